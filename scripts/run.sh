@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts pelvo3 on the bundled demo data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/deps.sh
+./scripts/build.sh
+
+BUILD_DIR="${BUILD_DIR:-build}"
+export PELVO3_HOME="${PELVO3_HOME:-$HOME/.local/share/pelvo3}"
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD_DIR/bin/pelvo3" "$@"
+fi
+exec "$BUILD_DIR/bin/pelvo3" "$@"

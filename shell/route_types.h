@@ -1,0 +1,76 @@
+#pragma once
+
+// Route records shared by the route, monitoring, drawing and store code.
+// Positions are chart units (2^32 per 360 degrees), longitude first.
+
+#include <cstdint>
+#include <string>
+
+struct ChartPoint {
+    int32_t lon = 0;
+    int32_t lat = 0;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+// One route waypoint.
+struct WP_typ {
+    int32_t lon = 0, lat = 0;
+    int32_t screenX, screenY;     // where last drawn on the main view, for picking
+    ChartPoint turnStart;         // wheel-over point on the incoming leg
+    ChartPoint turnEnd;           // end of the turn; the outgoing leg starts here
+    ChartPoint turnCentre;
+    int32_t reserved0, reserved1;
+    float legDistance;            // NM, rhumb line to the next waypoint
+    float legCourse;              // degrees 0..360, rhumb line to the next waypoint
+    float turnArc;                // NM, 0 at the last waypoint
+    float legLength;              // NM, turnEnd to the next turnStart; 0 at the last
+    int32_t etaSeconds;           // relative to the route's reference time
+    int32_t storeValue;
+    uint16_t speed;               // 0.1 kn, 0 = route default
+    uint16_t lane;                // 0.01 NM, 0 = route default
+    uint16_t turnRadius;          // 0.01 NM, 0 = route default
+    int16_t delay;                // minutes; 1 or more means no turn
+    uint16_t warnMode;            // 1 minutes at SOG, 0 none, else warnValue is NM
+    uint16_t warnValue;
+    uint8_t legMode;
+    uint8_t legFlags;
+    uint8_t changed;
+    uint8_t checkFlag;
+    uint8_t criticalPoint;
+    uint8_t noTurn;               // 1: turn points all equal the position
+    uint8_t indexMark;
+    int32_t rateOfTurn;           // 0.1 degree per minute; 10000 or more undefined
+    int32_t dbId;
+    uint16_t number;
+    std::string name;
+
+    // Positions, turn points and name are cleared; the other fields keep what
+    // the storage held (zero for the program-wide arrays).
+    WP_typ() {}
+};
+
+constexpr int kRouteSlots = 551;           // waypoint slots of a route
+constexpr int kRouteMaxWaypoints = 500;    // turn and leg computations use 0..499
+constexpr int kFirstCriticalPointSlot = 501;
+
+// One route: 551 waypoint slots, then the header.
+struct R_typ {
+    WP_typ wp[kRouteSlots];
+    int32_t routeId = 0;          // 0 none, 65535 received from outside, not stored
+    char name[40] = {};
+    char comment[40] = {};
+    uint8_t modified = 0;
+    uint8_t recompute = 0;
+    uint8_t loaded = 0;
+    uint8_t hasOpenWaypoint = 0;
+    int32_t count = 0;
+    int32_t mode = 0;             // 0 empty, 1 stored, 2 being drawn, 3 being edited
+    int32_t checkValue = 0;
+    int16_t defaultSpeed = 0;     // 0.1 kn
+    int16_t defaultLane = 0;      // 0.01 NM
+    int16_t defaultTurnRadius = 0;// 0.01 NM
+    int16_t criticalPointCount = 0;
+    int16_t routeZoomStep = 0;
+    int32_t storeValues[3] = {};
+    std::string from, to, owner, tags;
+};
