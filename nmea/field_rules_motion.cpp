@@ -1,0 +1,10 @@
+#include "nmea/field_rules.h"
+
+namespace nmea_rules {
+
+void AddMotionRules(RulesTable& table)
+{
+    (void)table;
+}
+
+}  // namespace nmea_rules
