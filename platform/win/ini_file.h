@@ -7,6 +7,7 @@
 // whole-file rewrite (temporary file, then rename), so a crash or a full disk
 // never leaves a half-written file behind.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,15 +58,24 @@ public:
     bool UpdateFile();
 
 private:
+    enum class Kind { Other, Section, Key };
     struct Line {
-        std::string text;      // the line as read or as last written
-        std::string section;   // section the line belongs to ("" before the first)
-        std::string key;       // key of a key=value line, empty otherwise
-        std::string value;
+        std::string text;      // the line as read or as last written, without its line break
+        Kind kind = Kind::Other;
+        std::string section;   // folded name of the section the line belongs to ("" before the first)
+        std::string key;       // folded key of a key=value line, empty otherwise
+        std::string name;      // section or key name as spelt in the file
+        std::string value;     // trimmed value of a key=value line
     };
+    static Line ParseLine(const std::string& text, const std::string& currentSection,
+                          bool firstLine);
+    std::ptrdiff_t FindKey(const std::string& foldedSection, const std::string& foldedKey) const;
+
     std::filesystem::path file_;
     std::vector<Line> lines_;
+    std::string lineBreak_ = "\r\n";  // kept as the file had it
     bool existed_ = false;
+    bool unreadable_ = false;  // present but not read: never overwrite it
     bool dirty_ = false;
 };
 
