@@ -12,41 +12,38 @@ struct ChartPoint {
     friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 
-// One route waypoint.
+// One route waypoint. Every field starts zero or empty, so a waypoint built
+// on the stack is as clean as one of the program-wide arrays.
 struct WP_typ {
     int32_t lon = 0, lat = 0;
-    int32_t screenX, screenY;     // where last drawn on the main view, for picking
-    ChartPoint turnStart;         // wheel-over point on the incoming leg
-    ChartPoint turnEnd;           // end of the turn; the outgoing leg starts here
+    int32_t screenX = 0, screenY = 0;   // where last drawn on the main view, for picking
+    ChartPoint turnStart;               // wheel-over point on the incoming leg
+    ChartPoint turnEnd;                 // end of the turn; the outgoing leg starts here
     ChartPoint turnCentre;
-    int32_t reserved0, reserved1;
-    float legDistance;            // NM, rhumb line to the next waypoint
-    float legCourse;              // degrees 0..360, rhumb line to the next waypoint
-    float turnArc;                // NM, 0 at the last waypoint
-    float legLength;              // NM, turnEnd to the next turnStart; 0 at the last
-    int32_t etaSeconds;           // relative to the route's reference time
-    int32_t storeValue;
-    uint16_t speed;               // 0.1 kn, 0 = route default
-    uint16_t lane;                // 0.01 NM, 0 = route default
-    uint16_t turnRadius;          // 0.01 NM, 0 = route default
-    int16_t delay;                // minutes; 1 or more means no turn
-    uint16_t warnMode;            // 1 minutes at SOG, 0 none, else warnValue is NM
-    uint16_t warnValue;
-    uint8_t legMode;
-    uint8_t legFlags;
-    uint8_t changed;
-    uint8_t checkFlag;
-    uint8_t criticalPoint;
-    uint8_t noTurn;               // 1: turn points all equal the position
-    uint8_t indexMark;
-    int32_t rateOfTurn;           // 0.1 degree per minute; 10000 or more undefined
-    int32_t dbId;
-    uint16_t number;
+    int32_t reserved0 = 0, reserved1 = 0;
+    float legDistance = 0;              // NM, rhumb line to the next waypoint
+    float legCourse = 0;                // degrees 0..360, rhumb line to the next waypoint
+    float turnArc = 0;                  // NM, 0 at the last waypoint
+    float legLength = 0;                // NM, turnEnd to the next turnStart; 0 at the last
+    int32_t etaSeconds = 0;             // relative to the route's reference time
+    int32_t storeValue = 0;
+    uint16_t speed = 0;                 // 0.1 kn, 0 = route default
+    uint16_t lane = 0;                  // 0.01 NM, 0 = route default
+    uint16_t turnRadius = 0;            // 0.01 NM, 0 = route default
+    int16_t delay = 0;                  // minutes; 1 or more means no turn
+    uint16_t warnMode = 0;              // 1 minutes at SOG, 0 none, else warnValue is NM
+    uint16_t warnValue = 0;
+    uint8_t legMode = 0;
+    uint8_t legFlags = 0;
+    uint8_t changed = 0;
+    uint8_t checkFlag = 0;
+    uint8_t criticalPoint = 0;
+    uint8_t noTurn = 0;                 // 1: turn points all equal the position
+    uint8_t indexMark = 0;
+    int32_t rateOfTurn = 0;             // 0.1 degree per minute; 10000 or more undefined
+    int32_t dbId = 0;
+    uint16_t number = 0;
     std::string name;
-
-    // Positions, turn points and name are cleared; the other fields keep what
-    // the storage held (zero for the program-wide arrays).
-    WP_typ() {}
 };
 
 constexpr int kRouteSlots = 551;           // waypoint slots of a route

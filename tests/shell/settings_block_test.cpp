@@ -1,0 +1,303 @@
+#include "shell/settings_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/globals.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+// Bitwise CRC-32 step, independent of the table used by the code under test.
+uint32_t BitwiseCrc(const uint8_t* data, std::size_t length, uint32_t crc) {
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ ((crc & 1) ? 0xEDB88320u : 0u);
+    }
+    return crc;
+}
+
+std::string RecordBytes(const SettingsRecord& r) {
+    return std::string(reinterpret_cast<const char*>(&r), sizeof(r));
+}
+
+void AppendLe32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A file image as the program writes it, with every byte of the record set.
+std::string PatternFile(uint32_t crcStart = kSettingsCrcStart, uint32_t finalXor = 0) {
+    std::string bytes(kSettingsRecordSize, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    const uint32_t crc =
+        BitwiseCrc(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), crcStart) ^ finalXor;
+    AppendLe32(bytes, crc);
+    return bytes;
+}
+
+int32_t ReadLe32(const std::string& s, std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + i]);
+    return static_cast<int32_t>(v);
+}
+
+void ExpectNewBlock(const SettingsRecord& r) {
+    SettingsRecord expected;
+    std::memset(&expected, 0, sizeof(expected));
+    expected.boatLength = 100;
+    expected.boatWidth = 25;
+    expected.ntAll = 1;
+    expected.ntSelType = 31;
+    expected.mmsi = kNewBlockMmsi;
+    expected.startMarker = 7;
+    EXPECT_EQ(RecordBytes(r), RecordBytes(expected));
+}
+
+TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
+    struct Range {
+        std::size_t offset, size, memberOffset, memberSize;
+    };
+#define RESERVED(first, last, member) \
+    Range{first, (last) - (first) + 1, offsetof(SettingsRecord, member), sizeof(SettingsRecord::member)}
+    const Range ranges[] = {
+        RESERVED(11558, 11567, reserved11558), RESERVED(11580, 11587, reserved11580),
+        RESERVED(11636, 11667, reserved11636), RESERVED(12504, 12505, reserved12504),
+        RESERVED(12573, 12576, reserved12573), RESERVED(12600, 12607, reserved12600),
+        RESERVED(12630, 12637, reserved12630), RESERVED(12660, 12667, reserved12660),
+        RESERVED(12690, 12697, reserved12690), RESERVED(12702, 12703, reserved12702),
+        RESERVED(12746, 12747, reserved12746), RESERVED(12758, 12759, reserved12758),
+        RESERVED(12783, 12785, reserved12783), RESERVED(12897, 12913, reserved12897),
+        RESERVED(12916, 12921, reserved12916), RESERVED(14173, 14180, reserved14173),
+        RESERVED(14188, 14195, reserved14188), RESERVED(12723, 12723, reserved12723),
+        RESERVED(12735, 12735, reserved12735), RESERVED(12775, 12775, reserved12775),
+        RESERVED(12843, 12843, reserved12843), RESERVED(12873, 12873, reserved12873),
+        RESERVED(12879, 12879, reserved12879), RESERVED(13899, 13899, reserved13899),
+        RESERVED(14143, 14143, reserved14143), RESERVED(14148, 14148, reserved14148),
+        RESERVED(14207, 14207, reserved14207), RESERVED(14261, 14261, reserved14261),
+    };
+#undef RESERVED
+    std::size_t total = 0;
+    for (const Range& r : ranges) {
+        EXPECT_EQ(r.memberOffset, r.offset);
+        EXPECT_EQ(r.memberSize, r.size) << "at " << r.offset;
+        total += r.size;
+    }
+    EXPECT_EQ(total, 147u);
+    EXPECT_EQ(sizeof(SettingsRecord), 20028u);
+    EXPECT_EQ(sizeof(SettingsRecord::sensorTxt), 630u);
+    EXPECT_EQ(sizeof(SettingsRecord::aisDestinations), 210u);
+    EXPECT_EQ(sizeof(SettingsRecord::pastTrackEnv), 5760u);
+}
+
+TEST(SettingsRecordCrc, StartsAt3145WithoutFinalXor) {
+    SettingsRecord r;
+    std::memset(&r, 0, sizeof(r));
+    EXPECT_EQ(SettingsRecordCrc(r), 0x34735371u);
+    SetNewBlockValues(r);
+    r.startMarker = 7;
+    r.saveMarker = 1234;
+    EXPECT_EQ(SettingsRecordCrc(r), 0xE1D76D97u);
+    EXPECT_EQ(SettingsRecordCrc(r),
+              BitwiseCrc(reinterpret_cast<const uint8_t*>(&r), sizeof(r), kSettingsCrcStart));
+}
+
+TEST(SettingsBlockFile, MissingFileGivesNewBlock) {
+    TempDir dir;
+    SettingsRecord r;
+    std::memset(&r, 0xAB, sizeof(r));
+    const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+    EXPECT_EQ(report.result, SettingsLoadResult::Missing);
+    EXPECT_FALSE(report.blockSaveHeld);
+    ExpectNewBlock(r);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(SettingsBlockFile, GoodFileLoadsEveryByteIncludingReserved) {
+    TempDir dir;
+    const std::string image = PatternFile();
+    dir.write("dta4.res", image);
+    SettingsRecord r;
+    const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+    ASSERT_EQ(report.result, SettingsLoadResult::Loaded);
+    std::string expected = image.substr(0, kSettingsRecordSize);
+    std::memcpy(&expected[14136], "\x07\0\0\0", 4);  // set at every load
+    EXPECT_EQ(RecordBytes(r), expected);
+    EXPECT_EQ(TempDir::read(dir.file("dta4.res")), image);
+}
+
+TEST(SettingsBlockFile, SaveThenLoadRoundTrips) {
+    TempDir dir;
+    SettingsRecord r;
+    const std::string pattern = PatternFile();
+    std::memcpy(&r, pattern.data(), sizeof(r));
+    r.mmsi = 211234560;
+    std::strcpy(r.name, "MV EXAMPLE");
+    ASSERT_TRUE(WriteSettingsFile(r, dir.path()));
+
+    const std::string file = TempDir::read(dir.file("dta4.res"));
+    ASSERT_EQ(file.size(), kSettingsFileSize);
+    EXPECT_EQ(ReadLe32(file, 20024), 1234);
+    EXPECT_EQ(static_cast<uint32_t>(ReadLe32(file, kSettingsRecordSize)),
+              BitwiseCrc(reinterpret_cast<const uint8_t*>(file.data()), kSettingsRecordSize,
+                         kSettingsCrcStart));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("dta4.res.tmp")));
+
+    SettingsRecord back;
+    ASSERT_EQ(LoadSettingsFile(back, dir.path()).result, SettingsLoadResult::Loaded);
+    r.startMarker = 7;
+    EXPECT_EQ(RecordBytes(back), RecordBytes(r));
+}
+
+TEST(SettingsBlockFile, RejectedFilesGiveNewBlockAndAreKeptAside) {
+    std::string flipped = PatternFile();
+    flipped[500] ^= 0x01;
+    std::string badTrailer = PatternFile();
+    badTrailer[kSettingsFileSize - 1] ^= 0x80;
+    const struct {
+        const char* what;
+        std::string bytes;
+        SettingsLoadResult result;
+    } cases[] = {
+        {"flipped record byte", flipped, SettingsLoadResult::CrcMismatch},
+        {"flipped trailer byte", badTrailer, SettingsLoadResult::CrcMismatch},
+        {"standard CRC-32", PatternFile(0xFFFFFFFFu, 0xFFFFFFFFu), SettingsLoadResult::CrcMismatch},
+        {"20,031 bytes", PatternFile().substr(0, kSettingsFileSize - 1), SettingsLoadResult::Truncated},
+        {"record without trailer", PatternFile().substr(0, kSettingsRecordSize),
+         SettingsLoadResult::Truncated},
+        {"empty file", std::string(), SettingsLoadResult::Truncated},
+        {"one byte extra", PatternFile() + "x", SettingsLoadResult::Oversized},
+        {"twice the size", PatternFile() + PatternFile(), SettingsLoadResult::Oversized},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("DIDidazo.ini", "[ShipData]\n");  // with or without it, the bytes are not used
+        dir.write("dta4.res", c.bytes);
+        SettingsRecord r;
+        const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+        EXPECT_EQ(report.result, c.result);
+        EXPECT_STRNE(SettingsLoadResultText(report.result), "");
+        ExpectNewBlock(r);
+        EXPECT_EQ(report.keptAs, dir.file("dta4.res.damaged"));
+        EXPECT_FALSE(report.blockSaveHeld);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("dta4.res")));
+        EXPECT_EQ(TempDir::read(report.keptAs), c.bytes);
+    }
+}
+
+TEST(SettingsBlockFile, EarlierDamagedCopiesAreNotOverwritten) {
+    TempDir dir;
+    dir.write("dta4.res", "first");
+    SettingsRecord r;
+    EXPECT_EQ(LoadSettingsFile(r, dir.path()).keptAs, dir.file("dta4.res.damaged"));
+    dir.write("dta4.res", "second");
+    EXPECT_EQ(LoadSettingsFile(r, dir.path()).keptAs, dir.file("dta4.res.damaged-2"));
+    EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged")), "first");
+    EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged-2")), "second");
+}
+
+// ---- SaveSettings ----
+
+class SaveSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadSettingsBlock(dir.path());
+        initialsLoaded = true;
+        SettingsBlock.mmsi = 211234560;
+        SetSettingsSaveHooks(SettingsSaveHooks{
+            [this](SettingsRecord& r) {
+                calls.push_back("refresh");
+                r.dispmode = 4;
+            },
+            [this] {
+                calls.push_back("ini");
+                return true;
+            },
+            [this] { calls.push_back("bearings"); },
+            [this] { calls.push_back("chart"); },
+            [this] { calls.push_back("colours"); },
+        });
+    }
+    void TearDown() override {
+        SetSettingsSaveHooks({});
+        initialsLoaded = false;
+        primaryRoute.routeId = 0;
+        primaryRoute.mode = 0;
+    }
+
+    bool BlockFileExists() const { return std::filesystem::exists(dir.file("dta4.res")); }
+
+    TempDir dir;
+    std::vector<std::string> calls;
+};
+
+TEST_F(SaveSettingsTest, WritesBlockThenTheOtherFilesWithRefreshedCopies) {
+    primaryRoute.routeId = 42;
+    primaryRoute.mode = 1;
+    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::Saved);
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "ini", "bearings", "chart"}));
+
+    const std::string file = TempDir::read(dir.file("dta4.res"));
+    ASSERT_EQ(file.size(), kSettingsFileSize);
+    EXPECT_EQ(ReadLe32(file, 20024), 1234);
+    EXPECT_EQ(ReadLe32(file, 14136), 7);
+    EXPECT_EQ(ReadLe32(file, 14196), 42);
+    EXPECT_EQ(static_cast<uint8_t>(file[14149]), 1);
+    EXPECT_EQ(static_cast<uint8_t>(file[14205]), 4);
+
+    calls.clear();
+    EXPECT_EQ(SaveSettings(true), SettingsSaveResult::Saved);
+    EXPECT_EQ(calls.back(), "colours");
+}
+
+TEST_F(SaveSettingsTest, GatesStopEverything) {
+    SettingsBlock.mmsi = kNewBlockMmsi;
+    EXPECT_EQ(SaveSettings(true), SettingsSaveResult::NewBlockMmsi);
+    SettingsBlock.mmsi = 211234560;
+    initialsLoaded = false;
+    EXPECT_EQ(SaveSettings(true), SettingsSaveResult::NotReady);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(BlockFileExists());
+}
+
+TEST_F(SaveSettingsTest, SaveDuringSaveIsRefused) {
+    SettingsSaveResult inner = SettingsSaveResult::Saved;
+    SettingsSaveHooks hooks;
+    hooks.writeMainSettings = [&] {
+        inner = SaveSettings(false);
+        return true;
+    };
+    SetSettingsSaveHooks(hooks);
+    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::Saved);
+    EXPECT_EQ(inner, SettingsSaveResult::Busy);
+    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::Saved);  // the guard is released
+}
+
+TEST_F(SaveSettingsTest, BlockFileFailureLetsTheRestOfTheSaveRun) {
+    SetSettingsFolder(dir.file("no-such-folder"));
+    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::BlockNotWritten);
+    EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "ini", "bearings", "chart"}));
+}
+
+TEST_F(SaveSettingsTest, DamagedFileThatCannotBeSetAsideIsNeverReplaced) {
+    dir.write("dta4.res", "damaged");
+    for (int n = 1; n <= 999; ++n) {
+        dir.write(n == 1 ? "dta4.res.damaged" : "dta4.res.damaged-" + std::to_string(n), "");
+    }
+    const SettingsLoadReport report = LoadSettingsBlock(dir.path());
+    EXPECT_EQ(report.result, SettingsLoadResult::Truncated);
+    EXPECT_TRUE(report.keptAs.empty());
+    EXPECT_TRUE(report.blockSaveHeld);
+
+    SettingsBlock.mmsi = 211234560;
+    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::BlockNotWritten);
+    EXPECT_EQ(TempDir::read(dir.file("dta4.res")), "damaged");
+    EXPECT_EQ(calls.size(), 4u);  // the main settings file is still written
+}
+
+}  // namespace
