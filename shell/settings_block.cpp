@@ -12,7 +12,8 @@
 #include "shell/common/crc32.h"
 #include "shell/globals.h"
 
-SettingsRecord SettingsBlock;
+// Aligned so that the 32-bit fields at 4-byte offsets are whole words.
+alignas(8) SettingsRecord SettingsBlock;
 
 namespace {
 
@@ -135,6 +136,13 @@ SettingsLoadReport LoadSettingsFile(SettingsRecord& record, const std::filesyste
     }
     record.startMarker = kSettingsStartMarker;
     return report;
+}
+
+std::filesystem::path SetSettingsFileAside(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kSettingsFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    return SetDamagedFileAside(file);
 }
 
 SettingsLoadReport LoadSettingsBlock(const std::filesystem::path& folder) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 static_assert(std::endian::native == std::endian::little,
               "the settings record is stored as it lies in memory: little-endian only");
@@ -323,6 +324,22 @@ struct SettingsRecord {
 // The one program-wide instance, zero until loaded.
 extern SettingsRecord SettingsBlock;
 
+// Text fields: at most N-1 characters and a terminating zero. A longer text
+// is cut so it never reaches the following field; the rest is zero-filled.
+template <std::size_t N>
+void SetTextField(char (&field)[N], std::string_view text) {
+    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    for (std::size_t i = 0; i < N; ++i) field[i] = i < n ? text[i] : '\0';
+}
+
+// The text of a field, never read past it even without a terminating zero.
+template <std::size_t N>
+std::string_view TextField(const char (&field)[N]) {
+    std::size_t n = 0;
+    while (n < N - 1 && field[n] != '\0') ++n;
+    return std::string_view(field, n);
+}
+
 // ---- loading ----
 
 enum class SettingsLoadResult {
@@ -355,6 +372,11 @@ void SetNewBlockValues(SettingsRecord& record);
 // Fills `record` from `folder`/dta4.res, or with new-block values when the file
 // is missing or does not check out. A damaged file is renamed aside, never used.
 SettingsLoadReport LoadSettingsFile(SettingsRecord& record, const std::filesystem::path& folder);
+
+// Moves `folder`/dta4.res aside (".damaged", then ".damaged-2"...) so that the
+// next start begins with a new block while the old bytes stay on disk.
+// Returns the new name, empty when there was no file or it could not be moved.
+std::filesystem::path SetSettingsFileAside(const std::filesystem::path& folder);
 
 // The start-up step: loads the program-wide block from the program folder.
 SettingsLoadReport LoadSettingsBlock(const std::filesystem::path& folder = ".");
@@ -570,3 +592,5 @@ PELVO_SETTINGS_AT(pastTrackEnv, 14264);
 PELVO_SETTINGS_AT(saveMarker, 20024);
 #undef PELVO_SETTINGS_AT
 static_assert(sizeof(SettingsRecord) == kSettingsRecordSize);
+// The output threads read these without a lock: they must be whole words.
+static_assert(offsetof(SettingsRecord, portXmit) % 4 == 0);

@@ -201,6 +201,40 @@ TEST(SettingsBlockFile, EarlierDamagedCopiesAreNotOverwritten) {
     EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged-2")), "second");
 }
 
+TEST(SettingsBlockFile, SetAsideKeepsTheBytesForTheNextStart) {
+    TempDir dir;
+    EXPECT_TRUE(SetSettingsFileAside(dir.path()).empty());
+    dir.write("dta4.res", PatternFile());
+    EXPECT_EQ(SetSettingsFileAside(dir.path()), dir.file("dta4.res.damaged"));
+    EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged")), PatternFile());
+    SettingsRecord r;
+    EXPECT_EQ(LoadSettingsFile(r, dir.path()).result, SettingsLoadResult::Missing);
+}
+
+TEST(SettingsTextFields, LongTextsAreCutAndNeverReachTheNextField) {
+    const struct {
+        std::string in, stored;
+    } cases[] = {
+        {"", ""},
+        {"MV EXAMPLE", "MV EXAMPLE"},
+        {std::string(21, 'A'), std::string(21, 'A')},
+        {std::string(40, 'B'), std::string(21, 'B')},
+    };
+    for (const auto& c : cases) {
+        SettingsRecord r;
+        std::memset(&r, 0x55, sizeof(r));
+        r.mmsi = 211234560;
+        SetTextField(r.name, c.in);
+        EXPECT_EQ(TextField(r.name), c.stored);
+        EXPECT_EQ(r.name[21], '\0');
+        EXPECT_EQ(r.mmsi, 211234560);
+        EXPECT_EQ(r.aisPersons, 0x55555555);
+    }
+    SettingsRecord r;
+    std::memset(r.tcpAdr[5], 'x', sizeof(r.tcpAdr[5]));  // no terminating zero in the file
+    EXPECT_EQ(TextField(r.tcpAdr[5]), std::string(15, 'x'));
+}
+
 // ---- SaveSettings ----
 
 class SaveSettingsTest : public ::testing::Test {
