@@ -1,0 +1,3 @@
+#include "shell/text/shared_text.h"
+
+char sharedTextBuffer[kSharedTextBufferSize] = {};
