@@ -58,6 +58,25 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t length) {
 
 }  // namespace
 
+void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point,
+                          const PastTrackEnvironment& environment, bool requested, int minute) {
+    int slot = record.pastTrackIndex;
+    if (slot < 0 || slot >= kPastTrackSlots) slot = 0;
+    record.pastTrack[slot] = point;
+    record.pastTrackEnv[slot] = environment;
+    record.pastTrackRequested[slot] = requested ? 1 : 0;
+    record.pastTrackMinute = static_cast<int16_t>(minute);
+    record.pastTrackIndex = slot + 1 < kPastTrackSlots ? slot + 1 : 0;
+}
+
+int PastTrackNewestSlot(const SettingsRecord& record) {
+    const int index = record.pastTrackIndex;
+    if (index > 0 && index <= kPastTrackSlots) return index - 1;
+    // Index 0 right after a wrap: the newest point is the last slot, not the
+    // oldest one in slot 0.
+    return record.pastTrack[kPastTrackSlots - 1].time != 0 ? kPastTrackSlots - 1 : 0;
+}
+
 const char* SettingsLoadResultText(SettingsLoadResult result) {
     switch (result) {
         case SettingsLoadResult::Loaded: return "settings block loaded";
@@ -97,7 +116,7 @@ SettingsLoadReport LoadSettingsFile(SettingsRecord& record, const std::filesyste
         // without reading all of it.
         static uint8_t buffer[kSettingsFileSize + 1];
         std::size_t got = 0;
-        bool readFailed = ec.operator bool();
+        bool readFailed = ec || !std::filesystem::is_regular_file(file, ec);
         if (!readFailed) {
             std::ifstream in(file, std::ios::binary);
             if (!in) {

@@ -340,6 +340,18 @@ std::string_view TextField(const char (&field)[N]) {
     return std::string_view(field, n);
 }
 
+// ---- past-track ring ----
+
+// Stores a point with its environment values in the slot at the ring index,
+// records its minute and advances the index (719 wraps to 0). An index read
+// from outside 0..719 counts as 0.
+void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point,
+                          const PastTrackEnvironment& environment, bool requested, int minute);
+
+// Slot of the newest point: the one before the ring index. With index 0 it
+// is slot 719 once the ring has wrapped (that slot holds a point), else 0.
+int PastTrackNewestSlot(const SettingsRecord& record);
+
 // ---- loading ----
 
 enum class SettingsLoadResult {

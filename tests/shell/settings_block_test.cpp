@@ -190,6 +190,17 @@ TEST(SettingsBlockFile, RejectedFilesGiveNewBlockAndAreKeptAside) {
     }
 }
 
+TEST(SettingsBlockFile, FolderInPlaceOfTheFileIsAReadError) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("dta4.res"));
+    SettingsRecord r;
+    const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+    EXPECT_EQ(report.result, SettingsLoadResult::ReadError);
+    ExpectNewBlock(r);
+    EXPECT_FALSE(report.blockSaveHeld);  // moved aside, so a save can write the file
+    EXPECT_TRUE(std::filesystem::is_directory(report.keptAs));
+}
+
 TEST(SettingsBlockFile, EarlierDamagedCopiesAreNotOverwritten) {
     TempDir dir;
     dir.write("dta4.res", "first");
@@ -233,6 +244,41 @@ TEST(SettingsTextFields, LongTextsAreCutAndNeverReachTheNextField) {
     SettingsRecord r;
     std::memset(r.tcpAdr[5], 'x', sizeof(r.tcpAdr[5]));  // no terminating zero in the file
     EXPECT_EQ(TextField(r.tcpAdr[5]), std::string(15, 'x'));
+}
+
+TEST(PastTrackRing, WrapsAfterTheLastSlotAndFindsTheNewestPoint) {
+    SettingsRecord r;
+    SetNewBlockValues(r);
+    EXPECT_EQ(PastTrackNewestSlot(r), 0);  // empty ring
+
+    for (int i = 0; i < kPastTrackSlots; ++i) {
+        AppendPastTrackPoint(r, PastTrackPoint{i, -i, 0, 0, 1000 + i}, PastTrackEnvironment{}, false,
+                             i % 60);
+    }
+    EXPECT_EQ(r.pastTrackIndex, 0);
+    EXPECT_EQ(PastTrackNewestSlot(r), kPastTrackSlots - 1);
+    EXPECT_EQ(r.pastTrack[kPastTrackSlots - 1].time, 1000 + 719);
+
+    AppendPastTrackPoint(r, PastTrackPoint{7, 8, 1234, 55, 5000}, PastTrackEnvironment{120, -150, 0, 0},
+                         true, 17);
+    EXPECT_EQ(r.pastTrackIndex, 1);
+    EXPECT_EQ(PastTrackNewestSlot(r), 0);
+    EXPECT_EQ(r.pastTrack[0].time, 5000);
+    EXPECT_EQ(r.pastTrackEnv[0].waterTempX100, -150);
+    EXPECT_EQ(r.pastTrackRequested[0], 1);
+    EXPECT_EQ(r.pastTrackMinute, 17);
+
+    // An index from a stored file outside the ring never writes outside it.
+    for (int32_t bad : {-1, 720, 100000}) {
+        r.pastTrackIndex = bad;
+        AppendPastTrackPoint(r, PastTrackPoint{1, 1, 0, 0, 6000}, PastTrackEnvironment{}, false, 0);
+        EXPECT_EQ(r.pastTrackIndex, 1) << bad;
+        EXPECT_EQ(r.pastTrack[0].time, 6000);
+    }
+    r.pastTrackIndex = 720;
+    EXPECT_EQ(PastTrackNewestSlot(r), 719);
+    r.pastTrackIndex = -5;
+    EXPECT_EQ(PastTrackNewestSlot(r), 719);
 }
 
 // ---- SaveSettings ----
