@@ -1,0 +1,226 @@
+#include "model.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace xmlbindgen {
+
+const Class* Family::find(const std::string& cls) const
+{
+    for (const Class& c : classes)
+        if (c.name == cls) return &c;
+    return nullptr;
+}
+
+std::string accessorName(const std::string& name)
+{
+    std::string out;
+    bool upper = true;
+    for (char c : name) {
+        if (c == '_' || c == ':') {
+            upper = true;
+            continue;
+        }
+        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return out;
+}
+
+namespace {
+
+bool isIdentifier(const std::string& s)
+{
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+bool isXmlName(const std::string& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+// Splits "key=value" options off the words; plain words stay flags.
+struct Options {
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+};
+
+Options readOptions(const std::vector<std::string>& words, size_t from)
+{
+    Options o;
+    for (size_t i = from; i < words.size(); ++i) {
+        size_t eq = words[i].find('=');
+        if (eq == std::string::npos) o.flags.insert(words[i]);
+        else o.values[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+    }
+    return o;
+}
+
+}  // namespace
+
+bool parseDescription(const std::string& path, Family& family, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    Class* current = nullptr;
+    auto fail = [&](const std::string& message) {
+        error = path + ":" + std::to_string(lineNo) + ": " + message;
+        return false;
+    };
+    auto checkOptions = [&](const Options& o, const std::set<std::string>& flags,
+                            const std::set<std::string>& keys) {
+        for (const std::string& f : o.flags)
+            if (!flags.count(f)) return fail("unknown word '" + f + "'");
+        for (const auto& kv : o.values)
+            if (!keys.count(kv.first)) return fail("unknown option '" + kv.first + "='");
+        return true;
+    };
+
+    while (std::getline(in, line)) {
+        ++lineNo;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        const std::string& key = w[0];
+
+        if (key == "family") {
+            if (w.size() != 2 || !isIdentifier(w[1])) return fail("family <Name>");
+            family.name = w[1];
+        } else if (key == "firstid") {
+            if (w.size() != 2) return fail("firstid <number>");
+            family.firstId = std::stoi(w[1]);
+        } else if (key == "entitycodes") {
+            if (w.size() != 3) return fail("entitycodes <after &a> <unknown entity>");
+            family.badAfterA = std::stoi(w[1]);
+            family.badEntity = std::stoi(w[2]);
+        } else if (key == "dispatchcodes") {
+            family.dispatchCodes.clear();
+            for (size_t i = 1; i < w.size(); ++i) family.dispatchCodes.push_back(std::stoi(w[i]));
+        } else if (key == "class") {
+            if (w.size() < 3 || !isIdentifier(w[1]) || !isXmlName(w[2]))
+                return fail("class <ClassName> <element> [type=<name>] [root] [empty-ok]");
+            Options o = readOptions(w, 3);
+            if (!checkOptions(o, {"root", "empty-ok"}, {"type"})) return false;
+            if (family.find(w[1])) return fail("class " + w[1] + " given twice");
+            Class c;
+            c.name = w[1];
+            c.element = w[2];
+            c.typeName = o.values.count("type") ? o.values["type"] : c.name;
+            c.root = o.flags.count("root") > 0;
+            c.rootAcc = accessorName(c.element);
+            c.emptyOk = o.flags.count("empty-ok") > 0;
+            c.id = family.firstId + static_cast<int>(family.classes.size());
+            c.line = lineNo;
+            family.classes.push_back(c);
+            current = &family.classes.back();
+        } else if (key == "attr") {
+            if (!current) return fail("attr outside a class");
+            if (w.size() < 3 || !isXmlName(w[1])) return fail("attr <name> text|decimal|int|fixed=<c> ...");
+            Options o = readOptions(w, 3);
+            if (!checkOptions(o, {"required", "flag"}, {"member", "acc"})) return false;
+            Attribute a;
+            a.name = w[1];
+            if (w[2] == "text") a.kind = AttrKind::Text;
+            else if (w[2] == "decimal") a.kind = AttrKind::Decimal;
+            else if (w[2] == "int") a.kind = AttrKind::Int;
+            else if (w[2].rfind("fixed=", 0) == 0 && w[2].size() == 7) {
+                a.kind = AttrKind::Fixed;
+                a.fixedValue = w[2][6];
+            } else {
+                return fail("unknown attribute type '" + w[2] + "'");
+            }
+            std::string member = a.name;
+            for (char& c : member)
+                if (c == ':' || c == '-' || c == '.') c = '_';
+            a.member = o.values.count("member") ? o.values["member"] : member;
+            a.acc = o.values.count("acc") ? o.values["acc"] : accessorName(a.name);
+            a.required = o.flags.count("required") > 0;
+            a.flag = o.flags.count("flag") > 0;
+            if (a.kind == AttrKind::Fixed && (a.flag || !a.required)) return fail("a fixed attribute is required and has no flag");
+            if (a.flag && a.required) return fail("a required attribute needs no flag");
+            if (!isIdentifier(a.member)) return fail("bad member name '" + a.member + "'");
+            for (const Attribute& other : current->attrs)
+                if (other.name == a.name) return fail("attribute " + a.name + " given twice");
+            current->attrs.push_back(a);
+        } else if (key == "child" || key == "option" || key == "list" || key == "text") {
+            if (!current) return fail(key + " outside a class");
+            Item it;
+            size_t optFrom;
+            if (key == "text") {
+                if (w.size() < 2 || !isIdentifier(w[1])) return fail("text <element> [int] [required]");
+                it.kind = ItemKind::Text;
+                it.element = w[1];
+                optFrom = 2;
+            } else {
+                if (w.size() < 3 || !isXmlName(w[1]) || !isIdentifier(w[2]))
+                    return fail(key + " <element> <ClassName> ...");
+                it.kind = key == "child" ? ItemKind::One : key == "option" ? ItemKind::Optional : ItemKind::List;
+                it.element = w[1];
+                it.cls = w[2];
+                optFrom = 3;
+            }
+            Options o = readOptions(w, optFrom);
+            std::set<std::string> flags;
+            std::set<std::string> keys = {"member", "acc"};
+            if (key == "option") flags = {"flag"};
+            if (key == "list") keys.insert("min");
+            if (key == "text") flags = {"int", "required"};
+            if (!checkOptions(o, flags, keys)) return false;
+            std::string base = it.element;
+            for (char& c : base)
+                if (c == ':' || c == '-' || c == '.') c = '_';
+            it.acc = o.values.count("acc") ? o.values["acc"] : accessorName(it.element);
+            if (it.kind == ItemKind::List) {
+                std::string plural = it.acc + "s";
+                it.member = o.values.count("member") ? o.values["member"] : plural;
+                it.min = o.values.count("min") ? std::stoi(o.values["min"]) : 0;
+                if (it.min != 0 && it.min != 1) return fail("min is 0 or 1");
+            } else {
+                it.member = o.values.count("member") ? o.values["member"] : base;
+            }
+            it.flag = o.flags.count("flag") > 0;
+            it.required = o.flags.count("required") > 0;
+            it.isInt = o.flags.count("int") > 0;
+            if (!isIdentifier(it.member)) return fail("bad member name '" + it.member + "'");
+            current->items.push_back(it);
+        } else {
+            return fail("unknown keyword '" + key + "'");
+        }
+    }
+
+    if (family.name.empty()) {
+        lineNo = 0;
+        return fail("no family line");
+    }
+    for (const Class& c : family.classes) {
+        lineNo = c.line;
+        std::set<std::string> members;
+        for (const Attribute& a : c.attrs)
+            if (!members.insert(a.member).second) return fail("member " + a.member + " used twice in " + c.name);
+        for (const Item& it : c.items) {
+            if (!members.insert(it.member).second) return fail("member " + it.member + " used twice in " + c.name);
+            if (it.kind != ItemKind::Text && !family.find(it.cls)) return fail("unknown class " + it.cls);
+        }
+    }
+    return true;
+}
+
+}  // namespace xmlbindgen

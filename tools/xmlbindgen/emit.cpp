@@ -1,0 +1,742 @@
+#include "model.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace xmlbindgen {
+
+namespace {
+
+// A C++ string literal for text.
+std::string lit(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string charLit(char c)
+{
+    if (c == '\'' || c == '\\') return std::string("'\\") + c + "'";
+    return std::string("'") + c + "'";
+}
+
+std::string memberType(const Attribute& a)
+{
+    switch (a.kind) {
+    case AttrKind::Text: return "char*";
+    case AttrKind::Decimal: return "double";
+    case AttrKind::Int: return "int";
+    case AttrKind::Fixed: break;
+    }
+    return "";
+}
+
+// Tags to pass to a child whose element name is not its class's own.
+std::string childTags(const Family& f, const Item& it, bool open)
+{
+    const Class* c = f.find(it.cls);
+    if (c->element == it.element) return open ? "nullptr, nullptr" : "nullptr";
+    if (open) return lit("<" + it.element) + ", " + lit("</" + it.element + ">");
+    return lit("</" + it.element + ">");
+}
+
+// ---- name tries ----
+
+struct TrieNode {
+    std::map<char, std::unique_ptr<TrieNode>> next;
+    int leaf = -1;
+};
+
+void trieAdd(TrieNode& root, const std::string& key, int value)
+{
+    TrieNode* n = &root;
+    for (char c : key) {
+        auto& slot = n->next[c];
+        if (!slot) slot = std::make_unique<TrieNode>();
+        n = slot.get();
+    }
+    n->leaf = value;
+}
+
+// Follows single edges from n; returns the characters and the node reached.
+const TrieNode* chainFrom(const TrieNode* n, std::string& chain)
+{
+    while (n->leaf < 0 && n->next.size() == 1) {
+        chain += n->next.begin()->first;
+        n = n->next.begin()->second.get();
+    }
+    return n;
+}
+
+class Writer {
+public:
+    void line(int indent, const std::string& text) { out_ << std::string(static_cast<size_t>(indent) * 4, ' ') << text << "\n"; }
+    void raw(const std::string& text) { out_ << text; }
+    std::string str() const { return out_.str(); }
+
+private:
+    std::ostringstream out_;
+};
+
+// Attribute recognition: a decision on a character where names part, a
+// fixed comparison along a shared stretch. A mismatch leaves a = -1 with the
+// characters taken so far consumed, as the skipping of unknown names expects.
+void emitAttrTrie(Writer& w, const TrieNode* n, int indent)
+{
+    if (n->leaf >= 0) {
+        w.line(indent, "a = " + std::to_string(n->leaf) + ";");
+        return;
+    }
+    if (n->next.size() == 1) {
+        std::string chain;
+        const TrieNode* end = chainFrom(n, chain);
+        w.line(indent, "if (ctx->MatchString(" + lit(chain) + ")) {");
+        emitAttrTrie(w, end, indent + 1);
+        w.line(indent, "}");
+        return;
+    }
+    w.line(indent, "switch (ctx->Peek()) {");
+    for (const auto& [c, child] : n->next) {
+        w.line(indent, "case " + charLit(c) + ":");
+        w.line(indent + 1, "ctx->Advance();");
+        w.line(indent + 1, "ctx->CheckNotEnd();");
+        emitAttrTrie(w, child.get(), indent + 1);
+        w.line(indent + 1, "break;");
+    }
+    w.line(indent, "default:");
+    w.line(indent + 1, "break;");
+    w.line(indent, "}");
+}
+
+// ---- per-class code ----
+
+void emitClassDecl(Writer& w, const Class& c)
+{
+    w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ".");
+    w.line(0, "class " + c.name + " : public xmlBBase {");
+    w.line(0, "public:");
+    w.line(1, "static const int ClassId = " + std::to_string(c.id) + ";");
+    w.line(0, "");
+    w.line(1, c.name + "();");
+    w.line(1, "~" + c.name + "() override;");
+    w.line(1, "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
+    w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
+    w.line(1, "virtual void Parse(xmlBContext* ctx, const char* closeTag, int reserved);");
+    w.line(1, "virtual void ParseContent(xmlBContext* ctx);");
+    w.line(1, "virtual void PrintContent(xmlBBuffer* buffer) const;");
+    w.line(0, "");
+    for (const Attribute& a : c.attrs)
+        if (a.kind == AttrKind::Text) w.line(1, "void Set" + a.acc + "(char* value);");
+    for (const Item& it : c.items) {
+        if (it.kind == ItemKind::Text) {
+            if (!it.isInt) w.line(1, "void Set" + it.acc + "(char* value);");
+        } else if (it.kind == ItemKind::List) {
+            w.line(1, "void Add" + it.acc + "(" + it.cls + "* child);");
+            w.line(1, "int Get" + it.acc + "Count() const;");
+            w.line(1, it.cls + "* Get" + it.acc + "(int index) const;");
+        } else {
+            w.line(1, "void Set" + it.acc + "(" + it.cls + "* child);");
+        }
+    }
+    if (c.root) w.line(1, "void SetProlog(char* value);");
+    w.line(0, "");
+    for (const Item& it : c.items) {
+        if (it.kind == ItemKind::Text) w.line(1, std::string(it.isInt ? "int " : "char* ") + it.member + (it.isInt ? " = 0;" : " = nullptr;"));
+        else if (it.kind == ItemKind::List) w.line(1, "xmlBList* " + it.member + " = nullptr;");
+        else w.line(1, it.cls + "* " + it.member + " = nullptr;");
+    }
+    for (const Attribute& a : c.attrs) {
+        if (a.kind == AttrKind::Fixed) continue;
+        std::string init = a.kind == AttrKind::Text ? "nullptr" : a.kind == AttrKind::Decimal ? "0.0" : "0";
+        w.line(1, memberType(a) + " " + a.member + " = " + init + ";");
+    }
+    if (c.root) w.line(1, "char* Prolog = nullptr;");
+    for (const Attribute& a : c.attrs)
+        if (a.flag) w.line(1, "int " + a.member + "_present = 0;");
+    for (const Item& it : c.items)
+        if (it.kind == ItemKind::Optional && it.flag) w.line(1, "int " + it.member + "_present = 0;");
+    w.line(0, "};");
+    w.line(0, "");
+}
+
+void emitParse(Writer& w, const Family& f, const Class& c)
+{
+    w.line(0, "void " + c.name + "::Parse(xmlBContext* ctx, const char* closeTag, int)");
+    w.line(0, "{");
+    w.line(1, "if (ctx->SkipWhitespace()) return;");
+    if (c.attrs.empty()) {
+        w.line(1, "// No attributes of its own: any given is skipped.");
+        w.line(1, "while (xmlBContext::IsNameChar(ctx->Peek())) {");
+        w.line(2, "if (!ctx->SkipUnknownAttribute()) return;");
+        w.line(1, "}");
+    } else {
+        TrieNode trie;
+        for (size_t i = 0; i < c.attrs.size(); ++i) trieAdd(trie, c.attrs[i].name + "=", static_cast<int>(i));
+        w.line(1, "static const char* const duplicate[] = {");
+        for (const Attribute& a : c.attrs) w.line(2, lit("Duplicate attribute: " + a.name) + ",");
+        w.line(1, "};");
+        w.line(1, "int seen[" + std::to_string(c.attrs.size()) + "] = {};");
+        w.line(1, "for (;;) {");
+        w.line(2, "int a = -1;");
+        emitAttrTrie(w, &trie, 2);
+        w.line(2, "if (a < 0) {");
+        w.line(3, "if (!xmlBContext::IsNameChar(ctx->Peek())) break;  // end of the attributes");
+        w.line(3, "if (!ctx->SkipUnknownAttribute()) return;");
+        w.line(3, "continue;");
+        w.line(2, "}");
+        w.line(2, "if (seen[a]) {");
+        w.line(3, "ctx->SetError(duplicate[a]);");
+        w.line(3, "return;");
+        w.line(2, "}");
+        w.line(2, "seen[a] = 1;");
+        bool anyFlag = false;
+        for (const Attribute& a : c.attrs) anyFlag = anyFlag || a.flag;
+        if (anyFlag) {
+            w.line(2, "switch (a) {");
+            for (size_t i = 0; i < c.attrs.size(); ++i)
+                if (c.attrs[i].flag) w.line(2, "case " + std::to_string(i) + ": " + c.attrs[i].member + "_present = 1; break;");
+            w.line(2, "default: break;");
+            w.line(2, "}");
+        }
+        w.line(2, "int quote = ctx->ReadOpenQuote();");
+        w.line(2, "if (ctx->ErrorFlag()) return;");
+        w.line(2, "switch (a) {");
+        for (size_t i = 0; i < c.attrs.size(); ++i) {
+            const Attribute& a = c.attrs[i];
+            std::string k = "case " + std::to_string(i) + ": ";
+            switch (a.kind) {
+            case AttrKind::Text:
+                w.line(2, k + "Set" + a.acc + "(ctx->ReadAttributeText(quote)); break;");
+                break;
+            case AttrKind::Decimal:
+                w.line(2, k + a.member + " = ctx->ParseDouble(); break;");
+                break;
+            case AttrKind::Int:
+                w.line(2, k + a.member + " = ctx->ParseInt(); break;");
+                break;
+            case AttrKind::Fixed:
+                w.line(2, k + "ctx->ReadFixedChar(" + charLit(a.fixedValue) + "); break;");
+                break;
+            }
+        }
+        w.line(2, "default: break;");
+        w.line(2, "}");
+        w.line(2, "if (ctx->ErrorFlag() || !ctx->ReadCloseQuote(quote) || ctx->SkipWhitespace()) return;");
+        w.line(1, "}");
+        for (size_t i = 0; i < c.attrs.size(); ++i) {
+            if (!c.attrs[i].required) continue;
+            w.line(1, "if (!seen[" + std::to_string(i) + "]) {");
+            w.line(2, "ctx->SetError(" + lit("Mandatory attribute missing: " + c.attrs[i].name + " in " + c.typeName) + ");");
+            w.line(2, "return;");
+            w.line(1, "}");
+        }
+    }
+    w.line(1, "if (ctx->SkipWhitespace()) return;");
+    bool allowEmpty = !c.hasContent() || c.emptyOk;
+    w.line(1, std::string("if (ctx->EndStartTag(") + (allowEmpty ? "1" : "0") + ") != 1) return;  // error, or complete");
+    w.line(1, "ParseContent(ctx);");
+    w.line(1, "if (ctx->ErrorFlag() || ctx->SkipWhitespace()) return;");
+    w.line(1, "ctx->ExpectString(closeTag ? closeTag : " + lit("</" + c.element + ">") + ");");
+    w.line(0, "}");
+    w.line(0, "");
+
+    // Content
+    w.line(0, "void " + c.name + "::ParseContent(xmlBContext* ctx)");
+    w.line(0, "{");
+    const std::string acc = f.acceptor();
+    for (const Item& it : c.items) {
+        switch (it.kind) {
+        case ItemKind::One:
+            w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
+            w.line(1, "{");
+            w.line(2, it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+            w.line(2, "Set" + it.acc + "(child);");
+            w.line(2, "if (ctx->ErrorFlag()) return;");
+            w.line(2, "xmlBBase::AdoptChild(this, child);");
+            w.line(1, "}");
+            break;
+        case ItemKind::Optional:
+            w.line(1, "if (ctx->SkipWhitespace()) return;");
+            w.line(1, "if (ctx->MatchStartTag(" + lit("<" + it.element) + ")) {");
+            if (it.flag) w.line(2, it.member + "_present = 1;");
+            w.line(2, it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+            w.line(2, "Set" + it.acc + "(child);");
+            w.line(2, "if (ctx->ErrorFlag()) return;");
+            w.line(2, "xmlBBase::AdoptChild(this, child);");
+            w.line(1, "}");
+            break;
+        case ItemKind::List:
+            w.line(1, "for (;;) {");
+            w.line(2, "if (ctx->SkipWhitespace()) return;");
+            w.line(2, "if (!ctx->MatchStartTag(" + lit("<" + it.element) + ")) break;");
+            w.line(2, it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+            w.line(2, "if (ctx->ErrorFlag()) return;");
+            w.line(2, "Add" + it.acc + "(child);");
+            w.line(1, "}");
+            if (it.min > 0) {
+                w.line(1, "if (Get" + it.acc + "Count() == 0) {");
+                w.line(2, "ctx->SetError(\"At least one element expected in repetition\");");
+                w.line(2, "return;");
+                w.line(1, "}");
+            }
+            break;
+        case ItemKind::Text: {
+            int in = 1;
+            if (it.required) {
+                w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
+                w.line(1, "{");
+            } else {
+                w.line(1, "if (ctx->SkipWhitespace()) return;");
+                w.line(1, "if (ctx->MatchStartTag(" + lit("<" + it.element) + ")) {");
+            }
+            ++in;
+            w.line(in, "int form = ctx->BeginTextChild();");
+            w.line(in, "if (form == 0) return;");
+            w.line(in, "if (form == 1) {");
+            if (it.isInt) {
+                w.line(in + 1, "if (ctx->SkipWhitespace()) return;");
+                w.line(in + 1, it.member + " = ctx->ParseInt();");
+            } else {
+                w.line(in + 1, "Set" + it.acc + "(" + acc + ".ReadText(ctx, -1, 0, 0));");
+            }
+            w.line(in + 1, "if (ctx->ErrorFlag() || ctx->SkipWhitespace() || !ctx->ExpectString(" + lit("</" + it.element + ">") + ")) return;");
+            w.line(in, "}");
+            w.line(1, "}");
+            break;
+        }
+        }
+    }
+    w.line(1, "ctx->SkipWhitespace();");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+void emitPrint(Writer& w, const Family& f, const Class& c)
+{
+    w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const");
+    w.line(0, "{");
+    if (c.root) w.line(1, "if (Prolog) buffer->PutString(Prolog);");
+    w.line(1, "buffer->PutString(closeTag && openTag ? openTag : " + lit("<" + c.element) + ");");
+    w.line(1, "if (withXsiType) buffer->PutString(" + lit(" xsi:type=\"" + c.typeName + "\"") + ");");
+    for (const Attribute& a : c.attrs) {
+        std::string open = "buffer->PutString(" + lit(" " + a.name + "=\"") + ");";
+        std::string cond;
+        std::string value;
+        switch (a.kind) {
+        case AttrKind::Text:
+            // Escaped, so that a value can neither end its quotes nor inject markup.
+            value = "xmlBEscapeText(buffer, " + a.member + " ? " + a.member + " : \"\");";
+            if (a.flag) cond = a.member + "_present";
+            else if (!a.required) cond = a.member;
+            break;
+        case AttrKind::Decimal:
+            value = "xmlBPrintDouble(buffer, " + a.member + ");";
+            if (a.flag) cond = a.member + "_present";
+            else if (!a.required) cond = a.member + " != 0.0";
+            break;
+        case AttrKind::Int:
+            value = "xmlBPrintInt(buffer, " + a.member + ");";
+            if (a.flag) cond = a.member + "_present";
+            else if (!a.required) cond = a.member + " != 0";
+            break;
+        case AttrKind::Fixed:
+            w.line(1, "buffer->PutString(" + lit(" " + a.name + "=\"" + a.fixedValue + "\"") + ");");
+            continue;
+        }
+        int in = 1;
+        if (!cond.empty()) {
+            w.line(1, "if (" + cond + ") {");
+            in = 2;
+        }
+        w.line(in, open);
+        w.line(in, value);
+        w.line(in, "buffer->PutChar('\"');");
+        if (!cond.empty()) w.line(1, "}");
+    }
+    if (!c.hasContent()) {
+        w.line(1, "buffer->PutString(\"/>\");");
+        w.line(1, "PrintContent(buffer);");
+    } else {
+        w.line(1, "buffer->PutChar('>');");
+        w.line(1, "PrintContent(buffer);");
+        w.line(1, "buffer->PutString(closeTag ? closeTag : " + lit("</" + c.element + ">") + ");");
+    }
+    w.line(0, "}");
+    w.line(0, "");
+
+    w.line(0, "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+    w.line(0, "{");
+    for (const Item& it : c.items) {
+        switch (it.kind) {
+        case ItemKind::One:
+            w.line(1, "if (" + it.member + ") " + it.member + "->Print(buffer, " + childTags(f, it, true) + ", 0);");
+            break;
+        case ItemKind::Optional:
+            w.line(1, "if (" + std::string(it.flag ? it.member + "_present && " : "") + it.member + ") " + it.member +
+                          "->Print(buffer, " + childTags(f, it, true) + ", 0);");
+            break;
+        case ItemKind::List:
+            w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
+            w.line(2, "xmlBPrintList(Get" + it.acc + "(i), buffer, " + childTags(f, it, true) + ", 0);");
+            break;
+        case ItemKind::Text:
+            if (it.isInt) {
+                std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); xmlBPrintInt(buffer, " + it.member +
+                                   "); buffer->PutString(" + lit("</" + it.element + ">") + ");";
+                if (it.required) {
+                    w.line(1, body);
+                } else {
+                    w.line(1, "if (" + it.member + " != 0) {");
+                    w.line(2, body);
+                    w.line(1, "}");
+                }
+            } else {
+                std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); " + f.acceptor() +
+                                   ".EscapeText(buffer, " + it.member + "); buffer->PutString(" + lit("</" + it.element + ">") + ");";
+                if (it.required) {
+                    w.line(1, body);
+                } else {
+                    w.line(1, "if (" + it.member + ") {");
+                    w.line(2, body);
+                    w.line(1, "}");
+                }
+            }
+            break;
+        }
+    }
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+void emitLifecycle(Writer& w, const Family& f, const Class& c)
+{
+    w.line(0, c.name + "::" + c.name + "()");
+    w.line(0, "{");
+    w.line(1, "classId = ClassId;");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, c.name + "::~" + c.name + "()");
+    w.line(0, "{");
+    w.line(1, "DetachChildren();");
+    for (const Item& it : c.items) {
+        if (it.kind == ItemKind::Text) {
+            if (!it.isInt) w.line(1, "delete[] " + it.member + ";");
+        } else {
+            w.line(1, "delete " + it.member + ";");
+        }
+    }
+    for (const Attribute& a : c.attrs)
+        if (a.kind == AttrKind::Text) w.line(1, "delete[] " + a.member + ";");
+    if (c.root) w.line(1, "delete[] Prolog;");
+    w.line(0, "}");
+    w.line(0, "");
+
+    auto setter = [&](const std::string& acc, const std::string& member) {
+        w.line(0, "void " + c.name + "::Set" + acc + "(char* text)");
+        w.line(0, "{");
+        w.line(1, "if (text != this->" + member + ") delete[] this->" + member + ";");
+        w.line(1, "this->" + member + " = text;");
+        w.line(0, "}");
+        w.line(0, "");
+    };
+    for (const Attribute& a : c.attrs)
+        if (a.kind == AttrKind::Text) setter(a.acc, a.member);
+    if (c.root) setter("Prolog", "Prolog");
+    for (const Item& it : c.items) {
+        if (it.kind == ItemKind::Text) {
+            if (!it.isInt) setter(it.acc, it.member);
+        } else if (it.kind == ItemKind::List) {
+            w.line(0, "void " + c.name + "::Add" + it.acc + "(" + it.cls + "* child)");
+            w.line(0, "{");
+            w.line(1, "if (!child) return;");
+            w.line(1, "if (!" + it.member + ") " + it.member + " = new (std::nothrow) xmlBList;");
+            w.line(1, "if (!" + it.member + " || !" + it.member + "->Append(child)) {");
+            w.line(2, "delete child;  // out of memory: the element could not be kept");
+            w.line(2, "return;");
+            w.line(1, "}");
+            w.line(1, "xmlBBase::AdoptChild(this, child);");
+            w.line(0, "}");
+            w.line(0, "");
+            w.line(0, "int " + c.name + "::Get" + it.acc + "Count() const");
+            w.line(0, "{");
+            w.line(1, "return " + it.member + " ? " + it.member + "->Count() : 0;");
+            w.line(0, "}");
+            w.line(0, "");
+            w.line(0, it.cls + "* " + c.name + "::Get" + it.acc + "(int index) const");
+            w.line(0, "{");
+            w.line(1, "return " + it.member + " ? static_cast<" + it.cls + "*>(" + it.member + "->At(index)) : nullptr;");
+            w.line(0, "}");
+            w.line(0, "");
+        } else {
+            w.line(0, "void " + c.name + "::Set" + it.acc + "(" + it.cls + "* child)");
+            w.line(0, "{");
+            w.line(1, "if (child != this->" + it.member + ") delete this->" + it.member + ";");
+            w.line(1, "this->" + it.member + " = child;");
+            w.line(0, "}");
+            w.line(0, "");
+        }
+    }
+
+    // Deep copy
+    w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
+    w.line(0, "{");
+    w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() + ".GetFactory()->Create" +
+                  c.name + "(&" + f.acceptor() + ");");
+    w.line(1, "if (!copy) {");
+    w.line(2, "if (!target) std::fputs(" + lit("Warning!!! Cannot allocate an instance of " + c.name + "\\n") + ", stdout);");
+    w.line(2, "return nullptr;");
+    w.line(1, "}");
+    w.line(1, "xmlBBase::DeepClone(copy);");
+    for (const Attribute& a : c.attrs) {
+        if (a.kind == AttrKind::Fixed) continue;
+        if (a.kind == AttrKind::Text) w.line(1, "copy->Set" + a.acc + "(xmlBStrDup(" + a.member + "));");
+        else w.line(1, "copy->" + a.member + " = " + a.member + ";");
+        if (a.flag) w.line(1, "copy->" + a.member + "_present = " + a.member + "_present;");
+    }
+    if (c.root) w.line(1, "copy->SetProlog(xmlBStrDup(Prolog));");
+    for (const Item& it : c.items) {
+        switch (it.kind) {
+        case ItemKind::Text:
+            if (it.isInt) w.line(1, "copy->" + it.member + " = " + it.member + ";");
+            else w.line(1, "copy->Set" + it.acc + "(xmlBStrDup(" + it.member + "));");
+            break;
+        case ItemKind::One:
+        case ItemKind::Optional:
+            w.line(1, "if (" + it.member + ") copy->Set" + it.acc + "(static_cast<" + it.cls + "*>(" + it.member + "->DeepClone(nullptr)));");
+            if (it.flag) w.line(1, "copy->" + it.member + "_present = " + it.member + "_present;");
+            break;
+        case ItemKind::List:
+            w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
+            w.line(2, "copy->Add" + it.acc + "(static_cast<" + it.cls + "*>(Get" + it.acc + "(i)->DeepClone(nullptr)));");
+            break;
+        }
+    }
+    w.line(1, "return copy;");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+// ---- document dispatch ----
+
+struct DispatchEmitter {
+    const Family& f;
+    std::vector<int> codes;
+    size_t nextCode = 0;
+    std::vector<const Class*> roots;
+
+    int takeCode()
+    {
+        if (nextCode < codes.size()) return codes[nextCode++];
+        return 100 + static_cast<int>(nextCode++);
+    }
+
+    void leaf(Writer& w, const Class* root, int in)
+    {
+        w.line(in, "return acceptRoot(this, ctx, Accept" + root->name + "(ctx, nullptr, 0), start, rootStart);");
+    }
+
+    // A node where names part (and the start): one character decides.
+    void branch(Writer& w, const TrieNode* n, int in)
+    {
+        int code = takeCode();
+        w.line(in, "switch (ctx->Peek()) {");
+        for (const auto& [c, child] : n->next) {
+            w.line(in, "case " + charLit(c) + ":");
+            w.line(in + 1, "ctx->Advance();");
+            w.line(in + 1, "ctx->CheckNotEnd();");
+            after(w, child.get(), in + 1);
+        }
+        w.line(in, "default:");
+        w.line(in + 1, "ctx->SetError(\"Other character expected (" + std::to_string(code) + ")\");");
+        w.line(in + 1, "return nullptr;");
+        w.line(in, "}");
+    }
+
+    // After a deciding character: the rest up to the next decision or leaf.
+    void after(Writer& w, const TrieNode* n, int in)
+    {
+        std::string rest;
+        const TrieNode* end = chainFrom(n, rest);
+        if (!rest.empty()) w.line(in, "ctx->ExpectString(" + lit(rest) + ");");
+        if (end->leaf >= 0) leaf(w, roots[static_cast<size_t>(end->leaf)], in);
+        else branch(w, end, in);
+    }
+};
+
+}  // namespace
+
+std::string emitHeader(const Family& f, const std::string& sourceName)
+{
+    Writer w;
+    w.line(0, "#pragma once");
+    w.line(0, "");
+    w.line(0, "// Generated by xmlbindgen from " + sourceName + ". Do not edit: change the description.");
+    w.line(0, "");
+    w.line(0, "#include \"xmlbind/xmlbind.h\"");
+    w.line(0, "");
+    for (const Class& c : f.classes) w.line(0, "class " + c.name + ";");
+    w.line(0, "class " + f.acceptorClass() + ";");
+    w.line(0, "");
+    for (const Class& c : f.classes) emitClassDecl(w, c);
+
+    w.line(0, "// Creates the element classes of the family; each creator ignores its argument.");
+    w.line(0, "class " + f.factory() + " : public Factory {");
+    w.line(0, "public:");
+    for (const Class& c : f.classes)
+        w.line(1, "virtual " + c.name + "* Create" + c.name + "(" + f.acceptorClass() + "* acceptor);");
+    w.line(0, "};");
+    w.line(0, "");
+    w.line(0, "// Parses the family's documents. Holds no parse state: every parse has its own context.");
+    w.line(0, "class " + f.acceptorClass() + " {");
+    w.line(0, "public:");
+    w.line(1, f.acceptorClass() + "();");
+    w.line(1, f.acceptorClass() + "(const " + f.acceptorClass() + "&) = delete;");
+    w.line(1, f.acceptorClass() + "& operator=(const " + f.acceptorClass() + "&) = delete;");
+    for (const Class& c : f.classes)
+        w.line(1, "virtual " + c.name + "* Accept" + c.name + "(xmlBContext* ctx, const char* closeTag, int reserved);");
+    w.line(1, "virtual ~" + f.acceptorClass() + "();");
+    bool anyRoot = false;
+    for (const Class& c : f.classes) {
+        if (!c.root) continue;
+        anyRoot = true;
+        w.line(1, "virtual " + c.name + "* Accept" + c.rootAcc + "(xmlBContext* ctx);");
+    }
+    if (anyRoot) {
+        w.line(1, "// A document of any root of the family; the class identifier tells which.");
+        w.line(1, "virtual xmlBBase* AcceptDocument(xmlBContext* ctx);");
+    }
+    w.line(0, "");
+    w.line(1, "char* ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
+    w.line(1, "int DecodeEntity(xmlBContext* ctx);");
+    w.line(1, "void EscapeText(xmlBBuffer* buffer, const char* text);");
+    w.line(1, f.factory() + "* GetFactory() const { return factory; }");
+    w.line(0, "");
+    w.line(0, "private:");
+    w.line(1, f.factory() + "* factory;");
+    w.line(0, "};");
+    w.line(0, "");
+    w.line(0, "extern " + f.acceptorClass() + " " + f.acceptor() + ";");
+    return w.str();
+}
+
+std::string emitSource(const Family& f, const std::string& headerInclude, const std::string& sourceName)
+{
+    Writer w;
+    w.line(0, "// Generated by xmlbindgen from " + sourceName + ". Do not edit: change the description.");
+    w.line(0, "");
+    w.line(0, "#include \"" + headerInclude + "\"");
+    w.line(0, "");
+    w.line(0, "#include <cstdio>");
+    w.line(0, "#include <new>");
+    w.line(0, "");
+    w.line(0, f.acceptorClass() + " " + f.acceptor() + ";");
+    w.line(0, "");
+    for (const Class& c : f.classes) {
+        w.line(0, "// ---- " + c.name + " ----");
+        w.line(0, "");
+        emitLifecycle(w, f, c);
+        emitParse(w, f, c);
+        emitPrint(w, f, c);
+    }
+
+    w.line(0, "// ---- factory ----");
+    w.line(0, "");
+    for (const Class& c : f.classes) {
+        w.line(0, c.name + "* " + f.factory() + "::Create" + c.name + "(" + f.acceptorClass() + "*)");
+        w.line(0, "{");
+        w.line(1, "return new (std::nothrow) " + c.name + ";");
+        w.line(0, "}");
+        w.line(0, "");
+    }
+
+    w.line(0, "// ---- acceptor ----");
+    w.line(0, "");
+    w.line(0, f.acceptorClass() + "::" + f.acceptorClass() + "() : factory(new " + f.factory() + ") {}");
+    w.line(0, "");
+    w.line(0, f.acceptorClass() + "::~" + f.acceptorClass() + "()");
+    w.line(0, "{");
+    w.line(1, "delete factory;");
+    w.line(0, "}");
+    w.line(0, "");
+    for (const Class& c : f.classes) {
+        w.line(0, c.name + "* " + f.acceptorClass() + "::Accept" + c.name + "(xmlBContext* ctx, const char* closeTag, int reserved)");
+        w.line(0, "{");
+        w.line(1, "if (ctx->ErrorFlag() || !ctx->EnterElement()) return nullptr;");
+        w.line(1, c.name + "* element = factory->Create" + c.name + "(this);");
+        w.line(1, "if (!element) {");
+        w.line(2, "ctx->SetError(\"Out of memory\");");
+        w.line(2, "ctx->LeaveElement();");
+        w.line(2, "return nullptr;");
+        w.line(1, "}");
+        w.line(1, "element->Parse(ctx, closeTag, reserved);");
+        w.line(1, "ctx->LeaveElement();");
+        w.line(1, "if (ctx->ErrorFlag()) {");
+        w.line(2, "delete element;  // and everything it has read: no partial trees");
+        w.line(2, "return nullptr;");
+        w.line(1, "}");
+        w.line(1, "return element;");
+        w.line(0, "}");
+        w.line(0, "");
+    }
+
+    std::vector<const Class*> roots;
+    for (const Class& c : f.classes)
+        if (c.root) roots.push_back(&c);
+    if (!roots.empty()) {
+        w.line(0, "// Stores the text before the root's start tag as its prolog.");
+        w.line(0, "template <class Root>");
+        w.line(0, "static Root* acceptRoot(" + f.acceptorClass() + "*, xmlBContext* ctx, Root* root, int start, int rootStart)");
+        w.line(0, "{");
+        w.line(1, "if (root && start < rootStart) root->SetProlog(ctx->Substring(start, rootStart - start));");
+        w.line(1, "return root;");
+        w.line(0, "}");
+        w.line(0, "");
+        for (const Class* c : roots) {
+            w.line(0, c->name + "* " + f.acceptorClass() + "::Accept" + c->rootAcc + "(xmlBContext* ctx)");
+            w.line(0, "{");
+            w.line(1, "int start = ctx->GetPos();");
+            w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
+            w.line(1, "int rootStart = ctx->GetPos();");
+            w.line(1, "if (!ctx->ExpectStartTag(" + lit("<" + c->element) + ")) return nullptr;");
+            w.line(1, "return acceptRoot(this, ctx, Accept" + c->name + "(ctx, nullptr, 0), start, rootStart);");
+            w.line(0, "}");
+            w.line(0, "");
+        }
+        TrieNode trie;
+        for (size_t i = 0; i < roots.size(); ++i) trieAdd(trie, "<" + roots[i]->element, static_cast<int>(i));
+        DispatchEmitter d{f, f.dispatchCodes, 0, roots};
+        w.line(0, "xmlBBase* " + f.acceptorClass() + "::AcceptDocument(xmlBContext* ctx)");
+        w.line(0, "{");
+        w.line(1, "int start = ctx->GetPos();");
+        w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
+        w.line(1, "int rootStart = ctx->GetPos();");
+        d.branch(w, &trie, 1);
+        w.line(0, "}");
+        w.line(0, "");
+    }
+
+    w.line(0, "char* " + f.acceptorClass() + "::ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
+    w.line(0, "{");
+    w.line(1, "return xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) + ", " +
+                  std::to_string(f.badEntity) + ");");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, "int " + f.acceptorClass() + "::DecodeEntity(xmlBContext* ctx)");
+    w.line(0, "{");
+    w.line(1, "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) + ");");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, "void " + f.acceptorClass() + "::EscapeText(xmlBBuffer* buffer, const char* text)");
+    w.line(0, "{");
+    w.line(1, "xmlBEscapeText(buffer, text);");
+    w.line(0, "}");
+    return w.str();
+}
+
+}  // namespace xmlbindgen

@@ -1,0 +1,112 @@
+#include "xmlbind/xmlb_text.h"
+
+#include "xmlbind/xmlb_buffer.h"
+#include "xmlbind/xmlb_context.h"
+
+char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode,
+                   int badAfterA, int badEntity)
+{
+    xmlBStringBuffer collected;
+    int last = '.';
+    for (;;) {
+        if (ctx->ErrorFlag()) return nullptr;
+        for (int c = ctx->Peek(); c != '<' && c != terminator; c = ctx->Peek()) {
+            if (c == 0) {  // only the end of the text reads as 0
+                ctx->Advance();
+                ctx->CheckNotEnd();
+                return nullptr;
+            }
+            ctx->Advance();
+            if (c == '&') {
+                last = '.';
+                c = xmlBDecodeEntity(ctx, badAfterA, badEntity);
+            } else {
+                if (whitespaceMode >= 1 && (c == 9 || c == 10 || c == 13)) c = ' ';
+                if (whitespaceMode == 2) {
+                    if (c == ' ' && (last == ' ' || collected.length == 0)) c = 0;
+                    else last = c;
+                } else if (whitespaceMode == 1) {
+                    last = c;
+                }
+            }
+            if (c) collected.PutChar(static_cast<char>(c));
+            if (ctx->ErrorFlag()) return nullptr;
+        }
+        if (ctx->MatchString("<![CDATA[")) {
+            char* section = ctx->ReadUntil("]]>", 1);
+            if (section) {
+                collected.PutString(section);
+                delete[] section;
+            }
+            last = '.';
+            continue;
+        }
+        break;
+    }
+    if (whitespaceMode == 2 && last == ' ' && collected.length > 0) {
+        collected.text[--collected.length] = 0;
+    }
+    ctx->CheckNotEnd();
+    if (collected.length == 0 || ctx->ErrorFlag()) return nullptr;
+    if (maxLength > 0 && collected.length > maxLength) {
+        ctx->SetError("Maximum length exceeded");
+        return nullptr;
+    }
+    char* result = new char[static_cast<unsigned>(collected.length) + 1];
+    for (int i = 0; i <= collected.length; ++i) result[i] = collected.text[i];
+    return result;
+}
+
+int xmlBDecodeEntity(xmlBContext* ctx, int badAfterA, int badEntity)
+{
+    int first = ctx->Peek();
+    ctx->Advance();
+    ctx->CheckNotEnd();
+    switch (first) {
+    case 'a': {
+        int second = ctx->Peek();
+        ctx->Advance();
+        ctx->CheckNotEnd();
+        if (second == 'm') {
+            if (!ctx->Match2('p', ';')) ctx->SetErrorF("String expected: %c%c\n", 'p', ';');
+            return '&';
+        }
+        if (second == 'p') {
+            if (!ctx->Match3('o', 's', ';')) ctx->SetErrorF("String expected: %c%c%c\n", 'o', 's', ';');
+            return '\'';
+        }
+        ctx->SetErrorF("Other character expected (%d)", badAfterA);
+        return 0;
+    }
+    case 'g':
+        if (!ctx->Match2('t', ';')) ctx->SetErrorF("String expected: %c%c\n", 't', ';');
+        return '>';
+    case 'l':
+        if (!ctx->Match2('t', ';')) ctx->SetErrorF("String expected: %c%c\n", 't', ';');
+        return '<';
+    case 'n':
+        if (!ctx->MatchString("bsp;")) ctx->SetErrorF("String expected: %s\n", "bsp;");
+        return ' ';
+    case 'q':
+        if (!ctx->MatchString("uot;")) ctx->SetErrorF("String expected: %s\n", "uot;");
+        return '"';
+    default:
+        ctx->SetErrorF("Other character expected (%d)", badEntity);
+        return 0;
+    }
+}
+
+void xmlBEscapeText(xmlBBuffer* buffer, const char* text)
+{
+    if (!text) return;
+    for (const char* p = text; *p; ++p) {
+        switch (*p) {
+        case '"': buffer->PutString("&quot;"); break;
+        case '&': buffer->PutString("&amp;"); break;
+        case '\'': buffer->PutString("&apos;"); break;
+        case '<': buffer->PutString("&lt;"); break;
+        case '>': buffer->PutString("&gt;"); break;
+        default: buffer->PutChar(*p); break;
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// Element text: reading it with entities and CDATA sections, and escaping it
+// (and attribute values) on output. The acceptor of every family with element
+// text forwards to these with its own two error numbers.
+
+class xmlBBuffer;
+class xmlBContext;
+
+// The text content of an element up to the next '<' (or terminator), as a
+// new string; null for no content or on error. whitespaceMode 0 keeps every
+// character, 1 turns tab, LF and CR into blanks, 2 also trims and collapses
+// blanks. Error numbers: after "&a" (badAfterA) and for an unknown entity
+// (badEntity).
+char* xmlBReadText(xmlBContext* context, int maxLength, int terminator, int whitespaceMode,
+                   int badAfterA, int badEntity);
+
+// The character an entity reference stands for, read from just after '&';
+// 0 (error recorded) for an unknown one.
+int xmlBDecodeEntity(xmlBContext* context, int badAfterA, int badEntity);
+
+// Writes text with the five XML special characters escaped, so that a value
+// can neither end its quotes nor open markup.
+void xmlBEscapeText(xmlBBuffer* buffer, const char* text);
