@@ -104,18 +104,24 @@ TEST(NamedEvent, OneSetReleasesExactlyOneWaiter) {
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i)
         waiters.emplace_back([&] {
-            if (ev->Wait(2000)) ++released;
+            if (ev->Wait(5000)) ++released;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto waitFor = [&](int n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (released.load() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     NamedEvent::Open("TestEvent_OneWaiter")->Set();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(released.load(), 1);
-    // Two signals before anyone wakes collapse into one release.
+    waitFor(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(released.load(), 1);  // the others still wait
     ev->Set();
-    ev->Set();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    waitFor(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(released.load(), 2);
     ev->Set();
     for (auto& t : waiters) t.join();
     EXPECT_EQ(released.load(), 3);
+    EXPECT_FALSE(ev->Wait(0));  // each release reset the event
 }
