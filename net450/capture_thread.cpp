@@ -1,0 +1,363 @@
+#include "net450/capture_thread.h"
+
+#include <cxxabi.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+
+#include "platform/capture/capture_library.h"
+
+namespace {
+
+constexpr uint32_t kEthernetHeader = 14;
+constexpr uint32_t kUdpHeader = 8;
+
+std::string ClassNameOf(const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string text = (status == 0 && name) ? name : typeid(e).name();
+    std::free(name);
+    return text;
+}
+
+std::string Formatted(const char* format, const std::string& a) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, a.c_str());
+    return text;
+}
+
+std::string ExceptionReport(int code, const std::exception& e) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Error TTE-RECV-%d: (%s) %s", code, ClassNameOf(e).c_str(), e.what());
+    return text;
+}
+
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+// Offset of the UDP header in an Ethernet frame, 0 when the frame cannot
+// hold an IPv4 header and a UDP header.
+uint32_t UdpHeaderOffset(const uint8_t* frame, uint32_t length) {
+    if (length < kEthernetHeader + 20 + kUdpHeader) return 0;
+    const uint8_t versionIhl = frame[kEthernetHeader];
+    const uint32_t ihl = versionIhl & 0x0F;
+    if ((versionIhl >> 4) != 4 || ihl < 5) return 0;
+    const uint32_t udp = kEthernetHeader + 4 * ihl;
+    return udp + kUdpHeader <= length ? udp : 0;
+}
+
+void LowerThreadPriority() {
+    // The capture is background work: lowest priority for this thread only.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+}
+
+}  // namespace
+
+bool UdpChecksumValid(const uint8_t* frame, uint32_t length) {
+    if (!frame) return false;
+    const uint32_t udp = UdpHeaderOffset(frame, length);
+    if (udp == 0) return false;
+    const uint32_t udpLength = Be16(frame + udp + 4);
+    if (udpLength < kUdpHeader || udp + udpLength > length) return false;
+
+    const uint8_t* ip = frame + kEthernetHeader;
+    uint64_t sum = 0;
+    // Pseudo-header: source and destination address, protocol, UDP length.
+    for (int i = 12; i < 20; i += 2) sum += Be16(ip + i);
+    sum += ip[9];
+    sum += udpLength;
+    const uint8_t* p = frame + udp;
+    uint32_t i = 0;
+    for (; i + 1 < udpLength; i += 2) sum += Be16(p + i);
+    if (i < udpLength) sum += static_cast<uint32_t>(p[i]) << 8;
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    return sum == 0xFFFF;
+}
+
+std::string FirstAdapterAddress(capture::CaptureLibrary& library) {
+    std::vector<capture::Adapter> adapters;
+    std::string error;
+    if (library.ListAdapters(adapters, error)) {
+        for (const auto& a : adapters) {
+            if (!a.ipv4.empty()) return capture::FormatIpv4(a.ipv4.front());
+        }
+    }
+    return "0.0.0.0";
+}
+
+std::string FindAdapterByAddress(capture::CaptureLibrary& library, const std::string& address) {
+    if (address.empty()) return {};
+    std::vector<capture::Adapter> adapters;
+    std::string error;
+    if (!library.ListAdapters(adapters, error)) return {};
+    std::string name;
+    for (const auto& a : adapters) {
+        for (const auto& ip : a.ipv4) {
+            if (capture::FormatIpv4(ip) == address) name = a.name;
+        }
+    }
+    return name;
+}
+
+void ListAdapterAddresses(std::vector<std::string>& addresses) {
+    addresses.clear();
+    auto library = capture::BoundCaptureLibrary();
+    if (!library) return;
+    std::vector<capture::Adapter> adapters;
+    std::string error;
+    if (!library->ListAdapters(adapters, error)) return;
+    for (const auto& a : adapters) {
+        for (const auto& ip : a.ipv4) addresses.push_back(capture::FormatIpv4(ip));
+    }
+}
+
+TPCapReceiveThread::TPCapReceiveThread(CaptureOwner* owner, CaptureOwnerKind ownerKind)
+    : owner_(owner), ownerKind_(ownerKind), slots_(new CapturedDatagram[kSlots]) {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+TPCapReceiveThread::~TPCapReceiveThread() {
+    Terminate();
+    WaitFor();
+}
+
+void TPCapReceiveThread::Terminate() {
+    terminated_ = true;
+    {
+        std::lock_guard<std::mutex> guard(controlLock_);
+        startCv_.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> guard(reportLock_);
+        reportCv_.notify_all();
+    }
+}
+
+void TPCapReceiveThread::WaitFor() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void TPCapReceiveThread::Start(const std::string& address, const std::string& filter, CaptureMode mode,
+                               const std::string& fileName) {
+    std::lock_guard<std::mutex> guard(controlLock_);
+    settings_.address = address;
+    settings_.filter = filter;
+    settings_.mode = mode;
+    settings_.fileName = fileName;
+    // A run that is opening or capturing ends first; the new one follows.
+    if (inRun_ || capturing_) stopRequested_ = true;
+    startSignalled_ = true;
+    startCv_.notify_all();
+}
+
+bool TPCapReceiveThread::ReadPacket(CapturedDatagram* out, uint32_t& dropped) {
+    if (!out) return false;
+    try {
+        std::lock_guard<std::mutex> guard(ringLock_);
+        if (readSlot_ == writeSlot_) return false;
+        *out = slots_[readSlot_];
+        readSlot_ = (readSlot_ + 1) % kSlots;
+        dropped = droppedCount_;
+        droppedCount_ = 0;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
+    if (!frame || length == 0 || length > kMaxCapturedFrame) return;
+    const uint32_t udp = UdpHeaderOffset(frame, length);
+    if (udp == 0) return;  // not an IPv4 UDP datagram: nothing a reader could use
+
+    std::lock_guard<std::mutex> guard(ringLock_);
+    if ((writeSlot_ + 1) % kSlots == readSlot_) {
+        ++droppedCount_;
+        return;
+    }
+    CapturedDatagram& slot = slots_[writeSlot_];
+    std::memcpy(slot.frame, frame, length);
+    slot.frame[length] = '\0';
+    slot.length = length;
+    slot.checksumMissing = 0;
+    slot.checksumWrong = 0;
+    const uint8_t* h = frame + udp;
+    if (Be16(h + 6) == 0) {
+        slot.checksumMissing = 1;
+    } else if (!UdpChecksumValid(frame, length)) {
+        slot.checksumWrong = 1;
+    }
+    slot.destinationPort = Be16(h + 2);
+    slot.payloadOffset = udp + kUdpHeader;
+    uint32_t payload = length - slot.payloadOffset;
+    const uint32_t udpLength = Be16(h + 4);
+    if (udpLength >= kUdpHeader && udpLength - kUdpHeader < payload) payload = udpLength - kUdpHeader;
+    slot.payloadLength = payload;
+    writeSlot_ = (writeSlot_ + 1) % kSlots;
+}
+
+void TPCapReceiveThread::Post(int message) {
+    if (owner_) owner_->PostCaptureMessage(message);
+}
+
+void TPCapReceiveThread::ReportToOwner(const std::string& text, bool toLog, bool inputFailed) {
+    if (!owner_ || terminated_) return;
+    std::unique_lock<std::mutex> lock(reportLock_);
+    reportText_ = text;
+    reportToLog_ = toLog;
+    reportInputFailed_ = inputFailed;
+    reportPending_ = true;
+    lock.unlock();
+    Post(WM_CAPTURE_REPORT);
+    lock.lock();
+    // Like a synchronised call: wait until the owner's thread has run it, or
+    // until the thread is asked to end (the owner may be waiting for us).
+    reportCv_.wait(lock, [this] { return !reportPending_ || terminated_; });
+    reportPending_ = false;
+}
+
+void TPCapReceiveThread::DeliverReport() {
+    std::unique_lock<std::mutex> lock(reportLock_);
+    if (!reportPending_) return;
+    std::string text = std::move(reportText_);
+    const bool toLog = reportToLog_;
+    const bool inputFailed = reportInputFailed_;
+    reportText_.clear();
+    reportToLog_ = false;
+    reportInputFailed_ = false;
+    lock.unlock();
+    if (!terminated_ && owner_) {
+        try {
+            owner_->CaptureReport(text, toLog, inputFailed);
+        } catch (...) {
+            // The report target handles its own failures; nothing crosses back.
+        }
+    }
+    lock.lock();
+    reportPending_ = false;
+    reportCv_.notify_all();
+}
+
+void TPCapReceiveThread::Execute() {
+    LowerThreadPriority();
+    while (!terminated_) {
+        Settings run;
+        try {
+            std::unique_lock<std::mutex> lock(controlLock_);
+            while (!startSignalled_ && !terminated_) {
+                startCv_.wait_for(lock, std::chrono::milliseconds(kReadTimeoutMs));
+            }
+            if (terminated_) return;
+            startSignalled_ = false;
+            stopRequested_ = false;
+            inRun_ = true;
+            run = settings_;
+        } catch (const std::exception& e) {
+            capturing_ = false;
+            stopRequested_ = true;
+            ReportToOwner(ExceptionReport(100, e), true, true);
+            continue;
+        }
+        try {
+            Run(run);
+        } catch (const std::exception& e) {
+            capturing_ = false;
+            stopRequested_ = true;
+            ReportToOwner(ExceptionReport(101, e), true, true);
+        }
+        inRun_ = false;
+    }
+}
+
+void TPCapReceiveThread::Run(const Settings& s) {
+    std::shared_ptr<capture::CaptureLibrary> library = capture::BoundCaptureLibrary();
+    if (!library || !library->Complete()) {
+        ReportToOwner("Error TTE-RECV-112: WinPCap is not installed", true, true);
+        return;
+    }
+    if (s.address.empty()) {
+        ReportToOwner("Error TTE-RECV-103: No connection IP address specified", true, true);
+        return;
+    }
+    const std::string address = s.address == "0.0.0.0" ? FirstAdapterAddress(*library) : s.address;
+    const std::string adapter = FindAdapterByAddress(*library, address);
+    if (adapter.empty()) {
+        ReportToOwner(Formatted("Error TTE-RECV-104: No netword device found for IP %s", address), true, true);
+        return;
+    }
+    if (terminated_) return;
+
+    std::string error;
+    std::unique_ptr<capture::CaptureSource> source =
+        library->Open(adapter, kSnapLength, true, kReadTimeoutMs, error);
+    if (!source) {
+        ReportToOwner(Formatted("Error TTE-RECV-105: Unable to open adapter '%s'", adapter), true, true);
+        return;
+    }
+    if (source->DataLink() != capture::kLinkEthernet) {
+        ReportToOwner("Error TTE-RECV-106: Non-ethernet network detected (unsupported).", true, true);
+        return;
+    }
+    if (terminated_) return;
+    if (s.filter.empty()) {
+        ReportToOwner("Error TTE-RECV-107: No packet filter specified.", true, true);
+        return;
+    }
+    if (source->CompileFilter(s.filter) < 0) {
+        ReportToOwner("Error TTE-RECV-108: Packet filter syntax error.", true, true);
+        return;
+    }
+    if (terminated_) return;
+    if (source->InstallFilter() < 0) {
+        ReportToOwner("Error TTE-RECV-109: Error setting capture filter.", true, true);
+        return;
+    }
+    if (terminated_) return;
+
+    std::unique_ptr<capture::CaptureDump> dump;
+    if (s.mode == CaptureLogToFile && !s.fileName.empty()) {
+        dump = source->OpenDump(s.fileName);
+        if (!dump) {
+            ReportToOwner(Formatted("Error TTE-RECV-111: Error opening pcap file (%s)", source->LastError()),
+                          false, true);
+            return;
+        }
+    }
+    if (terminated_) return;
+
+    Post(WM_CAPTURE_STARTED);
+    if (dump) Post(WM_CAPTURE_LOGGING);
+    capturing_ = true;
+    bool silent = false;
+
+    while (!terminated_ && capture::CaptureLibraryBound() && !stopRequested_) {
+        try {
+            capture::Packet packet;
+            const int rc = source->Next(packet);
+            if (rc < 0 || terminated_) break;
+            if (rc == capture::kNextTimeout) {
+                if (!silent) {
+                    Post(WM_CAPTURE_IDLE);
+                    silent = true;
+                }
+                continue;
+            }
+            if (dump) dump->Write(packet);
+            if (packet.wireLength > kMaxCapturedFrame || packet.wireLength > packet.capturedLength) continue;
+            silent = false;
+            StorePacket(packet.data, packet.capturedLength);
+            Post(WM_CAPTURE_PACKET);
+        } catch (const std::exception& e) {
+            ReportToOwner(ExceptionReport(102, e), true, false);
+            stopRequested_ = true;
+        }
+    }
+    capturing_ = false;
+    Post(WM_CAPTURE_STOPPED);
+    // The dump file and the source close here, before the next wait.
+}

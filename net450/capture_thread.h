@@ -1,0 +1,152 @@
+#pragma once
+
+// The capture thread of the 450 input: opens the adapter that carries a
+// configured IPv4 address, installs the packet filter of the wanted groups
+// and copies every captured frame into a ring of 8192 slots held inside the
+// object. Its owner drains the ring on its own thread with ReadPacket when a
+// posted message says that datagrams were stored. Errors come to the owner
+// as reports run on the owner's thread while the capture thread waits.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace capture {
+class CaptureLibrary;
+}
+
+enum CaptureMode : int { CaptureLive = 0, CaptureLogToFile = 1 };
+enum CaptureOwnerKind : int { OwnerNetworkWindow = 0, OwnerRouteTransfer = 1 };
+
+// Messages posted to the owner; they carry no data.
+enum CaptureMessage : int {
+    WM_CAPTURE_PACKET = 33134,   // datagrams were handed to the ring
+    WM_CAPTURE_IDLE = 33135,     // a read timed out (once per silence)
+    WM_CAPTURE_STARTED = 33136,  // capture open, filter installed
+    WM_CAPTURE_STOPPED = 33137,  // capture loop ended
+    WM_CAPTURE_LOGGING = 33138,  // writing the capture log file
+    // A report waits: the owner calls TPCapReceiveThread::DeliverReport on
+    // its own thread.
+    WM_CAPTURE_REPORT = 33139,
+};
+
+constexpr uint32_t kMaxCapturedFrame = 1460;
+
+struct CapturedDatagram {
+    char frame[kMaxCapturedFrame + 1] = {};  // the Ethernet frame and a zero byte
+    uint32_t length = 0;                     // captured length of the frame
+    uint32_t payloadOffset = 0;              // start of the UDP payload in frame
+    // Bytes of UDP payload: from the UDP length field, so Ethernet padding
+    // of short frames is not taken for data.
+    uint32_t payloadLength = 0;
+    uint8_t checksumMissing = 0;
+    uint8_t checksumWrong = 0;
+    uint32_t destinationPort = 0;  // host order
+};
+
+// What the capture thread's owner offers it.
+class CaptureOwner {
+public:
+    virtual ~CaptureOwner() = default;
+    // Called on the capture thread: queue the message for the owner's
+    // thread. Must not block and must not throw.
+    virtual void PostCaptureMessage(int message) noexcept = 0;
+    // Called on the owner's thread from DeliverReport.
+    virtual void CaptureReport(const std::string& text, bool toLog, bool inputFailed) = 0;
+};
+
+// The IPv4 test of the UDP checksum (RFC 768 over the pseudo-header) of a
+// captured Ethernet frame.
+bool UdpChecksumValid(const uint8_t* frame, uint32_t length);
+
+// Adapter helpers, on the bound capture library.
+// "%d.%d.%d.%d" of the first IPv4 address of the first adapter that has one,
+// "0.0.0.0" when none has.
+std::string FirstAdapterAddress(capture::CaptureLibrary& library);
+// Name of the adapter that carries `address` (the last one when several do),
+// empty when none does.
+std::string FindAdapterByAddress(capture::CaptureLibrary& library, const std::string& address);
+// Every IPv4 address of every adapter, in the library's order.
+void ListAdapterAddresses(std::vector<std::string>& addresses);
+
+class TPCapReceiveThread {
+public:
+    static constexpr int kSlots = 8192;  // holds at most kSlots - 1 datagrams
+    static constexpr int kReadTimeoutMs = 100;
+    static constexpr int kSnapLength = 65536;
+
+    // The thread starts at once and waits for Start. `owner` may be null
+    // (nothing is posted or reported then); it must outlive the thread.
+    TPCapReceiveThread(CaptureOwner* owner, CaptureOwnerKind ownerKind);
+    ~TPCapReceiveThread();
+    TPCapReceiveThread(const TPCapReceiveThread&) = delete;
+    TPCapReceiveThread& operator=(const TPCapReceiveThread&) = delete;
+
+    void Start(const std::string& address, const std::string& filter, CaptureMode mode,
+               const std::string& fileName);
+    void StopCapture() { stopRequested_ = true; }
+    // Copies the oldest stored datagram; dropped gets the datagrams refused
+    // for lack of room since the previous successful read.
+    bool ReadPacket(CapturedDatagram* out, uint32_t& dropped);
+    // Owner's thread, on WM_CAPTURE_REPORT: runs the waiting report.
+    void DeliverReport();
+
+    // Asks the thread to end; WaitFor joins it.
+    void Terminate();
+    void WaitFor();
+    bool Terminated() const { return terminated_; }
+    bool Capturing() const { return capturing_; }
+    CaptureOwnerKind OwnerKind() const { return ownerKind_; }
+
+    // Stores one captured frame as the capture loop does (public for tests
+    // and for feeding frames from other sources).
+    void StorePacket(const uint8_t* frame, uint32_t length);
+
+private:
+    struct Settings {
+        std::string address;
+        std::string filter;
+        std::string fileName;
+        CaptureMode mode = CaptureLive;
+    };
+
+    void Execute();
+    void Run(const Settings& settings);
+    void Post(int message);
+    void ReportToOwner(const std::string& text, bool toLog, bool inputFailed);
+
+    CaptureOwner* owner_;
+    const CaptureOwnerKind ownerKind_;
+
+    // The ring and the dropped count, under their own lock.
+    std::mutex ringLock_;
+    std::unique_ptr<CapturedDatagram[]> slots_;
+    int writeSlot_ = 0;
+    int readSlot_ = 0;
+    uint32_t droppedCount_ = 0;
+
+    // Start signal and the settings of the next run.
+    std::mutex controlLock_;
+    std::condition_variable startCv_;
+    bool startSignalled_ = false;
+    Settings settings_;
+
+    // The report that waits for the owner's thread.
+    std::mutex reportLock_;
+    std::condition_variable reportCv_;
+    bool reportPending_ = false;
+    std::string reportText_;
+    bool reportToLog_ = false;
+    bool reportInputFailed_ = false;
+
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> capturing_{false};
+    std::atomic<bool> inRun_{false};
+    std::atomic<bool> terminated_{false};
+    std::thread thread_;
+};

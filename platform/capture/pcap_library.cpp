@@ -1,0 +1,183 @@
+#include "platform/capture/capture_library.h"
+
+#include <pcap/pcap.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
+namespace capture {
+
+namespace {
+
+class PcapDump final : public CaptureDump {
+public:
+    explicit PcapDump(pcap_dumper_t* dumper) : dumper_(dumper) {}
+    ~PcapDump() override { pcap_dump_close(dumper_); }
+    void Write(const Packet& packet) override {
+        pcap_pkthdr header{};
+        header.ts = packet.timestamp;
+        header.caplen = packet.capturedLength;
+        header.len = packet.wireLength;
+        pcap_dump(reinterpret_cast<u_char*>(dumper_), &header, packet.data);
+    }
+
+private:
+    pcap_dumper_t* dumper_;
+};
+
+class PcapSource final : public CaptureSource {
+public:
+    explicit PcapSource(pcap_t* handle) : handle_(handle) {}
+    ~PcapSource() override {
+        if (compiled_) pcap_freecode(&program_);
+        pcap_close(handle_);
+    }
+    int DataLink() const override { return pcap_datalink(handle_); }
+    int CompileFilter(const std::string& expression) override {
+        if (compiled_) {
+            pcap_freecode(&program_);
+            compiled_ = false;
+        }
+        // The filters select by address and port only; no netmask is needed.
+        const int rc = pcap_compile(handle_, &program_, expression.c_str(), 1, PCAP_NETMASK_UNKNOWN);
+        compiled_ = rc >= 0;
+        return rc;
+    }
+    int InstallFilter() override { return compiled_ ? pcap_setfilter(handle_, &program_) : -1; }
+    int Next(Packet& packet) override {
+        pcap_pkthdr* header = nullptr;
+        const u_char* data = nullptr;
+        const int rc = pcap_next_ex(handle_, &header, &data);
+        if (rc == 1) {
+            packet.data = data;
+            packet.capturedLength = header->caplen;
+            packet.wireLength = header->len;
+            packet.timestamp = header->ts;
+        }
+        return rc;
+    }
+    std::string LastError() const override { return pcap_geterr(handle_); }
+    std::unique_ptr<CaptureDump> OpenDump(const std::string& fileName) override {
+        pcap_dumper_t* dumper = pcap_dump_open(handle_, fileName.c_str());
+        if (!dumper) return nullptr;
+        return std::make_unique<PcapDump>(dumper);
+    }
+
+private:
+    pcap_t* handle_;
+    bpf_program program_{};
+    bool compiled_ = false;
+};
+
+class PcapLibrary final : public CaptureLibrary {
+public:
+    bool ListAdapters(std::vector<Adapter>& adapters, std::string& error) override {
+        adapters.clear();
+        char errbuf[PCAP_ERRBUF_SIZE] = {};
+        pcap_if_t* list = nullptr;
+        if (pcap_findalldevs(&list, errbuf) != 0) {
+            error = errbuf;
+            return false;
+        }
+        for (pcap_if_t* dev = list; dev; dev = dev->next) {
+            Adapter adapter;
+            adapter.name = dev->name ? dev->name : "";
+            adapter.description = dev->description ? dev->description : "";
+            for (pcap_addr_t* a = dev->addresses; a; a = a->next) {
+                if (!a->addr || a->addr->sa_family != AF_INET) continue;
+                const auto* in = reinterpret_cast<const sockaddr_in*>(a->addr);
+                std::array<uint8_t, 4> bytes{};
+                std::memcpy(bytes.data(), &in->sin_addr.s_addr, 4);
+                adapter.ipv4.push_back(bytes);
+            }
+            adapters.push_back(std::move(adapter));
+        }
+        pcap_freealldevs(list);
+        return true;
+    }
+
+    std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength, bool promiscuous,
+                                        int readTimeoutMs, std::string& error) override {
+        char errbuf[PCAP_ERRBUF_SIZE] = {};
+        const std::string prefix = kFileSourcePrefix;
+        if (source.compare(0, prefix.size(), prefix) == 0) {
+            pcap_t* handle = pcap_open_offline(source.c_str() + prefix.size(), errbuf);
+            if (!handle) {
+                error = errbuf;
+                return nullptr;
+            }
+            return std::make_unique<PcapSource>(handle);
+        }
+        pcap_t* handle = pcap_create(source.c_str(), errbuf);
+        if (!handle) {
+            error = errbuf;
+            return nullptr;
+        }
+        pcap_set_snaplen(handle, snapLength);
+        pcap_set_promisc(handle, promiscuous ? 1 : 0);
+        pcap_set_timeout(handle, readTimeoutMs);
+        const int rc = pcap_activate(handle);
+        if (rc < 0) {
+            error = pcap_geterr(handle);
+            if (error.empty()) error = pcap_statustostr(rc);
+            pcap_close(handle);
+            return nullptr;
+        }
+        return std::make_unique<PcapSource>(handle);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<CaptureLibrary> MakePcapLibrary() { return std::make_shared<PcapLibrary>(); }
+
+std::string FormatIpv4(const std::array<uint8_t, 4>& a) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
+    return text;
+}
+
+struct CaptureFileWriter::Handles {
+    pcap_t* dead = nullptr;
+    pcap_dumper_t* dumper = nullptr;
+};
+
+CaptureFileWriter::~CaptureFileWriter() { Close(); }
+
+bool CaptureFileWriter::Open(const std::string& fileName, int linkType, int snapLength) {
+    Close();
+    auto handles = std::make_unique<Handles>();
+    handles->dead = pcap_open_dead(linkType, snapLength);
+    if (!handles->dead) {
+        error_ = "cannot create a capture handle";
+        return false;
+    }
+    handles->dumper = pcap_dump_open(handles->dead, fileName.c_str());
+    if (!handles->dumper) {
+        error_ = pcap_geterr(handles->dead);
+        pcap_close(handles->dead);
+        return false;
+    }
+    handles_ = std::move(handles);
+    return true;
+}
+
+bool CaptureFileWriter::Write(const uint8_t* data, uint32_t length, const timeval& timestamp) {
+    if (!handles_ || !data) return false;
+    pcap_pkthdr header{};
+    header.ts = timestamp;
+    header.caplen = length;
+    header.len = length;
+    pcap_dump(reinterpret_cast<u_char*>(handles_->dumper), &header, data);
+    return true;
+}
+
+void CaptureFileWriter::Close() {
+    if (!handles_) return;
+    pcap_dump_close(handles_->dumper);
+    pcap_close(handles_->dead);
+    handles_.reset();
+}
+
+}  // namespace capture
