@@ -16,8 +16,3 @@ double AngleDiff(double a, double b)
     const double x = a - b + 180.0;
     return x - std::floor(x / 360.0) * 360.0 - 180.0;
 }
-
-double AngleDiff(const double* a, const double* b)
-{
-    return AngleDiff(*a, *b);
-}

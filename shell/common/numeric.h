@@ -10,4 +10,3 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high);
 
 // a - b in degrees, brought into -180 (inclusive) .. +180 (exclusive).
 double AngleDiff(double a, double b);
-double AngleDiff(const double* a, const double* b);

@@ -10,11 +10,8 @@ int16_t shipTimeZone = 0;
 
 namespace {
 
-using std::chrono::days;
-using std::chrono::sys_days;
-using std::chrono::year_month_day;
-
-constexpr sys_days kDateTimeZero = sys_days{std::chrono::year{1899} / std::chrono::December / 30};
+constexpr std::chrono::sys_days kDateTimeZero =
+    std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December / 30};
 constexpr int64_t kMillisecondsPerDay = 86400000;
 // Day numbers of 1 January 0001 and 31 December 9999.
 constexpr double kFirstDay = -693593.0;
@@ -52,13 +49,13 @@ int64_t DaylightShiftSeconds()
 
 bool EncodeDateTime(const DateTimeParts& parts, double& dateTime)
 {
-    const year_month_day date{std::chrono::year{parts.year}, std::chrono::month(unsigned(parts.month)),
+    const std::chrono::year_month_day date{std::chrono::year{parts.year}, std::chrono::month(unsigned(parts.month)),
                               std::chrono::day(unsigned(parts.day))};
     if (parts.year < 1 || parts.year > 9999 || !date.ok() || parts.hour < 0 || parts.hour > 23 ||
         parts.minute < 0 || parts.minute > 59 || parts.second < 0 || parts.second > 59 ||
         parts.millisecond < 0 || parts.millisecond > 999)
         return false;
-    const int64_t dayNumber = (sys_days{date} - kDateTimeZero).count();
+    const int64_t dayNumber = (std::chrono::sys_days{date} - kDateTimeZero).count();
     const int64_t milliseconds =
         ((int64_t(parts.hour) * 60 + parts.minute) * 60 + parts.second) * 1000 + parts.millisecond;
     dateTime = double(dayNumber) + double(milliseconds) / double(kMillisecondsPerDay);
@@ -71,7 +68,7 @@ bool DecodeDateTime(double dateTime, DateTimeParts& parts)
         return false;
     int64_t dayNumber = 0, milliseconds = 0;
     SplitDays(dateTime, dayNumber, milliseconds);
-    const year_month_day date{kDateTimeZero + days{dayNumber}};
+    const std::chrono::year_month_day date{kDateTimeZero + std::chrono::days{dayNumber}};
     parts.year = int(date.year());
     parts.month = int(unsigned(date.month()));
     parts.day = int(unsigned(date.day()));

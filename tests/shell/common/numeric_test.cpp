@@ -27,6 +27,5 @@ TEST(AngleDiff, ResultLiesInHalfOpenRange)
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(AngleDiff(c.a, c.b), c.expected) << c.a << " - " << c.b;
-        EXPECT_DOUBLE_EQ(AngleDiff(&c.a, &c.b), c.expected);
     }
 }
