@@ -184,6 +184,17 @@ bool StoreHexNumberNotAbove(FieldContext& ctx)
     return true;
 }
 
+bool PairedWithPrevious(FieldContext& ctx)
+{
+    return ctx.present(ctx.index - 1) == !ctx.value().empty();
+}
+
+bool WholeDate(FieldContext& ctx)
+{
+    const bool year = !ctx.value().empty();
+    return ctx.present(ctx.index - 2) == year && ctx.present(ctx.index - 1) == year;
+}
+
 bool SingleSentence(const FieldContext& ctx) { return ctx.info.sentence_count == 1; }
 
 bool NotFirstSentence(const FieldContext& ctx) { return ctx.info.sentence_number != 1; }

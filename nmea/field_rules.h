@@ -175,6 +175,10 @@ bool StoreNumber(FieldContext& ctx);           // decimal -> sentence_number
 bool StoreMessageId(FieldContext& ctx);        // decimal -> message_id (when present)
 bool StoreHexCount(FieldContext& ctx);
 bool StoreHexNumberNotAbove(FieldContext& ctx);
+// A field that must be present exactly when the field before it is.
+bool PairedWithPrevious(FieldContext& ctx);
+// The last of three date fields (day, month, year): all present or all empty.
+bool WholeDate(FieldContext& ctx);
 // Empty allowed only in a single-sentence message (count already stored).
 bool SingleSentence(const FieldContext& ctx);
 // Empty allowed only in a sentence other than the first.

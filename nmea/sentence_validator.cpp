@@ -67,9 +67,9 @@ constexpr FormatterEntry kFormatters[kFormatterCount + 1] = {
     {"ARC", '$', -1, 0},  {"NSR", '$', -1, 0},  {"RRT", '$', -1, 0},
 };
 
-constexpr int32_t kTRC = 82;
-constexpr int32_t kTRD = 83;
-constexpr int32_t kXDR = 103;
+constexpr int32_t kIgnorableTRC = 82;
+constexpr int32_t kIgnorableTRD = 83;
+constexpr int32_t kIgnorableXDR = 103;
 
 constexpr uint32_t Key3(const char* s)
 {
@@ -149,9 +149,9 @@ const nmea_rules::FormatterRules* DedicatedValidator(int32_t formatter_index)
     static const DedicatedRules rules;
     if (formatter_index < 1 || formatter_index > kFormatterCount)
         return nullptr;
-    if ((formatter_index == kTRC || formatter_index == kTRD) && ignore_trc_trd_syntax.load(std::memory_order_relaxed))
+    if ((formatter_index == kIgnorableTRC || formatter_index == kIgnorableTRD) && ignore_trc_trd_syntax.load(std::memory_order_relaxed))
         return nullptr;
-    if (formatter_index == kXDR && ignore_xdr_syntax.load(std::memory_order_relaxed))
+    if (formatter_index == kIgnorableXDR && ignore_xdr_syntax.load(std::memory_order_relaxed))
         return nullptr;
     return rules.table[formatter_index];
 }
