@@ -117,7 +117,8 @@ int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3
     const WideInt den = static_cast<WideInt>(ey) * dx - static_cast<WideInt>(dy) * ex;
     const WideInt nu = static_cast<WideInt>(fy) * ex - static_cast<WideInt>(fx) * ey;
     const WideInt nv = static_cast<WideInt>(fy) * dx - static_cast<WideInt>(fx) * dy;
-    if (den >= -1 && den < 1) return (nu >= 1 || nu < -1) ? kLinesParallel : kLinesCollinear;
+    // Integer products: "below 1 in magnitude" is exactly zero.
+    if (den == 0) return nu != 0 ? kLinesParallel : kLinesCollinear;
     const double u = static_cast<double>(nu) / static_cast<double>(den);
     const double v = static_cast<double>(nv) / static_cast<double>(den);
     if (out) *out = TruncPoint(x1 + static_cast<double>(dx) * u, y1 + static_cast<double>(dy) * u);

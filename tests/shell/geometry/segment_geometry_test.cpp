@@ -66,6 +66,10 @@ TEST(IntersectSegments, CodesAndPoints)
     }
     EXPECT_EQ(IntersectSegments(0, 0, 10, 0, 0, 1, 10, 1, &p), -1);
     EXPECT_EQ(IntersectSegments(0, 0, 10, 0, 20, 0, 30, 0, nullptr), -2);
+    // Nearly parallel lines (denominator -1) still meet, far away.
+    EXPECT_EQ(IntersectSegments(0, 0, 1000, 1, 0, 5, 1001, 6, &p), 6);
+    EXPECT_EQ(p, (ScreenPoint{5005000, 5005}));
+    EXPECT_EQ(IntersectSegments(0, 0, 1000, 1, 0, 2, 1000, 3, &p), -1);
     // Full-range chart units do not overflow.
     EXPECT_EQ(IntersectSegments(INT32_MIN, 0, INT32_MAX, 0, 0, INT32_MIN, 0, INT32_MAX, &p), 1);
     EXPECT_NEAR(p.x, 0, 1);
