@@ -9,7 +9,7 @@
 
 namespace {
 
-ChartPoint Deg(double lon, double lat)
+ChartPoint ChartDeg(double lon, double lat)
 {
     return ChartPoint{deg2nrm(lon), deg2nrm(lat)};
 }
@@ -17,7 +17,7 @@ ChartPoint Deg(double lon, double lat)
 TEST(ComputeCpa, SameCourseAndSpeedKeepsThePresentDistance)
 {
     float t = 99, cpa = 99;
-    const ChartPoint a = Deg(10, 55), b = Deg(10.2, 55.1);
+    const ChartPoint a = ChartDeg(10, 55), b = ChartDeg(10.2, 55.1);
     ComputeCpa(a, 45, 12, b, 45, 12, &t, &cpa);
     double d = 0;
     InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &d, nullptr);
@@ -30,11 +30,11 @@ TEST(ComputeCpa, HeadOnShipsMeet)
 {
     float t = 0, cpa = 99;
     // 10 NM apart on the meridian, closing at 20 knots: about 30 minutes.
-    ComputeCpa(Deg(5, 50), 0, 10, Deg(5, 50 + 10.0 / 60.0), 180, 10, &t, &cpa);
+    ComputeCpa(ChartDeg(5, 50), 0, 10, ChartDeg(5, 50 + 10.0 / 60.0), 180, 10, &t, &cpa);
     EXPECT_NEAR(cpa, 0.0, 0.01);
     EXPECT_NEAR(t, 30.0, 0.5);
     // Opening ships: the closest point was in the past.
-    ComputeCpa(Deg(5, 50), 180, 10, Deg(5, 50 + 10.0 / 60.0), 0, 10, &t, &cpa);
+    ComputeCpa(ChartDeg(5, 50), 180, 10, ChartDeg(5, 50 + 10.0 / 60.0), 0, 10, &t, &cpa);
     EXPECT_LT(t, 0.0f);
 }
 
@@ -78,15 +78,15 @@ TEST(IntersectSegments, CodesAndPoints)
 TEST(IntersectGeoSegments, AcrossTheAntimeridian)
 {
     ChartPoint out;
-    EXPECT_EQ(IntersectGeoSegments(Deg(179, 0), Deg(-179, 0), Deg(180, -10), Deg(180, 10), &out), 1);
+    EXPECT_EQ(IntersectGeoSegments(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(180, -10), ChartDeg(180, 10), &out), 1);
     EXPECT_EQ(out.lon, INT32_MIN);  // 180 degrees
     EXPECT_NEAR(nrm2deg(out.lat), 0.0, 1e-6);
     // An ordinary crossing and a miss.
-    EXPECT_EQ(IntersectGeoSegments(Deg(0, 0), Deg(2, 2), Deg(0, 2), Deg(2, 0), &out), 1);
+    EXPECT_EQ(IntersectGeoSegments(ChartDeg(0, 0), ChartDeg(2, 2), ChartDeg(0, 2), ChartDeg(2, 0), &out), 1);
     EXPECT_NEAR(nrm2deg(out.lon), 1.0, 1e-6);
     EXPECT_NEAR(nrm2deg(out.lat), 1.0, 1e-6);
-    EXPECT_EQ(IntersectGeoSegments(Deg(0, 0), Deg(1, 1), Deg(0, 4), Deg(4, 3), nullptr), 2);
-    EXPECT_EQ(IntersectGeoSegments(Deg(0, 0), Deg(1, 0), Deg(0, 1), Deg(1, 1), nullptr), -1);
+    EXPECT_EQ(IntersectGeoSegments(ChartDeg(0, 0), ChartDeg(1, 1), ChartDeg(0, 4), ChartDeg(4, 3), nullptr), 2);
+    EXPECT_EQ(IntersectGeoSegments(ChartDeg(0, 0), ChartDeg(1, 0), ChartDeg(0, 1), ChartDeg(1, 1), nullptr), -1);
 }
 
 TEST(IntersectLineWithCircle, SecantTangentAndExtensions)
@@ -149,49 +149,49 @@ TEST(PlaneTests, OrientationAndSegmentCrossing)
 
 TEST(GeoCrossing, SegmentsIncludingAcross180)
 {
-    EXPECT_TRUE(GeoSegmentsCross(Deg(0, 0), Deg(2, 2), Deg(0, 2), Deg(2, 0)));
-    EXPECT_FALSE(GeoSegmentsCross(Deg(0, 0), Deg(1, 1), Deg(0, 4), Deg(4, 3)));
-    EXPECT_TRUE(GeoSegmentsCross(Deg(179, 0), Deg(-179, 0), Deg(179.5, -1), Deg(-179.5, 1)));
-    EXPECT_FALSE(GeoSegmentsCross(Deg(179, 0), Deg(-179, 0), Deg(179.5, 1), Deg(-179.5, 2)));
+    EXPECT_TRUE(GeoSegmentsCross(ChartDeg(0, 0), ChartDeg(2, 2), ChartDeg(0, 2), ChartDeg(2, 0)));
+    EXPECT_FALSE(GeoSegmentsCross(ChartDeg(0, 0), ChartDeg(1, 1), ChartDeg(0, 4), ChartDeg(4, 3)));
+    EXPECT_TRUE(GeoSegmentsCross(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(179.5, -1), ChartDeg(-179.5, 1)));
+    EXPECT_FALSE(GeoSegmentsCross(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(179.5, 1), ChartDeg(-179.5, 2)));
 }
 
 TEST(GeoCrossing, SegmentAndBox)
 {
-    const ChartPoint c1 = Deg(0, 0), c2 = Deg(10, 10);
-    EXPECT_TRUE(GeoSegmentCrossesBox(Deg(-5, 5), Deg(15, 5), c1, c2));   // through the middle
-    EXPECT_FALSE(GeoSegmentCrossesBox(Deg(2, 2), Deg(8, 8), c1, c2));    // wholly inside
-    EXPECT_TRUE(GeoSegmentCrossesBox(Deg(5, 5), Deg(5, 20), c2, c1));    // leaving through the top
-    EXPECT_FALSE(GeoSegmentCrossesBox(Deg(-5, -5), Deg(-1, 20), c1, c2)); // both ends left
-    EXPECT_FALSE(GeoSegmentCrossesBox(Deg(-5, 12), Deg(15, 30), c1, c2)); // both ends above
+    const ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 10);
+    EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, c2));   // through the middle
+    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(2, 2), ChartDeg(8, 8), c1, c2));    // wholly inside
+    EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(5, 5), ChartDeg(5, 20), c2, c1));    // leaving through the top
+    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(-5, -5), ChartDeg(-1, 20), c1, c2)); // both ends left
+    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(-5, 12), ChartDeg(15, 30), c1, c2)); // both ends above
 }
 
 TEST(GeoCrossing, CircleAndSegment)
 {
-    const ChartPoint centre = Deg(0, 0), onCircle = Deg(0, 1);  // 60 NM
-    EXPECT_TRUE(GeoCircleCrossesSegment(Deg(0, 0.5), Deg(0, 2), centre, onCircle));  // inside to outside
-    EXPECT_TRUE(GeoCircleCrossesSegment(Deg(-2, 0), Deg(2, 0), centre, onCircle));   // through, both out
-    EXPECT_FALSE(GeoCircleCrossesSegment(Deg(-2, 3), Deg(2, 3), centre, onCircle));  // passes outside
-    EXPECT_FALSE(GeoCircleCrossesSegment(Deg(-0.3, 0.2), Deg(0.3, 0.2), centre, onCircle));  // wholly in
-    EXPECT_FALSE(GeoCircleCrossesSegment(Deg(1, 1), Deg(1, 1), centre, onCircle));   // no segment
-    EXPECT_FALSE(GeoCircleCrossesSegment(Deg(0, 3), Deg(0, 5), centre, onCircle));   // beyond, outside
+    const ChartPoint centre = ChartDeg(0, 0), onCircle = ChartDeg(0, 1);  // 60 NM
+    EXPECT_TRUE(GeoCircleCrossesSegment(ChartDeg(0, 0.5), ChartDeg(0, 2), centre, onCircle));  // inside to outside
+    EXPECT_TRUE(GeoCircleCrossesSegment(ChartDeg(-2, 0), ChartDeg(2, 0), centre, onCircle));   // through, both out
+    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(-2, 3), ChartDeg(2, 3), centre, onCircle));  // passes outside
+    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(-0.3, 0.2), ChartDeg(0.3, 0.2), centre, onCircle));  // wholly in
+    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(1, 1), ChartDeg(1, 1), centre, onCircle));   // no segment
+    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(0, 3), ChartDeg(0, 5), centre, onCircle));   // beyond, outside
 }
 
 TEST(ClipGeoSegmentToBox, CrossingsAndKeepEnd)
 {
-    const ChartPoint c1 = Deg(0, 0), c2 = Deg(10, 0), c3 = Deg(10, 10), c4 = Deg(0, 10);
+    const ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 0), c3 = ChartDeg(10, 10), c4 = ChartDeg(0, 10);
     ChartPoint first, second;
-    EXPECT_EQ(ClipGeoSegmentToBox(Deg(-5, 5), Deg(15, 5), c1, false, &second, &first, c4, c3, c2), 2);
+    EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, false, &second, &first, c4, c3, c2), 2);
     EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);   // side 2-3 is visited first
     EXPECT_NEAR(nrm2deg(second.lon), 0.0, 1e-6);
     // Keep-end with P2 inside: the crossing between P1 and P2 gives P2.
-    const ChartPoint p2 = Deg(5, 5);
-    EXPECT_EQ(ClipGeoSegmentToBox(Deg(-5, 5), p2, c1, true, &second, &first, c4, c3, c2), 2);
+    const ChartPoint p2 = ChartDeg(5, 5);
+    EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), p2, c1, true, &second, &first, c4, c3, c2), 2);
     EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);   // beyond P2: the crossing itself
     EXPECT_EQ(second, p2);
-    EXPECT_EQ(ClipGeoSegmentToBox(Deg(-5, 20), Deg(15, 20), c1, false, &second, &first, c4, c3, c2), 0);
-    EXPECT_EQ(ClipGeoSegmentToBox(Deg(-5, 5), Deg(-5, 5), c1, false, &second, &first, c4, c3, c2), 0);
-    EXPECT_EQ(ClipGeoSegmentToBox(Deg(-5, 5), Deg(15, 5), c1, false, &second, &first, c4, c3, c1), 0);
-    EXPECT_EQ(ClipGeoSegmentToBox(Deg(-5, 5), Deg(15, 5), c1, false, nullptr, &first, c4, c3, c2), 0);
+    EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 20), ChartDeg(15, 20), c1, false, &second, &first, c4, c3, c2), 0);
+    EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(-5, 5), c1, false, &second, &first, c4, c3, c2), 0);
+    EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, false, &second, &first, c4, c3, c1), 0);
+    EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, false, nullptr, &first, c4, c3, c2), 0);
 }
 
 TEST(Projections, LineSegmentAndInfiniteLine)
