@@ -114,6 +114,53 @@ std::size_t TextModeEnd(std::string_view data, std::size_t start, int64_t length
     return pos;
 }
 
+// True when sound records follow each other from pos and the last of them
+// ends exactly at target: records that a wrong text length swallowed.
+bool RecordsChainTo(std::string_view data, std::size_t pos, std::size_t target)
+{
+    for (int records = 0; records < 100000 && pos < target; ++records) {
+        NavtexHeader header;
+        std::size_t textStart = 0;
+        if (!ParseHeaderAt(data, pos, header, textStart))
+            return false;
+        if (header.length < 1) {
+            pos = textStart;
+            continue;
+        }
+        if (header.length > kMaxTextLength)
+            return false;
+        pos = TextModeEnd(data, textStart, header.length);
+        if (pos == std::string_view::npos)
+            return false;
+    }
+    return pos == target;
+}
+
+// Where the text of a record ends. The length the header gives is trusted
+// when the store ends there or a header follows there, unless sound records
+// inside that stretch run exactly up to that point (then the length is wrong
+// and swallowed them). Otherwise the text runs to the next sound header and
+// the record counts as damaged.
+std::size_t FindTextEnd(std::string_view data, std::size_t textStart, int64_t length, int& damaged)
+{
+    const std::size_t nextHeader = FindHeader(data, textStart);
+    if (length <= kMaxTextLength) {
+        const std::size_t claimedEnd = TextModeEnd(data, textStart, length);
+        if (claimedEnd != std::string_view::npos) {
+            NavtexHeader header;
+            std::size_t ignored = 0;
+            if (claimedEnd == data.size() || ParseHeaderAt(data, claimedEnd, header, ignored)) {
+                if (nextHeader >= claimedEnd || !RecordsChainTo(data, nextHeader, claimedEnd))
+                    return claimedEnd;
+            } else if (nextHeader > claimedEnd && data[claimedEnd] == '#') {
+                return claimedEnd;  // a damaged header follows; it is passed over next
+            }
+        }
+    }
+    ++damaged;
+    return nextHeader == std::string_view::npos ? data.size() : nextHeader;
+}
+
 std::string FromTextMode(std::string_view raw)
 {
     std::string text;
@@ -154,8 +201,8 @@ void AppendRecord(std::string& out, const navtexmsgtyp& message)
     const double received = std::isfinite(message.received) ? message.received : 0.0;
     char header[256];
     std::snprintf(header, sizeof header, "## %2d %d %4s %f %d %d %d %ld %ld %d\r\r\n", message.seqId,
-                  message.badChars, CodeField(message.code).c_str(), received, message.kept == 1 ? 1 : 0,
-                  message.read == 1 ? 1 : 0, int(message.freqIndex), long(message.position[1]),
+                  message.badChars, CodeField(message.code).c_str(), received, message.kept ? 1 : 0,
+                  message.read ? 1 : 0, int(message.freqIndex), long(message.position[1]),
                   long(message.position[0]), int(message.text.size()));
     out += header;
     AppendTextMode(out, message.text);
@@ -293,26 +340,7 @@ NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<nav
         if (header.length < 1)
             continue;  // nothing to load; the slot takes the next record
 
-        // The text runs to the length the header gives when no sound header
-        // comes before that point and the store ends there or a header (sound
-        // or damaged) follows; otherwise the length is wrong and the text runs
-        // to the next sound header.
-        const std::size_t nextHeader = FindHeader(data, textStart);
-        std::size_t textEnd = std::string_view::npos;
-        if (header.length <= kMaxTextLength) {
-            const std::size_t claimedEnd = TextModeEnd(data, textStart, header.length);
-            if (claimedEnd != std::string_view::npos && claimedEnd <= nextHeader) {
-                if (claimedEnd == data.size() || claimedEnd == nextHeader) {
-                    textEnd = claimedEnd;
-                } else if (data[claimedEnd] == '#') {
-                    textEnd = claimedEnd;  // the damaged header is passed over next
-                }
-            }
-        }
-        if (textEnd == std::string_view::npos) {
-            ++result.damaged;
-            textEnd = (nextHeader == std::string_view::npos) ? data.size() : nextHeader;
-        }
+        const std::size_t textEnd = FindTextEnd(data, textStart, header.length, result.damaged);
         pos = textEnd;
         if (textEnd == textStart)
             continue;  // the text is missing altogether

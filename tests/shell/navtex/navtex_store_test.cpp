@@ -219,12 +219,57 @@ TEST(NavtexStore, DamagedStoreLosesNoOtherRecord)
         {"truncated header", a + c + "## 12 0 AA0", {"first\nline two", "third"}, true},
     };
     for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
         testsupport::TempDir dir;
         auto ring = EmptyRing();
         const NavtexReadResult result = ReadNavtexFile(dir.write("Navtex.txt", tc.store), ring);
         EXPECT_EQ(LoadedTexts(ring), tc.expected) << tc.what;
         EXPECT_EQ(result.damaged > 0, tc.damaged) << tc.what;
     }
+}
+
+TEST(NavtexStore, LengthThatSwallowsWholeRecordsIsFound)
+{
+    // The wrong length ends exactly at a later header: the records in
+    // between are still read as records.
+    const std::string a = Record("AA01", "first");
+    const std::string c = Record("AA03", "third");
+    const std::string d = Record("AA04", "fourth");
+    const std::string store = a + Record("AA02", "second", long(6 + c.size())) + c + d;
+    testsupport::TempDir dir;
+    auto ring = EmptyRing();
+    const NavtexReadResult result = ReadNavtexFile(dir.write("Navtex.txt", store), ring);
+    EXPECT_EQ(LoadedTexts(ring), (Texts{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(result.damaged, 1);
+}
+
+TEST(NavtexStore, TextHoldingAHeaderLineReadsBackWhole)
+{
+    testsupport::TempDir dir;
+    auto ring = EmptyRing();
+    SetMessage(ring[1], "ZA01", "QUOTE\n## 12 0 AB01 45356.000000 0 0 2 0 0 99\nEND\n");
+    SetMessage(ring[0], "ZA02", "NEXT");
+    int32_t newest = 1;
+    ASSERT_TRUE(WriteNavtexFile(dir.file("Navtex.txt"), ring, newest));
+    auto loaded = EmptyRing();
+    const NavtexReadResult result = ReadNavtexFile(dir.file("Navtex.txt"), loaded);
+    EXPECT_EQ(result.damaged, 0);
+    EXPECT_EQ(LoadedTexts(loaded), (Texts{ring[1].text, "NEXT"}));
+}
+
+TEST(NavtexStore, AnyNonZeroKeptOrReadIsWrittenAsOne)
+{
+    testsupport::TempDir dir;
+    auto ring = EmptyRing();
+    SetMessage(ring[0], "AA01", "flags");
+    ring[0].kept = 2;
+    ring[0].read = 255;
+    int32_t newest = 0;
+    ASSERT_TRUE(WriteNavtexFile(dir.file("Navtex.txt"), ring, newest));
+    auto loaded = EmptyRing();
+    ReadNavtexFile(dir.file("Navtex.txt"), loaded);
+    EXPECT_EQ(loaded[299].kept, 1);
+    EXPECT_EQ(loaded[299].read, 1);
 }
 
 TEST(NavtexStore, MissingStoreLeavesRingAndFailedWriteKeepsOldStore)
