@@ -17,9 +17,13 @@ namespace nmea_rules {
 constexpr int kMaxDataFields = 80;
 
 // The data fields of one sentence; field 1 is the first after the address.
+// Plain pointers and lengths, so the record costs nothing to set up.
 struct SentenceFields {
-    std::string_view field[kMaxDataFields + 1];
+    const char* text[kMaxDataFields + 1];
+    uint8_t length[kMaxDataFields + 1];
     int count = 0;
+
+    std::string_view operator[](int k) const { return {text[k], length[k]}; }
 };
 
 struct FieldContext {
@@ -28,10 +32,10 @@ struct FieldContext {
     int formatter_index;
     int index;  // field being checked; count + 1 in a sentence-level rule
 
-    std::string_view value() const { return fields.field[index]; }
+    std::string_view value() const { return fields[index]; }
     std::string_view field(int k) const
     {
-        return k >= 1 && k <= fields.count ? fields.field[k] : std::string_view{};
+        return k >= 1 && k <= fields.count ? fields[k] : std::string_view{};
     }
     // An earlier field that was non-empty (and so passed its rule).
     bool present(int k) const { return k >= 1 && k < index && !field(k).empty(); }
