@@ -5,6 +5,7 @@
 #include <set>
 
 #include "settings_fixture.h"
+#include "shell/settingsfile/key_table_text.h"
 #include "shell/settingsfile/section_io.h"
 #include "shell/settingsfile/value_text.h"
 
@@ -209,6 +210,24 @@ TEST_F(KeyTableTest, StartSaveStartKeepsEveryReadWriteValue)
             return;
         EXPECT_TRUE(HoldsTestValue(row, row.field(t, n))) << "[" << s.name << "] " << KeyName(row, n);
     });
+}
+
+TEST(KeyTableText, ListsEachKeyWithItsDefaultAndLimits)
+{
+    const std::string text = DescribeKeyTables(MainSettingsSections());
+    for (const char* line : {
+             "[NmeaPort] sensor_port_1..30  int  R  default current  accepted 0..19  +rule\n",
+             "[NmeaPort] sensor_iec_sfi_1..30  string  R  default current  length 6..6\n",
+             "[ShipData] ais_active  int  RW  default 8  accepted 0..8  +rule\n",
+             "[MenuSetup] nt_sel_area  hex flags  RW  default \"0FFFFFFF\"\n",
+             "[MenuSetup] ag_world  bool  W\n",
+             "[Setup] wp_spd_std  int  RW  default current  limit 5..500\n",
+             "[Setup] off_course_alarm_limit  int  R  default 900  stored x0.1\n",
+             "[Options] serial_PODN_port  int  RW  default 0  stored x1 + -1  accepted 0..16  +rule\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    const std::string monitor = DescribeKeyTables(MonitorFileSections());
+    EXPECT_NE(monitor.find("[Sound] MinValue  int  R  default 10000\n"), std::string::npos) << monitor;
 }
 
 }  // namespace
