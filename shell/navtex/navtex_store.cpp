@@ -173,8 +173,9 @@ std::string FromTextMode(std::string_view raw)
     return text;
 }
 
-// Text-mode length of a text (a line feed is written as CR LF but read back
-// as one character, so the count is the text's own length).
+// The text as the Windows text mode writes it: each line feed as CR LF. The
+// header's length stays the text's own length, as text-mode reading gives it
+// back.
 void AppendTextMode(std::string& out, const std::string& text)
 {
     for (char c : text) {
