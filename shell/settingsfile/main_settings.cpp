@@ -70,7 +70,7 @@ std::string SettingsReadResult::describe() const
     for (const SettingsIssue& i : issues) {
         if (i.line > 0)
             out += "line " + std::to_string(i.line) + ": ";
-        else
+        else if (!i.section.empty())
             out += "[" + i.section + "] " + i.key + ": ";
         out += i.text + '\n';
     }

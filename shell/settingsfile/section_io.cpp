@@ -44,6 +44,8 @@ const char* TypeName(KeyType type)
     }
 }
 
+constexpr int kMaxListedLines = 100;
+
 bool IsNumeric(KeyType type)
 {
     return type == KeyType::Int || type == KeyType::Bool || type == KeyType::Float ||
@@ -248,6 +250,8 @@ void CheckFileLines(const std::filesystem::path& file, SettingsReadResult& resul
     std::string line;
     int number = 0;
     bool inSection = false;
+    int listed = 0;
+    int more = 0;
     while (std::getline(in, line)) {
         ++number;
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -268,12 +272,20 @@ void CheckFileLines(const std::filesystem::path& file, SettingsReadResult& resul
         }
         if (!problem)
             continue;
+        // A file full of rubbish is summed up, not listed line by line.
+        if (listed == kMaxListedLines) {
+            ++more;
+            continue;
+        }
+        ++listed;
         std::string shown = s.substr(0, 60);
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20)
                 c = '?';
         result.issues.push_back(SettingsIssue{number, "", "", std::string(problem) + ": '" + shown + "'", true});
     }
+    if (more > 0)
+        result.issues.push_back(SettingsIssue{0, "", "", std::to_string(more) + " further lines not understood", true});
 }
 
 }  // namespace settingsfile

@@ -217,7 +217,7 @@ TEST(KeyTableText, ListsEachKeyWithItsDefaultAndLimits)
     const std::string text = DescribeKeyTables(MainSettingsSections());
     for (const char* line : {
              "[NmeaPort] sensor_port_1..30  int  R  default current  accepted 0..19  +rule\n",
-             "[NmeaPort] sensor_iec_sfi_1..30  string  R  default current  length 6..6\n",
+             "[NmeaPort] sensor_iec_sfi_1..30  string  R  default \"\"  length 6..6\n",
              "[ShipData] ais_active  int  RW  default 8  accepted 0..8  +rule\n",
              "[MenuSetup] nt_sel_area  hex flags  RW  default \"0FFFFFFF\"\n",
              "[MenuSetup] ag_world  bool  W\n",

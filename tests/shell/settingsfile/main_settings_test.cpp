@@ -453,6 +453,20 @@ TEST_F(MainSettingsTest, GarbageGetsOneClearResultAndNothingIsLost)
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
 }
 
+TEST_F(MainSettingsTest, AFileFullOfRubbishIsSummedUp)
+{
+    std::string text = "[ShipData]\nboat_length=120\n";
+    for (int i = 0; i < 150; ++i)
+        text += "\x01\x02 rubbish\n";
+    WriteIni(text);
+    const SettingsReadResult r = Start();
+    ASSERT_EQ(r.issues.size(), 101u);
+    EXPECT_EQ(r.issues[0].text, "not a section or key=value line: '?? rubbish'");
+    EXPECT_EQ(r.issues.back().text, "50 further lines not understood");
+    EXPECT_EQ(ErrorBoxes(), 1);
+    EXPECT_EQ(block->boatLength, 120);
+}
+
 TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas)
 {
     block->mmsi = 211000000;
