@@ -1,5 +1,6 @@
 #include "xmlbind/xmlb_buffer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,14 @@ void xmlBStringBuffer::PutString(const char* s)
 
 void xmlBPrintDouble(xmlBBuffer* buffer, double value)
 {
+    // "inf" or "nan" would make the printed document unreadable: an infinite
+    // value (read from an overflowing number) prints as a number that reads
+    // back as infinite again, a NaN as zero.
+    if (std::isnan(value)) value = 0.0;
+    if (std::isinf(value)) {
+        buffer->PutString(value > 0 ? "1e999" : "-1e999");
+        return;
+    }
     // 384 holds any double: 309 integer digits, sign, point and 20 decimals.
     char local[384];
     std::snprintf(local, sizeof local, "%20.20f", value);

@@ -2,10 +2,13 @@
 
 #include "xmlbind/xmlb_base.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 xmlBContext::xmlBContext() = default;
 xmlBContext::~xmlBContext() = default;
@@ -125,27 +128,31 @@ char* xmlBContext::ReadAttributeValue(int maxLength, int quote)
 double xmlBContext::ParseDouble()
 {
     if (errorFlag) return 0.0;
-    double sign = 1.0;
+    // The accepted form: [+-] digits [. digits] [eE exponent]; no digit at
+    // all reads as 0. The value is converted with correct rounding, so that a
+    // printed value reads back as the same double and a document does not
+    // drift each time it is printed and read again.
+    std::string number;
     if (Peek() == '-') {
-        sign = -1.0;
+        number += '-';
         Advance();
     } else if (Peek() == '+') {
         Advance();
     }
-    double value = 0.0;
+    size_t intStart = number.size();
     while (Peek() >= '0' && Peek() <= '9') {
-        int digit = Peek() - '0';
+        number += static_cast<char>(Peek());
         Advance();
-        value = value * 10.0 + digit;
     }
+    size_t intDigits = number.size() - intStart;
+    if (intDigits == 0) number += '0';
+    size_t fractionStart = number.size() + 1;
     if (Peek() == '.') {
         Advance();
-        double weight = 0.1;
+        number += '.';
         while (Peek() >= '0' && Peek() <= '9') {
-            int digit = Peek() - '0';
+            number += static_cast<char>(Peek());
             Advance();
-            value = value + digit * weight;
-            weight = weight * 0.1;
         }
     }
     int64_t exponent = 0;
@@ -153,16 +160,27 @@ double xmlBContext::ParseDouble()
         Advance();
         exponent = ParseInt();
     }
-    // Past about 650 steps the product is 0 or infinite and stays so; the cap
-    // keeps an exponent of two billion from stalling the parse.
-    const int64_t maxSteps = 800;
-    if (exponent > 0) {
-        for (int64_t i = 0; i < exponent && i < maxSteps; ++i) value = value * 10.0;
-    } else {
-        for (int64_t i = 0; i < -exponent && i < maxSteps; ++i) value = value * 0.1;
+    std::string text = number + "e" + std::to_string(exponent);
+    double value = 0.0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Overflow or underflow: the place of the first significant digit
+        // tells which.
+        int64_t magnitude = exponent;
+        size_t first = number.find_first_of("123456789");
+        if (first == std::string::npos) {
+            magnitude = INT64_MIN;
+        } else if (first < intStart + intDigits) {
+            magnitude += static_cast<int64_t>(intStart + intDigits - first);
+        } else {
+            magnitude -= static_cast<int64_t>(first - fractionStart);
+        }
+        value = magnitude > 0 ? HUGE_VAL : 0.0;
+        if (number[0] == '-') value = -value;
     }
-    return sign * value;
+    return value;
 }
+
 
 int xmlBContext::ParseInt()
 {

@@ -10,7 +10,7 @@ char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespa
     int last = '.';
     for (;;) {
         if (ctx->ErrorFlag()) return nullptr;
-        for (int c = ctx->Peek(); c != '<' && c != terminator; c = ctx->Peek()) {
+        for (int c = ctx->Peek(); c != '<' && (c != terminator || c == 0); c = ctx->Peek()) {
             if (c == 0) {  // only the end of the text reads as 0
                 ctx->Advance();
                 ctx->CheckNotEnd();
