@@ -2,7 +2,6 @@
 // keys are read. Rules that a row cannot express follow each table.
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/geodesy/geodesy.h"
 #include "shell/globals.h"
@@ -338,12 +337,16 @@ void AfterSetup(ReadContext& ctx)
     SettingsFileValues& v = ctx.t.values;
     if (v.program.draught_set_to_desi) {
         // Only values just read are in the unscaled unit (see boat_transducer).
-        for (const char* key : {"draught_min", "draught_max"}) {
-            const FieldRef f = std::strcmp(key, "draught_min") == 0 ? FieldRef(b.draughtMin) : FieldRef(b.draughtMax);
-            if (ctx.taken("Setup", key) && !f.setNumber(f.number() * 10.0))
-                ctx.issue(key, "too large to scale by 10; the value is kept");
-        }
-        b.safeDepth = static_cast<int16_t>(std::ceil(b.draughtMax * 0.1));
+        const struct {
+            const char* key;
+            FieldRef field;
+        } scaled[] = {{"draught_min", FieldRef(b.draughtMin)}, {"draught_max", FieldRef(b.draughtMax)}};
+        for (const auto& d : scaled)
+            if (ctx.taken("Setup", d.key) && !d.field.setNumber(d.field.number() * 10.0))
+                ctx.issue(d.key, "too large to scale by 10; the value is kept");
+        // Tenths rounded up, in integers so that 750 gives exactly 75.
+        const int max = b.draughtMax;
+        b.safeDepth = static_cast<int16_t>(max >= 0 ? (max + 9) / 10 : -(-max / 10));
     }
     v.sensors.insOutputPort = v.sensors.ins_port > 0 ? v.sensors.ins_port : b.sensorPort[0];
     if (v.sensors.insOutputPort >= 1 && v.sensors.insOutputPort <= kSerialPorts)

@@ -213,4 +213,7 @@ struct SettingsFileValues {
     bool mainFileHeld = false;
 };
 
+// The program-wide instance, written on the main thread only.
+extern SettingsFileValues settingsFileValues;
+
 }  // namespace settingsfile

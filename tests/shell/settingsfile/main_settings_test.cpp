@@ -144,6 +144,12 @@ TEST_F(MainSettingsTest, DraughtInDecimetresWhenTheUnitOptionIsSet)
     EXPECT_EQ(block->draughtMin, 200);
     EXPECT_EQ(block->safeDepth, 75);
     EXPECT_EQ(block->draught, 80);  // draught is not scaled
+
+    WriteIni("[Setup]\ndraught_set_to_desi=1\ndraught_max=75.1\n");
+    block->draughtMax = 751;
+    Start();  // a bad value reads as the stored one, already scaled
+    EXPECT_EQ(block->draughtMax, 751);
+    EXPECT_EQ(block->safeDepth, 76);  // rounded up
 }
 
 // A unit option scales the value read from the file once; the stored value
