@@ -1,7 +1,6 @@
 // The key tables of "DIDidazo.ini", section by section, in the order the
 // keys are read. Rules that a row cannot express follow each table.
 
-
 #include "platform/geodesy/geodesy.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
