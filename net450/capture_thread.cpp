@@ -358,6 +358,9 @@ void TPCapReceiveThread::Run(const Settings& s) {
         }
     }
     capturing_ = false;
+    // Close the log file first so that it is complete once the owner hears
+    // that the capture stopped.
+    dump.reset();
+    source.reset();
     Post(WM_CAPTURE_STOPPED);
-    // The dump file and the source close here, before the next wait.
 }

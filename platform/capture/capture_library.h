@@ -88,7 +88,7 @@ std::string FormatIpv4(const std::array<uint8_t, 4>& address);
 // tools that build capture files).
 class CaptureFileWriter {
 public:
-    CaptureFileWriter() = default;
+    CaptureFileWriter();
     ~CaptureFileWriter();
     CaptureFileWriter(const CaptureFileWriter&) = delete;
     CaptureFileWriter& operator=(const CaptureFileWriter&) = delete;

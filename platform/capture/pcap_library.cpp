@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 
+#include <poll.h>
+
 #include <cstring>
 
 namespace capture {
@@ -28,7 +30,16 @@ private:
 
 class PcapSource final : public CaptureSource {
 public:
-    explicit PcapSource(pcap_t* handle) : handle_(handle) {}
+    // A live source reads without blocking and waits for data itself: on
+    // Linux a blocking read can sleep past its timeout while the wire is
+    // silent, and then a stop request or a silence would go unnoticed.
+    PcapSource(pcap_t* handle, int readTimeoutMs) : handle_(handle), timeoutMs_(readTimeoutMs) {
+        if (timeoutMs_ > 0) {
+            char errbuf[PCAP_ERRBUF_SIZE] = {};
+            fd_ = pcap_get_selectable_fd(handle_);
+            if (fd_ < 0 || pcap_setnonblock(handle_, 1, errbuf) != 0) fd_ = -1;
+        }
+    }
     ~PcapSource() override {
         if (compiled_) pcap_freecode(&program_);
         pcap_close(handle_);
@@ -48,7 +59,12 @@ public:
     int Next(Packet& packet) override {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
-        const int rc = pcap_next_ex(handle_, &header, &data);
+        int rc = pcap_next_ex(handle_, &header, &data);
+        if (rc == 0 && fd_ >= 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs_) <= 0) return kNextTimeout;
+            rc = pcap_next_ex(handle_, &header, &data);
+        }
         if (rc == 1) {
             packet.data = data;
             packet.capturedLength = header->caplen;
@@ -66,6 +82,8 @@ public:
 
 private:
     pcap_t* handle_;
+    int timeoutMs_ = 0;
+    int fd_ = -1;
     bpf_program program_{};
     bool compiled_ = false;
 };
@@ -107,7 +125,7 @@ public:
                 error = errbuf;
                 return nullptr;
             }
-            return std::make_unique<PcapSource>(handle);
+            return std::make_unique<PcapSource>(handle, 0);
         }
         pcap_t* handle = pcap_create(source.c_str(), errbuf);
         if (!handle) {
@@ -117,6 +135,8 @@ public:
         pcap_set_snaplen(handle, snapLength);
         pcap_set_promisc(handle, promiscuous ? 1 : 0);
         pcap_set_timeout(handle, readTimeoutMs);
+        // Hand every datagram on as it arrives instead of in filled blocks.
+        pcap_set_immediate_mode(handle, 1);
         const int rc = pcap_activate(handle);
         if (rc < 0) {
             error = pcap_geterr(handle);
@@ -124,7 +144,7 @@ public:
             pcap_close(handle);
             return nullptr;
         }
-        return std::make_unique<PcapSource>(handle);
+        return std::make_unique<PcapSource>(handle, readTimeoutMs);
     }
 };
 
@@ -143,6 +163,7 @@ struct CaptureFileWriter::Handles {
     pcap_dumper_t* dumper = nullptr;
 };
 
+CaptureFileWriter::CaptureFileWriter() = default;
 CaptureFileWriter::~CaptureFileWriter() { Close(); }
 
 bool CaptureFileWriter::Open(const std::string& fileName, int linkType, int snapLength) {

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "datagram_builder.h"
+#include "frame_builder.h"
+#include "net450/capture_thread.h"
+#include "net450/network_groups.h"
+#include "net450/t450_receiver.h"
+#include "platform/capture/capture_library.h"
+#include "support/temp_dir.h"
+
+using namespace net450test;
+
+namespace {
+
+// An owner that queues the posted messages and pumps them on the test thread
+// as the window does on the main thread.
+class PumpOwner : public CaptureOwner {
+public:
+    void PostCaptureMessage(int message) noexcept override {
+        std::lock_guard<std::mutex> guard(mutex_);
+        messages_.push_back(message);
+        cv_.notify_all();
+    }
+    void CaptureReport(const std::string& text, bool toLog, bool inputFailed) override {
+        reports.push_back(text);
+        lastToLog = toLog;
+        lastInputFailed = inputFailed;
+    }
+
+    // Handles messages until `until` arrives; false on timeout.
+    bool PumpUntil(TPCapReceiveThread& thread, int until, T450Receiver* rx = nullptr,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int message;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!cv_.wait_until(lock, end, [this] { return !messages_.empty(); })) return false;
+                message = messages_.front();
+                messages_.pop_front();
+            }
+            seen.push_back(message);
+            if (message == WM_CAPTURE_REPORT) thread.DeliverReport();
+            if (rx && (message == WM_CAPTURE_PACKET || message == WM_CAPTURE_IDLE || message == WM_CAPTURE_STOPPED)) {
+                Drain(thread, *rx);
+            }
+            if (message == until) return true;
+        }
+    }
+
+    // What the window's drain does: every stored datagram to the receiver.
+    void Drain(TPCapReceiveThread& thread, T450Receiver& rx) {
+        CapturedDatagram d;
+        uint32_t dropped = 0;
+        while (thread.ReadPacket(&d, dropped)) {
+            const int32_t len = static_cast<int32_t>(d.payloadLength);
+            rx.ProcessDatagram(static_cast<int32_t>(d.destinationPort),
+                               reinterpret_cast<const uint8_t*>(d.frame) + d.payloadOffset, len,
+                               static_cast<int32_t>(dropped), d.checksumMissing || d.checksumWrong);
+            ++drained;
+        }
+    }
+
+    std::vector<std::string> reports;
+    std::vector<int> seen;
+    bool lastToLog = false;
+    bool lastInputFailed = false;
+    int drained = 0;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<int> messages_;
+};
+
+// A capture facility whose adapters are given by the test; "file://" sources
+// open capture files through libpcap.
+class ScriptedLibrary : public capture::CaptureLibrary {
+public:
+    bool Complete() const override { return complete; }
+    bool ListAdapters(std::vector<capture::Adapter>& out, std::string&) override {
+        out = adapters;
+        return true;
+    }
+    std::unique_ptr<capture::CaptureSource> Open(const std::string& source, int snap, bool promisc, int timeout,
+                                                 std::string& error) override {
+        opened.push_back(source);
+        return pcap->Open(source, snap, promisc, timeout, error);
+    }
+    bool complete = true;
+    std::vector<capture::Adapter> adapters;
+    std::vector<std::string> opened;
+    std::shared_ptr<capture::CaptureLibrary> pcap = capture::MakePcapLibrary();
+};
+
+// Binds a library for one test and unbinds it afterwards.
+struct BoundLibrary {
+    explicit BoundLibrary(std::shared_ptr<capture::CaptureLibrary> lib) { capture::BindCaptureLibrary(std::move(lib)); }
+    ~BoundLibrary() { capture::UnbindCaptureLibrary(); }
+};
+
+capture::Adapter FileAdapter(const std::string& path, std::array<uint8_t, 4> ip = {127, 0, 0, 1}) {
+    return capture::Adapter{capture::kFileSourcePrefix + path, "capture file", {ip}};
+}
+
+TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
+    const std::vector<uint8_t> payload = Datagram({Line("s:GP0001,n:1", kGga)});
+    EXPECT_TRUE(UdpChecksumValid(UdpFrame(payload).data(), static_cast<uint32_t>(UdpFrame(payload).size())));
+
+    std::vector<uint8_t> corrupt = UdpFrame(payload);
+    corrupt[50] ^= 0x01;
+    EXPECT_FALSE(UdpChecksumValid(corrupt.data(), static_cast<uint32_t>(corrupt.size())));
+
+    FrameOptions options;
+    options.ipOptionWords = 1;  // IPv4 header with options
+    std::vector<uint8_t> withOptions = UdpFrame(payload, options);
+    EXPECT_TRUE(UdpChecksumValid(withOptions.data(), static_cast<uint32_t>(withOptions.size())));
+
+    // A short frame padded to the Ethernet minimum with non-zero filler.
+    std::vector<uint8_t> shortFrame = UdpFrame(Raw(std::string("UdPbC\0", 6)));
+    shortFrame.resize(60, 0xAA);
+    EXPECT_TRUE(UdpChecksumValid(shortFrame.data(), static_cast<uint32_t>(shortFrame.size())));
+    EXPECT_FALSE(UdpChecksumValid(shortFrame.data(), 40));  // truncated
+}
+
+TEST(CaptureRing, HoldsAtMost8191AndHandsOnTheDroppedCount) {
+    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+    const std::vector<uint8_t> frame = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
+    for (int i = 0; i < TPCapReceiveThread::kSlots + 2; ++i) thread.StorePacket(frame.data(), static_cast<uint32_t>(frame.size()));
+
+    CapturedDatagram d;
+    uint32_t dropped = 99;
+    ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+    EXPECT_EQ(dropped, 3u);
+    EXPECT_EQ(d.destinationPort, 60004u);
+    EXPECT_EQ(d.payloadOffset, 42u);
+    EXPECT_EQ(d.payloadLength, frame.size() - 42);
+    EXPECT_EQ(d.checksumMissing, 0);
+    EXPECT_EQ(d.checksumWrong, 0);
+    int held = 1;
+    while (thread.ReadPacket(&d, dropped)) {
+        EXPECT_EQ(dropped, 0u);
+        ++held;
+    }
+    EXPECT_EQ(held, TPCapReceiveThread::kSlots - 1);
+    EXPECT_FALSE(thread.ReadPacket(nullptr, dropped));
+}
+
+TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
+    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+    const std::vector<uint8_t> payload = Datagram({Line("s:GP0001,n:1", kGga)});
+    FrameOptions noSum;
+    noSum.udpChecksum = false;
+    std::vector<uint8_t> missing = UdpFrame(payload, noSum);
+    std::vector<uint8_t> wrong = UdpFrame(payload);
+    wrong[60] ^= 0x20;
+    std::vector<uint8_t> huge = UdpFrame(std::vector<uint8_t>(1461 - 42, 'x'));
+    std::vector<uint8_t> stub(30, 0);  // too short for IPv4 and UDP headers
+    for (const auto* f : {&missing, &wrong, &huge, &stub}) thread.StorePacket(f->data(), static_cast<uint32_t>(f->size()));
+
+    CapturedDatagram d;
+    uint32_t dropped = 0;
+    ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+    EXPECT_EQ(d.checksumMissing, 1);
+    EXPECT_EQ(d.checksumWrong, 0);
+    ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+    EXPECT_EQ(d.checksumMissing, 0);
+    EXPECT_EQ(d.checksumWrong, 1);
+    EXPECT_FALSE(thread.ReadPacket(&d, dropped));  // neither the 1461-byte frame nor the stub
+    EXPECT_EQ(dropped, 0u);
+}
+
+TEST(CaptureAdapters, AddressChoice) {
+    ScriptedLibrary lib;
+    lib.adapters = {{"eth0", "", {}},
+                    {"eth1", "", {{10, 0, 0, 5}, {192, 168, 1, 10}}},
+                    {"eth2", "", {{192, 168, 1, 10}}}};
+    EXPECT_EQ(FirstAdapterAddress(lib), "10.0.0.5");
+    EXPECT_EQ(FindAdapterByAddress(lib, "192.168.1.10"), "eth2");  // the last one wins
+    EXPECT_EQ(FindAdapterByAddress(lib, "192.168.001.010"), "");
+    EXPECT_EQ(FindAdapterByAddress(lib, ""), "");
+    lib.adapters.clear();
+    EXPECT_EQ(FirstAdapterAddress(lib), "0.0.0.0");
+}
+
+TEST(CaptureThread, OpeningFailuresAreReported) {
+    testsupport::TempDir dir;
+    capture::CaptureFileWriter writer;
+    const std::string file = dir.file("empty.pcap").string();
+    ASSERT_TRUE(writer.Open(file));
+    writer.Close();
+
+    struct Case {
+        const char* name;
+        bool complete;
+        std::string address, filter;
+        CaptureMode mode;
+        std::string dumpFile;
+        std::string report;
+        bool toLog;
+    };
+    const std::string filter = "ip and udp";
+    const Case cases[] = {
+        {"incomplete library", false, "127.0.0.1", filter, CaptureLive, "", "Error TTE-RECV-112: WinPCap is not installed", true},
+        {"no address", true, "", filter, CaptureLive, "", "Error TTE-RECV-103: No connection IP address specified", true},
+        {"unknown address", true, "10.9.9.9", filter, CaptureLive, "", "Error TTE-RECV-104: No netword device found for IP 10.9.9.9", true},
+        {"no filter", true, "127.0.0.1", "", CaptureLive, "", "Error TTE-RECV-107: No packet filter specified.", true},
+        {"bad filter", true, "127.0.0.1", "ip and ( (", CaptureLive, "", "Error TTE-RECV-108: Packet filter syntax error.", true},
+        {"log file", true, "127.0.0.1", filter, CaptureLogToFile, dir.file("no/such/dir/x.pcap").string(), "Error TTE-RECV-111: Error opening pcap file (", false},
+    };
+    for (const Case& c : cases) {
+        auto lib = std::make_shared<ScriptedLibrary>();
+        lib->complete = c.complete;
+        lib->adapters = {FileAdapter(file)};
+        BoundLibrary bound(lib);
+        PumpOwner owner;
+        TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+        thread.Start(c.address, c.filter, c.mode, c.dumpFile);
+        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_REPORT)) << c.name;
+        ASSERT_EQ(owner.reports.size(), 1u) << c.name;
+        EXPECT_EQ(owner.reports[0].rfind(c.report, 0), 0u) << c.name << ": " << owner.reports[0];
+        EXPECT_EQ(owner.lastToLog, c.toLog) << c.name;
+        EXPECT_TRUE(owner.lastInputFailed) << c.name;
+    }
+
+    // A missing adapter: the name it was asked to open is in the report.
+    auto lib = std::make_shared<ScriptedLibrary>();
+    lib->adapters = {FileAdapter(dir.file("gone.pcap").string())};
+    BoundLibrary bound(lib);
+    PumpOwner owner;
+    TPCapReceiveThread thread(&owner, OwnerRouteTransfer);
+    thread.Start("0.0.0.0", filter, CaptureLive, "");
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_REPORT));
+    EXPECT_EQ(owner.reports.at(0), "Error TTE-RECV-105: Unable to open adapter 'file://" + dir.file("gone.pcap").string() + "'");
+}
+
+TEST(CaptureThread, ReplayOf450DatagramsReachesTheQueues) {
+    // 450 datagrams: 300 for the configured group and sources (150 of them
+    // with two lines), 100 on another group the filter leaves out, 30 with a
+    // broken UDP checksum and 20 without the 450 header.
+    testsupport::TempDir dir;
+    const std::string path = dir.file("traffic.pcap").string();
+    capture::CaptureFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    timeval ts{1700000000, 0};
+    FrameOptions otherGroup;
+    otherGroup.dst = {239, 192, 0, 2};
+    otherGroup.dstPort = 60002;
+    int written = 0;
+    auto write = [&](const std::vector<uint8_t>& f) {
+        ASSERT_TRUE(writer.Write(f.data(), static_cast<uint32_t>(f.size()), ts));
+        ts.tv_usec = (ts.tv_usec + 1000) % 1000000;
+        ++written;
+    };
+    for (int i = 0; i < 450; ++i) {
+        char txt[64];
+        std::snprintf(txt, sizeof txt, "$GPTXT,01,01,02,MSG %04d", i);
+        if (i < 150) {
+            write(UdpFrame(Datagram({Line("s:GP0001,n:1", txt)})));
+        } else if (i < 300) {
+            write(UdpFrame(Datagram({Line("s:GP0001,n:2", txt), Line("s:HE0001,n:3", kHdt)})));
+        } else if (i < 400) {
+            write(UdpFrame(Datagram({Line("s:GP0001,n:4", txt)}), otherGroup));
+        } else if (i < 430) {
+            std::vector<uint8_t> f = UdpFrame(Datagram({Line("s:GP0001,n:5", txt)}));
+            f[f.size() - 3] ^= 0x40;
+            write(f);
+        } else {
+            write(UdpFrame(Raw("RaUdP" + std::string(1, '\0') + txt)));
+        }
+    }
+    writer.Close();
+    ASSERT_EQ(written, 450);
+
+    T450Receiver rx;
+    rx.AddQueue(60004, "GP0001");
+    rx.AddQueue(60004, "HE0001");
+    auto lib = std::make_shared<ScriptedLibrary>();
+    lib->adapters = {FileAdapter(path)};
+    BoundLibrary bound(lib);
+    PumpOwner owner;
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    thread.Start("127.0.0.1", BuildCaptureFilter(rx, false), CaptureLive, "");
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+    EXPECT_TRUE(owner.reports.empty());
+    EXPECT_EQ(owner.seen.front(), WM_CAPTURE_STARTED);
+    EXPECT_EQ(owner.drained, 350);
+
+    const nmea_error_counts& s = rx.Statistics();
+    EXPECT_EQ(s.forwarded, 300);
+    EXPECT_EQ(s.udp_checksum_error, 30);
+    EXPECT_EQ(s.udp_header_error, 20);
+    EXPECT_EQ(s.udp_buffer_overflow, 0);
+    EXPECT_EQ(rx.Queue(0)->Pending(), 300);  // TXT does not replace
+    EXPECT_EQ(rx.Queue(1)->Pending(), 1);    // HDT keeps only its latest value
+    char buf[100];
+    int32_t n = sizeof buf, f = 0;
+    ASSERT_TRUE(rx.ReadQueueSentence(0, f, buf, n));
+    EXPECT_EQ(std::string(buf), Sentence("$GPTXT,01,01,02,MSG 0000") + "\r\n");
+}
+
+TEST(CaptureThread, LogToFileWritesEveryCapturedPacket) {
+    testsupport::TempDir dir;
+    const std::string in = dir.file("in.pcap").string(), out = dir.file("out.pcap").string();
+    capture::CaptureFileWriter writer;
+    ASSERT_TRUE(writer.Open(in));
+    const std::vector<uint8_t> big = UdpFrame(std::vector<uint8_t>(1500, 'x'));  // logged, not stored
+    const std::vector<uint8_t> small = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
+    writer.Write(big.data(), static_cast<uint32_t>(big.size()), timeval{1, 0});
+    writer.Write(small.data(), static_cast<uint32_t>(small.size()), timeval{2, 0});
+    writer.Close();
+
+    auto lib = std::make_shared<ScriptedLibrary>();
+    lib->adapters = {FileAdapter(in)};
+    BoundLibrary bound(lib);
+    PumpOwner owner;
+    T450Receiver rx;
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    thread.Start("127.0.0.1", "ip and udp", CaptureLogToFile, out);
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+    ASSERT_GE(owner.seen.size(), 2u);
+    EXPECT_EQ(owner.seen[0], WM_CAPTURE_STARTED);
+    EXPECT_EQ(owner.seen[1], WM_CAPTURE_LOGGING);
+    EXPECT_EQ(owner.drained, 1);
+
+    std::string error;
+    auto source = lib->pcap->Open(capture::kFileSourcePrefix + out, 65536, false, 100, error);
+    ASSERT_TRUE(source) << error;
+    capture::Packet p;
+    int packets = 0;
+    while (source->Next(p) == capture::kNextPacket) ++packets;
+    EXPECT_EQ(packets, 2);
+}
+
+TEST(CaptureThread, LiveCaptureOnLoopback) {
+    BoundLibrary bound(capture::MakePcapLibrary());
+    auto lib = capture::BoundCaptureLibrary();
+    ASSERT_TRUE(lib);
+    if (FindAdapterByAddress(*lib, "127.0.0.1").empty()) GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
+
+    PumpOwner owner;
+    T450Receiver rx;
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    // Loopback only: the datagrams go to 127.0.0.1 and nowhere else.
+    thread.Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port 60004", CaptureLive, "");
+    const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(5));
+    if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
+    ASSERT_TRUE(started);
+
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(60004);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::vector<uint8_t> d = Datagram({Line("s:GP0001,n:1", kGga)});
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+                  static_cast<ssize_t>(d.size()));
+    }
+    close(fd);
+
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_PACKET, nullptr, std::chrono::seconds(5)));
+    std::vector<CapturedDatagram> got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    CapturedDatagram c;
+    uint32_t dropped = 0;
+    while (got.size() < 3 && std::chrono::steady_clock::now() < end) {
+        if (thread.ReadPacket(&c, dropped)) got.push_back(c);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].destinationPort, 60004u);
+    // The UDP checksum of locally sent datagrams is left to the device on
+    // loopback, so it is not checked here; the replay test covers that path.
+    EXPECT_EQ(std::vector<uint8_t>(got[0].frame + got[0].payloadOffset,
+                                   got[0].frame + got[0].payloadOffset + got[0].payloadLength), d);
+    thread.StopCapture();
+    EXPECT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED));
+}
+
+}  // namespace
