@@ -1,0 +1,66 @@
+#include "programs/pelvo3/program_state.h"
+
+#include <system_error>
+
+#include "platform/win/program_folder.h"
+#include "shell/globals.h"
+#include "shell/navtex/navtex_store.h"
+#include "shell/network/network_file.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
+#include "shell/settingsfile/monitor_file.h"
+
+namespace {
+
+std::filesystem::path programFolder;
+
+}  // namespace
+
+std::filesystem::path LoadedProgramFolder() { return programFolder; }
+
+bool LoadProgramState(const ShowStartMessage& show) {
+    auto defaults = win::FindDefaultsFolder(win::ExecutableFile(), win::kPelvo3Folder.programName);
+    // A build folder outside the source tree still finds the bundled defaults.
+    if (defaults.empty() && std::filesystem::is_directory(PELVO_SOURCE_DEFAULTS)) defaults = PELVO_SOURCE_DEFAULTS;
+    programFolder = win::PrepareProgramFolder(win::kPelvo3Folder.programName, win::kPelvo3Folder.envVar, defaults);
+    if (programFolder.empty()) {
+        show({"Error !", "No program folder: set PELVO3_HOME to a writable folder."});
+        return false;
+    }
+    win::SetProgramFolder(programFolder);
+    // Files named without a folder lie in the program folder.
+    std::error_code ec;
+    std::filesystem::current_path(programFolder, ec);
+
+    const auto block = LoadSettingsBlock(programFolder);
+    (void)block;  // a damaged block is set aside and defaults apply
+
+    settingsfile::SettingsFileHost host;
+    host.showMessage = [&show](const settingsfile::SettingsMessage& m) { show({m.title, m.text}); };
+    const auto mainRead =
+        settingsfile::ReadMainSettings(programFolder, SettingsBlock, settingsfile::settingsFileValues, host);
+    const auto monitorRead = settingsfile::ReadMonitorFile(programFolder, SettingsBlock,
+                                                           settingsfile::settingsFileValues, screenWidth,
+                                                           screenHeight);
+    if (monitorRead.hasErrors() && !mainRead.errorShown) settingsfile::ShowSettingsReadError(host);
+    settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
+
+    ReadNetworkFile({}, &netConfig);
+    ReadNavtexFile(NavtexStorePath(programFolder), navtexRing);
+
+    SetSettingsFolder(programFolder);
+    SettingsSaveHooks hooks;
+    hooks.writeMainSettings = [] {
+        return settingsfile::WriteMainSettings(programFolder, SettingsBlock, settingsfile::settingsFileValues);
+    };
+    SetSettingsSaveHooks(std::move(hooks));
+    settingsfile::ApplySettingsPortRules(SettingsBlock, settingsfile::settingsFileValues);
+    initialsLoaded = true;
+    return true;
+}
+
+void SaveProgramState() {
+    if (programFolder.empty()) return;
+    SaveSettings(false);
+    WriteNavtexFile(NavtexStorePath(programFolder), navtexRing, navtexNewest);
+}

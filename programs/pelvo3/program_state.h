@@ -1,0 +1,27 @@
+#pragma once
+
+// What the program reads from its folder when it starts and writes back when
+// it closes: the settings block, the main settings file with the monitor
+// file, the network file and the NAVTEX store. The full start-up sequence
+// grows around these steps.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+struct ProgramStartMessage {
+    std::string caption;
+    std::string text;
+};
+using ShowStartMessage = std::function<void(const ProgramStartMessage&)>;
+
+// Prepares the program folder (seeded from the bundled defaults), makes it
+// the current folder and loads every stored setting into the program-wide
+// state. False only when no program folder could be had at all.
+bool LoadProgramState(const ShowStartMessage& show);
+
+// Writes the settings (block and main settings file, under their gates) and
+// the NAVTEX store.
+void SaveProgramState();
+
+std::filesystem::path LoadedProgramFolder();
