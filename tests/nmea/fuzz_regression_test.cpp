@@ -62,9 +62,24 @@ TEST(FuzzRegression, HostileLinesAreCountedNotFatal)
         {"embedded CR", "\\n:1*1F\\$GPHDT,1\r,T*00"},
         {"sentence of only start", "\\n:1*1F\\$"},
         {"bang of five", "\\n:1*1F\\!ABCD"},
+        // Found by the TAG-line fuzzer: control characters and a '$' inside
+        // a block, a second block holding a sentence without its start.
+        {"fuzz: dollar inside a block",
+         "\\d:EI0001,s:GP0001,n:3,t:hello^2C world*\x14\x14\x14\x14\x14\x14\x14\x14\x14\x14"
+         "\x14\x14\x16\x14\x14\x14\x14\x14\x14\x14\x14\x14" "6\x14" "C$0\x14\\RNRX,002,002,00,"
+         ",,,,,,,,,MORE*6C"},
     };
     for (const Line& l : lines)
         RunLine(l.text, l.name);
+}
+
+TEST(FuzzRegression, FillTagBlockChecksumsClosesATrailingPiece)
+{
+    // A line whose last piece is not a sentence: the piece comes back
+    // between two backslashes, one more than the line held.
+    std::string out;
+    EXPECT_TRUE(FillTagBlockChecksums("\\a*hh\\RNRX,1*6C", out));
+    EXPECT_EQ(out, "\\a*hh\\\\RNRX,1*6C\\");
 }
 
 }  // namespace
