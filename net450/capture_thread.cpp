@@ -1,6 +1,5 @@
 #include "net450/capture_thread.h"
 
-#include <cxxabi.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,20 +10,13 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "net450/exception_text.h"
 #include "platform/capture/capture_library.h"
 
 namespace {
 
 constexpr uint32_t kEthernetHeader = 14;
 constexpr uint32_t kUdpHeader = 8;
-
-std::string ClassNameOf(const std::exception& e) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string text = (status == 0 && name) ? name : typeid(e).name();
-    std::free(name);
-    return text;
-}
 
 std::string Formatted(const char* format, const std::string& a) {
     char text[512];
@@ -34,7 +26,7 @@ std::string Formatted(const char* format, const std::string& a) {
 
 std::string ExceptionReport(int code, const std::exception& e) {
     char text[512];
-    std::snprintf(text, sizeof text, "Error TTE-RECV-%d: (%s) %s", code, ClassNameOf(e).c_str(), e.what());
+    std::snprintf(text, sizeof text, "Error TTE-RECV-%d: (%s) %s", code, ExceptionClassName(e).c_str(), e.what());
     return text;
 }
 

@@ -74,7 +74,19 @@ std::string FindAdapterByAddress(capture::CaptureLibrary& library, const std::st
 // Every IPv4 address of every adapter, in the library's order.
 void ListAdapterAddresses(std::vector<std::string>& addresses);
 
-class TPCapReceiveThread {
+// What the owner of a capture calls; the capture thread is one, tests use
+// others.
+class CaptureInput {
+public:
+    virtual ~CaptureInput() = default;
+    virtual void Start(const std::string& address, const std::string& filter, CaptureMode mode,
+                       const std::string& fileName) = 0;
+    virtual void StopCapture() = 0;
+    virtual bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) = 0;
+    virtual void DeliverReport() = 0;
+};
+
+class TPCapReceiveThread final : public CaptureInput {
 public:
     static constexpr int kSlots = 8192;  // holds at most kSlots - 1 datagrams
     static constexpr int kReadTimeoutMs = 100;
@@ -88,13 +100,13 @@ public:
     TPCapReceiveThread& operator=(const TPCapReceiveThread&) = delete;
 
     void Start(const std::string& address, const std::string& filter, CaptureMode mode,
-               const std::string& fileName);
-    void StopCapture() { stopRequested_ = true; }
+               const std::string& fileName) override;
+    void StopCapture() override { stopRequested_ = true; }
     // Copies the oldest stored datagram; dropped gets the datagrams refused
     // for lack of room since the previous successful read.
-    bool ReadPacket(CapturedDatagram* out, uint32_t& dropped);
+    bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) override;
     // Owner's thread, on WM_CAPTURE_REPORT: runs the waiting report.
-    void DeliverReport();
+    void DeliverReport() override;
 
     // Asks the thread to end; WaitFor joins it.
     void Terminate();
