@@ -289,6 +289,10 @@ TEST(FillTagBlockChecksums, FillsEveryBlockAndDropsTheSentence)
     EXPECT_TRUE(FillTagBlockChecksums("\\s:GP0001*hh\\" + real + "\\g:1-2-3*HH\\$GPHDT,1,T*hh", out));
     EXPECT_EQ(out, Tag("s:GP0001") + real + "\\g:1-2-3*HH\\");
 
+    // A bare CR piece (a line end kept by the test author) is skipped.
+    EXPECT_TRUE(FillTagBlockChecksums("\\n:1*hh\\\r", out));
+    EXPECT_EQ(out, Tag("n:1"));
+
     EXPECT_FALSE(FillTagBlockChecksums("$GPHDT,1,T*hh", out));
     EXPECT_EQ(out, "");
     EXPECT_FALSE(FillTagBlockChecksums("\\s:GP0001*hh", out));
