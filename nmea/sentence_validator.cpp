@@ -148,7 +148,8 @@ const nmea_rules::FormatterRules* DedicatedValidator(int32_t formatter_index)
     static const DedicatedRules rules;
     if (formatter_index < 1 || formatter_index > kFormatterCount)
         return nullptr;
-    if ((formatter_index == kIgnorableTRC || formatter_index == kIgnorableTRD) && ignore_trc_trd_syntax.load(std::memory_order_relaxed))
+    if ((formatter_index == kIgnorableTRC || formatter_index == kIgnorableTRD) &&
+        ignore_trc_trd_syntax.load(std::memory_order_relaxed))
         return nullptr;
     if (formatter_index == kIgnorableXDR && ignore_xdr_syntax.load(std::memory_order_relaxed))
         return nullptr;
@@ -174,8 +175,9 @@ bool IsReserved(char c)
     return c < 0x20 || c > 0x7D || c == '$' || c == '!' || c == '\\' || c == '*';
 }
 
-// Steps after the copy; buf is a private copy of the sentence that may be cut.
-bool CheckSentence(char* buf, std::size_t length, nmea_sentence_info& info,
+// The checks after the copy. They only read the text: the sentence stays
+// exactly as given.
+bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info,
                    nmea_error_counts& counts)
 {
     if (length < kMinSentenceLength || (buf[0] != '$' && buf[0] != '!')) {
@@ -187,7 +189,6 @@ bool CheckSentence(char* buf, std::size_t length, nmea_sentence_info& info,
         ++counts.nmea_checksum_error;
         return false;
     }
-    buf[star] = 0;
     for (std::size_t i = 1; i < star; ++i) {
         const char c = buf[i];
         if (IsReserved(c)) {
@@ -201,7 +202,7 @@ bool CheckSentence(char* buf, std::size_t length, nmea_sentence_info& info,
     }
 
     // Split at commas with empty fields kept: exactly one comma ends a field,
-    // and the last field ends at the '*'. Done in one pass over the copy with
+    // and the last field ends at the '*'. Done in one read-only pass with
     // memchr: a tokenizer call per field cost a third of the time per
     // sentence on the receive path.
     nmea_rules::SentenceFields fields;
@@ -284,10 +285,7 @@ bool ValidateNmeaSentence(const char* sentence, char* out, nmea_sentence_info& i
     }
     if (out != sentence)
         std::memmove(out, sentence, length + 1);
-    // The checks cut a private copy, so out keeps the sentence exactly.
-    char buf[kMaxSentenceLength + 1];
-    std::memcpy(buf, out, length + 1);
-    CheckSentence(buf, length, info, counts);
+    CheckSentence(out, length, info, counts);
     return counts.nmea_syntax_error == 0 && counts.nmea_checksum_error == 0;
 }
 
