@@ -220,6 +220,17 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (it.kind != ItemKind::Text && !family.find(it.cls)) return fail("unknown class " + it.cls);
         }
     }
+    // The dispatch decides on root names character by character: no root
+    // name may be the beginning of another.
+    for (const Class& a : family.classes) {
+        for (const Class& b : family.classes) {
+            if (&a == &b || !a.root || !b.root) continue;
+            if (b.element.compare(0, a.element.size(), a.element) == 0) {
+                lineNo = b.line;
+                return fail("root element " + a.element + " is the beginning of root element " + b.element);
+            }
+        }
+    }
     return true;
 }
 
