@@ -45,11 +45,11 @@ class StaticNet450Environment : public Net450Environment {
 public:
     bool StartupComplete() const override { return startupComplete; }
     Net450NetworkSettings NetworkSettings() const override { return settings; }
-    std::span<SensorNetSlot> SensorSlots() override { return slots; }
+    std::span<SensorNetSlot> SensorSlots() override { return sensorSlots; }
 
     bool startupComplete = true;
     Net450NetworkSettings settings;
-    std::array<SensorNetSlot, kSensorSlotCount> slots{};
+    std::array<SensorNetSlot, kSensorSlotCount> sensorSlots{};
 };
 
 enum class Net450Page { Status, Logs, Scan, Rejected, Tools };

@@ -34,4 +34,4 @@ bool operator==(const iec_queue_data& a, const iec_queue_data& b);
 // Returns the queue count to publish, or -1 with `error` set to the text to
 // report ("Failed to add receiver queues from config." or "Receiver queue SF
 // sensor mapping failure.").
-int32_t SetupReceiverQueues(T450Receiver& receiver, std::span<SensorNetSlot> slots, std::string& error);
+int32_t SetupReceiverQueues(T450Receiver& receiver, std::span<SensorNetSlot> sensorSlots, std::string& error);

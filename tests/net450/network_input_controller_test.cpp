@@ -70,8 +70,8 @@ class ControllerTest : public ::testing::Test {
 protected:
     ControllerTest() {
         env.settings = {"EI0001", "192.168.1.10", ""};
-        env.slots[0].port = 60004;
-        std::snprintf(env.slots[0].sfi, sizeof env.slots[0].sfi, "GP0001");
+        env.sensorSlots[0].port = 60004;
+        std::snprintf(env.sensorSlots[0].sfi, sizeof env.sensorSlots[0].sfi, "GP0001");
         auto fake = std::make_unique<FakeCapture>();
         capture = fake.get();
         controller = std::make_unique<NetworkInputController>(env, dir.file("T450Receiver.log").string(),
@@ -118,7 +118,7 @@ TEST_F(ControllerTest, StartUpLoadsConfigThenOpensAndBecomesReady) {
     EXPECT_EQ(view.statuses, (std::vector<std::string>{" IEC 61162-450 handler starting...",
                                                        " Loading IEC 61162-450 config...", " Config loaded"}));
     EXPECT_EQ(controller->QueueCount(), 1);
-    EXPECT_EQ(env.slots[0].queue_index, 0);
+    EXPECT_EQ(env.sensorSlots[0].queue_index, 0);
     EXPECT_STREQ(controller->Receiver().own_sfi, "EI0001");
     EXPECT_TRUE(capture->starts.empty());
 
@@ -219,7 +219,7 @@ TEST_F(ControllerTest, LoggingRunEndsAfterSixtyTicks) {
 }
 
 TEST_F(ControllerTest, OpeningRefusalsAreReported) {
-    env.slots[0].port = 0;  // no sensor takes network input: nothing to capture
+    env.sensorSlots[0].port = 0;  // no sensor takes network input: nothing to capture
     Ticks(2);
     EXPECT_EQ(LastStatus(), " Configure a sensor for SF input fully to start reception");
     EXPECT_EQ(controller->InputFailures(), 1);
@@ -235,8 +235,8 @@ TEST_F(ControllerTest, OpeningRefusalsAreReported) {
 TEST_F(ControllerTest, QueueSetUpFailureKeepsThePublishedCount) {
     Ticks(1);
     ASSERT_EQ(controller->QueueCount(), 1);
-    env.slots[1].port = 5000;
-    std::snprintf(env.slots[1].sfi, sizeof env.slots[1].sfi, "GP0002");
+    env.sensorSlots[1].port = 5000;
+    std::snprintf(env.sensorSlots[1].sfi, sizeof env.sensorSlots[1].sfi, "GP0002");
     controller->Reconfigure();
     Ticks(1);
     EXPECT_EQ(controller->QueueCount(), 1);
