@@ -335,6 +335,11 @@ void TManage450Win::hideEvent(QHideEvent* event) {
 }
 
 void TManage450Win::CurrentPageChanged(int index) {
+    // While the window is hidden its show handler runs the page's handler.
+    if (!isVisible()) {
+        currentPage_ = index;
+        return;
+    }
     PageHidden(currentPage_);
     currentPage_ = index;
     PageShown(index);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,48 @@ public:
     std::vector<capture::Adapter> adapters;
     std::vector<std::string> opened;
     std::shared_ptr<capture::CaptureLibrary> pcap = capture::MakePcapLibrary();
+};
+
+// A source that plays a script of read results: 1 a packet, 0 a timeout,
+// -1 an error, 9 throws.
+class ScriptedSource : public capture::CaptureSource {
+public:
+    explicit ScriptedSource(std::vector<int> script) : script_(std::move(script)) {}
+    int DataLink() const override { return capture::kLinkEthernet; }
+    int CompileFilter(const std::string&) override { return 0; }
+    int InstallFilter() override { return 0; }
+    int Next(capture::Packet& p) override {
+        if (step_ >= script_.size()) return capture::kNextError;
+        const int r = script_[step_++];
+        if (r == 9) throw std::runtime_error("boom");
+        if (r == 1) {
+            p.data = frame_.data();
+            p.capturedLength = p.wireLength = static_cast<uint32_t>(frame_.size());
+        }
+        return r;
+    }
+    std::string LastError() const override { return "scripted"; }
+    std::unique_ptr<capture::CaptureDump> OpenDump(const std::string&) override { return nullptr; }
+
+private:
+    std::vector<int> script_;
+    size_t step_ = 0;
+    std::vector<uint8_t> frame_ = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
+};
+
+class ScriptedSourceLibrary : public capture::CaptureLibrary {
+public:
+    explicit ScriptedSourceLibrary(std::vector<int> script) : script_(std::move(script)) {}
+    bool ListAdapters(std::vector<capture::Adapter>& out, std::string&) override {
+        out = {{"eth9", "", {{127, 0, 0, 1}}}};
+        return true;
+    }
+    std::unique_ptr<capture::CaptureSource> Open(const std::string&, int, bool, int, std::string&) override {
+        return std::make_unique<ScriptedSource>(script_);
+    }
+
+private:
+    std::vector<int> script_;
 };
 
 // Binds a library for one test and unbinds it afterwards.
@@ -244,6 +287,38 @@ TEST(CaptureThread, OpeningFailuresAreReported) {
     thread.Start("0.0.0.0", filter, CaptureLive, "");
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_REPORT));
     EXPECT_EQ(owner.reports.at(0), "Error TTE-RECV-105: Unable to open adapter 'file://" + dir.file("gone.pcap").string() + "'");
+}
+
+TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
+    struct Case {
+        std::vector<int> script;
+        std::vector<int> messages;
+        std::string report;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 1, 0, 0, -1},
+         {WM_CAPTURE_STARTED, WM_CAPTURE_IDLE, WM_CAPTURE_PACKET, WM_CAPTURE_IDLE, WM_CAPTURE_STOPPED}, ""},
+        {{1, 9, 1},
+         {WM_CAPTURE_STARTED, WM_CAPTURE_PACKET, WM_CAPTURE_REPORT, WM_CAPTURE_STOPPED},
+         "Error TTE-RECV-102: (std::runtime_error) boom"},
+    };
+    for (const Case& c : cases) {
+        BoundLibrary bound(std::make_shared<ScriptedSourceLibrary>(c.script));
+        PumpOwner owner;
+        T450Receiver rx;
+        TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+        thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
+        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+        EXPECT_EQ(owner.seen, c.messages);
+        if (c.report.empty()) {
+            EXPECT_TRUE(owner.reports.empty());
+        } else {
+            ASSERT_EQ(owner.reports.size(), 1u);
+            EXPECT_EQ(owner.reports[0], c.report);
+            EXPECT_TRUE(owner.lastToLog);
+            EXPECT_FALSE(owner.lastInputFailed);  // the input did open
+        }
+    }
 }
 
 TEST(CaptureThread, ReplayOf450DatagramsReachesTheQueues) {
