@@ -115,6 +115,19 @@ TEST(ValidateNmeaSentence, ChecksLengthChecksumCharactersAndAddress)
         ExpectOutcome(c.sentence, c.outcome, c.name);
 }
 
+TEST(ValidateNmeaSentence, EveryTableFormatterHasAFieldRule)
+{
+    // Every formatter of the table needs at least one data field, so a bare
+    // address fails; a formatter left out of the rule tables would pass.
+    for (int32_t i = 1; i <= kFormatterCount; ++i) {
+        const std::string body = std::string(1, FormatterStartChar(i)) + "GP" + FormatterText(i);
+        const Checked c = Check(Sentence(body));
+        EXPECT_EQ(c.info.formatter_index, i) << body;
+        EXPECT_FALSE(c.ok) << body;
+        EXPECT_EQ(c.counts.nmea_syntax_error, 1) << body;
+    }
+}
+
 TEST(ValidateNmeaSentence, FillsTheSentenceInformation)
 {
     struct InfoCase {
