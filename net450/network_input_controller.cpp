@@ -4,6 +4,7 @@
 #include <exception>
 #include <numeric>
 
+#include "net450/capture_drain.h"
 #include "net450/exception_text.h"
 #include "net450/network_groups.h"
 #include "net450/receiver_log.h"
@@ -102,18 +103,7 @@ void NetworkInputController::Reconfigure() {
 }
 
 void NetworkInputController::DrainCapture() {
-    if (!capture_) return;
-    uint32_t dropped = 0;
-    while (capture_->ReadPacket(&drainSlot_, dropped)) {
-        const CapturedDatagram& d = drainSlot_;
-        // The capture layer bounds both; check once more before pointing into the frame.
-        if (d.payloadOffset > kMaxCapturedFrame || d.payloadLength > kMaxCapturedFrame - d.payloadOffset) continue;
-        const int32_t length = static_cast<int32_t>(d.payloadLength);
-        receiver_.ProcessDatagram(static_cast<int32_t>(d.destinationPort),
-                                  reinterpret_cast<const uint8_t*>(d.frame) + d.payloadOffset, length,
-                                  static_cast<int32_t>(std::min<uint32_t>(dropped, INT32_MAX)),
-                                  d.checksumMissing || d.checksumWrong, nullptr);
-    }
+    if (capture_) DrainCaptureInto(*capture_, receiver_, drainSlot_);
 }
 
 bool NetworkInputController::ShortenLogFile() {

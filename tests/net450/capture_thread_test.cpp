@@ -15,6 +15,7 @@
 
 #include "datagram_builder.h"
 #include "frame_builder.h"
+#include "net450/capture_drain.h"
 #include "net450/capture_thread.h"
 #include "net450/network_groups.h"
 #include "net450/t450_receiver.h"
@@ -62,17 +63,7 @@ public:
     }
 
     // What the window's drain does: every stored datagram to the receiver.
-    void Drain(TPCapReceiveThread& thread, T450Receiver& rx) {
-        CapturedDatagram d;
-        uint32_t dropped = 0;
-        while (thread.ReadPacket(&d, dropped)) {
-            const int32_t len = static_cast<int32_t>(d.payloadLength);
-            rx.ProcessDatagram(static_cast<int32_t>(d.destinationPort),
-                               reinterpret_cast<const uint8_t*>(d.frame) + d.payloadOffset, len,
-                               static_cast<int32_t>(dropped), d.checksumMissing || d.checksumWrong);
-            ++drained;
-        }
-    }
+    void Drain(TPCapReceiveThread& thread, T450Receiver& rx) { drained += DrainCaptureInto(thread, rx, slot_); }
 
     std::vector<std::string> reports;
     std::vector<int> seen;
@@ -84,6 +75,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<int> messages_;
+    CapturedDatagram slot_;
 };
 
 // A capture facility whose adapters are given by the test; "file://" sources

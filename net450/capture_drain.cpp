@@ -1,0 +1,22 @@
+#include "net450/capture_drain.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "net450/t450_receiver.h"
+
+int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedDatagram& d, bool* newRejects) {
+    int count = 0;
+    uint32_t dropped = 0;
+    while (capture.ReadPacket(&d, dropped)) {
+        // The capture bounds both; check once more before pointing into the frame.
+        if (d.payloadOffset > kMaxCapturedFrame || d.payloadLength > kMaxCapturedFrame - d.payloadOffset) continue;
+        const int32_t length = static_cast<int32_t>(d.payloadLength);
+        receiver.ProcessDatagram(static_cast<int32_t>(d.destinationPort),
+                                 reinterpret_cast<const uint8_t*>(d.frame) + d.payloadOffset, length,
+                                 static_cast<int32_t>(std::min<uint32_t>(dropped, INT32_MAX)),
+                                 d.checksumMissing || d.checksumWrong, newRejects);
+        ++count;
+    }
+    return count;
+}

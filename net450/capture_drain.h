@@ -1,0 +1,13 @@
+#pragma once
+
+// Hands every datagram waiting in a capture's ring to a receiver: what the
+// owners of a capture do on each packet or idle message.
+
+#include "net450/capture_thread.h"
+
+class T450Receiver;
+
+// `scratch` takes one datagram at a time (it is large; owners keep one).
+// Returns the number of datagrams handed on.
+int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedDatagram& scratch,
+                     bool* newRejects = nullptr);
