@@ -81,17 +81,26 @@ TEST(CaptureLibrary, BindingIsCountedAndShared) {
     EXPECT_FALSE(capture::BoundCaptureLibrary());
 }
 
-TEST(CaptureLibrary, AdapterListCarriesIpv4Addresses) {
+TEST(CaptureLibrary, LoopbackAdapterOpensLiveAsEthernet) {
     auto library = capture::MakePcapLibrary();
     std::vector<capture::Adapter> adapters;
     std::string error;
     if (!library->ListAdapters(adapters, error)) GTEST_SKIP() << "adapter list not available: " << error;
-    bool loopback = false;
+    std::string loopback;
     for (const auto& a : adapters) {
-        for (const auto& ip : a.ipv4) loopback |= capture::FormatIpv4(ip) == "127.0.0.1";
+        for (const auto& ip : a.ipv4) {
+            if (capture::FormatIpv4(ip) == "127.0.0.1") loopback = a.name;
+        }
     }
-    if (!loopback) GTEST_SKIP() << "no adapter with 127.0.0.1 visible to the capture library";
-    SUCCEED();
+    if (loopback.empty()) GTEST_SKIP() << "no adapter with 127.0.0.1 visible to the capture library";
+    auto source = library->Open(loopback, 65536, false, 100, error);
+    if (!source) GTEST_SKIP() << "live capture not permitted here: " << error;
+    EXPECT_EQ(source->DataLink(), capture::kLinkEthernet);
+    ASSERT_GE(source->CompileFilter("ip and udp and dst host 127.0.0.1 and dst port 9"), 0);
+    ASSERT_GE(source->InstallFilter(), 0);
+    // Nothing is sent to that port: the read comes back after its timeout.
+    capture::Packet p;
+    EXPECT_EQ(source->Next(p), capture::kNextTimeout);
 }
 
 }  // namespace
