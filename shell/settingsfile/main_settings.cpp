@@ -11,23 +11,13 @@ namespace settingsfile {
 
 namespace {
 
-std::string TrimBlanks(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // The key of a chart-database list entry: its text up to the first "[",
 // trimmed, or the whole text when that part is empty.
 std::string ChartDbKey(const std::string& text)
 {
-    std::string key = TrimBlanks(text.substr(0, text.find('[')));
+    std::string key = Trimmed(text.substr(0, text.find('[')));
     if (key.empty())
-        key = TrimBlanks(text);
+        key = Trimmed(text);
     // A key that the file could not give back as it was written (it would
     // read as a section, a comment or another key) is left out.
     if (key.empty() || key[0] == '[' || key[0] == ';' || key.find_first_of("=\r\n") != std::string::npos)

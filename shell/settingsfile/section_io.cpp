@@ -23,16 +23,6 @@ std::string Folded(const std::string& section, const std::string& key)
     return s;
 }
 
-std::string Trimmed(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-
 const char* TypeName(KeyType type)
 {
     switch (type) {
@@ -192,6 +182,16 @@ void WriteKey(win::IniFile& ini, SettingsTargets& t, const char* section, const 
 }
 
 }  // namespace
+
+std::string Trimmed(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
 
 std::string KeyName(const KeyRow& row, int n)
 {

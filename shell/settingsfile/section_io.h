@@ -13,6 +13,9 @@
 
 namespace settingsfile {
 
+// The text without leading and trailing white space.
+std::string Trimmed(const std::string& s);
+
 class ReadContext {
 public:
     ReadContext(win::IniFile& ini, SettingsTargets& targets, const SettingsFileHost& host,
