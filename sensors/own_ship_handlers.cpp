@@ -1,0 +1,7 @@
+#include "sensors/sentence_dispatch.h"
+
+namespace sensors {
+
+void InstallOwnShipHandlers() {}
+
+}  // namespace sensors
