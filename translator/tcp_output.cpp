@@ -1,0 +1,171 @@
+#include "translator/tcp_output.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+bool MakeNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL, 0);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+tcp_output::~tcp_output() { Close(); }
+
+bool tcp_output::Listen(const std::string& address, int port, std::string& error) {
+    if (listenFd_ >= 0) return true;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (port < 0 || port > 65535 || inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
+        error = "Invalid address " + address + ":" + std::to_string(port);
+        return false;
+    }
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, kListenBacklog) != 0 ||
+        !MakeNonBlocking(fd)) {
+        error = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    boundPort_ = ntohs(addr.sin_port);
+    listenFd_ = fd;
+    return true;
+}
+
+void tcp_output::Close() {
+    if (listenFd_ >= 0) {
+        close(listenFd_);
+        listenFd_ = -1;
+    }
+    for (Client& c : clients_) CloseClient(c);
+    clients_.clear();
+}
+
+void tcp_output::CloseClient(Client& c) {
+    if (c.fd >= 0) close(c.fd);
+    c.fd = -1;
+}
+
+void tcp_output::Accept() {
+    for (;;) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        if (clients_.size() >= kMaxClients) {
+            // Best effort: the line fits any fresh socket buffer.
+            const ssize_t sent = send(fd, kBannerTooBusy, std::strlen(kBannerTooBusy), MSG_NOSIGNAL);
+            (void)sent;
+            close(fd);
+            ++refused_;
+            continue;
+        }
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        Client c;
+        c.fd = fd;
+        c.buffer.reset(new char[kClientBufferBytes]);
+        ++accepted_;
+        if (Queue(c, kBanner, std::strlen(kBanner)))
+            clients_.push_back(std::move(c));
+        else
+            CloseClient(c);
+    }
+}
+
+bool tcp_output::Flush(Client& c) {
+    while (c.head < c.tail) {
+        const ssize_t n = send(c.fd, c.buffer.get() + c.head, c.tail - c.head, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            c.head += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n < 0 && errno == EINTR) continue;
+        return false;
+    }
+    c.head = c.tail = 0;
+    return true;
+}
+
+bool tcp_output::Queue(Client& c, const char* data, size_t length) {
+    if (c.head == c.tail) {
+        c.head = c.tail = 0;
+        // Nothing waits: straight to the socket, keep only the remainder.
+        while (length > 0) {
+            const ssize_t n = send(c.fd, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                data += n;
+                length -= static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            return false;
+        }
+        if (length == 0) return true;
+    }
+    if (length > kClientBufferBytes - (c.tail - c.head)) {
+        ++slowDropped_;
+        return false;
+    }
+    if (c.tail + length > kClientBufferBytes) {
+        std::memmove(c.buffer.get(), c.buffer.get() + c.head, c.tail - c.head);
+        c.tail -= c.head;
+        c.head = 0;
+    }
+    std::memcpy(c.buffer.get() + c.tail, data, length);
+    c.tail += length;
+    return true;
+}
+
+void tcp_output::Poll() {
+    if (listenFd_ >= 0) Accept();
+    char sink[512];
+    for (Client& c : clients_) {
+        // Whatever a client sends is read and thrown away; end of stream or
+        // an error means the client is gone.
+        for (;;) {
+            const ssize_t n = recv(c.fd, sink, sizeof sink, MSG_DONTWAIT);
+            if (n > 0) continue;
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) CloseClient(c);
+            break;
+        }
+        if (c.fd >= 0 && !Flush(c)) CloseClient(c);
+    }
+    std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+}
+
+void tcp_output::Send(const char* data, size_t length) {
+    if (!data || length == 0) return;
+    for (Client& c : clients_) {
+        if (c.fd < 0) continue;
+        if (c.head < c.tail && !Flush(c)) {
+            CloseClient(c);
+            continue;
+        }
+        if (!Queue(c, data, length)) CloseClient(c);
+    }
+    std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+}
+
+bool tcp_output::HasPending() const {
+    for (const Client& c : clients_)
+        if (c.head < c.tail) return true;
+    return false;
+}

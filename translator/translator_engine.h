@@ -1,0 +1,132 @@
+#pragma once
+
+// What the translator's main window does, without the window: the status
+// line and status log, the start-up state machine of the one-second tick,
+// the 100 ms tick, the input capture with retries and fail-over, the TCP
+// outputs and the program-wide settings, network file and manager. The Qt
+// window only forwards its timers and the capture notifications here.
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "net450/capture_thread.h"
+#include "translator/config_manager.h"
+#include "translator/network_config.h"
+#include "translator/nmea_manager.h"
+#include "translator/tcp_output.h"
+
+// The data monitor as the engine feeds it.
+class monitor_sink {
+public:
+    virtual ~monitor_sink() = default;
+    bool show_input = false;
+    bool show_output = false;
+    bool show_rejected = false;
+    int input_filter = -1;
+    int output_filter = -1;
+    virtual void AddRawData(const char* data, size_t length) = 0;
+    virtual void AddText(const std::string& text) = 0;
+    virtual void AddLine(const std::string& text) = 0;
+    virtual void FlushPending() = 0;
+};
+
+class translator_engine final : public CaptureOwner {
+public:
+    static constexpr const char* kLogFileName = "OrdanTranslator.log";
+    static constexpr int kOutputBlock = 4800;
+
+    // capture: the input to use; null builds the capture thread.
+    translator_engine(std::filesystem::path folder, std::unique_ptr<CaptureInput> capture = nullptr);
+    ~translator_engine() override;
+    translator_engine(const translator_engine&) = delete;
+    translator_engine& operator=(const translator_engine&) = delete;
+
+    config_manager settings;
+    network_config network;
+    nmea_manager manager;
+
+    // Status line and log.
+    void SetStatus(const std::string& text, bool log);
+    const std::string& StatusText() const { return status_; }
+    const std::filesystem::path& GetLogFileName() const { return logFileName_; }
+    bool TrimLogFile();
+    std::function<void(const std::string&)> onStatus;  // the window shows the text
+
+    // Timers.
+    void Tick1s();
+    void Tick100ms();
+    void Restart();
+
+    // Input.
+    bool OpenInput(int mode, const std::string& fileName, int portFilter);
+    void CloseInput();
+    void ProcessCapturedData();
+    // Builds the filter of the selected slots; false with the error logged.
+    bool BuildInputFilter(int portFilter, std::string& filter, bool& portError);
+    // Capture notifications: queued from the capture thread, handled by
+    // PumpCaptureMessages on the main thread. onCaptureMessage tells the
+    // window that messages wait (called on the capture thread).
+    void PostCaptureMessage(int message) noexcept override;
+    void CaptureReport(const std::string& text, bool toLog, bool inputFailed) override;
+    int PumpCaptureMessages();
+    std::function<void()> onCaptureMessage;
+
+    // Outputs.
+    bool OpenOutput(int i);
+    void CloseOutput(int i);
+    void CloseOutputs();
+    void UpdateOutputEnables(bool all);
+    void SendOutput(int i);
+    // Accepts clients and pushes pending data; the window calls it often.
+    void PollOutputs();
+    tcp_output& Output(int i) { return outputs_[static_cast<size_t>(i)]; }
+    bool OutputListening(int i) const { return outputs_[static_cast<size_t>(i)].Listening(); }
+
+    void SetMonitor(monitor_sink* monitor) { monitor_ = monitor; }
+    bool monitorEnabled = false;
+
+    // State, readable for windows and tests.
+    bool started = false;
+    bool configLoaded = false;
+    bool ready = false;
+    bool active = false;
+    bool dataReceived = false;
+    bool waitingForData = true;
+    bool useBackupInput = false;
+    int logTrimCountdown = 86400;
+    int fileLogSeconds = -1;
+    bool captureLibraryLoaded = false;
+    bool inputOpen = false;
+    int inputRetryCountdown = 2;
+    int inputAttempts = 0;
+    int failoverCountdown = -1;
+    std::array<int, kOutputCount> outputRetryCountdown{1, 1, 1, 1, 1, 1, 1, 1};
+    // Called when file logging ends so the monitor releases its button.
+    std::function<void()> onFileLogEnded;
+
+    CaptureInput* Capture() { return capture_.get(); }
+    uint64_t DatagramsProcessed() const { return datagrams_; }
+
+private:
+    void HandleCaptureMessage(int message);
+    int SixtyOrOff() const { return settings.backup_input_ip.empty() ? -1 : 60; }
+    void FlushHighSpeedOutputs();
+
+    std::filesystem::path folder_;
+    std::filesystem::path logFileName_;
+    std::string status_ = " Starting up...";
+    std::unique_ptr<CaptureInput> capture_;
+    std::array<tcp_output, kOutputCount> outputs_;
+    monitor_sink* monitor_ = nullptr;
+    char outputBuffer_[kOutputBlock + 1] = {};
+    std::unique_ptr<CapturedDatagram> scratch_;
+    uint64_t datagrams_ = 0;
+
+    std::mutex messageLock_;
+    std::deque<int> messages_;
+};
