@@ -1,0 +1,177 @@
+#pragma once
+
+// The in-memory form of a chart cell, as the kernel keeps it after loading
+// and as drawing and queries read it: features with their S-57 object class,
+// attributes by S-57 attribute code with typed values, and geometry in chart
+// units (GeoPoint). A CellData is immutable once loaded and shared between
+// threads through std::shared_ptr<const CellData>.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/chartkernel/kernel_object.h"
+#include "platform/geodesy/geodesy.h"
+
+namespace chartkernel {
+
+// Geometry kinds as the kernel reports them (IGeoObject::GetGeometryKind).
+enum class GeometryKind : int32_t {
+    None = 0,      // meta or collection objects without geometry
+    Point = 1,
+    Line = 2,
+    Area = 3,
+    Sounding = 6,  // a set of 3-D points (SOUNDG)
+};
+
+// One attribute value. S-57 types: E and I -> Integer, F -> Real,
+// L -> List (the list of enumerated values), A and S -> Text.
+struct AttributeValue {
+    enum class Kind : uint8_t { Integer, Real, Text, List };
+    Kind kind = Kind::Text;
+    int32_t integer = 0;
+    double real = 0.0;
+    std::string text;            // Text, and the original text of every kind
+    std::vector<int32_t> list;   // List
+
+    // Integer and Real as a number; Text when it reads fully as a number.
+    bool AsDouble(double* out) const;
+};
+
+struct FeatureAttribute {
+    uint16_t code = 0;  // S-57 attribute code (e.g. 179 VALSOU)
+    AttributeValue value;
+};
+
+struct SoundingPoint {
+    GeoPoint position;
+    double depth = 0.0;  // metres, positive down
+};
+
+// S-57 attribute codes the kernel itself reads.
+namespace attr {
+constexpr uint16_t CATCOV = 18;
+constexpr uint16_t CSCALE = 80;
+constexpr uint16_t DATEND = 85;
+constexpr uint16_t DATSTA = 86;
+constexpr uint16_t DRVAL1 = 87;
+constexpr uint16_t DRVAL2 = 88;
+constexpr uint16_t OBJNAM = 116;
+constexpr uint16_t SCAMAX = 132;
+constexpr uint16_t SCAMIN = 133;
+constexpr uint16_t VALDCO = 174;
+constexpr uint16_t VALSOU = 179;
+constexpr uint16_t VERCLR = 181;
+constexpr uint16_t VERCCL = 182;
+constexpr uint16_t VERCOP = 183;
+constexpr uint16_t VERCSA = 184;
+constexpr uint16_t WATLEV = 187;
+}  // namespace attr
+
+// S-57 object class codes the kernel itself reads.
+namespace objclass {
+constexpr uint16_t BCNLAT = 7;
+constexpr uint16_t BOYLAT = 17;
+constexpr uint16_t BRIDGE = 11;
+constexpr uint16_t CBLOHD = 21;
+constexpr uint16_t COALNE = 30;
+constexpr uint16_t CONVYR = 34;
+constexpr uint16_t DEPARE = 42;
+constexpr uint16_t DEPCNT = 43;
+constexpr uint16_t DRGARE = 46;
+constexpr uint16_t LIGHTS = 75;
+constexpr uint16_t LNDARE = 71;
+constexpr uint16_t OBSTRN = 86;
+constexpr uint16_t PIPOHD = 93;
+constexpr uint16_t SOUNDG = 129;
+constexpr uint16_t UNSARE = 154;
+constexpr uint16_t UWTROC = 153;
+constexpr uint16_t WRECKS = 159;
+constexpr uint16_t M_COVR = 302;
+}  // namespace objclass
+
+struct Feature {
+    GUID guid;                 // unique in its database
+    uint16_t classCode = 0;    // S-57 object class code
+    std::string acronym;       // S-57 object class acronym ("BOYLAT")
+    GeometryKind kind = GeometryKind::None;
+    // Point: one point. Line: the points of all parts, partSizes says how many
+    // each part has. Area: the rings of all faces the same way; ringFlags
+    // marks each ring (bit 0 outer ring of a face).
+    std::vector<GeoPoint> points;
+    std::vector<uint32_t> partSizes;
+    std::vector<uint8_t> ringFlags;
+    std::vector<SoundingPoint> soundings;  // Sounding only
+    GeoRect bounds;                        // of all points (no 180-degree crossing)
+    std::vector<FeatureAttribute> attributes;  // ordered by code
+    int32_t scamin = 0;                        // SCAMIN, 0 when absent
+
+    const AttributeValue* Find(uint16_t code) const;
+    // The attribute as a number; false when absent or not numeric.
+    bool Number(uint16_t code, double* out) const;
+};
+
+// What the catalogue and the header block say about one cell.
+struct DataSetInfo {
+    GUID id;                    // first 8 bytes: the cell name
+    std::string cellName;       // "NO5F1611" (file name without extension)
+    uint32_t compilationScale = 0;  // CSCALE denominator
+    int32_t usageBand = 0;          // INTU 1 overview .. 6 berthing
+    uint16_t edition = 0;           // EDTN
+    uint16_t update = 0;            // UPDN of the last update applied
+    int32_t issueDate = 0;          // ISDT of the base cell, yyyymmdd
+    int32_t updateDate = 0;         // UADT/ISDT of the last update, yyyymmdd
+    int32_t producer = 0;           // AGEN
+    std::string producerName;       // agency acronym or empty
+    int32_t status = 0;             // 0 usable
+    int32_t type = 0;               // 0 S-57 base cell
+    GeoRect cover;                  // bounds of the data coverage
+    uint32_t objectCount = 0;
+};
+
+struct CellData {
+    DataSetInfo info;
+    std::vector<Feature> features;
+    // Rings of the data coverage (M_COVR with CATCOV 1), outer rings only.
+    std::vector<std::vector<GeoPoint>> coverage;
+};
+
+using CellDataPtr = std::shared_ptr<const CellData>;
+
+// The dataset header block: a fixed 576-byte little-endian record, as
+// IGeoDataSet::GetHeader and IGeoDatabase::GetDataSetHeader hand it out.
+namespace header {
+constexpr size_t kSize = 576;
+constexpr size_t kId = 0;                 // 16 bytes, dataset identifier
+constexpr size_t kCompilationScale = 16;  // uint32
+constexpr size_t kUsageBand = 20;         // int32, larger = more detailed
+constexpr size_t kEdition = 24;           // uint16
+constexpr size_t kUpdate = 26;            // uint16
+constexpr size_t kUpdateDate = 28;        // int64 Windows file time of the last update's issue
+constexpr size_t kIssueDate = 36;         // int64 Windows file time of the base cell's issue
+constexpr size_t kStatus = 44;            // int32, 0 usable (also the "not ENC" marker word)
+constexpr size_t kReserved48 = 48;        // int32, always 0
+constexpr size_t kProducer = 52;          // int32 producing agency code
+constexpr size_t kType = 56;              // int32 dataset type, 0 base cell
+constexpr size_t kCellName = 60;          // 32 bytes, zero-terminated
+constexpr size_t kProducerName = 92;      // 32 bytes, zero-terminated
+constexpr size_t kCover = 124;            // 4 x int32 west, south, east, north
+constexpr size_t kObjectCount = 140;      // uint32
+constexpr size_t kIssueYmd = 144;         // int32 yyyymmdd
+constexpr size_t kUpdateYmd = 148;        // int32 yyyymmdd
+constexpr size_t kReserved572 = 572;      // int32, always 0
+}  // namespace header
+
+std::vector<uint8_t> BuildHeaderBlock(const DataSetInfo& info);
+// Reads a block back; false when it is shorter than header::kSize.
+bool ParseHeaderBlock(const std::vector<uint8_t>& block, DataSetInfo* out);
+
+// The dataset identifier of a cell: the 8-character cell name (padded with
+// blanks, cut at 8) followed by 8 zero bytes.
+GUID DataSetIdFromCellName(const std::string& cellName);
+
+// Windows file time (100 ns since 1601-01-01) of a yyyymmdd date; 0 for 0.
+int64_t FileTimeFromYmd(int32_t ymd);
+
+}  // namespace chartkernel

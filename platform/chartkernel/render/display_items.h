@@ -1,0 +1,105 @@
+#pragma once
+
+// What one drawing pass collected: portrayed chart objects in scene pixels,
+// ready to be painted in display-priority order and to be hit-tested later.
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/chartkernel/kernel_object.h"
+#include "platform/chartkernel/render/s52_colours.h"
+
+class QPainter;
+
+namespace chartkernel {
+
+enum class ItemKind : uint8_t { Fill, Stroke, Symbol, Text };
+
+enum class SymbolKind : uint8_t {
+    None,
+    Buoy,            // shape = BOYSHP
+    Beacon,          // shape = BCNSHP
+    LightFlare,
+    LightSector,     // angle1..angle2 clockwise from screen up, radius in pixels
+    IsolatedDanger,
+    Wreck,           // sunken wreck
+    WreckHull,       // hull showing
+    Rock,
+    Obstruction,
+    Landmark,
+    Circle,
+    Islet,
+    Question,
+};
+
+// The chart object an item was drawn for.
+struct DrawnObject {
+    GUID object;
+    GUID dataSet;
+    uint16_t classCode = 0;
+    uintptr_t database = 0;  // the database that holds it, as a tag
+};
+
+struct DisplayItem {
+    uint8_t priority = 0;  // 0..9
+    uint8_t layer = 0;     // 0 fill, 1 line, 2 symbol, 3 text: order inside a priority
+    ItemKind kind = ItemKind::Stroke;
+    SymbolKind symbol = SymbolKind::None;
+    Colour colour = Colour::CHBLK;
+    uint8_t colourCount = 0;  // symbol colours (buoy and beacon bands)
+    std::array<Colour, 4> colours{};
+    uint8_t shape = 0;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    float width = 1.0f;       // pen width in pixels
+    float size = 0.0f;        // symbol size or text height in pixels
+    float angle1 = 0.0f;      // degrees
+    float angle2 = 0.0f;
+    bool bold = false;
+    QPainterPath path;        // Fill and Stroke
+    QPointF at;               // Symbol and Text
+    QString text;             // Text: whole part; small: subscript digits
+    QString small;
+    QRectF bounds;            // on the scene, for hit tests
+    uint32_t object = 0;      // index into DisplayItems::objects
+};
+
+// The stage number fired before the items of a display priority are drawn.
+constexpr int32_t StageOfPriority(int priority) { return priority * 1000 + 100; }
+
+class DisplayItems {
+public:
+    void Clear();
+    uint32_t AddObject(const DrawnObject& object);
+    void Add(DisplayItem item);
+
+    const std::vector<DisplayItem>& items() const { return items_; }
+    const std::vector<DrawnObject>& objects() const { return objects_; }
+    bool empty() const { return items_.empty(); }
+
+    // Paints every item in priority order with the scheme's colours. The
+    // stage callback runs before each priority (StageOfPriority) with the
+    // painter, whether or not the priority has items.
+    void Paint(QPainter& painter, ColourScheme scheme,
+               const std::function<void(int32_t stage)>& onStage = {}) const;
+
+    // Objects drawn within `radius` pixels of the point, topmost first, each once.
+    std::vector<DrawnObject> HitTest(const QPointF& point, double radius) const;
+
+private:
+    void sortIfNeeded() const;
+
+    mutable std::vector<DisplayItem> items_;
+    mutable bool sorted_ = true;
+    std::vector<DrawnObject> objects_;
+};
+
+// Draws one item (used by Paint; exposed for legends and tests).
+void PaintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme);
+
+}  // namespace chartkernel

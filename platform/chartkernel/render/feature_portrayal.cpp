@@ -1,0 +1,543 @@
+#include "platform/chartkernel/render/feature_portrayal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chartkernel {
+
+namespace {
+
+// S-57 attribute codes read by the rules (beyond those of chart_feature.h).
+constexpr uint16_t kBCNSHP = 2;
+constexpr uint16_t kBOYSHP = 4;
+constexpr uint16_t kCATWRK = 71;
+constexpr uint16_t kCOLOUR = 75;
+constexpr uint16_t kLITCHR = 107;
+constexpr uint16_t kSECTR1 = 136;
+constexpr uint16_t kSECTR2 = 137;
+constexpr uint16_t kSIGGRP = 141;
+constexpr uint16_t kSIGPER = 142;
+
+// WATLEV values.
+constexpr int kPartlySubmerged = 1;
+constexpr int kAlwaysDry = 2;
+constexpr int kCovers = 4;
+constexpr int kAwash = 5;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double number(const Feature& f, uint16_t code, double fallback = kNaN) {
+    double v;
+    return f.Number(code, &v) ? v : fallback;
+}
+
+int integer(const Feature& f, uint16_t code, int fallback = 0) {
+    const AttributeValue* a = f.Find(code);
+    if (!a) return fallback;
+    if (a->kind == AttributeValue::Kind::List) return a->list.empty() ? fallback : a->list.front();
+    double v;
+    return a->AsDouble(&v) ? static_cast<int>(v) : fallback;
+}
+
+std::vector<int32_t> list(const Feature& f, uint16_t code) {
+    const AttributeValue* a = f.Find(code);
+    if (!a) return {};
+    if (a->kind == AttributeValue::Kind::List) return a->list;
+    double v;
+    if (a->AsDouble(&v)) return {static_cast<int32_t>(v)};
+    return {};
+}
+
+// S-57 COLOUR values to chart colours.
+Colour chartColour(int s57) {
+    switch (s57) {
+        case 1: return Colour::CHWHT;
+        case 2: return Colour::CHBLK;
+        case 3: return Colour::CHRED;
+        case 4: return Colour::CHGRN;
+        case 5: return Colour::RESBL;
+        case 6: return Colour::CHYLW;
+        case 7: return Colour::CHGRD;
+        case 8: return Colour::CHBRN;
+        case 9: return Colour::CHYLW;
+        case 10: return Colour::CHMGD;
+        case 11: return Colour::CHCOR;
+        case 12: return Colour::CHMGD;
+        case 13: return Colour::CHMGF;
+        default: return Colour::CHGRD;
+    }
+}
+
+Colour lightColour(const std::vector<int32_t>& colours) {
+    for (int c : colours) {
+        if (c == 3) return Colour::LITRD;
+        if (c == 4) return Colour::LITGN;
+    }
+    return Colour::LITYW;
+}
+
+QRectF around(const QPointF& p, double r) { return QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r); }
+
+}  // namespace
+
+Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& s) {
+    if (std::isnan(drval1)) drval1 = -1.0;
+    if (std::isnan(drval2)) drval2 = drval1 + 0.01;
+    if (drval1 < 0.0 && drval2 <= 0.0) return Colour::DEPIT;
+    auto deeper = [&](double contour) { return drval1 >= contour && drval2 > contour; };
+    if (!s.fourShades) return deeper(s.safetyContour) ? Colour::DEPDW : Colour::DEPVS;
+    if (deeper(s.deepContour)) return Colour::DEPDW;
+    if (deeper(s.safetyContour)) return Colour::DEPMD;
+    if (deeper(s.shallowContour)) return Colour::DEPMS;
+    return Colour::DEPVS;
+}
+
+QString LightDescription(const Feature& light) {
+    static const char* const kCharacter[] = {"",   "F",     "Fl",     "LFl",    "Q",      "VQ",   "UQ",    "Iso",
+                                             "Oc", "IQ",    "IVQ",    "IUQ",    "Mo",     "FFl",  "FlLFl", "OcFl",
+                                             "FLFl", "Al.Oc", "Al.LFl", "Al.Fl", "Al.Gr", "",    "",      "",
+                                             "",   "Q+LFl", "VQ+LFl", "UQ+LFl", "Al",     "Al.FFl"};
+    QString out;
+    const int chr = integer(light, kLITCHR);
+    if (chr > 0 && chr < static_cast<int>(std::size(kCharacter))) out += QString::fromLatin1(kCharacter[chr]);
+    if (const AttributeValue* g = light.Find(kSIGGRP); g && !g->text.empty() && g->text != "()")
+        out += QString::fromStdString(g->text);
+    QString letters;
+    for (int c : list(light, kCOLOUR)) {
+        const char* l = c == 1 ? "W" : c == 3 ? "R" : c == 4 ? "G" : c == 6 ? "Y" : "";
+        if (!letters.contains(QLatin1String(l))) letters += QLatin1String(l);
+    }
+    out += letters;
+    double period;
+    if (light.Number(kSIGPER, &period) && period > 0)
+        out += QStringLiteral(".%1s").arg(period, 0, 'g', 3);
+    return out;
+}
+
+// ---- Scene geometry -------------------------------------------------------
+
+QTransform CentredDeviceTransform(int width, int height) {
+    return QTransform(1, 0, 0, -1, width >> 1, height >> 1);
+}
+
+SceneGeometry::SceneGeometry(const TGeoProjectionInit& init, double rotationDeg, const QTransform& deviceToPixel,
+                             const QRectF& pixelArea)
+    : toPixel_(deviceToPixel), pixelArea_(pixelArea) {
+    projection_.setInit(init);
+    rotation_.setDegrees(rotationDeg);
+    // Pixel area back to device units, then to the plane and the globe.
+    const QRectF dev = toPixel_.inverted().mapRect(pixelArea_);
+    PlaneRect devRect;
+    devRect.left = dev.left();
+    devRect.right = dev.right();
+    devRect.bottom = dev.top();  // QRectF top is the smaller y
+    devRect.top = dev.bottom();
+    const PlaneRect plane = rotation_.deviceRectToPlane(devRect);
+    geoArea_ = projection_.planeRectToGeo(plane);
+}
+
+QPointF SceneGeometry::ToPixel(const GeoPoint& p) const {
+    return DeviceToPixel(rotation_.planeToDevice(projection_.geoToPlane(p)));
+}
+
+double SceneGeometry::pixelsPerMm() const { return projection_.init().pixelsPerMetreX / 1000.0; }
+
+// ---- Portrayer ------------------------------------------------------------
+
+FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSettings& settings)
+    : scene_(scene), settings_(settings) {}
+
+bool FeaturePortrayer::GroupShown(int32_t group) const {
+    if (static_cast<int>(CategoryOfGroup(group)) > static_cast<int>(settings_.maxCategory)) return false;
+    return !settings_.groups || settings_.groups->IsOn(group);
+}
+
+void FeaturePortrayer::NoteDepths(const Feature& f) {
+    double v;
+    if (f.classCode == objclass::DEPCNT) {
+        if (f.Number(attr::VALDCO, &v)) contours_.push_back(v);
+    } else if (f.classCode == objclass::DEPARE || f.classCode == objclass::DRGARE) {
+        if (f.Number(attr::DRVAL1, &v)) contours_.push_back(v);
+        if (f.Number(attr::DRVAL2, &v)) contours_.push_back(v);
+    }
+    safetyKnown_ = false;
+}
+
+double FeaturePortrayer::SafetyContourShown() const {
+    if (!safetyKnown_) {
+        auto* self = const_cast<FeaturePortrayer*>(this);
+        self->safetyShown_ = -1.0;
+        double best = std::numeric_limits<double>::infinity();
+        for (double c : contours_)
+            if (c >= settings_.safetyContour && c < best) best = c;
+        if (std::isfinite(best)) self->safetyShown_ = best;
+        self->safetyKnown_ = true;
+    }
+    return safetyShown_;
+}
+
+bool FeaturePortrayer::onScene(const Feature& f) const {
+    if (f.kind == GeometryKind::None) return false;
+    return cross__GeoRect_GeoRect(f.bounds, scene_.geoArea());
+}
+
+QPainterPath FeaturePortrayer::areaPath(const Feature& f) const {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    size_t at = 0;
+    auto addRing = [&](size_t n) {
+        if (n == 0 || at + n > f.points.size()) return;
+        path.moveTo(scene_.ToPixel(f.points[at]));
+        for (size_t i = 1; i < n; ++i) path.lineTo(scene_.ToPixel(f.points[at + i]));
+        path.closeSubpath();
+        at += n;
+    };
+    if (f.partSizes.empty()) addRing(f.points.size());
+    for (uint32_t n : f.partSizes) addRing(n);
+    return path;
+}
+
+QPainterPath FeaturePortrayer::linePath(const Feature& f) const {
+    QPainterPath path;
+    size_t at = 0;
+    auto addPart = [&](size_t n) {
+        if (n == 0 || at + n > f.points.size()) return;
+        path.moveTo(scene_.ToPixel(f.points[at]));
+        for (size_t i = 1; i < n; ++i) path.lineTo(scene_.ToPixel(f.points[at + i]));
+        at += n;
+    };
+    if (f.partSizes.empty()) addPart(f.points.size());
+    for (uint32_t n : f.partSizes) addPart(n);
+    return path;
+}
+
+QPointF FeaturePortrayer::anchor(const Feature& f) const {
+    if (f.kind == GeometryKind::Point && !f.points.empty()) return scene_.ToPixel(f.points.front());
+    // Middle of the bounds: good enough for symbols on small areas.
+    const GeoPoint mid{static_cast<int32_t>((static_cast<int64_t>(f.bounds.west) + f.bounds.east) / 2),
+                       static_cast<int32_t>((static_cast<int64_t>(f.bounds.south) + f.bounds.north) / 2)};
+    return scene_.ToPixel(mid);
+}
+
+void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const {
+    item.object = objectIndex;
+    if (item.bounds.isNull()) {
+        item.bounds = item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke
+                          ? item.path.boundingRect().adjusted(-item.width, -item.width, item.width, item.width)
+                          : around(item.at, std::max(4.0f, item.size));
+    }
+    out.Add(std::move(item));
+}
+
+bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, DisplayItems& out) {
+    const ClassPortrayal& row = PortrayalOf(f.classCode);
+    if (row.rule == DrawRule::Hidden) return false;
+    if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) return false;
+    if (!onScene(f)) return false;
+
+    // Rules that choose their viewing group by condition test it themselves.
+    switch (row.rule) {
+        case DrawRule::DepthContour:
+        case DrawRule::Wreck:
+        case DrawRule::Rock:
+        case DrawRule::Obstruction:
+            break;
+        default:
+            if (!GroupShown(row.viewingGroup)) return false;
+    }
+
+    const uint32_t obj = out.AddObject(object);
+    const double mm = scene_.pixelsPerMm();
+    DisplayItem item;
+    item.priority = row.priority;
+    item.colour = row.colour;
+
+    switch (row.rule) {
+        case DrawRule::DepthArea:
+            return portrayDepthArea(f, obj, out);
+        case DrawRule::DepthContour:
+            return portrayContour(f, obj, out);
+        case DrawRule::Soundings:
+            return portraySoundings(f, obj, out);
+        case DrawRule::Wreck:
+        case DrawRule::Rock:
+        case DrawRule::Obstruction:
+            return portrayDanger(f, row, obj, out);
+        case DrawRule::Buoy:
+        case DrawRule::Beacon:
+            return portrayAid(f, row, obj, out);
+        case DrawRule::Light:
+            return portrayLight(f, obj, out);
+        case DrawRule::Land:
+            if (f.kind == GeometryKind::Area) {
+                item.kind = ItemKind::Fill;
+                item.path = areaPath(f);
+                add(out, std::move(item), obj);
+            } else if (f.kind == GeometryKind::Line) {
+                item.kind = ItemKind::Stroke;
+                item.layer = 1;
+                item.colour = Colour::CSTLN;
+                item.width = 1.0f;
+                item.path = linePath(f);
+                add(out, std::move(item), obj);
+            } else {
+                item.kind = ItemKind::Symbol;
+                item.symbol = SymbolKind::Islet;
+                item.layer = 2;
+                item.at = anchor(f);
+                item.size = static_cast<float>(std::max(6.0, 2.0 * mm));
+                add(out, std::move(item), obj);
+            }
+            return true;
+        case DrawRule::NoDataArea:
+            if (f.kind != GeometryKind::Area) return false;
+            item.kind = ItemKind::Fill;
+            item.path = areaPath(f);
+            add(out, std::move(item), obj);
+            return true;
+        case DrawRule::AreaFilled:
+            if (f.kind == GeometryKind::Area) {
+                DisplayItem fill = item;
+                fill.kind = ItemKind::Fill;
+                fill.path = areaPath(f);
+                add(out, std::move(fill), obj);
+                item.colour = Colour::CHGRD;
+            }
+            [[fallthrough]];
+        case DrawRule::AreaPlain:
+        case DrawRule::AreaDashed:
+        case DrawRule::Coastline:
+        case DrawRule::Line:
+        case DrawRule::LineDashed: {
+            if (f.kind == GeometryKind::Point) {
+                item.kind = ItemKind::Symbol;
+                item.symbol = SymbolKind::Circle;
+                item.layer = 2;
+                item.at = anchor(f);
+                item.size = static_cast<float>(std::max(6.0, 2.0 * mm));
+                add(out, std::move(item), obj);
+                return true;
+            }
+            item.kind = ItemKind::Stroke;
+            item.layer = 1;
+            item.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
+            const bool dashed = row.rule == DrawRule::AreaDashed || row.rule == DrawRule::LineDashed;
+            item.penStyle = dashed ? Qt::DashLine : Qt::SolidLine;
+            item.width = row.rule == DrawRule::Coastline ? static_cast<float>(std::max(1.5, 0.4 * mm))
+                                                         : (dashed ? 1.2f : 1.0f);
+            add(out, std::move(item), obj);
+            return true;
+        }
+        case DrawRule::Landmark:
+        case DrawRule::PointGeneric:
+        case DrawRule::Unknown:
+            item.kind = ItemKind::Symbol;
+            item.layer = 2;
+            item.symbol = row.rule == DrawRule::Landmark  ? SymbolKind::Landmark
+                          : row.rule == DrawRule::Unknown ? SymbolKind::Question
+                                                          : SymbolKind::Circle;
+            item.at = anchor(f);
+            item.size = static_cast<float>(std::max(8.0, 3.0 * mm));
+            add(out, std::move(item), obj);
+            return true;
+        case DrawRule::Hidden:
+            break;
+    }
+    return false;
+}
+
+bool FeaturePortrayer::portrayDepthArea(const Feature& f, uint32_t obj, DisplayItems& out) {
+    if (f.kind != GeometryKind::Area) return false;
+    PortrayalSettings shading = settings_;
+    DisplayItem item;
+    item.kind = ItemKind::Fill;
+    item.priority = 1;
+    item.colour = DepthAreaColour(number(f, attr::DRVAL1), number(f, attr::DRVAL2), shading);
+    item.path = areaPath(f);
+    add(out, std::move(item), obj);
+    return true;
+}
+
+bool FeaturePortrayer::portrayContour(const Feature& f, uint32_t obj, DisplayItems& out) {
+    if (f.kind != GeometryKind::Line) return false;
+    double v;
+    const bool isSafety = f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 &&
+                          std::fabs(v - SafetyContourShown()) < 1e-6;
+    if (!GroupShown(isSafety ? vg::kSafetyContour : vg::kOtherContours)) return false;
+    DisplayItem item;
+    item.kind = ItemKind::Stroke;
+    item.layer = 1;
+    item.priority = isSafety ? 6 : 5;
+    item.colour = isSafety ? Colour::DEPSC : Colour::DEPCN;
+    item.width = isSafety ? static_cast<float>(std::max(2.5, 0.6 * scene_.pixelsPerMm())) : 1.0f;
+    item.path = linePath(f);
+    add(out, std::move(item), obj);
+    return true;
+}
+
+bool FeaturePortrayer::portraySoundings(const Feature& f, uint32_t obj, DisplayItems& out) {
+    if (!GroupShown(PortrayalOf(objclass::SOUNDG).viewingGroup)) return false;
+    const float size = static_cast<float>(std::max(10.0, 2.8 * scene_.pixelsPerMm()));
+    const QRectF area = scene_.pixelArea().adjusted(-size, -size, size, size);
+    bool any = false;
+    for (const SoundingPoint& s : f.soundings) {
+        const QPointF at = scene_.ToPixel(s.position);
+        if (!area.contains(at)) continue;
+        DisplayItem item;
+        item.kind = ItemKind::Text;
+        item.priority = 6;
+        item.layer = 3;
+        item.at = at;
+        item.size = size;
+        const bool shallow = s.depth <= settings_.safetyDepth;
+        item.colour = shallow ? Colour::SNDG2 : Colour::SNDG1;
+        item.bold = shallow;
+        const double depth = std::fabs(s.depth);
+        // Below 31 m the tenths follow in a small figure.
+        if (depth < 31.0) {
+            const long tenths = std::lround(depth * 10.0);
+            item.text = QString::number(tenths / 10);
+            if (tenths % 10) item.small = QString::number(tenths % 10);
+        } else {
+            item.text = QString::number(std::lround(std::floor(depth)));
+        }
+        if (s.depth < 0) item.text.prepend(QLatin1Char('-'));
+        item.bounds = around(at, size * 0.8);
+        add(out, std::move(item), obj);
+        any = true;
+    }
+    return any;
+}
+
+bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out) {
+    const double valsou = number(f, attr::VALSOU);
+    const int watlev = integer(f, attr::WATLEV);
+    const int catwrk = integer(f, kCATWRK);
+    const double safety = settings_.safetyContour;
+    const bool dry = watlev == kPartlySubmerged || watlev == kAlwaysDry ||
+                     (row.rule == DrawRule::Wreck && (catwrk == 4 || catwrk == 5));
+    bool danger;
+    if (!std::isnan(valsou)) {
+        danger = valsou < safety;
+    } else if (row.rule == DrawRule::Wreck) {
+        danger = catwrk != 1;  // a wreck not known to be harmless
+    } else {
+        danger = watlev == kCovers || watlev == kAwash;
+    }
+    int32_t group;
+    if (dry) group = vg::kAlwaysDryDanger;
+    else if (danger) group = vg::kIsolatedDanger;
+    else group = std::isnan(valsou) ? vg::kNonDanger : vg::kNonDangerWithSounding;
+    if (!GroupShown(group)) return false;
+
+    const double mm = scene_.pixelsPerMm();
+    if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
+        DisplayItem edge;
+        edge.kind = ItemKind::Stroke;
+        edge.layer = 1;
+        edge.priority = row.priority;
+        edge.colour = danger ? Colour::ISDNG : Colour::CHBLK;
+        edge.penStyle = Qt::DotLine;
+        edge.width = 1.5f;
+        edge.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
+        add(out, std::move(edge), obj);
+        if (!danger) return true;
+    }
+    DisplayItem item;
+    item.kind = ItemKind::Symbol;
+    item.layer = 2;
+    item.priority = danger ? 8 : row.priority;
+    item.colour = Colour::CHBLK;
+    item.at = anchor(f);
+    item.size = static_cast<float>(std::max(10.0, 4.0 * mm));
+    if (dry && row.rule == DrawRule::Wreck) item.symbol = SymbolKind::WreckHull;
+    else if (danger && !dry) item.symbol = SymbolKind::IsolatedDanger;
+    else if (row.rule == DrawRule::Wreck) item.symbol = SymbolKind::Wreck;
+    else if (row.rule == DrawRule::Rock) item.symbol = SymbolKind::Rock;
+    else item.symbol = SymbolKind::Obstruction;
+    add(out, std::move(item), obj);
+    return true;
+}
+
+bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out) {
+    const double mm = scene_.pixelsPerMm();
+    DisplayItem item;
+    item.kind = ItemKind::Symbol;
+    item.layer = 2;
+    item.priority = row.priority;
+    item.symbol = row.rule == DrawRule::Buoy ? SymbolKind::Buoy : SymbolKind::Beacon;
+    item.shape = static_cast<uint8_t>(std::clamp(integer(f, row.rule == DrawRule::Buoy ? kBOYSHP : kBCNSHP), 0, 255));
+    const std::vector<int32_t> colours = list(f, kCOLOUR);
+    for (int c : colours) {
+        if (item.colourCount >= item.colours.size()) break;
+        item.colours[item.colourCount++] = chartColour(c);
+    }
+    item.at = anchor(f);
+    item.size = static_cast<float>(std::max(14.0, 5.0 * mm));
+    const QPointF at = item.at;
+    const float size = item.size;
+    add(out, std::move(item), obj);
+    if ((settings_.textFlags & 0x4) != 0) {
+        if (const AttributeValue* name = f.Find(attr::OBJNAM); name && !name->text.empty()) {
+            DisplayItem text;
+            text.kind = ItemKind::Text;
+            text.layer = 3;
+            text.priority = 8;
+            text.shape = 1;  // starts at the point
+            text.colour = Colour::CHBLK;
+            text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
+            text.at = QPointF(at.x() + size * 0.5, at.y() + text.size);
+            text.text = QString::fromStdString(name->text);
+            text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * text.text.size() * 0.6, text.size);
+            add(out, std::move(text), obj);
+        }
+    }
+    return true;
+}
+
+bool FeaturePortrayer::portrayLight(const Feature& f, uint32_t obj, DisplayItems& out) {
+    const double mm = scene_.pixelsPerMm();
+    const Colour colour = lightColour(list(f, kCOLOUR));
+    const QPointF at = anchor(f);
+    double s1, s2;
+    DisplayItem item;
+    item.kind = ItemKind::Symbol;
+    item.layer = 2;
+    item.priority = 8;
+    item.colour = colour;
+    item.at = at;
+    if (f.Number(kSECTR1, &s1) && f.Number(kSECTR2, &s2)) {
+        // Sector limits are bearings from seaward; the legs run the other way.
+        const double rot = scene_.rotation().degrees();
+        item.symbol = SymbolKind::LightSector;
+        item.angle1 = static_cast<float>(std::fmod(s1 + 180.0 - rot + 720.0, 360.0));
+        item.angle2 = static_cast<float>(std::fmod(s2 + 180.0 - rot + 720.0, 360.0));
+        item.size = static_cast<float>(std::max(40.0, 18.0 * mm));
+        item.width = static_cast<float>(std::max(3.0, 1.0 * mm));
+        item.bounds = around(at, item.size * 1.3);
+    } else {
+        item.symbol = SymbolKind::LightFlare;
+        item.size = static_cast<float>(std::max(12.0, 5.0 * mm));
+    }
+    add(out, std::move(item), obj);
+    if ((settings_.textFlags & 0x10) != 0) {
+        const QString description = LightDescription(f);
+        if (!description.isEmpty()) {
+            DisplayItem text;
+            text.kind = ItemKind::Text;
+            text.layer = 3;
+            text.priority = 8;
+            text.shape = 1;
+            text.colour = Colour::CHBLK;
+            text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
+            text.at = QPointF(at.x() + 3.0 * mm, at.y() - 1.0 * mm);
+            text.text = description;
+            text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * description.size() * 0.6, text.size);
+            add(out, std::move(text), obj);
+        }
+    }
+    return true;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,106 @@
+#pragma once
+
+// Turns chart features into display items: the S-52 rules of this kernel
+// (depth shading, the safety contour, soundings, dangers, aids to
+// navigation) applied at one scene geometry with the mariner's settings.
+
+#include <QRectF>
+#include <QTransform>
+#include <cstdint>
+#include <vector>
+
+#include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/render/display_items.h"
+#include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/portrayal_table.h"
+#include "platform/chartkernel/render/viewing_group_set.h"
+#include "platform/chartkernel/render/viewport_rotation.h"
+
+namespace chartkernel {
+
+struct PortrayalSettings {
+    double shallowContour = 2.0;   // metres
+    double safetyContour = 30.0;
+    double deepContour = 30.0;
+    double safetyDepth = 30.0;     // soundings at or above it stand out
+    bool fourShades = false;       // four depth shades instead of two
+    bool applyScamin = true;       // hide objects beyond their SCAMIN
+    DisplayCategory maxCategory = DisplayCategory::Other;
+    uint32_t textFlags = 0;        // 0x4 names, 0x10 light descriptions
+    const ViewingGroupSet* groups = nullptr;  // null: every group on
+};
+
+// Where the scene lies: projection, rotation and the mapping from device
+// units (centre origin, y up) to scene pixels.
+class SceneGeometry {
+public:
+    SceneGeometry(const TGeoProjectionInit& init, double rotationDeg, const QTransform& deviceToPixel,
+                  const QRectF& pixelArea);
+
+    QPointF ToPixel(const GeoPoint& p) const;
+    QPointF DeviceToPixel(const PlanePoint& d) const { return toPixel_.map(QPointF(d.x, d.y)); }
+    const MercatorProjection& projection() const { return projection_; }
+    const ViewportRotation& rotation() const { return rotation_; }
+    const QRectF& pixelArea() const { return pixelArea_; }
+    // Geographic rectangle that covers the pixel area.
+    const GeoRect& geoArea() const { return geoArea_; }
+    double pixelsPerMm() const;
+    uint32_t scale() const { return projection_.init().scale; }
+
+private:
+    MercatorProjection projection_;
+    ViewportRotation rotation_;
+    QTransform toPixel_;
+    QRectF pixelArea_;
+    GeoRect geoArea_;
+};
+
+// The device-to-pixel mapping of an image of the given size: centre origin
+// (width >> 1, height >> 1), y up.
+QTransform CentredDeviceTransform(int width, int height);
+
+class FeaturePortrayer {
+public:
+    FeaturePortrayer(const SceneGeometry& scene, const PortrayalSettings& settings);
+
+    // First pass: the depth values of the features that will be drawn, from
+    // which the safety contour actually shown is chosen (the shallowest
+    // contour at or deeper than the mariner's value).
+    void NoteDepths(const Feature& feature);
+    double SafetyContourShown() const;
+
+    // Second pass: the items of one feature. False when the feature is not
+    // drawn (hidden class, viewing group off, SCAMIN, outside the scene).
+    bool Portray(const Feature& feature, const DrawnObject& object, DisplayItems& out);
+
+    // Whether a viewing group and category are shown with these settings.
+    bool GroupShown(int32_t group) const;
+
+private:
+    bool onScene(const Feature& f) const;
+    QPainterPath areaPath(const Feature& f) const;
+    QPainterPath linePath(const Feature& f) const;
+    QPointF anchor(const Feature& f) const;
+    void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const;
+
+    bool portrayDepthArea(const Feature& f, uint32_t obj, DisplayItems& out);
+    bool portrayContour(const Feature& f, uint32_t obj, DisplayItems& out);
+    bool portraySoundings(const Feature& f, uint32_t obj, DisplayItems& out);
+    bool portrayDanger(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
+    bool portrayAid(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
+    bool portrayLight(const Feature& f, uint32_t obj, DisplayItems& out);
+
+    const SceneGeometry& scene_;
+    PortrayalSettings settings_;
+    std::vector<double> contours_;
+    double safetyShown_ = -1.0;
+    bool safetyKnown_ = false;
+};
+
+// Colour of a depth area from its depth range (S-52 seabed rule).
+Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& settings);
+
+// Light description text ("Fl(2)WRG.10s") of a LIGHTS feature.
+QString LightDescription(const Feature& light);
+
+}  // namespace chartkernel
