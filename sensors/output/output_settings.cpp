@@ -1,0 +1,40 @@
+#include "sensors/output/output_settings.h"
+
+#include <cstring>
+
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "shell/globals.h"
+
+namespace sensors::output {
+
+void LoadOutputSettings(const SettingsRecord& block, const settingsfile::SettingsFileValues& values,
+                        OutputSettings& out) {
+    for (int i = 0; i < kSensorFunctionCount; ++i) {
+        out.sensorPort[i] = block.sensorPort[i];
+        out.sensorId[i] = static_cast<char>(block.sensorId[i]);
+    }
+    for (int i = 0; i < 12; ++i) out.portXmit[i] = block.portXmit[i];
+    out.portAlarm = block.portAlarm;
+    out.alarmComType = block.alarmComType;
+    out.vdrPort = values.sensors.vdr_port;
+    out.insPort = values.sensors.insOutputPort;
+    out.monitorForwardPort = values.sensors.monitor_forward_port;
+    out.fitnessAlarmPort = block.fitnessAlarmPort;
+    out.fitnessAlarmMode = values.sensors.fitness_alarm_mode;
+    out.bnwasTagInEve = values.alerts.bnwas_tag_in_eve;
+    out.tcApType = block.tcApType;
+    out.trackControlAvailable = !values.trackControl.trackControlOff;
+    out.proprietaryPort = values.sensors.serialPodnPort;
+    out.serialPodnAll = values.sensors.serial_PODN_all;
+    out.ntSendZdaRmc = values.sensors.nt_send_zda_rmc;
+    out.draught = block.draught;
+    std::memset(out.ecdisId, 0, sizeof out.ecdisId);
+    std::strncpy(out.ecdisId, ecdisId.c_str(), sizeof out.ecdisId - 1);
+    out.emriSendPessdSog = values.sensors.emri_send_pessd_sog;
+    out.radarXteFix = values.program.radar_xte_fix;
+    out.routeToRadarPort = values.mainWindow.route_to_radar_port;
+    out.timeZone = block.timeZone;
+}
+
+}  // namespace sensors::output

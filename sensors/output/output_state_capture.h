@@ -1,0 +1,24 @@
+#pragma once
+
+// The main thread's side of the output state: copies the own ship, the
+// sensor countdowns and the monitored route into an OutputState before it
+// is published. Main thread only (reads program-wide records in place).
+
+#include "sensors/output/output_state.h"
+
+struct R_typ;
+namespace sensors {
+struct OwnShipState;
+}
+
+namespace sensors::output {
+
+// Own-ship values from a consistent copy of the own-ship state and the
+// sensor countdowns (position 1/2, course/speed 1/2, heading, time).
+void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* sensorCountdowns, int countdownSlots,
+                    OwnShipOutput& out);
+
+// The route header and its used waypoints.
+void CaptureRoute(const R_typ& route, RouteOutput& out);
+
+}  // namespace sensors::output

@@ -1,0 +1,99 @@
+#include "sensors/output/output_threads.h"
+
+namespace sensors::output {
+
+const char* const kComOutEventName = "ORDAN_ComOutReadyEvent";
+const char* const kAlarmComOutEventName = "ORDAN_AlarmComOutReadyEvent";
+const char* const kVdrComOutEventName = "ORDAN_VdrComOutReadyEvent";
+const char* const kInsComOutEventName = "ORDAN_InsComOutReadyEvent";
+const char* const kNP5000ComOutEventName = "ORDAN_NP5000ComOutReadyEvent";
+
+std::atomic<OutputThreads*> programOutputThreads{nullptr};
+
+namespace {
+int Slot(QueueKind kind) { return static_cast<int>(kind); }
+}  // namespace
+
+OutputThreads::OutputThreads(OutputStateStore& store, OutputRequests& requests, OutputPortTable& ports,
+                             ComposerLinks links)
+    : store_(store), ports_(ports), composer_(store, requests, links) {}
+
+OutputThreads::~OutputThreads() { StopAll(); }
+
+void OutputThreads::SetAlertQueues(const AlertQueues& queues) {
+    queues_[Slot(QueueKind::AlarmPort)].store(queues.alarmPort);
+    queues_[Slot(QueueKind::Vdr)].store(queues.vdr);
+    queues_[Slot(QueueKind::Ins)].store(queues.ins);
+    queues_[Slot(QueueKind::NP5000)].store(queues.command);
+}
+
+int OutputThreads::StartComOutThread() {
+    if (comOut_) return 0;
+    OutputThread::Options options;
+    options.eventName = kComOutEventName;
+    comOut_ = std::make_unique<OutputThread>(options, [this] { composer_.ComposeNmeaOutput(); });
+    return comOut_->Start() ? 1 : 0;
+}
+
+int OutputThreads::StartQueueThread(QueueKind kind, const char* eventName) {
+    auto& thread = queueThreads_[Slot(kind)];
+    if (thread) return 0;
+    OutputThread::Options options;
+    options.eventName = eventName;
+    thread = std::make_unique<OutputThread>(options, [this, kind] { RunQueueWriter(kind); });
+    return thread->Start() ? 1 : 0;
+}
+
+void OutputThreads::RunQueueWriter(QueueKind kind) {
+    OutputSettings settings;
+    store_.ReadSettings(settings);
+    writers_[Slot(kind)].Run(settings, ports_, queues_[Slot(kind)].load());
+}
+
+int OutputThreads::StartAlarmComOutThread() { return StartQueueThread(QueueKind::AlarmPort, kAlarmComOutEventName); }
+int OutputThreads::StartVdrComOutThread() { return StartQueueThread(QueueKind::Vdr, kVdrComOutEventName); }
+int OutputThreads::StartInsComOutThread() { return StartQueueThread(QueueKind::Ins, kInsComOutEventName); }
+int OutputThreads::StartNP5000ComOutThread() { return StartQueueThread(QueueKind::NP5000, kNP5000ComOutEventName); }
+
+void OutputThreads::TriggerComOut() {
+    if (comOut_) comOut_->Trigger();
+}
+void OutputThreads::TriggerAlarmComOut() {
+    if (auto& t = queueThreads_[Slot(QueueKind::AlarmPort)]) t->Trigger();
+}
+void OutputThreads::TriggerVdrComOut() {
+    if (auto& t = queueThreads_[Slot(QueueKind::Vdr)]) t->Trigger();
+}
+void OutputThreads::TriggerInsComOut() {
+    if (auto& t = queueThreads_[Slot(QueueKind::Ins)]) t->Trigger();
+}
+void OutputThreads::TriggerNP5000ComOut() {
+    if (auto& t = queueThreads_[Slot(QueueKind::NP5000)]) t->Trigger();
+}
+
+void OutputThreads::StopAll() {
+    for (int i = 3; i >= 0; --i)
+        if (queueThreads_[i]) queueThreads_[i]->Stop();
+    if (comOut_) comOut_->Stop();
+}
+
+const OutputThread* OutputThreads::queueThread(QueueKind kind) const { return queueThreads_[Slot(kind)].get(); }
+const QueueWriter& OutputThreads::writer(QueueKind kind) const { return writers_[Slot(kind)]; }
+
+void TriggerComOut() {
+    if (OutputThreads* t = programOutputThreads.load()) t->TriggerComOut();
+}
+void TriggerAlarmComOut() {
+    if (OutputThreads* t = programOutputThreads.load()) t->TriggerAlarmComOut();
+}
+void TriggerVdrComOut() {
+    if (OutputThreads* t = programOutputThreads.load()) t->TriggerVdrComOut();
+}
+void TriggerInsComOut() {
+    if (OutputThreads* t = programOutputThreads.load()) t->TriggerInsComOut();
+}
+void TriggerNP5000ComOut() {
+    if (OutputThreads* t = programOutputThreads.load()) t->TriggerNP5000ComOut();
+}
+
+}  // namespace sensors::output
