@@ -21,7 +21,11 @@ struct InputHooks {
     std::function<void()> hideDeadReckoningPanel;
     std::function<void(float heading)> forwardHeading;
     std::function<void()> sendHeadingModeCommand;
-    // Monitor replies (6.125, built by the output side).
+    // Chart overlay: repaint now.
+    std::function<void()> repaintOverlay;
+    // GNSS integrity monitor: a fix taken as its emergency position.
+    std::function<void(double lonDeg, double latDeg)> emergencyPosition;
+    // Monitor replies, handled by the output side.
     std::function<void(int port, const char* data, int count, int forwarded)> monitorReply;
 };
 

@@ -2,6 +2,15 @@
 
 namespace sensors {
 
-void InstallOwnShipHandlers() {}
+void InstallPositionHandlers();
+void InstallMotionHandlers();
+
+void InstallOwnShipHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    InstallPositionHandlers();
+    InstallMotionHandlers();
+}
 
 }  // namespace sensors

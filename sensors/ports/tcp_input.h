@@ -1,0 +1,69 @@
+#pragma once
+
+// The six TCP inputs: each a client connection to a configured address and
+// port (IPv4) whose received text the input cycle hands to the dispatcher.
+// Polled on the main thread only; nothing blocks. A lost or refused
+// connection is tried again after a pause.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sensors {
+
+constexpr int kTcpInputCount = 6;
+
+class TcpInput {
+public:
+    TcpInput() = default;
+    ~TcpInput();
+    TcpInput(const TcpInput&) = delete;
+    TcpInput& operator=(const TcpInput&) = delete;
+
+    // An empty address or port 0 switches the input off.
+    void Configure(const std::string& address, int port);
+    void Close();
+
+    // Connects when due and appends what arrived to the received text, at
+    // most `maxBytes` per call; the rest waits in the socket.
+    void Poll(std::size_t maxBytes = kPollBytes);
+
+    bool Connected() const { return connected_; }
+    bool Configured() const { return port_ > 0; }
+
+    // The received text and the read position of the input cycle.
+    std::string& Text() { return text_; }
+    std::size_t& ReadPosition() { return readPosition_; }
+    // Empties the text after the cycle; what was not read counts as dropped.
+    void EndCycle();
+
+    uint64_t BytesReceived() const { return received_; }
+    uint64_t BytesDropped() const { return dropped_; }
+    uint32_t Connects() const { return connects_; }
+
+    // Appends text as a socket handler would (replay and tests).
+    void Append(const char* data, std::size_t length) { text_.append(data, length); }
+
+    static constexpr std::size_t kPollBytes = 16 * 1024;
+    static constexpr int kRetrySeconds = 5;
+
+private:
+    void StartConnect();
+
+    std::string address_;
+    int port_ = 0;
+    int fd_ = -1;
+    bool connecting_ = false;
+    bool connected_ = false;
+    int64_t retryAtMs_ = 0;
+    std::string text_;
+    std::size_t readPosition_ = 0;
+    uint64_t received_ = 0;
+    uint64_t dropped_ = 0;
+    uint32_t connects_ = 0;
+};
+
+// Input 0..5; null for any other number.
+TcpInput* TcpInputAt(int input);
+
+}  // namespace sensors

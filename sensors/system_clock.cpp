@@ -1,0 +1,57 @@
+#include "sensors/system_clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+#include "sensors/sensor_sources.h"
+
+namespace sensors {
+
+ClockTime PosixSystemClock::Now() const {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    gmtime_r(&ts.tv_sec, &t);
+    return ClockTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+bool PosixSystemClock::Set(const ClockTime& utc) {
+    if (!inputSettings.setSystemClock) {
+        lastOutcome = 2;
+        ++refusedCount;
+        return false;
+    }
+    tm t{};
+    t.tm_year = utc.year - 1900;
+    t.tm_mon = utc.month - 1;
+    t.tm_mday = utc.day;
+    t.tm_hour = utc.hour;
+    t.tm_min = utc.minute;
+    t.tm_sec = utc.second;
+    const time_t seconds = timegm(&t);
+    if (seconds == static_cast<time_t>(-1)) {
+        lastOutcome = 4;
+        return false;
+    }
+    timespec ts{seconds, 0};
+    if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
+        lastOutcome = errno == EPERM ? 3 : 4;
+        ++refusedCount;
+        return false;
+    }
+    lastOutcome = 1;
+    return true;
+}
+
+namespace {
+SystemClock* installedClock = nullptr;
+}  // namespace
+
+SystemClock& InputClock() {
+    static PosixSystemClock* real = new PosixSystemClock();
+    return installedClock ? *installedClock : *real;
+}
+
+void SetInputClock(SystemClock* clock) { installedClock = clock; }
+
+}  // namespace sensors

@@ -1,0 +1,183 @@
+#pragma once
+
+// The handlers of the input dispatcher for target, AIS, alert, route, NAVTEX
+// and object-transfer sentences: they check that a sentence comes from the
+// input the sensor-source setup names for it, restart that sensor's
+// time-out and pass the sentence to the parsers and stores of its subject.
+//
+// Sentences are given as received (raw), with or without their checksum
+// field; the dispatcher has checked the checksum already.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "sensors/targets/ais_assembler.h"
+#include "sensors/targets/navtex_input.h"
+#include "sensors/targets/radar_parsers.h"
+#include "sensors/targets/received_route.h"
+#include "sensors/targets/target_input.h"
+#include "sensors/targets/ttd_parser.h"
+
+namespace targets {
+
+// Sentence codes of the dispatcher's formatter table handled here.
+enum TargetSentenceCode : int {
+    kCodeTTM = 5,
+    kCodeRSD = 11,
+    kCodeOSD = 12,
+    kCodeWPL = 17,
+    kCodeRTE = 18,
+    kCodeALR = 20,
+    kCodeABK = 21,
+    kCodeVDM = 22,
+    kCodeVDO = 23,
+    kCodeNRX = 28,
+    kCodeACK = 29,
+    kCodeALF = 31,
+    kCodeACN = 32,
+    kCodeHBT = 33,
+    kCodeALC = 34,
+    kCodeARC = 35,
+    kCodeTTD = 36,
+    kCodeTLB = 37,
+    kCodeNSR = 38,
+    kCodeNRM = 39,
+    kCodeTLL = 40,            // not in the formatter table of the dispatcher
+    kCodeObjectTransfer = 90, // "$PODNP", "$PODNS"
+};
+
+// Sensor functions and time-out ids used here.
+enum TargetFunction : int {
+    kFunctionRadarTargets1 = 7,
+    kFunctionRadarTargets2 = 8,
+    kFunctionAis = 11,
+    kFunctionRouteInput = 14,
+    kFunctionNavtex = 25,
+    kFunctionTrackControl = 28,
+};
+constexpr int kRadarKindTtm = 9;
+constexpr int kRadarKindTtd = 50;
+constexpr int kSlotTcpInput5 = 16;
+constexpr int kSlotTcpInput6 = 17;
+constexpr int kInputSlots = 19;
+
+// What the sensor-source setup answers; owned by the input dispatcher.
+struct SensorSources {
+    // The function takes sentences from this slot and receiver queue.
+    std::function<bool(int function, int slot, int queue)> accepted;
+    // Sentence kind configured for the function.
+    std::function<int(int function)> kind;
+    std::function<void(int id, int seconds)> setSensorTimeout;
+};
+
+// Received alert sentences, passed to the alert manager.
+struct AlfFields {
+    int sentences = 0, number = 0, sequence = 0;
+    std::string_view time, category, priority, state, manufacturer;
+    int alertId = 0, instance = 0, revision = 0, escalation = 0;
+    std::string_view text;
+};
+class AlertSink {
+public:
+    virtual ~AlertSink() = default;
+    virtual void OnAlf(const AlfFields& alf) = 0;
+    virtual void ParseAlc(std::string_view sentence) = 0;
+    virtual void OnArc(std::string_view time, std::string_view manufacturer, int alertId, int instance,
+                       char command) = 0;
+    virtual void OnAcn(std::string_view talker, std::string_view manufacturer, int alertId, int instance,
+                       char command, char state) = 0;
+    virtual void OnAck(int alertNumber) = 0;
+    virtual void OnHbt(double period, char status, int sequence) = 0;
+    virtual void ClearAlert(int key, int code) = 0;
+};
+
+struct RouterSettings {
+    bool aisMultiportInput = false;
+    bool aisAlarmWatch = true;
+    int alertSystemSlot = -1;        // port_alarm
+    int alarmComType = 1;
+    bool alarmReceiveAckSilence = false;
+    int insSlot = -1;                // integrated navigation system input
+    bool showNavtex = true;
+    int objectTransferSlot = -1;     // the only input object transfers come from; -1 none
+    bool objectTransferAnyInput = false;
+    bool routeInputLocked = false;
+};
+
+// Neighbours the router reaches besides the target table.
+struct RouterHooks {
+    // The target dialog's AIS alarm page.
+    std::function<void(int alarmNumber, std::string_view text)> showAisAlarm;
+    // "to MMSI %d unsuccessful".
+    std::function<void(int mmsi)> aisMessageFailed;
+    // A user-object transfer sentence for the user-object store.
+    std::function<void(std::string_view sentence)> objectTransfer;
+    std::function<double()> now;     // date-time, days
+};
+
+class TargetSentenceRouter {
+public:
+    explicit TargetSentenceRouter(TargetInput& input) : in(input) {}
+
+    // Runs the handler of the code; result flags (2: the target table
+    // changed). Unknown codes give 0.
+    unsigned Handle(int code, int slot, int queue, std::string_view sentence);
+
+    unsigned HandleTTM(int slot, int queue, std::string_view sentence);
+    unsigned HandleTTD(int slot, int queue, std::string_view sentence);
+    unsigned HandleTLB(int slot, int queue, std::string_view sentence);
+    unsigned HandleTLL(int slot, int queue, std::string_view sentence);
+    unsigned HandleOSD(int slot, int queue, std::string_view sentence);
+    unsigned HandleVDM(int slot, int queue, std::string_view sentence, int source);
+    unsigned HandleALR(int slot, int queue, std::string_view sentence);
+    unsigned HandleABK(int slot, int queue, std::string_view sentence);
+    unsigned HandleAlertSentence(int code, int slot, int queue, std::string_view sentence);
+    unsigned HandleRoute(int code, int slot, int queue, std::string_view sentence);
+    unsigned HandleNavtex(int code, int slot, int queue, std::string_view sentence);
+    unsigned HandleObjectTransfer(int slot, std::string_view sentence);
+
+    // Object transfers (and the navigation peer's records) are taken only
+    // from the input the settings name for them.
+    bool ObjectTransferAccepted(int slot) const;
+
+    // The one-second tick of the countdowns kept here.
+    void SecondTick();
+
+    TargetInput& in;
+    SensorSources sources;
+    AlertSink* alerts = nullptr;
+    RouterSettings settings;
+    RouterHooks hooks;
+
+    std::array<AisAssembler, kInputSlots> aisAssemblers{};
+    encaps_collector ttdCollectors[2];
+    NavtexAssembler navtex;
+    NavtexMaskMap* navtexMasks = nullptr;
+    std::span<navtexmsgtyp> navtexRing;
+    int32_t* navtexNewest = nullptr;
+    int navtexSlot = -1;
+    int navtexCountdown = 0;
+    bool navtexNewMessage = false;
+
+    ReceivedRouteState receivedRoute;
+    R_typ* route = nullptr;          // the primary route
+
+    NsrStatus nsr;
+    int heartbeatCountdown = 0;
+    int ownAisSlot = -1;
+    int aisAlarmShown = -1;
+    int aisAlarmDisplayTime = 0;
+
+private:
+    bool Accepted(int function, int slot, int queue) const;
+    void Timeout(int id, int seconds) const;
+    // Radar index and key base for a target sentence; false when the input
+    // carries no radar targets.
+    bool SelectRadar(int slot, int queue, int& radar, int& base) const;
+    int RadarKind(int radar) const;
+};
+
+}  // namespace targets
