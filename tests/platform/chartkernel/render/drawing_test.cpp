@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "harbour_fixture.h"
+#include "platform/chartkernel/render/feature_portrayal.h"
+
+namespace chartkernel {
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 700;
+
+TGeoProjectionInit harbourView(uint32_t scale = 30000) {
+    TGeoProjectionInit init;
+    init.scale = scale;
+    init.centreLon = deg2nrm(10.668);
+    init.centreLat = deg2nrm(58.91);
+    init.pixelsPerMetreX = 3780;
+    init.pixelsPerMetreY = 3780;
+    return init;
+}
+
+PortrayalSettings harbourSettings() {
+    PortrayalSettings s;
+    s.shallowContour = 2.0;
+    s.safetyContour = 8.0;  // no 8 m contour: the 10 m contour is shown as the safety contour
+    s.deepContour = 20.0;
+    s.safetyDepth = 8.0;
+    s.textFlags = 0x4 | 0x10;
+    return s;
+}
+
+struct Rendered {
+    QImage image;
+    DisplayItems items;
+};
+
+Rendered render(const CellData& cell, ColourScheme scheme, const PortrayalSettings& settings,
+                const TGeoProjectionInit& init, double rotation = 0.0) {
+    Rendered r;
+    r.image = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    r.image.fill(QColor(0xAB, 0xC0, 0xB1));
+    const SceneGeometry scene(init, rotation, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+    FeaturePortrayer portrayer(scene, settings);
+    for (const Feature& f : cell.features) portrayer.NoteDepths(f);
+    for (const Feature& f : cell.features) portrayer.Portray(f, {f.guid, cell.info.id, f.classCode, 0}, r.items);
+    QPainter p(&r.image);
+    r.items.Paint(p, scheme);
+    return r;
+}
+
+QPoint pixelOf(double lon, double lat, const TGeoProjectionInit& init, double rotation = 0.0) {
+    const SceneGeometry scene(init, rotation, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+    const QPointF p = scene.ToPixel({deg2nrm(lon), deg2nrm(lat)});
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+}
+
+Rgb at(const QImage& image, QPoint p) { return image.pixel(p) & 0xFFFFFF; }
+
+void save(const QImage& image, const char* name) {
+    QDir().mkpath(QStringLiteral(PELVO_RENDER_OUTPUT_DIR));
+    image.save(QStringLiteral(PELVO_RENDER_OUTPUT_DIR "/%1").arg(QLatin1String(name)));
+}
+
+// Land, shallow and deep water, the safety contour and a buoy each show in
+// their colour of the scheme; the PNG of each is left for a person to see.
+TEST(HarbourDrawing, DayAndNightShowLandWaterSafetyContourAndBuoyInTheirColours) {
+    const CellData cell = harbour::BuildHarbourCell();
+    const TGeoProjectionInit init = harbourView();
+    struct Probe {
+        const char* what;
+        double lon, lat;
+        Colour colour;
+        int dy = 0;
+    };
+    // The can buoy's body lies above its position; probe its middle.
+    const Probe probes[] = {
+        {"land", 10.634, 58.910, Colour::LANDA},
+        {"shallow water", 10.648, 58.910, Colour::DEPVS},
+        {"water between shallow contour and safety contour", 10.662, 58.912, Colour::DEPVS},
+        {"deep water", 10.700, 58.910, Colour::DEPDW},
+        {"safety contour", harbour::kContour10Lon, 58.900, Colour::DEPSC},
+        {"red buoy", harbour::kRedBuoyLon, harbour::kRedBuoyLat, Colour::CHRED, -7},
+    };
+    for (ColourScheme scheme : {ColourScheme::DayBright, ColourScheme::Night}) {
+        const Rendered r = render(cell, scheme, harbourSettings(), init);
+        save(r.image, scheme == ColourScheme::Night ? "harbour_night.png" : "harbour_day.png");
+        for (const Probe& probe : probes) {
+            const QPoint p = pixelOf(probe.lon, probe.lat, init) + QPoint(0, probe.dy);
+            EXPECT_EQ(at(r.image, p), SchemeColour(scheme, probe.colour))
+                << probe.what << " in " << ColourSchemeName(static_cast<int>(scheme)).data() << " at " << p.x() << ","
+                << p.y();
+        }
+    }
+}
+
+TEST(HarbourDrawing, FourShadesSplitTheWaterAtTheShallowSafetyAndDeepContours) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    PortrayalSettings s = harbourSettings();
+    s.fourShades = true;
+    s.shallowContour = 5.0;
+    s.safetyContour = 10.0;
+    s.deepContour = 20.0;
+    const TGeoProjectionInit init = harbourView();
+    const Rendered r = render(cell, ColourScheme::DayBright, s, init);
+    EXPECT_EQ(at(r.image, pixelOf(10.648, 58.91, init)), SchemeColour(0, Colour::DEPVS));
+    EXPECT_EQ(at(r.image, pixelOf(10.662, 58.91, init)), SchemeColour(0, Colour::DEPMS));
+    EXPECT_EQ(at(r.image, pixelOf(10.680, 58.918, init)), SchemeColour(0, Colour::DEPMD));
+    EXPECT_EQ(at(r.image, pixelOf(10.700, 58.91, init)), SchemeColour(0, Colour::DEPDW));
+}
+
+TEST(HarbourDrawing, DepthAreaShadingFollowsTheSeabedRule) {
+    PortrayalSettings two;
+    two.safetyContour = 10.0;
+    EXPECT_EQ(DepthAreaColour(-2.0, 0.0, two), Colour::DEPIT);
+    EXPECT_EQ(DepthAreaColour(5.0, 10.0, two), Colour::DEPVS);
+    EXPECT_EQ(DepthAreaColour(10.0, 20.0, two), Colour::DEPDW);
+    EXPECT_EQ(DepthAreaColour(std::nan(""), std::nan(""), two), Colour::DEPIT);
+    PortrayalSettings four = two;
+    four.fourShades = true;
+    four.shallowContour = 2.0;
+    four.deepContour = 30.0;
+    EXPECT_EQ(DepthAreaColour(0.0, 2.0, four), Colour::DEPVS);
+    EXPECT_EQ(DepthAreaColour(2.0, 5.0, four), Colour::DEPMS);
+    EXPECT_EQ(DepthAreaColour(10.0, 20.0, four), Colour::DEPMD);
+    EXPECT_EQ(DepthAreaColour(30.0, 50.0, four), Colour::DEPDW);
+}
+
+TEST(HarbourDrawing, SafetyContourShownIsTheNextDeeperContourAvailable) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const SceneGeometry scene(harbourView(), 0.0, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+    for (auto [asked, shown] : {std::pair{8.0, 10.0}, {10.0, 10.0}, {10.5, 20.0}, {0.0, 0.0}, {60.0, -1.0}}) {
+        PortrayalSettings s;
+        s.safetyContour = asked;
+        FeaturePortrayer portrayer(scene, s);
+        for (const Feature& f : cell.features) portrayer.NoteDepths(f);
+        EXPECT_DOUBLE_EQ(portrayer.SafetyContourShown(), shown) << asked;
+    }
+}
+
+TEST(HarbourDrawing, ViewingGroupsCategoryAndScaminDecideWhatIsDrawn) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const TGeoProjectionInit init = harbourView();
+    const QPoint buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat, init) + QPoint(0, -7);
+    const Rgb red = SchemeColour(0, Colour::CHRED);
+
+    ViewingGroupSet groups;
+    groups.Switch(false, 27010, ViewingGroupSet::kSingle);
+    PortrayalSettings s = harbourSettings();
+    s.groups = &groups;
+    EXPECT_NE(at(render(cell, ColourScheme::DayBright, s, init).image, buoy), red);
+
+    s = harbourSettings();
+    s.maxCategory = DisplayCategory::Base;  // buoys are standard display
+    EXPECT_NE(at(render(cell, ColourScheme::DayBright, s, init).image, buoy), red);
+
+    CellData scaled = cell;
+    for (Feature& f : scaled.features)
+        if (f.classCode == objclass::BOYLAT) f.scamin = 25000;  // not at 1:30000
+    EXPECT_NE(at(render(scaled, ColourScheme::DayBright, harbourSettings(), init).image, buoy), red);
+    s = harbourSettings();
+    s.applyScamin = false;
+    EXPECT_EQ(at(render(scaled, ColourScheme::DayBright, s, init).image, buoy), red);
+}
+
+TEST(HarbourDrawing, DangersChooseTheirSymbolByTheSafetyContour) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const TGeoProjectionInit init = harbourView();
+    // The 3.2 m wreck is a danger at a safety contour of 8 m: the magenta
+    // isolated-danger ring goes round it.
+    const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), init);
+    const SceneGeometry scene(init, 0.0, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+    const QPointF wreck = scene.ToPixel({deg2nrm(harbour::kWreckLon), deg2nrm(harbour::kWreckLat)});
+    const auto hits = r.items.HitTest(wreck, 2.0);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().classCode, objclass::WRECKS);
+    bool ring = false;
+    for (int dx = -12; dx <= 12 && !ring; ++dx)
+        ring = at(r.image, QPoint(static_cast<int>(wreck.x()) + dx, static_cast<int>(wreck.y()))) ==
+               SchemeColour(0, Colour::ISDNG);
+    EXPECT_TRUE(ring);
+    // With a 3 m safety contour it is not: no magenta near it.
+    PortrayalSettings shallow = harbourSettings();
+    shallow.safetyContour = 3.0;
+    const Rendered r2 = render(cell, ColourScheme::DayBright, shallow, init);
+    for (int dx = -12; dx <= 12; ++dx)
+        EXPECT_NE(at(r2.image, QPoint(static_cast<int>(wreck.x()) + dx, static_cast<int>(wreck.y()))),
+                  SchemeColour(0, Colour::ISDNG));
+}
+
+TEST(HarbourDrawing, RotatedViewKeepsEveryProbeWhereTheProjectionPutsIt) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const TGeoProjectionInit init = harbourView();
+    for (double rotation : {30.0, 180.0, 287.0}) {
+        const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), init, rotation);
+        EXPECT_EQ(at(r.image, pixelOf(10.634, 58.910, init, rotation)), SchemeColour(0, Colour::LANDA)) << rotation;
+        EXPECT_EQ(at(r.image, pixelOf(10.700, 58.912, init, rotation)), SchemeColour(0, Colour::DEPDW)) << rotation;
+        if (rotation == 30.0) save(r.image, "harbour_day_rotated.png");
+    }
+}
+
+TEST(HarbourDrawing, SoundingsShowTenthsBelowThirtyOneMetresAndShallowOnesStandOut) {
+    CellData cell;
+    Feature f;
+    f.classCode = objclass::SOUNDG;
+    f.kind = GeometryKind::Sounding;
+    const GeoPoint c{deg2nrm(10.668), deg2nrm(58.91)};
+    f.soundings = {{c, 4.5}, {{c.lon + 20000, c.lat}, 12.0}, {{c.lon - 20000, c.lat}, 45.7}};
+    f.bounds = {c.lon - 20000, c.lat, c.lon + 20000, c.lat};
+    cell.features.push_back(f);
+    const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), harbourView());
+    std::vector<const DisplayItem*> texts;
+    for (const auto& item : r.items.items())
+        if (item.kind == ItemKind::Text) texts.push_back(&item);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->text, QStringLiteral("4"));
+    EXPECT_EQ(texts[0]->small, QStringLiteral("5"));
+    EXPECT_EQ(texts[0]->colour, Colour::SNDG2);
+    EXPECT_TRUE(texts[0]->bold);
+    EXPECT_EQ(texts[1]->text, QStringLiteral("12"));
+    EXPECT_TRUE(texts[1]->small.isEmpty());
+    EXPECT_EQ(texts[1]->colour, Colour::SNDG1);
+    EXPECT_EQ(texts[2]->text, QStringLiteral("45"));
+}
+
+TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    for (const Feature& f : cell.features) {
+        if (f.classCode != objclass::LIGHTS) continue;
+        const QString d = LightDescription(f);
+        EXPECT_TRUE(d.startsWith(QStringLiteral("Fl"))) << d.toStdString();
+        EXPECT_TRUE(d.endsWith(QStringLiteral(".5s"))) << d.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace chartkernel
