@@ -4,11 +4,11 @@ namespace sensors {
 
 void InstallPositionHandlers();
 void InstallMotionHandlers();
+extern bool ownShipHandlersInstalled;
 
 void InstallOwnShipHandlers() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    if (ownShipHandlersInstalled) return;
+    ownShipHandlersInstalled = true;
     InstallPositionHandlers();
     InstallMotionHandlers();
 }

@@ -46,6 +46,12 @@ char readBuffers[kInputSlots][kReadBufferSize];
 InputCounters counters[kInputSlots];
 std::vector<SentenceHandler> handlers[kMaxSentenceCode + 1];
 
+}  // namespace
+
+bool ownShipHandlersInstalled = false;
+
+namespace {
+
 // Handlers scan numbers with the C library; they must read '.' as the
 // decimal point whatever locale the application set.
 locale_t CLocale() {
@@ -183,6 +189,11 @@ bool AddSentenceHandler(int code, SentenceHandler handler) {
 
 void ClearSentenceHandlers(int code) {
     if (code >= 1 && code <= kMaxSentenceCode) handlers[code].clear();
+}
+
+void ResetSentenceHandlers() {
+    for (auto& list : handlers) list.clear();
+    ownShipHandlersInstalled = false;
 }
 
 const InputCounters& SlotCounters(int slot) {

@@ -56,6 +56,8 @@ using SentenceHandler = std::function<unsigned(const SentenceContext&)>;
 bool AddSentenceHandler(int code, SentenceHandler handler);
 // Removes every handler of the code.
 void ClearSentenceHandlers(int code);
+// Removes every handler of every code (tests; the start-up installs anew).
+void ResetSentenceHandlers();
 // Installs the own-ship handlers (position, time, datum, heading, speed,
 // depth, environment, autopilot). Called once at start-up.
 void InstallOwnShipHandlers();

@@ -425,13 +425,15 @@ void ConvertRelativeVector(TargetInput& in, int radar, bool useWaterSpeed, bool 
     const double north = ownNorth + relNorth;
     const double east = ownEast + relEast;
     const double squares = north * north + east * east;
-    if (squares > 0)
-        r.speed = static_cast<float>(std::sqrt(squares));
     double course;
-    if (ownNorth == relNorth && ownEast == relEast) {
-        course = r.course - 180.0;
-    } else {
+    if (squares > 1e-12) {
+        r.speed = static_cast<float>(std::sqrt(squares));
         course = rad2deg(std::atan2(east, north));
+    } else {
+        // The target lies still: no speed, and the course is the own one
+        // as the relative vector shows it.
+        r.speed = 0.0f;
+        course = r.course - 180.0;
     }
     if (course < 0)
         course += 360.0;

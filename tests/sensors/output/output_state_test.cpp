@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "sensors/output/output_state.h"
+#include "sensors/output/output_state_capture.h"
+#include "sensors/own_ship.h"
+#include "shell/globals.h"
+#include "shell/route_types.h"
+
+using namespace sensors::output;
+
+namespace {
+void Fill(OutputState& s, int v) {
+    s.ownShip.cog = static_cast<float>(v);
+    s.ownShip.sog = static_cast<float>(v);
+    s.ownShip.utcSeconds = v;
+    s.route.count = 1 + v % 400;
+    for (int i = 0; i < s.route.count; ++i) s.route.wp[i].lat = v;
+    s.monitor.toWaypoint = v;
+}
+bool Consistent(const OutputState& s) {
+    const int v = s.ownShip.utcSeconds;
+    if (s.ownShip.cog != static_cast<float>(v) || s.ownShip.sog != static_cast<float>(v)) return false;
+    if (s.monitor.toWaypoint != v || s.route.count != 1 + v % 400) return false;
+    for (int i = 0; i < s.route.count; ++i)
+        if (s.route.wp[i].lat != v) return false;
+    return true;
+}
+}  // namespace
+
+TEST(OutputStateStore, ReaderOnAnotherThreadNeverSeesAMixOfTwoPublications) {
+    OutputStateStore store;
+    auto writerState = std::make_unique<OutputState>();
+    auto readerState = std::make_unique<OutputState>();
+    std::atomic<bool> done{false};
+    std::atomic<int> mixed{0}, reads{0};
+    Fill(*writerState, 0);
+    store.Publish(*writerState);
+    std::thread reader([&] {
+        while (!done.load()) {
+            store.Read(*readerState);
+            if (!Consistent(*readerState)) ++mixed;
+            ++reads;
+        }
+    });
+    int v = 0;
+    while (v < 3000 || reads.load() < 300) {
+        ++v;
+        Fill(*writerState, v);
+        store.Publish(*writerState);
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_EQ(store.generation(), static_cast<std::uint64_t>(v) + 1);
+}
+
+TEST(OutputStateStore, CopyIsBoundedByTheTables) {
+    auto from = std::make_unique<OutputState>();
+    auto to = std::make_unique<OutputState>();
+    from->route.count = 100000;          // never trusted past the table
+    from->aisCandidateCount = -5;
+    CopyOutputState(*from, *to);
+    EXPECT_EQ(to->route.count, kRouteWaypointSlots);
+    EXPECT_EQ(to->aisCandidateCount, 0);
+}
+
+TEST(OutputRequests, AisRequestIsTakenOnce) {
+    OutputRequests requests;
+    AisInfoRequest got;
+    EXPECT_FALSE(requests.TakeAisRequest(got));
+    requests.SetAisRequest({3, 12, 45.0f});
+    ASSERT_TRUE(requests.TakeAisRequest(got));
+    EXPECT_EQ(got.port, 3);
+    EXPECT_EQ(got.number, 12);
+    EXPECT_FALSE(requests.TakeAisRequest(got));
+}
+
+TEST(OutputStateCapture, RouteAndOwnShipValues) {
+    auto route = std::make_unique<R_typ>();
+    route->routeId = 9;
+    route->count = 2;
+    route->mode = 1;
+    route->defaultTurnRadius = 40;
+    route->wp[1].lat = 1234;
+    route->wp[1].legCourse = 90.0f;
+    route->wp[1].legDistance = 2.5f;
+    route->wp[1].turnRadius = 0;
+    auto out = std::make_unique<OutputState>();
+    CaptureRoute(*route, out->route);
+    EXPECT_EQ(out->route.routeId, 9);
+    EXPECT_EQ(out->route.count, 2);
+    EXPECT_EQ(out->route.wp[1].lat, 1234);
+    EXPECT_FLOAT_EQ(out->route.wp[1].legLength, 2.5f);
+    EXPECT_DOUBLE_EQ(out->route.TurnRadiusNm(1), 0.4);
+
+    sensors::OwnShipState own;
+    own.cog = 12.0f;
+    own.sog = 3.5f;
+    own.fixQuality = 2;
+    std::strcpy(own.positionText, "5930.000,N,01005.000,E");
+    own.utcTime = {1, 2, 3, 4, 5, 2026};
+    int32_t countdowns[kSensorTimeoutSlots] = {};
+    countdowns[kTimeoutPosition1] = 7;
+    countdowns[kTimeoutTimeDate] = 4;
+    CaptureOwnShip(own, countdowns, kSensorTimeoutSlots, out->ownShip);
+    EXPECT_EQ(out->ownShip.fixQuality, 2);
+    EXPECT_STREQ(out->ownShip.positionText, "5930.000,N,01005.000,E");
+    EXPECT_EQ(out->ownShip.position1Countdown, 7);
+    EXPECT_EQ(out->ownShip.sensorDateCountdown, 4);
+    EXPECT_EQ(out->ownShip.sensorYear, 2026);
+    EXPECT_DOUBLE_EQ(out->ownShip.latitudeDeg, 90.0);  // no valid own position
+}

@@ -1,0 +1,201 @@
+// The output threads writing through the program's serial port objects to
+// pseudo-terminals: periodic sentences, alert queues and autopilot commands
+// arrive whole, in order and with correct checksums.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_ports.h"
+#include "sensors/output/com_port_output.h"
+#include "sensors/output/output_threads.h"
+#include "sensors/output/sentence_framing.h"
+
+using namespace sensors::output;
+using namespace std::chrono_literals;
+
+namespace ptytest {
+
+// The master side of a pseudo-terminal; the slave's path is what the port opens.
+class PtyMaster {
+public:
+    PtyMaster() {
+        fd_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0) return;
+        const char* name = ptsname(fd_);
+        if (name) slave_ = name;
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PtyMaster() {
+        if (fd_ >= 0) close(fd_);
+    }
+    const std::string& slavePath() const { return slave_; }
+
+    // Reads until `bytes` have arrived in total or the time is up.
+    std::string ReadAtLeast(std::size_t bytes, std::chrono::milliseconds limit = 3000ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (received_.size() < bytes && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return received_;
+    }
+    // Reads until a sentence starting with the prefix has arrived whole.
+    std::string ReadUntil(const std::string& prefix, std::chrono::milliseconds limit = 3000ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::size_t at = received_.find(prefix);
+            if (at != std::string::npos && received_.find("\r\n", at) != std::string::npos) break;
+            ReadAtLeast(received_.size() + 1, 20ms);
+        }
+        return received_;
+    }
+    void Clear() { received_.clear(); }
+
+private:
+    int fd_ = -1;
+    std::string slave_;
+    std::string received_;
+};
+
+std::vector<std::string> Sentences(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& s : outputtest::SplitSentences(text))
+        if (s.rfind(prefix, 0) == 0) out.push_back(s);
+    return out;
+}
+
+}  // namespace ptytest
+
+using ptytest::PtyMaster;
+
+struct PtyOutputTest : ::testing::Test {
+    PtyMaster rmcPty, alarmPty, autopilotPty;
+    sensors::SerialPortTable table;
+    std::unique_ptr<ComPortTableOutput> ports;
+    OutputStateStore store;
+    OutputRequests requests;
+    std::unique_ptr<OutputState> state = std::make_unique<OutputState>();
+    SentenceQueue alarmQueue;
+    SentenceQueue commandQueue;
+
+    void SetUp() override {
+        ASSERT_FALSE(rmcPty.slavePath().empty());
+        ASSERT_TRUE(table[0].OpenDevice(rmcPty.slavePath(), 4800));
+        ASSERT_TRUE(table[2].OpenDevice(alarmPty.slavePath(), 38400));
+        ASSERT_TRUE(table[5].OpenDevice(autopilotPty.slavePath(), 4800));
+        for (int i : {0, 2, 5}) table[i].SetOpen(true);
+        ports = std::make_unique<ComPortTableOutput>(table);
+
+        OutputSettings& cfg = state->settings;
+        cfg.portXmit[0] = kXmitRmc;
+        cfg.portAlarm = 2;
+        cfg.alarmComType = 1;
+        cfg.sensorPort[29 - 1] = 6;
+        std::strcpy(state->ownShip.positionText, "5930.000,N,01005.000,E");
+        state->ownShip.fixQuality = 1;
+        state->ownShip.sog = 12.5f;
+        state->ownShip.cog = 271.0f;
+        state->ownShip.utcHours = 8;
+        state->clock.localDay = 12;
+        state->clock.localMonth0 = 11;
+        state->clock.localYear2 = 26;
+        store.Publish(*state);
+    }
+    void TearDown() override { table.CloseComPorts(); }
+};
+
+TEST_F(PtyOutputTest, ThreadsWritePeriodicSentencesAndDrainAlertQueuesInBatches) {
+    ComposerLinks links;
+    links.ports = ports.get();
+    links.outputLock = &table.OutputLock();
+    auto threads = std::make_unique<OutputThreads>(store, requests, *ports, links);
+    threads->SetAlertQueues({&alarmQueue, nullptr, nullptr, &commandQueue});
+    ASSERT_EQ(threads->StartComOutThread(), 1);
+    ASSERT_EQ(threads->StartAlarmComOutThread(), 1);
+    ASSERT_EQ(threads->StartComOutThread(), 0);
+
+    threads->TriggerComOut();
+    const std::string rmcText = rmcPty.ReadUntil("$EIRMC");
+    auto rmc = ptytest::Sentences(rmcText, "$EIRMC");
+    ASSERT_FALSE(rmc.empty()) << rmcText;
+    EXPECT_TRUE(HasValidFrame(rmc[0]));
+    EXPECT_EQ(outputtest::Body(rmc[0]), "$EIRMC,080000,A,5930.000,N,01005.000,E,12.5,271.0,121226,,,A");
+
+    // 70 sentences of 80 characters: one batch of 4800, the rest next time.
+    std::vector<std::string> queued;
+    for (int i = 0; i < 70; ++i) {
+        std::string body = "$ALALR,,";
+        body += std::to_string(1000 + i);
+        body += ",A,V,";
+        body.append(75 - body.size(), 'x');
+        queued.push_back(FramedSentence(body));
+        alarmQueue.Queue(queued.back());
+    }
+    threads->TriggerAlarmComOut();
+    std::string got = alarmPty.ReadAtLeast(4800);
+    EXPECT_EQ(got.size(), 4800u);
+    EXPECT_EQ(alarmQueue.size(), 10u);
+    threads->TriggerAlarmComOut();
+    got = alarmPty.ReadAtLeast(5600);
+    ASSERT_EQ(got.size(), 5600u);
+    auto sentences = ptytest::Sentences(got, "$ALALR");
+    ASSERT_EQ(sentences.size(), 70u);
+    for (int i = 0; i < 70; ++i) {
+        EXPECT_EQ(sentences[i], queued[i]);
+        EXPECT_TRUE(HasValidFrame(sentences[i]));
+    }
+
+    threads->StopAll();
+    EXPECT_EQ(threads->writer(QueueKind::AlarmPort).stats().batches, 2u);
+    EXPECT_EQ(threads->writer(QueueKind::AlarmPort).stats().writeFailures, 0u);
+    threads.reset();  // no hang, no thread left behind
+}
+
+TEST_F(PtyOutputTest, AutopilotCommandsReachTheAutopilotPortFramed) {
+    auto route = std::make_unique<RouteOutput>();
+    AutopilotLinks links;
+    links.ports = ports.get();
+    OutputSettings cfg = state->settings;
+    cfg.tcApType = 0;
+    SendAutopilotCommand(2, ' ', 45.0f, cfg, *route, 1, links);
+    SendAutopilotCommand(1, 'C', 0, cfg, *route, 1, links);
+    const std::string text = autopilotPty.ReadUntil("$PANZCRQ");
+    auto all = ptytest::Sentences(text, "$");
+    ASSERT_EQ(all.size(), 2u) << text;
+    EXPECT_EQ(all[0], FramedSentence("$IIHSC,045.0,T"));
+    EXPECT_EQ(all[1], FramedSentence("$PANZCRQ,C,,,"));
+}
+
+TEST_F(PtyOutputTest, AutopilotQueueOfTheNP5000GoesThroughItsThread) {
+    ComposerLinks links;
+    links.ports = ports.get();
+    OutputThreads threads(store, requests, *ports, links);
+    threads.SetAlertQueues({nullptr, nullptr, nullptr, &commandQueue});
+    ASSERT_EQ(threads.StartNP5000ComOutThread(), 1);
+    AutopilotLinks ap;
+    ap.ports = ports.get();
+    ap.queueCommand = [&](const std::string& framed) {
+        commandQueue.Queue(framed);
+        threads.TriggerNP5000ComOut();
+    };
+    OutputSettings cfg = state->settings;
+    cfg.tcApType = 2;
+    auto route = std::make_unique<RouteOutput>();
+    SendAutopilotCommand(7, 'A', -0.25f, cfg, *route, 1, ap);
+    const std::string text = autopilotPty.ReadUntil("$PANZXTD");
+    EXPECT_EQ(ptytest::Sentences(text, "$PANZXTD"),
+              (std::vector<std::string>{FramedSentence("$PANZXTD,A,0.250,L,N")}));
+}

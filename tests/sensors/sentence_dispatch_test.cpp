@@ -1,0 +1,184 @@
+#include <random>
+
+#include "sensors/input_fixture.h"
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+
+// Records what the dispatcher hands to the handler of one code.
+class DispatchTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        for (int code : {kMTW, kPRTNS, kROT, kPESSD, kPANZS}) {
+            ClearSentenceHandlers(code);
+            Record(code);
+        }
+    }
+    void Record(int code) {
+        AddSentenceHandler(code, [this](const SentenceContext& c) {
+            seen.push_back({c.slot, c.queueIndex, c.line, c.rawLine, c.talkerIndex, c.code});
+            return 0u;
+        });
+    }
+    struct Seen {
+        int slot, queue;
+        std::string line, raw;
+        int talker, code;
+    };
+    std::vector<Seen> seen;
+};
+
+TEST(SentenceTables, TalkersAndFormattersByTheirTables) {
+    struct { const char* text; int talker; } talkers[] = {
+        {"$GP", 1}, {"$LC", 2}, {"$GN", 6}, {"$II", 8}, {"!AI", 10}, {"$HE", 12}, {"$TI", 20}, {"$XX", 99}, {"!GP", 99}};
+    for (auto& t : talkers) EXPECT_EQ(TalkerIndex(t.text), t.talker) << t.text;
+    struct { const char* text; int code; } formatters[] = {
+        {"$GPGGA", 1}, {"$HEHDT", 6}, {"$GPZDA", 14}, {"!AIVDM", 22}, {"!AIVDO", 23}, {"$GPVDM", 0},
+        {"$HETHS", 27}, {"!RATTD", 36}, {"$IINRM", 39}, {"$GPXXX", 0}};
+    for (auto& f : formatters) EXPECT_EQ(FormatterCode(f.text), f.code) << f.text;
+}
+
+TEST_F(DispatchTest, CompleteSentenceReachesItsHandlerConvertedAndRaw) {
+    Feed(3, Frame("$IIMTW,,C") + Frame("$IIMTW,17.5,C") + Frame("$XXMTW,,,C"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].line, "$IIMTW 0 C") << "an empty field reads as 0";
+    EXPECT_EQ(seen[0].raw, "$IIMTW,,C");
+    EXPECT_EQ(seen[0].talker, 8);
+    EXPECT_EQ(seen[0].slot, 3);
+    EXPECT_EQ(seen[1].line, "$IIMTW 17.5 C");
+    EXPECT_EQ(seen[2].line, "$XXMTW 0 0 C") << "two empty fields give two zeros";
+    EXPECT_EQ(seen[2].talker, 99) << "an unknown talker still gives the formatter";
+    EXPECT_EQ(SlotCounters(3).sentences, 3u);
+}
+
+TEST_F(DispatchTest, BadChecksumsAreDroppedAndCounted) {
+    const std::string good = Frame("$IIMTW,12.0,C");
+    std::string wrong = good;
+    wrong[wrong.size() - 3] = wrong[wrong.size() - 3] == '0' ? '1' : '0';
+    Feed(0, wrong);
+    Feed(0, "$IIMTW,12.0,C*ZZ\r\n");
+    Feed(0, "$IIMTW,12.0,C*4\r\n");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(SlotCounters(0).checksumErrors, 3u);
+    // Lower-case hexadecimal is a checksum too.
+    std::string lower = good;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lower.replace(0, lower.find('*'), good.substr(0, good.find('*')));
+    Feed(0, lower);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(DispatchTest, MissingChecksumDependsOnTrackControl) {
+    inputSettings.tcApType = 0;  // track control available
+    Feed(1, "$IIMTW,12.0,C\r\n");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(SlotCounters(1).missingChecksum, 1u);
+    Feed(1, "$PRTNS,C,1\r\n");
+    ASSERT_EQ(seen.size(), 1u) << "the navigation peer sends without checksum";
+    EXPECT_EQ(seen[0].code, kPRTNS);
+    inputSettings.tcApType = 3;  // no track control: sentences without checksum are taken
+    Feed(1, "$IIMTW,12.0,C\r\n");
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(DispatchTest, SentenceSplitOverReadsIsAssembledUnlessANewOneStarts) {
+    const std::string s = Frame("$IIMTW,9.5,C");
+    Feed(2, s.substr(0, 8));
+    Feed(2, s.substr(8));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].line, "$IIMTW 9.5 C");
+
+    Feed(2, s.substr(0, 8));
+    Feed(2, s);  // a read that starts with '$' drops the unfinished part
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(SlotCounters(2).interrupted, 1u);
+    // A start character in the middle of a read also starts afresh.
+    Feed(2, "$IIMTW,1" + s);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(SlotCounters(2).checksumErrors, 0u);
+}
+
+TEST_F(DispatchTest, OverlongSentenceIsDroppedAtTheLimit) {
+    Feed(4, "$IIMTW," + std::string(200, '1') + "*00\r\n" + Frame("$IIMTW,3.0,C"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].line, "$IIMTW 3.0 C");
+    EXPECT_EQ(SlotCounters(4).overlong, 1u);
+    // A sentence of exactly 159 characters before the checksum is still taken.
+    std::string body = "$IIMTW,";
+    body += std::string(159 - body.size() - 2, '7') + ",C";
+    ASSERT_EQ(body.size(), 159u);
+    Feed(4, Frame(body));
+    EXPECT_EQ(SlotCounters(4).overlong, 2u) << "159 characters plus the '*' reach the limit";
+    body.erase(10, 4);
+    Feed(4, Frame(body));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(DispatchTest, SpacesBecomeUnderscoresExceptInRot) {
+    Feed(0, Frame("$IIMTW,1 2,C") + Frame("$HEROT,1 2,A"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].line, "$IIMTW 1_2 C");
+    EXPECT_EQ(seen[1].line, "$HEROT 1 2 A");
+}
+
+TEST_F(DispatchTest, BytesAfterTheChecksumEndTheSentence) {
+    std::string s = Frame("$IIMTW,5.0,C");
+    s.insert(s.size() - 2, "JUNK");
+    Feed(0, s);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].line, "$IIMTW 5.0 C");
+}
+
+TEST_F(DispatchTest, UnknownSentencesAndProprietaryRules) {
+    Feed(0, Frame("$GPXYZ,1,2") + Frame("$PFOO1,1"));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(SlotCounters(0).unknown, 2u);
+    // An autopilot input of kind 45 drops other proprietary sentences at once.
+    Source(kFnAutopilot, 5, 45);
+    Feed(5, Frame("$PANZS,T,A,1") + Frame("$PESSD,1.0,x,2.0"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].code, kPESSD);
+    // The track-control input of a type 0 autopilot takes its status sentence.
+    Source(kFnTrackControl, 6, 0);
+    Feed(6, Frame("$PANZS,T,A,1"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].code, kPANZS);
+}
+
+TEST_F(DispatchTest, ReplayIgnoresLiveInputAndBadSlotsChangeNothing) {
+    inputFlags.replayMode = true;
+    Feed(0, Frame("$IIMTW,5.0,C"));
+    EXPECT_TRUE(seen.empty());
+    inputFlags.replayMode = false;
+    EXPECT_EQ(ParseInputBytes(19, -1, "$IIMTW", 6), 0u);
+    EXPECT_EQ(ParseInputBytes(-1, -1, "$IIMTW", 6), 0u);
+    EXPECT_EQ(ParseInput(0, -1, 0), 0u);
+}
+
+TEST_F(DispatchTest, MonitorControlInputStaysAliveOnAnyByte) {
+    Source(kFnMonitorControl, 7, 0);
+    Feed(7, "\x02\x10xyz");
+    EXPECT_EQ(sensorTimeouts[18], 30);
+}
+
+TEST_F(DispatchTest, LineNoiseAndEndlessLinesNeverHideTheNextGoodSentence) {
+    std::mt19937 rng(7);
+    std::string noise;
+    for (int i = 0; i < 200000; ++i) noise += static_cast<char>(rng() & 0xFF);
+    Feed(8, noise);
+    Feed(8, "$GPGGA," + std::string(10 * 1024, '9'));  // 10 kB, no line end
+    Feed(8, std::string(10 * 1024, ','));
+    Feed(8, Frame("$IIMTW,21.5,C"));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().line, "$IIMTW 21.5 C");
+    const InputCounters& c = SlotCounters(8);
+    EXPECT_GT(c.noise, 0u);
+    EXPECT_GT(c.overlong, 0u);
+    EXPECT_GT(c.checksumErrors + c.unknown + c.missingChecksum + c.overlong + c.interrupted, 0u);
+}
+
+}  // namespace
+}  // namespace sensortest
