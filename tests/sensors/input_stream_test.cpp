@@ -1,0 +1,267 @@
+// Real sentence streams through a pseudo-terminal serial port and a TCP
+// input on 127.0.0.1 into the own-ship state, through the whole input step.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "platform/geodesy/geodesy.h"
+#include "platform/serial/serial_device.h"
+#include "sensors/input_fixture.h"
+#include "sensors/input_readers.h"
+#include "sensors/ports/tcp_input.h"
+#include "sensors/test_pty.h"
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+
+// A listening socket on the loopback address that the TCP input connects to.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~LoopbackServer() {
+        if (client_ >= 0) close(client_);
+        if (listener_ >= 0) close(listener_);
+    }
+    int port() const { return port_; }
+    bool Accept(int timeoutMs) {
+        pollfd pfd{listener_, POLLIN, 0};
+        if (poll(&pfd, 1, timeoutMs) <= 0) return false;
+        client_ = accept(listener_, nullptr, nullptr);
+        return client_ >= 0;
+    }
+    bool Send(const std::string& bytes) {
+        return client_ >= 0 && send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t)bytes.size();
+    }
+    void DropClient() {
+        if (client_ >= 0) close(client_);
+        client_ = -1;
+    }
+
+private:
+    int listener_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+// Runs input steps until the condition holds or two seconds pass.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        RunInputStep();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+enum class Transport { Serial, Tcp };
+
+class InputStreamTest : public InputTest, public ::testing::WithParamInterface<Transport> {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        inputSettings.tcApType = 3;  // no track control: every heading talker is taken
+        if (GetParam() == Transport::Serial) {
+            slot = 0;
+            ASSERT_FALSE(pty.slavePath().empty());
+            serial::SetComDevicePath(0, pty.slavePath());
+            portSettings.portBaud[0] = 2;
+            ASSERT_TRUE(ComPorts().OpenComPort(0));
+            ComPorts()[0].SetOpen(true);
+            EXPECT_EQ(ComPorts()[0].BaudRate(), 9600);
+        } else {
+            slot = kFirstTcpSlot;
+            TcpInputAt(0)->Configure("127.0.0.1", server.port());
+            RunInputStep();  // starts the connection
+            ASSERT_TRUE(server.Accept(2000));
+            ASSERT_TRUE(PumpUntil([] { return TcpInputAt(0)->Connected(); }));
+        }
+    }
+    void TearDown() override {
+        ComPorts().CloseComPorts();
+        TcpInputAt(0)->Configure("", 0);
+        serial::SetComDevicePath(0, "/dev/ttyS0");
+        InputTest::TearDown();
+    }
+    void Send(const std::string& bytes) {
+        if (GetParam() == Transport::Serial)
+            ASSERT_TRUE(pty.Send(bytes));
+        else
+            ASSERT_TRUE(server.Send(bytes));
+    }
+    // Sends framed sentences and pumps until the last one has been counted.
+    void SendSentences(const std::vector<std::string>& bodies, const std::string& noise = "") {
+        std::string bytes = noise;
+        for (const std::string& b : bodies) bytes += Frame(b);
+        const uint32_t before = SlotCounters(slot).sentences;
+        Send(bytes);
+        const uint32_t want = before + static_cast<uint32_t>(bodies.size());
+        EXPECT_TRUE(PumpUntil([&] { return SlotCounters(slot).sentences >= want; }))
+            << SlotCounters(slot).sentences << " of " << want;
+    }
+
+    int slot = 0;
+    PtyPair pty;
+    LoopbackServer server;
+};
+
+TEST_P(InputStreamTest, NavigationSensorsReachTheOwnShipState) {
+    Source(kFnPosition1, slot, 1);   // GGA
+    Source(kFnCogSog1, slot, 10);    // VTG
+    Source(kFnHeading1, slot, 20);   // HDT
+    Source(kFnSpeedLog, slot, 42);   // VBW
+    Source(kFnDepth, slot, 30);      // DPT
+    Source(kFnWind, slot, 0);
+    SendSentences({
+        "$GPGGA,101530.00,5330.5000,N,00959.2500,E,2,11,0.8,12.0,M,45.0,M,,",
+        "$GPZDA,101530.00,12,12,2026,00,00",
+        "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84",
+        "$HEHDT,271.5,T",
+        "$HEROT,-12.5,A",
+        "$GPVTG,268.0,T,265.0,M,11.2,N,20.7,K,D",
+        "$VDVBW,11.5,0.2,A,11.0,0.1,A,0.0,V,0.0,V",
+        "$SDDPT,25.4,0.5",
+        "$YXMTW,8.5,C",
+        "$WIMWV,045.0,T,15.0,N,A",
+    });
+    EXPECT_EQ(ownShip.positionSource[0].quality, 2);
+    EXPECT_EQ(ownShip.positionSource[0].satellites, 11);
+    EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.5 / 60.0, 1e-6);
+    EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lon), 9.0 + 59.25 / 60.0, 1e-6);
+    EXPECT_EQ(ownShip.utcTime.day, 12);
+    EXPECT_EQ(ownShip.utcTime.year, 2026);
+    EXPECT_TRUE(ownShip.datumWgs84[0]);
+    EXPECT_FLOAT_EQ(ownShip.heading, 271.5f);
+    EXPECT_FLOAT_EQ(ownShip.rateOfTurn, -12.5f);
+    EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 268.0f);
+    EXPECT_FLOAT_EQ(ownShip.positionSource[0].sog, 11.2f);
+    EXPECT_FLOAT_EQ(ownShip.waterSpeed, 11.5f);
+    EXPECT_NEAR(ownShip.depth, 25.4, 1e-4);
+    EXPECT_FLOAT_EQ(ownShip.waterTemperature, 8.5f);
+    EXPECT_FLOAT_EQ(ownShip.trueWindDirection, 45.0f);
+    // Every sensor of the stream restarted its countdown.
+    struct { int id, seconds; } countdowns[] = {{0, 10}, {2, 10}, {4, 10}, {6, 10}, {12, 30}, {13, 30}, {15, 10}};
+    for (auto c : countdowns) EXPECT_EQ(sensorTimeouts[c.id], c.seconds) << "countdown " << c.id;
+    EXPECT_TRUE(inputFlags.newFixThisCycle);
+    EXPECT_TRUE(inputFlags.positionValid);
+}
+
+TEST_P(InputStreamTest, OtherPositionSentencesAndKinds) {
+    Source(kFnPosition1, slot, 3);   // RMC
+    Source(kFnCogSog1, slot, 11);
+    Source(kFnHeading1, slot, 24);   // THS
+    Source(kFnDepth, slot, 31);      // DBT
+    SendSentences({"$GPRMC,101531.00,A,5330.5100,N,00959.2600,E,11.3,268.5,121226,,,A,S", "$HETHS,272.0,A",
+                   "$SDDBT,82.0,f,25.0,M,13.7,F"});
+    EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.51 / 60.0, 1e-6);
+    EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 268.5f);
+    EXPECT_FLOAT_EQ(ownShip.heading, 272.0f);
+    EXPECT_NEAR(ownShip.depth, 25.0, 1e-4);
+
+    Source(kFnPosition1, slot, 2);   // GLL
+    SendSentences({"$GPGLL,5330.5200,N,00959.2700,E,101532.00,A,A"});
+    EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.52 / 60.0, 1e-6);
+    Source(kFnPosition1, slot, 0);   // GNS
+    SendSentences({"$GNGNS,101533.00,5330.5300,N,00959.2800,E,RR,14,0.6,12.0,45.0,1.0,0001,S"});
+    EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.53 / 60.0, 1e-6);
+    EXPECT_EQ(ownShip.positionSource[0].quality, 4);
+    EXPECT_EQ(ownShip.positionSource[0].talkerIndex, 6);
+}
+
+TEST_P(InputStreamTest, BadInputIsCountedAndNeverStopsTheStream) {
+    Source(kFnHeading1, slot, 20);
+    std::string bad;
+    for (int i = 0; i < 3000; ++i) bad += static_cast<char>((i * 7919) & 0xFF);  // line noise
+    bad += "$HEHDT," + std::string(10 * 1024, '5');                            // 10 kB, no line end
+    bad += "\r\n$HEHDT,100.0,T*00\r\n";                                          // wrong checksum
+    bad += Frame("$HEHDT,999.0,T");                                              // out of range
+    SendSentences({"$HEHDT,42.0,T"}, bad);
+    EXPECT_FLOAT_EQ(ownShip.heading, 42.0f);
+    const InputCounters& c = SlotCounters(slot);
+    EXPECT_GT(c.noise, 0u);
+    EXPECT_GE(c.overlong, 1u);
+    EXPECT_GE(c.checksumErrors, 1u);
+    EXPECT_EQ(c.rejectedValues, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InputStreamTest, ::testing::Values(Transport::Serial, Transport::Tcp),
+                         [](const auto& info) { return info.param == Transport::Serial ? "Serial" : "Tcp"; });
+
+// ---- the network queues ----
+
+// A receiver stand-in: whole sentences per read, total below the byte count.
+class FakeQueues : public NetworkQueueSource {
+public:
+    std::vector<std::deque<std::string>> queues;
+    bool endless = false;
+    int reads = 0;
+    bool Receiving() const override { return true; }
+    int QueueCount() const override { return static_cast<int>(queues.size()); }
+    bool QueueHasData(int i) override { return endless || !queues[i].empty(); }
+    bool ReadQueue(int i, char* buffer, int32_t& n) override {
+        ++reads;
+        int32_t used = 0;
+        auto& q = queues[i];
+        if (endless && q.empty()) q.push_back(Frame("$HEHDT,1.0,T"));
+        while (!q.empty() && used + static_cast<int32_t>(q.front().size()) < n) {
+            std::memcpy(buffer + used, q.front().data(), q.front().size());
+            used += static_cast<int32_t>(q.front().size());
+            q.pop_front();
+        }
+        n = used;
+        return n > 0;
+    }
+};
+
+using NetworkQueueTest = InputTest;
+
+TEST_F(NetworkQueueTest, AQueueThatStillHoldsDataIsReadAgainInTheSameCycle) {
+    inputSettings.tcApType = 3;
+    Source(kFnHeading1, kNetworkSlot, 20, 1);
+    FakeQueues fake;
+    fake.queues.resize(2);
+    for (int i = 0; i < 200; ++i) fake.queues[1].push_back(Frame("$HEHDT," + std::to_string(100 + i % 100) + ".0,T"));
+    fake.queues[0].push_back(Frame("$HEHDT,5.0,T"));  // queue 0 is not heading 1's
+    SetNetworkQueueSource(&fake);
+    EXPECT_FALSE(ReadIec450Queues());
+    SetNetworkQueueSource(nullptr);
+    EXPECT_TRUE(fake.queues[1].empty()) << "reads end short of 1023 bytes, yet the queue is emptied";
+    EXPECT_EQ(SlotCounters(kNetworkSlot).sentences, 201u);
+    EXPECT_FLOAT_EQ(ownShip.heading, 199.0f);
+}
+
+TEST_F(NetworkQueueTest, ABusyQueueIsBoundedPerCycle) {
+    FakeQueues fake;
+    fake.queues.resize(1);
+    fake.endless = true;
+    SetNetworkQueueSource(&fake);
+    EXPECT_TRUE(ReadIec450Queues()) << "more waiting";
+    EXPECT_EQ(fake.reads, kMaxQueueReadsPerCycle);
+    SetNetworkQueueSource(nullptr);
+    EXPECT_FALSE(ReadIec450Queues()) << "no receiver: nothing to do";
+}
+
+}  // namespace
+}  // namespace sensortest
