@@ -14,7 +14,6 @@
 using namespace targettest;
 using targets::TargetSentenceRouter;
 
-namespace {
 
 struct AisFeed : TargetTableFixture {
     TargetSentenceRouter router{in};
@@ -50,7 +49,6 @@ struct AisFeed : TargetTableFixture {
     }
 };
 
-}  // namespace
 
 TEST(AisBits, SixBitCharactersAndSignedFields)
 {
@@ -262,7 +260,7 @@ TEST_F(AisFeed, OwnVdoFeedsTheOwnSlotAndOwnShipHook)
 
 TEST_F(AisFeed, MeteorologicalStationWithStore)
 {
-    struct Store : targets::MetStore {
+    struct MemoryMetStore : targets::MetStore {
         std::map<int32_t, targets::AisMetData> records;
         bool Find(int32_t key, targets::AisMetData& d) override
         {

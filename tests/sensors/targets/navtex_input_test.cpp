@@ -51,9 +51,9 @@ TEST(NavtexInput, MessagesAssembledIntoTheRing)
     std::vector<navtexmsgtyp> ring(301);
     int32_t newest = 299;
     NavtexAssembler a;
-    const double now = 37000.5;   // the receptions below lie just before it
+    const double now = 37069.7;   // 27 June 2001, shortly after the reception
     // Out of order: sentence 2 first.
-    EXPECT_TRUE(a.HandleNRX("$CRNRX,002,002,07,,,,,,,,,,POSITION_5812.0N_01115.5E^0D^0ANNNN", 1, now, ring, newest));
+    EXPECT_TRUE(a.HandleNRX("$CRNRX,002,002,07,,,,,,,,,,POSITION_58-12.0N_011-15.5E^0D^0ANNNN", 1, now, ring, newest));
     EXPECT_FALSE(a.newMessage);
     EXPECT_TRUE(a.HandleNRX("$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,5,A,ZCZC_IE69^0D^0A", 1, now, ring, newest));
     EXPECT_TRUE(a.newMessage);
@@ -62,7 +62,7 @@ TEST(NavtexInput, MessagesAssembledIntoTheRing)
     EXPECT_STREQ(m.code, "IE69");
     EXPECT_EQ(m.freqIndex, 1);
     EXPECT_EQ(m.badChars, 5);
-    EXPECT_EQ(m.text, "ZCZC IE69\nPOSITION 5812.0N 01115.5E\nNNNN");
+    EXPECT_EQ(m.text, "ZCZC IE69\nPOSITION 58-12.0N 011-15.5E\nNNNN");
     EXPECT_NE(m.position[1], 0);
 
     // Operator's notes survive a better copy of the same message.

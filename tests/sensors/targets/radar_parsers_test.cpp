@@ -10,9 +10,7 @@
 using namespace targettest;
 using namespace targets;
 
-namespace {
 struct Parsers : TargetTableFixture {};
-}  // namespace
 
 TEST(SentenceText, ReservedCharactersAndCaretEscapes)
 {

@@ -11,7 +11,6 @@
 using namespace targets;
 using targettest::WithChecksum;
 
-namespace {
 
 struct ReceivedRoute : ::testing::Test {
     std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
@@ -32,7 +31,6 @@ struct ReceivedRoute : ::testing::Test {
     }
 };
 
-}  // namespace
 
 TEST_F(ReceivedRoute, ListOrderAndLegs)
 {

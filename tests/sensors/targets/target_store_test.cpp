@@ -10,7 +10,6 @@
 using namespace targettest;
 using namespace targets;
 
-namespace {
 
 struct Store : TargetTableFixture {
     int Ais(uint32_t mmsi, double lon, double lat, int repeat = 0, uint8_t navStatus = 0)
@@ -55,7 +54,6 @@ struct MapShipDatabase : ShipDatabase {
     void Store(uint32_t mmsi, const ShipDatabaseRecord& r) override { records[mmsi] = r; }
 };
 
-}  // namespace
 
 TEST_F(Store, NothingBeforeTheFirstCycle)
 {

@@ -8,7 +8,6 @@
 using namespace targettest;
 using namespace targets;
 
-namespace {
 
 struct TtdRecord {
     int number = 1;
@@ -56,7 +55,6 @@ struct Ttd : TargetTableFixture {
     int Feed(const std::string& s) { return ParseTTD(in, collector, 0, 1000, s); }
 };
 
-}  // namespace
 
 TEST_F(Ttd, TwoRecordsAndASkippedVersion1Record)
 {
