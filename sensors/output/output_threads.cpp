@@ -55,6 +55,18 @@ int OutputThreads::StartVdrComOutThread() { return StartQueueThread(QueueKind::V
 int OutputThreads::StartInsComOutThread() { return StartQueueThread(QueueKind::Ins, kInsComOutEventName); }
 int OutputThreads::StartNP5000ComOutThread() { return StartQueueThread(QueueKind::NP5000, kNP5000ComOutEventName); }
 
+int OutputThreads::StartMonitorComOutThread(MonitorSoundLinks links) {
+    if (monitor_) return 0;
+    monitor_ = std::make_unique<MonitorComOutThread>(store_, ports_, std::move(links));
+    return monitor_->Start() ? 1 : 0;
+}
+
+int OutputThreads::StartMonFwdComOutThread() {
+    if (monitorForward_) return 0;
+    monitorForward_ = std::make_unique<MonFwdComOutThread>(store_, ports_);
+    return monitorForward_->Start() ? 1 : 0;
+}
+
 void OutputThreads::TriggerComOut() {
     if (comOut_) comOut_->Trigger();
 }
@@ -72,6 +84,8 @@ void OutputThreads::TriggerNP5000ComOut() {
 }
 
 void OutputThreads::StopAll() {
+    if (monitorForward_) monitorForward_->Stop();
+    if (monitor_) monitor_->Stop();
     for (int i = 3; i >= 0; --i)
         if (queueThreads_[i]) queueThreads_[i]->Stop();
     if (comOut_) comOut_->Stop();

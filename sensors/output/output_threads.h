@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+#include "sensors/output/monitor_output.h"
 #include "sensors/output/nmea_output_composer.h"
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_thread.h"
@@ -49,6 +50,8 @@ public:
     int StartVdrComOutThread();
     int StartInsComOutThread();
     int StartNP5000ComOutThread();
+    int StartMonitorComOutThread(MonitorSoundLinks links);
+    int StartMonFwdComOutThread();
 
     void TriggerComOut();
     void TriggerAlarmComOut();
@@ -64,6 +67,9 @@ public:
     const OutputThread* queueThread(QueueKind kind) const;
     const QueueWriter& writer(QueueKind kind) const;
     const NmeaOutputComposer& composer() const { return composer_; }
+    // Null until started.
+    MonitorComOutThread* monitorThread() { return monitor_.get(); }
+    MonFwdComOutThread* forwardThread() { return monitorForward_.get(); }
 
 private:
     int StartQueueThread(QueueKind kind, const char* eventName);
@@ -77,6 +83,8 @@ private:
     std::atomic<SentenceQueueAccess*> queues_[4] = {};
     std::unique_ptr<OutputThread> comOut_;
     std::unique_ptr<OutputThread> queueThreads_[4];
+    std::unique_ptr<MonitorComOutThread> monitor_;
+    std::unique_ptr<MonFwdComOutThread> monitorForward_;
 };
 
 // The program's set, null until the main window creates it; the wake

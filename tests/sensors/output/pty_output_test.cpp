@@ -126,6 +126,8 @@ TEST_F(PtyOutputTest, ThreadsWritePeriodicSentencesAndDrainAlertQueuesInBatches)
     ASSERT_EQ(threads->StartComOutThread(), 1);
     ASSERT_EQ(threads->StartAlarmComOutThread(), 1);
     ASSERT_EQ(threads->StartComOutThread(), 0);
+    ASSERT_EQ(threads->StartMonitorComOutThread({}), 1);
+    ASSERT_EQ(threads->StartMonFwdComOutThread(), 1);
 
     threads->TriggerComOut();
     const std::string rmcText = rmcPty.ReadUntil("$EIRMC");
