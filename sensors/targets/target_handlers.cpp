@@ -1,0 +1,241 @@
+#include "sensors/targets/target_handlers.h"
+
+#include <string_view>
+
+#include "platform/geodesy/geodesy.h"
+#include "sensors/input_hooks.h"
+#include "sensors/own_ship.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/targets/ais_decoder.h"
+#include "shell/globals.h"
+#include "shell/navtex/navtex_store.h"
+
+namespace targets {
+
+namespace {
+
+constexpr int kKindVdoPosition = 4;
+constexpr int kKindVdoCourse = 13;
+constexpr int kKindVdoHeading = 23;
+constexpr int kAisTalkerIndex = 10;
+
+// Own-ship values the target input reads, taken fresh for every sentence.
+void RefreshOwnView(TargetInput& in)
+{
+    const sensors::OwnShipState& s = sensors::ownShip;
+    in.own.lon = s.ownPosition.lon;
+    in.own.lat = s.ownPosition.lat;
+    in.own.positionValid = sensors::inputFlags.positionValid || s.ownPositionValid;
+    in.own.compassHeading = s.compassHeading;
+    in.own.cog = s.cog;
+    in.own.sog = s.sog;
+    in.own.waterSpeed = s.waterSpeed;
+    in.own.waterSpeedAge = s.waterSpeedAge;
+    if (!in.settings.conningRadar) {
+        // Without configured antenna offsets the radars stand at the own position.
+        for (int i = 0; i < 2; ++i) {
+            if (in.own.antennaLon[i] == 0 && in.own.antennaLat[i] == 0) {
+                in.own.antennaLon[i] = in.own.lon;
+                in.own.antennaLat[i] = in.own.lat;
+            }
+        }
+    }
+    in.settings.ownMmsi = static_cast<uint32_t>(s.mmsi);
+}
+
+bool KindIs(int function, int kind) { return sensors::sensorSources[function].kind == kind; }
+
+// The own AIS report's position, course and heading for the own-ship state
+// where the sensor setup takes them from VDO.
+void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDeg)
+{
+    sensors::OwnShipState& s = sensors::ownShip;
+    if (valid) {
+        const int source = (KindIs(sensors::kFnPosition1, kKindVdoPosition) && sensorTimeouts[0] >= 0) ? 0
+                           : (KindIs(sensors::kFnPosition2, kKindVdoPosition) && sensorTimeouts[1] >= 0) ? 1
+                                                                                                          : -1;
+        if (source >= 0) {
+            sensors::PositionSource& p = s.positionSource[source];
+            const sensors::ChartPosition pos{deg2nrm(lonDeg), deg2nrm(latDeg)};
+            p.unchanged = pos.lon == p.previousPosition.lon && pos.lat == p.previousPosition.lat;
+            p.position = pos;
+            p.previousPosition = pos;
+            p.talkerIndex = kAisTalkerIndex;
+            p.quality = 9;
+            p.navStatus = ' ';
+            if (s.primaryPositionSource == source) {
+                s.ownPosition = pos;
+                s.ownPositionValid = true;
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        sensors::PositionSource& p = s.positionSource[i];
+        if (KindIs(sensors::kFnCogSog1 + i, kKindVdoCourse) && p.quality > 0) {
+            p.cog = r.cog * 0.1f;
+            p.sog = r.sog * 0.1f;
+            p.cogSogFlag1 = 'P';
+            p.cogSogFlag2 = 'P';
+        }
+    }
+    if (r.heading >= 3600)
+        return;
+    const float value = r.heading * 0.1f;
+    const bool first = KindIs(sensors::kFnHeading1, kKindVdoHeading);
+    const bool second = KindIs(sensors::kFnHeading2, kKindVdoHeading);
+    if (first || (second && sensorTimeouts[4] < 0)) {
+        float heading = value;
+        sensors::SetSensorTimeout(first ? 4 : 5, 10);
+        if (sensors::inputSettings.backward) {
+            heading += 180.0f;
+            if (heading >= 360.0f)
+                heading -= 360.0f;
+        }
+        s.heading = heading;
+        s.headingAge = 10;
+        s.compassHeading = heading;
+    }
+    if (second && sensorTimeouts[4] > 0) {
+        s.heading2 = value;
+        sensors::SetSensorTimeout(5, 10);
+    }
+}
+
+std::string_view Raw(const sensors::SentenceContext& c)
+{
+    return std::string_view(c.rawLine, static_cast<std::size_t>(c.rawLength > 0 ? c.rawLength : 0));
+}
+
+unsigned Route(int code, const sensors::SentenceContext& c)
+{
+    TargetInput& in = ProgramTargetInput();
+    RefreshOwnView(in);
+    const uint64_t rejectedBefore = in.counters.rejectedSentences + in.counters.aisBadFraming +
+                                    in.counters.navtexRejected + in.counters.routeRejected;
+    const unsigned flags = ProgramTargetRouter().Handle(code, c.slot, c.queueIndex, Raw(c));
+    const uint64_t rejectedAfter = in.counters.rejectedSentences + in.counters.aisBadFraming +
+                                   in.counters.navtexRejected + in.counters.routeRejected;
+    if (rejectedAfter != rejectedBefore)
+        sensors::CountRejectedValues(c.slot);
+    return flags;
+}
+
+}  // namespace
+
+TargetInput& ProgramTargetInput()
+{
+    static TargetInput input = [] {
+        TargetInput in;
+        in.table = std::span<Arpa_typ>(targetTable, kTargetSlots);
+        in.hooks.ownVdoReport = ApplyOwnVdo;
+        in.hooks.raiseAlert = [](int key, int code, const char* text) {
+            if (sensors::Hooks().raiseAlert)
+                sensors::Hooks().raiseAlert(key, code, text);
+        };
+        in.hooks.clearAlert = [](int key, int code) {
+            if (sensors::Hooks().clearAlert)
+                sensors::Hooks().clearAlert(key, code);
+        };
+        return in;
+    }();
+    return input;
+}
+
+TargetSentenceRouter& ProgramTargetRouter()
+{
+    static TargetSentenceRouter router = [] {
+        TargetSentenceRouter r(ProgramTargetInput());
+        r.sources.accepted = [](int function, int slot, int queue) {
+            return sensors::AcceptedFor(function, slot, queue);
+        };
+        r.sources.kind = [](int function) {
+            return function >= 0 && function < sensors::kSensorFunctionCount ? sensors::sensorSources[function].kind
+                                                                             : 0;
+        };
+        r.sources.setSensorTimeout = [](int id, int seconds) { sensors::SetSensorTimeout(id, seconds); };
+        r.navtexMasks = &navtexMasks;
+        r.navtexRing = std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots);
+        r.navtexNewest = &navtexNewest;
+        r.route = &primaryRoute;
+        return r;
+    }();
+    return router;
+}
+
+unsigned HandleOwnVdo(const sensors::SentenceContext& c)
+{
+    using namespace sensors;
+    if (c.talkerIndex != kAisTalkerIndex)
+        return 0;
+    TargetInput& in = ProgramTargetInput();
+    RefreshOwnView(in);
+    const int s = c.slot, q = c.queueIndex;
+    const bool position = AcceptedFor(kFnPosition1, s, q, kKindVdoPosition) ||
+                          AcceptedFor(kFnPosition2, s, q, kKindVdoPosition);
+    const bool course = AcceptedFor(kFnCogSog1, s, q, kKindVdoCourse) || AcceptedFor(kFnCogSog2, s, q, kKindVdoCourse);
+    const bool heading = AcceptedFor(kFnHeading1, s, q, kKindVdoHeading) ||
+                         AcceptedFor(kFnHeading2, s, q, kKindVdoHeading);
+    const bool ais = AcceptedFor(kFnAis, s, q);
+    if (ais) {
+        SetSensorTimeout(kFnAis, 180);
+        if (inputFlags.ownAisInputSlot < 0)
+            inputFlags.ownAisInputSlot = s;
+    }
+    if (!position && !course && !heading && !ais)
+        return 0;
+    inputFlags.ownAisReceived = true;
+
+    AisFragment fragment;
+    if (!ParseAisFragment(Raw(c), fragment)) {
+        ++in.counters.aisBadFraming;
+        CountRejectedValues(s);
+        return 0;
+    }
+    TargetSentenceRouter& router = ProgramTargetRouter();
+    AisAssembler& assembler = router.aisAssemblers[std::size_t(s)];
+    std::string_view payload;
+    int fill = 0;
+    if (assembler.Add(fragment, payload, fill) != AisAssembler::Result::Complete || !ais)
+        return 0;
+    const float headingBefore = ownShip.compassHeading;
+    const int result = DecodeAisMessage(in, payload, fill, kAisVdo, fragment.channel);
+    if (result <= 0)
+        return 0;
+    unsigned flags = kResultPosition;
+    if (KindIs(kFnPosition1, kKindVdoPosition))
+        SetSensorTimeout(0, 10);
+    else if (KindIs(kFnPosition2, kKindVdoPosition))
+        SetSensorTimeout(1, 10);
+    const PositionSource& p1 = ownShip.positionSource[0];
+    const PositionSource& p2 = ownShip.positionSource[1];
+    if (KindIs(kFnCogSog1, kKindVdoCourse) && p1.cog < 360.0f && p1.sog < 102.3f)
+        SetSensorTimeout(2, 10);
+    else if (KindIs(kFnCogSog2, kKindVdoCourse) && p2.cog < 360.0f && p2.sog < 102.3f)
+        SetSensorTimeout(3, 10);
+    if (ownShip.compassHeading != headingBefore)
+        flags |= kResultHeading;
+    return flags;
+}
+
+void InstallTargetHandlers()
+{
+    static const int kCodes[] = {
+        sensors::kTTM, sensors::kTTD, sensors::kTLB, sensors::kOSD, sensors::kVDM, sensors::kALR,
+        sensors::kABK, sensors::kALF, sensors::kALC, sensors::kARC, sensors::kACN, sensors::kACK,
+        sensors::kHBT, sensors::kNSR, sensors::kWPL, sensors::kRTE, sensors::kNRM, sensors::kNRX,
+        sensors::kPODNP,
+    };
+    for (int code : kCodes)
+        sensors::AddSentenceHandler(code, [code](const sensors::SentenceContext& c) { return Route(code, c); });
+    sensors::AddSentenceHandler(sensors::kVDO, HandleOwnVdo);
+}
+
+void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const TurnContext& turns,
+                           bool& routeChanged)
+{
+    TargetSentenceRouter& router = ProgramTargetRouter();
+    router.SecondTick();
+    ReceivedRouteTick(router.receivedRoute, primaryRouteState, primaryRoute, defaults, turns, routeChanged);
+}
+
+}  // namespace targets

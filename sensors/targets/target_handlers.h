@@ -1,0 +1,30 @@
+#pragma once
+
+// The program-wide target input and its place in the input dispatcher: the
+// handlers of the target, AIS, alert, route, NAVTEX and object-transfer
+// sentences, bound to the sensor-source table, the own-ship state, the
+// target table, the NAVTEX ring and the primary route.
+
+#include "sensors/sentence_dispatch.h"
+#include "sensors/targets/target_sentence_router.h"
+
+namespace targets {
+
+// The one instance over the program-wide tables.
+TargetInput& ProgramTargetInput();
+TargetSentenceRouter& ProgramTargetRouter();
+
+// Registers the handlers with the dispatcher. Called once at start-up,
+// after the own-ship handlers; the start-up fills ProgramTargetInput()
+// .settings and the router's settings and hooks from the settings.
+void InstallTargetHandlers();
+
+// The own station's VDO sentence (own-ship part and AIS part).
+unsigned HandleOwnVdo(const sensors::SentenceContext& sentence);
+
+// The one-second work of the target input: radar countdowns, the NAVTEX
+// input, and the received route (assembled into the primary route).
+void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const TurnContext& turns,
+                           bool& routeChanged);
+
+}  // namespace targets
