@@ -317,6 +317,9 @@ protected:
     ~IGeoDataSetFilter() = default;
 };
 
+// The presentation topic of our S-57 databases (IGeoDatabase::GetTopic).
+constexpr GUID kS52TopicGuid{0xCC6737FA, 0x8C0B, 0x4669, {0xB7, 0xA9, 0xC4, 0x8B, 0x2A, 0xB5, 0x94, 0xD7}};
+
 // Database properties (IGeoProperties through kIID_GeoDatabaseProperties).
 namespace dbprop {
 constexpr int32_t kExtraScale = 3;  // VT_UI4, 0: an ordinary chart database
@@ -370,6 +373,9 @@ public:
     virtual HRESULT RemoveDataSet(const GUID& id) = 0;  // 5
     // 6: checks the stored form of every dataset; bad ones are marked unusable.
     virtual HRESULT Verify(uint32_t* bad) = 0;
+    // 7: imports a cell already read into the in-memory form (by another
+    // reader, or built by a tool); replaces the dataset of the same cell name.
+    virtual HRESULT ImportCellData(const CellData& cell, GUID* datasetId) = 0;
 
 protected:
     ~IGeoDatabaseImport() = default;

@@ -111,7 +111,8 @@ public:
     // Gives up the reference without releasing it.
     T* Detach() { return std::exchange(p_, nullptr); }
     // Hands out an added reference through an out parameter; E_POINTER for null.
-    HRESULT CopyTo(T** out) const {
+    template <class U>
+    HRESULT CopyTo(U** out) const {
         if (!out) return E_POINTER;
         *out = p_;
         if (p_) p_->AddRef();

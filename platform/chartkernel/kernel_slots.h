@@ -113,6 +113,12 @@ inline constexpr SlotRole kSlotRoles[] = {
     {"IGeoDictionary", 11, "GetClassCode"},
     {"IGeoDictionary", 12, "GetClassName"},
 
+    {"IGeoDatabaseImport", 3, "ImportCell"},
+    {"IGeoDatabaseImport", 4, "ImportFolder"},
+    {"IGeoDatabaseImport", 5, "RemoveDataSet"},
+    {"IGeoDatabaseImport", 6, "Verify"},
+    {"IGeoDatabaseImport", 7, "ImportCellData"},
+
     {"IGeoDatabaseCells", 3, "GetCellProperty"},
     {"IGeoDatabaseCells", 18, "DatabasesChanged"},
 

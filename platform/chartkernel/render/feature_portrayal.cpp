@@ -93,26 +93,30 @@ Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& s)
     return Colour::DEPVS;
 }
 
-QString LightDescription(const Feature& light) {
+void LightDescriptionParts(const Feature& light, QString* character, QString* letters, QString* period) {
     static const char* const kCharacter[] = {"",   "F",     "Fl",     "LFl",    "Q",      "VQ",   "UQ",    "Iso",
                                              "Oc", "IQ",    "IVQ",    "IUQ",    "Mo",     "FFl",  "FlLFl", "OcFl",
                                              "FLFl", "Al.Oc", "Al.LFl", "Al.Fl", "Al.Gr", "",    "",      "",
                                              "",   "Q+LFl", "VQ+LFl", "UQ+LFl", "Al",     "Al.FFl"};
-    QString out;
+    character->clear();
+    letters->clear();
+    period->clear();
     const int chr = integer(light, kLITCHR);
-    if (chr > 0 && chr < static_cast<int>(std::size(kCharacter))) out += QString::fromLatin1(kCharacter[chr]);
+    if (chr > 0 && chr < static_cast<int>(std::size(kCharacter))) *character += QString::fromLatin1(kCharacter[chr]);
     if (const AttributeValue* g = light.Find(kSIGGRP); g && !g->text.empty() && g->text != "()")
-        out += QString::fromStdString(g->text);
-    QString letters;
+        *character += QString::fromStdString(g->text);
     for (int c : list(light, kCOLOUR)) {
         const char* l = c == 1 ? "W" : c == 3 ? "R" : c == 4 ? "G" : c == 6 ? "Y" : "";
-        if (!letters.contains(QLatin1String(l))) letters += QLatin1String(l);
+        if (!letters->contains(QLatin1String(l))) *letters += QLatin1String(l);
     }
-    out += letters;
-    double period;
-    if (light.Number(kSIGPER, &period) && period > 0)
-        out += QStringLiteral(".%1s").arg(period, 0, 'g', 3);
-    return out;
+    double p;
+    if (light.Number(kSIGPER, &p) && p > 0) *period = QStringLiteral(".%1s").arg(p, 0, 'g', 3);
+}
+
+QString LightDescription(const Feature& light) {
+    QString character, letters, period;
+    LightDescriptionParts(light, &character, &letters, &period);
+    return character + letters + period;
 }
 
 // ---- Scene geometry -------------------------------------------------------
@@ -347,13 +351,32 @@ bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, Disp
     return false;
 }
 
+void FeaturePortrayer::Finish(DisplayItems& out) {
+    const double mm = scene_.pixelsPerMm();
+    for (const LightText& t : lightTexts_) {
+        const QString description = t.character + t.letters + t.period;
+        if (description.isEmpty()) continue;
+        DisplayItem text;
+        text.kind = ItemKind::Text;
+        text.layer = 3;
+        text.priority = 8;
+        text.shape = 1;  // starts at the point
+        text.colour = Colour::CHBLK;
+        text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
+        text.at = QPointF(t.at.x() + 3.0 * mm, t.at.y() - 1.0 * mm);
+        text.text = description;
+        text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * description.size() * 0.6, text.size);
+        add(out, std::move(text), t.object);
+    }
+    lightTexts_.clear();
+}
+
 bool FeaturePortrayer::portrayDepthArea(const Feature& f, uint32_t obj, DisplayItems& out) {
     if (f.kind != GeometryKind::Area) return false;
-    PortrayalSettings shading = settings_;
     DisplayItem item;
     item.kind = ItemKind::Fill;
     item.priority = 1;
-    item.colour = DepthAreaColour(number(f, attr::DRVAL1), number(f, attr::DRVAL2), shading);
+    item.colour = DepthAreaColour(number(f, attr::DRVAL1), number(f, attr::DRVAL2), settings_);
     item.path = areaPath(f);
     add(out, std::move(item), obj);
     return true;
@@ -522,19 +545,18 @@ bool FeaturePortrayer::portrayLight(const Feature& f, uint32_t obj, DisplayItems
     }
     add(out, std::move(item), obj);
     if ((settings_.textFlags & 0x10) != 0) {
-        const QString description = LightDescription(f);
-        if (!description.isEmpty()) {
-            DisplayItem text;
-            text.kind = ItemKind::Text;
-            text.layer = 3;
-            text.priority = 8;
-            text.shape = 1;
-            text.colour = Colour::CHBLK;
-            text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
-            text.at = QPointF(at.x() + 3.0 * mm, at.y() - 1.0 * mm);
-            text.text = description;
-            text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * description.size() * 0.6, text.size);
-            add(out, std::move(text), obj);
+        QString character, letters, period;
+        LightDescriptionParts(f, &character, &letters, &period);
+        auto same = std::find_if(lightTexts_.begin(), lightTexts_.end(), [&](const LightText& t) {
+            return std::fabs(t.at.x() - at.x()) < 1.0 && std::fabs(t.at.y() - at.y()) < 1.0;
+        });
+        if (same == lightTexts_.end()) {
+            lightTexts_.push_back({at, obj, character, letters, period});
+        } else {
+            for (QChar l : letters)
+                if (!same->letters.contains(l)) same->letters += l;
+            if (same->character.isEmpty()) same->character = character;
+            if (same->period.isEmpty()) same->period = period;
         }
     }
     return true;

@@ -73,6 +73,13 @@ public:
     // drawn (hidden class, viewing group off, SCAMIN, outside the scene).
     bool Portray(const Feature& feature, const DrawnObject& object, DisplayItems& out);
 
+    // Adds what waits for all features: the light descriptions, one per
+    // position, with the colours of every light there ("Fl(2)WRG.5s").
+    void Finish(DisplayItems& out);
+
+    // The viewing groups of the features portrayed next (null: all on).
+    void SetGroups(const ViewingGroupSet* groups) { settings_.groups = groups; }
+
     // Whether a viewing group and category are shown with these settings.
     bool GroupShown(int32_t group) const;
 
@@ -90,7 +97,16 @@ private:
     bool portrayAid(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
     bool portrayLight(const Feature& f, uint32_t obj, DisplayItems& out);
 
+    struct LightText {
+        QPointF at;
+        uint32_t object = 0;
+        QString character;
+        QString letters;
+        QString period;
+    };
+
     const SceneGeometry& scene_;
+    std::vector<LightText> lightTexts_;
     PortrayalSettings settings_;
     std::vector<double> contours_;
     double safetyShown_ = -1.0;
@@ -102,5 +118,7 @@ Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& se
 
 // Light description text ("Fl(2)WRG.10s") of a LIGHTS feature.
 QString LightDescription(const Feature& light);
+// Its parts: character with group, colour letters, period (".10s").
+void LightDescriptionParts(const Feature& light, QString* character, QString* letters, QString* period);
 
 }  // namespace chartkernel

@@ -43,11 +43,13 @@ Rendered render(const CellData& cell, ColourScheme scheme, const PortrayalSettin
                 const TGeoProjectionInit& init, double rotation = 0.0) {
     Rendered r;
     r.image = QImage(kWidth, kHeight, QImage::Format_RGB32);
-    r.image.fill(QColor(0xAB, 0xC0, 0xB1));
+    // The view's ground under the chart: its fill colour of the scheme.
+    r.image.fill(scheme == ColourScheme::Night ? QColor(0, 0, 0) : QColor(0xAB, 0xC0, 0xB1));
     const SceneGeometry scene(init, rotation, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
     FeaturePortrayer portrayer(scene, settings);
     for (const Feature& f : cell.features) portrayer.NoteDepths(f);
     for (const Feature& f : cell.features) portrayer.Portray(f, {f.guid, cell.info.id, f.classCode, 0}, r.items);
+    portrayer.Finish(r.items);
     QPainter p(&r.image);
     r.items.Paint(p, scheme);
     return r;

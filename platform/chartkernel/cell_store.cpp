@@ -1,0 +1,428 @@
+#include "platform/chartkernel/cell_store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <zlib.h>
+
+namespace chartkernel {
+
+namespace {
+
+constexpr char kMagic[8] = {'P', 'L', 'V', 'C', 'E', 'L', 'L', '1'};
+
+class Writer {
+public:
+    void U8(uint8_t v) { b_.push_back(v); }
+    void U16(uint16_t v) {
+        for (int i = 0; i < 2; ++i) b_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) b_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    void U64(uint64_t v) {
+        for (int i = 0; i < 8; ++i) b_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void F64(double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        U64(u);
+    }
+    void Str(const std::string& s) {
+        U32(static_cast<uint32_t>(s.size()));
+        b_.insert(b_.end(), s.begin(), s.end());
+    }
+    void Guid(const GUID& g) {
+        uint8_t bytes[16];
+        GuidToBytes(g, bytes);
+        b_.insert(b_.end(), bytes, bytes + 16);
+    }
+    void Point(const GeoPoint& p) {
+        I32(p.lon);
+        I32(p.lat);
+    }
+    void Rect(const GeoRect& r) {
+        I32(r.west);
+        I32(r.south);
+        I32(r.east);
+        I32(r.north);
+    }
+    std::vector<uint8_t>& Bytes() { return b_; }
+
+private:
+    std::vector<uint8_t> b_;
+};
+
+// Bounded reader: after the first short read every further read fails.
+class Reader {
+public:
+    Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+    bool Ok() const { return ok_; }
+    size_t Left() const { return ok_ ? n_ - pos_ : 0; }
+    const char* What() const { return what_; }
+
+    bool Need(size_t bytes, const char* what) {
+        if (!ok_) return false;
+        if (bytes > n_ - pos_) {
+            ok_ = false;
+            what_ = what;
+            return false;
+        }
+        return true;
+    }
+    // A count of elements of at least minSize bytes each.
+    bool Count(uint32_t* count, size_t minSize, const char* what) {
+        *count = U32(what);
+        if (!ok_) return false;
+        if (minSize > 0 && *count > Left() / minSize) {
+            ok_ = false;
+            what_ = what;
+            return false;
+        }
+        return true;
+    }
+    uint8_t U8(const char* what) {
+        if (!Need(1, what)) return 0;
+        return p_[pos_++];
+    }
+    uint16_t U16(const char* what) {
+        if (!Need(2, what)) return 0;
+        uint16_t v = static_cast<uint16_t>(p_[pos_] | (p_[pos_ + 1] << 8));
+        pos_ += 2;
+        return v;
+    }
+    uint32_t U32(const char* what) {
+        if (!Need(4, what)) return 0;
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(p_[pos_ + i]) << (8 * i);
+        pos_ += 4;
+        return v;
+    }
+    int32_t I32(const char* what) { return static_cast<int32_t>(U32(what)); }
+    uint64_t U64(const char* what) {
+        if (!Need(8, what)) return 0;
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(p_[pos_ + i]) << (8 * i);
+        pos_ += 8;
+        return v;
+    }
+    double F64(const char* what) {
+        uint64_t u = U64(what);
+        double v;
+        std::memcpy(&v, &u, 8);
+        return v;
+    }
+    std::string Str(const char* what) {
+        uint32_t n = 0;
+        if (!Count(&n, 1, what)) return {};
+        std::string s(reinterpret_cast<const char*>(p_ + pos_), n);
+        pos_ += n;
+        return s;
+    }
+    GUID Guid(const char* what) {
+        if (!Need(16, what)) return {};
+        GUID g = GuidFromBytes(p_ + pos_);
+        pos_ += 16;
+        return g;
+    }
+    GeoPoint Point(const char* what) {
+        GeoPoint p;
+        p.lon = I32(what);
+        p.lat = I32(what);
+        return p;
+    }
+    GeoRect Rect(const char* what) {
+        GeoRect r;
+        r.west = I32(what);
+        r.south = I32(what);
+        r.east = I32(what);
+        r.north = I32(what);
+        return r;
+    }
+
+private:
+    const uint8_t* p_;
+    size_t n_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+    const char* what_ = "";
+};
+
+void EncodeInfo(Writer& w, const DataSetInfo& i) {
+    w.Guid(i.id);
+    w.Str(i.cellName);
+    w.U32(i.compilationScale);
+    w.I32(i.usageBand);
+    w.U16(i.edition);
+    w.U16(i.update);
+    w.I32(i.issueDate);
+    w.I32(i.updateDate);
+    w.I32(i.producer);
+    w.Str(i.producerName);
+    w.I32(i.status);
+    w.I32(i.type);
+    w.Rect(i.cover);
+    w.U32(i.objectCount);
+}
+
+void DecodeInfo(Reader& r, DataSetInfo* i) {
+    i->id = r.Guid("dataset id");
+    i->cellName = r.Str("cell name");
+    i->compilationScale = r.U32("compilation scale");
+    i->usageBand = r.I32("usage band");
+    i->edition = r.U16("edition");
+    i->update = r.U16("update");
+    i->issueDate = r.I32("issue date");
+    i->updateDate = r.I32("update date");
+    i->producer = r.I32("producer");
+    i->producerName = r.Str("producer name");
+    i->status = r.I32("status");
+    i->type = r.I32("type");
+    i->cover = r.Rect("cover");
+    i->objectCount = r.U32("object count");
+}
+
+void EncodeFeature(Writer& w, const Feature& f) {
+    w.Guid(f.guid);
+    w.U16(f.classCode);
+    w.Str(f.acronym);
+    w.U8(static_cast<uint8_t>(f.kind));
+    w.I32(f.scamin);
+    w.Rect(f.bounds);
+    w.U32(static_cast<uint32_t>(f.points.size()));
+    for (const GeoPoint& p : f.points) w.Point(p);
+    w.U32(static_cast<uint32_t>(f.partSizes.size()));
+    for (uint32_t s : f.partSizes) w.U32(s);
+    w.U32(static_cast<uint32_t>(f.ringFlags.size()));
+    for (uint8_t s : f.ringFlags) w.U8(s);
+    w.U32(static_cast<uint32_t>(f.soundings.size()));
+    for (const SoundingPoint& s : f.soundings) {
+        w.Point(s.position);
+        w.F64(s.depth);
+    }
+    w.U32(static_cast<uint32_t>(f.attributes.size()));
+    for (const FeatureAttribute& a : f.attributes) {
+        w.U16(a.code);
+        w.U8(static_cast<uint8_t>(a.value.kind));
+        w.I32(a.value.integer);
+        w.F64(a.value.real);
+        w.Str(a.value.text);
+        w.U32(static_cast<uint32_t>(a.value.list.size()));
+        for (int32_t v : a.value.list) w.I32(v);
+    }
+}
+
+bool DecodeFeature(Reader& r, Feature* f, std::string* error) {
+    f->guid = r.Guid("object id");
+    f->classCode = r.U16("object class");
+    f->acronym = r.Str("class acronym");
+    uint8_t kind = r.U8("geometry kind");
+    if (r.Ok() && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 6) {
+        *error = "unknown geometry kind " + std::to_string(kind);
+        return false;
+    }
+    f->kind = static_cast<GeometryKind>(kind);
+    f->scamin = r.I32("SCAMIN");
+    f->bounds = r.Rect("bounds");
+    uint32_t n = 0;
+    if (r.Count(&n, 8, "point count")) {
+        f->points.resize(n);
+        for (auto& p : f->points) p = r.Point("points");
+    }
+    if (r.Count(&n, 4, "part count")) {
+        f->partSizes.resize(n);
+        for (auto& s : f->partSizes) s = r.U32("parts");
+    }
+    if (r.Count(&n, 1, "ring count")) {
+        f->ringFlags.resize(n);
+        for (auto& s : f->ringFlags) s = r.U8("rings");
+    }
+    if (r.Count(&n, 16, "sounding count")) {
+        f->soundings.resize(n);
+        for (auto& s : f->soundings) {
+            s.position = r.Point("soundings");
+            s.depth = r.F64("soundings");
+        }
+    }
+    if (r.Count(&n, 23, "attribute count")) {
+        f->attributes.resize(n);
+        for (auto& a : f->attributes) {
+            a.code = r.U16("attribute code");
+            uint8_t k = r.U8("attribute kind");
+            if (r.Ok() && k > 3) {
+                *error = "unknown attribute kind " + std::to_string(k);
+                return false;
+            }
+            a.value.kind = static_cast<AttributeValue::Kind>(k);
+            a.value.integer = r.I32("attribute value");
+            a.value.real = r.F64("attribute value");
+            a.value.text = r.Str("attribute text");
+            uint32_t m = 0;
+            if (r.Count(&m, 4, "attribute list")) {
+                a.value.list.resize(m);
+                for (auto& v : a.value.list) v = r.I32("attribute list");
+            }
+        }
+    }
+    // Parts must account for exactly the points they share out.
+    if (r.Ok()) {
+        uint64_t total = 0;
+        for (uint32_t s : f->partSizes) total += s;
+        if (!f->partSizes.empty() && total != f->points.size()) {
+            *error = "part sizes do not match the points of an object";
+            return false;
+        }
+    }
+    return r.Ok();
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeCell(const CellData& cell) {
+    Writer w;
+    EncodeInfo(w, cell.info);
+    w.U32(static_cast<uint32_t>(cell.coverage.size()));
+    for (const auto& ring : cell.coverage) {
+        w.U32(static_cast<uint32_t>(ring.size()));
+        for (const GeoPoint& p : ring) w.Point(p);
+    }
+    w.U32(static_cast<uint32_t>(cell.features.size()));
+    for (const Feature& f : cell.features) EncodeFeature(w, f);
+
+    std::vector<uint8_t> payload = std::move(w.Bytes());
+    Writer h;
+    for (char c : kMagic) h.U8(static_cast<uint8_t>(c));
+    h.U32(kCellStoreVersion);
+    h.U32(static_cast<uint32_t>(kCellStoreHeaderSize));
+    h.U64(payload.size());
+    h.U32(static_cast<uint32_t>(crc32(0L, payload.data(), static_cast<uInt>(payload.size()))));
+    h.U32(0);
+    std::vector<uint8_t> out = std::move(h.Bytes());
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!data || !out) return E_POINTER;
+    if (size < kCellStoreHeaderSize) {
+        *error = "stored cell shorter than its header";
+        return KERNEL_E_CORRUPT;
+    }
+    if (std::memcmp(data, kMagic, 8) != 0) {
+        *error = "not a stored cell (bad signature)";
+        return KERNEL_E_CORRUPT;
+    }
+    Reader h(data + 8, kCellStoreHeaderSize - 8);
+    uint32_t version = h.U32("version");
+    uint32_t headerSize = h.U32("header size");
+    uint64_t payloadSize = h.U64("payload size");
+    uint32_t crc = h.U32("checksum");
+    if (version != kCellStoreVersion) {
+        *error = "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
+        return KERNEL_E_CORRUPT;
+    }
+    if (headerSize != kCellStoreHeaderSize || payloadSize != size - kCellStoreHeaderSize) {
+        *error = "stored cell truncated or padded: header says " + std::to_string(payloadSize) + " bytes, file holds " +
+                 std::to_string(size - kCellStoreHeaderSize);
+        return KERNEL_E_CORRUPT;
+    }
+    const uint8_t* payload = data + kCellStoreHeaderSize;
+    if (crc32(0L, payload, static_cast<uInt>(payloadSize)) != crc) {
+        *error = "stored cell damaged (checksum mismatch)";
+        return KERNEL_E_CORRUPT;
+    }
+    Reader r(payload, static_cast<size_t>(payloadSize));
+    CellData cell;
+    DecodeInfo(r, &cell.info);
+    uint32_t n = 0;
+    if (r.Count(&n, 4, "coverage count")) {
+        cell.coverage.resize(n);
+        for (auto& ring : cell.coverage) {
+            uint32_t m = 0;
+            if (!r.Count(&m, 8, "coverage ring")) break;
+            ring.resize(m);
+            for (auto& p : ring) p = r.Point("coverage ring");
+        }
+    }
+    if (r.Count(&n, 60, "object count")) {
+        cell.features.resize(n);
+        for (auto& f : cell.features) {
+            std::string why;
+            if (!DecodeFeature(r, &f, &why)) {
+                *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
+                return KERNEL_E_CORRUPT;
+            }
+        }
+    }
+    if (!r.Ok()) {
+        *error = std::string("stored cell ends inside ") + r.What();
+        return KERNEL_E_CORRUPT;
+    }
+    if (r.Left() != 0) {
+        *error = "stored cell has trailing bytes";
+        return KERNEL_E_CORRUPT;
+    }
+    *out = std::move(cell);
+    return S_OK;
+}
+
+HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error) {
+    std::vector<uint8_t> bytes = EncodeCell(cell);
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) {
+            if (error) *error = "cannot write " + tmp;
+            return KERNEL_E_IO;
+        }
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!f.flush()) {
+            if (error) *error = "cannot write " + tmp;
+            return KERNEL_E_IO;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        if (error) *error = "cannot replace " + path;
+        return KERNEL_E_IO;
+    }
+    return S_OK;
+}
+
+HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error) {
+    if (!out) return E_POINTER;
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) {
+        if (error) *error = "stored cell missing: " + path;
+        return KERNEL_E_NOTFOUND;
+    }
+    std::streamoff size = f.tellg();
+    if (size < 0) {
+        if (error) *error = "cannot read " + path;
+        return KERNEL_E_IO;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    f.seekg(0);
+    if (size > 0 && !f.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        if (error) *error = "cannot read " + path;
+        return KERNEL_E_IO;
+    }
+    auto cell = std::make_shared<CellData>();
+    std::string why;
+    HRESULT hr = DecodeCell(bytes.data(), bytes.size(), cell.get(), &why);
+    if (FAILED(hr)) {
+        if (error) *error = path + ": " + why;
+        return hr;
+    }
+    *out = std::move(cell);
+    return S_OK;
+}
+
+}  // namespace chartkernel

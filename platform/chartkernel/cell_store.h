@@ -1,0 +1,28 @@
+#pragma once
+
+// The compact stored form of a loaded cell: a versioned header with the
+// payload size and its CRC-32, then the cell's features. Every count and
+// length read back is bounded by the bytes that remain, so a damaged or
+// truncated file is refused with a clear error, never half-read.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/kernel_result.h"
+
+namespace chartkernel {
+
+constexpr uint32_t kCellStoreVersion = 1;
+constexpr size_t kCellStoreHeaderSize = 32;
+
+std::vector<uint8_t> EncodeCell(const CellData& cell);
+// S_OK; KERNEL_E_CORRUPT with the reason in error for a bad block.
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error);
+
+// Writes through a temporary file and renames, so a crash leaves the old file.
+HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error);
+HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error);
+
+}  // namespace chartkernel

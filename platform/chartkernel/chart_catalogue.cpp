@@ -1,0 +1,181 @@
+#include "platform/chartkernel/chart_catalogue.h"
+
+#include <sqlite3.h>
+
+namespace chartkernel {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS datasets ("
+    " id BLOB PRIMARY KEY,"
+    " cell_name TEXT NOT NULL UNIQUE,"
+    " header BLOB NOT NULL,"
+    " compilation_scale INTEGER NOT NULL,"
+    " usage_band INTEGER NOT NULL,"
+    " edition INTEGER NOT NULL,"
+    " update_number INTEGER NOT NULL,"
+    " issue_date INTEGER NOT NULL,"
+    " update_date INTEGER NOT NULL,"
+    " producer INTEGER NOT NULL,"
+    " west INTEGER NOT NULL, south INTEGER NOT NULL, east INTEGER NOT NULL, north INTEGER NOT NULL,"
+    " object_count INTEGER NOT NULL,"
+    " status INTEGER NOT NULL,"
+    " store_file TEXT NOT NULL,"
+    " store_size INTEGER NOT NULL,"
+    " source TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "INSERT OR IGNORE INTO meta (key, value) VALUES ('schema', '1');";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string SqlError(sqlite3* db, const char* what) {
+    return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no catalogue");
+}
+
+}  // namespace
+
+ChartCatalogue::~ChartCatalogue() { Close(); }
+
+void ChartCatalogue::Close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+HRESULT ChartCatalogue::Exec(const char* sql, std::string* error) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        if (error) *error = std::string("catalogue: ") + (msg ? msg : "error");
+        sqlite3_free(msg);
+        return KERNEL_E_CORRUPT;
+    }
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* error) {
+    Close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        if (error) *error = SqlError(db_, ("cannot open catalogue " + file).c_str());
+        Close();
+        return create ? KERNEL_E_IO : KERNEL_E_NOTFOUND;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    HRESULT hr = Exec(kSchema, error);
+    if (FAILED(hr)) {
+        Close();
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* error) {
+    if (!db_) return KERNEL_E_NOTOPEN;
+    Statement st(db_, "SELECT header, status, store_file, store_size, source, usage_band, compilation_scale, "
+                      "west, south, east, north, object_count FROM datasets ORDER BY cell_name");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    std::vector<CatalogueEntry> entries;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        CatalogueEntry e;
+        const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st.get(), 0));
+        int n = sqlite3_column_bytes(st.get(), 0);
+        std::vector<uint8_t> header(blob, blob + (blob ? n : 0));
+        if (!ParseHeaderBlock(header, &e.info)) continue;  // a damaged row is left out, the rest stays usable
+        e.info.status = sqlite3_column_int(st.get(), 1);
+        const unsigned char* text = sqlite3_column_text(st.get(), 2);
+        e.storeFile = text ? reinterpret_cast<const char*>(text) : "";
+        e.storeSize = static_cast<uint64_t>(sqlite3_column_int64(st.get(), 3));
+        text = sqlite3_column_text(st.get(), 4);
+        e.source = text ? reinterpret_cast<const char*>(text) : "";
+        entries.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    *out = std::move(entries);
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::Put(const CatalogueEntry& e, std::string* error) {
+    if (!db_) return KERNEL_E_NOTOPEN;
+    Statement st(db_,
+                 "INSERT OR REPLACE INTO datasets (id, cell_name, header, compilation_scale, usage_band, edition, "
+                 "update_number, issue_date, update_date, producer, west, south, east, north, object_count, status, "
+                 "store_file, store_size, source) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
+                 "?15, ?16, ?17, ?18, ?19)");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    uint8_t id[16];
+    GuidToBytes(e.info.id, id);
+    std::vector<uint8_t> header = BuildHeaderBlock(e.info);
+    sqlite3_stmt* s = st.get();
+    sqlite3_bind_blob(s, 1, id, 16, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, e.info.cellName.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, 3, header.data(), static_cast<int>(header.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 4, e.info.compilationScale);
+    sqlite3_bind_int(s, 5, e.info.usageBand);
+    sqlite3_bind_int(s, 6, e.info.edition);
+    sqlite3_bind_int(s, 7, e.info.update);
+    sqlite3_bind_int(s, 8, e.info.issueDate);
+    sqlite3_bind_int(s, 9, e.info.updateDate);
+    sqlite3_bind_int(s, 10, e.info.producer);
+    sqlite3_bind_int(s, 11, e.info.cover.west);
+    sqlite3_bind_int(s, 12, e.info.cover.south);
+    sqlite3_bind_int(s, 13, e.info.cover.east);
+    sqlite3_bind_int(s, 14, e.info.cover.north);
+    sqlite3_bind_int64(s, 15, e.info.objectCount);
+    sqlite3_bind_int(s, 16, e.info.status);
+    sqlite3_bind_text(s, 17, e.storeFile.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 18, static_cast<sqlite3_int64>(e.storeSize));
+    sqlite3_bind_text(s, 19, e.source.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        if (error) *error = SqlError(db_, "catalogue write");
+        return KERNEL_E_IO;
+    }
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::Remove(const GUID& guid, std::string* error) {
+    if (!db_) return KERNEL_E_NOTOPEN;
+    Statement st(db_, "DELETE FROM datasets WHERE id = ?1");
+    uint8_t id[16];
+    GuidToBytes(guid, id);
+    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    if (sqlite3_step(st.get()) != SQLITE_DONE) {
+        if (error) *error = SqlError(db_, "catalogue delete");
+        return KERNEL_E_IO;
+    }
+    return sqlite3_changes(db_) > 0 ? S_OK : KERNEL_E_NOTFOUND;
+}
+
+HRESULT ChartCatalogue::SetStatus(const GUID& guid, int32_t status, std::string* error) {
+    if (!db_) return KERNEL_E_NOTOPEN;
+    Statement st(db_, "UPDATE datasets SET status = ?2 WHERE id = ?1");
+    uint8_t id[16];
+    GuidToBytes(guid, id);
+    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st.get(), 2, status);
+    if (sqlite3_step(st.get()) != SQLITE_DONE) {
+        if (error) *error = SqlError(db_, "catalogue update");
+        return KERNEL_E_IO;
+    }
+    return S_OK;
+}
+
+}  // namespace chartkernel

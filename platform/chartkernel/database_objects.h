@@ -1,0 +1,211 @@
+#pragma once
+
+// The kernel's database classes behind the interfaces of geo_database.h.
+// Internal to the kernel layer: callers use the interfaces.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/chartkernel/chart_catalogue.h"
+#include "platform/chartkernel/geo_database.h"
+#include "platform/chartkernel/kernel_services.h"
+
+namespace chartkernel {
+
+// One object of a loaded cell.
+struct ObjRef {
+    CellDataPtr cell;
+    uint32_t index = 0;
+    const Feature& feature() const { return cell->features[index]; }
+};
+
+class GeoDatabase final : public ObjectBase<GeoDatabase, IGeoDatabase, IGeoDatabaseCells, IGeoDatabaseImport,
+                                            ISupplementaryProducts, IGeoProperties> {
+public:
+    GeoDatabase() = default;
+    ~GeoDatabase();
+
+    // IGeoDatabase
+    HRESULT GetDictionary(IGeoDictionary** out) override;
+    HRESULT GetTopic(GUID* topic) override;
+    HRESULT Open(const char* name) override;
+    HRESULT Close() override;
+    HRESULT GetDataSet(const GUID& id, IGeoDataSet** out) override;
+    HRESULT GetDataSetHeader(const GUID& id, std::vector<uint8_t>* block) override;
+    HRESULT GetObject(const GUID& guid, IGeoObject** out) override;
+    HRESULT CreateQuery(IGeoDatabaseQuery** out) override;
+    HRESULT GetDataSetCount(uint32_t* count) override;
+    HRESULT GetFolder(std::string* folder) override;
+    HRESULT GetCover(GeoRect* rect) override;
+    HRESULT GetDataSetIterator(IGeoDataSetIterator** out) override;
+    HRESULT FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoObjectIterator** out) override;
+    HRESULT FindObjectsInRect(const GeoRect& rect, IGeoObjectIterator** out) override;
+    HRESULT GetName(std::string* name) override;
+    std::string LastError() override;
+
+    // IGeoDatabaseCells
+    HRESULT GetCellProperty(const GUID& cell, int32_t id, Variant* out) override;
+    HRESULT DatabasesChanged() override;
+
+    // IGeoDatabaseImport
+    HRESULT ImportCell(const std::string& baseCellPath, GUID* datasetId) override;
+    HRESULT ImportFolder(const std::string& folder, uint32_t* imported, uint32_t* failed) override;
+    HRESULT RemoveDataSet(const GUID& id) override;
+    HRESULT Verify(uint32_t* bad) override;
+    HRESULT ImportCellData(const CellData& cell, GUID* datasetId) override;
+
+    // ISupplementaryProducts (our databases offer none)
+    HRESULT ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) override;
+    HRESULT GetCount(int32_t* count) override;
+    HRESULT GetTitle(int32_t code, std::string* title) override;
+    HRESULT GetDescription(int32_t code, std::string* text) override;
+    HRESULT Switch(int32_t code, int32_t on, int32_t flags) override;
+    HRESULT GetState(int32_t code, int32_t* stateFlags) override;
+
+    // IGeoProperties
+    HRESULT SetProperty(int32_t id, const Variant& value) override;
+    HRESULT GetProperty(int32_t id, Variant* out) override;
+
+    // Inside the kernel.
+    HRESULT LoadCell(const GUID& id, CellDataPtr* out);
+    std::vector<DataSetInfo> Snapshot();
+    bool FindInfo(const GUID& id, DataSetInfo* out);
+    std::string Name();
+    // Objects of usable cells meeting the rectangle (most detailed cells
+    // first); with a test, only those it accepts.
+    template <class Test>
+    HRESULT Collect(const GeoRect& rect, Test test, std::vector<ObjRef>* out);
+
+protected:
+    HRESULT QueryExtra(const GUID& iid, void** out) override;
+
+private:
+    HRESULT Fail(HRESULT hr, std::string text);
+    HRESULT OpenFolder(const std::string& name, const std::string& folder);
+    HRESULT MakeObjectIterator(std::vector<ObjRef> refs, IGeoObjectIterator** out);
+
+    std::mutex mu_;
+    bool open_ = false;
+    std::string name_;
+    std::string folder_;
+    ChartCatalogue catalogue_;
+    std::vector<CatalogueEntry> entries_;   // by cell name
+    std::map<GUID, CellDataPtr> loaded_;
+    std::map<int32_t, Variant> properties_;
+    std::mutex errorMu_;
+    std::string lastError_;
+};
+
+// A dataset of a database.
+class GeoDataSet final : public ObjectBase<GeoDataSet, IGeoDataSet> {
+public:
+    GeoDataSet(GeoDatabase* db, const DataSetInfo& info) : db_(db), info_(info) {}
+
+    HRESULT GetDatabase(IGeoDatabase** out) override;
+    HRESULT GetName(std::string* cellName) override;
+    HRESULT GetId(GUID* id) override;
+    HRESULT GetCompilationScale(uint32_t* scale) override;
+    HRESULT GetUsageBand(int32_t* band) override;
+    HRESULT GetEdition(uint32_t* edition, uint32_t* update) override;
+    HRESULT GetCover(GeoRect* rect) override;
+    HRESULT GetHeader(std::vector<uint8_t>* block) override;
+    HRESULT GetObjectCount(uint32_t* count) override;
+    HRESULT GetCoverageParts(IGeoObjectIterator** out) override;
+    HRESULT GetObjectById(const GUID& guid, IGeoObject** out) override;
+    HRESULT GetObjects(IGeoObjectIterator** out) override;
+    HRESULT GetProperty(int32_t id, Variant* out) override;
+    HRESULT GetCellData(CellDataPtr* out) override;
+
+private:
+    ComPtr<GeoDatabase> db_;
+    DataSetInfo info_;
+};
+
+// A chart object: one feature of a loaded cell.
+class GeoObject final : public ObjectBase<GeoObject, IGeoObject> {
+public:
+    GeoObject(GeoDatabase* db, ObjRef ref) : db_(db), ref_(std::move(ref)) {}
+
+    HRESULT GetDataSet(IGeoDataSet** out) override;
+    HRESULT GetDatabase(IGeoDatabase** out) override;
+    HRESULT GetGuid(GUID* out) override;
+    HRESULT GetDataSetId(GUID* out) override;
+    HRESULT GetClass(int32_t* code) override;
+    HRESULT GetGeometryKind(int32_t* kind) override;
+    HRESULT GetGeometry(std::vector<uint8_t>* out) override;
+    HRESULT GetAttribute(int32_t code, IGeoAttribute** out) override;
+    HRESULT GetAttributeCount(uint32_t* count) override;
+    HRESULT GetAttributeByIndex(uint32_t index, IGeoAttribute** out) override;
+    HRESULT GetAcronym(std::string* acronym) override;
+    HRESULT GetProperty(int32_t id, Variant* out) override;
+    HRESULT GetShape(IUnknown* projection, const PlaneRect* rect, TMapMetrics* out) override;
+    const Feature* GetFeature() override { return &ref_.feature(); }
+
+private:
+    ComPtr<GeoDatabase> db_;
+    ObjRef ref_;
+};
+
+// The packed geometry block of a feature (form 0).
+std::vector<uint8_t> PackGeometry(const Feature& f);
+
+class ObjectIterator final : public ObjectBase<ObjectIterator, IGeoObjectIterator> {
+public:
+    ObjectIterator(GeoDatabase* db, std::vector<ObjRef> refs, IGeoDataSet* dataset)
+        : db_(db), refs_(std::move(refs)), dataset_(dataset) {}
+
+    HRESULT GetDataSet(IGeoDataSet** out) override;
+    HRESULT GetCount(uint32_t* count) override;
+    HRESULT NextIds(uint32_t n, GUID* ids, uint32_t* fetched) override;
+    HRESULT Next(uint32_t n, IGeoObject** objects, uint32_t* fetched) override;
+    HRESULT Skip(uint32_t n) override;
+    HRESULT Reset() override;
+    HRESULT Clone(IGeoObjectIterator** out) override;
+
+private:
+    ComPtr<GeoDatabase> db_;
+    std::vector<ObjRef> refs_;
+    ComPtr<IGeoDataSet> dataset_;
+    size_t cursor_ = 0;
+};
+
+class DataSetIterator final : public ObjectBase<DataSetIterator, IGeoDataSetIterator, IGeoProperties> {
+public:
+    DataSetIterator(GeoDatabase* db, std::vector<DataSetInfo> all);
+
+    HRESULT GetDatabase(IGeoDatabase** out) override;
+    HRESULT SetCover(const GeoCover* cover, uint32_t minScale, uint32_t maxScale) override;
+    HRESULT NextIds(uint32_t n, GUID* ids, uint32_t* fetched) override;
+    HRESULT Next(uint32_t n, IGeoDataSet** datasets, uint32_t* fetched) override;
+    HRESULT Skip(uint32_t n) override;
+    HRESULT Reset() override;
+    HRESULT Clone(IGeoDataSetIterator** out) override;
+    HRESULT GetCount(uint32_t* count) override;
+    HRESULT SetProperty(int32_t id, const Variant& value) override;
+    HRESULT GetProperty(int32_t id, Variant* out) override;
+
+private:
+    void Select();
+    ComPtr<GeoDatabase> db_;
+    std::vector<DataSetInfo> all_;
+    std::vector<DataSetInfo> selected_;
+    GeoCover cover_;
+    bool haveCover_ = false;
+    uint32_t minScale_ = 0;
+    uint32_t maxScale_ = 0xFFFFFFFFu;
+    int32_t product_ = -1;
+    size_t cursor_ = 0;
+};
+
+HRESULT CreateGeoQuery(GeoDatabase* db, IGeoDatabaseQuery** out);
+HRESULT CreateDictionary(IGeoDictionary** out);
+
+}  // namespace chartkernel
+
+namespace chartkernel {
+// Database folder names: one path component, no separators.
+bool IsValidDatabaseName(const std::string& name);
+HRESULT DataSetPropertyOf(const DataSetInfo& info, const CellDataPtr& cell, int32_t id, Variant* out);
+}  // namespace chartkernel

@@ -1,0 +1,593 @@
+#include "platform/chartkernel/database_objects.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/geometry_tests.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "platform/chartkernel/s57_cell_reader.h"
+
+namespace chartkernel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCatalogueFile = "catalogue.db";
+constexpr int32_t kStatusDamaged = 2;
+
+bool ValidCellName(const std::string& name) {
+    if (name.empty() || name.size() > 31) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+// Datasets first by usage band, most detailed first, then larger scale.
+bool MoreDetailed(const DataSetInfo& a, const DataSetInfo& b) {
+    if (a.usageBand != b.usageBand) return a.usageBand > b.usageBand;
+    return a.compilationScale < b.compilationScale;
+}
+
+int KindRank(GeometryKind k) {
+    switch (k) {
+    case GeometryKind::Point: return 0;
+    case GeometryKind::Sounding: return 1;
+    case GeometryKind::Line: return 2;
+    case GeometryKind::Area: return 3;
+    default: return 4;
+    }
+}
+
+GeoRect Union(const GeoRect& a, const GeoRect& b) {
+    return GeoRect{std::min(a.west, b.west), std::min(a.south, b.south), std::max(a.east, b.east),
+                   std::max(a.north, b.north)};
+}
+
+}  // namespace
+
+bool IsValidDatabaseName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+HRESULT DataSetPropertyOf(const DataSetInfo& info, const CellDataPtr& cell, int32_t id, Variant* out) {
+    if (!out) return E_POINTER;
+    switch (id) {
+    case dsprop::kUpdateNumber:
+        *out = Variant::UI4(info.update);
+        return S_OK;
+    case dsprop::kBand:
+        *out = Variant::UI4(static_cast<uint32_t>(std::clamp(info.usageBand, 0, 255)));
+        return S_OK;
+    case dsprop::kCoverage: {
+        if (!cell) return KERNEL_E_NOTFOUND;
+        std::vector<int32_t> words{0, static_cast<int32_t>(cell->coverage.size())};
+        for (const auto& ring : cell->coverage) {
+            words.push_back(0);
+            words.push_back(static_cast<int32_t>(ring.size()));
+            for (const GeoPoint& p : ring) {
+                words.push_back(p.lon);
+                words.push_back(p.lat);
+            }
+        }
+        *out = Variant::Int32Array(words);
+        return S_OK;
+    }
+    case dsprop::kStatusFlags:
+        *out = Variant::I4(0);
+        return S_OK;
+    case dsprop::kCellType:
+        *out = Variant::I4(info.type);
+        return S_OK;
+    case dsprop::kUpdateIssueDate: {
+        int32_t ymd = info.updateDate ? info.updateDate : info.issueDate;
+        if (ymd <= 0) return KERNEL_E_NOTFOUND;
+        *out = Variant::Date(OleDateFromCivil(ymd / 10000, (ymd / 100) % 100, ymd % 100));
+        return S_OK;
+    }
+    case dsprop::kStatusValue:
+        *out = Variant::I4(-1);
+        return S_OK;
+    default:
+        out->Clear();
+        return E_INVALIDARG;
+    }
+}
+
+GeoDatabase::~GeoDatabase() = default;
+
+HRESULT GeoDatabase::Fail(HRESULT hr, std::string text) {
+    std::lock_guard<std::mutex> lock(errorMu_);
+    lastError_ = std::move(text);
+    return hr;
+}
+
+std::string GeoDatabase::LastError() {
+    std::lock_guard<std::mutex> lock(errorMu_);
+    return lastError_;
+}
+
+HRESULT GeoDatabase::QueryExtra(const GUID& iid, void** out) {
+    if (iid == kIID_GeoDatabaseProperties) {
+        *out = static_cast<IGeoProperties*>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (iid == IGeoDictionary::kIID) return CreateDictionary(reinterpret_cast<IGeoDictionary**>(out));
+    return E_NOINTERFACE;
+}
+
+HRESULT GeoDatabase::GetDictionary(IGeoDictionary** out) {
+    if (!out) return E_POINTER;
+    return CreateDictionary(out);
+}
+
+HRESULT GeoDatabase::GetTopic(GUID* topic) {
+    if (!topic) return E_POINTER;
+    *topic = kS52TopicGuid;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& folder) {
+    std::string error;
+    ChartCatalogue catalogue;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(folder) / kCatalogueFile, ec))
+        return Fail(KERNEL_E_NOTFOUND, "no chart database \"" + name + "\" in " + ChartArea());
+    HRESULT hr = catalogue.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
+    std::vector<CatalogueEntry> entries;
+    if (SUCCEEDED(hr)) hr = catalogue.LoadAll(&entries, &error);
+    if (FAILED(hr)) return Fail(hr, name + ": " + error);
+    std::lock_guard<std::mutex> lock(mu_);
+    catalogue_.Close();
+    catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
+    entries_ = std::move(entries);
+    loaded_.clear();
+    name_ = name;
+    folder_ = folder;
+    open_ = true;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::Open(const char* name) {
+    std::string wanted = name ? name : "";
+    if (wanted.empty()) {
+        ComPtr<IInstalledDatabases> installed;
+        HRESULT hr = CreateInstance(CLSID_InstalledDatabases, &installed);
+        int32_t index = -1;
+        if (SUCCEEDED(hr)) hr = installed->GetDefaultIndex(&index);
+        if (FAILED(hr) || index < 0 || FAILED(installed->GetName(index, &wanted)))
+            return Fail(KERNEL_E_NOTFOUND, "no chart database installed in " + ChartArea());
+    }
+    if (!IsValidDatabaseName(wanted)) return Fail(E_INVALIDARG, "invalid chart database name \"" + wanted + "\"");
+    Fail(S_OK, "");
+    return OpenFolder(wanted, (fs::path(ChartArea()) / wanted).string());
+}
+
+HRESULT GeoDatabase::Close() {
+    std::lock_guard<std::mutex> lock(mu_);
+    catalogue_.Close();
+    entries_.clear();
+    loaded_.clear();
+    open_ = false;
+    return S_OK;
+}
+
+std::vector<DataSetInfo> GeoDatabase::Snapshot() {
+    std::lock_guard<std::mutex> lock(mu_);
+    std::vector<DataSetInfo> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e.info);
+    return out;
+}
+
+bool GeoDatabase::FindInfo(const GUID& id, DataSetInfo* out) {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (const auto& e : entries_)
+        if (e.info.id == id) {
+            if (out) *out = e.info;
+            return true;
+        }
+    return false;
+}
+
+std::string GeoDatabase::Name() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return name_;
+}
+
+HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
+    if (!out) return E_POINTER;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!open_) return KERNEL_E_NOTOPEN;
+        auto hit = loaded_.find(id);
+        if (hit != loaded_.end()) {
+            *out = hit->second;
+            return S_OK;
+        }
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+        if (it == entries_.end()) return KERNEL_E_NOTFOUND;
+        if (it->info.status == kStatusDamaged)
+            return Fail(KERNEL_E_CORRUPT, "dataset " + it->info.cellName + " is damaged and needs a new import");
+        path = (fs::path(folder_) / it->storeFile).string();
+    }
+    CellDataPtr cell;
+    std::string error;
+    HRESULT hr = ReadCellFile(path, &cell, &error);
+    std::lock_guard<std::mutex> lock(mu_);
+    if (FAILED(hr)) {
+        for (auto& e : entries_)
+            if (e.info.id == id) e.info.status = kStatusDamaged;
+        std::string ignored;
+        catalogue_.SetStatus(id, kStatusDamaged, &ignored);
+        return Fail(hr, error);
+    }
+    auto [pos, inserted] = loaded_.emplace(id, cell);
+    *out = pos->second;
+    (void)inserted;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    DataSetInfo info;
+    if (!FindInfo(id, &info)) return KERNEL_E_NOTFOUND;
+    return GeoDataSet::Create(this, info).CopyTo(out);
+}
+
+HRESULT GeoDatabase::GetDataSetHeader(const GUID& id, std::vector<uint8_t>* block) {
+    if (!block) return E_POINTER;
+    DataSetInfo info;
+    if (!FindInfo(id, &info)) return KERNEL_E_NOTFOUND;
+    *block = BuildHeaderBlock(info);
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetObject(const GUID& guid, IGeoObject** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    uint8_t bytes[16];
+    GuidToBytes(guid, bytes);
+    uint8_t idBytes[16] = {};
+    std::copy(bytes + 8, bytes + 16, idBytes);
+    CellDataPtr cell;
+    HRESULT hr = LoadCell(GuidFromBytes(idBytes), &cell);
+    if (FAILED(hr)) return hr == KERNEL_E_NOTFOUND ? E_FAIL : hr;
+    for (uint32_t i = 0; i < cell->features.size(); ++i)
+        if (cell->features[i].guid == guid) return GeoObject::Create(this, ObjRef{cell, i}).CopyTo(out);
+    return E_FAIL;
+}
+
+HRESULT GeoDatabase::CreateQuery(IGeoDatabaseQuery** out) {
+    if (!out) return E_POINTER;
+    return CreateGeoQuery(this, out);
+}
+
+HRESULT GeoDatabase::GetDataSetCount(uint32_t* count) {
+    if (!count) return E_POINTER;
+    std::lock_guard<std::mutex> lock(mu_);
+    *count = static_cast<uint32_t>(entries_.size());
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetFolder(std::string* folder) {
+    if (!folder) return E_POINTER;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!open_) return KERNEL_E_NOTOPEN;
+    *folder = folder_;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetCover(GeoRect* rect) {
+    if (!rect) return E_POINTER;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (entries_.empty()) return S_FALSE;
+    GeoRect r = entries_[0].info.cover;
+    for (const auto& e : entries_) r = Union(r, e.info.cover);
+    *rect = r;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetDataSetIterator(IGeoDataSetIterator** out) {
+    if (!out) return E_POINTER;
+    return DataSetIterator::Create(this, Snapshot()).CopyTo(out);
+}
+
+template <class Test>
+HRESULT GeoDatabase::Collect(const GeoRect& rect, Test test, std::vector<ObjRef>* out) {
+    std::vector<DataSetInfo> infos = Snapshot();
+    std::stable_sort(infos.begin(), infos.end(), MoreDetailed);
+    for (const DataSetInfo& info : infos) {
+        if (info.status != 0 || !RectsMeet(info.cover, rect)) continue;
+        CellDataPtr cell;
+        if (FAILED(LoadCell(info.id, &cell))) continue;  // a damaged cell does not stop the others
+        for (uint32_t i = 0; i < cell->features.size(); ++i) {
+            const Feature& f = cell->features[i];
+            if (f.kind == GeometryKind::None || !RectsMeet(f.bounds, rect)) continue;
+            if (test(f)) out->push_back(ObjRef{cell, i});
+        }
+    }
+    return S_OK;
+}
+
+HRESULT GeoDatabase::MakeObjectIterator(std::vector<ObjRef> refs, IGeoObjectIterator** out) {
+    return ObjectIterator::Create(this, std::move(refs), nullptr).CopyTo(out);
+}
+
+HRESULT GeoDatabase::FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoObjectIterator** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (radius < 0) return E_INVALIDARG;
+    GeoRect rect{static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t(point.lon) - radius)),
+                 static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t(point.lat) - radius)),
+                 static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(point.lon) + radius)),
+                 static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(point.lat) + radius))};
+    std::vector<ObjRef> refs;
+    Collect(rect, [&](const Feature& f) { return FeatureNearPoint(f, point, radius); }, &refs);
+    // Within each cell: points first, then soundings, lines and areas.
+    std::stable_sort(refs.begin(), refs.end(), [](const ObjRef& a, const ObjRef& b) {
+        if (a.cell != b.cell) return false;
+        return KindRank(a.feature().kind) < KindRank(b.feature().kind);
+    });
+    return MakeObjectIterator(std::move(refs), out);
+}
+
+HRESULT GeoDatabase::FindObjectsInRect(const GeoRect& rect, IGeoObjectIterator** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (rect.west > rect.east || rect.south > rect.north) return E_INVALIDARG;
+    std::vector<GeoPoint> ring{{rect.west, rect.south}, {rect.east, rect.south}, {rect.east, rect.north},
+                               {rect.west, rect.north}};
+    std::vector<ObjRef> refs;
+    Collect(rect, [&](const Feature& f) { return FeatureMeetsPolygon(f, ring); }, &refs);
+    return MakeObjectIterator(std::move(refs), out);
+}
+
+HRESULT GeoDatabase::GetName(std::string* name) {
+    if (!name) return E_POINTER;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!open_) return KERNEL_E_NOTOPEN;
+    *name = name_;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetCellProperty(const GUID& cellId, int32_t id, Variant* out) {
+    if (!out) return E_POINTER;
+    DataSetInfo info;
+    if (!FindInfo(cellId, &info)) return KERNEL_E_NOTFOUND;
+    CellDataPtr cell;
+    if (id == dsprop::kCoverage && FAILED(LoadCell(cellId, &cell))) return KERNEL_E_NOTFOUND;
+    return DataSetPropertyOf(info, cell, id, out);
+}
+
+HRESULT GeoDatabase::DatabasesChanged() {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        if (it->second.use_count() == 1)
+            it = loaded_.erase(it);
+        else
+            ++it;
+    }
+    return S_OK;
+}
+
+HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId) {
+    CellData cell;
+    std::string error;
+    HRESULT hr = ReadS57Cell(baseCellPath, &cell, &error);
+    if (FAILED(hr)) return Fail(hr, error);
+    hr = ImportCellData(cell, datasetId);
+    if (FAILED(hr)) return hr;
+    // Keep the cell files beside the catalogue: ENC/<cell>/<cell>.000 and its updates.
+    std::string folder;
+    if (SUCCEEDED(GetFolder(&folder))) {
+        std::error_code ec;
+        fs::path target = fs::path(folder) / "ENC" / cell.info.cellName;
+        fs::remove_all(target, ec);
+        fs::create_directories(target, ec);
+        std::vector<std::string> files{baseCellPath};
+        for (const std::string& u : FindUpdateFiles(baseCellPath)) files.push_back(u);
+        for (const std::string& f : files) fs::copy_file(f, target / fs::path(f).filename(), fs::copy_options::overwrite_existing, ec);
+        std::lock_guard<std::mutex> lock(mu_);
+        for (auto& e : entries_)
+            if (e.info.id == cell.info.id) {
+                e.source = baseCellPath;
+                std::string ignored;
+                catalogue_.Put(e, &ignored);
+            }
+    }
+    return S_OK;
+}
+
+HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
+    if (!ValidCellName(input.info.cellName))
+        return Fail(E_INVALIDARG, "invalid cell name \"" + input.info.cellName + "\"");
+    auto cell = std::make_shared<CellData>(input);
+    DataSetInfo& info = cell->info;
+    info.id = DataSetIdFromCellName(info.cellName);
+    info.objectCount = static_cast<uint32_t>(cell->features.size());
+    info.status = 0;
+    uint8_t nameBytes[16];
+    GuidToBytes(info.id, nameBytes);
+    bool firstBounds = true;
+    GeoRect all{};
+    for (uint32_t i = 0; i < cell->features.size(); ++i) {
+        Feature& f = cell->features[i];
+        uint64_t total = 0;
+        for (uint32_t s : f.partSizes) total += s;
+        if (!f.partSizes.empty() && total != f.points.size())
+            return Fail(KERNEL_E_BADCELL, info.cellName + ": object " + std::to_string(i) + " has inconsistent parts");
+        if (f.kind == GeometryKind::Area && f.ringFlags.size() != f.partSizes.size())
+            f.ringFlags.assign(f.partSizes.size(), 0);
+        // Object identifiers carry the cell name so that a lookup finds the cell.
+        uint8_t g[16];
+        GuidToBytes(f.guid, g);
+        if (f.guid.IsNull())
+            for (int b = 0; b < 4; ++b) g[b] = static_cast<uint8_t>((i + 1) >> (8 * b));
+        std::copy(nameBytes, nameBytes + 8, g + 8);
+        f.guid = GuidFromBytes(g);
+        std::sort(f.attributes.begin(), f.attributes.end(),
+                  [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });
+        if (f.kind != GeometryKind::None) {
+            all = firstBounds ? f.bounds : Union(all, f.bounds);
+            firstBounds = false;
+        }
+    }
+    if (info.cover == GeoRect{}) info.cover = all;
+
+    std::string name, folder;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!open_) return Fail(KERNEL_E_NOTOPEN, "chart database not open");
+        name = name_;
+        folder = folder_;
+        for (const auto& e : entries_)
+            if (e.info.id == info.id && e.info.status == 0 &&
+                (e.info.edition > info.edition || (e.info.edition == info.edition && e.info.update > info.update)))
+                return Fail(KERNEL_E_BADCELL, info.cellName + ": edition " + std::to_string(info.edition) + " update " +
+                                                  std::to_string(info.update) + " is older than the installed one");
+    }
+    ComPtr<INotifyManager> notify;
+    GetNotifyManager(notify.Put());
+    if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdating, 0);
+
+    CatalogueEntry entry;
+    entry.info = info;
+    entry.storeFile = "cells/" + info.cellName + ".pkc";
+    std::error_code ec;
+    fs::create_directories(fs::path(folder) / "cells", ec);
+    std::string error;
+    HRESULT hr = WriteCellFile((fs::path(folder) / entry.storeFile).string(), *cell, &error);
+    if (FAILED(hr)) return Fail(hr, error);
+    entry.storeSize = static_cast<uint64_t>(fs::file_size(fs::path(folder) / entry.storeFile, ec));
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        hr = catalogue_.Put(entry, &error);
+        if (FAILED(hr)) return Fail(hr, error);
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const CatalogueEntry& e) { return e.info.id == info.id; });
+        if (it != entries_.end())
+            *it = entry;
+        else
+            entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry,
+                                             [](const CatalogueEntry& a, const CatalogueEntry& b) {
+                                                 return a.info.cellName < b.info.cellName;
+                                             }),
+                            entry);
+        loaded_[info.id] = cell;
+    }
+    if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
+    if (datasetId) *datasetId = info.id;
+    Fail(S_OK, "");
+    return S_OK;
+}
+
+HRESULT GeoDatabase::ImportFolder(const std::string& folder, uint32_t* imported, uint32_t* failed) {
+    uint32_t ok = 0, bad = 0;
+    std::string firstError;
+    std::error_code ec;
+    std::vector<fs::path> cells;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".000") cells.push_back(it->path());
+    if (ec && cells.empty()) return Fail(KERNEL_E_IO, "cannot read " + folder);
+    std::sort(cells.begin(), cells.end());
+    for (const fs::path& p : cells) {
+        if (SUCCEEDED(ImportCell(p.string(), nullptr))) {
+            ++ok;
+        } else {
+            ++bad;
+            if (firstError.empty()) firstError = LastError();
+        }
+    }
+    if (imported) *imported = ok;
+    if (failed) *failed = bad;
+    if (bad) {
+        Fail(S_FALSE, firstError);
+        return S_FALSE;
+    }
+    return S_OK;
+}
+
+HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
+    std::string name, folder, storeFile, cellName, error;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+        if (it == entries_.end()) return KERNEL_E_NOTFOUND;
+        HRESULT hr = catalogue_.Remove(id, &error);
+        if (FAILED(hr)) return Fail(hr, error);
+        name = name_;
+        folder = folder_;
+        storeFile = it->storeFile;
+        cellName = it->info.cellName;
+        entries_.erase(it);
+        loaded_.erase(id);
+    }
+    std::error_code ec;
+    fs::remove(fs::path(folder) / storeFile, ec);
+    fs::remove_all(fs::path(folder) / "ENC" / cellName, ec);
+    ComPtr<INotifyManager> notify;
+    if (SUCCEEDED(GetNotifyManager(notify.Put()))) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
+    return S_OK;
+}
+
+HRESULT GeoDatabase::Verify(uint32_t* bad) {
+    uint32_t count = 0;
+    for (const DataSetInfo& info : Snapshot()) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            loaded_.erase(info.id);
+        }
+        CellDataPtr cell;
+        if (FAILED(LoadCell(info.id, &cell))) ++count;
+    }
+    if (bad) *bad = count;
+    return count ? S_FALSE : S_OK;
+}
+
+HRESULT GeoDatabase::ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) {
+    if (!count || (maxCount > 0 && !codes)) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+HRESULT GeoDatabase::GetCount(int32_t* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+HRESULT GeoDatabase::GetTitle(int32_t, std::string* title) { return title ? E_INVALIDARG : E_POINTER; }
+HRESULT GeoDatabase::GetDescription(int32_t, std::string* text) { return text ? E_INVALIDARG : E_POINTER; }
+HRESULT GeoDatabase::Switch(int32_t, int32_t, int32_t) { return E_INVALIDARG; }
+HRESULT GeoDatabase::GetState(int32_t, int32_t* stateFlags) { return stateFlags ? E_INVALIDARG : E_POINTER; }
+
+HRESULT GeoDatabase::SetProperty(int32_t id, const Variant& value) {
+    if (id == dbprop::kExtraScale) return E_ACCESSDENIED;
+    std::lock_guard<std::mutex> lock(mu_);
+    properties_[id] = value;
+    return S_OK;
+}
+
+HRESULT GeoDatabase::GetProperty(int32_t id, Variant* out) {
+    if (!out) return E_POINTER;
+    if (id == dbprop::kExtraScale) {
+        *out = Variant::UI4(0);
+        return S_OK;
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = properties_.find(id);
+    if (it == properties_.end()) {
+        out->Clear();
+        return S_FALSE;
+    }
+    *out = it->second;
+    return S_OK;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,27 @@
+#pragma once
+
+// Planar tests of chart geometry in chart units (int64 arithmetic, exact).
+// Areas are even-odd over all their rings; borders count as inside.
+// Geometry that crosses 180 degrees is not unwrapped.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/chartkernel/chart_feature.h"
+
+namespace chartkernel {
+
+bool RectsMeet(const GeoRect& a, const GeoRect& b);
+bool SegmentsMeet(const GeoPoint& a, const GeoPoint& b, const GeoPoint& c, const GeoPoint& d);
+// Even-odd over the rings given by sizes (one ring when sizes is empty).
+bool PointInRings(const GeoPoint& p, const std::vector<GeoPoint>& points, const std::vector<uint32_t>& sizes);
+// Whether any part of the feature lies in the closed ring (the ring need not
+// repeat its first point).
+bool FeatureMeetsPolygon(const Feature& f, const std::vector<GeoPoint>& ring);
+// Indexes of the soundings inside the ring.
+std::vector<uint32_t> SoundingsInPolygon(const Feature& f, const std::vector<GeoPoint>& ring);
+// Whether the feature comes within radius (chart units, box distance for
+// points) of the point; areas also when the point lies inside them.
+bool FeatureNearPoint(const Feature& f, const GeoPoint& p, int32_t radius);
+
+}  // namespace chartkernel

@@ -1,0 +1,144 @@
+#include "platform/chartkernel/s57_catalogue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <cpl_conv.h>
+
+namespace chartkernel {
+
+std::vector<std::string> SplitCsvLine(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            out.push_back(field);
+            field.clear();
+        } else if (c != '\r' && c != '\n') {
+            field += c;
+        }
+    }
+    out.push_back(field);
+    return out;
+}
+
+namespace {
+
+std::string FindGdalTable(const char* file) {
+    const char* found = CPLFindFile("gdal", file);
+    if (found) return found;
+    std::string fallback = std::string("/usr/share/gdal/") + file;
+    std::ifstream probe(fallback);
+    return probe ? fallback : std::string();
+}
+
+bool ParseCode(const std::string& text, int32_t* code) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v <= 0 || v > 65535) return false;
+    *code = static_cast<int32_t>(v);
+    return true;
+}
+
+// The classes and attributes the kernel itself relies on, for a system
+// without GDAL's tables.
+const S57ClassEntry kBuiltinClasses[] = {
+    {4, "ACHARE", "Anchorage area"},    {5, "BCNCAR", "Beacon, cardinal"},  {7, "BCNLAT", "Beacon, lateral"},
+    {11, "BRIDGE", "Bridge"},            {14, "BOYCAR", "Buoy, cardinal"},   {17, "BOYLAT", "Buoy, lateral"},
+    {21, "CBLOHD", "Cable, overhead"},   {30, "COALNE", "Coastline"},        {42, "DEPARE", "Depth area"},
+    {43, "DEPCNT", "Depth contour"},     {46, "DRGARE", "Dredged area"},     {71, "LNDARE", "Land area"},
+    {75, "LIGHTS", "Light"},             {86, "OBSTRN", "Obstruction"},      {112, "RESARE", "Restricted area"},
+    {129, "SOUNDG", "Sounding"},         {153, "UWTROC", "Underwater/awash rock"},
+    {159, "WRECKS", "Wreck"},            {302, "M_COVR", "Coverage"},
+};
+const S57AttributeEntry kBuiltinAttributes[] = {
+    {18, "CATCOV", "Category of coverage", 'E'},  {75, "COLOUR", "Colour", 'L'},
+    {80, "CSCALE", "Compilation scale", 'I'},      {85, "DATEND", "Date end", 'A'},
+    {86, "DATSTA", "Date start", 'A'},             {87, "DRVAL1", "Depth range value 1", 'F'},
+    {88, "DRVAL2", "Depth range value 2", 'F'},    {116, "OBJNAM", "Object name", 'S'},
+    {133, "SCAMIN", "Scale minimum", 'I'},         {174, "VALDCO", "Value of depth contour", 'F'},
+    {179, "VALSOU", "Value of sounding", 'F'},     {181, "VERCLR", "Vertical clearance", 'F'},
+    {187, "WATLEV", "Water level effect", 'E'},
+};
+
+}  // namespace
+
+S57Catalogue::S57Catalogue() {
+    std::string classFile = FindGdalTable("s57objectclasses.csv");
+    std::string attrFile = FindGdalTable("s57attributes.csv");
+    if (!classFile.empty() && !attrFile.empty()) {
+        std::ifstream cf(classFile);
+        std::string line;
+        std::getline(cf, line);  // column names
+        while (std::getline(cf, line)) {
+            auto f = SplitCsvLine(line);
+            int32_t code = 0;
+            if (f.size() < 3 || !ParseCode(f[0], &code) || f[2].empty() || f[2].size() > 8) continue;
+            classes_.push_back({code, f[2], f[1]});
+        }
+        std::ifstream af(attrFile);
+        std::getline(af, line);
+        while (std::getline(af, line)) {
+            auto f = SplitCsvLine(line);
+            int32_t code = 0;
+            if (f.size() < 4 || !ParseCode(f[0], &code) || f[2].empty() || f[2].size() > 8) continue;
+            attributes_.push_back({code, f[2], f[1], f[3].empty() ? 'S' : f[3][0]});
+        }
+        fromGdal_ = !classes_.empty() && !attributes_.empty();
+    }
+    if (!fromGdal_) {
+        classes_.assign(std::begin(kBuiltinClasses), std::end(kBuiltinClasses));
+        attributes_.assign(std::begin(kBuiltinAttributes), std::end(kBuiltinAttributes));
+    }
+    auto byCode = [](const auto& a, const auto& b) { return a.code < b.code; };
+    std::sort(classes_.begin(), classes_.end(), byCode);
+    std::sort(attributes_.begin(), attributes_.end(), byCode);
+}
+
+const S57Catalogue& S57Catalogue::Instance() {
+    static const S57Catalogue catalogue;
+    return catalogue;
+}
+
+const S57ClassEntry* S57Catalogue::ClassByCode(int32_t code) const {
+    auto it = std::lower_bound(classes_.begin(), classes_.end(), code,
+                               [](const S57ClassEntry& e, int32_t c) { return e.code < c; });
+    return it != classes_.end() && it->code == code ? &*it : nullptr;
+}
+
+const S57ClassEntry* S57Catalogue::ClassByAcronym(const std::string& acronym) const {
+    for (const auto& e : classes_)
+        if (e.acronym == acronym) return &e;
+    return nullptr;
+}
+
+const S57AttributeEntry* S57Catalogue::AttributeByCode(int32_t code) const {
+    auto it = std::lower_bound(attributes_.begin(), attributes_.end(), code,
+                               [](const S57AttributeEntry& e, int32_t c) { return e.code < c; });
+    return it != attributes_.end() && it->code == code ? &*it : nullptr;
+}
+
+const S57AttributeEntry* S57Catalogue::AttributeByAcronym(const std::string& acronym) const {
+    for (const auto& e : attributes_)
+        if (e.acronym == acronym) return &e;
+    return nullptr;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "harbour_fixture.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/chartkernel/render/render_slots.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace kernel_objects_test {
+
+// A query that hands out fixed cells, as the database's query does after Execute.
+class FakeQuery final : public ObjectBase<FakeQuery, IGeoDatabaseQuery> {
+public:
+    explicit FakeQuery(std::vector<CellDataPtr> cells) : cells_(std::move(cells)) {}
+    HRESULT GetDatabase(IGeoDatabase** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT SetArea(const GeoCover&, uint32_t, uint32_t, int32_t) override { return S_OK; }
+    HRESULT GetArea(GeoCover*) override { return E_NOTIMPL; }
+    HRESULT SetDataSets(const std::vector<GUID>&) override { return S_OK; }
+    HRESULT SetFilter(IGeoDatabaseQueryFilter*) override { return S_OK; }
+    HRESULT ResetSelection(int32_t, int32_t) override { return S_OK; }
+    HRESULT Execute() override { return S_OK; }
+    HRESULT Close() override { return S_OK; }
+    HRESULT GetObjects(IGeoObjectIterator**) override { return E_NOTIMPL; }
+    HRESULT GetObjectCount(uint32_t*) override { return E_NOTIMPL; }
+    HRESULT SetClasses(const std::vector<uint16_t>&) override { return S_OK; }
+    HRESULT GetDataSetIterator(IGeoDataSetIterator**) override { return E_NOTIMPL; }
+    HRESULT SetAreaBands(const GeoCover&, int32_t, int32_t, int32_t) override { return S_OK; }
+    HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) override {
+        *out = cells_;
+        return S_OK;
+    }
+
+private:
+    std::vector<CellDataPtr> cells_;
+};
+
+// Records the draw-stage events and checks the context handle while it is valid.
+class StageRecorder final : public ObjectBase<StageRecorder, IGeoDrawEvents> {
+public:
+    HRESULT Invoke(int32_t eventId, const Variant* args, int32_t count) override {
+        if (eventId == kDrawEventEnd) {
+            ended = true;
+            return S_OK;
+        }
+        if (eventId != kDrawEventStage || count != 2 || args[0].Type() != VT_I4 || args[1].Type() != VT_I4)
+            return E_INVALIDARG;
+        int32_t handle = 0, stage = 0;
+        args[0].ToInt32(&handle);
+        args[1].ToInt32(&stage);
+        stages.push_back(stage);
+        contextsValid = contextsValid && DrawContextFromHandle(handle) != nullptr;
+        lastHandle = handle;
+        return S_OK;
+    }
+    std::vector<int32_t> stages;
+    bool ended = false;
+    bool contextsValid = true;
+    int32_t lastHandle = 0;
+};
+
+struct Pass {
+    QImage image;
+    ComPtr<IDisplayList> list;
+};
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+TGeoProjectionInit harbourInit() {
+    TGeoProjectionInit init;
+    init.scale = 30000;
+    init.centreLon = deg2nrm(10.668);
+    init.centreLat = deg2nrm(58.91);
+    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+    return init;
+}
+
+// One drawing pass the way the view runs it: queries drawn by the
+// presentation's catalogue into the canvas's display list, then played.
+Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t scheme, IGeoDrawEvents* sink = nullptr,
+              double rotation = 0.0) {
+    Pass pass;
+    pass.image = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    pass.image.fill(Qt::black);
+    ComPtr<IGeoProjection> projection;
+    ComPtr<IMapViewport> viewport;
+    EXPECT_EQ(CreateGeoProjection(projection.Put()), S_OK);
+    EXPECT_EQ(CreateMapViewport(viewport.Put()), S_OK);
+    const TGeoProjectionInit init = harbourInit();
+    projection->SetInit(&init);
+    viewport->SetRotation(rotation);
+    EXPECT_EQ(CreateDisplayList(pass.list.Put()), S_OK);
+    ComPtr<IGeoDraw> draw;
+    EXPECT_EQ(library->GetDrawObject(draw.Put()), S_OK);
+    uint32_t cookie = 0;
+    if (sink) {
+        EXPECT_EQ(draw->Advise(sink, &cookie), S_OK);
+    }
+
+    ComPtr<IUnknown> presentation;
+    EXPECT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put()), S_OK);
+    ComPtr<IPresentationCatalogue> catalogue;
+    EXPECT_EQ(presentation.As(&catalogue), S_OK);
+
+    QPainter painter(&pass.image);
+    painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
+    GeoCanvas canvas;
+    canvas.dc = &painter;
+    canvas.left = -(kWidth / 2);
+    canvas.right = kWidth / 2;
+    canvas.top = -(kHeight / 2);
+    canvas.bottom = kHeight / 2;
+    canvas.draw = draw.Get();
+    canvas.projection = projection.Get();
+    canvas.viewport = viewport.Get();
+    canvas.displayList = pass.list.Get();
+
+    int32_t ids[] = {dispprop::kSafetyContour, dispprop::kShallowContour, dispprop::kDeepContour,
+                     dispprop::kSafetyDepth, dispprop::kPalette};
+    Variant values[] = {Variant::R4(8.0f), Variant::R4(2.0f), Variant::R4(20.0f), Variant::R4(8.0f),
+                        Variant::I4(scheme)};
+    CMDispParams params{values, ids, 5, 5};
+    IGeoDatabaseQuery* queries[] = {query};
+    EXPECT_EQ(pass.list->Clear(), S_OK);
+    EXPECT_EQ(catalogue->DrawQueries(queries, 1, &canvas, &params), S_OK);
+    EXPECT_EQ(draw->Play(&canvas, &params), S_OK);
+    EXPECT_EQ(draw->Finish(), S_OK);
+    if (sink) {
+        EXPECT_EQ(draw->Unadvise(cookie), S_OK);
+    }
+    return pass;
+}
+
+QPoint pixelOf(double lon, double lat, double rotation = 0.0) {
+    MercatorProjection p;
+    p.setInit(harbourInit());
+    ViewportRotation v;
+    v.setDegrees(rotation);
+    const PlanePoint d = v.planeToDevice(p.geoToPlane({deg2nrm(lon), deg2nrm(lat)}));
+    const QPointF px = SceneLogicalTransform(kWidth, kHeight).map(QPointF(d.x, d.y));
+    return QPoint(static_cast<int>(std::floor(px.x())), static_cast<int>(std::floor(px.y())));
+}
+
+Rgb at(const QImage& image, QPoint p) { return image.pixel(p) & 0xFFFFFF; }
+
+class KernelObjects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(CreatePresentationLibrary(library.Put()), S_OK);
+        cell = std::make_shared<const CellData>(harbour::BuildHarbourCell(3));
+        query = FakeQuery::Create(std::vector<CellDataPtr>{cell});
+    }
+    ComPtr<IPresentationLibrary> library;
+    CellDataPtr cell;
+    ComPtr<FakeQuery> query;
+};
+
+TEST_F(KernelObjects, ProjectionAndViewportObjectsConvertBothWays) {
+    ComPtr<IGeoProjection> projection;
+    ComPtr<IMapViewport> viewport;
+    ASSERT_EQ(CreateGeoProjection(projection.Put()), S_OK);
+    ASSERT_EQ(CreateMapViewport(viewport.Put()), S_OK);
+    const TGeoProjectionInit init = harbourInit();
+    EXPECT_EQ(projection->SetInit(&init), S_OK);
+    TGeoProjectionInit back;
+    EXPECT_EQ(projection->GetInit(&back), S_OK);
+    EXPECT_EQ(back, init);
+    EXPECT_EQ(projection->GetInit(nullptr), E_POINTER);
+
+    EXPECT_EQ(viewport->SetRotation(-90.0), S_OK);
+    double degrees = 0, radians = 0;
+    viewport->GetRotation(&degrees);
+    viewport->GetAngle(&radians);
+    EXPECT_DOUBLE_EQ(degrees, 270.0);
+    EXPECT_NEAR(radians, 3 * 3.14159265358979 / 2, 1e-12);
+
+    // Device point -> plane -> geo -> plane -> device.
+    const PlanePoint device{123.0, -45.0};
+    PlanePoint plane, again, deviceBack;
+    GeoPoint geo;
+    viewport->DeviceToPlane(&device, &plane);
+    projection->PlaneToGeo(&plane, &geo);
+    projection->GeoToPlane(&geo, &again);
+    viewport->PlaneToDevice(&again, &deviceBack);
+    EXPECT_NEAR(deviceBack.x, device.x, 1.0);
+    EXPECT_NEAR(deviceBack.y, device.y, 1.0);
+
+    // The screen rectangle of a 1000 x 800 window, as a geographic rectangle
+    // from the whole world with flag 1.
+    PlaneRect screen;
+    screen.left = -500;
+    screen.right = 500;
+    screen.bottom = -400;
+    screen.top = 400;
+    GeoRect rect = kWholeWorldGeoRect;
+    EXPECT_EQ(projection->PlaneRectToGeo(&screen, &rect, 1), S_OK);
+    EXPECT_TRUE(cross__GeoPoint_GeoRect({init.centreLon, init.centreLat}, rect));
+    EXPECT_LT(rect.west, init.centreLon);
+    EXPECT_GT(rect.north, init.centreLat);
+
+    PlaneRect world;
+    EXPECT_EQ(projection->GetRect(&world), S_OK);
+    EXPECT_LT(world.left, -1e6);
+    EXPECT_GT(world.top, 1e5);
+    EXPECT_LT(world.bottom, -1e6);
+
+    // It answers the plane converter the objects use for their shapes.
+    ComPtr<IGeoPlaneConverter> converter;
+    EXPECT_EQ(projection.As(&converter), S_OK);
+    ComPtr<IGeoDraw> notADraw;
+    EXPECT_EQ(projection.As(&notADraw), E_NOINTERFACE);
+}
+
+TEST_F(KernelObjects, PassThroughThePresentationShowsTheHarbourInDayAndNightColours) {
+    struct Probe {
+        double lon, lat;
+        Colour colour;
+        int dy;
+    };
+    const Probe probes[] = {{10.634, 58.910, Colour::LANDA, 0},
+                            {10.648, 58.910, Colour::DEPVS, 0},
+                            {10.700, 58.912, Colour::DEPDW, 0},
+                            {harbour::kContour10Lon, 58.900, Colour::DEPSC, 0},
+                            {harbour::kRedBuoyLon, harbour::kRedBuoyLat, Colour::CHRED, -7}};
+    for (int scheme : {0, 4}) {
+        const Pass pass = drawPass(library.Get(), query.Get(), scheme);
+        for (const Probe& p : probes)
+            EXPECT_EQ(at(pass.image, pixelOf(p.lon, p.lat) + QPoint(0, p.dy)), SchemeColour(scheme, p.colour))
+                << ColourTokenName(static_cast<int>(p.colour)) << " scheme " << scheme;
+    }
+}
+
+TEST_F(KernelObjects, PlayFiresEveryStageInOrderThenTheEndEvent) {
+    auto recorder = StageRecorder::Create();
+    drawPass(library.Get(), query.Get(), 0, recorder.Get());
+    ASSERT_EQ(recorder->stages.size(), 10u);
+    for (size_t i = 0; i < recorder->stages.size(); ++i) EXPECT_EQ(recorder->stages[i], StageOfPriority(static_cast<int>(i)));
+    EXPECT_TRUE(recorder->ended);
+    EXPECT_TRUE(recorder->contextsValid);
+    // The handle dies with the play.
+    EXPECT_EQ(DrawContextFromHandle(recorder->lastHandle), nullptr);
+    // The thresholds the view listens for are all passed in one pass.
+    EXPECT_GE(recorder->stages.back(), 8100);
+}
+
+TEST_F(KernelObjects, DisplayListFindsTheBuoyAndTheDrawObjectKeepsTheRecord) {
+    const Pass pass = drawPass(library.Get(), query.Get(), 0);
+    const QPoint buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat);
+    std::vector<DrawnObject> hits;
+    EXPECT_EQ(pass.list->HitTest(buoy.x(), buoy.y() - 6, 3, &hits), S_OK);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().classCode, objclass::BOYLAT);
+    EXPECT_EQ(hits.front().dataSet, cell->info.id);
+    EXPECT_EQ(pass.list->HitTest(0, 0, -1, &hits), E_INVALIDARG);
+
+    ComPtr<IGeoDraw> draw;
+    library->GetDrawObject(draw.Put());
+    ComPtr<IGeoDraw> same;
+    library->GetDrawObject(same.Put());
+    EXPECT_EQ(draw, same);
+    ComPtr<IDrawnObjects> drawn;
+    ASSERT_EQ(draw.As(&drawn), S_OK);
+    ComPtr<IDisplayList> record;
+    EXPECT_EQ(drawn->GetDrawnRecord(record.Put()), S_OK);
+    EXPECT_EQ(record, pass.list);
+    uint32_t count = 0;
+    record->GetCount(&count);
+    EXPECT_GE(count, 15u);
+    EXPECT_EQ(record->Clear(), S_OK);
+    record->GetCount(&count);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(KernelObjects, ViewingGroupFilterAttachedToTheQueryHidesItsGroups) {
+    ComPtr<IViewingGroupFilter> filter;
+    ASSERT_EQ(CreateViewingGroupFilter(filter.Put()), S_OK);
+    EXPECT_EQ(filter->Switch(0, 27010, 0), E_UNEXPECTED);  // before Init
+    EXPECT_EQ(filter->Init(nullptr), E_INVALIDARG);
+    ASSERT_EQ(filter->Init(query.Get()), S_OK);
+    ASSERT_EQ(filter->Reset(), S_OK);
+    // The view's lights filter: everything off, then lights on.
+    EXPECT_EQ(filter->Switch(0, 10000, 4), S_OK);
+    EXPECT_EQ(filter->Switch(1, 27070, 0), S_OK);
+    int32_t on = -1;
+    filter->IsOn(27070, &on);
+    EXPECT_EQ(on, 1);
+    filter->IsOn(12010, &on);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(filter->AttachToQuery(query.Get()), S_OK);
+    const QPoint land = pixelOf(10.634, 58.91);
+    const QPoint buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat) + QPoint(0, -7);
+    Pass pass = drawPass(library.Get(), query.Get(), 0);
+    EXPECT_EQ(at(pass.image, land), 0u);  // land not drawn: the black ground shows
+    EXPECT_NE(at(pass.image, buoy), SchemeColour(0, Colour::CHRED));
+    EXPECT_EQ(filter->DetachFromQuery(query.Get()), S_OK);
+    EXPECT_EQ(filter->DetachFromQuery(query.Get()), S_FALSE);
+    pass = drawPass(library.Get(), query.Get(), 0);
+    EXPECT_EQ(at(pass.image, land), SchemeColour(0, Colour::LANDA));
+    EXPECT_EQ(filter->Switch(1, 999999, 0), E_INVALIDARG);
+    ComPtr<IUnknown> props;
+    EXPECT_EQ(filter->GetPropertyObject(props.Put()), E_NOTIMPL);
+}
+
+TEST_F(KernelObjects, PresentationsColourTablesAndPalettes) {
+    ComPtr<IUnknown> unknown;
+    EXPECT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "Other", 0, 0, unknown.Put()), E_INVALIDARG);
+    EXPECT_EQ(library->CreatePresentation(GUID{1, 2, 3, {}}, "S52", 0, 0, unknown.Put()), E_INVALIDARG);
+    ASSERT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "z-ivi", 3, 4, unknown.Put()), S_OK);
+    ComPtr<ITopicPresentation> topic;
+    ASSERT_EQ(unknown.As(&topic), S_OK);
+    std::string name, classText;
+    topic->GetName(&name);
+    topic->GetClassText(&classText);
+    EXPECT_EQ(name, "Z-Ivi");
+    GUID parsed;
+    ASSERT_TRUE(GuidFromString(classText, &parsed));
+    EXPECT_EQ(parsed, kDefaultPresentationTopic);
+
+    ComPtr<IColorTable> table;
+    ASSERT_EQ(unknown.As(&table), S_OK);
+    int32_t count = 0;
+    table->GetCount(&count);
+    EXPECT_EQ(count, 63);
+    std::vector<tagCMColorEntry> colours(static_cast<size_t>(count));
+    EXPECT_EQ(table->GetColours(4, count, colours.data()), S_OK);
+    EXPECT_EQ(FromColorRef(colours[static_cast<size_t>(Colour::DEPDW)].colour), SchemeColour(4, Colour::DEPDW));
+    EXPECT_EQ(table->GetColours(5, count, colours.data()), E_INVALIDARG);
+    std::vector<int16_t> map(63);
+    table->GetIndexMap(63, map.data());
+    EXPECT_EQ(map[62], 62);
+    map[5] = 200;
+    EXPECT_EQ(table->SetIndexMap(63, map.data()), S_OK);
+    table->GetIndexMap(63, map.data());
+    EXPECT_EQ(map[5], 200);
+    EXPECT_EQ(table->SetIndexMap(64, map.data()), E_INVALIDARG);
+
+    ComPtr<IGeoProperties> properties;
+    ASSERT_EQ(unknown.As(&properties), S_OK);
+    Variant version;
+    EXPECT_EQ(properties->GetProperty(4, &version), S_OK);
+    EXPECT_FALSE(version.TextValue().empty());
+
+    ComPtr<IPaletteService> palettes;
+    ASSERT_EQ(library.As(&palettes), S_OK);
+    PaletteHandle palette;
+    EXPECT_EQ(palettes->MakePalette(&palette, 3, 0, 0, 0, 0), S_OK);
+    ASSERT_EQ(palette->entries.size(), 63u);
+    EXPECT_EQ(FromColorRef(palette->entries[static_cast<size_t>(Colour::LANDA)]), SchemeColour(3, Colour::LANDA));
+    EXPECT_EQ(palettes->MakePalette(&palette, 5, 0, 0, 0, 0), E_INVALIDARG);
+
+    // A palette file's table wins for the schemes it holds.
+    testsupport::TempDir dir;
+    const auto file = dir.write("Standard.pal", "[S52]\nColors=3\nStartIndex=0\nDusk=RGB(0,128,255);FF00FF;rgb(1,x,2)\n");
+    EXPECT_EQ(palettes->UsePaletteFile(file.u16string()), S_OK);
+    EXPECT_EQ(palettes->MakePalette(&palette, 3, 0, 0, 0, 0), S_OK);
+    ASSERT_EQ(palette->entries.size(), 3u);
+    EXPECT_EQ(palette->entries[0], 0x00FF8000u);
+    EXPECT_EQ(palette->entries[1], 0x00FF00FFu);
+    EXPECT_EQ(palette->entries[2], 0u);  // components that are not numbers give black
+    EXPECT_EQ(palettes->MakePalette(&palette, 4, 0, 0, 0, 0), S_OK);
+    EXPECT_EQ(palette->entries.size(), 63u);  // no night table in the file
+}
+
+TEST_F(KernelObjects, FillAreaPaintsTheNoDataGround) {
+    ComPtr<IUnknown> unknown;
+    library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, unknown.Put());
+    ComPtr<IGeoPresentation> presentation;
+    ASSERT_EQ(unknown.As(&presentation), S_OK);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setTransform(SceneLogicalTransform(100, 100));
+    const PlanePoint square[] = {{-50, 50}, {50, 50}, {50, -50}, {-50, -50}, {-50, 50}};
+    EXPECT_EQ(presentation->FillArea(22, &painter, square, 5, 1, 0, 0), S_OK);
+    EXPECT_EQ(presentation->FillArea(23, &painter, square, 5, 1, 0, 0), S_OK);
+    EXPECT_EQ(presentation->FillArea(7, &painter, square, 5, 1, 0, 0), E_INVALIDARG);
+    EXPECT_EQ(presentation->FillArea(22, &painter, square, 2, 1, 0, 0), E_INVALIDARG);
+    painter.end();
+    int nodata = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) nodata += at(image, QPoint(x, y)) == SchemeColour(0, Colour::NODTA);
+    EXPECT_GT(nodata, 8000);
+}
+
+TEST(RenderSlots, RolesNamedBySlotAreTheMethodsTheCallersExpect) {
+    EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 3), "GetInit");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 4), "SetInit");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 13), "PlaneRectToGeo");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IMapViewport", 8), "SetRotation");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IMapViewport", 17), "DeviceRectToPlane");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IDisplayList", 12), "Clear");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IGeoDraw", 6), "Play");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IPresentationLibrary", 5), "GetDrawObject");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IViewingGroupFilter", 8), "Switch");
+    EXPECT_EQ(render_slots::RenderMethodAt("IGeoProjection", 11), nullptr);
+}
+
+}  // namespace kernel_objects_test
+}  // namespace chartkernel
