@@ -59,7 +59,7 @@ bool InputDigit(int input, uint8_t& out) {
 }  // namespace
 
 int MonitorCommandFrame(int n, MonitorSettings& s, MonitorState& state, uint8_t* out, int capacity) {
-    uint8_t data[8];
+    uint8_t data[8] = {};
     const int channel = std::clamp(s.videoChannel, 0, 3);
     switch (n) {
     case 2:
