@@ -354,7 +354,11 @@ bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, Disp
 void FeaturePortrayer::Finish(DisplayItems& out) {
     const double mm = scene_.pixelsPerMm();
     for (const LightText& t : lightTexts_) {
-        const QString description = t.character + t.letters + t.period;
+        // Colour letters in the chart's usual order.
+        QString letters;
+        for (QChar l : QStringLiteral("WRGY"))
+            if (t.letters.contains(l)) letters += l;
+        const QString description = t.character + letters + t.period;
         if (description.isEmpty()) continue;
         DisplayItem text;
         text.kind = ItemKind::Text;

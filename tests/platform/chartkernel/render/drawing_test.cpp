@@ -231,6 +231,13 @@ TEST(HarbourDrawing, SoundingsShowTenthsBelowThirtyOneMetresAndShallowOnesStandO
 
 TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
     const CellData cell = harbour::BuildHarbourCell(2);
+    // The three sectors of the lighthouse give one description with all colours.
+    const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), harbourView());
+    std::vector<QString> descriptions;
+    for (const auto& item : r.items.items())
+        if (item.kind == ItemKind::Text && item.text.startsWith(QStringLiteral("Fl"))) descriptions.push_back(item.text);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_EQ(descriptions.front(), QStringLiteral("FlWRG.5s"));
     for (const Feature& f : cell.features) {
         if (f.classCode != objclass::LIGHTS) continue;
         const QString d = LightDescription(f);
