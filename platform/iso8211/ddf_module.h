@@ -7,6 +7,7 @@
 // Reading trusts nothing in the file: every length, position and count is
 // checked against the record and the file before use. A damaged or
 // truncated file ends with a null record and an error text, never a crash.
+// A module and its records are used by one thread at a time.
 
 #include <cstdint>
 #include <cstdio>

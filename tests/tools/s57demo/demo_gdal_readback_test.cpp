@@ -4,6 +4,7 @@
 
 #include <gdal.h>
 #include <ogr_api.h>
+#include <cpl_error.h>
 
 #include <cmath>
 #include <map>
@@ -40,8 +41,31 @@ struct FeatureDeleter {
 };
 using Feature = std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, FeatureDeleter>;
 
+// GDAL's complaints while reading (warnings included), so a cell it only
+// half understands fails the test.
+int gdalComplaints = 0;
+std::string lastComplaint;
+void CPL_STDCALL countComplaint(CPLErr level, CPLErrorNum, const char* message)
+{
+    if (level >= CE_Warning) {
+        ++gdalComplaints;
+        lastComplaint = message ? message : "";
+    }
+}
+
 class DemoReadback : public ::testing::TestWithParam<size_t> {
 protected:
+    void SetUp() override
+    {
+        gdalComplaints = 0;
+        CPLPushErrorHandler(countComplaint);
+    }
+    void TearDown() override
+    {
+        CPLPopErrorHandler();
+        EXPECT_EQ(gdalComplaints, 0) << lastComplaint;
+    }
+
     static void SetUpTestSuite()
     {
         GDALAllRegister();
