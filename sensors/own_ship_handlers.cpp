@@ -1,3 +1,4 @@
+#include "sensors/autopilot_input.h"
 #include "sensors/sentence_dispatch.h"
 
 namespace sensors {
@@ -11,6 +12,7 @@ void InstallOwnShipHandlers() {
     ownShipHandlersInstalled = true;
     InstallPositionHandlers();
     InstallMotionHandlers();
+    InstallAutopilotHandlers();
 }
 
 }  // namespace sensors

@@ -63,8 +63,9 @@ void LoadSensorSourcesFromSettings() {
     in.boatTransducer = b.boatTransducer;
     in.draught = b.draught;
     in.wolDist = b.wolDist;
-    // Track control of type 3 has no track-control autopilot input.
-    if (in.tcApType == 3) sensorSources[kFnTrackControl].port = 0;
+    in.newPeerFormat = f.program.new_dezeza_format;
+    // The type 3 autopilot keeps its input: it has no track control, but its
+    // status sentences arrive there.
 }
 
 void TakeSensorQueueIndices(std::span<const SensorNetSlot> slots) {

@@ -72,6 +72,7 @@ struct InputSettings {
     int draught = 0;                  // dm
     int wolDist = 0;
     bool setSystemClock = false;      // let GNSS time set the computer's clock
+    bool newPeerFormat = false;       // new_dezeza_format
 };
 
 extern InputSettings inputSettings;

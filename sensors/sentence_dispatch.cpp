@@ -72,7 +72,9 @@ bool Starts(const char* line, const char* id) { return std::strncmp(line, id, st
 int ProprietaryCode(const SentenceAssembler& a, int slot, int queueIndex, bool& drop) {
     const char* l = a.line;
     const InputSettings& s = inputSettings;
-    const bool trackControl = TrackControlAvailable() && AcceptedFor(kFnTrackControl, slot, queueIndex);
+    // The type 3 autopilot has no track control but still reports its
+    // status on the track-control input.
+    const bool trackControl = (TrackControlAvailable() || s.tcApType == 3) && AcceptedFor(kFnTrackControl, slot, queueIndex);
     const bool secondAutopilot = AcceptedFor(kFnAutopilot, slot, queueIndex, 46);
     if (trackControl || secondAutopilot) {
         if (secondAutopilot || s.tcApType == 0 || s.tcApType == 2) {
