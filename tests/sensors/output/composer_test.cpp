@@ -7,6 +7,7 @@
 
 #include "fake_ports.h"
 #include "platform/geodesy/geodesy.h"
+#include "sensors/output/heading_forward.h"
 #include "sensors/output/nmea_output_composer.h"
 #include "sensors/output/sentence_framing.h"
 
@@ -402,4 +403,13 @@ TEST_F(ComposerTest, NavtexQueryAndTime) {
     EXPECT_EQ(all[1], "$EIZDA,123456.00,03,06,2026,-2");
     EXPECT_EQ(all[2], "$EIRMC,123456,A,5930.000,N,01005.000,E,10.0,45.0,030626,,,A");
     EXPECT_FALSE(requests.navtexQuery.load());
+}
+
+TEST_F(ComposerTest, HeadingForwardGoesToConnectedClientsOnly) {
+    SendHeadingToTcpClients(5.25f, &tcp, &outputLock);
+    ASSERT_EQ(tcp.sent.size(), 1u);
+    EXPECT_EQ(tcp.sent[0], FramedSentence("$EIHDT,005.2,T"));
+    tcp.client = false;
+    SendHeadingToTcpClients(7.0f, &tcp, &outputLock);
+    EXPECT_EQ(tcp.sent.size(), 1u);
 }
