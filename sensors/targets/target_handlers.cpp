@@ -8,6 +8,8 @@
 #include "sensors/sensor_sources.h"
 #include "sensors/targets/ais_decoder.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "shell/navtex/navtex_store.h"
 
 namespace targets {
@@ -41,6 +43,15 @@ void RefreshOwnView(TargetInput& in)
         }
     }
     in.settings.ownMmsi = static_cast<uint32_t>(s.mmsi);
+    in.settings.ttdTargetMode = sensors::sensorSources[sensors::kFnRadarTargets1].kind == kRadarKindTtd;
+}
+
+// The radar cursor of the shown radar into the own-ship state.
+void ApplyRadarCursor(int, float range, float bearing, double, char)
+{
+    sensors::ownShip.cursorRange = range;
+    sensors::ownShip.cursorBearing = bearing;
+    sensors::ownShip.cursorAge = 20;
 }
 
 bool KindIs(int function, int kind) { return sensors::sensorSources[function].kind == kind; }
@@ -157,6 +168,7 @@ TargetSentenceRouter& ProgramTargetRouter()
         r.navtexRing = std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots);
         r.navtexNewest = &navtexNewest;
         r.route = &primaryRoute;
+        r.hooks.radarCursor = ApplyRadarCursor;
         return r;
     }();
     return router;
@@ -223,11 +235,42 @@ void InstallTargetHandlers()
         sensors::kTTM, sensors::kTTD, sensors::kTLB, sensors::kOSD, sensors::kVDM, sensors::kALR,
         sensors::kABK, sensors::kALF, sensors::kALC, sensors::kARC, sensors::kACN, sensors::kACK,
         sensors::kHBT, sensors::kNSR, sensors::kWPL, sensors::kRTE, sensors::kNRM, sensors::kNRX,
-        sensors::kPODNP,
+        sensors::kPODNP, sensors::kRSD, sensors::kPOLOP,
     };
     for (int code : kCodes)
         sensors::AddSentenceHandler(code, [code](const sensors::SentenceContext& c) { return Route(code, c); });
     sensors::AddSentenceHandler(sensors::kVDO, HandleOwnVdo);
+}
+
+void ApplyTargetSettings()
+{
+    const SettingsRecord& block = SettingsBlock;
+    const settingsfile::SettingsFileValues& file = settingsfile::settingsFileValues;
+    TargetInput& in = ProgramTargetInput();
+    in.settings.aisRangeNm = block.aisRangeNm;
+    in.settings.activeRangeNm = file.targets.activeAisRangeNm;
+    in.settings.aisRangeReal = file.targets.activeAisRangeNm;
+    in.settings.vectorMinutes = block.boatVectorMinutes > 0 ? block.boatVectorMinutes : 6;
+    in.settings.aisVesselWatch = file.targets.ais_vessel_watch;
+    in.settings.conningRadar = block.conningRadar != 0;
+
+    RouterSettings& r = ProgramTargetRouter().settings;
+    r.aisMultiportInput = file.sensors.ais_multiport_input;
+    r.aisAlarmWatch = file.targets.ais_alarm_watch;
+    r.alertSystemSlot = sensors::inputSettings.portAlarm >= 0 && sensors::inputSettings.portAlarm < 255
+                            ? sensors::inputSettings.portAlarm
+                            : -1;
+    r.alarmComType = sensors::inputSettings.alarmComType;
+    r.alarmReceiveAckSilence = file.alerts.alarm_receive_ack_silence;
+    const int insPort = sensors::inputSettings.insPort > 0 ? sensors::inputSettings.insPort
+                                                           : sensors::sensorSources[sensors::kFnPosition1].port;
+    r.insSlot = insPort > 0 ? insPort - 1 : -1;
+    r.showNavtex = block.showNavtex != 0;
+    r.objectTransferSlot = file.sensors.serialPodnPort;
+    r.radarCursor2 = block.radarCursor2 != 0;
+    r.forceRsdRelativeCursor = file.sensors.force_rsd_relative_cursor;
+    r.trueMotionRadar = block.trueRadar != 0;
+    r.timeZoneSeconds = block.timeZone * 600;   // steps of 10 minutes
 }
 
 void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const TurnContext& turns,

@@ -19,6 +19,11 @@ TargetSentenceRouter& ProgramTargetRouter();
 // .settings and the router's settings and hooks from the settings.
 void InstallTargetHandlers();
 
+// Takes the target-input settings from the settings block and the main
+// settings file (AIS ranges, vessel watch, alert ports, object-transfer
+// input...). Called at start-up after the settings are loaded.
+void ApplyTargetSettings();
+
 // The own station's VDO sentence (own-ship part and AIS part).
 unsigned HandleOwnVdo(const sensors::SentenceContext& sentence);
 

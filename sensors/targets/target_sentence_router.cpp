@@ -110,6 +110,10 @@ unsigned TargetSentenceRouter::Handle(int code, int slot, int queue, std::string
         return HandleNavtex(code, slot, queue, sentence);
     case kCodeObjectTransfer:
         return HandleObjectTransfer(slot, sentence);
+    case kCodeRSD:
+        return HandleRSD(slot, queue, sentence);
+    case kCodeBearingLine:
+        return HandleBearingLine(slot, sentence);
     default:
         return 0;
     }
@@ -385,6 +389,115 @@ unsigned TargetSentenceRouter::HandleObjectTransfer(int slot, std::string_view s
     }
     if (hooks.objectTransfer)
         hooks.objectTransfer(SentenceBody(sentence));
+    return 0;
+}
+
+bool ParseRSD(std::string_view sentence, RsdFields& out)
+{
+    SentenceFields f;
+    if (!SplitValidated(sentence, 12, 90, 13, f))
+        return false;
+    static const int kNumbers[] = {2, 3, 8, 9, 10};
+    for (int i : kNumbers)
+        if (!f[i].empty() && rules::NotNumber(f[i], true))
+            return false;
+    auto value = [&](int i) { return f[i].empty() ? 0.0 : rules::Number(f[i]); };
+    out.vrm1 = value(2);
+    out.ebl1 = value(3);
+    out.cursorRange = value(8);
+    out.cursorBearing = value(9);
+    out.rangeScale = value(10);
+    out.rotation = f[12].empty() ? ' ' : f[12][0];
+    return true;
+}
+
+bool ParsePOLOP(std::string_view sentence, float compassHeading, int timeZoneSeconds, bool daylight,
+                BearingLine& out)
+{
+    SentenceFields f;
+    if (!SplitValidated(sentence, 8, 120, 13, f))
+        return false;
+    if (rules::NotIntIn(f[0], 9, 0, 999999999) || f[2].size() > 1 || rules::NotNumber(f[8], true) ||
+        f[9].size() != 1 || f[12].size() > 1)
+        return false;
+    BearingLine line;
+    line.number = static_cast<int>(rules::Integer(f[0]));
+    line.flag = f[2].empty() ? ' ' : f[2][0];
+    const char timeLetter = f[12].empty() ? ' ' : f[12][0];
+    if (timeLetter != 'V') {
+        if (rules::NotTimeOfDay(f[11]))
+            return false;
+        double t = 0.0;
+        if (timeLetter == 'U')
+            t = -timeZoneSeconds / 86400.0 + (daylight ? 1.0 / 24.0 : 0.0);
+        t += rules::Integer(f[11].substr(0, 2)) / 24.0 + rules::Integer(f[11].substr(2, 2)) / 1440.0 +
+             rules::Number(f[11].substr(4)) / 86400.0;
+        t -= std::floor(t);
+        line.time = t;
+    }
+    double bearing = rules::Number(f[8]);
+    const char reference = f[9][0];
+    if (reference == 'R')
+        bearing += compassHeading;
+    else if (reference != 'T')
+        return false;
+    bearing = std::fmod(bearing, 360.0);
+    if (bearing < 0)
+        bearing += 360.0;
+    line.bearing = bearing;
+    out = line;
+    return true;
+}
+
+unsigned TargetSentenceRouter::HandleRSD(int slot, int queue, std::string_view sentence)
+{
+    const bool cursor1 = Accepted(kFunctionRadarCursor1, slot, queue) || slot == kSlotTcpInput5;
+    const bool cursor2 = Accepted(kFunctionRadarCursor2, slot, queue) || slot == kSlotTcpInput6;
+    if (!cursor1 && !cursor2)
+        return 0;
+    if (cursor1)
+        Timeout(9, 10);
+    if (cursor2)
+        Timeout(10, 10);
+    RsdFields rsd;
+    if (!ParseRSD(sentence, rsd)) {
+        ++in.counters.rejectedSentences;
+        return 0;
+    }
+    const int shown = settings.radarCursor2 ? 1 : 0;
+    if ((shown == 0 && !cursor1) || (shown == 1 && !cursor2))
+        return 0;
+    double range = rsd.cursorRange, bearing = rsd.cursorBearing;
+    if (range == 0 && bearing == 0) {
+        range = rsd.vrm1;
+        bearing = rsd.ebl1;
+    }
+    float hundredths = static_cast<float>(std::trunc(range * 100.0));
+    if (hooks.radarTargetsShown && !hooks.radarTargetsShown(shown))
+        hundredths = 0;
+    if (settings.forceRsdRelativeCursor || (!settings.trueMotionRadar && rsd.rotation == 'H')) {
+        bearing = in.own.compassHeading + bearing + 0.0001;
+        if (bearing > 360.0)
+            bearing -= 360.0;
+    }
+    if (hooks.radarCursor)
+        hooks.radarCursor(shown, hundredths, static_cast<float>(bearing), rsd.rangeScale, rsd.rotation);
+    return 0;
+}
+
+unsigned TargetSentenceRouter::HandleBearingLine(int slot, std::string_view sentence)
+{
+    BearingLine line;
+    if (!ParsePOLOP(sentence, in.own.compassHeading, settings.timeZoneSeconds, settings.daylight, line)) {
+        ++in.counters.rejectedSentences;
+        return 0;
+    }
+    if (line.flag == '?') {
+        bearingFlagSlot = slot;
+        return 0;
+    }
+    if (hooks.bearingLine)
+        hooks.bearingLine(line);
     return 0;
 }
 

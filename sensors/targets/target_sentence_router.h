@@ -47,12 +47,36 @@ enum TargetSentenceCode : int {
     kCodeNRM = 39,
     kCodeTLL = 40,            // not in the formatter table of the dispatcher
     kCodeObjectTransfer = 90, // "$PODNP", "$PODNS"
+    kCodeBearingLine = 92,    // "$POLOP"
 };
+
+// The values of an RSD sentence the radar cursor uses.
+struct RsdFields {
+    double vrm1 = 0, ebl1 = 0;
+    double cursorRange = 0, cursorBearing = 0;
+    double rangeScale = 0;
+    char rotation = ' ';
+};
+bool ParseRSD(std::string_view sentence, RsdFields& out);
+
+// A bearing line from "$POLOP": number, flag letter, bearing (degrees true
+// after the reference is applied) and time of day (day fraction, -1 none).
+struct BearingLine {
+    int number = 0;
+    char flag = ' ';
+    double bearing = 0;
+    double time = -1;
+};
+// timeZoneSeconds: the ship's zone offset; daylight adds an hour.
+bool ParsePOLOP(std::string_view sentence, float compassHeading, int timeZoneSeconds, bool daylight,
+                BearingLine& out);
 
 // Sensor functions and time-out ids used here.
 enum TargetFunction : int {
     kFunctionRadarTargets1 = 7,
     kFunctionRadarTargets2 = 8,
+    kFunctionRadarCursor1 = 9,
+    kFunctionRadarCursor2 = 10,
     kFunctionAis = 11,
     kFunctionRouteInput = 14,
     kFunctionNavtex = 25,
@@ -105,6 +129,11 @@ struct RouterSettings {
     int objectTransferSlot = -1;     // the only input object transfers come from; -1 none
     bool objectTransferAnyInput = false;
     bool routeInputLocked = false;
+    bool radarCursor2 = false;       // the cursor shown is radar 2's
+    bool forceRsdRelativeCursor = false;
+    bool trueMotionRadar = false;
+    int timeZoneSeconds = 0;
+    bool daylight = false;
 };
 
 // Neighbours the router reaches besides the target table.
@@ -116,6 +145,13 @@ struct RouterHooks {
     // A user-object transfer sentence for the user-object store.
     std::function<void(std::string_view sentence)> objectTransfer;
     std::function<double()> now;     // date-time, days
+    // The radar cursor of the shown radar: range (hundredths of the range
+    // unit) and bearing, and the RSD's range scale and rotation letter.
+    std::function<void(int radar, float range, float bearing, double rangeScale, char rotation)> radarCursor;
+    // The main window's button for that radar's targets is down.
+    std::function<bool(int radar)> radarTargetsShown;
+    // A bearing line for the navigation calculator or the bearing list.
+    std::function<void(const BearingLine& line)> bearingLine;
 };
 
 class TargetSentenceRouter {
@@ -138,6 +174,8 @@ public:
     unsigned HandleRoute(int code, int slot, int queue, std::string_view sentence);
     unsigned HandleNavtex(int code, int slot, int queue, std::string_view sentence);
     unsigned HandleObjectTransfer(int slot, std::string_view sentence);
+    unsigned HandleRSD(int slot, int queue, std::string_view sentence);
+    unsigned HandleBearingLine(int slot, std::string_view sentence);
 
     // Object transfers (and the navigation peer's records) are taken only
     // from the input the settings name for them.
@@ -170,6 +208,7 @@ public:
     int ownAisSlot = -1;
     int aisAlarmShown = -1;
     int aisAlarmDisplayTime = 0;
+    int bearingFlagSlot = -1;        // input of the last "?" bearing line
 
 private:
     bool Accepted(int function, int slot, int queue) const;

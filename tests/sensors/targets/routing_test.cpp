@@ -217,3 +217,44 @@ TEST_F(Routing, ObjectTransferOnlyFromItsInput)
     EXPECT_EQ(taken, std::vector<std::string>{podn});
     EXPECT_EQ(in.counters.wrongSource, 2u);
 }
+
+TEST_F(Routing, RadarCursorFromRsd)
+{
+    std::vector<std::pair<float, float>> cursors;
+    router.hooks.radarCursor = [&](int radar, float range, float bearing, double scale, char rotation) {
+        EXPECT_EQ(radar, 0);
+        EXPECT_EQ(scale, 6.0);
+        EXPECT_EQ(rotation, 'N');
+        cursors.push_back({range, bearing});
+    };
+    config[kFunctionRadarCursor1] = 2;
+    Feed(kCodeRSD, 2, "$RARSD,,,1.5,045.0,,,,,2.345,120.0,6.0,N,N");
+    Feed(kCodeRSD, 2, "$RARSD,,,1.5,045.0,,,,,,,6.0,N,N");   // no cursor: VRM and EBL
+    Feed(kCodeRSD, 3, "$RARSD,,,1.5,045.0,,,,,2.345,120.0,6.0,N,N");   // not a cursor input
+    ASSERT_EQ(cursors.size(), 2u);
+    EXPECT_FLOAT_EQ(cursors[0].first, 234.0f);
+    EXPECT_FLOAT_EQ(cursors[0].second, 120.0f);
+    EXPECT_FLOAT_EQ(cursors[1].first, 150.0f);
+    EXPECT_FLOAT_EQ(cursors[1].second, 45.0f);
+    EXPECT_EQ(timeouts[9], 10);
+    // Head-up display on a relative-motion radar: the bearing is relative.
+    in.own.compassHeading = 300.0f;
+    router.hooks.radarCursor = [&](int, float, float bearing, double, char) { cursors.push_back({0, bearing}); };
+    Feed(kCodeRSD, 2, "$RARSD,,,1.5,045.0,,,,,2.0,120.0,6.0,N,H");
+    EXPECT_NEAR(cursors.back().second, 60.0001f, 1e-3);
+}
+
+TEST_F(Routing, BearingLines)
+{
+    std::vector<BearingLine> lines;
+    router.hooks.bearingLine = [&](const BearingLine& l) { lines.push_back(l); };
+    in.own.compassHeading = 100.0f;
+    Feed(kCodeBearingLine, 2, "$POLOP,4,x,A,LIGHTHOUSE,0,0,0,x,290.0,R,0,120000.0,T");
+    Feed(kCodeBearingLine, 2, "$POLOP,5,x,?,MARK,0,0,0,x,10.0,T,0,120000.0,T");   // remembered only
+    Feed(kCodeBearingLine, 2, "$POLOP,6,x,A,MARK,0,0,0,x,10.0,M,0,120000.0,T");   // unknown reference
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, 4);
+    EXPECT_NEAR(lines[0].bearing, 30.0, 1e-9);
+    EXPECT_NEAR(lines[0].time, 0.5, 1e-9);
+    EXPECT_EQ(router.bearingFlagSlot, 2);
+}
