@@ -1,0 +1,140 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/chart_fixture.h"
+#include "safety_helpers.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunSafetyQuery;
+using testing::Square;
+
+using testing::Geo;
+
+// The demo exchange set (written by the build) imported into a database.
+class DemoDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = PELVO_DEMO_ENC_ROOT;
+        if (!fs::exists(fs::path(root_) / "AA5PELV1" / "AA5PELV1.000")) GTEST_SKIP() << "no demo data in " << root_;
+        SetChartArea(dir_.path().string());
+        ComPtr<IInstalledDatabases> installed;
+        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        ASSERT_EQ(installed->Create("(S57-DEMO)"), S_OK);
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db_), S_OK);
+        ASSERT_EQ(db_->Open("(S57-DEMO)"), S_OK) << db_->LastError();
+        ASSERT_EQ(db_.As(&import_), S_OK);
+        uint32_t imported = 0, failed = 0;
+        ASSERT_EQ(import_->ImportFolder(root_, &imported, &failed), S_OK) << db_->LastError();
+        ASSERT_EQ(imported, 2u);
+    }
+    void TearDown() override { SetChartArea(""); }
+
+    std::string root_;
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    ComPtr<IGeoDatabaseImport> import_;
+};
+
+TEST_F(DemoDatabaseTest, ImportsBothCellsWithTheirIdentificationAndFiles) {
+    struct Expect {
+        const char* cell;
+        int32_t band;
+        uint32_t scale;
+    } cells[] = {{"AA4PELV1", 4, 45000}, {"AA5PELV1", 5, 12000}};
+    for (const Expect& e : cells) {
+        ComPtr<IGeoDataSet> ds;
+        ASSERT_EQ(db_->GetDataSet(DataSetIdFromCellName(e.cell), ds.Put()), S_OK) << e.cell;
+        std::vector<uint8_t> header;
+        ASSERT_EQ(ds->GetHeader(&header), S_OK);
+        DataSetInfo info;
+        ASSERT_TRUE(ParseHeaderBlock(header, &info));
+        EXPECT_EQ(info.usageBand, e.band);
+        EXPECT_EQ(info.compilationScale, e.scale);
+        EXPECT_EQ(info.edition, 1);
+        EXPECT_EQ(info.update, 0);
+        EXPECT_EQ(info.issueDate, 20261201);
+        EXPECT_EQ(info.producer, 1810);
+        EXPECT_GT(info.objectCount, 10u);
+        // Coverage: the cell limit holds 58 54 N 010 40 E (approach) or the harbour.
+        Variant coverage;
+        ASSERT_EQ(ds->GetProperty(dsprop::kCoverage, &coverage), S_OK);
+        EXPECT_EQ(coverage.UInt32Elements().at(1), 1u);
+        std::string folder;
+        db_->GetFolder(&folder);
+        EXPECT_TRUE(fs::exists(fs::path(folder) / "ENC" / e.cell / (std::string(e.cell) + ".000")));
+    }
+}
+
+TEST_F(DemoDatabaseTest, SearchAtABuoyReturnsThatBuoyWithItsAttributes) {
+    // Port-hand buoy P1 of the approach cell.
+    ComPtr<IGeoObjectIterator> found;
+    ASSERT_EQ(db_->FindObjectsAt(Geo(58.9015, 10.6375), deg2nrm(0.0003), found.Put()), S_OK);
+    ComPtr<IGeoObject> buoy;
+    for (;;) {
+        ComPtr<IGeoObject> o;
+        uint32_t n = 0;
+        if (found->Next(1, o.Put(), &n) != S_OK) break;
+        int32_t cls = 0;
+        o->GetClass(&cls);
+        if (cls == objclass::BOYLAT) {
+            buoy = o;
+            break;
+        }
+    }
+    ASSERT_TRUE(buoy) << "no buoy found at P1";
+    auto value = [&](int32_t code) {
+        ComPtr<IGeoAttribute> a;
+        Variant v;
+        if (SUCCEEDED(buoy->GetAttribute(code, a.Put()))) a->GetValue(&v);
+        return v;
+    };
+    EXPECT_EQ(value(attr::OBJNAM).TextValue(), "P1");
+    EXPECT_EQ(value(36).IntegerValue(), 1);   // CATLAM port
+    EXPECT_EQ(value(75).TextValue(), "3");    // COLOUR red
+    EXPECT_EQ(value(4).IntegerValue(), 2);    // BOYSHP can
+    int32_t kind = 0;
+    buoy->GetGeometryKind(&kind);
+    EXPECT_EQ(kind, 1);
+}
+
+TEST_F(DemoDatabaseTest, SafetyQueryFindsTheWreckAndNothingInDeepWater) {
+    auto wreckArea = RunSafetyQuery(db_.Get(), Square(Geo(58.9040, 10.6601), 0.001), 10.0, 20.0);
+    EXPECT_GE(testing::CountClass(wreckArea, objclass::WRECKS), 1);
+    EXPECT_EQ(testing::CountClass(wreckArea, objclass::DEPARE), 0);  // 10-20 m is not shallower than 10 m
+
+    auto deepWater = RunSafetyQuery(db_.Get(), Square(Geo(58.846, 10.60), 0.002), 10.0, 20.0);
+    EXPECT_TRUE(deepWater.empty()) << deepWater.size() << " objects, first class " << deepWater[0].classCode;
+}
+
+TEST_F(DemoDatabaseTest, TruncatedCopyOfADemoCellIsRefusedWithTheDatabaseIntact) {
+    fs::path source = fs::path(root_) / "AA5PELV1" / "AA5PELV1.000";
+    std::string bytes;
+    {
+        std::ifstream f(source, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    fs::create_directories(dir_.path() / "bad");
+    fs::path cut = dir_.path() / "bad" / "AA5PELV1.000";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+    EXPECT_EQ(import_->ImportCell(cut.string(), nullptr), KERNEL_E_BADCELL);
+    EXPECT_NE(db_->LastError().find("truncated"), std::string::npos) << db_->LastError();
+
+    // The installed edition of the harbour cell still answers.
+    ComPtr<IGeoDataSet> ds;
+    ASSERT_EQ(db_->GetDataSet(DataSetIdFromCellName("AA5PELV1"), ds.Put()), S_OK);
+    CellDataPtr cell;
+    ASSERT_EQ(ds->GetCellData(&cell), S_OK);
+    EXPECT_GT(cell->features.size(), 10u);
+    auto wreckArea = RunSafetyQuery(db_.Get(), Square(Geo(58.9040, 10.6601), 0.001), 10.0, 20.0);
+    EXPECT_GE(testing::CountClass(wreckArea, objclass::WRECKS), 1);
+}
+
+}  // namespace
+}  // namespace chartkernel

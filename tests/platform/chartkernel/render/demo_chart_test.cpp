@@ -1,0 +1,215 @@
+// The demo exchange set (written by s57demo at build time) imported into a
+// kernel database and drawn at a given centre and scale, day and night.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace demo_chart_test {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 900;
+
+TGeoProjectionInit demoView() {
+    TGeoProjectionInit init;
+    init.scale = 20000;
+    init.centreLon = deg2nrm(10.0 + 40.5 / 60.0);
+    init.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
+    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+    return init;
+}
+
+QPointF pixelOf(const GeoPoint& g) {
+    MercatorProjection p;
+    p.setInit(demoView());
+    const PlanePoint d = p.geoToPlane(g);
+    return SceneLogicalTransform(kWidth, kHeight).map(QPointF(d.x, d.y));
+}
+
+Rgb at(const QImage& image, const QPointF& p) {
+    const QPoint q(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+    if (!image.rect().contains(q)) return 0xFFFFFFFFu;
+    return image.pixel(q) & 0xFFFFFF;
+}
+
+bool insideArea(const Feature& f, const GeoPoint& p) {
+    bool inside = false;
+    size_t at = 0;
+    for (uint32_t n : f.partSizes) {
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const GeoPoint& a = f.points[at + i];
+            const GeoPoint& b = f.points[at + j];
+            if ((a.lat > p.lat) != (b.lat > p.lat)) {
+                const double x = a.lon + static_cast<double>(b.lon - a.lon) * (p.lat - a.lat) / (b.lat - a.lat);
+                if (p.lon < x) inside = !inside;
+            }
+        }
+        at += n;
+    }
+    return inside;
+}
+
+// Share of the on-screen sample points inside the area that show the colour;
+// -1 when no sample point falls on the screen.
+double shareOfArea(const QImage& image, const Feature& f, Rgb colour) {
+    int inside = 0, hits = 0;
+    for (int i = 1; i < 24; ++i) {
+        for (int j = 1; j < 24; ++j) {
+            const GeoPoint p{static_cast<int32_t>(f.bounds.west + static_cast<int64_t>(f.bounds.east - f.bounds.west) * i / 24),
+                             static_cast<int32_t>(f.bounds.south + static_cast<int64_t>(f.bounds.north - f.bounds.south) * j / 24)};
+            if (!insideArea(f, p)) continue;
+            const Rgb c = at(image, pixelOf(p));
+            if (c == 0xFFFFFFFFu) continue;
+            ++inside;
+            hits += c == colour;
+        }
+    }
+    return inside ? static_cast<double>(hits) / inside : -1.0;
+}
+
+class DemoChart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+        if (!std::filesystem::exists(root / "CATALOG.031")) GTEST_SKIP() << "demo exchange set not built: " << root;
+        SetChartArea(dir_.path().string());
+        ComPtr<IInstalledDatabases> installed;
+        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        ASSERT_EQ(installed->Create("Demo"), S_OK);
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db_), S_OK);
+        ASSERT_EQ(db_->Open("Demo"), S_OK) << db_->LastError();
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(db_.As(&import), S_OK);
+        uint32_t imported = 0, failed = 0;
+        ASSERT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_OK) << db_->LastError();
+        ASSERT_EQ(imported, 2u);
+        ASSERT_EQ(CreatePresentationLibrary(library_.Put()), S_OK);
+    }
+    void TearDown() override { SetChartArea(""); }
+
+    // One pass as the view runs it; the cells the query chose come back too.
+    QImage draw(int scheme, std::vector<CellDataPtr>* cells) {
+        ComPtr<IGeoDatabaseQuery> query;
+        EXPECT_EQ(db_->CreateQuery(query.Put()), S_OK);
+        MercatorProjection p;
+        p.setInit(demoView());
+        PlaneRect screen;
+        screen.left = -kWidth / 2;
+        screen.right = kWidth / 2;
+        screen.bottom = -kHeight / 2;
+        screen.top = kHeight / 2;
+        GeoCover area;
+        GeoCover__asn_GeoRect(&area, p.planeRectToGeo(screen));
+        EXPECT_EQ(query->SetArea(area, demoView().scale * 5 / 6, demoView().scale, -1), S_OK);
+        EXPECT_EQ(query->Execute(), S_OK);
+        EXPECT_EQ(query->GetSelectedCells(cells), S_OK);
+
+        ComPtr<IGeoProjection> projection;
+        ComPtr<IMapViewport> viewport;
+        ComPtr<IDisplayList> list;
+        CreateGeoProjection(projection.Put());
+        CreateMapViewport(viewport.Put());
+        CreateDisplayList(list.Put());
+        const TGeoProjectionInit init = demoView();
+        projection->SetInit(&init);
+        ComPtr<IUnknown> presentation;
+        library_->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
+        ComPtr<IPresentationCatalogue> catalogue;
+        EXPECT_EQ(presentation.As(&catalogue), S_OK);
+        ComPtr<IGeoDraw> drawObject;
+        library_->GetDrawObject(drawObject.Put());
+
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(scheme == 4 ? QColor(0, 0, 0) : QColor(0xAB, 0xC0, 0xB1));
+        QPainter painter(&image);
+        painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
+        GeoCanvas canvas;
+        canvas.dc = &painter;
+        canvas.left = -kWidth / 2;
+        canvas.right = kWidth / 2;
+        canvas.top = -kHeight / 2;
+        canvas.bottom = kHeight / 2;
+        canvas.draw = drawObject.Get();
+        canvas.projection = projection.Get();
+        canvas.viewport = viewport.Get();
+        canvas.displayList = list.Get();
+        int32_t ids[] = {dispprop::kShallowContour, dispprop::kSafetyContour, dispprop::kDeepContour,
+                         dispprop::kSafetyDepth, dispprop::kPalette, dispprop::kTextFlags};
+        Variant values[] = {Variant::R4(2.0f), Variant::R4(10.0f), Variant::R4(20.0f),
+                            Variant::R4(10.0f), Variant::I4(scheme), Variant::I4(0x15)};
+        CMDispParams params{values, ids, 6, 6};
+        IGeoDatabaseQuery* queries[] = {query.Get()};
+        EXPECT_EQ(catalogue->DrawQueries(queries, 1, &canvas, &params), S_OK);
+        EXPECT_EQ(drawObject->Play(&canvas, &params), S_OK);
+        painter.end();
+        query->Close();
+        return image;
+    }
+
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    ComPtr<IPresentationLibrary> library_;
+};
+
+TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
+    for (int scheme : {0, 4}) {
+        std::vector<CellDataPtr> cells;
+        const QImage image = draw(scheme, &cells);
+        ASSERT_FALSE(cells.empty());
+        QDir().mkpath(QStringLiteral(PELVO_RENDER_OUTPUT_DIR));
+        image.save(QStringLiteral(PELVO_RENDER_OUTPUT_DIR "/demo_%1.png").arg(scheme == 4 ? "night" : "day"));
+        const CellData& harbourCell = *cells.back();  // most detailed last
+        int land = 0, shallow = 0, deep = 0, buoys = 0, contourHits = 0, contourPoints = 0;
+        for (const Feature& f : harbourCell.features) {
+            double d1 = 0, d2 = 0, valdco = 0;
+            if (f.classCode == objclass::LNDARE && f.kind == GeometryKind::Area) {
+                const double share = shareOfArea(image, f, SchemeColour(scheme, Colour::LANDA));
+                if (share >= 0) {
+                    EXPECT_GE(share, 0.8) << "land, scheme " << scheme;
+                    ++land;
+                }
+            } else if (f.classCode == objclass::DEPARE && f.Number(attr::DRVAL1, &d1) && f.Number(attr::DRVAL2, &d2)) {
+                const bool isDeep = d1 >= 10.0;
+                const double share =
+                    shareOfArea(image, f, SchemeColour(scheme, isDeep ? Colour::DEPDW : Colour::DEPVS));
+                if (share >= 0) {
+                    EXPECT_GE(share, 0.6) << "depth area " << d1 << "-" << d2 << ", scheme " << scheme;
+                    ++(isDeep ? deep : shallow);
+                }
+            } else if (f.classCode == objclass::DEPCNT && f.Number(attr::VALDCO, &valdco) && valdco == 10.0) {
+                for (const GeoPoint& p : f.points) {
+                    const Rgb c = at(image, pixelOf(p));
+                    if (c == 0xFFFFFFFFu) continue;
+                    ++contourPoints;
+                    contourHits += c == SchemeColour(scheme, Colour::DEPSC);
+                }
+            } else if (f.classCode == objclass::BOYLAT && !f.points.empty()) {
+                const AttributeValue* colour = f.Find(75);
+                if (!colour || colour->list.empty()) continue;
+                const Colour expected = colour->list.front() == 3 ? Colour::CHRED : Colour::CHGRN;
+                const QPointF body = pixelOf(f.points.front()) + QPointF(0, -6);
+                if (at(image, body) == 0xFFFFFFFFu) continue;
+                EXPECT_EQ(at(image, body), SchemeColour(scheme, expected)) << "buoy, scheme " << scheme;
+                ++buoys;
+            }
+        }
+        EXPECT_GT(land, 0);
+        EXPECT_GT(shallow, 0);
+        EXPECT_GT(deep, 0);
+        EXPECT_GT(buoys, 0);
+        ASSERT_GT(contourPoints, 0);
+        EXPECT_GE(contourHits * 2, contourPoints) << "safety contour, scheme " << scheme;
+    }
+}
+
+}  // namespace demo_chart_test
+}  // namespace chartkernel
