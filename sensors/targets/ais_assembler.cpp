@@ -57,7 +57,8 @@ void AisAssembler::Clear()
 AisAssembler::Pending* AisAssembler::Find(const AisFragment& fragment)
 {
     for (Pending& p : pending) {
-        if (p.used && p.sequenceId == fragment.sequenceId && p.channel == fragment.channel)
+        if (p.used && p.sequenceId == fragment.sequenceId && p.channel == fragment.channel &&
+            p.stream == fragment.stream)
             return &p;
     }
     return nullptr;
@@ -105,6 +106,7 @@ AisAssembler::Result AisAssembler::Add(const AisFragment& fragment, std::string_
         p->used = true;
         p->sequenceId = fragment.sequenceId;
         p->channel = fragment.channel;
+        p->stream = fragment.stream;
         p->count = fragment.count;
         p->received = 0;
         p->length = 0;

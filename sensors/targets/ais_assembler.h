@@ -21,6 +21,7 @@ struct AisFragment {
     char channel = 0;        // 'A', 'B', '1', '2' or 0 when empty
     std::string_view payload;
     int fillBits = 0;        // 0..5
+    int stream = -1;         // the source within the input (network receiver queue), -1 none
 };
 
 // Checks the fields of "!xxVDM,count,number,seq,channel,payload,fill".
@@ -46,6 +47,7 @@ private:
         bool used = false;
         int sequenceId = -1;
         char channel = 0;
+        int stream = -1;
         int count = 0;
         int received = 0;            // parts appended, in order
         uint64_t started = 0;

@@ -203,6 +203,7 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c)
         CountRejectedValues(s);
         return 0;
     }
+    fragment.stream = q;
     TargetSentenceRouter& router = ProgramTargetRouter();
     AisAssembler& assembler = router.aisAssemblers[std::size_t(s)];
     std::string_view payload;

@@ -176,6 +176,7 @@ unsigned TargetSentenceRouter::HandleVDM(int slot, int queue, std::string_view s
         ++in.counters.aisBadFraming;
         return 0;
     }
+    fragment.stream = queue;
     AisAssembler& assembler = aisAssemblers[std::size_t(slot)];
     const uint64_t droppedBefore = assembler.droppedParts;
     const uint64_t overlongBefore = assembler.overlong;

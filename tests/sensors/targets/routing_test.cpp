@@ -258,3 +258,24 @@ TEST_F(Routing, BearingLines)
     EXPECT_NEAR(lines[0].time, 0.5, 1e-9);
     EXPECT_EQ(router.bearingFlagSlot, 2);
 }
+
+TEST_F(Routing, NetworkQueuesKeepTheirOwnParts)
+{
+    router.settings.aisMultiportInput = true;
+    BitWriter a = ClassAPosition(230000301, 11.6, 57.6);
+    BitWriter b = ClassAPosition(230000302, 11.6, 57.61);
+    while (a.Size() < 420) {
+        a.Put(0, 1);
+        b.Put(0, 1);
+    }
+    // Same sequence id and channel from two receiver queues, interleaved.
+    const auto pa = VdmSentences(a, 4, 'A');
+    const auto pb = VdmSentences(b, 4, 'A');
+    router.Handle(kCodeVDM, 18, 0, pa[0]);
+    router.Handle(kCodeVDM, 18, 1, pb[0]);
+    router.Handle(kCodeVDM, 18, 0, pa[1]);
+    router.Handle(kCodeVDM, 18, 1, pb[1]);
+    EXPECT_GE(SlotOf(230000301), 0);
+    EXPECT_GE(SlotOf(230000302), 0);
+    EXPECT_EQ(in.counters.aisPartsDropped, 0u);
+}
