@@ -97,10 +97,7 @@ unsigned HandleVtg(const SentenceContext& ctx) {
     for (int src = 0; src < 2; ++src) {
         PositionSource& ps = ownShip.positionSource[src];
         if (!c[src] || ps.quality <= 0) continue;
-        ps.cog = course;
-        ps.sog = speed;
-        ps.cogSogFlag1 = 'P';
-        ps.cogSogFlag2 = 'P';
+        StoreCourseSpeed(src, course, speed, 'P', 'P');
         SetSensorTimeout(2 + src, 10);
     }
     return 0;
@@ -124,10 +121,7 @@ unsigned HandleOsd(const SentenceContext& ctx) {
     if (cogSrc >= 0 && !IntegrityVeto(s, VetoQuantity::CogSog) && speed >= 0.0f && std::isfinite(speed)) {
         PositionSource& ps = ownShip.positionSource[cogSrc];
         if (ps.quality > 0) {
-            ps.cog = course;
-            ps.sog = speed;
-            ps.cogSogFlag1 = cref[0] ? cref[0] : ' ';
-            ps.cogSogFlag2 = sref[0] ? sref[0] : ' ';
+            StoreCourseSpeed(cogSrc, course, speed, cref[0] ? cref[0] : ' ', sref[0] ? sref[0] : ' ');
             SetSensorTimeout(2 + cogSrc, 10);
         }
     }

@@ -22,6 +22,19 @@ bool RawFieldEmpty(const SentenceContext& ctx, int n) {
     return *p == '\0' || *p == ',' || *p == '*';
 }
 
+void StoreCourseSpeed(int source, float cog, float sog, char flag1, char flag2) {
+    PositionSource& ps = ownShip.positionSource[source];
+    ps.cog = cog;
+    ps.sog = sog;
+    ps.cogSogFlag1 = flag1;
+    ps.cogSogFlag2 = flag2;
+    const int selected = ownShip.primaryPositionSource == 1 ? 1 : 0;
+    if (source == selected) {
+        ownShip.cog = cog;
+        ownShip.sog = sog;
+    }
+}
+
 int QualityOfMode(char mode) {
     switch (mode) {
         case 'A': return 1;
@@ -214,10 +227,7 @@ unsigned HandleRmc(const SentenceContext& ctx) {
         for (int src = 0; src < 2; ++src) {
             PositionSource& ps = ownShip.positionSource[src];
             if (!take[src] || ps.quality <= 0) continue;
-            ps.cog = cog;
-            ps.sog = sog;
-            ps.cogSogFlag1 = 'P';
-            ps.cogSogFlag2 = 'P';
+            StoreCourseSpeed(src, cog, sog, 'P', 'P');
             SetSensorTimeout(2 + src, 10);
         }
     }

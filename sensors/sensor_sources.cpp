@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net450/queue_setup.h"
+#include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -64,6 +65,7 @@ void LoadSensorSourcesFromSettings() {
     in.draught = b.draught;
     in.wolDist = b.wolDist;
     in.newPeerFormat = f.program.new_dezeza_format;
+    ownShip.mmsi = b.mmsi;
     // The type 3 autopilot keeps its input: it has no track control, but its
     // status sentences arrive there.
 }

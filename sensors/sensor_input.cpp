@@ -1,0 +1,31 @@
+#include "sensors/sensor_input.h"
+
+#include "sensors/ports/port.h"
+#include "sensors/ports/port_startup.h"
+#include "sensors/ports/tcp_input.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
+#include "shell/settings_block.h"
+
+namespace sensors {
+
+void ConfigureTcpInputsFromSettings() {
+    for (int i = 0; i < kTcpInputCount; ++i)
+        TcpInputAt(i)->Configure(std::string(TextField(SettingsBlock.tcpAdr[i])), SettingsBlock.tcpPort[i]);
+}
+
+int StartSensorInput(const std::function<void(const std::string&)>& progress,
+                     const std::function<void(const std::string&)>& failed) {
+    LoadSensorSourcesFromSettings();
+    LoadPortSettingsFromSettings();
+    InstallOwnShipHandlers();
+    ConfigureTcpInputsFromSettings();
+    return OpenComPortsAtStartup(progress, failed);
+}
+
+void StopSensorInput() {
+    ComPorts().CloseComPorts();
+    for (int i = 0; i < kTcpInputCount; ++i) TcpInputAt(i)->Configure("", 0);
+}
+
+}  // namespace sensors
