@@ -460,14 +460,69 @@ int SafetyText(TargetInput& in, const AisBits& b, int type)
             }
         }
     }
-    if (type == 12 && destination != in.settings.ownMmsi)
-        return 0;
-    if (in.hooks.showTextMessage)
-        in.hooks.showTextMessage(mmsi, destination, type, text);
+    ShowAisTextMessage(in, mmsi, destination, type, text);
     return 0;
 }
 
+// "yyyy-mm-dd  hh:mm" of a date-time in days since 1899-12-30.
+void FormatDateTime(double dateTime, char* out, std::size_t size)
+{
+    const long days = static_cast<long>(std::floor(dateTime));
+    int minutes = static_cast<int>(std::lround((dateTime - static_cast<double>(days)) * 1440.0));
+    long z = days - 25569 + 719468;   // civil-from-days, epoch 1970-01-01
+    if (minutes >= 1440) {
+        minutes -= 1440;
+        ++z;
+    }
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long day = doy - (153 * mp + 2) / 5 + 1;
+    const long month = mp < 10 ? mp + 3 : mp - 9;
+    const long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999) {
+        CopyText(out, size, "");
+        return;
+    }
+    std::snprintf(out, size, "%04d-%02d-%02d  %02d:%02d", static_cast<int>(year), static_cast<int>(month % 100),
+                  static_cast<int>(day % 100), (minutes / 60) % 100, minutes % 60);
+}
+
 }  // namespace
+
+void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, int type, const char* text)
+{
+    if (type == 12 && destination != in.settings.ownMmsi)
+        return;
+    char when[32] = "";
+    if (in.hooks.now)
+        FormatDateTime(in.hooks.now(), when, sizeof when);
+    char header[80];
+    std::snprintf(header, sizeof header, "%s  %09u  %s", when, sender, type == 12 ? "Ad.Safe" : "Bd.Safe");
+
+    // The dialog shows the sender's target, or the spare slot as a message
+    // display when the sender is not in the table.
+    int slot = -1;
+    const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
+    for (int i = 0; i < slots && slot < 0; ++i) {
+        const Arpa_typ& t = in.table[std::size_t(i)];
+        if (t.kind == kReportAisDynamic && t.ais.mmsi == sender)
+            slot = i;
+    }
+    if (slot < 0 && in.table.size() > std::size_t(kOwnAisSlot)) {
+        slot = kOwnAisSlot;
+        in.table[kOwnAisSlot].kind = 6;
+    }
+    if (in.hooks.storeTextMessage) {
+        char record[80 + kAisMaxTextChars + 2];
+        std::snprintf(record, sizeof record, "%s\n%s", header, text);
+        in.hooks.storeTextMessage(record);
+    }
+    if (in.hooks.showTextMessage)
+        in.hooks.showTextMessage(slot, header, text);
+}
 
 bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDeg, double& latDeg)
 {

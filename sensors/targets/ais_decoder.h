@@ -23,4 +23,9 @@ int DecodeAisMessage(TargetInput& in, std::string_view payload, int fillBits, in
 // and latDeg receive the position in degrees.
 bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDeg, double& latDeg);
 
+// Shows a safety text message (types 12 and 14) and keeps it in the message
+// store: header "yyyy-mm-dd  hh:mm  %09d" of the sender and the label
+// "Ad.Safe" (12) or "Bd.Safe" (14). Type 12 only when addressed to us.
+void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, int type, const char* text);
+
 }  // namespace targets

@@ -1,5 +1,6 @@
 #include "sensors/targets/target_handlers.h"
 
+#include <chrono>
 #include <string_view>
 
 #include "platform/geodesy/geodesy.h"
@@ -20,6 +21,13 @@ constexpr int kKindVdoPosition = 4;
 constexpr int kKindVdoCourse = 13;
 constexpr int kKindVdoHeading = 23;
 constexpr int kAisTalkerIndex = 10;
+
+// The computer's clock as a date-time (days since 1899-12-30, UTC).
+double ClockNow()
+{
+    const auto seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return 25569.0 + seconds / 86400.0;
+}
 
 // Own-ship values the target input reads, taken fresh for every sentence.
 void RefreshOwnView(TargetInput& in)
@@ -139,6 +147,7 @@ TargetInput& ProgramTargetInput()
         TargetInput in;
         in.table = std::span<Arpa_typ>(targetTable, kTargetSlots);
         in.hooks.ownVdoReport = ApplyOwnVdo;
+        in.hooks.now = ClockNow;
         in.hooks.raiseAlert = [](int key, int code, const char* text) {
             if (sensors::Hooks().raiseAlert)
                 sensors::Hooks().raiseAlert(key, code, text);
@@ -169,6 +178,7 @@ TargetSentenceRouter& ProgramTargetRouter()
         r.navtexNewest = &navtexNewest;
         r.route = &primaryRoute;
         r.hooks.radarCursor = ApplyRadarCursor;
+        r.hooks.now = ClockNow;
         return r;
     }();
     return router;

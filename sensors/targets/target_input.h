@@ -124,8 +124,12 @@ struct TargetHooks {
     // COG/SOG and heading from it where configured. lonDeg/latDeg only
     // when positionValid.
     std::function<void(const AisTargetData& report, bool positionValid, double lonDeg, double latDeg)> ownVdoReport;
-    // A safety text message for the target dialog and the message store.
-    std::function<void(uint32_t sender, uint32_t destination, int type, const char* text)> showTextMessage;
+    // A safety text message: the target dialog shows it on the given slot
+    // under the header; the message store keeps "header\ntext".
+    std::function<void(int dialogSlot, const char* header, const char* text)> showTextMessage;
+    std::function<void(const char* record)> storeTextMessage;
+    // The current date-time (days since 1899-12-30) for message headers.
+    std::function<double()> now;
     // Chart view projection; false when there is no main chart view.
     std::function<bool(int32_t lon, int32_t lat, int32_t& x, int32_t& y)> geoToScreen;
 };

@@ -199,8 +199,12 @@ TEST_F(AisFeed, SarAircraftAndEmergencyDevices)
 TEST_F(AisFeed, SafetyTextFromSartRenamesAndShowsOnlyWhenActive)
 {
     int shown = 0;
-    in.hooks.showTextMessage = [&](uint32_t, uint32_t, int type, const char*) {
-        EXPECT_EQ(type, 14);
+    std::string lastHeader;
+    int lastSlot = -1;
+    in.hooks.now = [] { return 46003.5; };   // 2025-12-12 12:00
+    in.hooks.showTextMessage = [&](int slot, const char* header, const char*) {
+        lastHeader = header;
+        lastSlot = slot;
         ++shown;
     };
     auto text14 = [](uint32_t mmsi, const std::string& text) {
@@ -215,8 +219,28 @@ TEST_F(AisFeed, SafetyTextFromSartRenamesAndShowsOnlyWhenActive)
     Feed(VdmSentences(ClassAPosition(970000111, 11.52, 57.52, 14)));
     Feed(text14(970000111, "SART ACTIVE"));
     EXPECT_EQ(shown, 1);
-    Feed(text14(970000999, "SART ACTIVE"));   // not in the table: shown
+    EXPECT_EQ(lastSlot, SlotOf(970000111));
+    Feed(text14(970000999, "SART ACTIVE"));   // not in the table: shown on the spare slot
     EXPECT_EQ(shown, 2);
+    EXPECT_EQ(lastSlot, 2000);
+    EXPECT_EQ(table[2000].kind, 6);
+    EXPECT_EQ(lastHeader, "2025-12-12  12:00  970000999  Bd.Safe");
+}
+
+TEST_F(AisFeed, AddressedSafetyTextOnlyForUs)
+{
+    std::vector<std::string> stored;
+    in.hooks.storeTextMessage = [&](const char* record) { stored.emplace_back(record); };
+    auto text12 = [](uint32_t to, const std::string& text) {
+        BitWriter w;
+        w.Put(12, 6).Put(0, 2).Put(230000001, 30).Put(0, 2).Put(to, 30).Put(0, 1).Put(0, 1);
+        w.PutText(text, static_cast<int>(text.size()));
+        return VdmSentences(w);
+    };
+    Feed(text12(230000009, "NOT FOR YOU"));
+    Feed(text12(in.settings.ownMmsi, "KEEP CLEAR OF TOW"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NE(stored[0].find("230000001  Ad.Safe\nKEEP CLEAR OF TOW"), std::string::npos);
 }
 
 TEST_F(AisFeed, RangeLimitAndUnavailablePosition)
