@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/geodesy/geodesy.h"
 #include "sensors/input_hooks.h"
@@ -79,24 +80,45 @@ void KeepClock(const CurrentFix& fix) {
     ClockTime now = clock.Now();
     bool dateTaken = false;
     if (dateWaiting) {
-        int year = utc.year < 70 ? utc.year + 2000 : utc.year;
+        const int year = utc.year < 70 ? utc.year + 2000 : utc.year;
         if (ValidDate(year, utc.month, utc.day)) {
             now.year = year;
             now.month = utc.month;
             now.day = utc.day;
             dateTaken = true;
+            inputFlags.dateApplied = true;
         }
-        inputFlags.dateApplied = true;
     } else {
         inputFlags.clockCheckRequested = false;
     }
     const bool off = now.hour != utc.hours || now.minute != utc.minutes || std::abs(now.second - utc.seconds) > 5;
     if (!off) return;
-    now.hour = utc.hours;
-    now.minute = utc.minutes;
-    now.second = utc.seconds;
-    (void)dateTaken;
-    clock.Set(now);
+    if (dateTaken) {
+        now.hour = utc.hours;
+        now.minute = utc.minutes;
+        now.second = utc.seconds;
+        clock.Set(now);
+        return;
+    }
+    // Without a date only the time of day is corrected, by the shorter way
+    // round: a clock a few seconds behind at midnight must not lose a day.
+    tm t{};
+    t.tm_year = now.year - 1900;
+    t.tm_mon = now.month - 1;
+    t.tm_mday = now.day;
+    t.tm_hour = now.hour;
+    t.tm_min = now.minute;
+    t.tm_sec = now.second;
+    const time_t current = timegm(&t);
+    if (current == static_cast<time_t>(-1)) return;
+    const long currentOfDay = now.hour * 3600L + now.minute * 60L + now.second;
+    long delta = utc.hours * 3600L + utc.minutes * 60L + utc.seconds - currentOfDay;
+    if (delta > 43200) delta -= 86400;
+    if (delta < -43200) delta += 86400;
+    const time_t target = current + delta;
+    tm out{};
+    gmtime_r(&target, &out);
+    clock.Set(ClockTime{out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec});
 }
 
 }  // namespace

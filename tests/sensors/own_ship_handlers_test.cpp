@@ -338,3 +338,50 @@ TEST(PositionStore, AnglesAndWaypoints) {
 
 }  // namespace
 }  // namespace sensortest
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+using ClockTest = InputTest;
+
+TEST_F(ClockTest, AClockJustBehindMidnightIsNotPutBackADay) {
+    Source(kFnPosition1, 0, 1);
+    inputFlags.dateApplied = true;
+    inputFlags.clockCheckRequested = true;
+    clock.now = ClockTime{2026, 12, 12, 23, 59, 50};
+    Feed(0, Frame("$GPGGA,000002,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    ASSERT_EQ(clock.sets.size(), 1u);
+    EXPECT_EQ(clock.sets[0].day, 13);
+    EXPECT_EQ(clock.sets[0].hour, 0);
+    EXPECT_EQ(clock.sets[0].second, 2);
+}
+
+TEST_F(ClockTest, ADateOutsideTheClocksRangeIsNotApplied) {
+    Source(kFnPosition1, 0, 1);
+    sensorTimeouts[15] = 10;  // ZDA is being received
+    ownShip.utcTime = SensorUtcTime{10, 0, 0, 1, 1, 2050};
+    clock.now = ClockTime{2026, 12, 12, 10, 0, 0};
+    Feed(0, Frame("$GPGGA,100000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    EXPECT_FALSE(inputFlags.dateApplied);
+    EXPECT_TRUE(clock.sets.empty());
+}
+
+}  // namespace
+}  // namespace sensortest
+
+namespace sensortest {
+namespace {
+
+TEST(PosixClock, NeverSetWithoutTheSetting) {
+    sensors::inputSettings.setSystemClock = false;
+    sensors::PosixSystemClock clock;
+    const sensors::ClockTime now = clock.Now();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_FALSE(clock.Set(now));
+    EXPECT_EQ(clock.lastOutcome, 2);
+    EXPECT_EQ(clock.refusedCount, 1u);
+}
+
+}  // namespace
+}  // namespace sensortest
