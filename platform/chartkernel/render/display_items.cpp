@@ -94,11 +94,11 @@ void paintBeacon(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
 }
 
 void paintFlare(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    // A tear drop pointing away from the light, leaning to the upper right.
+    // A tear drop hanging from the light towards the lower right.
     const double s = item.size;
     p.save();
     p.translate(item.at);
-    p.rotate(135.0 - 180.0);
+    p.rotate(135.0);
     QPainterPath drop;
     drop.moveTo(0, 0);
     drop.cubicTo(QPointF(s * 0.35, -s * 0.45), QPointF(s * 0.2, -s), QPointF(0, -s));
@@ -280,12 +280,19 @@ void PaintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
 void DisplayItems::Clear() {
     items_.clear();
     objects_.clear();
+    clips_.clear();
     sorted_ = true;
 }
 
 uint32_t DisplayItems::AddObject(const DrawnObject& object) {
     objects_.push_back(object);
     return static_cast<uint32_t>(objects_.size() - 1);
+}
+
+int16_t DisplayItems::AddClip(QPainterPath visible) {
+    if (clips_.size() >= 32000) return -1;
+    clips_.push_back(std::move(visible));
+    return static_cast<int16_t>(clips_.size() - 1);
 }
 
 void DisplayItems::Add(DisplayItem item) {
@@ -313,13 +320,24 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme,
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     size_t i = 0;
+    int16_t clip = -1;
     for (int priority = 0; priority <= 9; ++priority) {
         if (onStage) {
+            painter.setClipping(false);
+            clip = -1;
             painter.save();
             onStage(StageOfPriority(priority));
             painter.restore();
         }
-        for (; i < items_.size() && items_[i].priority <= priority; ++i) PaintItem(painter, items_[i], scheme);
+        for (; i < items_.size() && items_[i].priority <= priority; ++i) {
+            const DisplayItem& item = items_[i];
+            if (item.clip != clip) {
+                clip = item.clip;
+                if (clip >= 0 && static_cast<size_t>(clip) < clips_.size()) painter.setClipPath(clips_[clip]);
+                else painter.setClipping(false);
+            }
+            PaintItem(painter, item, scheme);
+        }
     }
     painter.restore();
 }

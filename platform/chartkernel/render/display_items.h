@@ -67,6 +67,7 @@ struct DisplayItem {
     QString small;
     QRectF bounds;            // on the scene, for hit tests
     uint32_t object = 0;      // index into DisplayItems::objects
+    int16_t clip = -1;        // index into DisplayItems::clips, -1 none
 };
 
 // The stage number fired before the items of a display priority are drawn.
@@ -76,6 +77,9 @@ class DisplayItems {
 public:
     void Clear();
     uint32_t AddObject(const DrawnObject& object);
+    // A region items may be limited to (scene pixels): where a less detailed
+    // cell may show because no more detailed one covers it. -1 when full.
+    int16_t AddClip(QPainterPath visible);
     void Add(DisplayItem item);
 
     const std::vector<DisplayItem>& items() const { return items_; }
@@ -97,6 +101,7 @@ private:
     mutable std::vector<DisplayItem> items_;
     mutable bool sorted_ = true;
     std::vector<DrawnObject> objects_;
+    std::vector<QPainterPath> clips_;
 };
 
 // Draws one item (used by Paint; exposed for legends and tests).

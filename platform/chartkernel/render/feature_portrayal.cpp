@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QPolygonF>
+
 namespace chartkernel {
 
 namespace {
@@ -147,6 +149,31 @@ QPointF SceneGeometry::ToPixel(const GeoPoint& p) const {
 
 double SceneGeometry::pixelsPerMm() const { return projection_.init().pixelsPerMetreX / 1000.0; }
 
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
+                                              size_t index) {
+    if (index >= cells.size() || !cells[index]) return std::nullopt;
+    const uint32_t ownScale = cells[index]->info.compilationScale;
+    QPainterPath covered;
+    covered.setFillRule(Qt::WindingFill);
+    for (size_t j = index + 1; j < cells.size(); ++j) {
+        const CellDataPtr& better = cells[j];
+        if (!better || (ownScale != 0 && better->info.compilationScale >= ownScale)) continue;
+        if (!cross__GeoRect_GeoRect(better->info.cover, scene.geoArea())) continue;
+        for (const auto& ring : better->coverage) {
+            if (ring.size() < 3) continue;
+            QPolygonF polygon;
+            polygon.reserve(static_cast<qsizetype>(ring.size()));
+            for (const GeoPoint& p : ring) polygon << scene.ToPixel(p);
+            covered.addPolygon(polygon);
+            covered.closeSubpath();
+        }
+    }
+    if (covered.isEmpty()) return std::nullopt;
+    QPainterPath all;
+    all.addRect(scene.pixelArea().adjusted(-2, -2, 2, 2));
+    return all.subtracted(covered.simplified());
+}
+
 // ---- Portrayer ------------------------------------------------------------
 
 FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSettings& settings)
@@ -226,6 +253,7 @@ QPointF FeaturePortrayer::anchor(const Feature& f) const {
 
 void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const {
     item.object = objectIndex;
+    item.clip = clip_;
     if (item.bounds.isNull()) {
         item.bounds = item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke
                           ? item.path.boundingRect().adjusted(-item.width, -item.width, item.width, item.width)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
@@ -55,6 +56,11 @@ private:
     GeoRect geoArea_;
 };
 
+// Where the cells drawn later (more detailed, in draw order) leave a cell
+// visible: the pixel area less their coverage; none when nothing covers it
+// (an empty path when they cover all of it).
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells, size_t index);
+
 // The device-to-pixel mapping of an image of the given size: centre origin
 // (width >> 1, height >> 1), y up.
 QTransform CentredDeviceTransform(int width, int height);
@@ -79,6 +85,8 @@ public:
 
     // The viewing groups of the features portrayed next (null: all on).
     void SetGroups(const ViewingGroupSet* groups) { settings_.groups = groups; }
+    // The clip of the items portrayed next (DisplayItems::AddClip), -1 none.
+    void SetClip(int16_t clip) { clip_ = clip; }
 
     // Whether a viewing group and category are shown with these settings.
     bool GroupShown(int32_t group) const;
@@ -110,6 +118,7 @@ private:
     PortrayalSettings settings_;
     std::vector<double> contours_;
     double safetyShown_ = -1.0;
+    int16_t clip_ = -1;
     bool safetyKnown_ = false;
 };
 

@@ -354,14 +354,24 @@ HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32
             if (cell)
                 for (const Feature& f : cell->features) portrayer.NoteDepths(f);
     DisplayItems& items = canvas->displayList->Items();
+    // Cells in draw order over all queries: a less detailed cell shows only
+    // where no more detailed one drawn after it has data.
+    std::vector<CellDataPtr> order;
+    for (const QueryCells& q : work) order.insert(order.end(), q.cells.begin(), q.cells.end());
+    size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
         for (const CellDataPtr& cell : q.cells) {
+            const size_t at = index++;
             if (!cell) continue;
+            std::optional<QPainterPath> visible = VisiblePartOfCell(scene, order, at);
+            if (visible && visible->isEmpty()) continue;  // wholly under better data
+            portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});
             for (const Feature& f : cell->features)
                 portrayer.Portray(f, {f.guid, cell->info.id, f.classCode, q.database}, items);
         }
     }
+    portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
     portrayer.Finish(items);
     return S_OK;

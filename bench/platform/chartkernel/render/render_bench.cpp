@@ -1,0 +1,114 @@
+// Time of one full redraw of a chart at 1920 x 1080: the presentation
+// portrays the queried cells into the display list, the drawing object plays
+// it into the scene. Goal: a harbour cell set under 30 ms on one core.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "harbour_fixture.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+
+namespace {
+
+using namespace chartkernel;
+
+class CellsQuery final : public ObjectBase<CellsQuery, IGeoDatabaseQuery> {
+public:
+    explicit CellsQuery(std::vector<CellDataPtr> cells) : cells_(std::move(cells)) {}
+    HRESULT GetDatabase(IGeoDatabase** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT SetArea(const GeoCover&, uint32_t, uint32_t, int32_t) override { return S_OK; }
+    HRESULT GetArea(GeoCover*) override { return E_NOTIMPL; }
+    HRESULT SetDataSets(const std::vector<GUID>&) override { return S_OK; }
+    HRESULT SetFilter(IGeoDatabaseQueryFilter*) override { return S_OK; }
+    HRESULT ResetSelection(int32_t, int32_t) override { return S_OK; }
+    HRESULT Execute() override { return S_OK; }
+    HRESULT Close() override { return S_OK; }
+    HRESULT GetObjects(IGeoObjectIterator**) override { return E_NOTIMPL; }
+    HRESULT GetObjectCount(uint32_t*) override { return E_NOTIMPL; }
+    HRESULT SetClasses(const std::vector<uint16_t>&) override { return S_OK; }
+    HRESULT GetDataSetIterator(IGeoDataSetIterator**) override { return E_NOTIMPL; }
+    HRESULT SetAreaBands(const GeoCover&, int32_t, int32_t, int32_t) override { return S_OK; }
+    HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) override {
+        *out = cells_;
+        return S_OK;
+    }
+
+private:
+    std::vector<CellDataPtr> cells_;
+};
+
+QGuiApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication a(argc, argv);
+    return a;
+}
+
+void redraw(benchmark::State& state, IGeoDatabaseQuery* query, uint32_t scale) {
+    app();
+    constexpr int w = 1920, h = 1080;
+    QImage image(w, h, QImage::Format_RGB32);
+    ComPtr<IPresentationLibrary> library;
+    CreatePresentationLibrary(library.Put());
+    ComPtr<IUnknown> presentation;
+    library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
+    ComPtr<IPresentationCatalogue> catalogue;
+    presentation.As(&catalogue);
+    ComPtr<IGeoDraw> draw;
+    library->GetDrawObject(draw.Put());
+    ComPtr<IGeoProjection> projection;
+    ComPtr<IMapViewport> viewport;
+    ComPtr<IDisplayList> list;
+    CreateGeoProjection(projection.Put());
+    CreateMapViewport(viewport.Put());
+    CreateDisplayList(list.Put());
+    TGeoProjectionInit init;
+    init.scale = scale;
+    init.centreLon = deg2nrm(10.668);
+    init.centreLat = deg2nrm(58.91);
+    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+    projection->SetInit(&init);
+    int32_t ids[] = {dispprop::kSafetyContour, dispprop::kPalette, dispprop::kTextFlags};
+    Variant values[] = {Variant::R4(10.0f), Variant::I4(0), Variant::I4(0x15)};
+    CMDispParams params{values, ids, 3, 3};
+    IGeoDatabaseQuery* queries[] = {query};
+    size_t items = 0;
+    for (auto _ : state) {
+        image.fill(QColor(0xAB, 0xC0, 0xB1));
+        QPainter painter(&image);
+        painter.setTransform(SceneLogicalTransform(w, h));
+        GeoCanvas canvas;
+        canvas.dc = &painter;
+        canvas.left = -w / 2;
+        canvas.right = w / 2;
+        canvas.top = -h / 2;
+        canvas.bottom = h / 2;
+        canvas.draw = draw.Get();
+        canvas.projection = projection.Get();
+        canvas.viewport = viewport.Get();
+        canvas.displayList = list.Get();
+        list->Clear();
+        catalogue->DrawQueries(queries, 1, &canvas, &params);
+        draw->Play(&canvas, &params);
+        items = list->Items().items().size();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+
+void BM_HarbourRedraw(benchmark::State& state) {
+    // A harbour cell with a dense sounding grid (40 x 40).
+    static auto cell = std::make_shared<const CellData>(harbour::BuildHarbourCell(40));
+    auto query = CellsQuery::Create(std::vector<CellDataPtr>{cell});
+    redraw(state, query.Get(), static_cast<uint32_t>(state.range(0)));
+}
+BENCHMARK(BM_HarbourRedraw)->Arg(8000)->Arg(22000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
