@@ -322,8 +322,13 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     uint32_t headerSize = h.U32("header size");
     uint64_t payloadSize = h.U64("payload size");
     uint32_t crc = h.U32("checksum");
+    uint32_t reserved = h.U32("reserved");
     if (version != kCellStoreVersion) {
         *error = "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
+        return KERNEL_E_CORRUPT;
+    }
+    if (reserved != 0) {
+        *error = "stored cell header damaged";
         return KERNEL_E_CORRUPT;
     }
     if (headerSize != kCellStoreHeaderSize || payloadSize != size - kCellStoreHeaderSize) {
