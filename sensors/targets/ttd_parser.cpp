@@ -1,6 +1,7 @@
 #include "sensors/targets/ttd_parser.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "nmea/field_checks.h"
 #include "sensors/targets/ais_bits.h"
@@ -38,7 +39,8 @@ void encaps_collector::AddPart(std::string_view payload, int fillBits, int partT
     if (parts.size() >= std::size_t(std::min(total, kMaxParts)) * 2)
         return;
     encaps_data d;
-    d.payload.assign(payload);
+    d.length = static_cast<int>(std::min<std::size_t>(payload.size(), sizeof d.payload - 1));
+    std::memcpy(d.payload, payload.data(), static_cast<std::size_t>(d.length));
     d.fillBits = fillBits;
     d.total = partTotal;
     d.partNumber = partNumber;
@@ -58,13 +60,13 @@ bool encaps_collector::IsComplete()
     return parts.size() >= std::size_t(total);
 }
 
-std::string encaps_collector::JoinPayload() const
+std::string_view encaps_collector::JoinPayload()
 {
-    std::string joined;
+    joined.clear();
     for (const encaps_data& d : parts) {
-        if (joined.size() + d.payload.size() > kMaxJoinedPayload)
+        if (joined.size() + static_cast<std::size_t>(d.length) > kMaxJoinedPayload)
             break;
-        joined += d.payload;
+        joined.append(d.payload, static_cast<std::size_t>(d.length));
     }
     return joined;
 }
@@ -189,8 +191,7 @@ int ParseTTD(TargetInput& in, encaps_collector& collector, int radar, int base, 
     collector.AddPart(f[3], fill, total, number, sequence);
     if (!collector.IsComplete())
         return 0;
-    const std::string joined = collector.JoinPayload();
-    return DecodeTtdPayload(in, radar, base, joined);
+    return DecodeTtdPayload(in, radar, base, collector.JoinPayload());
 }
 
 }  // namespace targets

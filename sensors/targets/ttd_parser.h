@@ -12,7 +12,8 @@
 namespace targets {
 
 struct encaps_data {
-    std::string payload;
+    char payload[61] = {};            // at most 60 characters
+    int length = 0;
     int fillBits = 0;
     int total = 0;
     int partNumber = 0;
@@ -24,13 +25,17 @@ class encaps_collector {
 public:
     static constexpr int kMaxParts = 255;
 
-    encaps_collector() { parts.reserve(8); }
+    encaps_collector()
+    {
+        parts.reserve(16);
+        joined.reserve(256);
+    }
     // A part of another message drops the held parts first.
     void AddPart(std::string_view payload, int fillBits, int total, int partNumber, int sequenceId);
     // All parts 1..total are held (repeats count once).
     bool IsComplete();
-    // The payloads in part order.
-    std::string JoinPayload() const;
+    // The payloads in part order (valid until the next call).
+    std::string_view JoinPayload();
     int LastFillBits() const { return parts.empty() ? 0 : parts.back().fillBits; }
     std::size_t PartCount() const { return parts.size(); }
 
@@ -38,6 +43,7 @@ private:
     int sequenceId = -1;
     int total = -1;
     std::vector<encaps_data> parts;
+    std::string joined;
 };
 
 // Parses one TTD sentence of a radar (0 or 1) with the key base of that

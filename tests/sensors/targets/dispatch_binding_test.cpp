@@ -131,5 +131,5 @@ TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer)
     Feed(7, WithChecksum("$PODNP,1,X") + "\r\n");
     EXPECT_EQ(taken, 1);
     targets::ProgramTargetRouter().settings.objectTransferSlot = -1;
-    targets::ProgramTargetRouter().hooks = targets::RouterHooks{};
+    targets::ProgramTargetRouter().hooks.objectTransfer = nullptr;
 }
