@@ -97,9 +97,10 @@ protected:
     void TearDown() override { SetChartArea(""); }
 
     // One pass as the view runs it; the cells the query chose come back too.
-    QImage draw(int scheme, std::vector<CellDataPtr>* cells) {
+    QImage draw(int scheme, std::vector<CellDataPtr>* cells, IGeoDatabaseQueryFilter* filter = nullptr) {
         ComPtr<IGeoDatabaseQuery> query;
         EXPECT_EQ(db_->CreateQuery(query.Put()), S_OK);
+        if (filter) EXPECT_EQ(query->SetFilter(filter), S_OK);
         MercatorProjection p;
         p.setInit(demoView());
         PlaneRect screen;
@@ -209,6 +210,38 @@ TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
         ASSERT_GT(contourPoints, 0);
         EXPECT_GE(contourHits * 2, contourPoints) << "safety contour, scheme " << scheme;
     }
+}
+
+// The view's per-object filter (its object-class filter) leaves objects out
+// of the drawing as it does of searches.
+class LeaveOutClass final : public ObjectBase<LeaveOutClass, IGeoDatabaseQueryFilter> {
+public:
+    explicit LeaveOutClass(int32_t code) : code_(code) {}
+    HRESULT Filter(int32_t, IGeoObject* object, int32_t* decision) override {
+        int32_t code = 0;
+        if (object && SUCCEEDED(object->GetClass(&code)) && code == code_) *decision = kFilterLeaveOut;
+        return S_OK;
+    }
+
+private:
+    int32_t code_;
+};
+
+TEST_F(DemoChart, ObjectsTheQueryFilterLeavesOutAreNotDrawn) {
+    auto filter = LeaveOutClass::Create(objclass::BOYLAT);
+    std::vector<CellDataPtr> cells;
+    const QImage image = draw(0, &cells, filter.Get());
+    ASSERT_FALSE(cells.empty());
+    int checked = 0;
+    for (const Feature& f : cells.back()->features) {
+        if (f.classCode != objclass::BOYLAT || f.points.empty()) continue;
+        const Rgb c = at(image, pixelOf(f.points.front()) + QPointF(0, -6));
+        if (c == 0xFFFFFFFFu) continue;
+        EXPECT_NE(c, SchemeColour(0, Colour::CHRED));
+        EXPECT_NE(c, SchemeColour(0, Colour::CHGRN));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace demo_chart_test
