@@ -1,0 +1,207 @@
+// Real target sentence streams through a pseudo-terminal serial port and a
+// TCP input on 127.0.0.1, through the whole input step, into the target
+// table, the primary route and the NAVTEX ring.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/geodesy/geodesy.h"
+#include "platform/serial/serial_device.h"
+#include "sensors/input_fixture.h"
+#include "sensors/input_readers.h"
+#include "sensors/ports/tcp_input.h"
+#include "sensors/targets/target_handlers.h"
+#include "sensors/test_pty.h"
+#include "shell/navtex/navtex_store.h"
+#include "target_fixture.h"
+
+namespace targetstream {
+
+using namespace sensors;
+using sensortest::PtyPair;
+
+class Loopback {
+public:
+    Loopback()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 2);
+        socklen_t len = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~Loopback()
+    {
+        if (client_ >= 0)
+            close(client_);
+        if (listener_ >= 0)
+            close(listener_);
+    }
+    int port() const { return port_; }
+    bool Accept(int timeoutMs)
+    {
+        pollfd pfd{listener_, POLLIN, 0};
+        if (poll(&pfd, 1, timeoutMs) <= 0)
+            return false;
+        client_ = accept(listener_, nullptr, nullptr);
+        return client_ >= 0;
+    }
+    bool Send(const std::string& bytes)
+    {
+        return client_ >= 0 &&
+               send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int listener_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        RunInputStep();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+int SlotOf(int32_t key)
+{
+    for (int i = 0; i < 2000; ++i)
+        if (targetTable[i].slotInUse == key)
+            return i;
+    return -1;
+}
+
+enum class Transport { Serial, Tcp };
+
+class TargetStream : public sensortest::InputTest, public ::testing::WithParamInterface<Transport> {
+protected:
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        targets::InstallTargetHandlers();
+        ClearTargetTable();
+        for (Arpa_typ& t : targetTable)
+            t.ais.mmsi = 0;
+        targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
+        targets::ProgramTargetInput().settings.aisRangeNm = 20;
+        ownShip.mmsi = 265000001;
+        ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
+        ownShip.ownPositionValid = true;
+        inputFlags.positionValid = true;
+        if (GetParam() == Transport::Serial) {
+            slot = 0;
+            ASSERT_FALSE(pty.slavePath().empty());
+            serial::SetComDevicePath(0, pty.slavePath());
+            portSettings.portBaud[0] = 2;
+            ASSERT_TRUE(ComPorts().OpenComPort(0));
+            ComPorts()[0].SetOpen(true);
+        } else {
+            slot = kFirstTcpSlot;
+            TcpInputAt(0)->Configure("127.0.0.1", server.port());
+            RunInputStep();
+            ASSERT_TRUE(server.Accept(2000));
+            ASSERT_TRUE(PumpUntil([] { return TcpInputAt(0)->Connected(); }));
+        }
+    }
+    void TearDown() override
+    {
+        ComPorts().CloseComPorts();
+        TcpInputAt(0)->Configure("", 0);
+        serial::SetComDevicePath(0, "/dev/ttyS0");
+        ResetSentenceHandlers();
+        ClearTargetTable();
+        InputTest::TearDown();
+    }
+    void SendAndPump(const std::string& bytes, uint32_t sentences)
+    {
+        const uint32_t want = SlotCounters(slot).sentences + sentences;
+        if (GetParam() == Transport::Serial)
+            ASSERT_TRUE(pty.Send(bytes));
+        else
+            ASSERT_TRUE(server.Send(bytes));
+        EXPECT_TRUE(PumpUntil([&] { return SlotCounters(slot).sentences >= want; }))
+            << SlotCounters(slot).sentences << " of " << want;
+    }
+
+    int slot = 0;
+    PtyPair pty;
+    Loopback server;
+};
+
+TEST_P(TargetStream, AisRadarRouteAndNavtexStreams)
+{
+    using targettest::BitWriter;
+    using targettest::Ten000Min;
+    using targettest::VdmSentences;
+    using targettest::WithChecksum;
+    Source(kFnAis, slot, 0);
+    Source(kFnRadarTargets1, slot, 9);
+    Source(kFnRouteInput, slot, 0);
+    Source(kFnNavtex, slot, 0);
+
+    std::vector<std::string> sentences;
+    auto add = [&](const std::vector<std::string>& s) { sentences.insert(sentences.end(), s.begin(), s.end()); };
+    add(VdmSentences(targettest::ClassAPosition(351759000, 11.55, 57.52)));
+    add({"!AIVDM,2,1,1,A,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0*1C",
+         "!AIVDM,2,2,1,A,88888888880,2*25"});
+    BitWriter b18;
+    b18.Put(18, 6).Put(0, 2).Put(211000018, 30).Put(0, 8).Put(55, 10).Put(1, 1).PutSigned(Ten000Min(11.45), 28);
+    b18.PutSigned(Ten000Min(57.45), 27).Put(2700, 12).Put(511, 9).Put(20, 6).Put(0, 2).Put(0, 8).Put(0, 20);
+    add(VdmSentences(b18, 0, 'B'));
+    BitWriter b24;
+    b24.Put(24, 6).Put(0, 2).Put(211000018, 30).Put(0, 2).PutText("LITTLE WING", 20);
+    add(VdmSentences(b24, 0, 'B'));
+    add({WithChecksum("$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG ONE,T,,123519.00,A"),
+         WithChecksum("$GPWPL,5730.000,N,01130.000,E,21"), WithChecksum("$GPWPL,5735.000,N,01130.000,E,22"),
+         WithChecksum("$GPRTE,1,1,c,0,21,22"), WithChecksum("$CRNRM,1,1,FFFFFFFF,FFFFFFFF,R"),
+         WithChecksum("$CRNRX,001,001,04,GA42,1,120000,12,12,2026,20,0,A,ZCZC_GA42_GALE_WARNING_NNNN")});
+    std::string bytes = "\x01\x02 line noise \xff";
+    for (const std::string& s : sentences)
+        bytes += s + "\r\n";
+    bytes += "!AIVDM,1,1,,A,177KQJ5000G?tO`K>RA1wUbN0TKH,0*00\r\n";   // wrong checksum
+    for (auto& m : navtexRing)
+        m = navtexmsgtyp{};
+    SendAndPump(bytes, static_cast<uint32_t>(sentences.size()));
+
+    const int ship = SlotOf(351759000);
+    ASSERT_GE(ship, 0);
+    EXPECT_STREQ(targetTable[ship].name, "EVER DIADEM");
+    const int classB = SlotOf(211000018);
+    ASSERT_GE(classB, 0);
+    EXPECT_STREQ(targetTable[classB].name, "LITTLE WING");
+    const int radar = SlotOf(1007);
+    ASSERT_GE(radar, 0);
+    EXPECT_STREQ(targetTable[radar].name, "TUG ONE");
+    EXPECT_NEAR(targetTable[radar].range, 2.5f, 0.02f);
+    EXPECT_TRUE(inputFlags.targetsChanged);
+    EXPECT_EQ(SlotCounters(slot).checksumErrors, 1u);
+    EXPECT_EQ(sensorTimeouts[11], 180);
+    EXPECT_EQ(sensorTimeouts[7], 10);
+    EXPECT_NEAR(nrm2deg(primaryRoute.wp[22].lat), 57.0 + 35.0 / 60.0, 1e-6);
+    EXPECT_EQ(targets::ProgramTargetRouter().receivedRoute.list[1], 22);
+    EXPECT_EQ(navtexRing[navtexNewest].text, "ZCZC GA42 GALE WARNING NNNN");
+    targets::ProgramTargetRouter().receivedRoute = targets::ReceivedRouteState{};
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, TargetStream, ::testing::Values(Transport::Serial, Transport::Tcp),
+                         [](const auto& info) { return info.param == Transport::Serial ? "Serial" : "Tcp"; });
+
+}  // namespace targetstream
