@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <filesystem>
+
 #include "harbour_fixture.h"
+#include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
 namespace {
@@ -52,7 +55,8 @@ QGuiApplication& app() {
     return a;
 }
 
-void redraw(benchmark::State& state, IGeoDatabaseQuery* query, uint32_t scale) {
+void redraw(benchmark::State& state, IGeoDatabaseQuery* query, uint32_t scale, double lon = 10.668,
+            double lat = 58.91) {
     app();
     constexpr int w = 1920, h = 1080;
     QImage image(w, h, QImage::Format_RGB32);
@@ -72,8 +76,8 @@ void redraw(benchmark::State& state, IGeoDatabaseQuery* query, uint32_t scale) {
     CreateDisplayList(list.Put());
     TGeoProjectionInit init;
     init.scale = scale;
-    init.centreLon = deg2nrm(10.668);
-    init.centreLat = deg2nrm(58.91);
+    init.centreLon = deg2nrm(lon);
+    init.centreLat = deg2nrm(lat);
     init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
     projection->SetInit(&init);
     int32_t ids[] = {dispprop::kSafetyContour, dispprop::kPalette, dispprop::kTextFlags};
@@ -110,5 +114,47 @@ void BM_HarbourRedraw(benchmark::State& state) {
     redraw(state, query.Get(), static_cast<uint32_t>(state.range(0)));
 }
 BENCHMARK(BM_HarbourRedraw)->Arg(8000)->Arg(22000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// The demo exchange set (approach and harbour cell) imported into a kernel
+// database in a temporary chart area; the query runs in every redraw as the
+// view's drawing pass does.
+void BM_DemoDatabaseRedraw(benchmark::State& state) {
+    const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+    if (!std::filesystem::exists(root / "CATALOG.031")) {
+        state.SkipWithError("demo exchange set not built");
+        return;
+    }
+    const std::filesystem::path area = std::filesystem::temp_directory_path() / "pelvo_render_bench_charts";
+    std::filesystem::remove_all(area);
+    std::filesystem::create_directories(area);
+    SetChartArea(area.string());
+    ComPtr<IInstalledDatabases> installed;
+    CreateInstance(CLSID_InstalledDatabases, &installed);
+    installed->Create("Demo");
+    ComPtr<IGeoDatabase> db;
+    CreateInstance(CLSID_GeoDatabase, &db);
+    db->Open("Demo");
+    ComPtr<IGeoDatabaseImport> import;
+    db.As(&import);
+    uint32_t imported = 0, failed = 0;
+    import->ImportFolder(root.string(), &imported, &failed);
+    if (imported == 0) {
+        state.SkipWithError("demo exchange set did not import");
+        return;
+    }
+    const uint32_t scale = static_cast<uint32_t>(state.range(0));
+    ComPtr<IGeoDatabaseQuery> query;
+    db->CreateQuery(query.Put());
+    GeoCover all;
+    GeoCover__asn_GeoRect(&all, kWholeWorldGeoRect);
+    query->SetArea(all, scale * 5 / 6, scale, -1);
+    query->Execute();
+    redraw(state, query.Get(), scale, 10.0 + 40.5 / 60.0, 58.9);
+    query->Close();
+    db->Close();
+    SetChartArea("");
+    std::filesystem::remove_all(area);
+}
+BENCHMARK(BM_DemoDatabaseRedraw)->Arg(10000)->Arg(20000)->Arg(45000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
