@@ -67,6 +67,16 @@ int OutputThreads::StartMonFwdComOutThread() {
     return monitorForward_->Start() ? 1 : 0;
 }
 
+void OutputThreads::StartAll(int tcApType, MonitorSoundLinks soundLinks) {
+    StartComOutThread();
+    StartAlarmComOutThread();
+    StartVdrComOutThread();
+    StartInsComOutThread();
+    StartMonitorComOutThread(std::move(soundLinks));
+    StartMonFwdComOutThread();
+    if (tcApType == 2) StartNP5000ComOutThread();
+}
+
 void OutputThreads::TriggerComOut() {
     if (comOut_) comOut_->Trigger();
 }

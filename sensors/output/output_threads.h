@@ -53,6 +53,10 @@ public:
     int StartMonitorComOutThread(MonitorSoundLinks links);
     int StartMonFwdComOutThread();
 
+    // The start-up order: general output, alert system, VDR, INS, monitor,
+    // monitor forwarding, and the NP5000 writer only for autopilot type 2.
+    void StartAll(int tcApType, MonitorSoundLinks soundLinks);
+
     void TriggerComOut();
     void TriggerAlarmComOut();
     void TriggerVdrComOut();

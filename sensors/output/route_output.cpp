@@ -57,9 +57,9 @@ void NmeaOutputComposer::RouteMonitoring(const OutputState& s) {
     const int holdOff = requests_.trackButtonHoldOff.load();
     if (holdOff == 0) {
         const char m = s.autopilot.modeLetter;
-        const bool modeAllows = std::strchr("VTHED-", m) == nullptr || m == '\0';
-        if (mon.turnFlag) requests_.trackButtonState.store(0);
-        else if ((cfg.tcApType == 0 || cfg.tcApType == 2) && modeAllows) requests_.trackButtonState.store(1);
+        const bool modeAllows = m != '\0' && std::strchr("VTHED-", m) == nullptr;
+        const bool enable = (cfg.tcApType == 0 || cfg.tcApType == 2) && modeAllows && !mon.turnFlag;
+        requests_.trackButtonState.store(enable ? 1 : 0);
     } else if (holdOff == 1 || holdOff == 2) {
         int expected = holdOff;
         requests_.trackButtonHoldOff.compare_exchange_strong(expected, holdOff - 1);

@@ -123,11 +123,11 @@ TEST_F(PtyOutputTest, ThreadsWritePeriodicSentencesAndDrainAlertQueuesInBatches)
     links.outputLock = &table.OutputLock();
     auto threads = std::make_unique<OutputThreads>(store, requests, *ports, links);
     threads->SetAlertQueues({&alarmQueue, nullptr, nullptr, &commandQueue});
-    ASSERT_EQ(threads->StartComOutThread(), 1);
-    ASSERT_EQ(threads->StartAlarmComOutThread(), 1);
+    threads->StartAll(0, {});
+    ASSERT_NE(threads->comOutThread(), nullptr);
+    EXPECT_EQ(threads->queueThread(QueueKind::NP5000), nullptr);  // only for autopilot type 2
     ASSERT_EQ(threads->StartComOutThread(), 0);
-    ASSERT_EQ(threads->StartMonitorComOutThread({}), 1);
-    ASSERT_EQ(threads->StartMonFwdComOutThread(), 1);
+    threads->TriggerNP5000ComOut();  // no thread: nothing happens
 
     threads->TriggerComOut();
     const std::string rmcText = rmcPty.ReadUntil("$EIRMC");
