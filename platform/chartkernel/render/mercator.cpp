@@ -80,9 +80,10 @@ PlanePoint MercatorProjection::geoToPlane(const GeoPoint& p) const {
 
 GeoPoint MercatorProjection::planeToGeo(const PlanePoint& p) const {
     const double lonUnits = static_cast<double>(init_.centreLon) + p.x / k_ * kUnitsPerRadian;
+    // Beyond the Mercator limit latitudes run on towards the pole, so that a
+    // window reaching past it reports how far (the view limits rely on it).
     const double phi = LatitudeFromIsometric(psi0_ + p.y / k_);
-    const int32_t limit = latitudeLimit();
-    return {wrapLon(lonUnits), std::clamp(rad2nrm(phi), -limit, limit)};
+    return {wrapLon(lonUnits), std::clamp(rad2nrm(phi), -0x40000000, 0x40000000)};
 }
 
 PlaneRect MercatorProjection::geoRectToPlane(const GeoRect& r) const {

@@ -43,8 +43,8 @@ public:
     // Plane rectangle of a geographic one (west to east the short way when
     // west > east means crossing 180 degrees).
     PlaneRect geoRectToPlane(const GeoRect& r) const;
-    // Geographic rectangle that covers a plane rectangle, clamped to the
-    // Mercator latitude limit; wider than the world gives the whole world.
+    // Geographic rectangle that covers a plane rectangle; wider than the
+    // world gives the whole world in longitude.
     GeoRect planeRectToGeo(const PlaneRect& r) const;
 
     // Pixels per metre of ground at the centre latitude.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/chartkernel/render/feature_portrayal.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -337,6 +338,9 @@ HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32
         std::vector<CellDataPtr> cells;
         std::optional<ViewingGroupSet> groups;
         uintptr_t database = 0;
+        // The objects the query's own filter let through; all when it has none.
+        bool filtered = false;
+        std::unordered_set<const Feature*> passed;
     };
     std::vector<QueryCells> work;
     for (int32_t i = 0; i < count; ++i) {
@@ -344,6 +348,22 @@ HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32
         QueryCells q;
         if (FAILED(queries[i]->GetSelectedCells(&q.cells))) continue;
         q.groups = ViewingGroupsOfQuery(queries[i]);
+        ComPtr<IGeoObjectIterator> objects;
+        if (SUCCEEDED(queries[i]->GetObjects(objects.Put())) && objects) {
+            q.filtered = true;
+            IGeoObject* batch[64];
+            uint32_t fetched = 0;
+            HRESULT hr;
+            do {
+                fetched = 0;
+                hr = objects->Next(64, batch, &fetched);
+                for (uint32_t k = 0; k < fetched && k < 64; ++k) {
+                    if (!batch[k]) continue;
+                    if (const Feature* f = batch[k]->GetFeature()) q.passed.insert(f);
+                    batch[k]->Release();
+                }
+            } while (hr == S_OK && fetched > 0);
+        }
         ComPtr<IGeoDatabase> db;
         if (SUCCEEDED(queries[i]->GetDatabase(db.Put()))) q.database = reinterpret_cast<uintptr_t>(db.Get());
         work.push_back(std::move(q));
@@ -368,7 +388,8 @@ HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32
             if (visible && visible->isEmpty()) continue;  // wholly under better data
             portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});
             for (const Feature& f : cell->features)
-                portrayer.Portray(f, {f.guid, cell->info.id, f.classCode, q.database}, items);
+                if (!q.filtered || q.passed.count(&f))
+                    portrayer.Portray(f, {f.guid, cell->info.id, f.classCode, q.database}, items);
         }
     }
     portrayer.SetClip(-1);

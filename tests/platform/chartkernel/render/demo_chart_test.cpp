@@ -100,7 +100,9 @@ protected:
     QImage draw(int scheme, std::vector<CellDataPtr>* cells, IGeoDatabaseQueryFilter* filter = nullptr) {
         ComPtr<IGeoDatabaseQuery> query;
         EXPECT_EQ(db_->CreateQuery(query.Put()), S_OK);
-        if (filter) EXPECT_EQ(query->SetFilter(filter), S_OK);
+        if (filter) {
+            EXPECT_EQ(query->SetFilter(filter), S_OK);
+        }
         MercatorProjection p;
         p.setInit(demoView());
         PlaneRect screen;
