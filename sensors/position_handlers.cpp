@@ -1,6 +1,7 @@
 // Position, time and datum sentences: GGA, GNS, GLL, RMC, ZDA, DTM.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sensors/handler_support.h"
@@ -84,7 +85,8 @@ unsigned HandleGgaGns(const SentenceContext& ctx) {
     }
     int quality = 0;
     if (!gns) {
-        quality = std::atoi(modeText);
+        const long q = std::strtol(modeText, nullptr, 10);
+        quality = q >= 1 && q <= 5 ? static_cast<int>(q) : 0;
         if (quality < 1 || quality > 5) {
             CountRejectedValues(ctx.slot);
             return 0;

@@ -182,3 +182,52 @@ TEST_F(DispatchTest, LineNoiseAndEndlessLinesNeverHideTheNextGoodSentence) {
 
 }  // namespace
 }  // namespace sensortest
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+using RobustnessTest = InputTest;
+
+// Well-framed sentences whose fields are garbage: every handler must refuse
+// them quietly, whatever the configured kinds.
+TEST_F(RobustnessTest, GarbageFieldsWithGoodChecksumsNeverCrashAHandler) {
+    const char* addresses[] = {"$GPGGA", "$GPGLL", "$GPVTG", "$GPRMC", "$HEHDT", "$GNGNS", "$SDDPT", "$SDDBT",
+                               "$YXMTW", "$RAOSD", "$VWVHW", "$GPZDA", "$WIMWV", "$HEROT", "$VDVBW", "$GPDTM",
+                               "$AGRSA", "$DFBRG", "$HETHS", "$IIVDR", "$PANZSTA", "$PANZSRR", "$PANZRSA",
+                               "$PADRT", "$IICTS", "$PESSD", "$PESSA", "$PRTNT", "$PRTNS", "$DNCN", "$DNPSR",
+                               "$PGIST", "$PODNC", "$PRHO", "$POBLN"};
+    const std::string alphabet = "0123456789.-,,,,ATVNSEWRMKfFDCP_ nanINF*";
+    std::mt19937 rng(11);
+    for (int round = 0; round < 4; ++round) {
+        SetUp();
+        inputSettings.tcApType = round;
+        inputSettings.enableIntegrityMonitor = true;
+        inputSettings.newPeerFormat = round % 2 == 1;
+        const int kinds[][8] = {{1, 10, 20, 40, 30, 0, 0, 0}, {3, 11, 24, 42, 31, 0, 0, 0},
+                                {2, 12, 21, 41, 32, 0, 0, 0}, {0, 13, 22, 43, 30, 0, 0, 0}};
+        Source(kFnPosition1, 0, kinds[round][0]);
+        Source(kFnPosition2, 0, kinds[round][0]);
+        Source(kFnCogSog1, 0, kinds[round][1]);
+        Source(kFnHeading1, 0, kinds[round][2]);
+        Source(kFnHeading2, 0, kinds[round][2]);
+        Source(kFnSpeedLog, 0, kinds[round][3]);
+        Source(kFnDepth, 0, kinds[round][4]);
+        Source(kFnWind, 0, 0);
+        Source(kFnTrackControl, 0, 0);
+        Source(kFnIntegrityMonitor, 0, 54);
+        for (int i = 0; i < 5000; ++i) {
+            std::string s = addresses[rng() % (sizeof addresses / sizeof addresses[0])];
+            const int n = static_cast<int>(rng() % 120);
+            for (int k = 0; k < n; ++k) {
+                const char c = alphabet[rng() % alphabet.size()];
+                if (c != '*') s += c;
+            }
+            Feed(0, Frame(s));
+        }
+        EXPECT_GT(SlotCounters(0).sentences, 0u);
+    }
+}
+
+}  // namespace
+}  // namespace sensortest
