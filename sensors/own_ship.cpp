@@ -1,24 +1,42 @@
 #include "sensors/own_ship.h"
 
+#include <mutex>
+
 namespace sensors {
 
 OwnShipState ownShip;
 InputFlags inputFlags;
 
-ordan::util::CritSection& OwnShipLock() {
-    static ordan::util::CritSection* lock = new ordan::util::CritSection();
-    return *lock;
+namespace {
+
+struct Published {
+    std::mutex lock;
+    OwnShipState state;
+};
+
+Published& Shared() {
+    static Published* p = new Published();  // output threads may outlive main
+    return *p;
+}
+
+}  // namespace
+
+void PublishOwnShip() {
+    Published& p = Shared();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.state = ownShip;
 }
 
 OwnShipState TakeOwnShipSnapshot() {
-    ordan::util::AutoLockCritSection hold(OwnShipLock());
-    return ownShip;
+    Published& p = Shared();
+    std::lock_guard<std::mutex> hold(p.lock);
+    return p.state;
 }
 
 void ResetOwnShipState() {
-    ordan::util::AutoLockCritSection hold(OwnShipLock());
     ownShip = OwnShipState{};
     inputFlags = InputFlags{};
+    PublishOwnShip();
 }
 
 }  // namespace sensors

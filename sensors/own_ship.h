@@ -1,14 +1,15 @@
 #pragma once
 
-// The own-ship state: what the sensor inputs know about the own ship. The
-// input dispatcher writes it on the main thread, sentence by sentence, while
-// holding OwnShipLock(); everything else on the main thread reads it freely.
-// Other threads (the output threads) take a consistent copy with
-// TakeOwnShipSnapshot() instead of reading fields that may be half updated.
+// The own-ship state: what the sensor inputs know about the own ship. It is
+// written on the main thread only (the input dispatcher, the one-second
+// sensor tick, replay) and read there freely. Other threads (the output
+// threads) never read it directly: the main thread publishes a copy after
+// each batch of changes, and TakeOwnShipSnapshot() hands out that copy. The
+// publication lock guards nothing else and is never held while other code
+// runs, so it cannot take part in a lock cycle.
 
 #include <cstdint>
 
-#include "platform/win/locks.h"
 
 namespace sensors {
 
@@ -158,10 +159,11 @@ struct InputFlags {
 extern OwnShipState ownShip;
 extern InputFlags inputFlags;
 
-// Held by the dispatcher while a sentence handler writes the state.
-ordan::util::CritSection& OwnShipLock();
+// Publishes the present state for other threads (main thread; ParseInput
+// and the sensor tick call it, other writers call it after their changes).
+void PublishOwnShip();
 
-// A consistent copy for readers on other threads.
+// The last published state, for readers on other threads.
 OwnShipState TakeOwnShipSnapshot();
 
 // Back to the start-up values (also for tests).

@@ -16,7 +16,6 @@ void Age(T& age) {
 }  // namespace
 
 void SensorSecondTick() {
-    ordan::util::AutoLockCritSection hold(OwnShipLock());
     InputHooks& hooks = Hooks();
     for (int id = 0; id < kSensorTimeoutSlots; ++id) {
         int32_t& t = sensorTimeouts[id];
@@ -39,6 +38,7 @@ void SensorSecondTick() {
     Age(s.groundSpeedTransAge);
     Age(s.sternSpeedAge);
     if (s.dfBearingAge != 255 && s.dfBearingAge > 0 && --s.dfBearingAge == 0) s.dfBearingAge = 255;
+    PublishOwnShip();
 }
 
 }  // namespace sensors

@@ -162,7 +162,6 @@ unsigned EndSentence(SentenceAssembler& a, int slot, int queueIndex) {
     ctx.talkerSecond = a.talkerSecond;
     ctx.code = code;
     unsigned result = 0;
-    ordan::util::AutoLockCritSection hold(OwnShipLock());
     for (const SentenceHandler& h : handlers[code]) result |= h(ctx);
     return result;
 }
@@ -244,6 +243,7 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
     InputCounters& cnt = counters[slot];
     const char* buf = readBuffers[slot];
     cnt.bytes += static_cast<uint32_t>(count);
+    const uint32_t sentencesBefore = cnt.sentences;
     unsigned result = 0;
 
     // A read that starts a sentence drops what was left of the last one.
@@ -332,6 +332,7 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
         }
     }
     uselocale(previousLocale);
+    if (cnt.sentences != sentencesBefore) PublishOwnShip();
     return result;
 }
 

@@ -80,3 +80,36 @@ TEST_F(WatchdogTest, SensorTableFromTheSettings) {
 
 }  // namespace
 }  // namespace sensortest
+
+#include <atomic>
+#include <thread>
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+using SnapshotTest = InputTest;
+
+// An output thread reading while sentences arrive sees whole updates only.
+TEST_F(SnapshotTest, OtherThreadsSeeOnlyWholeUpdates) {
+    inputSettings.tcApType = 3;
+    Source(kFnHeading1, 0, 20);
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0}, seen{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            const OwnShipState s = TakeOwnShipSnapshot();
+            if (s.heading != s.compassHeading) ++torn;
+            ++seen;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) Feed(0, Frame("$HEHDT," + std::to_string(i % 360) + ".5,T"));
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(seen.load(), 0);
+    EXPECT_FLOAT_EQ(TakeOwnShipSnapshot().heading, 1999 % 360 + 0.5f);
+}
+
+}  // namespace
+}  // namespace sensortest
