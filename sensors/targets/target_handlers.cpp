@@ -41,14 +41,11 @@ void RefreshOwnView(TargetInput& in)
     in.own.sog = s.sog;
     in.own.waterSpeed = s.waterSpeed;
     in.own.waterSpeedAge = s.waterSpeedAge;
-    if (!in.settings.conningRadar) {
-        // Without configured antenna offsets the radars stand at the own position.
-        for (int i = 0; i < 2; ++i) {
-            if (in.own.antennaLon[i] == 0 && in.own.antennaLat[i] == 0) {
-                in.own.antennaLon[i] = in.own.lon;
-                in.own.antennaLat[i] = in.own.lat;
-            }
-        }
+    // The antenna positions follow the own position (the cyclic update that
+    // would apply the antenna offsets is not part of the input).
+    for (int i = 0; i < 2; ++i) {
+        in.own.antennaLon[i] = in.own.lon;
+        in.own.antennaLat[i] = in.own.lat;
     }
     in.settings.ownMmsi = static_cast<uint32_t>(s.mmsi);
     in.settings.ttdTargetMode = sensors::sensorSources[sensors::kFnRadarTargets1].kind == kRadarKindTtd;

@@ -65,6 +65,16 @@ TEST(AisBits, SixBitCharactersAndSignedFields)
     EXPECT_EQ(targets::AisBits(p, fill).SignedField(0, 28), -1);
     // Reads past the end give zero bits instead of touching memory.
     EXPECT_EQ(targets::AisBits(p, fill).Field(20, 32), 0xFFu << 24);
+
+    // Twenty characters of value 0 ('@') are an empty name; trailing blanks go.
+    BitWriter names;
+    names.PutText("", 20).PutText("NORD  ", 6);
+    const std::string text = names.Armour(fill);
+    char name[21];
+    targets::AisBits(text, fill).Text(0, 20, name, sizeof name);
+    EXPECT_STREQ(name, "");
+    targets::AisBits(text, fill).Text(120, 6, name, sizeof name);
+    EXPECT_STREQ(name, "NORD");
 }
 
 TEST_F(AisFeed, PublishedClassAPositionReport)
