@@ -221,6 +221,8 @@ private:
     int32_t flags_ = 0;
 };
 
+// Also answers the attached database's IGeoDatabase and cell properties, so
+// that callers can read dataset properties through it.
 class UpdateCompanion final : public ObjectBase<UpdateCompanion, IUpdateCompanion> {
 public:
     HRESULT Attach(IGeoDatabase* database) override {
@@ -233,6 +235,12 @@ public:
         *out = nullptr;
         if (!db_) return E_UNEXPECTED;
         return db_.CopyTo(out);
+    }
+
+protected:
+    HRESULT QueryExtra(const GUID& iid, void** out) override {
+        if (db_ && (iid == IGeoDatabase::kIID || iid == IGeoDatabaseCells::kIID)) return db_->QueryInterface(iid, out);
+        return E_NOINTERFACE;
     }
 
 private:

@@ -406,7 +406,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
         *error = baseCellPath + ": no dataset identification record";
         return KERNEL_E_BADCELL;
     }
-    if (!errors.Text().empty() && cell.features.empty()) {
+    // A failure while reading (an update that could not be applied, a broken
+    // record) would leave a chart that differs from the producer's.
+    if (!errors.Text().empty()) {
         *error = baseCellPath + ": " + errors.Text();
         return KERNEL_E_BADCELL;
     }

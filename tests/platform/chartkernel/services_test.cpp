@@ -96,6 +96,18 @@ TEST_F(ServicesTest, ManualUpdateWrapperAnswersTheAttachedDatabase) {
     ASSERT_EQ(wrapper->Detach(), S_OK);
     ComPtr<IGeoDatabase> none;
     EXPECT_EQ(wrapper->GetDatabase(none.Put()), E_UNEXPECTED);
+
+    // The companion reads cell properties of its database.
+    ASSERT_EQ(import_->ImportCellData(testing::HarbourCell(), nullptr), S_OK);
+    ComPtr<IUpdateCompanion> companion;
+    ASSERT_EQ(CreateInstance(CLSID_UpdateCompanion, &companion), S_OK);
+    ASSERT_EQ(companion->Attach(db_.Get()), S_OK);
+    ComPtr<IGeoDatabaseCells> cells;
+    ASSERT_EQ(companion.As(&cells), S_OK);
+    Variant type;
+    ASSERT_EQ(cells->GetCellProperty(DataSetIdFromCellName("NO5DEMO1"), dsprop::kCellType, &type), S_OK);
+    EXPECT_EQ(type.Type(), VT_I4);
+    EXPECT_EQ(type.IntegerValue(), 0);
 }
 
 TEST_F(ServicesTest, DataSetFilterRegionsAndDatabaseProperties) {
