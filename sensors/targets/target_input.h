@@ -64,7 +64,7 @@ struct RadarOwnShipData {
     int ttmCountdown = 0;
 };
 
-// The ship database record (Part of the user-object store): the static
+// The ship database record (kept by the user-object store): the static
 // block, navigational status and IMO number.
 struct ShipDatabaseRecord {
     AisStaticData stat;
