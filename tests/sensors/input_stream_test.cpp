@@ -265,3 +265,81 @@ TEST_F(NetworkQueueTest, ABusyQueueIsBoundedPerCycle) {
 
 }  // namespace
 }  // namespace sensortest
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+
+class SerialReaderTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        serial::SetComDevicePath(1, pty.slavePath());
+        portSettings = PortSettings{};
+        ASSERT_TRUE(ComPorts().OpenComPort(1));
+        ComPorts()[1].SetOpen(true);
+    }
+    void TearDown() override {
+        ComPorts().CloseComPorts();
+        serial::SetComDevicePath(1, "/dev/ttyS1");
+        InputTest::TearDown();
+    }
+    void SendAndWait(const std::string& bytes) {
+        ASSERT_TRUE(pty.Send(bytes));
+        for (int i = 0; i < 200 && ComPorts()[1].BytesWaiting() < static_cast<int>(bytes.size()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    PtyPair pty;
+};
+
+TEST_F(SerialReaderTest, AlertContactPortAcknowledgesOrSilencesAndIsPurged) {
+    inputSettings.portAlarm = 1;
+    inputSettings.alarmComType = 0;
+    int acks = 0, silences = 0;
+    Hooks().acknowledgeAlarms = [&] { ++acks; };
+    Hooks().silenceAll = [&] { ++silences; };
+    SendAndWait("\x01\x02");
+    ReadComPort(1);
+    EXPECT_EQ(acks, 1);
+    EXPECT_EQ(ComPorts()[1].BytesWaiting(), 0) << "purged";
+    ReadComPort(1);
+    EXPECT_EQ(acks, 1) << "nothing waiting: no press";
+    inputSettings.remoteSilence = true;
+    SendAndWait("x");
+    ReadComPort(1);
+    EXPECT_EQ(silences, 1);
+    EXPECT_EQ(SlotCounters(1).bytes, 0u) << "a contact line carries no sentences";
+}
+
+TEST_F(SerialReaderTest, MonitorPortsGoToTheMonitorReplyHandler) {
+    std::vector<int> forwarded;
+    Hooks().monitorReply = [&](int port, const char*, int count, int fwd) {
+        EXPECT_EQ(port, 1);
+        EXPECT_GT(count, 0);
+        forwarded.push_back(fwd);
+    };
+    inputSettings.monitorForwardPort = 2;
+    SendAndWait("\x02" "ABC\x03");
+    ReadComPort(1);
+    inputSettings.monitorForwardPort = 0;
+    Source(kFnMonitorControl, 1, 0);
+    SendAndWait("\x02" "DEF\x03");
+    ReadComPort(1);
+    EXPECT_EQ(forwarded, (std::vector<int>{1, 0}));
+}
+
+TEST_F(SerialReaderTest, ClosedOrUnusedPortsAreSkipped) {
+    ComPorts()[1].SetOpen(false);
+    SendAndWait(Frame("$YXMTW,5.0,C"));
+    ReadComPort(1);
+    EXPECT_EQ(SlotCounters(1).bytes, 0u);
+    ReadComPort(12);
+    ReadComPort(-3);
+    ComPorts()[1].SetOpen(true);
+    ReadComPort(1);
+    EXPECT_FLOAT_EQ(ownShip.waterTemperature, 5.0f);
+}
+
+}  // namespace
+}  // namespace sensortest

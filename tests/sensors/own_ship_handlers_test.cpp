@@ -385,3 +385,82 @@ TEST(PosixClock, NeverSetWithoutTheSetting) {
 
 }  // namespace
 }  // namespace sensortest
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+using MoreSentencesTest = InputTest;
+
+TEST_F(MoreSentencesTest, OsdVhwAndTheLostWaterSpeedAlerts) {
+    inputSettings.tcApType = 3;
+    Source(kFnCogSog1, 0, 12);
+    Source(kFnHeading1, 0, 21);
+    Source(kFnSpeedLog, 0, 41);
+    ownShip.positionSource[0].quality = 1;
+    EXPECT_EQ(Feed(0, Frame("$RAOSD,35.1,A,36.0,B,10.2,W,0.0,0.0,N")), kResultHeading);
+    EXPECT_FLOAT_EQ(ownShip.heading, 35.1f);
+    EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 36.0f);
+    EXPECT_EQ(ownShip.positionSource[0].cogSogFlag1, 'B');
+    EXPECT_FLOAT_EQ(ownShip.waterSpeed, 10.2f);
+    ASSERT_EQ(cleared.size(), 2u) << "water speed back: both lost-water-speed alerts cleared";
+    EXPECT_EQ(cleared[0].key, 1276);
+    EXPECT_EQ(cleared[1].key, 1529);
+
+    SetUp();
+    inputSettings.tcApType = 3;
+    Source(kFnHeading1, 1, 22);
+    Source(kFnSpeedLog, 1, 40);
+    Feed(1, Frame("$VWVHW,,T,,M,10.2,N,18.9,K"));
+    EXPECT_EQ(ownShip.headingAge, 0) << "an empty heading field is no heading";
+    EXPECT_FLOAT_EQ(ownShip.waterSpeed, 10.2f);
+    EXPECT_EQ(Feed(1, Frame("$VWVHW,045.0,T,,M,10.4,N,18.9,K")), kResultHeading);
+    EXPECT_FLOAT_EQ(ownShip.heading, 45.0f);
+}
+
+TEST_F(MoreSentencesTest, CurrentRudderAndBearings) {
+    Feed(0, Frame("$IIVDR,10.1,T,12.3,M,1.2,N"));
+    EXPECT_DOUBLE_EQ(ownShip.currentSet, static_cast<double>(10.1f));
+    EXPECT_EQ(sensorTimeouts[22], 10);
+    Feed(0, Frame("$IIVDR,10.1,M,12.3,M,1.2,N"));
+    Feed(0, Frame("$AGRSA,5.0,A,-4.0,V"));
+    EXPECT_FLOAT_EQ(ownShip.rudderAngle1, 5.0f);
+    EXPECT_EQ(ownShip.rudderAge, 10);
+    EXPECT_FLOAT_EQ(ownShip.rudderAngle2, 0.0f);
+    ownShip.compassHeading = 350.0f;
+    Feed(0, Frame("$DFBRG,X,Y,Z,20,R"));
+    EXPECT_FLOAT_EQ(ownShip.dfBearing, 10.0f) << "relative bearings are turned by the heading";
+    EXPECT_EQ(ownShip.dfBearingInt, 10);
+    Feed(0, Frame("$POBLN,E,A,1.0,x,123.4,x,0.0"));
+    EXPECT_FLOAT_EQ(ownShip.dfBearing, 123.4f);
+    Feed(0, Frame("$POBLN,E,V,1.0,x,123.4,x,0.0"));
+    EXPECT_EQ(ownShip.dfBearingAge, 255);
+}
+
+TEST_F(MoreSentencesTest, CombinedDataSentenceFeedsLogDepthAndWind) {
+    Source(kFnSpeedLog, 2, 43);
+    Source(kFnDepth, 2, 32);
+    Source(kFnWind, 2, 0);
+    Feed(2, Frame("$PODNC,1,2,9.5,33.0,0.0,270.0,12.0"));
+    EXPECT_FLOAT_EQ(ownShip.waterSpeed, 9.5f);
+    EXPECT_FLOAT_EQ(ownShip.depth, 33.0f);
+    EXPECT_FLOAT_EQ(ownShip.trueWindDirection, 270.0f);
+    EXPECT_FLOAT_EQ(ownShip.trueWindSpeed, 12.0f);
+    EXPECT_EQ(sensorTimeouts[6], 10);
+    EXPECT_EQ(sensorTimeouts[12], 30);
+    EXPECT_EQ(sensorTimeouts[13], 30);
+}
+
+TEST_F(MoreSentencesTest, TrueWindGivesTheRelativeWind) {
+    Source(kFnWind, 0, 0);
+    ownShip.compassHeading = 0.0f;
+    ownShip.positionSource[0].sog = 10.0f / 0.5144f;  // 10 m/s ahead
+    Feed(0, Frame("$WIMWV,180.0,T,10.0,M,A"));       // true wind from astern at 10 m/s
+    EXPECT_NEAR(ownShip.relativeWindSpeed, 0.0, 1e-3) << "running with the wind";
+    Feed(0, Frame("$WIMWV,000.0,T,10.0,M,A"));
+    EXPECT_NEAR(ownShip.relativeWindSpeed, 20.0, 1e-3);
+    EXPECT_NEAR(ownShip.relativeWindAngle, 0.0, 1e-2);
+}
+
+}  // namespace
+}  // namespace sensortest
