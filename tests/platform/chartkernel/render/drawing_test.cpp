@@ -172,8 +172,8 @@ TEST(HarbourDrawing, ViewingGroupsCategoryAndScaminDecideWhatIsDrawn) {
 TEST(HarbourDrawing, DangersChooseTheirSymbolByTheSafetyContour) {
     const CellData cell = harbour::BuildHarbourCell(2);
     const TGeoProjectionInit init = harbourView();
-    // The 3.2 m wreck is a danger at a safety contour of 8 m: the magenta
-    // isolated-danger ring goes round it.
+    // The 3.2 m wreck in deep water is a danger at a safety contour of 8 m:
+    // the magenta isolated-danger ring goes round it.
     const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), init);
     const SceneGeometry scene(init, 0.0, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
     const QPointF wreck = scene.ToPixel({deg2nrm(harbour::kWreckLon), deg2nrm(harbour::kWreckLat)});
@@ -192,6 +192,27 @@ TEST(HarbourDrawing, DangersChooseTheirSymbolByTheSafetyContour) {
     for (int dx = -12; dx <= 12; ++dx)
         EXPECT_NE(at(r2.image, QPoint(static_cast<int>(wreck.x()) + dx, static_cast<int>(wreck.y()))),
                   SchemeColour(0, Colour::ISDNG));
+}
+
+TEST(HarbourDrawing, DangerInWaterAlreadyUnsafeKeepsItsPlainSymbol) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const TGeoProjectionInit init = harbourView();
+    const SceneGeometry scene(init, 0.0, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+    FeaturePortrayer portrayer(scene, harbourSettings());
+    for (const Feature& f : cell.features) portrayer.NoteDepths(f);
+    EXPECT_EQ(portrayer.DepthAt({deg2nrm(harbour::kRockLon), deg2nrm(harbour::kRockLat)}), 0.0);
+    EXPECT_EQ(portrayer.DepthAt({deg2nrm(harbour::kWreckLon), deg2nrm(harbour::kWreckLat)}), 20.0);
+    EXPECT_FALSE(portrayer.DepthAt({deg2nrm(10.80), deg2nrm(58.91)}).has_value());
+    DisplayItems items;
+    for (const Feature& f : cell.features) portrayer.Portray(f, {f.guid, cell.info.id, f.classCode, 0}, items);
+    SymbolKind rock = SymbolKind::None, wreck = SymbolKind::None;
+    for (const DisplayItem& item : items.items()) {
+        const uint16_t code = items.objects()[item.object].classCode;
+        if (code == objclass::UWTROC) rock = item.symbol;
+        if (code == objclass::WRECKS) wreck = item.symbol;
+    }
+    EXPECT_EQ(rock, SymbolKind::Rock);
+    EXPECT_EQ(wreck, SymbolKind::IsolatedDanger);
 }
 
 TEST(HarbourDrawing, RotatedViewKeepsEveryProbeWhereTheProjectionPutsIt) {

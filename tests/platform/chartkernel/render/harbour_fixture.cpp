@@ -145,7 +145,14 @@ chartkernel::CellData BuildHarbourCell(int soundingsPerRow) {
         Builder::attr(l, 137, real(sectorLimits[i + 1]));
         Builder::attr(l, 142, real(5));
     }
-    // A wreck in shallow water and an obstruction in deep water.
+    // A beacon off the coast, a rock in shallow water.
+    Feature& beacon = b.add(objclass::BCNLAT, "BCNLAT", GeometryKind::Point, {pt(kBeaconLon, kBeaconLat)});
+    Builder::attr(beacon, 2, integer(1));      // BCNSHP stake
+    Builder::attr(beacon, 75, listOf({3, 1, 3}));  // red-white-red
+    Feature& rock = b.add(objclass::UWTROC, "UWTROC", GeometryKind::Point, {pt(kRockLon, kRockLat)});
+    Builder::attr(rock, attr::VALSOU, real(1.5));
+    Builder::attr(rock, attr::WATLEV, integer(3));
+    // A wreck and an obstruction in deep water.
     Feature& wreck = b.add(objclass::WRECKS, "WRECKS", GeometryKind::Point, {pt(kWreckLon, kWreckLat)});
     Builder::attr(wreck, 71, integer(2));  // dangerous
     Builder::attr(wreck, attr::VALSOU, real(3.2));
