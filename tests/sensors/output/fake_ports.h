@@ -37,6 +37,11 @@ public:
         ++dtrChanges;
         return true;
     }
+    // The number of writes, safe while a thread writes.
+    std::size_t WriteCount() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return writes.size();
+    }
     std::string All() const {
         std::string all;
         for (const auto& w : writes) all += w;

@@ -206,7 +206,7 @@ TEST_F(MonitorControlTest, ThreadsStartWriteAndStopCleanly) {
     control.SendMonitorCommand(13);
     uint8_t f[9] = {0x06, 0xFF, 'B', 'R', 'T', 1, 0, 0x80, 0};
     forward.QueueFrame(f, 9);
-    for (int i = 0; i < 200 && (ports.Com(2).writes.size() < 1 || ports.Com(5).writes.empty()); ++i)
+    for (int i = 0; i < 200 && (ports.Com(2).WriteCount() < 1 || ports.Com(5).WriteCount() == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     thread.Stop();  // ends inside the 250 ms pauses
     forward.Stop();

@@ -83,7 +83,8 @@ using ptytest::PtyMaster;
 
 struct PtyOutputTest : ::testing::Test {
     PtyMaster rmcPty, alarmPty, autopilotPty;
-    sensors::SerialPortTable table;
+    // The program's port table (its ports live as long as the program).
+    sensors::SerialPortTable& table = sensors::ComPorts();
     std::unique_ptr<ComPortTableOutput> ports;
     OutputStateStore store;
     OutputRequests requests;
