@@ -103,6 +103,7 @@ TEST_F(SnapshotTest, OtherThreadsSeeOnlyWholeUpdates) {
             ++seen;
         }
     });
+    while (seen.load() == 0) std::this_thread::yield();
     for (int i = 0; i < 2000; ++i) Feed(0, Frame("$HEHDT," + std::to_string(i % 360) + ".5,T"));
     stop = true;
     reader.join();
