@@ -131,6 +131,7 @@ TEST_F(PortOnPty, ConcurrentWritersNeverInterleaveBatches) {
     ASSERT_TRUE(ComPorts().OpenComPort(0));
     ComPort& port = ComPorts()[0];
     port.SetOpen(true);
+    const uint64_t writtenBefore = port.BatchesWritten();
     constexpr int kThreads = 4, kBatches = 50;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -159,7 +160,7 @@ TEST_F(PortOnPty, ConcurrentWritersNeverInterleaveBatches) {
         EXPECT_EQ(got[i + 34 + 7], who);
         EXPECT_EQ(got[i + 68 + 7], who);
     }
-    EXPECT_EQ(port.BatchesWritten(), static_cast<uint64_t>(kThreads * kBatches));
+    EXPECT_EQ(port.BatchesWritten() - writtenBefore, static_cast<uint64_t>(kThreads * kBatches));
 }
 
 TEST(PortTable, WritingToAClosedPortLosesTheBatchQuietly) {
