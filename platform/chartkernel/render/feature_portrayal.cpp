@@ -189,10 +189,47 @@ void FeaturePortrayer::NoteDepths(const Feature& f) {
     if (f.classCode == objclass::DEPCNT) {
         if (f.Number(attr::VALDCO, &v)) contours_.push_back(v);
     } else if (f.classCode == objclass::DEPARE || f.classCode == objclass::DRGARE) {
-        if (f.Number(attr::DRVAL1, &v)) contours_.push_back(v);
+        if (f.Number(attr::DRVAL1, &v)) {
+            contours_.push_back(v);
+            if (f.kind == GeometryKind::Area) depthAreas_.emplace_back(&f, v);
+        }
         if (f.Number(attr::DRVAL2, &v)) contours_.push_back(v);
     }
     safetyKnown_ = false;
+}
+
+namespace {
+
+bool ringsHold(const Feature& f, const GeoPoint& p) {
+    bool inside = false;
+    size_t at = 0;
+    auto ring = [&](size_t n) {
+        if (n < 3 || at + n > f.points.size()) return;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const GeoPoint& a = f.points[at + i];
+            const GeoPoint& b = f.points[at + j];
+            if ((a.lat > p.lat) != (b.lat > p.lat)) {
+                const double x = a.lon + static_cast<double>(static_cast<int64_t>(b.lon) - a.lon) *
+                                             (static_cast<double>(p.lat) - a.lat) / (static_cast<double>(b.lat) - a.lat);
+                if (p.lon < x) inside = !inside;
+            }
+        }
+        at += n;
+    };
+    if (f.partSizes.empty()) ring(f.points.size());
+    for (uint32_t n : f.partSizes) ring(n);
+    return inside;
+}
+
+}  // namespace
+
+std::optional<double> FeaturePortrayer::DepthAt(const GeoPoint& p) const {
+    std::optional<double> depth;
+    for (const auto& [area, drval1] : depthAreas_) {
+        if (!cross__GeoPoint_GeoRect(p, area->bounds) || !ringsHold(*area, p)) continue;
+        if (!depth || drval1 < *depth) depth = drval1;
+    }
+    return depth;
 }
 
 double FeaturePortrayer::SafetyContourShown() const {
@@ -243,13 +280,14 @@ QPainterPath FeaturePortrayer::linePath(const Feature& f) const {
     return path;
 }
 
-QPointF FeaturePortrayer::anchor(const Feature& f) const {
-    if (f.kind == GeometryKind::Point && !f.points.empty()) return scene_.ToPixel(f.points.front());
+GeoPoint FeaturePortrayer::anchorGeo(const Feature& f) const {
+    if (f.kind == GeometryKind::Point && !f.points.empty()) return f.points.front();
     // Middle of the bounds: good enough for symbols on small areas.
-    const GeoPoint mid{static_cast<int32_t>((static_cast<int64_t>(f.bounds.west) + f.bounds.east) / 2),
-                       static_cast<int32_t>((static_cast<int64_t>(f.bounds.south) + f.bounds.north) / 2)};
-    return scene_.ToPixel(mid);
+    return {static_cast<int32_t>((static_cast<int64_t>(f.bounds.west) + f.bounds.east) / 2),
+            static_cast<int32_t>((static_cast<int64_t>(f.bounds.south) + f.bounds.north) / 2)};
 }
+
+QPointF FeaturePortrayer::anchor(const Feature& f) const { return scene_.ToPixel(anchorGeo(f)); }
 
 void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const {
     item.object = objectIndex;
@@ -479,6 +517,13 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
         danger = catwrk != 1;  // a wreck not known to be harmless
     } else {
         danger = watlev == kCovers || watlev == kAwash;
+    }
+    // An isolated danger is marked where the water around it is safe; in
+    // water already shaded unsafe it keeps its plain symbol. Where no depth
+    // area is known it is marked.
+    if (danger && !dry) {
+        const std::optional<double> around = DepthAt(anchorGeo(f));
+        if (around && *around < safety) danger = false;
     }
     int32_t group;
     if (dry) group = vg::kAlwaysDryDanger;

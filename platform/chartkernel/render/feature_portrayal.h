@@ -71,7 +71,8 @@ public:
 
     // First pass: the depth values of the features that will be drawn, from
     // which the safety contour actually shown is chosen (the shallowest
-    // contour at or deeper than the mariner's value).
+    // contour at or deeper than the mariner's value), and the depth areas an
+    // isolated danger is looked up in. The features must outlive the portrayer.
     void NoteDepths(const Feature& feature);
     double SafetyContourShown() const;
 
@@ -88,6 +89,10 @@ public:
     // The clip of the items portrayed next (DisplayItems::AddClip), -1 none.
     void SetClip(int16_t clip) { clip_ = clip; }
 
+    // The shallowest depth (DRVAL1) of the depth areas at a point; none when
+    // no noted depth area holds it.
+    std::optional<double> DepthAt(const GeoPoint& p) const;
+
     // Whether a viewing group and category are shown with these settings.
     bool GroupShown(int32_t group) const;
 
@@ -96,6 +101,7 @@ private:
     QPainterPath areaPath(const Feature& f) const;
     QPainterPath linePath(const Feature& f) const;
     QPointF anchor(const Feature& f) const;
+    GeoPoint anchorGeo(const Feature& f) const;
     void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const;
 
     bool portrayDepthArea(const Feature& f, uint32_t obj, DisplayItems& out);
@@ -117,6 +123,7 @@ private:
     std::vector<LightText> lightTexts_;
     PortrayalSettings settings_;
     std::vector<double> contours_;
+    std::vector<std::pair<const Feature*, double>> depthAreas_;
     double safetyShown_ = -1.0;
     int16_t clip_ = -1;
     bool safetyKnown_ = false;

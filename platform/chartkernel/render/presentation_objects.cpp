@@ -414,11 +414,12 @@ public:
         *out = static_cast<IGeoPresentation*>(p.Detach());
         return S_OK;
     }
+    // A drawing object of its own for every caller: each view and each
+    // drawing thread listens to the stage events of its own passes only.
     HRESULT GetDrawObject(IGeoDraw** out) override {
         if (!out) return E_POINTER;
-        std::lock_guard lock(mutex_);
-        if (!draw_) draw_ = GeoDrawObject::Create(&scheme_);
-        return ComPtr<IGeoDraw>(draw_.Get()).CopyTo(out);
+        *out = GeoDrawObject::Create(&scheme_).Detach();
+        return S_OK;
     }
 
     HRESULT MakePalette(PaletteHandle* out, int32_t scheme, int32_t, int32_t, int32_t, int32_t) override {
@@ -461,7 +462,6 @@ private:
 
     std::mutex mutex_;
     std::atomic<int> scheme_{0};
-    ComPtr<GeoDrawObject> draw_;
     std::u16string paletteFile_;
 };
 

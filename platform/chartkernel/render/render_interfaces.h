@@ -331,7 +331,7 @@ public:
     // topic); E_INVALIDARG for any other.
     virtual HRESULT CreatePresentation(const GUID& topic, const char* name, int32_t symbolScaleA,
                                        int32_t symbolScaleB, IUnknown** out) = 0;
-    virtual HRESULT GetDrawObject(IGeoDraw** out) = 0;  // 5: one per library
+    virtual HRESULT GetDrawObject(IGeoDraw** out) = 0;  // 5: a new drawing object per call
 
 protected:
     ~IPresentationLibrary() = default;

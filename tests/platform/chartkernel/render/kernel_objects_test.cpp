@@ -68,6 +68,7 @@ public:
 struct Pass {
     QImage image;
     ComPtr<IDisplayList> list;
+    ComPtr<IGeoDraw> draw;
 };
 
 constexpr int kWidth = 800;
@@ -97,7 +98,7 @@ Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t s
     projection->SetInit(&init);
     viewport->SetRotation(rotation);
     EXPECT_EQ(CreateDisplayList(pass.list.Put()), S_OK);
-    ComPtr<IGeoDraw> draw;
+    ComPtr<IGeoDraw>& draw = pass.draw;
     EXPECT_EQ(library->GetDrawObject(draw.Put()), S_OK);
     uint32_t cookie = 0;
     if (sink) {
@@ -260,13 +261,16 @@ TEST_F(KernelObjects, DisplayListFindsTheBuoyAndTheDrawObjectKeepsTheRecord) {
     EXPECT_EQ(hits.front().dataSet, cell->info.id);
     EXPECT_EQ(pass.list->HitTest(0, 0, -1, &hits), E_INVALIDARG);
 
-    ComPtr<IGeoDraw> draw;
-    library->GetDrawObject(draw.Put());
-    ComPtr<IGeoDraw> same;
-    library->GetDrawObject(same.Put());
-    EXPECT_EQ(draw, same);
+    // Every view and drawing thread has a drawing object of its own.
+    ComPtr<IGeoDraw> other;
+    library->GetDrawObject(other.Put());
+    EXPECT_FALSE(other == pass.draw);
+    ComPtr<IDrawnObjects> otherDrawn;
+    ASSERT_EQ(other.As(&otherDrawn), S_OK);
+    ComPtr<IDisplayList> none;
+    EXPECT_EQ(otherDrawn->GetDrawnRecord(none.Put()), S_FALSE);
     ComPtr<IDrawnObjects> drawn;
-    ASSERT_EQ(draw.As(&drawn), S_OK);
+    ASSERT_EQ(pass.draw.As(&drawn), S_OK);
     ComPtr<IDisplayList> record;
     EXPECT_EQ(drawn->GetDrawnRecord(record.Put()), S_OK);
     EXPECT_EQ(record, pass.list);
