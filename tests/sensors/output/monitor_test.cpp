@@ -7,7 +7,9 @@
 #include "fake_ports.h"
 #include "sensors/output/monitor_frame.h"
 #include "sensors/output/monitor_output.h"
+#include "sensors/input_hooks.h"
 #include "sensors/output/monitor_reply.h"
+#include "sensors/output/output_hooks.h"
 
 using namespace sensors::output;
 using outputtest::FakePortTable;
@@ -299,4 +301,15 @@ TEST_F(MonitorReplyTest, ForwardsControllerFramesAndMatchingReplies) {
     // A controller frame of group BRT sets the brightness.
     Feed(4, true, Reply(kMonitorCommand, "BRT", {0x33}));
     EXPECT_EQ(state.brightness, 0x33);
+}
+
+TEST_F(MonitorReplyTest, InputHookDeliversMonitorBytesToTheHandler) {
+    InstallOutputHooks(handler.get(), &store, nullptr, nullptr);
+    ASSERT_TRUE(sensors::Hooks().monitorReply);
+    auto ack = Reply(kMonitorAck, "BRT", {0x21});
+    sensors::Hooks().monitorReply(1, reinterpret_cast<const char*>(ack.data()), static_cast<int>(ack.size()), 0);
+    EXPECT_EQ(state.brightness, 0x21);
+    InstallOutputHooks(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(sensors::Hooks().monitorReply);
+    EXPECT_FALSE(sensors::Hooks().forwardHeading);
 }
