@@ -94,18 +94,12 @@ public:
         *name = names_[static_cast<size_t>(i)];
         return S_OK;
     }
+    // A database folder is one part (the count of media volumes a product
+    // came on); its datasets are counted by IGeoDatabase::GetDataSetCount.
     HRESULT GetPartCount(int32_t index, int32_t* parts) override {
         if (!parts) return E_POINTER;
-        int32_t i = Resolve(index);
-        if (i < 0) return E_INVALIDARG;
-        ChartCatalogue catalogue;
-        std::vector<CatalogueEntry> entries;
-        std::string error;
-        HRESULT hr = catalogue.Open((fs::path(ChartArea()) / names_[static_cast<size_t>(i)] / "catalogue.db").string(),
-                                    false, &error);
-        if (SUCCEEDED(hr)) hr = catalogue.LoadAll(&entries, &error);
-        if (FAILED(hr)) return hr;
-        *parts = static_cast<int32_t>(entries.size());
+        if (Resolve(index) < 0) return E_INVALIDARG;
+        *parts = 1;
         return S_OK;
     }
     HRESULT GetDefaultIndex(int32_t* index) override {

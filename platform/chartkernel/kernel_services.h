@@ -24,7 +24,7 @@ public:
     virtual HRESULT Create(const std::string& name) = 0;
     virtual HRESULT GetCount(int32_t* count) = 0;                   // 7
     virtual HRESULT GetName(int32_t index, std::string* name) = 0;  // 8: -1 the default database
-    virtual HRESULT GetPartCount(int32_t index, int32_t* parts) = 0;  // 9: datasets held
+    virtual HRESULT GetPartCount(int32_t index, int32_t* parts) = 0;  // 9: parts (volumes), 1 for a folder
     CHARTKERNEL_RESERVED_SLOT(10)
     virtual HRESULT GetDefaultIndex(int32_t* index) = 0;  // 11: the first by name, -1 when none
     CHARTKERNEL_RESERVED_SLOT(12)
