@@ -1,5 +1,6 @@
 #include "sensors/sensor_input.h"
 
+#include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/ports/port_startup.h"
 #include "sensors/ports/tcp_input.h"
@@ -25,6 +26,7 @@ int StartSensorInput(const std::function<void(const std::string&)>& progress,
 
 void StopSensorInput() {
     ComPorts().CloseComPorts();
+    inputFlags.ownAisInputSlot = -1;  // learned again after the next start
     for (int i = 0; i < kTcpInputCount; ++i) TcpInputAt(i)->Configure("", 0);
 }
 

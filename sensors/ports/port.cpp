@@ -8,9 +8,8 @@ namespace sensors {
 
 PortSettings portSettings;
 
-bool ComPort::HasDevice() const {
-    // The handle is only changed under the lock; a racing reader sees the
-    // old state at worst, and every device call is made under the lock.
+bool ComPort::HasDevice() {
+    ordan::util::AutoLockCritSection hold(lock_);
     return device_.IsOpen();
 }
 

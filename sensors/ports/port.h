@@ -32,7 +32,7 @@ public:
     bool IsOpen() const { return open_.load(std::memory_order_acquire); }
     void SetOpen(bool open) { open_.store(open, std::memory_order_release); }
     // The device is open (also a contact line that is not a data port).
-    bool HasDevice() const;
+    bool HasDevice();
 
     // Writes one batch under the port's lock; false when the port has no
     // device or the batch could not be written whole (the batch is lost).

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/serial/serial_device.h"
+#include "platform/win/ini_file.h"
 #include "sensors/ports/port.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -20,6 +22,17 @@ bool IsContactPort(int index) {
 }
 
 }  // namespace
+
+void LoadComDevicePathsFromIni(const win::IniFile& ini) {
+    struct Source : serial::ComPathSource {
+        const win::IniFile& file;
+        explicit Source(const win::IniFile& f) : file(f) {}
+        std::string Read(const std::string& key, const std::string& def) const override {
+            return file.ReadString("SerialDevices", key, def);
+        }
+    } source(ini);
+    serial::LoadComDevicePaths(source);
+}
 
 void LoadPortSettingsFromSettings() {
     const SettingsRecord& b = SettingsBlock;

@@ -6,7 +6,16 @@
 #include <functional>
 #include <string>
 
+namespace win {
+class IniFile;
+}
+
 namespace sensors {
+
+// Device paths of COM1..COM12 from section "SerialDevices" (keys "COM1" ..
+// "COM12") of the main settings file; a missing key keeps the default
+// "/dev/ttyS0" .. "/dev/ttyS11".
+void LoadComDevicePathsFromIni(const win::IniFile& ini);
 
 // Takes the port-role settings from the settings block and the main
 // settings file values.

@@ -184,3 +184,22 @@ TEST(FunctionKeyboard, TextReachesThePanelAndLibraryFaultsStayInside) {
 }
 
 }  // namespace
+
+#include "platform/win/ini_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(PortTable, DevicePathsFromTheMainSettingsFile) {
+    testsupport::TempDir dir;
+    const auto file = dir.write("DIDidazo.ini", "[SerialDevices]\nCOM2=/dev/ttyUSB1\ncom12=/dev/ttyACM0\n");
+    win::IniFile ini(file);
+    sensors::LoadComDevicePathsFromIni(ini);
+    EXPECT_EQ(serial::ComDevicePath(0), "/dev/ttyS0");
+    EXPECT_EQ(serial::ComDevicePath(1), "/dev/ttyUSB1");
+    EXPECT_EQ(serial::ComDevicePath(11), "/dev/ttyACM0");
+    serial::SetComDevicePath(1, "/dev/ttyS1");
+    serial::SetComDevicePath(11, "/dev/ttyS11");
+}
+
+}  // namespace
