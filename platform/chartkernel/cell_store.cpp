@@ -413,6 +413,11 @@ HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* err
         if (error) *error = "cannot read " + path;
         return KERNEL_E_IO;
     }
+    constexpr std::streamoff kMaxStoredCell = 1024LL * 1024 * 1024;
+    if (size > kMaxStoredCell) {
+        if (error) *error = path + ": stored cell too large (" + std::to_string(size) + " bytes)";
+        return KERNEL_E_CORRUPT;
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     f.seekg(0);
     if (size > 0 && !f.read(reinterpret_cast<char*>(bytes.data()), size)) {

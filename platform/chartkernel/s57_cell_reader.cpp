@@ -30,6 +30,12 @@ HRESULT CheckIso8211File(const std::string& path, std::string* error) {
         if (error) *error = path + ": empty file";
         return KERNEL_E_BADCELL;
     }
+    // S-57 cells are limited to a few megabytes; far larger files are not cells.
+    constexpr std::streamoff kMaxCellFile = 256LL * 1024 * 1024;
+    if (size > kMaxCellFile) {
+        if (error) *error = path + ": too large for an S-57 cell (" + std::to_string(size) + " bytes)";
+        return KERNEL_E_BADCELL;
+    }
     std::vector<char> bytes(static_cast<size_t>(size));
     f.seekg(0);
     if (!f.read(bytes.data(), size)) {

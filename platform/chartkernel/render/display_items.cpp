@@ -304,6 +304,22 @@ void DisplayItems::Add(DisplayItem item) {
     items_.push_back(std::move(item));
 }
 
+void DisplayItems::TakeFrom(DisplayItems& other) {
+    const auto objectBase = static_cast<uint32_t>(objects_.size());
+    const auto clipBase = static_cast<int>(clips_.size());
+    objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
+    for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
+    for (DisplayItem& item : other.items_) {
+        item.object += objectBase;
+        if (item.clip >= 0) {
+            const int clip = item.clip + clipBase;
+            item.clip = clip < 32000 ? static_cast<int16_t>(clip) : int16_t{-1};
+        }
+        Add(std::move(item));
+    }
+    other.Clear();
+}
+
 void DisplayItems::sortIfNeeded() const {
     if (sorted_) return;
     std::stable_sort(items_.begin(), items_.end(), [](const DisplayItem& a, const DisplayItem& b) {

@@ -81,6 +81,8 @@ public:
     // cell may show because no more detailed one covers it. -1 when full.
     int16_t AddClip(QPainterPath visible);
     void Add(DisplayItem item);
+    // Moves every item of another list here (objects and clips follow).
+    void TakeFrom(DisplayItems& other);
 
     const std::vector<DisplayItem>& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }

@@ -189,8 +189,10 @@ protected:
 constexpr int32_t kDrawEventStage = 1;
 constexpr int32_t kDrawEventEnd = 2;
 
-// The presentation library's drawing object. Answers IGeoProperties (drawing
-// properties 1 to 4 of the view) and IDrawnObjects.
+// The presentation library's drawing object. Presentations portray objects
+// into its pending items; Play paints them and hands them to the scene's
+// display list. Answers IGeoProperties (drawing properties 1 to 4 of the
+// view) and IDrawnObjects.
 class IGeoDraw : public IUnknown {
 public:
     static constexpr GUID kIID{0x3FC20126, 0xB784, 0x11D1, {0x8E, 0x21, 0x00, 0xA0, 0x24, 0x13, 0x3A, 0x16}};
@@ -198,20 +200,38 @@ public:
     virtual HRESULT Advise(IGeoDrawEvents* sink, uint32_t* cookie) = 0;
     virtual HRESULT Unadvise(uint32_t cookie) = 0;  // 4
     CHARTKERNEL_RESERVED_SLOT(5)
-    // 6: paints the canvas's display list into its device context with the
-    // table's colour scheme, firing the stage events.
+    // 6: paints the pending items into the canvas's device context with the
+    // table's colour scheme, firing the stage events, and moves them into the
+    // canvas's display list (when it has one).
     virtual HRESULT Play(GeoCanvas* canvas, const CMDispParams* params) = 0;
-    virtual HRESULT Finish() = 0;  // 7: ends the pass
+    // 7: ends the pass: pending items are dropped, the record of what was
+    // drawn starts afresh.
+    virtual HRESULT Finish() = 0;
+
+    // Direct access for the presentations (the drawing thread's own object).
+    virtual DisplayItems& PendingItems() = 0;
 
 protected:
     ~IGeoDraw() = default;
 };
 
-// The record of what the last play drew (answered by the drawing object).
+// Which objects a pass portrayed.
+class IDrawnRecord : public IUnknown {
+public:
+    static constexpr GUID kIID{0x6B1F3A52, 0x2C4D, 0x4E8F, {0x9D, 0x17, 0x51, 0xC0, 0x7E, 0x3A, 0x88, 0x24}};
+    virtual int32_t WasDrawn(IGeoObject* object) = 0;  // 3: 1 when the object was drawn, else 0
+
+    virtual bool Contains(const GUID& object) const = 0;
+
+protected:
+    ~IDrawnRecord() = default;
+};
+
+// The record of what the drawing object portrayed since its last Finish.
 class IDrawnObjects : public IUnknown {
 public:
     static constexpr GUID kIID{0xAA0A15D4, 0x9B70, 0x4C79, {0xB1, 0x47, 0x39, 0x31, 0xA6, 0x24, 0xC4, 0x77}};
-    virtual HRESULT GetDrawnRecord(IDisplayList** out) = 0;  // 3: S_FALSE and null before any play
+    virtual HRESULT GetDrawnRecord(IDrawnRecord** out) = 0;  // 3
 
 protected:
     ~IDrawnObjects() = default;
@@ -266,14 +286,17 @@ protected:
 
 // ---- Presentations ----------------------------------------------------------
 
-// A presentation (symbolization) of a topic.
+// A presentation (symbolization) of a topic. Answers IGeoProperties:
+// property 4 the library version (text), property 5 the highlight switch
+// (VT_I4 1: objects drawn with DrawObject are highlighted).
 class IGeoPresentation : public IUnknown {
 public:
     static constexpr GUID kIID{0x3FC20121, 0xB784, 0x11D1, {0x8E, 0x21, 0x00, 0xA0, 0x24, 0x13, 0x3A, 0x16}};
-    virtual HRESULT GetTopic(GUID* topic) = 0;            // 3
-    virtual HRESULT GetName(std::string* name) = 0;       // 4
+    // 3: portrays one object into the canvas's drawing object (played later).
+    virtual HRESULT DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) = 0;
+    virtual HRESULT GetName(std::string* name) = 0;              // 4
     virtual HRESULT GetSymbolScale(int32_t* a, int32_t* b) = 0;  // 5
-    CHARTKERNEL_RESERVED_SLOT(6)
+    virtual HRESULT GetTopic(GUID* topic) = 0;                   // 6
     CHARTKERNEL_RESERVED_SLOT(7)
     // 8: fills a closed polygon (logical units) with an area style: 22 the
     // no-data ground, 23 its hatch.
@@ -315,7 +338,7 @@ public:
     CHARTKERNEL_RESERVED_SLOT(12)
     CHARTKERNEL_RESERVED_SLOT(13)
     // 14: portrays the objects of the executed queries (draw order as given)
-    // into canvas->displayList with the table's settings.
+    // into the canvas's drawing object with the table's settings.
     virtual HRESULT DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
                                 const CMDispParams* params) = 0;
 
