@@ -256,6 +256,13 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
 
     for (int i = 0; i < count; ++i) {
         char c = buf[i];
+        if (a.inSentence && a.starPosition >= 0 && a.lineLength - a.starPosition >= 3 && (c == '$' || c == '!')) {
+            // The next sentence follows the checksum without a line end:
+            // the one before is complete all the same.
+            a.rawLine[a.rawLength] = '\r';
+            if (a.rawLength < kRawLineSize - 2) ++a.rawLength;
+            result |= EndSentence(a, slot, queueIndex);
+        }
         if (a.inSentence) {
             if (c == '$' || c == '!') {
                 // A start character never occurs inside a sentence: the one

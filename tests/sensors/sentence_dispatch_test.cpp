@@ -132,6 +132,18 @@ TEST_F(DispatchTest, BytesAfterTheChecksumEndTheSentence) {
     EXPECT_EQ(seen[0].line, "$IIMTW 5.0 C");
 }
 
+TEST_F(DispatchTest, SentencesWithoutLineEndsBetweenThemAreAllTaken) {
+    std::string a = Frame("$IIMTW,1.0,C"), b = Frame("$IIMTW,2.0,C");
+    a.resize(a.size() - 2);
+    b.resize(b.size() - 2);
+    Feed(0, a + b + "\n");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].line, "$IIMTW 1.0 C");
+    EXPECT_EQ(seen[0].raw, "$IIMTW,1.0,C");
+    EXPECT_EQ(seen[1].line, "$IIMTW 2.0 C");
+    EXPECT_EQ(SlotCounters(0).interrupted, 0u);
+}
+
 TEST_F(DispatchTest, UnknownSentencesAndProprietaryRules) {
     Feed(0, Frame("$GPXYZ,1,2") + Frame("$PFOO1,1"));
     EXPECT_TRUE(seen.empty());
