@@ -142,7 +142,7 @@ public:
 
 private:
     struct Ring {
-        std::array<output_slot, kRingSlots> slots;
+        std::array<output_slot, kRingSlots> cells;
         int read = 0;
         int write = 0;
     };

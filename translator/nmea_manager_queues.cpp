@@ -127,7 +127,7 @@ void nmea_manager::QueueLatest(int input, const nmea_message_out& line, const ou
         Ring& ring = rings_[o];
         bool replaced = false;
         for (int s = ring.read; s != ring.write; s = (s + 1) % kRingSlots) {
-            output_slot& slot = ring.slots[s];
+            output_slot& slot = ring.cells[s];
             if (Replaces(slot, line)) {
                 CopyText(slot.text, line.text);
                 slot.formatter = line.info.formatter_index;
@@ -142,7 +142,7 @@ void nmea_manager::QueueLatest(int input, const nmea_message_out& line, const ou
             if (input >= 0 && input < kInputCount) ++counters_[input].out_buffer_overflow;
             continue;
         }
-        output_slot& slot = ring.slots[ring.write];
+        output_slot& slot = ring.cells[ring.write];
         CopyText(slot.text, line.text);
         slot.formatter = line.info.formatter_index;
         slot.talker = line.info.talker_index;
@@ -161,7 +161,7 @@ void nmea_manager::QueueGroup(int input, const nmea_message_group& group, const 
                 if (input >= 0 && input < kInputCount) ++counters_[input].out_buffer_overflow;
                 continue;
             }
-            output_slot& slot = ring.slots[ring.write];
+            output_slot& slot = ring.cells[ring.write];
             CopyText(slot.text, line.text);
             slot.formatter = line.info.formatter_index;
             slot.talker = line.info.talker_index;
@@ -185,7 +185,7 @@ bool nmea_manager::ReadOutput(int output, char* buffer, int32_t& size) {
     Ring& ring = rings_[output];
     int32_t total = 0;
     while (ring.read != ring.write) {
-        const output_slot& slot = ring.slots[ring.read];
+        const output_slot& slot = ring.cells[ring.read];
         const int32_t n = static_cast<int32_t>(strnlen(slot.text, sizeof slot.text));
         if (total + n >= size) break;
         std::memcpy(buffer + total, slot.text, static_cast<size_t>(n));

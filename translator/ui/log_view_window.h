@@ -1,0 +1,51 @@
+#pragma once
+
+// The log and counts window: the counters of one input group or of all,
+// with the running rates, and the status log file.
+
+#include <QWidget>
+
+#include "translator/counts_rates.h"
+
+class TMainWin;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+class TLogViewWin : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLogViewWin(TMainWin& main);
+
+    void TabSheetLogShow();
+    void TabSheetCountsShow();
+    void UpdateCounts(bool rates);
+    void ResetRates();
+    bool LogPageActive() const { return logActive_; }
+    // Text of a counter label, by its counter index (0..10), and of the rates.
+    QString CounterText(int counter) const;
+    QString IgnoredRate() const;
+    QString ProcessedRate() const;
+    QComboBox* PortList() { return cbPort_; }
+    QPushButton* SelfTestsButton() { return selfTests_; }
+    QPlainTextEdit* LogMemo() { return memoLog_; }
+    QTabWidget* Pages() { return pages_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TMainWin& main_;
+    QTabWidget* pages_;
+    QComboBox* cbPort_;
+    QLabel* counters_[11] = {};
+    QLabel* ignored_;
+    QLabel* processed_;
+    QPlainTextEdit* memoLog_;
+    QPushButton* selfTests_;
+    counts_rates rates_;
+    int selection_ = 0;
+    bool logActive_ = false;
+};
