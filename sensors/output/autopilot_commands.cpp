@@ -14,7 +14,7 @@ namespace {
 constexpr int kAutopilotPortFunction = 29;
 
 int Compose(char* buffer, std::size_t capacity, unsigned type, char letter, float value,
-            const RouteOutput& route, int toWaypoint, uint32_t authorisation) {
+            const RouteOutput& route, int toWaypoint, const char* authorisation) {
     switch (type) {
     case 1:
         return std::snprintf(buffer, capacity, "$PANZCRQ,%c,,,", letter);
@@ -28,7 +28,7 @@ int Compose(char* buffer, std::size_t capacity, unsigned type, char letter, floa
         // The limit of the leg's origin; the to-waypoint's own is never used.
         return std::snprintf(buffer, capacity, "$EIHTD,,,,,,,,,,,%.2f,,,,,,", route.LaneNm(toWaypoint - 1));
     case 6:
-        return std::snprintf(buffer, capacity, "$PANZEST,A,%08X,,", authorisation);
+        return std::snprintf(buffer, capacity, "$PANZEST,A,%.8s,,", authorisation ? authorisation : "");
     case 7:
         return std::snprintf(buffer, capacity, "$PANZXTD,%c,%.3f,%c,N", letter, std::fabs(value),
                              value > 0 ? 'R' : 'L');
@@ -55,7 +55,7 @@ int Compose(char* buffer, std::size_t capacity, unsigned type, char letter, floa
 }  // namespace
 
 int ComposeAutopilotCommand(unsigned type, char letter, float value, const RouteOutput& route,
-                            int toWaypoint, uint32_t authorisation, char* buffer, std::size_t capacity) {
+                            int toWaypoint, const char* authorisation, char* buffer, std::size_t capacity) {
     const int n = Compose(buffer, capacity, type, letter, value, route, toWaypoint, authorisation);
     if (n <= 0 || static_cast<std::size_t>(n) >= capacity) return 0;
     const int framed = FrameSentence(buffer, static_cast<std::size_t>(n), capacity);

@@ -38,7 +38,7 @@ struct AutopilotLinks {
 // Composes and frames the command into buffer; returns the framed length,
 // or 0 for a type that has no sentence.
 int ComposeAutopilotCommand(unsigned type, char letter, float value, const RouteOutput& route,
-                            int toWaypoint, uint32_t authorisation, char* buffer, std::size_t capacity);
+                            int toWaypoint, const char* authorisation, char* buffer, std::size_t capacity);
 
 void SendAutopilotCommand(unsigned type, char letter, float value, const OutputSettings& settings,
                           const RouteOutput& route, int toWaypoint, const AutopilotLinks& links);

@@ -4,6 +4,7 @@
 
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "sensors/autopilot_input.h"
 #include "shell/globals.h"
 
 namespace sensors::output {
@@ -35,6 +36,8 @@ void LoadOutputSettings(const SettingsRecord& block, const settingsfile::Setting
     out.radarXteFix = values.program.radar_xte_fix;
     out.routeToRadarPort = values.mainWindow.route_to_radar_port;
     out.timeZone = block.timeZone;
+    std::memset(out.np5000Authorisation, 0, sizeof out.np5000Authorisation);
+    std::strncpy(out.np5000Authorisation, sensors::autopilotAuthorisation.c_str(), sizeof out.np5000Authorisation - 1);
 }
 
 }  // namespace sensors::output

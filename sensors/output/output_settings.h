@@ -48,7 +48,7 @@ struct OutputSettings {
     int32_t routeToRadarPort = 15003;
     int32_t installationNumber = 0;
     int32_t timeZone = 0;           // signed 10-minute steps
-    uint32_t np5000Authorisation = 0;
+    char np5000Authorisation[9] = "1EC61162";  // the value the NP5000 reports back
 
     // sensor_port_N (1-based N); 0 outside 1..30.
     int SensorPort(int n) const { return n >= 1 && n <= kSensorFunctionCount ? sensorPort[n - 1] : 0; }

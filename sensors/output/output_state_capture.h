@@ -23,7 +23,8 @@ void CopyField(char (&to)[N], const char (&from)[M]) {
     for (; i < N; ++i) to[i] = '\0';
 }
 
-// Own-ship values from a consistent copy of the own-ship state and the
+// Own-ship values from the own-ship state (the record itself on the main
+// thread, or a published copy elsewhere) and the
 // sensor countdowns (position 1/2, course/speed 1/2, heading, time).
 void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* sensorCountdowns, int countdownSlots,
                     OwnShipOutput& out);

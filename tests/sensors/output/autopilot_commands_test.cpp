@@ -31,7 +31,7 @@ std::unique_ptr<RouteOutput> MakeRoute(int count) {
 
 std::string Compose(unsigned type, char letter, float value, const RouteOutput& route, int to) {
     char buffer[128];
-    const int n = ComposeAutopilotCommand(type, letter, value, route, to, 0x1234ABCD, buffer, sizeof buffer);
+    const int n = ComposeAutopilotCommand(type, letter, value, route, to, "1EC61162", buffer, sizeof buffer);
     if (n == 0) return "";
     EXPECT_TRUE(HasValidFrame(std::string(buffer, static_cast<std::size_t>(n))));
     return Body(std::string(buffer, static_cast<std::size_t>(n)));
@@ -56,7 +56,7 @@ TEST(AutopilotCommands, ComposesEachTypeByTheTable) {
         {4, ' ', 7.5f, 1, "$PANZPSR,0.0,V,7.5,A"},
         {5, ' ', 0, 2, "$EIHTD,,,,,,,,,,,0.12,,,,,,"},   // the origin's own limit
         {5, ' ', 0, 3, "$EIHTD,,,,,,,,,,,0.25,,,,,,"},   // origin 0: route default
-        {6, ' ', 0, 1, "$PANZEST,A,1234ABCD,,"},
+        {6, ' ', 0, 1, "$PANZEST,A,1EC61162,,"},
         {7, 'A', -0.25f, 1, "$PANZXTD,A,0.250,L,N"},
         {7, 'A', 0.25f, 1, "$PANZXTD,A,0.250,R,N"},
         {7, 'V', 0.0f, 1, "$PANZXTD,V,0.000,L,N"},

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "sensors/output/output_state.h"
+#include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state_capture.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
@@ -149,4 +150,28 @@ TEST(OutputStateCapture, AisCandidatesAreTheSlotsInUseWithTheirTextsBounded) {
     EXPECT_STREQ(out->aisCandidates[0].callSign, "LABC");
     EXPECT_EQ(std::strlen(out->aisCandidates[0].name), sizeof out->aisCandidates[0].name - 1);
     EXPECT_EQ(out->aisCandidates[1].slot, 3);
+}
+
+TEST(OutputStatePublisher, TakesTheOwnShipAndRouteAndPublishesThem) {
+    sensors::ResetOwnShipState();
+    sensors::ownShip.sog = 7.5f;
+    sensors::ownShip.fixQuality = 1;
+    auto route = std::make_unique<R_typ>();
+    route->routeId = 3;
+    route->count = 1;
+    OutputStateStore store;
+    OutputStatePublisher publisher(store);
+    publisher.state().monitor.toWaypoint = 1;  // the route monitor's part
+    publisher.CaptureProgramState(route.get());
+    publisher.Publish();
+    auto out = std::make_unique<OutputState>();
+    store.Read(*out);
+    EXPECT_FLOAT_EQ(out->ownShip.sog, 7.5f);
+    EXPECT_EQ(out->route.routeId, 3);
+    EXPECT_EQ(out->monitor.toWaypoint, 1);
+    publisher.CaptureProgramState(nullptr);
+    publisher.Publish();
+    store.Read(*out);
+    EXPECT_EQ(out->route.routeId, 0);
+    sensors::ResetOwnShipState();
 }

@@ -17,6 +17,7 @@
 
 #include "fake_ports.h"
 #include "sensors/output/com_port_output.h"
+#include "platform/geodesy/geodesy.h"
 #include "sensors/output/output_threads.h"
 #include "sensors/output/sentence_framing.h"
 
@@ -201,4 +202,43 @@ TEST_F(PtyOutputTest, AutopilotQueueOfTheNP5000GoesThroughItsThread) {
     const std::string text = autopilotPty.ReadUntil("$PANZXTD");
     EXPECT_EQ(ptytest::Sentences(text, "$PANZXTD"),
               (std::vector<std::string>{FramedSentence("$PANZXTD,A,0.250,L,N")}));
+}
+
+TEST_F(PtyOutputTest, RouteSteeringReachesTheAutopilotThroughTheGeneralOutputThread) {
+    state->settings.tcApType = 0;
+    state->settings.portXmit[0] = kXmitRmc | kXmitApb | kXmitRmb;
+    RouteOutput& r = state->route;
+    r.routeId = 4;
+    r.selectedRouteId = 4;
+    r.count = 3;
+    r.state = 1;
+    r.defaultTurnRadius = 50;
+    for (int i = 0; i < 3; ++i) {
+        r.wp[i].lat = deg2nrm(59.0 + i * 0.1);
+        r.wp[i].lon = deg2nrm(10.0);
+        r.wp[i].legCourse = 0.0f;
+    }
+    state->monitor.monitoring = true;
+    state->monitor.toWaypoint = 1;
+    state->monitor.crossTrackError = 0.1;
+    state->monitor.turnFlag = true;
+    store.Publish(*state);
+
+    ComposerLinks links;
+    links.ports = ports.get();
+    links.autopilot.ports = ports.get();
+    OutputThreads threads(store, requests, *ports, links);
+    threads.StartComOutThread();
+    threads.TriggerComOut();
+    const std::string text = autopilotPty.ReadUntil("$EIGGA");
+    auto all = ptytest::Sentences(text, "$");
+    std::vector<std::string> heads;
+    for (const auto& s : all) {
+        EXPECT_TRUE(HasValidFrame(s)) << s;
+        heads.push_back(s.substr(0, s.find(',')));
+    }
+    EXPECT_EQ(heads, (std::vector<std::string>{"$EIAPB", "$PANZXTD", "$PANZPSR", "$EIGGA"}));
+    const std::string xmit = rmcPty.ReadUntil("$EIAPB");
+    EXPECT_EQ(ptytest::Sentences(xmit, "$EIRMB").size(), 1u);
+    EXPECT_EQ(ptytest::Sentences(xmit, "$EIAPB").size(), 1u);
 }
