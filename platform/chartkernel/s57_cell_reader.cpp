@@ -13,6 +13,7 @@
 #include <ogr_api.h>
 
 #include "platform/chartkernel/s57_catalogue.h"
+#include "platform/iso8211/ddf_module.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace chartkernel {
@@ -100,6 +101,42 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
 
 namespace {
 
+struct DsidValues {
+    int edition = -1;
+    int update = -1;
+    int32_t issueDate = 0;
+};
+
+int32_t YmdOf(const std::string& s) {
+    if (s.size() != 8) return 0;
+    for (char c : s)
+        if (c < '0' || c > '9') return 0;
+    return std::atoi(s.c_str());
+}
+
+// Edition, update number and issue date from a file's data set identification.
+HRESULT ReadDsid(const std::string& path, DsidValues* out, std::string* error) {
+    iso8211::DDFModule module;
+    if (!module.Open(path, true)) {
+        *error = path + ": not readable as an ISO 8211 file";
+        return KERNEL_E_BADCELL;
+    }
+    for (int i = 0; i < 4; ++i) {
+        iso8211::DDFRecord* record = module.ReadRecord();
+        if (!record) break;
+        if (!record->FindField("DSID")) continue;
+        bool okEdition = false, okUpdate = false;
+        std::string edition = record->GetStringSubfield("DSID", 0, "EDTN", 0, &okEdition);
+        std::string update = record->GetStringSubfield("DSID", 0, "UPDN", 0, &okUpdate);
+        out->edition = okEdition && !edition.empty() ? std::atoi(edition.c_str()) : -1;
+        out->update = okUpdate && !update.empty() ? std::atoi(update.c_str()) : -1;
+        out->issueDate = YmdOf(record->GetStringSubfield("DSID", 0, "ISDT", 0));
+        return S_OK;
+    }
+    *error = path + ": no data set identification record";
+    return KERNEL_E_BADCELL;
+}
+
 void RegisterGdalOnce() {
     static std::once_flag once;
     std::call_once(once, [] { GDALAllRegister(); });
@@ -145,12 +182,6 @@ std::string FieldText(OGRFeatureH f, const char* name) {
     return OGR_F_GetFieldAsString(f, i);
 }
 
-int32_t YmdFromText(const std::string& s) {
-    if (s.size() != 8) return 0;
-    for (char c : s)
-        if (c < '0' || c > '9') return 0;
-    return std::atoi(s.c_str());
-}
 
 GeoPoint ToGeo(double lon, double lat) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
@@ -311,9 +342,26 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     if (!out) return E_POINTER;
     HRESULT hr = CheckIso8211File(baseCellPath, error);
     if (FAILED(hr)) return hr;
-    for (const std::string& update : FindUpdateFiles(baseCellPath)) {
-        hr = CheckIso8211File(update, error);
+    DsidValues base;
+    hr = ReadDsid(baseCellPath, &base, error);
+    if (FAILED(hr)) return hr;
+    // Updates must follow the base cell's edition in unbroken sequence.
+    DsidValues last = base;
+    std::vector<std::string> updates = FindUpdateFiles(baseCellPath);
+    for (size_t i = 0; i < updates.size(); ++i) {
+        hr = CheckIso8211File(updates[i], error);
         if (FAILED(hr)) return hr;
+        DsidValues u;
+        hr = ReadDsid(updates[i], &u, error);
+        if (FAILED(hr)) return hr;
+        int expected = std::max(base.update, 0) + static_cast<int>(i) + 1;
+        if (u.edition != base.edition || u.update != expected) {
+            *error = updates[i] + ": update " + std::to_string(expected) + " of edition " +
+                     std::to_string(base.edition) + " expected, the file holds update " + std::to_string(u.update) +
+                     " of edition " + std::to_string(u.edition) + " (out of sequence)";
+            return KERNEL_E_BADCELL;
+        }
+        last = u;
     }
 
     RegisterGdalOnce();
@@ -348,8 +396,8 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
             haveDsid = true;
             cell.info.edition = static_cast<uint16_t>(std::atoi(FieldText(f.get(), "DSID_EDTN").c_str()));
             cell.info.update = static_cast<uint16_t>(std::atoi(FieldText(f.get(), "DSID_UPDN").c_str()));
-            cell.info.issueDate = YmdFromText(FieldText(f.get(), "DSID_ISDT"));
-            int32_t uadt = YmdFromText(FieldText(f.get(), "DSID_UADT"));
+            cell.info.issueDate = YmdOf(FieldText(f.get(), "DSID_ISDT"));
+            int32_t uadt = YmdOf(FieldText(f.get(), "DSID_UADT"));
             cell.info.updateDate = uadt ? uadt : cell.info.issueDate;
             cell.info.usageBand = FieldInt(f.get(), "DSID_INTU");
             cell.info.compilationScale = static_cast<uint32_t>(std::max(0, FieldInt(f.get(), "DSPM_CSCL")));
@@ -417,6 +465,13 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     if (!errors.Text().empty()) {
         *error = baseCellPath + ": " + errors.Text();
         return KERNEL_E_BADCELL;
+    }
+    // GDAL reports the identification of the last update applied; the base
+    // cell's issue date is its own.
+    if (base.issueDate) cell.info.issueDate = base.issueDate;
+    if (!updates.empty()) {
+        cell.info.update = static_cast<uint16_t>(last.update);
+        if (last.issueDate) cell.info.updateDate = last.issueDate;
     }
     if (firstCover) cell.info.cover = firstAll ? GeoRect{} : allBounds;
     cell.info.objectCount = static_cast<uint32_t>(cell.features.size());

@@ -417,6 +417,39 @@ bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, Disp
     return false;
 }
 
+bool FeaturePortrayer::PortrayHighlight(const Feature& f, const DrawnObject& object, DisplayItems& out) {
+    if (!onScene(f)) return false;
+    const uint32_t obj = out.AddObject(object);
+    const double mm = scene_.pixelsPerMm();
+    DisplayItem item;
+    item.priority = 9;
+    item.colour = Colour::DNGHL;
+    if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
+        item.kind = ItemKind::Stroke;
+        item.layer = 1;
+        item.width = static_cast<float>(std::max(3.0, 0.8 * mm));
+        item.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
+        add(out, std::move(item), obj);
+        return true;
+    }
+    item.kind = ItemKind::Symbol;
+    item.symbol = SymbolKind::Circle;
+    item.layer = 2;
+    item.width = 3.0f;
+    item.size = static_cast<float>(std::max(16.0, 6.0 * mm));
+    if (f.kind == GeometryKind::Sounding) {
+        for (const SoundingPoint& s : f.soundings) {
+            DisplayItem ring = item;
+            ring.at = scene_.ToPixel(s.position);
+            add(out, std::move(ring), obj);
+        }
+        return !f.soundings.empty();
+    }
+    item.at = anchor(f);
+    add(out, std::move(item), obj);
+    return true;
+}
+
 void FeaturePortrayer::Finish(DisplayItems& out) {
     const double mm = scene_.pixelsPerMm();
     for (const LightText& t : lightTexts_) {

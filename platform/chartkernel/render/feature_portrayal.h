@@ -80,6 +80,10 @@ public:
     // drawn (hidden class, viewing group off, SCAMIN, outside the scene).
     bool Portray(const Feature& feature, const DrawnObject& object, DisplayItems& out);
 
+    // The feature marked as a danger found by a check: its outline, line or
+    // position in the danger highlight colour, above everything else.
+    bool PortrayHighlight(const Feature& feature, const DrawnObject& object, DisplayItems& out);
+
     // Adds what waits for all features: the light descriptions, one per
     // position, with the colours of every light there ("Fl(2)WRG.5s").
     void Finish(DisplayItems& out);

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <mutex>
+#include <set>
 #include <unordered_set>
 
 #include "platform/chartkernel/render/feature_portrayal.h"
@@ -117,6 +119,21 @@ uint32_t parsePaletteEntry(std::string entry) {
 
 // ---- Drawing object ------------------------------------------------------------
 
+// What one pass portrayed, kept by the scene after the pass.
+class DrawnRecordObject final : public ObjectBase<DrawnRecordObject, IDrawnRecord> {
+public:
+    explicit DrawnRecordObject(std::set<GUID> objects) : objects_(std::move(objects)) {}
+    int32_t WasDrawn(IGeoObject* object) override {
+        GUID guid;
+        if (!object || FAILED(object->GetGuid(&guid))) return 0;
+        return Contains(guid) ? 1 : 0;
+    }
+    bool Contains(const GUID& object) const override { return objects_.count(object) != 0; }
+
+private:
+    std::set<GUID> objects_;
+};
+
 class GeoDrawObject final : public ObjectBase<GeoDrawObject, IGeoDraw, IGeoProperties, IDrawnObjects> {
 public:
     explicit GeoDrawObject(std::atomic<int>* libraryScheme) : scheme_(libraryScheme) {}
@@ -137,7 +154,6 @@ public:
     }
     HRESULT Play(GeoCanvas* canvas, const CMDispParams* params) override {
         if (!canvas || !canvas->dc) return E_INVALIDARG;
-        if (!canvas->displayList) return S_FALSE;
         const int scheme = schemeOf(params, scheme_->load());
         scheme_->store(scheme);
         std::vector<ComPtr<IGeoDrawEvents>> sinks;
@@ -150,14 +166,24 @@ public:
             const Variant args[2] = {Variant::I4(handle.value()), Variant::I4(stage)};
             for (auto& sink : sinks) sink->Invoke(kDrawEventStage, args, 2);
         };
-        canvas->displayList->Items().Paint(*canvas->dc, static_cast<ColourScheme>(scheme),
-                                           sinks.empty() ? std::function<void(int32_t)>() : fire);
+        pending_.Paint(*canvas->dc, static_cast<ColourScheme>(scheme),
+                       sinks.empty() ? std::function<void(int32_t)>() : fire);
         for (auto& sink : sinks) sink->Invoke(kDrawEventEnd, nullptr, 0);
-        std::lock_guard lock(mutex_);
-        drawn_ = ComPtr<IDisplayList>(canvas->displayList);
+        {
+            std::lock_guard lock(mutex_);
+            for (const DrawnObject& o : pending_.objects()) drawn_.insert(o.object);
+        }
+        if (canvas->displayList) canvas->displayList->Items().TakeFrom(pending_);
+        else pending_.Clear();
         return S_OK;
     }
-    HRESULT Finish() override { return S_OK; }
+    HRESULT Finish() override {
+        pending_.Clear();
+        std::lock_guard lock(mutex_);
+        drawn_.clear();
+        return S_OK;
+    }
+    DisplayItems& PendingItems() override { return pending_; }
 
     // Drawing properties of the view (anchor point, own-ship region ...),
     // kept for whoever asks.
@@ -178,11 +204,17 @@ public:
         return S_OK;
     }
 
-    HRESULT GetDrawnRecord(IDisplayList** out) override {
+    // The objects portrayed since the last Finish, played or still pending.
+    HRESULT GetDrawnRecord(IDrawnRecord** out) override {
         if (!out) return E_POINTER;
-        std::lock_guard lock(mutex_);
-        drawn_.CopyTo(out);
-        return *out ? S_OK : S_FALSE;
+        std::set<GUID> objects;
+        {
+            std::lock_guard lock(mutex_);
+            objects = drawn_;
+        }
+        for (const DrawnObject& o : pending_.objects()) objects.insert(o.object);
+        *out = DrawnRecordObject::Create(std::move(objects)).Detach();
+        return S_OK;
     }
 
 private:
@@ -195,7 +227,9 @@ private:
     std::vector<Sink> sinks_;
     uint32_t lastCookie_ = 0;
     std::map<int32_t, Variant> properties_;
-    ComPtr<IDisplayList> drawn_;
+    // Used by the one thread that draws with this object.
+    DisplayItems pending_;
+    std::set<GUID> drawn_;
 };
 
 // ---- Presentation ----------------------------------------------------------------
@@ -210,6 +244,7 @@ public:
     }
 
     // IGeoPresentation
+    HRESULT DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) override;
     HRESULT GetTopic(GUID* topic) override {
         if (!topic) return E_POINTER;
         *topic = topic_;
@@ -293,12 +328,23 @@ public:
     HRESULT DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
                         const CMDispParams* params) override;
 
-    // IGeoProperties: property 4 is the presentation library's version.
-    HRESULT SetProperty(int32_t, const Variant&) override { return E_NOTIMPL; }
+    // IGeoProperties: property 4 is the presentation library's version,
+    // property 5 the highlight switch.
+    HRESULT SetProperty(int32_t id, const Variant& value) override {
+        if (id != 5) return E_INVALIDARG;
+        int32_t on = 0;
+        if (!value.ToInt32(&on)) return DISP_E_TYPEMISMATCH;
+        highlight_.store(on != 0);
+        return S_OK;
+    }
     HRESULT GetProperty(int32_t id, Variant* out) override {
         if (!out) return E_POINTER;
         if (id == 4) {
             *out = Variant::Text("pelvo3 S-52 presentation 1.0");
+            return S_OK;
+        }
+        if (id == 5) {
+            *out = Variant::I4(highlight_.load() ? 1 : 0);
             return S_OK;
         }
         out->Clear();
@@ -313,25 +359,50 @@ private:
     int32_t scaleA_;
     int32_t scaleB_;
     std::vector<int16_t> indexMap_;
+    std::atomic<bool> highlight_{false};
 };
+
+// The scene geometry of a canvas: its projection, viewport and the
+// painter's mapping of logical units to pixels.
+std::optional<SceneGeometry> sceneOf(const GeoCanvas& canvas) {
+    TGeoProjectionInit init;
+    if (!canvas.projection || FAILED(canvas.projection->GetInit(&init))) return std::nullopt;
+    double rotation = 0.0;
+    if (canvas.viewport) canvas.viewport->GetRotation(&rotation);
+    // Logical units to scene pixels: the painter's mapping, or the centred
+    // mapping of its device when the caller left the painter unmapped.
+    QTransform toPixel = canvas.dc->transform();
+    if (toPixel.isIdentity() && canvas.dc->device())
+        toPixel = SceneLogicalTransform(canvas.dc->device()->width(), canvas.dc->device()->height());
+    const QRectF logical(QPointF(std::min(canvas.left, canvas.right), std::min(canvas.top, canvas.bottom)),
+                         QPointF(std::max(canvas.left, canvas.right), std::max(canvas.top, canvas.bottom)));
+    return SceneGeometry(init, rotation, toPixel, toPixel.mapRect(logical));
+}
+
+HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
+    if (!object || !canvas || !canvas->dc || !canvas->draw) return E_INVALIDARG;
+    const Feature* feature = object->GetFeature();
+    if (!feature) return E_INVALIDARG;
+    const std::optional<SceneGeometry> scene = sceneOf(*canvas);
+    if (!scene) return E_FAIL;
+    GUID dataSet;
+    if (FAILED(object->GetDataSetId(&dataSet))) dataSet = GUID_NULL;
+    FeaturePortrayer portrayer(*scene, settingsOf(params));
+    const DrawnObject drawn{feature->guid, dataSet, feature->classCode, 0};
+    DisplayItems& out = canvas->draw->PendingItems();
+    const bool done = highlight_.load() ? portrayer.PortrayHighlight(*feature, drawn, out)
+                                        : portrayer.Portray(*feature, drawn, out);
+    if (!highlight_.load()) portrayer.Finish(out);
+    return done ? S_OK : S_FALSE;
+}
 
 HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
                                         const CMDispParams* params) {
-    if (!canvas || !canvas->dc || !canvas->projection || !canvas->displayList) return E_INVALIDARG;
+    if (!canvas || !canvas->dc || !canvas->projection || !canvas->draw) return E_INVALIDARG;
     if (count < 0 || (count > 0 && !queries)) return E_INVALIDARG;
-    TGeoProjectionInit init;
-    if (FAILED(canvas->projection->GetInit(&init))) return E_FAIL;
-    double rotation = 0.0;
-    if (canvas->viewport) canvas->viewport->GetRotation(&rotation);
-
-    // Logical units to scene pixels: the painter's mapping, or the centred
-    // mapping of its device when the caller left the painter unmapped.
-    QTransform toPixel = canvas->dc->transform();
-    if (toPixel.isIdentity() && canvas->dc->device())
-        toPixel = SceneLogicalTransform(canvas->dc->device()->width(), canvas->dc->device()->height());
-    const QRectF logical(QPointF(std::min(canvas->left, canvas->right), std::min(canvas->top, canvas->bottom)),
-                         QPointF(std::max(canvas->left, canvas->right), std::max(canvas->top, canvas->bottom)));
-    const SceneGeometry scene(init, rotation, toPixel, toPixel.mapRect(logical));
+    const std::optional<SceneGeometry> sceneOrNone = sceneOf(*canvas);
+    if (!sceneOrNone) return E_FAIL;
+    const SceneGeometry& scene = *sceneOrNone;
 
     PortrayalSettings settings = settingsOf(params);
     struct QueryCells {
@@ -373,7 +444,7 @@ HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32
         for (const CellDataPtr& cell : q.cells)
             if (cell)
                 for (const Feature& f : cell->features) portrayer.NoteDepths(f);
-    DisplayItems& items = canvas->displayList->Items();
+    DisplayItems& items = canvas->draw->PendingItems();
     // Cells in draw order over all queries: a less detailed cell shows only
     // where no more detailed one drawn after it has data.
     std::vector<CellDataPtr> order;

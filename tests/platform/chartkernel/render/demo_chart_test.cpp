@@ -214,6 +214,58 @@ TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
     }
 }
 
+// A danger found by a check, drawn through the presentation with its
+// highlight switch on: a ring in the danger highlight colour round it.
+TEST_F(DemoChart, HighlightedObjectIsRingedInTheDangerHighlightColour) {
+    std::vector<CellDataPtr> cells;
+    draw(0, &cells);
+    ASSERT_FALSE(cells.empty());
+    const Feature* wreck = nullptr;
+    for (const Feature& f : cells.back()->features)
+        if (f.classCode == objclass::WRECKS) wreck = &f;
+    ASSERT_NE(wreck, nullptr);
+    ComPtr<IGeoObject> object;
+    ASSERT_EQ(db_->GetObject(wreck->guid, object.Put()), S_OK);
+
+    ComPtr<IUnknown> unknown;
+    library_->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, unknown.Put());
+    ComPtr<IGeoPresentation> presentation;
+    ASSERT_EQ(unknown.As(&presentation), S_OK);
+    ComPtr<IGeoProperties> properties;
+    ASSERT_EQ(unknown.As(&properties), S_OK);
+    ASSERT_EQ(properties->SetProperty(5, Variant::I4(1)), S_OK);
+
+    ComPtr<IGeoProjection> projection;
+    CreateGeoProjection(projection.Put());
+    const TGeoProjectionInit init = demoView();
+    projection->SetInit(&init);
+    ComPtr<IGeoDraw> drawObject;
+    library_->GetDrawObject(drawObject.Put());
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
+    GeoCanvas canvas;
+    canvas.dc = &painter;
+    canvas.left = -kWidth / 2;
+    canvas.right = kWidth / 2;
+    canvas.top = -kHeight / 2;
+    canvas.bottom = kHeight / 2;
+    canvas.draw = drawObject.Get();
+    canvas.projection = projection.Get();
+    EXPECT_EQ(presentation->DrawObject(object.Get(), &canvas, nullptr), S_OK);
+    EXPECT_EQ(drawObject->Play(&canvas, nullptr), S_OK);
+    EXPECT_EQ(drawObject->Finish(), S_OK);
+    painter.end();
+    properties->SetProperty(5, Variant::I4(0));
+
+    const QPointF c = pixelOf(wreck->points.front());
+    int ring = 0;
+    for (int dx = -20; dx <= 20; ++dx) ring += at(image, c + QPointF(dx, 0)) == SchemeColour(0, Colour::DNGHL);
+    EXPECT_GE(ring, 2);
+    EXPECT_EQ(presentation->DrawObject(nullptr, &canvas, nullptr), E_INVALIDARG);
+}
+
 // The view's per-object filter (its object-class filter) leaves objects out
 // of the drawing as it does of searches.
 class LeaveOutClass final : public ObjectBase<LeaveOutClass, IGeoDatabaseQueryFilter> {

@@ -86,7 +86,7 @@ TGeoProjectionInit harbourInit() {
 // One drawing pass the way the view runs it: queries drawn by the
 // presentation's catalogue into the canvas's display list, then played.
 Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t scheme, IGeoDrawEvents* sink = nullptr,
-              double rotation = 0.0) {
+              bool finish = true) {
     Pass pass;
     pass.image = QImage(kWidth, kHeight, QImage::Format_RGB32);
     pass.image.fill(Qt::black);
@@ -96,7 +96,6 @@ Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t s
     EXPECT_EQ(CreateMapViewport(viewport.Put()), S_OK);
     const TGeoProjectionInit init = harbourInit();
     projection->SetInit(&init);
-    viewport->SetRotation(rotation);
     EXPECT_EQ(CreateDisplayList(pass.list.Put()), S_OK);
     ComPtr<IGeoDraw>& draw = pass.draw;
     EXPECT_EQ(library->GetDrawObject(draw.Put()), S_OK);
@@ -132,19 +131,19 @@ Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t s
     EXPECT_EQ(pass.list->Clear(), S_OK);
     EXPECT_EQ(catalogue->DrawQueries(queries, 1, &canvas, &params), S_OK);
     EXPECT_EQ(draw->Play(&canvas, &params), S_OK);
-    EXPECT_EQ(draw->Finish(), S_OK);
+    if (finish) {
+        EXPECT_EQ(draw->Finish(), S_OK);
+    }
     if (sink) {
         EXPECT_EQ(draw->Unadvise(cookie), S_OK);
     }
     return pass;
 }
 
-QPoint pixelOf(double lon, double lat, double rotation = 0.0) {
+QPoint pixelOf(double lon, double lat) {
     MercatorProjection p;
     p.setInit(harbourInit());
-    ViewportRotation v;
-    v.setDegrees(rotation);
-    const PlanePoint d = v.planeToDevice(p.geoToPlane({deg2nrm(lon), deg2nrm(lat)}));
+    const PlanePoint d = p.geoToPlane({deg2nrm(lon), deg2nrm(lat)});
     const QPointF px = SceneLogicalTransform(kWidth, kHeight).map(QPointF(d.x, d.y));
     return QPoint(static_cast<int>(std::floor(px.x())), static_cast<int>(std::floor(px.y())));
 }
@@ -252,7 +251,7 @@ TEST_F(KernelObjects, PlayFiresEveryStageInOrderThenTheEndEvent) {
 }
 
 TEST_F(KernelObjects, DisplayListFindsTheBuoyAndTheDrawObjectKeepsTheRecord) {
-    const Pass pass = drawPass(library.Get(), query.Get(), 0);
+    const Pass pass = drawPass(library.Get(), query.Get(), 0, nullptr, false);
     const QPoint buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat);
     std::vector<DrawnObject> hits;
     EXPECT_EQ(pass.list->HitTest(buoy.x(), buoy.y() - 6, 3, &hits), S_OK);
@@ -260,25 +259,33 @@ TEST_F(KernelObjects, DisplayListFindsTheBuoyAndTheDrawObjectKeepsTheRecord) {
     EXPECT_EQ(hits.front().classCode, objclass::BOYLAT);
     EXPECT_EQ(hits.front().dataSet, cell->info.id);
     EXPECT_EQ(pass.list->HitTest(0, 0, -1, &hits), E_INVALIDARG);
+    uint32_t count = 0;
+    pass.list->GetCount(&count);
+    EXPECT_GE(count, 15u);
+
+    // The record of the pass knows the buoy until the pass is finished.
+    ComPtr<IDrawnObjects> drawn;
+    ASSERT_EQ(pass.draw.As(&drawn), S_OK);
+    ComPtr<IDrawnRecord> record;
+    ASSERT_EQ(drawn->GetDrawnRecord(record.Put()), S_OK);
+    GUID buoyGuid{};
+    for (const Feature& f : cell->features)
+        if (f.classCode == objclass::BOYLAT) buoyGuid = f.guid;
+    EXPECT_TRUE(record->Contains(buoyGuid));
+    EXPECT_FALSE(record->Contains(GUID{0xDEAD, 0, 0, {}}));
+    EXPECT_EQ(pass.draw->Finish(), S_OK);
+    ComPtr<IDrawnRecord> after;
+    drawn->GetDrawnRecord(after.Put());
+    EXPECT_FALSE(after->Contains(buoyGuid));
+    EXPECT_TRUE(record->Contains(buoyGuid));  // the scene keeps its own
 
     // Every view and drawing thread has a drawing object of its own.
     ComPtr<IGeoDraw> other;
     library->GetDrawObject(other.Put());
     EXPECT_FALSE(other == pass.draw);
-    ComPtr<IDrawnObjects> otherDrawn;
-    ASSERT_EQ(other.As(&otherDrawn), S_OK);
-    ComPtr<IDisplayList> none;
-    EXPECT_EQ(otherDrawn->GetDrawnRecord(none.Put()), S_FALSE);
-    ComPtr<IDrawnObjects> drawn;
-    ASSERT_EQ(pass.draw.As(&drawn), S_OK);
-    ComPtr<IDisplayList> record;
-    EXPECT_EQ(drawn->GetDrawnRecord(record.Put()), S_OK);
-    EXPECT_EQ(record, pass.list);
-    uint32_t count = 0;
-    record->GetCount(&count);
-    EXPECT_GE(count, 15u);
-    EXPECT_EQ(record->Clear(), S_OK);
-    record->GetCount(&count);
+
+    EXPECT_EQ(pass.list->Clear(), S_OK);
+    pass.list->GetCount(&count);
     EXPECT_EQ(count, 0u);
 }
 
