@@ -3,6 +3,7 @@
 // One tracked target (radar, AIS, simulated or reference) of the program-wide
 // target table.
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kTargetSlots = 2001;        // the ageing and lost rules use the first 2000
@@ -14,9 +15,8 @@ struct TargetTrackPoint {
     int32_t time = 0;
 };
 
-#pragma pack(push, 1)
-// Static and voyage data of an AIS station; 78 bytes as the ship database
-// stores them.
+// Static and voyage data of an AIS station. Its fields lie at their natural
+// alignment and fill the first 78 bytes, as the ship database stores them.
 struct AisStaticData {
     uint32_t mmsi = 0;
     int32_t imo = 0;              // IMO number; class B: 1 part A, 2 part B
@@ -34,8 +34,9 @@ struct AisStaticData {
     uint8_t dte = 0;
     uint8_t spare2 = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(AisStaticData) == 78);
+constexpr std::size_t kAisStaticDataBytes = 78;
+static_assert(offsetof(AisStaticData, toBow) == 64 && offsetof(AisStaticData, storedTime) == 72 &&
+              offsetof(AisStaticData, spare2) + 1 == kAisStaticDataBytes);
 
 // The AIS block of a target slot; radar targets use heading, cog, sog and
 // aisFlags (TTD correlation number) too.
