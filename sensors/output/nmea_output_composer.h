@@ -7,6 +7,7 @@
 // information answers). Runs only on the general output thread, once per
 // wake-up, from its own copy of the state.
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/win/locks.h"
@@ -29,11 +30,12 @@ struct ComposerLinks {
     AutopilotLinks autopilot;
 };
 
+// Written by the composer's thread, readable from any thread.
 struct ComposerStats {
-    std::uint64_t runs = 0;
-    std::uint64_t portWrites = 0;
-    std::uint64_t portWriteFailures = 0;
-    std::uint64_t radarSendFailures = 0;
+    std::atomic<std::uint64_t> runs{0};
+    std::atomic<std::uint64_t> portWrites{0};
+    std::atomic<std::uint64_t> portWriteFailures{0};
+    std::atomic<std::uint64_t> radarSendFailures{0};
 };
 
 class NmeaOutputComposer {

@@ -11,6 +11,7 @@
 // its texts dropped (counted), except the autopilot queue while the
 // autopilot port setting is out of range, which is left alone.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,14 +27,15 @@ enum class QueueKind { AlarmPort, Vdr, Ins, NP5000 };
 constexpr int kBatchLimit = 4800;
 constexpr int kSendBufferSize = 4804;
 
+// Counters of one writer; written by its thread, readable from any thread.
 struct QueueWriterStats {
-    std::uint64_t batches = 0;          // writes made
-    std::uint64_t textsSent = 0;
-    std::uint64_t textsDeferred = 0;    // over the batch limit, given back to the tail
-    std::uint64_t writeFailures = 0;    // failed or short writes
-    std::uint64_t textsKept = 0;        // texts of failed writes put back at the head
-    std::uint64_t textsDropped = 0;     // no destination
-    std::uint64_t textsTooLong = 0;     // longer than a whole batch, dropped
+    std::atomic<std::uint64_t> batches{0};          // writes made
+    std::atomic<std::uint64_t> textsSent{0};
+    std::atomic<std::uint64_t> textsDeferred{0};    // over the batch limit, given back to the tail
+    std::atomic<std::uint64_t> writeFailures{0};    // failed or short writes
+    std::atomic<std::uint64_t> textsKept{0};        // texts of failed writes put back at the head
+    std::atomic<std::uint64_t> textsDropped{0};     // no destination
+    std::atomic<std::uint64_t> textsTooLong{0};     // longer than a whole batch, dropped
 };
 
 class QueueWriter {
@@ -43,8 +45,7 @@ public:
     // One wake-up. `queue` is null while the alert manager does not exist.
     void Run(const OutputSettings& settings, OutputPortTable& ports, SentenceQueueAccess* queue);
 
-    // Only the writer's own thread calls Run; read the stats there or after
-    // the thread has stopped.
+    // Only the writer's own thread calls Run.
     const QueueWriterStats& stats() const { return stats_; }
     QueueKind kind() const { return kind_; }
 

@@ -5,6 +5,7 @@
 // out whole and counted, never cut.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 
 namespace sensors::output {
@@ -24,12 +25,12 @@ public:
     bool empty() const { return length_ == 0; }
     const char* data() const { return text_; }
     std::size_t size() const { return length_; }
-    std::uint64_t leftOut() const { return leftOut_; }
+    std::uint64_t leftOut() const { return leftOut_.load(); }
 
 private:
     char text_[kCapacity + 1] = {};
     std::size_t length_ = 0;
-    std::uint64_t leftOut_ = 0;
+    std::atomic<std::uint64_t> leftOut_{0};  // read by other threads for status
 };
 
 // Degrees split for "ddmm.mmm" fields: whole degrees and minutes of the
