@@ -47,15 +47,17 @@ translator_engine::~translator_engine() {
 
 void translator_engine::SetStatus(const std::string& text, bool log) {
     status_ = " " + text;
-    if (onStatus) onStatus(status_);
-    if (!log) return;
-    try {
-        std::ofstream file(logFileName_, std::ios::app | std::ios::binary);
-        if (file) file << LogTime() << ' ' << text << "\r\n";
-    } catch (const std::exception& e) {
-        status_ = " Error TTE-500: " + ExceptionClassName(e);
-        if (onStatus) onStatus(status_);
+    if (log) {
+        try {
+            // A log that cannot be opened is skipped; the status still shows.
+            std::ofstream file(logFileName_, std::ios::app | std::ios::binary);
+            if (file) file << LogTime() << ' ' << text << "\r\n";
+        } catch (const std::exception& e) {
+            status_ = " Error TTE-500: " + ExceptionClassName(e);
+        }
     }
+    // After the write, so that a window showing the log sees the new line.
+    if (onStatus) onStatus(status_);
 }
 
 bool translator_engine::TrimLogFile() {

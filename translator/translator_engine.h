@@ -55,7 +55,8 @@ public:
     const std::string& StatusText() const { return status_; }
     const std::filesystem::path& GetLogFileName() const { return logFileName_; }
     bool TrimLogFile();
-    std::function<void(const std::string&)> onStatus;  // the window shows the text
+    // The window shows the text (called after the log line is written).
+    std::function<void(const std::string&)> onStatus;
 
     // Timers.
     void Tick1s();

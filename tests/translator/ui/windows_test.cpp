@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "net450/datagram_builder.h"
+#include "platform/win/ini_file.h"
+#include "support/temp_dir.h"
+#include "translator/ui/config_window.h"
+#include "translator/ui/data_monitor_window.h"
+#include "translator/ui/log_view_window.h"
+#include "translator/ui/main_window.h"
+#include "translator/ui/net_config_window.h"
+#include "translator/ui/rule_config_window.h"
+
+using net450test::Line;
+using net450test::Sentence;
+
+namespace {
+
+struct Windows : ::testing::Test {
+    Windows() : engine(dir.path()), main(engine) { main.windowsShuttingDown = true; }
+    ~Windows() override { main.close(); }
+    void Feed(std::initializer_list<std::string> lines, int input = 0) {
+        std::vector<uint8_t> d = net450test::Datagram(lines);
+        std::vector<char> b(d.begin(), d.end());
+        b.push_back(0);
+        const uint32_t n = static_cast<uint32_t>(d.size());
+        engine.manager.ProcessDatagram(input, engine.manager.input_ports[input], b.data(), &n, 0, false);
+    }
+    testsupport::TempDir dir;
+    translator_engine engine;
+    TMainWin main;
+};
+
+TEST_F(Windows, MainWindowMenuAndStatus) {
+    QStringList items;
+    for (QAction* a : main.PopupMenu()->actions()) items << a->text();
+    EXPECT_EQ(items, QStringList({"&Show Log...", "&Data Monitor...", "&Configure...", "Configure networks...",
+                                  "&Rules...", "&Exit"}));
+    EXPECT_EQ(main.windowTitle(), "OrdanTranslator");
+    EXPECT_EQ(main.StatusText(), " Starting up...");
+    engine.Tick1s();
+    EXPECT_TRUE(main.StatusText() == " Please configure network settings" ||
+                main.StatusText() == " WinPCap is required, please install.")
+        << main.StatusText().toStdString();
+    main.SetStatus("Testing", false);
+    EXPECT_EQ(main.StatusText(), " Testing");
+
+    // Settings and network windows never show together.
+    main.MenuConfigureClick();
+    EXPECT_TRUE(main.Config()->isVisible());
+    main.MenuNetConfigClick();
+    EXPECT_FALSE(main.NetConfig()->isVisible());
+    main.Config()->hide();
+}
+
+TEST_F(Windows, LogWindowShowsCountersOfTheChosenGroup) {
+    engine.settings.input_selected[1] = false;  // slot 1 (TGTD) not in use
+    engine.manager.rules.push_back(nmea_rule{});
+    Feed({Sentence("$HEHDT,274.07,T")}, 0);
+    Feed({Line("s:HE0001,n:1", "$HEHDT,274.07,T")}, 3);
+    TLogViewWin* log = main.LogView();
+    log->show();
+    QComboBox* ports = log->PortList();
+    ASSERT_EQ(ports->count(), 8) << "ALL GROUPS and seven groups in use";
+    EXPECT_EQ(ports->itemText(0), " ALL GROUPS");
+    EXPECT_EQ(ports->itemText(1), " MISC");
+    EXPECT_EQ(ports->itemText(2), " SATD");
+    EXPECT_EQ(log->CounterText(5), "1") << "framing error of input 0";
+    EXPECT_EQ(log->IgnoredRate(), "");
+    log->UpdateCounts(true);
+    Feed({Sentence("$HEHDT,274.07,T")}, 0);
+    log->UpdateCounts(true);
+    EXPECT_EQ(log->IgnoredRate(), "1");
+    EXPECT_EQ(log->ProcessedRate(), "0");
+    EXPECT_FALSE(log->SelfTestsButton()->isVisible());
+
+    log->Pages()->setCurrentIndex(1);
+    EXPECT_TRUE(log->LogPageActive());
+    EXPECT_TRUE(log->LogMemo()->toPlainText().startsWith("Error TTE-506: Log file '"));
+    main.SetStatus("A logged line", true);
+    EXPECT_TRUE(log->LogMemo()->toPlainText().contains("A logged line")) << "the log page follows the log";
+    log->hide();
+}
+
+TEST_F(Windows, NetworkWindowChecksAndSaves) {
+    TNetConfigWin* net = main.NetConfig();
+    net->show();
+    EXPECT_EQ(engine.network.errorText,
+              "Error NCF-613: Invalid system_function_id in network config, please reconfigure");
+    EXPECT_FALSE(net->SaveButton()->isEnabled());
+    net->SfiEdit()->setText("EI0042");
+    net->IecIp()->setEditText("127.0.0.1");
+    net->BackupIp()->setEditText("");
+    net->KestraIp()->setEditText("127.0.0.1");
+    EXPECT_FALSE(net->Check().valid) << "the ECDIS address equals the 450 address";
+    EXPECT_FALSE(net->SaveButton()->isEnabled());
+    net->KestraIp()->setEditText("127.0.0.2");
+    EXPECT_TRUE(net->SaveButton()->isEnabled());
+    EXPECT_TRUE(net->LockButton()->isEnabled());
+    net->SfiEdit()->setText("GP0042");
+    EXPECT_TRUE(net->SfiError()->isVisible());
+    net->SfiEdit()->setText("EI0042");
+    net->Save();
+    win::IniFile ini(dir.file("Network.ini"));
+    EXPECT_EQ(ini.ReadString("Network", "kestra_ip", ""), "127.0.0.2");
+    EXPECT_EQ(engine.settings.output_ip, "127.0.0.2");
+    EXPECT_EQ(engine.settings.system_function_id, "EI0042");
+    EXPECT_FALSE(engine.configLoaded) << "saving restarts the translator";
+    net->hide();
+}
+
+TEST_F(Windows, SettingsWindowLimitsInputGroupsAndSaves) {
+    TConfigWin* config = main.Config();
+    config->show();
+    EXPECT_FALSE(config->SaveButton()->isEnabled());
+    config->GroupBox(60009)->setChecked(true);
+    EXPECT_FALSE(config->Valid()) << "nine groups";
+    config->GroupBox(60001)->setChecked(false);
+    config->HiSpeed(2)->setChecked(true);
+    config->OutputPortEdit()->setText("13000");
+    EXPECT_TRUE(config->Valid());
+    EXPECT_TRUE(config->SaveButton()->isEnabled());
+    config->Save();
+    EXPECT_EQ(engine.settings.input_port[7], 60009);
+    EXPECT_EQ(engine.settings.output_port[7], 13007);
+    win::IniFile ini(dir.file("OrdanTranslator.ini"));
+    EXPECT_FALSE(ini.ReadBool("TTInput", "60001", true));
+    EXPECT_TRUE(ini.ReadBool("TTOutput", "output_3_hi_speed", false));
+    config->hide();
+}
+
+TEST_F(Windows, RuleEditorImportsAndEnablesEveryOutputWhileShown) {
+    TRuleConfigWin* rules = main.Rules();
+    rules->show();
+    for (int i = 0; i < kOutputCount; ++i) EXPECT_TRUE(engine.settings.output_enabled[i]);
+    const auto file = dir.write("r.nrl", Sentence("$PODNNRL,NAVD,,,GP,GGA,2") + "\r\nnot a rule\r\n");
+    rules->ImportFrom(QString::fromStdString(file.string()));
+    EXPECT_EQ(main.StatusText(), " 1 invalid rules found in r.nrl (1 rules imported successfully)");
+    EXPECT_EQ(rules->RuleGrid()->rowCount(), 1);
+    EXPECT_EQ(rules->RuleGrid()->item(0, 0)->text(), "NAVD");
+    EXPECT_TRUE(rules->RulesChanged());
+
+    engine.manager.input_ports[0] = 60004;
+    Feed({Line("s:GP0001,n:1", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")});
+    rules->FillScanGrid();
+    ASSERT_EQ(rules->ScanGrid()->rowCount(), 1);
+    EXPECT_EQ(rules->ScanGrid()->item(0, 1)->text(), "GP0001");
+    EXPECT_EQ(rules->ScanGrid()->item(0, 4)->text(), "2");
+
+    rules->hide();
+    EXPECT_TRUE(engine.settings.output_enabled[1]);
+    EXPECT_FALSE(engine.settings.output_enabled[0]) << "only outputs that a rule names";
+}
+
+TEST_F(Windows, MonitorShowsRejectedInput) {
+    EXPECT_EQ(TDataMonitorWin::Printable(std::string("UdPbC\0x\r\n", 9)), "UdPbC.x");
+    TDataMonitorWin* monitor = main.Monitor();
+    monitor->show();
+    monitor->RejectedView()->click();
+    EXPECT_TRUE(engine.manager.RejectCaptureOn());
+    Feed({Sentence("$HEHDT,274.07,T")});
+    engine.ready = true;
+    engine.Tick100ms();
+    const QString text = monitor->Memo()->toPlainText();
+    EXPECT_TRUE(text.contains("MISC (60001), Tag framing error:")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(Sentence("$HEHDT,274.07,T"))));
+    monitor->hide();
+    EXPECT_FALSE(engine.manager.RejectCaptureOn());
+    EXPECT_FALSE(engine.monitorEnabled);
+}
+
+}  // namespace
