@@ -388,13 +388,26 @@ HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId
     // Keep the cell files beside the catalogue: ENC/<cell>/<cell>.000 and its updates.
     std::string folder;
     if (SUCCEEDED(GetFolder(&folder))) {
+        // Copied beside the old files first: the source may be those files.
         std::error_code ec;
         fs::path target = fs::path(folder) / "ENC" / cell.info.cellName;
-        fs::remove_all(target, ec);
-        fs::create_directories(target, ec);
+        fs::path fresh = target;
+        fresh += ".new";
+        fs::remove_all(fresh, ec);
+        fs::create_directories(fresh, ec);
         std::vector<std::string> files{baseCellPath};
         for (const std::string& u : FindUpdateFiles(baseCellPath)) files.push_back(u);
-        for (const std::string& f : files) fs::copy_file(f, target / fs::path(f).filename(), fs::copy_options::overwrite_existing, ec);
+        bool copied = !ec;
+        for (const std::string& f : files) {
+            fs::copy_file(f, fresh / fs::path(f).filename(), fs::copy_options::overwrite_existing, ec);
+            copied = copied && !ec;
+        }
+        if (copied) {
+            fs::remove_all(target, ec);
+            fs::rename(fresh, target, ec);
+        } else {
+            fs::remove_all(fresh, ec);
+        }
         std::lock_guard<std::mutex> lock(mu_);
         for (auto& e : entries_)
             if (e.info.id == cell.info.id) {
@@ -530,11 +543,13 @@ HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
         entries_.erase(it);
         loaded_.erase(id);
     }
+    ComPtr<INotifyManager> notify;
+    GetNotifyManager(notify.Put());
+    if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdating, 0);
     std::error_code ec;
     fs::remove(fs::path(folder) / storeFile, ec);
     fs::remove_all(fs::path(folder) / "ENC" / cellName, ec);
-    ComPtr<INotifyManager> notify;
-    if (SUCCEEDED(GetNotifyManager(notify.Put()))) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
+    if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
     return S_OK;
 }
 

@@ -246,7 +246,7 @@ void paintText(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
 void PaintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
     switch (item.kind) {
         case ItemKind::Fill:
-            p.fillPath(item.path, qcolour(scheme, item.colour));
+            p.fillPath(item.path, QBrush(qcolour(scheme, item.colour), item.brush));
             return;
         case ItemKind::Stroke: {
             QPen pen(qcolour(scheme, item.colour), item.width, item.penStyle, Qt::RoundCap, Qt::RoundJoin);

@@ -56,6 +56,7 @@ struct DisplayItem {
     std::array<Colour, 4> colours{};
     uint8_t shape = 0;
     Qt::PenStyle penStyle = Qt::SolidLine;
+    Qt::BrushStyle brush = Qt::SolidPattern;  // Fill
     float width = 1.0f;       // pen width in pixels
     float size = 0.0f;        // symbol size or text height in pixels
     float angle1 = 0.0f;      // degrees

@@ -106,7 +106,7 @@ void LightDescriptionParts(const Feature& light, QString* character, QString* le
     const int chr = integer(light, kLITCHR);
     if (chr > 0 && chr < static_cast<int>(std::size(kCharacter))) *character += QString::fromLatin1(kCharacter[chr]);
     if (const AttributeValue* g = light.Find(kSIGGRP); g && !g->text.empty() && g->text != "()")
-        *character += QString::fromStdString(g->text);
+        *character += QString::fromStdString(g->text.substr(0, 16));
     for (int c : list(light, kCOLOUR)) {
         const char* l = c == 1 ? "W" : c == 3 ? "R" : c == 4 ? "G" : c == 6 ? "Y" : "";
         if (!letters->contains(QLatin1String(l))) *letters += QLatin1String(l);
@@ -481,6 +481,15 @@ bool FeaturePortrayer::portrayDepthArea(const Feature& f, uint32_t obj, DisplayI
     item.priority = 1;
     item.colour = DepthAreaColour(number(f, attr::DRVAL1), number(f, attr::DRVAL2), settings_);
     item.path = areaPath(f);
+    const bool unsafe = item.colour == Colour::DEPVS || item.colour == Colour::DEPMS || item.colour == Colour::DEPIT;
+    if (settings_.shallowPattern && unsafe) {
+        DisplayItem hatch = item;
+        hatch.colour = Colour::CHGRD;
+        hatch.brush = Qt::DiagCrossPattern;
+        add(out, std::move(item), obj);
+        add(out, std::move(hatch), obj);
+        return true;
+    }
     add(out, std::move(item), obj);
     return true;
 }
@@ -508,6 +517,7 @@ bool FeaturePortrayer::portraySoundings(const Feature& f, uint32_t obj, DisplayI
     const QRectF area = scene_.pixelArea().adjusted(-size, -size, size, size);
     bool any = false;
     for (const SoundingPoint& s : f.soundings) {
+        if (!std::isfinite(s.depth) || std::fabs(s.depth) > 12000.0) continue;
         const QPointF at = scene_.ToPixel(s.position);
         if (!area.contains(at)) continue;
         DisplayItem item;
@@ -621,7 +631,8 @@ bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, u
             text.colour = Colour::CHBLK;
             text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
             text.at = QPointF(at.x() + size * 0.5, at.y() + text.size);
-            text.text = QString::fromStdString(name->text);
+            // Names stay on one short line however long the cell's text.
+            text.text = QString::fromStdString(name->text.substr(0, 40));
             text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * text.text.size() * 0.6, text.size);
             add(out, std::move(text), obj);
         }

@@ -25,6 +25,7 @@ struct PortrayalSettings {
     double deepContour = 30.0;
     double safetyDepth = 30.0;     // soundings at or above it stand out
     bool fourShades = false;       // four depth shades instead of two
+    bool shallowPattern = false;   // hatch over water shallower than the safety contour
     bool applyScamin = true;       // hide objects beyond their SCAMIN
     DisplayCategory maxCategory = DisplayCategory::Other;
     uint32_t textFlags = 0;        // 0x4 names, 0x10 light descriptions

@@ -81,6 +81,7 @@ PortrayalSettings settingsOf(const CMDispParams* params) {
     s.deepContour = paramNumber(params, dispprop::kDeepContour, s.deepContour);
     s.safetyDepth = paramNumber(params, dispprop::kSafetyDepth, s.safetyDepth);
     s.fourShades = paramNumber(params, dispprop::kFourShades, 0) != 0;
+    s.shallowPattern = paramNumber(params, dispprop::kShallowPattern, 0) != 0;
     s.applyScamin = paramNumber(params, dispprop::kApplyScamin, 1) != 0;
     if (FindDispParam(params, dispprop::kTextFlags)) {
         s.textFlags = static_cast<uint32_t>(paramNumber(params, dispprop::kTextFlags, 0));

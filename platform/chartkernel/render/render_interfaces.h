@@ -64,6 +64,7 @@ constexpr int32_t kShallowContour = 0;   // VT_R4 metres
 constexpr int32_t kSafetyContour = 1;
 constexpr int32_t kDeepContour = 2;
 constexpr int32_t kFourShades = 3;       // VT_I4
+constexpr int32_t kShallowPattern = 4;   // VT_I4
 constexpr int32_t kSafetyDepth = 7;      // VT_R4 metres
 constexpr int32_t kImportantText = 8;
 constexpr int32_t kOtherText = 9;

@@ -113,6 +113,22 @@ TEST_F(DemoDatabaseTest, SafetyQueryFindsTheWreckAndNothingInDeepWater) {
     EXPECT_TRUE(deepWater.empty()) << deepWater.size() << " objects, first class " << deepWater[0].classCode;
 }
 
+TEST_F(DemoDatabaseTest, ReimportFromTheDatabasesOwnCellFilesAndRemoval) {
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    fs::path own = fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.000";
+    ASSERT_TRUE(fs::exists(own));
+    ASSERT_EQ(import_->ImportCell(own.string(), nullptr), S_OK) << db_->LastError();
+    EXPECT_TRUE(fs::exists(own));
+    GUID id = DataSetIdFromCellName("AA5PELV1");
+    ASSERT_EQ(import_->RemoveDataSet(id), S_OK);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(import_->RemoveDataSet(id), KERNEL_E_NOTFOUND);
+    uint32_t count = 0;
+    db_->GetDataSetCount(&count);
+    EXPECT_EQ(count, 1u);
+}
+
 TEST_F(DemoDatabaseTest, TruncatedCopyOfADemoCellIsRefusedWithTheDatabaseIntact) {
     fs::path source = fs::path(root_) / "AA5PELV1" / "AA5PELV1.000";
     std::string bytes;

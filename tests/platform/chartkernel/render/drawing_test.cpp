@@ -115,6 +115,24 @@ TEST(HarbourDrawing, FourShadesSplitTheWaterAtTheShallowSafetyAndDeepContours) {
     EXPECT_EQ(at(r.image, pixelOf(10.700, 58.91, init)), SchemeColour(0, Colour::DEPDW));
 }
 
+TEST(HarbourDrawing, ShallowPatternHatchesOnlyUnsafeWater) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    PortrayalSettings s = harbourSettings();
+    s.shallowPattern = true;
+    const TGeoProjectionInit init = harbourView();
+    const Rendered r = render(cell, ColourScheme::DayBright, s, init);
+    const Rgb hatch = SchemeColour(0, Colour::CHGRD);
+    auto hatchedShare = [&](double lon) {
+        const QPoint c = pixelOf(lon, 58.912, init);
+        int hits = 0;
+        for (int dx = -10; dx < 10; ++dx)
+            for (int dy = -10; dy < 10; ++dy) hits += at(r.image, c + QPoint(dx, dy)) == hatch;
+        return hits;
+    };
+    EXPECT_GT(hatchedShare(10.662), 10);   // 5-10 m, shallower than the 10 m contour shown
+    EXPECT_EQ(hatchedShare(10.700), 0);    // deep water
+}
+
 TEST(HarbourDrawing, DepthAreaShadingFollowsTheSeabedRule) {
     PortrayalSettings two;
     two.safetyContour = 10.0;
