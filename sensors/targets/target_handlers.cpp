@@ -1,6 +1,8 @@
 #include "sensors/targets/target_handlers.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/geodesy/geodesy.h"
@@ -59,6 +61,23 @@ void ApplyRadarCursor(int, float range, float bearing, double, char)
     sensors::ownShip.cursorAge = 20;
 }
 
+// The own fix for the NMEA output server: the position text and the time
+// of the computer's clock.
+void PublishOwnFix(double lonDeg, double latDeg)
+{
+    sensors::OwnShipState& s = sensors::ownShip;
+    const double aLat = std::fabs(latDeg), aLon = std::fabs(lonDeg);
+    const int latD = static_cast<int>(aLat), lonD = static_cast<int>(aLon);
+    std::snprintf(s.positionText, sizeof s.positionText, "%02d%06.3f,%c,%03d%06.3f,%c", latD % 100,
+                  (aLat - latD) * 60.0, latDeg < 0 ? 'S' : 'N', lonD % 1000, (aLon - lonD) * 60.0,
+                  lonDeg < 0 ? 'W' : 'E');
+    const double day = ClockNow();
+    const int second = static_cast<int>((day - std::floor(day)) * 86400.0) % 86400;
+    s.utcTime.hours = second / 3600;
+    s.utcTime.minutes = second / 60 % 60;
+    s.utcTime.seconds = second % 60;
+}
+
 bool KindIs(int function, int kind) { return sensors::sensorSources[function].kind == kind; }
 
 // The own AIS report's position, course and heading for the own-ship state
@@ -82,6 +101,8 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
             if (s.primaryPositionSource == source) {
                 s.ownPosition = pos;
                 s.ownPositionValid = true;
+                if (sensors::inputFlags.tcpClientConnected)
+                    PublishOwnFix(lonDeg, latDeg);
             }
         }
     }

@@ -96,7 +96,9 @@ TEST_F(DispatchBinding, OwnVdoFeedsPositionOne)
     Feed(2, vdo[0] + "\r\n");
     // The first report arms position 1's countdown; the next one is taken.
     EXPECT_EQ(sensorTimeouts[0], 10);
+    sensors::inputFlags.tcpClientConnected = true;
     Feed(2, vdo[0] + "\r\n");
+    EXPECT_STREQ(sensors::ownShip.positionText, "5727.000,N,01127.000,E");
     EXPECT_EQ(sensors::ownShip.positionSource[0].quality, 9);
     EXPECT_EQ(sensors::ownShip.positionSource[0].talkerIndex, 10);
     EXPECT_NEAR(nrm2deg(sensors::ownShip.positionSource[0].position.lat), 57.45, 1e-6);
