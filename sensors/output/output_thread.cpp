@@ -31,7 +31,9 @@ void OutputThread::Trigger() {
 void OutputThread::Stop() {
     terminated_.store(true);
     event_->Set();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    else thread_.detach();  // stopped from its own work: it ends after this run
 }
 
 void OutputThread::Execute() {

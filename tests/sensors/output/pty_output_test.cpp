@@ -19,6 +19,7 @@
 #include "sensors/output/com_port_output.h"
 #include "platform/geodesy/geodesy.h"
 #include "sensors/output/output_threads.h"
+#include "sensors/output/queue_writer.h"
 #include "sensors/output/sentence_framing.h"
 
 using namespace sensors::output;
@@ -241,4 +242,42 @@ TEST_F(PtyOutputTest, RouteSteeringReachesTheAutopilotThroughTheGeneralOutputThr
     const std::string xmit = rmcPty.ReadUntil("$EIAPB");
     EXPECT_EQ(ptytest::Sentences(xmit, "$EIRMB").size(), 1u);
     EXPECT_EQ(ptytest::Sentences(xmit, "$EIAPB").size(), 1u);
+}
+
+TEST_F(PtyOutputTest, AlertTextsOfAWriteThatStallsAreKeptAndSentLater) {
+    // Nobody reads the alert system's line: once the line's buffer is full
+    // a write gives up, and what did not get out whole stays queued.
+    QueueWriter writer(QueueKind::AlarmPort);
+    OutputSettings cfg = state->settings;
+    std::vector<std::string> all;
+    int next = 0;
+    for (int run = 0; run < 40 && writer.stats().writeFailures == 0; ++run) {
+        for (int i = 0; i < 60; ++i) {
+            std::string body = "$ALALR,," + std::to_string(100000 + next++) + ",A,V,";
+            body.append(75 - body.size(), 'y');
+            all.push_back(FramedSentence(body));
+            alarmQueue.Queue(all.back());
+        }
+        writer.Run(cfg, *ports, &alarmQueue);
+    }
+    ASSERT_EQ(writer.stats().writeFailures, 1u);
+    EXPECT_GT(writer.stats().textsKept, 0u);
+    const std::size_t queued = alarmQueue.size();
+    EXPECT_GE(queued, writer.stats().textsKept.load());
+
+    // The line drains; the kept texts go first and nothing is missing.
+    std::string received;
+    for (int run = 0; run < 200 && alarmQueue.size() > 0; ++run) {
+        received = alarmPty.ReadAtLeast(received.size() + 1, std::chrono::milliseconds(50));
+        writer.Run(cfg, *ports, &alarmQueue);
+    }
+    received = alarmPty.ReadAtLeast(all.size() * 80, std::chrono::milliseconds(2000));
+    // Every sentence arrives whole at least once and in order; a sentence
+    // cut by the stalled write may also arrive as a broken fragment.
+    std::size_t at = 0;
+    for (const auto& sentence : all) {
+        const std::size_t found = received.find(sentence, at);
+        ASSERT_NE(found, std::string::npos) << sentence;
+        at = found + sentence.size();
+    }
 }
