@@ -343,3 +343,37 @@ TEST_F(SerialReaderTest, ClosedOrUnusedPortsAreSkipped) {
 
 }  // namespace
 }  // namespace sensortest
+
+namespace sensortest {
+namespace {
+
+using namespace sensors;
+using TcpBudgetTest = InputTest;
+
+// Six inputs flooding at once: one cycle reads at most one buffer per input
+// plus 128 repeat reads; what is left is dropped and counted, never kept.
+TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndCountsTheRest) {
+    std::string flood;
+    while (flood.size() < 40 * 1024) flood += Frame("$YXMTW,12.5,C");
+    uint64_t droppedBefore = 0;
+    for (int i = 0; i < kTcpInputCount; ++i) {
+        droppedBefore += TcpInputAt(i)->BytesDropped();
+        TcpInputAt(i)->Append(flood.data(), flood.size());
+    }
+    RunInputStep();
+    uint64_t read = 0, dropped = 0;
+    for (int i = 0; i < kTcpInputCount; ++i) {
+        read += SlotCounters(kFirstTcpSlot + i).bytes;
+        dropped += TcpInputAt(i)->BytesDropped();
+        EXPECT_TRUE(TcpInputAt(i)->Text().empty());
+    }
+    dropped -= droppedBefore;
+    EXPECT_LE(read, static_cast<uint64_t>(kTcpInputCount + kMaxTcpRepeatReads) * kMaxReadBytes);
+    EXPECT_GT(read, static_cast<uint64_t>(kTcpInputCount + kMaxTcpRepeatReads - 4) * kMaxReadBytes);
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(read + dropped, static_cast<uint64_t>(kTcpInputCount) * flood.size());
+    EXPECT_FLOAT_EQ(ownShip.waterTemperature, 12.5f);
+}
+
+}  // namespace
+}  // namespace sensortest
