@@ -112,8 +112,35 @@ void RunMessages(benchmark::State& state, bool known)
 void BM_AisUpdatesInFullTable(benchmark::State& state) { RunMessages(state, true); }
 void BM_AisNewStationsFullTable(benchmark::State& state) { RunMessages(state, false); }
 
+// Radar TTM reports for 99 tracked targets in a table that also holds 1900
+// AIS targets.
+void BM_TtmUpdatesInFullTable(benchmark::State& state)
+{
+    Fixture f(true);
+    for (int i = 0; i < 99; ++i)
+        f.table[std::size_t(1900 + i)].slotInUse = -1;
+    std::vector<std::string> ttm;
+    for (int i = 1; i <= 99; ++i) {
+        char body[128];
+        std::snprintf(body, sizeof body, "$RATTM,%02d,%.2f,%.1f,T,12.0,090.0,T,0.50,10.5,N,,T,,,A", i, 0.5 + i * 0.05,
+                      i * 3.6);
+        ttm.emplace_back(body);
+    }
+    f.router.sources.kind = [](int) { return targets::kRadarKindTtm; };
+    std::size_t i = 0;
+    const long allocationsBefore = g_allocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.router.Handle(targets::kCodeTTM, 2, -1, ttm[i]));
+        i = (i + 1) % ttm.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocations/msg"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_AisUpdatesInFullTable);
 BENCHMARK(BM_AisNewStationsFullTable);
+BENCHMARK(BM_TtmUpdatesInFullTable);
 
 }  // namespace
 
