@@ -1,0 +1,127 @@
+// The start-up machine, input retries and no-data fail-over of the engine,
+// driven tick by tick against a capture that only records its requests.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "support/temp_dir.h"
+#include "translator/translator_engine.h"
+
+namespace {
+
+class RecordingCapture : public CaptureInput {
+public:
+    struct Start {
+        std::string address, filter;
+        CaptureMode mode;
+        std::string file;
+    };
+    void Start(const std::string& a, const std::string& f, CaptureMode m, const std::string& file) override {
+        starts.push_back({a, f, m, file});
+    }
+    void StopCapture() override { ++stops; }
+    bool ReadPacket(CapturedDatagram*, uint32_t&) override { return false; }
+    void DeliverReport() override {}
+    std::vector<struct Start> starts;
+    int stops = 0;
+};
+
+struct Engine : ::testing::Test {
+    Engine() {
+        dir.write("Network.ini",
+                  "[Network]\r\nsystem_function_id=EI0001\r\niec_ip=127.0.0.1\r\nbackup_iec_ip=127.0.0.5\r\n"
+                  "kestra_ip=127.0.0.2\r\n");
+        auto c = std::make_unique<RecordingCapture>();
+        capture = c.get();
+        engine = std::make_unique<translator_engine>(dir.path(), std::move(c));
+    }
+    // Ticks until the capture was asked to start n times; the tick count.
+    int TicksUntilStarts(size_t n, int limit = 200) {
+        int ticks = 0;
+        while (capture->starts.size() < n && ticks < limit) {
+            engine->Tick1s();
+            ++ticks;
+        }
+        return ticks;
+    }
+    testsupport::TempDir dir;
+    RecordingCapture* capture;
+    std::unique_ptr<translator_engine> engine;
+};
+
+TEST_F(Engine, FailedOpensAlternateAddressesAndBackOff) {
+    if (!engine->captureLibraryLoaded) GTEST_SKIP() << "no capture library";
+    // No rule: no output to wait for; the input opens at the second tick.
+    EXPECT_EQ(TicksUntilStarts(1), 2);
+    EXPECT_EQ(capture->starts[0].address, "127.0.0.1");
+    EXPECT_EQ(engine->StatusText(), " Opening input");
+
+    std::vector<std::string> addresses;
+    std::vector<int> gaps;
+    for (int attempt = 1; attempt <= 11; ++attempt) {
+        engine->CaptureReport("Error TTE-RECV-104: No netword device found for IP x", true, true);
+        gaps.push_back(TicksUntilStarts(static_cast<size_t>(attempt) + 1, 100));
+        addresses.push_back(capture->starts.back().address);
+    }
+    EXPECT_EQ(addresses[0], "127.0.0.5");
+    EXPECT_EQ(addresses[1], "127.0.0.1");
+    EXPECT_EQ(addresses[2], "127.0.0.5");
+    EXPECT_EQ(gaps[0], 11) << "retried 11 ticks later";
+    EXPECT_EQ(gaps[8], 11);
+    EXPECT_EQ(gaps[9], 61) << "after ten failed attempts the delay is a minute";
+    EXPECT_EQ(engine->inputAttempts, 11);
+}
+
+TEST_F(Engine, SilentInputSwitchesToTheBackupAfterSixtyTicks) {
+    if (!engine->captureLibraryLoaded) GTEST_SKIP() << "no capture library";
+    TicksUntilStarts(1);
+    engine->PostCaptureMessage(WM_CAPTURE_STARTED);
+    engine->PumpCaptureMessages();
+    EXPECT_EQ(engine->StatusText(), " Input connected");
+    EXPECT_EQ(engine->inputAttempts, 0);
+    engine->Tick1s();
+    EXPECT_EQ(engine->StatusText(), " Ready");
+    for (int i = 2; i < 60; ++i) engine->Tick1s();
+    EXPECT_EQ(capture->starts.size(), 1u);
+    engine->Tick1s();
+    ASSERT_EQ(capture->starts.size(), 2u);
+    EXPECT_EQ(capture->stops, 1);
+    EXPECT_EQ(capture->starts[1].address, "127.0.0.5");
+    const std::string log = testsupport::TempDir::read(engine->GetLogFileName());
+    EXPECT_NE(log.find("TTE-RECV-110: No data, switching input to 127.0.0.5"), std::string::npos);
+
+    // Data keeps the input: "Active" stops the count-down.
+    engine->PostCaptureMessage(WM_CAPTURE_STARTED);
+    engine->PostCaptureMessage(WM_CAPTURE_PACKET);
+    engine->PumpCaptureMessages();
+    engine->Tick1s();
+    engine->Tick1s();
+    EXPECT_EQ(engine->StatusText(), " Active");
+    for (int i = 0; i < 100; ++i) engine->Tick1s();
+    EXPECT_EQ(capture->starts.size(), 2u);
+    // Silence again: "Idle", and the count-down runs.
+    engine->PostCaptureMessage(WM_CAPTURE_IDLE);
+    engine->PumpCaptureMessages();
+    engine->Tick1s();
+    EXPECT_EQ(engine->StatusText(), " Idle");
+}
+
+TEST_F(Engine, LogTrimKeepsTheNewestHalf) {
+    std::string lines;
+    for (int i = 0; i < 10; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    dir.write("OrdanTranslator.log", lines);
+    engine->settings.max_log_lines = 8;
+    EXPECT_TRUE(engine->TrimLogFile());
+    const std::string log = testsupport::TempDir::read(engine->GetLogFileName());
+    EXPECT_EQ(log.rfind("line 6\r\nline 7\r\nline 8\r\nline 9\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Log file shortened to 4 lines"), std::string::npos);
+
+    engine->settings.max_log_lines = 0;
+    EXPECT_TRUE(engine->TrimLogFile());
+    const std::string emptied = testsupport::TempDir::read(engine->GetLogFileName());
+    EXPECT_EQ(emptied.find("line 9"), std::string::npos) << emptied;
+    EXPECT_EQ(emptied.find("\r\n"), emptied.size() - 2) << "only the shortening line is left: " << emptied;
+    EXPECT_NE(emptied.find("Log file shortened to 0 lines"), std::string::npos);
+}
+
+}  // namespace
