@@ -226,6 +226,121 @@ void BM_DatagramsToTcpClients(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+// The capture thread's side played by a thread that stores frames at a
+// fixed rate for one second while the main thread drains the ring as the
+// window does: the loss and the added latency at that rate.
+void BM_PacedRate(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    const int rate = static_cast<int>(state.range(1));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_translator_paced";
+    std::filesystem::create_directories(folder);
+    translator_engine engine(folder);
+    auto* ring = dynamic_cast<TPCapReceiveThread*>(engine.Capture());
+    nmea_rule all;
+    all.output = 0;
+    engine.manager.rules = {all};
+    engine.manager.input_ports[0] = 60004;
+    engine.settings.output_ip = "127.0.0.1";
+    engine.settings.output_port[0] = 0;
+    engine.settings.output_hi_speed[0] = true;
+    engine.UpdateOutputEnables(false);
+    if (!ring || !engine.OpenOutput(0)) {
+        state.SkipWithError("no capture ring or output");
+        return;
+    }
+    engine.ready = true;
+    const int port = engine.Output(0).BoundPort();
+    std::unique_ptr<std::atomic<int64_t>[]> stamps(new std::atomic<int64_t>[kStampSlots]);
+    for (size_t i = 0; i < kStampSlots; ++i) stamps[i] = 0;
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (int c = 0; c < clients; ++c) {
+        auto r = std::make_unique<Reader>();
+        r->fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(r->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+        for (int i = 0; i < 200 && engine.Output(0).ClientCount() < static_cast<size_t>(c + 1); ++i) {
+            engine.PollOutputs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        r->thread = std::thread(ReadLoop, r.get(), stamps.get(), c == 0);
+        readers.push_back(std::move(r));
+    }
+    constexpr uint32_t kFrames = 1 << 17;
+    std::vector<std::vector<uint8_t>> frames;
+    for (uint32_t i = 0; i < kFrames; ++i) frames.push_back(Frame(i));
+
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        const uint64_t total = static_cast<uint64_t>(rate);
+        const uint64_t first = sent;
+        std::thread producer([&] {
+            const auto start = Clock::now();
+            for (uint64_t i = 0; i < total; ++i) {
+                const auto due = start + std::chrono::nanoseconds(i * 1000000000ull / total);
+                while (Clock::now() < due) {
+                }
+                const uint32_t seq = static_cast<uint32_t>((first + i) % kFrames);
+                stamps[seq].store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+                ring->StorePacket(frames[seq].data(), static_cast<uint32_t>(frames[seq].size()));
+            }
+            done = true;
+        });
+        while (!done) {
+            engine.ProcessCapturedData();
+            engine.PollOutputs();
+        }
+        producer.join();
+        engine.ProcessCapturedData();
+        sent += total;
+    }
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end) {
+        engine.PollOutputs();
+        bool all_in = true;
+        for (auto& r : readers) all_in = all_in && r->lines.load() >= sent;
+        if (all_in) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    uint64_t received = UINT64_MAX;
+    for (auto& r : readers) received = std::min<uint64_t>(received, r->lines.load());
+    nmea_counters counts;
+    engine.manager.GetCounters(-1, counts);
+    const uint64_t dropped = engine.Output(0).SlowClientsDropped();
+    engine.CloseOutputs();
+    for (auto& r : readers) {
+        shutdown(r->fd, SHUT_RDWR);
+        r->thread.join();
+        close(r->fd);
+    }
+    std::vector<int64_t>& lat = readers.front()->latencies;
+    std::sort(lat.begin(), lat.end());
+    state.SetItemsProcessed(static_cast<int64_t>(sent));
+    state.counters["lost_per_client"] = static_cast<double>(sent - std::min(sent, received));
+    state.counters["capture_ring_dropped"] = counts.udp_buffer_overflow;
+    state.counters["ring_overflow"] = counts.out_buffer_overflow;
+    state.counters["slow_clients_dropped"] = static_cast<double>(dropped);
+    if (!lat.empty()) {
+        state.counters["latency_median_us"] = static_cast<double>(lat[lat.size() / 2]) / 1000.0;
+        state.counters["latency_p99_us"] = static_cast<double>(lat[lat.size() * 99 / 100]) / 1000.0;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_PacedRate)
+    ->ArgNames({"clients", "per_second"})
+    ->Args({1, 100000})
+    ->Args({8, 100000})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DatagramsToTcpClients)
     ->ArgNames({"clients", "batch"})
     ->Args({1, 1})
