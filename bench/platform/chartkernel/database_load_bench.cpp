@@ -119,4 +119,19 @@ void BM_DecodeCellBySize(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeCellBySize)->RangeMultiplier(4)->Range(64, 16384)->Unit(benchmark::kMicrosecond);
 
+void BM_ImportCellBySize(benchmark::State& state) {
+    fs::path area = MakeArea("size");
+    ComPtr<IGeoDatabase> db = OpenDemo();
+    ComPtr<IGeoDatabaseImport> import;
+    db.As(&import);
+    CellData cell = SyntheticCell(static_cast<int>(state.range(0)));
+    size_t bytes = EncodeCell(cell).size();
+    for (auto _ : state) {
+        if (FAILED(import->ImportCellData(cell, nullptr))) state.SkipWithError("import failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    fs::remove_all(area);
+}
+BENCHMARK(BM_ImportCellBySize)->RangeMultiplier(4)->Range(64, 16384)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -154,6 +154,29 @@ TEST_F(ServicesTest, DataSetFilterRegionsAndDatabaseProperties) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(ServicesTest, ObjectShapeInProjectionUnitsAndWhetherItFitsTheRectangle) {
+    ASSERT_EQ(import_->ImportCellData(testing::HarbourCell(), nullptr), S_OK);
+    ComPtr<IGeoObjectIterator> found;
+    ASSERT_EQ(db_->FindObjectsAt(testing::Geo(testing::kWreckLat, testing::kWreckLon), 0, found.Put()), S_OK);
+    ComPtr<IGeoObject> wreck, area;
+    uint32_t n = 0;
+    ASSERT_EQ(found->Next(1, wreck.Put(), &n), S_OK);
+    ASSERT_EQ(found->Next(1, area.Put(), &n), S_OK);
+    auto converter = Converter::Create();
+    TMapMetrics shape;
+    ASSERT_EQ(wreck->GetShape(converter.Get(), nullptr, &shape), S_OK);
+    EXPECT_EQ(shape.kind, 1);
+    ASSERT_EQ(shape.points.size(), 1u);
+    EXPECT_DOUBLE_EQ(shape.points[0].x, deg2nrm(testing::kWreckLon) / 1000.0);
+    PlaneRect around{shape.points[0].x - 1, shape.points[0].y - 1, shape.points[0].x + 1, shape.points[0].y + 1};
+    EXPECT_EQ(wreck->GetShape(converter.Get(), &around, &shape), S_OK);
+    EXPECT_EQ(area->GetShape(converter.Get(), &around, &shape), S_FALSE);  // the depth area reaches beyond
+    EXPECT_EQ(shape.kind, 3);
+    EXPECT_EQ(shape.partSizes, std::vector<uint32_t>{5});
+    auto notAProjection = Listener::Create();
+    EXPECT_EQ(wreck->GetShape(notAProjection.Get(), nullptr, &shape), E_NOINTERFACE);
+}
+
 TEST(KernelFactory, UnknownClassesAndTheTideCalculators) {
     ComPtr<IGeoDatabase> db;
     GUID unknown{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};

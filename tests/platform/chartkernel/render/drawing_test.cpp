@@ -233,6 +233,20 @@ TEST(HarbourDrawing, DangerInWaterAlreadyUnsafeKeepsItsPlainSymbol) {
     EXPECT_EQ(wreck, SymbolKind::IsolatedDanger);
 }
 
+// At the largest display scale the cell's areas reach far beyond the scene;
+// what shows must still be right.
+TEST(HarbourDrawing, LargestScaleStillShowsTheRightSideOfTheCoast) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    TGeoProjectionInit init = harbourView(25);
+    init.centreLon = deg2nrm(harbour::kCoastLon);
+    init.centreLat = deg2nrm(58.905);
+    for (double rotation : {0.0, 45.0}) {
+        const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), init, rotation);
+        EXPECT_EQ(at(r.image, pixelOf(harbour::kCoastLon - 0.00005, 58.905, init, rotation)), SchemeColour(0, Colour::LANDA));
+        EXPECT_EQ(at(r.image, pixelOf(harbour::kCoastLon + 0.00005, 58.905, init, rotation)), SchemeColour(0, Colour::DEPVS));
+    }
+}
+
 TEST(HarbourDrawing, RotatedViewKeepsEveryProbeWhereTheProjectionPutsIt) {
     const CellData cell = harbour::BuildHarbourCell(2);
     const TGeoProjectionInit init = harbourView();
