@@ -250,16 +250,82 @@ bool FeaturePortrayer::onScene(const Feature& f) const {
     return cross__GeoRect_GeoRect(f.bounds, scene_.geoArea());
 }
 
+namespace {
+
+// Geometry is cut to the scene with a margin before it reaches the painter:
+// at large scales a cell's lines run for millions of pixels, and painting
+// (dashing above all) them whole costs far more than the part on screen.
+constexpr double kClipMargin = 64.0;
+
+// Sutherland-Hodgman against one edge of the rectangle at a time.
+void clipRing(std::vector<QPointF>& ring, const QRectF& r, std::vector<QPointF>& scratch) {
+    auto clipEdge = [&](auto inside, auto cross) {
+        scratch.clear();
+        const size_t n = ring.size();
+        for (size_t i = 0; i < n; ++i) {
+            const QPointF& a = ring[i];
+            const QPointF& b = ring[(i + 1) % n];
+            const bool ina = inside(a), inb = inside(b);
+            if (ina) scratch.push_back(a);
+            if (ina != inb) scratch.push_back(cross(a, b));
+        }
+        ring.swap(scratch);
+    };
+    auto atX = [](const QPointF& a, const QPointF& b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    auto atY = [](const QPointF& a, const QPointF& b, double y) {
+        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    clipEdge([&](const QPointF& p) { return p.x() >= r.left(); }, [&](auto a, auto b) { return atX(a, b, r.left()); });
+    if (ring.empty()) return;
+    clipEdge([&](const QPointF& p) { return p.x() <= r.right(); }, [&](auto a, auto b) { return atX(a, b, r.right()); });
+    if (ring.empty()) return;
+    clipEdge([&](const QPointF& p) { return p.y() >= r.top(); }, [&](auto a, auto b) { return atY(a, b, r.top()); });
+    if (ring.empty()) return;
+    clipEdge([&](const QPointF& p) { return p.y() <= r.bottom(); }, [&](auto a, auto b) { return atY(a, b, r.bottom()); });
+}
+
+// Liang-Barsky: the part of a segment inside the rectangle; false when none.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start(a.x() + t0 * dx, a.y() + t0 * dy);
+    b = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    a = start;
+    return true;
+}
+
+}  // namespace
+
 QPainterPath FeaturePortrayer::areaPath(const Feature& f) const {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
+    const QRectF clip = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
+    std::vector<QPointF> ring, scratch;
     size_t at = 0;
     auto addRing = [&](size_t n) {
         if (n == 0 || at + n > f.points.size()) return;
-        path.moveTo(scene_.ToPixel(f.points[at]));
-        for (size_t i = 1; i < n; ++i) path.lineTo(scene_.ToPixel(f.points[at + i]));
-        path.closeSubpath();
+        ring.clear();
+        for (size_t i = 0; i < n; ++i) ring.push_back(scene_.ToPixel(f.points[at + i]));
         at += n;
+        clipRing(ring, clip, scratch);
+        if (ring.size() < 3) return;
+        path.moveTo(ring.front());
+        for (size_t i = 1; i < ring.size(); ++i) path.lineTo(ring[i]);
+        path.closeSubpath();
     };
     if (f.partSizes.empty()) addRing(f.points.size());
     for (uint32_t n : f.partSizes) addRing(n);
@@ -268,11 +334,24 @@ QPainterPath FeaturePortrayer::areaPath(const Feature& f) const {
 
 QPainterPath FeaturePortrayer::linePath(const Feature& f) const {
     QPainterPath path;
+    const QRectF clip = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
     size_t at = 0;
     auto addPart = [&](size_t n) {
         if (n == 0 || at + n > f.points.size()) return;
-        path.moveTo(scene_.ToPixel(f.points[at]));
-        for (size_t i = 1; i < n; ++i) path.lineTo(scene_.ToPixel(f.points[at + i]));
+        QPointF previous = scene_.ToPixel(f.points[at]);
+        bool open = false;  // the path's current point is the end of the last visible piece
+        for (size_t i = 1; i < n; ++i) {
+            const QPointF next = scene_.ToPixel(f.points[at + i]);
+            QPointF a = previous, b = next;
+            if (clipSegment(a, b, clip)) {
+                if (!open || a != path.currentPosition()) path.moveTo(a);
+                path.lineTo(b);
+                open = b == next;
+            } else {
+                open = false;
+            }
+            previous = next;
+        }
         at += n;
     };
     if (f.partSizes.empty()) addPart(f.points.size());
