@@ -442,7 +442,7 @@ void translator_engine::ProcessCapturedData() {
                                     d.checksumMissing || d.checksumWrong);
             ++datagrams_;
             // Drain in bounded batches so the outputs get their share.
-            if (taken % 256 == 0) FlushHighSpeedOutputs();
+            if (taken % 256 == 0 && ready) FlushHighSpeedOutputs();
         }
         // High-speed outputs go out as soon as their sentences are queued;
         // waiting for the next 100 ms tick would add up to 100 ms of delay.
