@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "harbour_fixture.h"
+#include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartkernel/render/render_slots.h"
 #include "support/temp_dir.h"
@@ -398,6 +399,23 @@ TEST_F(KernelObjects, FillAreaPaintsTheNoDataGround) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) nodata += at(image, QPoint(x, y)) == SchemeColour(0, Colour::NODTA);
     EXPECT_GT(nodata, 8000);
+}
+
+TEST(RenderClasses, CallersCreateTheDrawingObjectsByClassId) {
+    RegisterRenderClasses();
+    ComPtr<IGeoProjection> projection;
+    EXPECT_EQ(CreateInstance(CLSID_GeoProjection, &projection), S_OK);
+    ComPtr<IMapViewport> viewport;
+    EXPECT_EQ(CreateInstance(CLSID_MapViewport, &viewport), S_OK);
+    ComPtr<IDisplayList> list;
+    EXPECT_EQ(CreateInstance(CLSID_DisplayList, &list), S_OK);
+    ComPtr<IPresentationLibrary> library;
+    EXPECT_EQ(CreateInstance(CLSID_PresentationLibrary, &library), S_OK);
+    ComPtr<IViewingGroupFilter> filter;
+    EXPECT_EQ(CreateInstance(CLSID_ViewingGroupFilter, &filter), S_OK);
+    // A class asked for an interface it lacks.
+    ComPtr<IMapViewport> wrong;
+    EXPECT_EQ(CreateInstance(CLSID_GeoProjection, &wrong), E_NOINTERFACE);
 }
 
 TEST(RenderSlots, RolesNamedBySlotAreTheMethodsTheCallersExpect) {
