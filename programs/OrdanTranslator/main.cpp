@@ -5,6 +5,7 @@
 //   OrdanTranslator --run-test-script F   runs a JSON test script, prints the
 //                                         report; exit code 0 when all pass
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     translator_engine engine(folder);
     TMainWin window(engine);
     window.showMinimized();
+    // The session is ending (log-off, shutdown): close without asking.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.windowsShuttingDown = true; });
 
     const int exitAfterMs = qEnvironmentVariableIntValue("ORDANTRANSLATOR_EXIT_AFTER_MS");
     if (exitAfterMs > 0)
