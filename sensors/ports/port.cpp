@@ -30,9 +30,15 @@ bool ComPort::Write(const char* data, std::size_t length) {
 }
 
 int ComPort::ReadWaiting(char* buffer, int capacity) {
-    ordan::util::AutoLockCritSection hold(lock_);
-    if (!device_.IsOpen()) return -1;
-    return device_.Read(buffer, capacity);
+    // A writer waiting for a full line must not stall the main cycle: the
+    // bytes stay with the driver and are read in the next cycle.
+    if (!lock_.TryEnter()) {
+        deferred_.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    const int n = device_.IsOpen() ? device_.Read(buffer, capacity) : -1;
+    lock_.Leave();
+    return n;
 }
 
 int ComPort::BytesWaiting() {

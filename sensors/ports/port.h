@@ -40,7 +40,8 @@ public:
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
 
     // Takes the bytes waiting, at most `capacity`, under the port's lock;
-    // -1 when there is no device.
+    // -1 when there is no device, 0 when a writer holds the lock (the read
+    // is left to the next cycle and counted).
     int ReadWaiting(char* buffer, int capacity);
     // Bytes waiting and line errors without reading.
     int BytesWaiting();
@@ -61,6 +62,7 @@ public:
     // Batches written and batches lost, for the status window.
     uint64_t BatchesWritten() const { return written_.load(std::memory_order_relaxed); }
     uint64_t BatchesLost() const { return lost_.load(std::memory_order_relaxed); }
+    uint64_t ReadsDeferred() const { return deferred_.load(std::memory_order_relaxed); }
 
 private:
     const int index_;
@@ -70,6 +72,7 @@ private:
     serial::SerialDevice device_;
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> lost_{0};
+    std::atomic<uint64_t> deferred_{0};
 };
 
 // The port table, one per program.

@@ -203,3 +203,26 @@ TEST(PortTable, DevicePathsFromTheMainSettingsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PortOnPty, AReadWhileAWriterHoldsTheLockIsLeftToTheNextCycle) {
+    ASSERT_TRUE(sensors::ComPorts().OpenComPort(0));
+    sensors::ComPort& port = sensors::ComPorts()[0];
+    ASSERT_TRUE(ptys[0].Send("$HEHDT,1.0,T*00\r\n"));
+    for (int i = 0; i < 100 && port.BytesWaiting() == 0; ++i) usleep(1000);
+    char buf[64];
+    std::thread writer([&] {
+        port.Lock().Enter();
+        usleep(50000);
+        port.Lock().Leave();
+    });
+    usleep(10000);
+    const uint64_t before = port.ReadsDeferred();
+    EXPECT_EQ(port.ReadWaiting(buf, sizeof buf), 0);
+    EXPECT_EQ(port.ReadsDeferred(), before + 1);
+    writer.join();
+    EXPECT_EQ(port.ReadWaiting(buf, sizeof buf), 17) << "nothing was lost";
+}
+
+}  // namespace
