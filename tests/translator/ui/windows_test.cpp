@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,21 @@ TEST_F(Windows, MonitorShowsRejectedInput) {
     monitor->hide();
     EXPECT_FALSE(engine.manager.RejectCaptureOn());
     EXPECT_FALSE(engine.monitorEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Windows, WindowsRenderOffscreen) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&main, main.LogView(), main.Rules(), main.NetConfig()}) {
+        w->show();
+        const QPixmap shot = w->grab();
+        EXPECT_GT(shot.width(), 100) << w->windowTitle().toStdString();
+        EXPECT_GT(shot.height(), 50) << w->windowTitle().toStdString();
+        EXPECT_TRUE(shot.save(QString::fromStdString(dir.file("window.png").string()))) << "drawn and encoded";
+        if (w != &main) w->hide();
+    }
 }
 
 }  // namespace
