@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -366,6 +367,12 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (!it->bounds.intersects(probe)) continue;
         if (it->kind == ItemKind::Fill && !it->path.intersects(probe)) continue;
+        if (it->kind == ItemKind::Stroke) {
+            // Near the line itself, not just inside its bounding box.
+            QPainterPathStroker stroker;
+            stroker.setWidth(std::max<qreal>(it->width, 1.0));
+            if (!stroker.createStroke(it->path).intersects(probe)) continue;
+        }
         if (std::find(seen.begin(), seen.end(), it->object) != seen.end()) continue;
         seen.push_back(it->object);
         if (it->object < objects_.size()) out.push_back(objects_[it->object]);

@@ -133,6 +133,31 @@ TEST(HarbourDrawing, ShallowPatternHatchesOnlyUnsafeWater) {
     EXPECT_EQ(hatchedShare(10.700), 0);    // deep water
 }
 
+TEST(SceneMapping, DeviceOriginIsTheClientCentreWithYUp) {
+    // A 101-pixel wide client area has its centre at x = 50 (arithmetic shift).
+    const QTransform t = CentredDeviceTransform(101, 51);
+    EXPECT_EQ(t.map(QPointF(0, 0)), QPointF(50, 25));
+    EXPECT_EQ(t.map(QPointF(10, 5)), QPointF(60, 20));
+    EXPECT_EQ(t.map(QPointF(-50, -25)), QPointF(0, 50));
+}
+
+TEST(HarbourDrawing, HitTestFindsLinesOnlyNearTheLine) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const TGeoProjectionInit init = harbourView();
+    const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), init);
+    const QPoint onContour = pixelOf(harbour::kContour10Lon, 58.915, init);
+    auto classesAt = [&](QPoint p) {
+        std::vector<uint16_t> codes;
+        for (const DrawnObject& o : r.items.HitTest(QPointF(p) + QPointF(0.5, 0.5), 2.0)) codes.push_back(o.classCode);
+        return codes;
+    };
+    const auto on = classesAt(onContour);
+    EXPECT_NE(std::find(on.begin(), on.end(), objclass::DEPCNT), on.end());
+    const auto off = classesAt(onContour + QPoint(15, 0));
+    EXPECT_EQ(std::find(off.begin(), off.end(), objclass::DEPCNT), off.end());
+    EXPECT_NE(std::find(off.begin(), off.end(), objclass::DEPARE), off.end());
+}
+
 TEST(HarbourDrawing, DepthAreaShadingFollowsTheSeabedRule) {
     PortrayalSettings two;
     two.safetyContour = 10.0;
