@@ -271,7 +271,9 @@ TEST_F(PtyOutputTest, AlertTextsOfAWriteThatStallsAreKeptAndSentLater) {
         received = alarmPty.ReadAtLeast(received.size() + 1, std::chrono::milliseconds(50));
         writer.Run(cfg, *ports, &alarmQueue);
     }
-    received = alarmPty.ReadAtLeast(all.size() * 80, std::chrono::milliseconds(2000));
+    // A fragment of the stalled write comes before the resent texts, so
+    // read until the last text has arrived rather than by count.
+    received = alarmPty.ReadUntil(all.back(), std::chrono::milliseconds(3000));
     // Every sentence arrives whole at least once and in order; a sentence
     // cut by the stalled write may also arrive as a broken fragment.
     std::size_t at = 0;
