@@ -37,14 +37,53 @@ void fillBanded(QPainter& p, const QPainterPath& body, const DisplayItem& item, 
         p.fillPath(body, qcolour(scheme, item.colourCount ? item.colours[0] : Colour::CHGRD));
     } else {
         const QRectF b = body.boundingRect();
-        const double h = b.height() / n;
         for (int i = 0; i < n; ++i) {
             QPainterPath band;
-            band.addRect(QRectF(b.left() - 1, b.top() + i * h, b.width() + 2, h + 0.5));
+            if (item.verticalBands) {
+                const double w = b.width() / n;
+                band.addRect(QRectF(b.left() + i * w, b.top() - 1, w + 0.5, b.height() + 2));
+            } else {
+                const double h = b.height() / n;
+                band.addRect(QRectF(b.left() - 1, b.top() + i * h, b.width() + 2, h + 0.5));
+            }
             p.fillPath(body.intersected(band), qcolour(scheme, item.colours[static_cast<size_t>(i)]));
         }
     }
     p.strokePath(body, outlinePen(scheme));
+}
+
+// A topmark whose lowest point is at `bottom`.
+void paintTopmark(QPainter& p, uint8_t kind, QPointF bottom, double s, ColourScheme scheme) {
+    if (kind == kNoTopmark) return;
+    const QColor ink = qcolour(scheme, Colour::CHBLK);
+    p.setPen(QPen(ink, 1.0));
+    p.setBrush(ink);
+    const double h = s * 0.22;  // one cone or ball
+    const double w = s * 0.14;
+    auto coneUp = [&](double base) {
+        p.drawPolygon(QPolygonF({{bottom.x() - w, base}, {bottom.x() + w, base}, {bottom.x(), base - h}}));
+    };
+    auto coneDown = [&](double top) {
+        p.drawPolygon(QPolygonF({{bottom.x() - w, top}, {bottom.x() + w, top}, {bottom.x(), top + h}}));
+    };
+    const double y = bottom.y() - s * 0.05;
+    switch (kind) {
+        case kTopmarkNorth: coneUp(y); coneUp(y - h - 1); break;
+        case kTopmarkSouth: coneDown(y - 2 * h - 1); coneDown(y - h); break;
+        case kTopmarkEast: coneDown(y - h); coneUp(y - h - 1); break;
+        case kTopmarkWest: coneUp(y); coneDown(y - 2 * h - 1); break;
+        case kTopmarkTwoBalls:
+            p.drawEllipse(QPointF(bottom.x(), y - w), w * 0.8, w * 0.8);
+            p.drawEllipse(QPointF(bottom.x(), y - 3 * w), w * 0.8, w * 0.8);
+            break;
+        case kTopmarkBall: p.drawEllipse(QPointF(bottom.x(), y - w), w, w); break;
+        case kTopmarkCross:
+            p.setPen(QPen(ink, 1.8));
+            p.drawLine(QPointF(bottom.x() - w, y - 2 * w), QPointF(bottom.x() + w, y));
+            p.drawLine(QPointF(bottom.x() - w, y), QPointF(bottom.x() + w, y - 2 * w));
+            break;
+        default: break;
+    }
 }
 
 void paintBuoy(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
@@ -75,6 +114,7 @@ void paintBuoy(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
     }
     body.closeSubpath();
     fillBanded(p, body, item, scheme);
+    paintTopmark(p, item.topmark, QPointF(c.x(), body.boundingRect().top()), s, scheme);
     // Waterline and the position circle.
     p.setPen(outlinePen(scheme));
     p.drawLine(QPointF(c.x() - s * 0.45, base), QPointF(c.x() + s * 0.45, base));
@@ -86,8 +126,11 @@ void paintBeacon(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
     const double s = item.size;
     const QPointF c = item.at;
     QPainterPath body;
-    body.addRect(QRectF(c.x() - s * 0.1, c.y() - s, s * 0.2, s * 0.9));
+    // Towers and lattice beacons stand wider than stakes and poles.
+    const double half = (item.shape == 3 || item.shape == 4) ? s * 0.2 : s * 0.1;
+    body.addRect(QRectF(c.x() - half, c.y() - s, 2 * half, s * 0.9));
     fillBanded(p, body, item, scheme);
+    paintTopmark(p, item.topmark, QPointF(c.x(), c.y() - s), s, scheme);
     p.setPen(outlinePen(scheme, 1.5));
     p.drawLine(QPointF(c.x() - s * 0.3, c.y()), QPointF(c.x() + s * 0.3, c.y()));
     p.setBrush(Qt::NoBrush);

@@ -38,6 +38,18 @@ enum class SymbolKind : uint8_t {
     Question,
 };
 
+// Topmarks drawn on buoys and beacons, from the class and its category.
+enum TopmarkKind : uint8_t {
+    kNoTopmark = 0,
+    kTopmarkNorth,       // two cones, points up
+    kTopmarkEast,        // two cones, base to base
+    kTopmarkSouth,       // two cones, points down
+    kTopmarkWest,        // two cones, point to point
+    kTopmarkTwoBalls,    // isolated danger
+    kTopmarkBall,        // safe water
+    kTopmarkCross,       // special mark
+};
+
 // The chart object an item was drawn for.
 struct DrawnObject {
     GUID object;
@@ -55,6 +67,8 @@ struct DisplayItem {
     uint8_t colourCount = 0;  // symbol colours (buoy and beacon bands)
     std::array<Colour, 4> colours{};
     uint8_t shape = 0;
+    uint8_t topmark = 0;      // buoys and beacons: TopmarkKind
+    bool verticalBands = false;  // colour pattern in vertical stripes
     Qt::PenStyle penStyle = Qt::SolidLine;
     Qt::BrushStyle brush = Qt::SolidPattern;  // Fill
     float width = 1.0f;       // pen width in pixels

@@ -13,6 +13,8 @@ namespace {
 // S-57 attribute codes read by the rules (beyond those of chart_feature.h).
 constexpr uint16_t kBCNSHP = 2;
 constexpr uint16_t kBOYSHP = 4;
+constexpr uint16_t kCATCAM = 13;
+constexpr uint16_t kCOLPAT = 76;
 constexpr uint16_t kCATWRK = 71;
 constexpr uint16_t kCOLOUR = 75;
 constexpr uint16_t kLITCHR = 107;
@@ -694,6 +696,33 @@ bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, u
     for (int c : colours) {
         if (item.colourCount >= item.colours.size()) break;
         item.colours[item.colourCount++] = chartColour(c);
+    }
+    item.verticalBands = integer(f, kCOLPAT) == 2;
+    switch (f.classCode) {
+        case 5:   // BCNCAR
+        case 14:  // BOYCAR
+            switch (integer(f, kCATCAM)) {
+                case 1: item.topmark = kTopmarkNorth; break;
+                case 2: item.topmark = kTopmarkEast; break;
+                case 3: item.topmark = kTopmarkSouth; break;
+                case 4: item.topmark = kTopmarkWest; break;
+                default: break;
+            }
+            break;
+        case 6:   // BCNISD
+        case 16:  // BOYISD
+            item.topmark = kTopmarkTwoBalls;
+            break;
+        case 8:   // BCNSAW
+        case 18:  // BOYSAW
+            item.topmark = kTopmarkBall;
+            break;
+        case 9:   // BCNSPP
+        case 19:  // BOYSPP
+            item.topmark = kTopmarkCross;
+            break;
+        default:
+            break;
     }
     item.at = anchor(f);
     item.size = static_cast<float>(std::max(14.0, 5.0 * mm));

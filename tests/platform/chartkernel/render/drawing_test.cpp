@@ -283,6 +283,23 @@ TEST(HarbourDrawing, RotatedViewKeepsEveryProbeWhereTheProjectionPutsIt) {
     }
 }
 
+TEST(HarbourDrawing, CardinalBuoyCarriesItsTopmarkAndBands) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), harbourView());
+    const DisplayItem* cardinal = nullptr;
+    for (const DisplayItem& item : r.items.items())
+        if (r.items.objects()[item.object].classCode == 14) cardinal = &item;
+    ASSERT_NE(cardinal, nullptr);
+    EXPECT_EQ(cardinal->topmark, kTopmarkNorth);
+    EXPECT_EQ(cardinal->colourCount, 2);
+    EXPECT_EQ(cardinal->colours[0], Colour::CHBLK);
+    EXPECT_EQ(cardinal->colours[1], Colour::CHYLW);
+    EXPECT_FALSE(cardinal->verticalBands);
+    // The yellow lower band shows just above the waterline.
+    const QPoint base = pixelOf(harbour::kObstructionLon, harbour::kObstructionLat - 0.006, harbourView());
+    EXPECT_EQ(at(r.image, base + QPoint(0, -5)), SchemeColour(0, Colour::CHYLW));
+}
+
 TEST(HarbourDrawing, SoundingsShowTenthsBelowThirtyOneMetresAndShallowOnesStandOut) {
     CellData cell;
     Feature f;

@@ -145,6 +145,12 @@ chartkernel::CellData BuildHarbourCell(int soundingsPerRow) {
         Builder::attr(l, 137, real(sectorLimits[i + 1]));
         Builder::attr(l, 142, real(5));
     }
+    // A north cardinal buoy (black over yellow) off the obstruction.
+    Feature& cardinal = b.add(14, "BOYCAR", GeometryKind::Point, {pt(kObstructionLon, kObstructionLat - 0.006)});
+    Builder::attr(cardinal, 4, integer(4));       // pillar
+    Builder::attr(cardinal, 13, integer(1));      // CATCAM north
+    Builder::attr(cardinal, 75, listOf({2, 6}));  // black, yellow
+    Builder::attr(cardinal, 76, listOf({1}));     // horizontal bands
     // A beacon off the coast, a rock in shallow water.
     Feature& beacon = b.add(objclass::BCNLAT, "BCNLAT", GeometryKind::Point, {pt(kBeaconLon, kBeaconLat)});
     Builder::attr(beacon, 2, integer(1));      // BCNSHP stake
