@@ -75,10 +75,9 @@ void SendAutopilotCommand(unsigned type, char letter, float value, const OutputS
         const int length = ComposeAutopilotCommand(type, letter, value, route, toWaypoint,
                                                    settings.np5000Authorisation, buffer, sizeof buffer);
         if (length <= 0) return;
-        if (settings.tcApType == 2 && links.queueCommand) {
-            links.queueCommand(std::string(buffer, static_cast<std::size_t>(length)));
+        if (settings.tcApType == 2 && links.queueCommand &&
+            links.queueCommand(std::string(buffer, static_cast<std::size_t>(length))))
             return;
-        }
         port->WriteLocked(buffer, static_cast<std::size_t>(length));
         return;
     }

@@ -25,9 +25,10 @@ namespace sensors::output {
 
 struct AutopilotLinks {
     OutputPortTable* ports = nullptr;
-    // The alert manager's command queue with the wake of the autopilot
-    // thread; empty while the alert manager does not exist.
-    std::function<void(const std::string& framed)> queueCommand;
+    // Queues a framed command on the alert manager's command queue and wakes
+    // the autopilot thread; false (or empty) while there is no alert manager,
+    // and the command is then written directly.
+    std::function<bool(const std::string& framed)> queueCommand;
     // Family 1: places the pointer near the window centre and shows the
     // prompt (text, caption). Main thread only.
     std::function<void(const char* text, const char* caption)> showPrompt;

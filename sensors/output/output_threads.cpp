@@ -12,11 +12,20 @@ std::atomic<OutputThreads*> programOutputThreads{nullptr};
 
 namespace {
 int Slot(QueueKind kind) { return static_cast<int>(kind); }
+
+// The set's own ports and command queue where the caller left them open.
+ComposerLinks WithDefaults(ComposerLinks links, OutputPortTable& ports, OutputThreads* self) {
+    if (links.ports == nullptr) links.ports = &ports;
+    if (links.autopilot.ports == nullptr) links.autopilot.ports = &ports;
+    if (!links.autopilot.queueCommand)
+        links.autopilot.queueCommand = [self](const std::string& framed) { return self->QueueAutopilotCommand(framed); };
+    return links;
+}
 }  // namespace
 
 OutputThreads::OutputThreads(OutputStateStore& store, OutputRequests& requests, OutputPortTable& ports,
                              ComposerLinks links)
-    : store_(store), ports_(ports), composer_(store, requests, links) {}
+    : store_(store), ports_(ports), composer_(store, requests, WithDefaults(std::move(links), ports, this)) {}
 
 OutputThreads::~OutputThreads() { StopAll(); }
 
@@ -25,6 +34,15 @@ void OutputThreads::SetAlertQueues(const AlertQueues& queues) {
     queues_[Slot(QueueKind::Vdr)].store(queues.vdr);
     queues_[Slot(QueueKind::Ins)].store(queues.ins);
     queues_[Slot(QueueKind::NP5000)].store(queues.command);
+}
+
+bool OutputThreads::QueueAutopilotCommand(const std::string& framed) {
+    SentenceQueueAccess* queue = queues_[Slot(QueueKind::NP5000)].load();
+    if (queue == nullptr) return false;
+    std::vector<std::string> one{framed};
+    queue->QueueBack(one);
+    TriggerNP5000ComOut();
+    return true;
 }
 
 int OutputThreads::StartComOutThread() {

@@ -44,6 +44,10 @@ public:
 
     // The alert manager hands its queues over once it exists.
     void SetAlertQueues(const AlertQueues& queues);
+    // Appends a framed autopilot command to the alert manager's command
+    // queue and wakes the NP5000 thread; false while there is no queue.
+    // Suits AutopilotLinks::queueCommand.
+    bool QueueAutopilotCommand(const std::string& framed);
 
     int StartComOutThread();
     int StartAlarmComOutThread();

@@ -137,9 +137,11 @@ TEST(AutopilotCommands, SendingByFamily) {
         std::atomic<int32_t> countdown{30};
         AutopilotLinks links;
         links.ports = &ports;
-        if (c.withQueue) links.queueCommand = [&](const std::string& framed) {
+        links.queueCommand = [&](const std::string& framed) {
+            if (!c.withQueue) return false;
             EXPECT_TRUE(HasValidFrame(framed));
             ++queued;
+            return true;
         };
         links.showPrompt = [&](const char*, const char*) { ++prompts; };
         links.trackModeCountdown = &countdown;

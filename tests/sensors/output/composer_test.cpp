@@ -110,7 +110,10 @@ struct ComposerTest : ::testing::Test {
         links.radar = &radar;
         links.backupNavigator = &backup;
         links.autopilot.ports = &ports;
-        links.autopilot.queueCommand = [this](const std::string& s) { queuedCommands.push_back(Body(s)); };
+        links.autopilot.queueCommand = [this](const std::string& s) {
+            queuedCommands.push_back(Body(s));
+            return true;
+        };
         composer = std::make_unique<NmeaOutputComposer>(store, requests, links);
     }
 

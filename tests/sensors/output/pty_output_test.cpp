@@ -192,10 +192,7 @@ TEST_F(PtyOutputTest, AutopilotQueueOfTheNP5000GoesThroughItsThread) {
     ASSERT_EQ(threads.StartNP5000ComOutThread(), 1);
     AutopilotLinks ap;
     ap.ports = ports.get();
-    ap.queueCommand = [&](const std::string& framed) {
-        commandQueue.Queue(framed);
-        threads.TriggerNP5000ComOut();
-    };
+    ap.queueCommand = [&](const std::string& framed) { return threads.QueueAutopilotCommand(framed); };
     OutputSettings cfg = state->settings;
     cfg.tcApType = 2;
     auto route = std::make_unique<RouteOutput>();
@@ -282,4 +279,25 @@ TEST_F(PtyOutputTest, AlertTextsOfAWriteThatStallsAreKeptAndSentLater) {
         ASSERT_NE(found, std::string::npos) << sentence;
         at = found + sentence.size();
     }
+}
+
+TEST_F(PtyOutputTest, Np5000SteeringGoesThroughTheCommandQueueAndItsThread) {
+    state->settings.tcApType = 2;
+    RouteOutput& r = state->route;
+    r.routeId = 4;
+    r.count = 3;
+    r.state = 1;
+    state->monitor.monitoring = true;
+    state->monitor.toWaypoint = 1;
+    state->monitor.crossTrackError = -0.05;
+    store.Publish(*state);
+
+    OutputThreads threads(store, requests, *ports, ComposerLinks{});
+    threads.SetAlertQueues({nullptr, nullptr, nullptr, &commandQueue});
+    threads.StartAll(2, {});
+    threads.TriggerComOut();
+    const std::string text = autopilotPty.ReadUntil("$PANZXTD");
+    EXPECT_EQ(ptytest::Sentences(text, "$PANZEST"), (std::vector<std::string>{FramedSentence("$PANZEST,A,1EC61162,,")}));
+    EXPECT_EQ(ptytest::Sentences(text, "$PANZXTD"), (std::vector<std::string>{FramedSentence("$PANZXTD,A,0.050,L,N")}));
+    threads.StopAll();
 }
