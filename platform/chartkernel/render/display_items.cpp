@@ -325,12 +325,20 @@ void DisplayItems::Clear() {
     items_.clear();
     objects_.clear();
     clips_.clear();
+    databases_.clear();
     sorted_ = true;
 }
 
 uint32_t DisplayItems::AddObject(const DrawnObject& object) {
     objects_.push_back(object);
     return static_cast<uint32_t>(objects_.size() - 1);
+}
+
+void DisplayItems::AddDatabase(IUnknown* database) {
+    if (!database) return;
+    for (const auto& d : databases_)
+        if (d.Get() == database) return;
+    databases_.emplace_back(database);
 }
 
 int16_t DisplayItems::AddClip(QPainterPath visible) {
@@ -353,6 +361,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
     const auto clipBase = static_cast<int>(clips_.size());
     objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
     for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
+    for (const auto& d : other.databases_) AddDatabase(d.Get());
     for (DisplayItem& item : other.items_) {
         item.object += objectBase;
         if (item.clip >= 0) {

@@ -101,6 +101,9 @@ public:
 
     const std::vector<DisplayItem>& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }
+    // The databases the objects came from (each once, first drawn first).
+    void AddDatabase(IUnknown* database);
+    const std::vector<ComPtr<IUnknown>>& databases() const { return databases_; }
     bool empty() const { return items_.empty(); }
 
     // Paints every item in priority order with the scheme's colours. The
@@ -119,6 +122,7 @@ private:
     mutable bool sorted_ = true;
     std::vector<DrawnObject> objects_;
     std::vector<QPainterPath> clips_;
+    std::vector<ComPtr<IUnknown>> databases_;
 };
 
 // Draws one item (used by Paint; exposed for legends and tests).

@@ -10,6 +10,30 @@ namespace {
 
 class DisplayListObject final : public ObjectBase<DisplayListObject, IDisplayList> {
 public:
+    HRESULT GetDatabaseCount(int32_t* count) override {
+        if (!count) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        *count = static_cast<int32_t>(items_.databases().size());
+        return S_OK;
+    }
+    HRESULT GetDatabases(int32_t count, IUnknown** out, int32_t* fetched) override {
+        if (!fetched) return E_POINTER;
+        *fetched = 0;
+        if (count < 0) return E_INVALIDARG;
+        if (count > 0 && !out) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        const auto& databases = items_.databases();
+        for (int32_t i = 0; i < count && static_cast<size_t>(i) < databases.size(); ++i) {
+            databases[static_cast<size_t>(i)].CopyTo(&out[i]);
+            ++*fetched;
+        }
+        return *fetched == count ? S_OK : S_FALSE;
+    }
+    HRESULT GetDataSetCoverage(IUnknown*, const GUID&, Variant* out) override {
+        if (!out) return E_POINTER;
+        *out = Variant::Bytes({0, 0, 0, 0});
+        return S_FALSE;
+    }
     HRESULT GetCount(uint32_t* items) override {
         if (!items) return E_POINTER;
         std::lock_guard lock(mutex_);

@@ -437,7 +437,10 @@ HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32
             } while (hr == S_OK && fetched > 0);
         }
         ComPtr<IGeoDatabase> db;
-        if (SUCCEEDED(queries[i]->GetDatabase(db.Put()))) q.database = reinterpret_cast<uintptr_t>(db.Get());
+        if (SUCCEEDED(queries[i]->GetDatabase(db.Put())) && db) {
+            q.database = reinterpret_cast<uintptr_t>(db.Get());
+            canvas->draw->PendingItems().AddDatabase(db.Get());
+        }
         work.push_back(std::move(q));
     }
     FeaturePortrayer portrayer(scene, settings);

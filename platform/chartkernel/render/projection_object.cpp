@@ -69,6 +69,13 @@ public:
         *out = projection_.geoToPlane(*point);
         return S_OK;
     }
+    HRESULT GeoPointsToPlane(const GeoPoint* points, int32_t count, PlanePoint* out) override {
+        if (count < 0) return E_INVALIDARG;
+        if (count > 0 && (!points || !out)) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        for (int32_t i = 0; i < count; ++i) out[i] = projection_.geoToPlane(points[i]);
+        return S_OK;
+    }
     HRESULT PlaneRectToGeo(const PlaneRect* rect, GeoRect* inOut, int32_t flags) override {
         if (!rect || !inOut) return E_POINTER;
         GeoRect r;
@@ -87,7 +94,9 @@ public:
     }
 
     // IGeoPlaneConverter, for objects that give their shape in our units.
-    HRESULT GeoToPlane(const GeoPoint& point, PlanePoint* out) override { return GeoToPlane(&point, out); }
+    HRESULT GeoToPlane(const GeoPoint& point, PlanePoint* out) override {
+        return GeoToPlane(&point, out);
+    }
     HRESULT PlaneToGeo(const PlanePoint& point, GeoPoint* out) override { return PlaneToGeo(&point, out); }
 
 private:
@@ -126,10 +135,11 @@ public:
         *out = rotation_.planeRectToDevice(*plane);
         return S_OK;
     }
-    HRESULT PlaneToDevice(const PlanePoint* plane, PlanePoint* out) override {
-        if (!plane || !out) return E_POINTER;
+    HRESULT PlaneToDevice(const PlanePoint* plane, int32_t count, PlanePoint* out) override {
+        if (count < 0) return E_INVALIDARG;
+        if (count > 0 && (!plane || !out)) return E_POINTER;
         std::lock_guard lock(mutex_);
-        *out = rotation_.planeToDevice(*plane);
+        for (int32_t i = 0; i < count; ++i) out[i] = rotation_.planeToDevice(plane[i]);
         return S_OK;
     }
     HRESULT DeviceRectToPlane(const PlaneRect* device, PlaneRect* out) override {

@@ -111,15 +111,22 @@ public:
     virtual HRESULT PlaneToGeo(const PlanePoint* point, GeoPoint* out) = 0;  // 7
     // 8: the plane rectangle the projection can show (the Mercator world).
     virtual HRESULT GetRect(PlaneRect* out) = 0;
-    // 9: S_FALSE with an empty rectangle when the area is empty.
-    virtual HRESULT GeoRectToPlane(const GeoRect* rect, PlaneRect* out) = 0;
+    CHARTKERNEL_RESERVED_SLOT(9)
     virtual HRESULT GeoToPlane(const GeoPoint* point, PlanePoint* out) = 0;  // 10
     CHARTKERNEL_RESERVED_SLOT(11)
-    CHARTKERNEL_RESERVED_SLOT(12)
+    // 12: the plane rectangle of a geographic one; S_FALSE with an empty
+    // rectangle when the area is empty.
+    virtual HRESULT GeoRectToPlane(const GeoRect* rect, PlaneRect* out) = 0;
     // 13: the geographic rectangle of a plane rectangle. The caller starts
     // *inOut from a rectangle (the whole world); with flag bit 0 the result is
     // clipped to it.
     virtual HRESULT PlaneRectToGeo(const PlaneRect* rect, GeoRect* inOut, int32_t flags) = 0;
+    CHARTKERNEL_RESERVED_SLOT(14)
+    CHARTKERNEL_RESERVED_SLOT(15)
+    CHARTKERNEL_RESERVED_SLOT(16)
+    CHARTKERNEL_RESERVED_SLOT(17)
+    // 18: count points to the plane at once (a ring or a point group).
+    virtual HRESULT GeoPointsToPlane(const GeoPoint* points, int32_t count, PlanePoint* out) = 0;
 
 protected:
     ~IGeoProjection() = default;
@@ -135,14 +142,16 @@ public:
     virtual HRESULT GetRotation(double* degrees) = 0;                                // 7
     virtual HRESULT SetRotation(double degrees) = 0;                                 // 8: any value, kept in [0, 360)
     virtual HRESULT DeviceToPlane(const PlanePoint* device, PlanePoint* out) = 0;    // 9
-    virtual HRESULT PlaneRectToDevice(const PlaneRect* plane, PlaneRect* out) = 0;   // 10
+    CHARTKERNEL_RESERVED_SLOT(10)
     CHARTKERNEL_RESERVED_SLOT(11)
     CHARTKERNEL_RESERVED_SLOT(12)
     CHARTKERNEL_RESERVED_SLOT(13)
     CHARTKERNEL_RESERVED_SLOT(14)
     CHARTKERNEL_RESERVED_SLOT(15)
-    virtual HRESULT PlaneToDevice(const PlanePoint* plane, PlanePoint* out) = 0;     // 16
+    // 16: count plane points to device units (one point, a part, a group).
+    virtual HRESULT PlaneToDevice(const PlanePoint* plane, int32_t count, PlanePoint* out) = 0;
     virtual HRESULT DeviceRectToPlane(const PlaneRect* device, PlaneRect* out) = 0;  // 17
+    virtual HRESULT PlaneRectToDevice(const PlaneRect* plane, PlaneRect* out) = 0;   // 18
 
 protected:
     ~IMapViewport() = default;
@@ -150,17 +159,23 @@ protected:
 
 // ---- Display list --------------------------------------------------------------
 
-// What a drawing pass drew, for painting and for finding objects at a point.
+// What a drawing pass drew, for finding objects at a point and the
+// databases they came from.
 class IDisplayList : public IUnknown {
 public:
     static constexpr GUID kIID{0xEB52EF11, 0xDB03, 0x11D3, {0xB2, 0x53, 0x00, 0x10, 0x5A, 0x1F, 0xEB, 0xD3}};
-    virtual HRESULT GetCount(uint32_t* items) = 0;  // 3
-    // 4: objects drawn within radius pixels of a scene pixel, topmost first.
+    virtual HRESULT GetDatabaseCount(int32_t* count) = 0;  // 3: databases drawn from
+    // 4: up to count of them (each with a reference for the caller), in the
+    // order they were first drawn; fetched says how many.
+    virtual HRESULT GetDatabases(int32_t count, IUnknown** out, int32_t* fetched) = 0;
+    // 5: objects drawn within radius pixels of a scene pixel, topmost first.
     virtual HRESULT HitTest(int32_t x, int32_t y, int32_t radius, std::vector<DrawnObject>* out) = 0;
-    CHARTKERNEL_RESERVED_SLOT(5)
-    CHARTKERNEL_RESERVED_SLOT(6)
+    virtual HRESULT GetCount(uint32_t* items) = 0;  // 6
     CHARTKERNEL_RESERVED_SLOT(7)
-    CHARTKERNEL_RESERVED_SLOT(8)
+    // 8: a data set's coverage as region data (VT_ARRAY|VT_UI1). This list
+    // keeps none: the array holds a single zero word and the result is
+    // S_FALSE, so callers take the coverage from the data set.
+    virtual HRESULT GetDataSetCoverage(IUnknown* database, const GUID& dataSet, Variant* out) = 0;
     CHARTKERNEL_RESERVED_SLOT(9)
     CHARTKERNEL_RESERVED_SLOT(10)
     CHARTKERNEL_RESERVED_SLOT(11)

@@ -118,7 +118,7 @@ protected:
 
         ComPtr<IGeoProjection> projection;
         ComPtr<IMapViewport> viewport;
-        ComPtr<IDisplayList> list;
+        ComPtr<IDisplayList>& list = lastList_;
         CreateGeoProjection(projection.Put());
         CreateMapViewport(viewport.Put());
         CreateDisplayList(list.Put());
@@ -161,7 +161,31 @@ protected:
     testsupport::TempDir dir_;
     ComPtr<IGeoDatabase> db_;
     ComPtr<IPresentationLibrary> library_;
+    ComPtr<IDisplayList> lastList_;
 };
+
+// The scene's display list names the database its objects came from, so the
+// view can find a selected object again by its GUID.
+TEST_F(DemoChart, DisplayListKnowsTheDatabaseDrawnFrom) {
+    std::vector<CellDataPtr> cells;
+    draw(0, &cells);
+    ASSERT_TRUE(lastList_);
+    int32_t count = 0;
+    EXPECT_EQ(lastList_->GetDatabaseCount(&count), S_OK);
+    ASSERT_EQ(count, 1);
+    IUnknown* databases[2] = {nullptr, nullptr};
+    int32_t fetched = 0;
+    EXPECT_EQ(lastList_->GetDatabases(2, databases, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1);
+    ComPtr<IUnknown> first = ComPtr<IUnknown>::Adopt(databases[0]);
+    ComPtr<IGeoDatabase> asDatabase;
+    ASSERT_EQ(first.As(&asDatabase), S_OK);
+    EXPECT_EQ(asDatabase, db_);
+    Variant coverage;
+    EXPECT_EQ(lastList_->GetDataSetCoverage(first.Get(), cells.front()->info.id, &coverage), S_FALSE);
+    ASSERT_EQ(coverage.ByteArray().size(), 4u);
+    EXPECT_EQ(coverage.ByteArray()[0], 0);
+}
 
 TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
     for (int scheme : {0, 4}) {

@@ -189,7 +189,7 @@ TEST_F(KernelObjects, ProjectionAndViewportObjectsConvertBothWays) {
     viewport->DeviceToPlane(&device, &plane);
     projection->PlaneToGeo(&plane, &geo);
     projection->GeoToPlane(&geo, &again);
-    viewport->PlaneToDevice(&again, &deviceBack);
+    viewport->PlaneToDevice(&again, 1, &deviceBack);
     EXPECT_NEAR(deviceBack.x, device.x, 1.0);
     EXPECT_NEAR(deviceBack.y, device.y, 1.0);
 
@@ -421,7 +421,12 @@ TEST(RenderClasses, CallersCreateTheDrawingObjectsByClassId) {
 TEST(RenderSlots, RolesNamedBySlotAreTheMethodsTheCallersExpect) {
     EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 3), "GetInit");
     EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 4), "SetInit");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 12), "GeoRectToPlane");
     EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 13), "PlaneRectToGeo");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IGeoProjection", 18), "GeoPointsToPlane");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IMapViewport", 16), "PlaneToDevice");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IMapViewport", 18), "PlaneRectToDevice");
+    EXPECT_STREQ(render_slots::RenderMethodAt("IDisplayList", 3), "GetDatabaseCount");
     EXPECT_STREQ(render_slots::RenderMethodAt("IMapViewport", 8), "SetRotation");
     EXPECT_STREQ(render_slots::RenderMethodAt("IMapViewport", 17), "DeviceRectToPlane");
     EXPECT_STREQ(render_slots::RenderMethodAt("IDisplayList", 12), "Clear");
