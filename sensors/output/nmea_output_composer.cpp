@@ -1,9 +1,11 @@
 #include "sensors/output/nmea_output_composer.h"
 #include "sensors/output/sentence_framing.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace sensors::output {
 
@@ -85,6 +87,8 @@ void NmeaOutputComposer::SendToRadar(const OutputState& s) {
         char block[8 + SentenceBatch::kCapacity] = {};
         std::memcpy(block + 8, batch_.data(), batch_.size());
         ok = radar->SendAndFlush(block, batch_.size() + 8);
+        // Such radars take one block at a time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ok) ++stats_.radarSendFailures;
 }
