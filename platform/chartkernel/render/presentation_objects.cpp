@@ -118,6 +118,19 @@ uint32_t parsePaletteEntry(std::string entry) {
     return static_cast<uint32_t>(std::strtoul(entry.c_str(), nullptr, 16));
 }
 
+// No exception leaves a kernel call: allocation failures and anything else
+// thrown while portraying become result codes.
+template <class F>
+HRESULT guarded(F&& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
 // ---- Drawing object ------------------------------------------------------------
 
 // What one pass portrayed, kept by the scene after the pass.
@@ -154,6 +167,17 @@ public:
         return S_OK;
     }
     HRESULT Play(GeoCanvas* canvas, const CMDispParams* params) override {
+        try {
+            return play(canvas, params);
+        } catch (const std::bad_alloc&) {
+            pending_.Clear();
+            return E_OUTOFMEMORY;
+        } catch (...) {
+            pending_.Clear();
+            return E_FAIL;
+        }
+    }
+    HRESULT play(GeoCanvas* canvas, const CMDispParams* params) {
         if (!canvas || !canvas->dc) return E_INVALIDARG;
         const int scheme = schemeOf(params, scheme_->load());
         scheme_->store(scheme);
@@ -328,6 +352,9 @@ public:
     // IPresentationCatalogue
     HRESULT DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
                         const CMDispParams* params) override;
+    HRESULT drawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
+                        const CMDispParams* params);
+    HRESULT drawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params);
 
     // IGeoProperties: property 4 is the presentation library's version,
     // property 5 the highlight switch.
@@ -381,6 +408,10 @@ std::optional<SceneGeometry> sceneOf(const GeoCanvas& canvas) {
 }
 
 HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
+    return guarded([&] { return drawObject(object, canvas, params); });
+}
+
+HRESULT PresentationObject::drawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
     if (!object || !canvas || !canvas->dc || !canvas->draw) return E_INVALIDARG;
     const Feature* feature = object->GetFeature();
     if (!feature) return E_INVALIDARG;
@@ -398,6 +429,11 @@ HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, co
 }
 
 HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
+                                        const CMDispParams* params) {
+    return guarded([&] { return drawQueries(queries, count, canvas, params); });
+}
+
+HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
                                         const CMDispParams* params) {
     if (!canvas || !canvas->dc || !canvas->projection || !canvas->draw) return E_INVALIDARG;
     if (count < 0 || (count > 0 && !queries)) return E_INVALIDARG;
