@@ -5,15 +5,18 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "sensors/autopilot_input.h"
+#include "sensors/sensor_sources.h"
 #include "shell/globals.h"
 
 namespace sensors::output {
 
 void LoadOutputSettings(const SettingsRecord& block, const settingsfile::SettingsFileValues& values,
                         OutputSettings& out) {
+    // The sensor-source table as the input side holds it (loaded from the
+    // block at start-up, with its corrections).
     for (int i = 0; i < kSensorFunctionCount; ++i) {
-        out.sensorPort[i] = block.sensorPort[i];
-        out.sensorId[i] = static_cast<char>(block.sensorId[i]);
+        out.sensorPort[i] = sensors::sensorSources[i].port;
+        out.sensorId[i] = static_cast<char>(sensors::sensorSources[i].kind);
     }
     for (int i = 0; i < 12; ++i) out.portXmit[i] = block.portXmit[i];
     out.portAlarm = block.portAlarm;

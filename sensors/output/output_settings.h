@@ -55,7 +55,8 @@ struct OutputSettings {
     char SensorKind(int n) const { return n >= 1 && n <= kSensorFunctionCount ? sensorId[n - 1] : '\0'; }
 };
 
-// Fills the settings from the block and the file values.
+// Fills the settings from the sensor-source table, the block and the file
+// values.
 void LoadOutputSettings(const SettingsRecord& block, const settingsfile::SettingsFileValues& values,
                         OutputSettings& out);
 

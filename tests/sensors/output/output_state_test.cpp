@@ -9,6 +9,9 @@
 #include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state_capture.h"
 #include "sensors/own_ship.h"
+#include "sensors/sensor_sources.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "shell/globals.h"
 #include "shell/route_types.h"
 
@@ -174,4 +177,37 @@ TEST(OutputStatePublisher, TakesTheOwnShipAndRouteAndPublishesThem) {
     store.Read(*out);
     EXPECT_EQ(out->route.routeId, 0);
     sensors::ResetOwnShipState();
+}
+
+TEST(OutputSettings, TakenFromTheSourceTableTheBlockAndTheFileValues) {
+    sensors::ResetSensorSources();
+    sensors::sensorSources[28].port = 6;      // autopilot
+    sensors::sensorSources[23].kind = '.';
+    auto block = std::make_unique<SettingsRecord>();
+    block->portAlarm = 3;
+    block->alarmComType = 2;
+    block->portXmit[1] = kXmitRmc;
+    block->draught = 65;
+    block->tcApType = 2;
+    auto values = std::make_unique<settingsfile::SettingsFileValues>();
+    values->sensors.vdr_port = 4;
+    values->sensors.insOutputPort = 5;
+    values->sensors.serialPodnPort = 6;
+    values->trackControl.trackControlOff = false;
+    OutputSettings out;
+    LoadOutputSettings(*block, *values, out);
+    EXPECT_EQ(out.SensorPort(29), 6);
+    EXPECT_EQ(out.SensorKind(24), '.');
+    EXPECT_EQ(out.SensorPort(0), 0);   // outside 1..30
+    EXPECT_EQ(out.SensorPort(31), 0);
+    EXPECT_EQ(out.portAlarm, 3);
+    EXPECT_EQ(out.alarmComType, 2);
+    EXPECT_EQ(out.portXmit[1], kXmitRmc);
+    EXPECT_EQ(out.vdrPort, 4);
+    EXPECT_EQ(out.insPort, 5);
+    EXPECT_EQ(out.proprietaryPort, 6);
+    EXPECT_EQ(out.draught, 65);
+    EXPECT_TRUE(out.trackControlAvailable);
+    EXPECT_STREQ(out.np5000Authorisation, "1EC61162");
+    sensors::ResetSensorSources();
 }
