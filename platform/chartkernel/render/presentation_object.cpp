@@ -1,0 +1,267 @@
+// A presentation of the library ("S52", "Z-Ivi"): its colour table, the
+// drawing of queried cells and of single (highlighted) objects, and the
+// no-data fills of the chart background.
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+#include "platform/chartkernel/render/draw_support.h"
+#include "platform/chartkernel/render/viewing_group_filter.h"
+
+namespace chartkernel {
+namespace {
+
+using draw_support::Guarded;
+using draw_support::SceneOf;
+using draw_support::SettingsOf;
+
+class PresentationObject final
+    : public ObjectBase<PresentationObject, IGeoPresentation, ITopicPresentation, IColorTable,
+                        IPresentationCatalogue, IGeoProperties> {
+public:
+    PresentationObject(std::atomic<int>* libraryScheme, GUID topic, std::string name, int32_t scaleA, int32_t scaleB)
+        : scheme_(libraryScheme), topic_(topic), name_(std::move(name)), scaleA_(scaleA), scaleB_(scaleB) {
+        for (int i = 0; i < kColourTokenCount; ++i) indexMap_.push_back(static_cast<int16_t>(i));
+    }
+
+    // IGeoPresentation
+    HRESULT DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) override;
+    HRESULT GetTopic(GUID* topic) override {
+        if (!topic) return E_POINTER;
+        *topic = topic_;
+        return S_OK;
+    }
+    HRESULT GetName(std::string* name) override {
+        if (!name) return E_POINTER;
+        *name = name_;
+        return S_OK;
+    }
+    HRESULT GetSymbolScale(int32_t* a, int32_t* b) override {
+        if (!a || !b) return E_POINTER;
+        *a = scaleA_;
+        *b = scaleB_;
+        return S_OK;
+    }
+    HRESULT FillArea(int32_t style, QPainter* dc, const PlanePoint* points, int32_t count, int32_t, int32_t,
+                     int32_t) override {
+        if (!dc || !points || count < 3) return E_INVALIDARG;
+        if (style != 22 && style != 23) return E_INVALIDARG;
+        QPolygonF polygon;
+        const QTransform t = dc->transform();
+        for (int32_t i = 0; i < count; ++i) polygon << t.map(QPointF(points[i].x, points[i].y));
+        const auto scheme = static_cast<ColourScheme>(scheme_->load());
+        dc->save();
+        dc->resetTransform();
+        QPainterPath path;
+        path.addPolygon(polygon);
+        if (style == 22) {
+            const Rgb c = SchemeColour(scheme, Colour::NODTA);
+            dc->fillPath(path, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+        } else {
+            // The no-data hatch: thin diagonals every 8 mm of a 96 dpi screen.
+            const Rgb c = SchemeColour(scheme, Colour::CHGRF);
+            dc->setClipPath(path);
+            dc->setPen(QPen(QColor(RedOf(c), GreenOf(c), BlueOf(c)), 1.0));
+            const QRectF b = polygon.boundingRect();
+            for (double x = b.left() - b.height(); x < b.right(); x += 30.0)
+                dc->drawLine(QPointF(x, b.bottom()), QPointF(x + b.height(), b.top()));
+        }
+        dc->restore();
+        return S_OK;
+    }
+
+    // ITopicPresentation
+    HRESULT GetClassText(std::string* guidText) override {
+        if (!guidText) return E_POINTER;
+        *guidText = GuidToString(topic_);
+        return S_OK;
+    }
+    // GetName (slot 7 here, slot 4 of the presentation) is shared above.
+
+    // IColorTable
+    HRESULT GetCount(int32_t* count) override {
+        if (!count) return E_POINTER;
+        *count = kColourTokenCount;
+        return S_OK;
+    }
+    HRESULT GetColours(int32_t scheme, int32_t count, tagCMColorEntry* out) override {
+        if (!out) return E_POINTER;
+        if (scheme < 0 || scheme >= kColourSchemeCount || count < 0 || count > kColourTokenCount) return E_INVALIDARG;
+        for (int32_t i = 0; i < count; ++i) out[i] = {ToColorRef(SchemeColour(scheme, static_cast<Colour>(i))), 0};
+        return S_OK;
+    }
+    HRESULT GetIndexMap(int32_t count, int16_t* out) override {
+        if (!out) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        if (count < 0 || count > static_cast<int32_t>(indexMap_.size())) return E_INVALIDARG;
+        std::copy_n(indexMap_.begin(), count, out);
+        return S_OK;
+    }
+    HRESULT SetIndexMap(int32_t count, const int16_t* map) override {
+        if (!map) return E_POINTER;
+        if (count < 0 || count > kColourTokenCount) return E_INVALIDARG;
+        std::lock_guard lock(mutex_);
+        std::copy_n(map, count, indexMap_.begin());
+        return S_OK;
+    }
+
+    // IPresentationCatalogue
+    HRESULT DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
+                        const CMDispParams* params) override;
+    HRESULT drawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
+                        const CMDispParams* params);
+    HRESULT drawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params);
+
+    // IGeoProperties: property 4 is the presentation library's version,
+    // property 5 the highlight switch.
+    HRESULT SetProperty(int32_t id, const Variant& value) override {
+        if (id != 5) return E_INVALIDARG;
+        int32_t on = 0;
+        if (!value.ToInt32(&on)) return DISP_E_TYPEMISMATCH;
+        highlight_.store(on != 0);
+        return S_OK;
+    }
+    HRESULT GetProperty(int32_t id, Variant* out) override {
+        if (!out) return E_POINTER;
+        if (id == 4) {
+            *out = Variant::Text("pelvo3 S-52 presentation 1.0");
+            return S_OK;
+        }
+        if (id == 5) {
+            *out = Variant::I4(highlight_.load() ? 1 : 0);
+            return S_OK;
+        }
+        out->Clear();
+        return S_FALSE;
+    }
+
+private:
+    std::mutex mutex_;
+    std::atomic<int>* scheme_;
+    GUID topic_;
+    std::string name_;
+    int32_t scaleA_;
+    int32_t scaleB_;
+    std::vector<int16_t> indexMap_;
+    std::atomic<bool> highlight_{false};
+};
+
+HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
+    return Guarded([&] { return drawObject(object, canvas, params); });
+}
+
+HRESULT PresentationObject::drawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
+    if (!object || !canvas || !canvas->dc || !canvas->draw) return E_INVALIDARG;
+    const Feature* feature = object->GetFeature();
+    if (!feature) return E_INVALIDARG;
+    const std::optional<SceneGeometry> scene = SceneOf(*canvas);
+    if (!scene) return E_FAIL;
+    GUID dataSet;
+    if (FAILED(object->GetDataSetId(&dataSet))) dataSet = GUID_NULL;
+    FeaturePortrayer portrayer(*scene, SettingsOf(params));
+    const DrawnObject drawn{feature->guid, dataSet, feature->classCode, 0};
+    DisplayItems& out = canvas->draw->PendingItems();
+    const bool done = highlight_.load() ? portrayer.PortrayHighlight(*feature, drawn, out)
+                                        : portrayer.Portray(*feature, drawn, out);
+    if (!highlight_.load()) portrayer.Finish(out);
+    return done ? S_OK : S_FALSE;
+}
+
+HRESULT PresentationObject::DrawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
+                                        const CMDispParams* params) {
+    return Guarded([&] { return drawQueries(queries, count, canvas, params); });
+}
+
+HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
+                                        const CMDispParams* params) {
+    if (!canvas || !canvas->dc || !canvas->projection || !canvas->draw) return E_INVALIDARG;
+    if (count < 0 || (count > 0 && !queries)) return E_INVALIDARG;
+    const std::optional<SceneGeometry> sceneOrNone = SceneOf(*canvas);
+    if (!sceneOrNone) return E_FAIL;
+    const SceneGeometry& scene = *sceneOrNone;
+
+    PortrayalSettings settings = SettingsOf(params);
+    struct QueryCells {
+        std::vector<CellDataPtr> cells;
+        std::optional<ViewingGroupSet> groups;
+        uintptr_t database = 0;
+        // The objects the query's own filter let through; all when it has none.
+        bool filtered = false;
+        std::unordered_set<const Feature*> passed;
+    };
+    std::vector<QueryCells> work;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!queries[i]) continue;
+        QueryCells q;
+        if (FAILED(queries[i]->GetSelectedCells(&q.cells))) continue;
+        q.groups = ViewingGroupsOfQuery(queries[i]);
+        ComPtr<IGeoObjectIterator> objects;
+        if (SUCCEEDED(queries[i]->GetObjects(objects.Put())) && objects) {
+            q.filtered = true;
+            IGeoObject* batch[64];
+            uint32_t fetched = 0;
+            HRESULT hr;
+            do {
+                fetched = 0;
+                hr = objects->Next(64, batch, &fetched);
+                for (uint32_t k = 0; k < fetched && k < 64; ++k) {
+                    if (!batch[k]) continue;
+                    if (const Feature* f = batch[k]->GetFeature()) q.passed.insert(f);
+                    batch[k]->Release();
+                }
+            } while (hr == S_OK && fetched > 0);
+        }
+        ComPtr<IGeoDatabase> db;
+        if (SUCCEEDED(queries[i]->GetDatabase(db.Put())) && db) {
+            q.database = reinterpret_cast<uintptr_t>(db.Get());
+            canvas->draw->PendingItems().AddDatabase(db.Get());
+        }
+        work.push_back(std::move(q));
+    }
+    FeaturePortrayer portrayer(scene, settings);
+    for (const QueryCells& q : work)
+        for (const CellDataPtr& cell : q.cells)
+            if (cell)
+                for (const Feature& f : cell->features) portrayer.NoteDepths(f);
+    DisplayItems& items = canvas->draw->PendingItems();
+    // Cells in draw order over all queries: a less detailed cell shows only
+    // where no more detailed one drawn after it has data.
+    std::vector<CellDataPtr> order;
+    for (const QueryCells& q : work) order.insert(order.end(), q.cells.begin(), q.cells.end());
+    size_t index = 0;
+    for (const QueryCells& q : work) {
+        portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
+        for (const CellDataPtr& cell : q.cells) {
+            const size_t at = index++;
+            if (!cell) continue;
+            std::optional<QPainterPath> visible = VisiblePartOfCell(scene, order, at);
+            if (visible && visible->isEmpty()) continue;  // wholly under better data
+            portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});
+            for (const Feature& f : cell->features)
+                if (!q.filtered || q.passed.count(&f))
+                    portrayer.Portray(f, {f.guid, cell->info.id, f.classCode, q.database}, items);
+        }
+    }
+    portrayer.SetClip(-1);
+    portrayer.SetGroups(nullptr);
+    portrayer.Finish(items);
+    return S_OK;
+}
+
+}  // namespace
+
+namespace draw_support {
+
+HRESULT CreatePresentation(std::atomic<int>* libraryScheme, const GUID& topic, const std::string& name,
+                           int32_t symbolScaleA, int32_t symbolScaleB, IUnknown** out) {
+    if (!out) return E_POINTER;
+    auto p = PresentationObject::Create(libraryScheme, topic, name, symbolScaleA, symbolScaleB);
+    *out = static_cast<IGeoPresentation*>(p.Detach());
+    return S_OK;
+}
+
+}  // namespace draw_support
+}  // namespace chartkernel
