@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sensors/ports/port_startup.h"
 #include "shell/text/shared_text.h"
 #include "shell/text/text_formats.h"
 
@@ -22,6 +23,11 @@ void OperatorActivity::SecondTick() {
     if (idle_ < 0) return;
     ++idle_;
     if (idle_ >= 30) idle_ = -1;
+}
+
+FunctionKeyboard::FunctionKeyboard(ConsoleControls& controls, OperatorActivity& activity, FunctionKeyboardLinks links)
+    : controls_(controls), activity_(activity), links_(std::move(links)) {
+    if (!links_.keyboardText) links_.keyboardText = [](const std::string& text) { sensors::SendFunctionKeyboardText(text); };
 }
 
 bool FunctionKeyboard::PollFunctionKeyboard() {

@@ -55,7 +55,7 @@ struct ConsoleControls {
 struct FunctionKeyboardLinks {
     std::function<uint32_t()> getCommand;                    // 0 when none waits
     std::function<void(int code, int value)> handleFunctionKey;
-    std::function<void(const std::string& text)> keyboardText;
+    std::function<void(const std::string& text)> keyboardText;  // default: the port layer's panel sender
     std::function<void(int command)> sendMonitorCommand;
     std::function<void()> openBrilliancePanel;
     std::function<void(double level)> setEchoLevel;          // absent without the radar overlay
@@ -64,8 +64,7 @@ struct FunctionKeyboardLinks {
 
 class FunctionKeyboard {
 public:
-    FunctionKeyboard(ConsoleControls& controls, OperatorActivity& activity, FunctionKeyboardLinks links)
-        : controls_(controls), activity_(activity), links_(std::move(links)) {}
+    FunctionKeyboard(ConsoleControls& controls, OperatorActivity& activity, FunctionKeyboardLinks links);
 
     // One poll; false when no command was waiting.
     bool PollFunctionKeyboard();

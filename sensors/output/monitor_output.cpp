@@ -1,5 +1,7 @@
 #include "sensors/output/monitor_output.h"
 
+#include "sensors/ports/port_startup.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,7 @@ MonitorComOutThread::MonitorComOutThread(const OutputStateStore& store, OutputPo
                                          MonitorSoundLinks links)
     : MonitorFrameQueue(store, ports), links_(std::move(links)) {
     if (!links_.tickMs) links_.tickMs = SteadyTickMs;
+    if (!links_.keyboardText) links_.keyboardText = [](const std::string& text) { sensors::SendFunctionKeyboardText(text); };
     for (int i = 0; i < 3; ++i) {
         alarmPattern_.push_back(Buzzer(true, 400));
         alarmPattern_.push_back(Buzzer(false, 250));

@@ -48,7 +48,7 @@ struct MonitorSoundSettings {
 
 struct MonitorSoundLinks {
     std::function<void(const char* file)> playSound;          // asynchronous, skipped when busy
-    std::function<void(const std::string& text)> keyboardText; // under the keyboard lock
+    std::function<void(const std::string& text)> keyboardText; // default: the port layer's panel sender
     std::function<void()> requestWarningRepeat;               // the alert manager
     std::function<uint32_t()> tickMs;                         // defaults to a steady clock
 };

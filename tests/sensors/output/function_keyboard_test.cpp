@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sensors/output/function_keyboard.h"
+#include "sensors/ports/port_startup.h"
 
 using namespace sensors::output;
 
@@ -116,4 +117,17 @@ TEST(OperatorActivity, WatchAlarmResetOnlyAfterTenIdleSeconds) {
     EXPECT_TRUE(reset.load());
     for (int i = 0; i < 30; ++i) activity.SecondTick();
     EXPECT_EQ(activity.idleCounter(), -1);
+}
+
+TEST(FunctionKeyboardPanel, PanelTextGoesThroughThePortLayersSender) {
+    std::vector<std::string> sent;
+    sensors::SetFunctionKeyboardSender([&](const char* text) { sent.emplace_back(text); });
+    ConsoleControls controls;
+    controls.panelBrightnessEnabled = true;
+    controls.panelBrightness = 100;
+    OperatorActivity activity(nullptr);
+    FunctionKeyboard keyboard(controls, activity, {});
+    keyboard.HandleCommand(Command(43, -2));
+    EXPECT_EQ(sent, (std::vector<std::string>{"A01,080"}));
+    sensors::SetFunctionKeyboardSender(nullptr);
 }
