@@ -14,6 +14,7 @@
 #include "platform/chartkernel/render/display_items.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
+#include "platform/chartkernel/render/scene_geometry.h"
 #include "platform/chartkernel/render/viewing_group_set.h"
 #include "platform/chartkernel/render/viewport_rotation.h"
 
@@ -31,40 +32,6 @@ struct PortrayalSettings {
     uint32_t textFlags = 0;        // 0x4 names, 0x10 light descriptions
     const ViewingGroupSet* groups = nullptr;  // null: every group on
 };
-
-// Where the scene lies: projection, rotation and the mapping from device
-// units (centre origin, y up) to scene pixels.
-class SceneGeometry {
-public:
-    SceneGeometry(const TGeoProjectionInit& init, double rotationDeg, const QTransform& deviceToPixel,
-                  const QRectF& pixelArea);
-
-    QPointF ToPixel(const GeoPoint& p) const;
-    QPointF DeviceToPixel(const PlanePoint& d) const { return toPixel_.map(QPointF(d.x, d.y)); }
-    const MercatorProjection& projection() const { return projection_; }
-    const ViewportRotation& rotation() const { return rotation_; }
-    const QRectF& pixelArea() const { return pixelArea_; }
-    // Geographic rectangle that covers the pixel area.
-    const GeoRect& geoArea() const { return geoArea_; }
-    double pixelsPerMm() const;
-    uint32_t scale() const { return projection_.init().scale; }
-
-private:
-    MercatorProjection projection_;
-    ViewportRotation rotation_;
-    QTransform toPixel_;
-    QRectF pixelArea_;
-    GeoRect geoArea_;
-};
-
-// Where the cells drawn later (more detailed, in draw order) leave a cell
-// visible: the pixel area less their coverage; none when nothing covers it
-// (an empty path when they cover all of it).
-std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells, size_t index);
-
-// The device-to-pixel mapping of an image of the given size: centre origin
-// (width >> 1, height >> 1), y up.
-QTransform CentredDeviceTransform(int width, int height);
 
 class FeaturePortrayer {
 public:

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/chartkernel/render/viewport_rotation.h"
 
 namespace chartkernel {
 

@@ -1,0 +1,109 @@
+#include "platform/chartkernel/render/scene_geometry.h"
+
+#include <QPolygonF>
+#include <algorithm>
+
+namespace chartkernel {
+
+QTransform CentredDeviceTransform(int width, int height) {
+    return QTransform(1, 0, 0, -1, width >> 1, height >> 1);
+}
+
+SceneGeometry::SceneGeometry(const TGeoProjectionInit& init, double rotationDeg, const QTransform& deviceToPixel,
+                             const QRectF& pixelArea)
+    : toPixel_(deviceToPixel), pixelArea_(pixelArea) {
+    projection_.setInit(init);
+    rotation_.setDegrees(rotationDeg);
+    // Pixel area back to device units, then to the plane and the globe.
+    const QRectF dev = toPixel_.inverted().mapRect(pixelArea_);
+    PlaneRect devRect;
+    devRect.left = dev.left();
+    devRect.right = dev.right();
+    devRect.bottom = dev.top();  // QRectF top is the smaller y
+    devRect.top = dev.bottom();
+    const PlaneRect plane = rotation_.deviceRectToPlane(devRect);
+    geoArea_ = projection_.planeRectToGeo(plane);
+}
+
+QPointF SceneGeometry::ToPixel(const GeoPoint& p) const {
+    return DeviceToPixel(rotation_.planeToDevice(projection_.geoToPlane(p)));
+}
+
+double SceneGeometry::pixelsPerMm() const { return projection_.init().pixelsPerMetreX / 1000.0; }
+
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
+                                              size_t index) {
+    if (index >= cells.size() || !cells[index]) return std::nullopt;
+    const uint32_t ownScale = cells[index]->info.compilationScale;
+    QPainterPath covered;
+    covered.setFillRule(Qt::WindingFill);
+    for (size_t j = index + 1; j < cells.size(); ++j) {
+        const CellDataPtr& better = cells[j];
+        if (!better || (ownScale != 0 && better->info.compilationScale >= ownScale)) continue;
+        if (!cross__GeoRect_GeoRect(better->info.cover, scene.geoArea())) continue;
+        for (const auto& ring : better->coverage) {
+            if (ring.size() < 3) continue;
+            QPolygonF polygon;
+            polygon.reserve(static_cast<qsizetype>(ring.size()));
+            for (const GeoPoint& p : ring) polygon << scene.ToPixel(p);
+            covered.addPolygon(polygon);
+            covered.closeSubpath();
+        }
+    }
+    if (covered.isEmpty()) return std::nullopt;
+    QPainterPath all;
+    all.addRect(scene.pixelArea().adjusted(-2, -2, 2, 2));
+    return all.subtracted(covered.simplified());
+}
+
+// Sutherland-Hodgman against one edge of the rectangle at a time.
+void ClipRing(std::vector<QPointF>& ring, const QRectF& r, std::vector<QPointF>& scratch) {
+    auto clipEdge = [&](auto inside, auto cross) {
+        scratch.clear();
+        const size_t n = ring.size();
+        for (size_t i = 0; i < n; ++i) {
+            const QPointF& a = ring[i];
+            const QPointF& b = ring[(i + 1) % n];
+            const bool ina = inside(a), inb = inside(b);
+            if (ina) scratch.push_back(a);
+            if (ina != inb) scratch.push_back(cross(a, b));
+        }
+        ring.swap(scratch);
+    };
+    auto atX = [](const QPointF& a, const QPointF& b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    auto atY = [](const QPointF& a, const QPointF& b, double y) {
+        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    clipEdge([&](const QPointF& p) { return p.x() >= r.left(); }, [&](auto a, auto b) { return atX(a, b, r.left()); });
+    if (ring.empty()) return;
+    clipEdge([&](const QPointF& p) { return p.x() <= r.right(); }, [&](auto a, auto b) { return atX(a, b, r.right()); });
+    if (ring.empty()) return;
+    clipEdge([&](const QPointF& p) { return p.y() >= r.top(); }, [&](auto a, auto b) { return atY(a, b, r.top()); });
+    if (ring.empty()) return;
+    clipEdge([&](const QPointF& p) { return p.y() <= r.bottom(); }, [&](auto a, auto b) { return atY(a, b, r.bottom()); });
+}
+
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start(a.x() + t0 * dx, a.y() + t0 * dy);
+    b = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    a = start;
+    return true;
+}
+
+}  // namespace chartkernel
