@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace chartkernel::slots {
+namespace chartkernel::kernel_slots {
 
 struct SlotRole {
     const char* interfaceName;
@@ -214,4 +214,4 @@ constexpr const char* MethodAt(const char* interfaceName, int32_t slot) {
     return nullptr;
 }
 
-}  // namespace chartkernel::slots
+}  // namespace chartkernel::kernel_slots

@@ -31,11 +31,11 @@ TEST(SlotTable, NamesTheRolesCallersUseBySlot) {
         {"IInstalledDatabases", 24, "GetFolder"},
     };
     for (const Case& c : cases) {
-        const char* m = slots::MethodAt(c.iface, c.slot);
+        const char* m = kernel_slots::MethodAt(c.iface, c.slot);
         ASSERT_NE(m, nullptr) << c.iface << " " << c.slot;
         EXPECT_STREQ(m, c.method);
     }
-    EXPECT_EQ(slots::MethodAt("IGeoDataSet", 15), nullptr);
+    EXPECT_EQ(kernel_slots::MethodAt("IGeoDataSet", 15), nullptr);
 }
 
 TEST(VariantChange, NumbersTextsAndS57Dates) {
