@@ -1,0 +1,88 @@
+#pragma once
+// What the chart manager needs of a chart view. The chart view derives from
+// MapViewLink; the manager reaches a view only through these calls and the
+// few members it reads and writes itself, so that it can be tested with a
+// recording view and built before the view.
+#include <cstdint>
+#include <string>
+#include "platform/chartkernel/kernel_object.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+
+class MapManager;
+struct TMapGeoDatabase;
+
+// Start values a view takes when it is attached. The manager itself reads
+// only the presentation name and the display category.
+struct TMapViewInitialValues {
+    int32_t centreLon = 0;  // chart units
+    int32_t centreLat = 0;
+    double scale = 50000.0;
+    std::string presentationName;
+    int32_t displayCategory = 1;  // 0 base, 1 standard, 2 other
+    bool displaySwitch1 = false;
+    bool displaySwitch2 = false;
+    bool displaySwitch3 = false;
+    void* object1 = nullptr;
+    void* object2 = nullptr;
+    double monitorDiagonalInches = 21.0;
+    double aspectX = 4.0;
+    double aspectY = 3.0;
+    int32_t screenWidth = 1280;
+    int32_t screenHeight = 1024;
+};
+
+// Kinds of MapViewLink::SetKernelObject.
+namespace viewobject {
+constexpr int32_t kPresentationLibrary = 3;
+constexpr int32_t kMainPresentation = 4;
+constexpr int32_t kSecondPresentation = 5;
+constexpr int32_t kProjection = 8;
+}  // namespace viewobject
+
+// Kinds of MapViewLink::SetOption.
+namespace viewoption {
+constexpr int32_t kDangerWorker = 7;
+constexpr int32_t kDangerInterval = 9;
+constexpr int32_t kBackgroundDraw = 11;
+}  // namespace viewoption
+
+class MapViewLink {
+public:
+    virtual ~MapViewLink() = default;
+
+    // 27 main view, 28 small view, 29 third view.
+    virtual int32_t ViewId() const = 0;
+    // Set by the view's own initialisation.
+    virtual bool IsReady() const = 0;
+
+    virtual void BeginUpdate() = 0;
+    // Returns 1 and does nothing when no update is open.
+    virtual int32_t EndUpdate(bool noRedraw) = 0;
+    // May throw; the manager guards every call that can.
+    virtual chartkernel::HRESULT SetKernelObject(int32_t kind, chartkernel::IUnknown* object) = 0;
+    virtual chartkernel::HRESULT SetOption(int32_t kind, int32_t value) = 0;
+    virtual void ApplyInitialValues(const TMapViewInitialValues& values) = 0;
+    // The view's built-in record used when none is given.
+    virtual const TMapViewInitialValues& DefaultInitialValues() const = 0;
+    virtual void SetDisplayCategory(int32_t category) = 0;
+    // Replaces an entry of the same name.
+    virtual chartkernel::HRESULT AddDatabase(const TMapGeoDatabase& database) = 0;
+    virtual chartkernel::HRESULT RemoveDatabase(const TMapGeoDatabase& database) = 0;
+    virtual chartkernel::HRESULT AddTopicPresentation(chartkernel::IUnknown* presentation) = 0;
+    virtual void SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme) = 0;
+    virtual int32_t ReleasePresentations() = 0;
+    // Null text clears the selection.
+    virtual chartkernel::HRESULT SelectObject(const char16_t* guidText, int32_t flag, void* reserved,
+                                              int32_t reserved2) = 0;
+    virtual int32_t ShowObjectInDatabase(const std::string& databaseName, const std::string& objectId) = 0;
+    // The main presentation set with kind 4 (null when none).
+    virtual chartkernel::IUnknown* MainPresentation() const = 0;
+
+    // Members the manager writes directly.
+    MapManager* owner = nullptr;
+    bool managerInitialised = false;
+    bool limitedScale = false;
+    bool piracy = false;
+    bool aioLayer = false;  // main view only
+    std::string presentationName;
+};
