@@ -1,0 +1,517 @@
+#pragma once
+
+// The chart view: one object per chart window. It owns the kernel
+// projection and viewport of its window, the draw-ordered chart databases
+// with their presentations and palette, its display settings and its copy
+// of the viewing-group tree, and draws the chart on a background thread
+// into off-screen scenes. The window side only copies the finished front
+// scene (Paint / PresentScene).
+//
+// Threads: the drawing thread (BK_Execute) draws; the main thread calls
+// everything else. BeginUpdate/EndUpdate may be called from any thread.
+// Lock order where two are held together: scene swap lock, the radar
+// manager's lock, query lock, shared danger lock.
+//
+// The danger checks (own-ship zone, route check) live with their own code
+// and plug in through MapViewDangerPlugin: the view hands them its locks,
+// calls them at the drawing pass's hand-over points and stops them before it
+// releases its kernel objects.
+
+#include <QImage>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/view/scene.h"
+#include "chart/view/view_queries.h"
+#include "chart/viewing_group.h"
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/geodesy/geodesy.h"
+#include "platform/win/locks.h"
+
+class MapView;
+class MapBGDrawThread;
+class MapViewEvent;
+
+// View kinds fixed at initialisation.
+constexpr int32_t kMapViewMain = 27;
+constexpr int32_t kMapViewOverview = 28;
+constexpr int32_t kMapViewThird = 29;
+
+// Callback codes.
+constexpr int32_t kMapNotifySceneShown = 1;
+constexpr int32_t kMapNotifyLog = 3;
+constexpr int32_t kMapNotifyOwnShipCheckEnded = 4;
+constexpr int32_t kMapNotifyRouteCheckEnded = 5;
+
+// The view's notification callback: (code, value, pointer, further integer,
+// text); the result is ignored.
+using MapViewNotify = std::function<int(int32_t code, int32_t value, void* pointer, int32_t extra, const std::string& text)>;
+
+// The panel a view draws for. Client rectangle in window pixels, y down.
+struct ClientRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+};
+
+class MapViewWindow {
+public:
+    virtual ~MapViewWindow() = default;
+    virtual ClientRect GetClientRect() const = 0;
+    // Margins {left, top, right, bottom} that other windows cover; none by default.
+    virtual ClientRect GetCoveredMargins() const { return {}; }
+    // Asks the window to repaint soon (any thread).
+    virtual void RequestRepaint() {}
+};
+
+// Client rectangle to the kernel's device coordinates: half width
+// h = (right - left + 1) / 2, half height v = (bottom - top) / 2 (towards
+// zero); centred = {left - h, v - bottom, right - h, v - top}.
+void CentredClientRect(const ClientRect& client, ClientRect* centred, int32_t* halfWidth, int32_t* halfHeight);
+
+// Pixels per metre of a monitor: floor(pixelsAcross / screen width in metres).
+int32_t MonitorPixelsPerMetre(double diagonalInches, double aspectWidth, double aspectHeight, int32_t pixelsAcross);
+
+// Usage band of a display scale (7, 8, 1 .. 6 from the smallest scale down).
+int32_t ScaleToUsageBand(uint32_t scale);
+
+// The display-parameter block: 70 four-byte slots (floats or ints by slot).
+struct TMapDisplayParams {
+    union Slot {
+        float f;
+        int32_t i;
+    };
+    Slot slots[70]{};
+};
+
+struct TMapViewInitialValues {
+    TMapViewInitialValues();
+
+    int32_t centreLon = 0x07919AEF;
+    int32_t centreLat = 0x2A05F0D3;
+    double scale = 35000;
+    int32_t dataScale = 0;
+    int32_t projectionParam1 = 2000;
+    int32_t projectionParam2 = 2000;
+    double rotation = 0;
+    double monitorDiagonal = 19;
+    double aspectWidth = 4;
+    double aspectHeight = 3;
+    int32_t pixelsWide = 1600;
+    int32_t pixelsHigh = 1200;
+    int32_t paletteBrightness = 3500;
+    TMapDisplayParams displayParams;
+    int32_t displayFlagA = 1;
+    int32_t displayFlagB = 0;
+    int32_t displayFlagC = 0;
+    int32_t displayFlagD = 0;
+    int32_t displayCategory = 0;
+    int32_t groundingHighlightMask = -1;
+    int32_t routeHighlightMask = -1;
+    double zoneHalfWidth = 0.1;
+    int32_t shipHeight = 10;
+    int32_t resultHoldTime = 0;
+    std::string presentationName = "S52";
+
+    // The process-wide default record (built once, never changed).
+    static const TMapViewInitialValues& Default();
+};
+
+// One chart database of a view, in draw order.
+struct TMapViewDatabase {
+    std::string name;
+    chartkernel::ComPtr<chartkernel::IUnknown> database;
+    chartkernel::ComPtr<chartkernel::IUnknown> databaseInfo;  // IGeoDatabaseCells
+    chartkernel::ComPtr<chartkernel::IUnknown> companion;
+    chartkernel::ComPtr<chartkernel::IUnknown> datasetFilter;  // made by the view
+    bool hasEnc = false;
+};
+
+// One topic presentation of a view.
+struct TMapViewSymb {
+    chartkernel::ComPtr<chartkernel::IUnknown> presentation;
+    std::string name;
+    chartkernel::GUID clsid{};
+};
+
+// The danger checks as the view sees them. Every call is guarded by the
+// view: an exception thrown here is caught and logged.
+class MapViewDangerPlugin {
+public:
+    virtual ~MapViewDangerPlugin() = default;
+    // Drawing pass, before the play: route dangers drawn by the kernel
+    // presentation (pass table in force, the scene's drawn-objects record set).
+    virtual void DrawRouteDangersThroughPresentation(MapView& /*view*/, chartkernel::GeoCanvas& /*canvas*/,
+                                                     const chartkernel::CMDispParams& /*pass*/, Scene& /*scene*/) {}
+    // Drawing pass, after the play: route-danger object highlights.
+    virtual void DrawRouteDangerHighlights(MapView& /*view*/, QPainter& /*dc*/, chartkernel::GeoCanvas& /*canvas*/) {}
+    // Presenting: own-ship danger highlights into the composed picture
+    // (view's canvas with the composition painter). True when drawn.
+    virtual bool DrawPresentDangers(MapView& /*view*/, QPainter& /*dc*/, chartkernel::GeoCanvas& /*canvas*/) { return false; }
+    // After every drawing pass (the armed route check runs now).
+    virtual void AfterDrawingPass(MapView& /*view*/) {}
+    // The view is being released: stop every worker, drop kernel references.
+    virtual void Stop(MapView& /*view*/) {}
+};
+
+// Hooks for overlays that do not live in the view (radar, AIO layer).
+class MapViewOverlayHooks {
+public:
+    virtual ~MapViewOverlayHooks() = default;
+    // Draw-stage event of the kernel's play (stage numbers grow in a pass).
+    virtual void OnDrawStage(MapView& /*view*/, QPainter& /*dc*/, int32_t /*stage*/) {}
+    // The front scene changed (the radar takes it as its background).
+    virtual void OnSceneSwapped(MapView& /*view*/, const QImage& /*front*/) {}
+    // Radar overlay shown: no code-1 notification after a swap.
+    virtual bool RadarShowing() const { return false; }
+};
+
+// Selected-object marker drawn by PresentScene (object selection plugs in).
+using MapViewMarkerPainter = std::function<void(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)>;
+
+class MapView : public TGeoProjectionInit, public chartkernel::IGeoDatabaseQueryFilter {
+public:
+    MapView();
+    virtual ~MapView();
+    MapView(const MapView&) = delete;
+    MapView& operator=(const MapView&) = delete;
+
+    // ---- identity towards the kernel -----------------------------------
+    chartkernel::HRESULT QueryInterface(const chartkernel::GUID& iid, void** out) override;
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    // Per-object filter of kernel queries: decision 0 keep, 1 leave out, 2 stop.
+    virtual chartkernel::HRESULT FilterObject(chartkernel::IGeoObject* object, int32_t* decision);
+    chartkernel::HRESULT Filter(int32_t reserved, chartkernel::IGeoObject* object, int32_t* decision) override;
+
+    // ---- life cycle ----------------------------------------------------
+    void SetNotify(MapViewNotify notify);
+    // 1 on success or when already initialised, 0 on failure.
+    int32_t Init(MapViewWindow* window, int32_t kind, const TMapViewInitialValues* monitor = nullptr);
+    void UnInit();
+    bool IsInitialised() const { return initialised_; }
+    int32_t Kind() const { return kind_; }
+    MapViewWindow* Window() const { return window_; }
+    // Set by the chart manager when it has set the view up.
+    void SetOwner(void* manager) { owner_ = manager; }
+    void* Owner() const { return owner_; }
+    void SetAttached(bool attached) { attached_ = attached; }
+    bool IsAttached() const { return attached_; }
+    bool IsReady() const { return initialised_ && attached_; }
+    void SetSupplementaryProducts(bool on) { supplementaryProducts_ = on; }
+    // 1 for a null record, else 0; applies the whole record and redraws.
+    int32_t ApplyInitialValues(const TMapViewInitialValues* values);
+    void ApplyInitialView(const TMapViewInitialValues& values);
+    chartkernel::HRESULT SetKernelObject(int32_t kind, chartkernel::IUnknown* object);
+    chartkernel::HRESULT GetKernelObject(int32_t kind, chartkernel::IUnknown** out);
+    chartkernel::HRESULT SetOption(int32_t kind, int32_t value);
+    void UpdateProjection();
+    void ApplyViewLimits();
+    int32_t SetPixelDensity(int32_t perMetreAcross, int32_t perMetreDown);
+    void Log(int32_t value, const std::string& text) const;
+
+    // ---- drawing thread and scenes ---------------------------------------
+    bool StartBackgroundDraw();
+    bool StopBackgroundDraw();
+    int32_t BeginUpdate();
+    int32_t EndUpdate(bool noRedraw = false);
+    void Redraw();
+    // Paints the window from the front scene; 1 when the painter or the window is missing.
+    int32_t Paint(QPainter* dc);
+    void PresentScene(QPainter* dc);
+    void SwapScenes(bool swap);
+    void SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY);
+    void FillBackground(QPainter* dc, const ClientRect* rect);
+    uint32_t BackgroundColour() const;
+    int32_t BK_Execute();
+    // A copy of the front scene's picture (empty before the first swap).
+    QImage FrontSceneImage() const;
+    int32_t UpdateCount() const { return updateCount_.load(); }
+    uint64_t PassCount() const { return passCount_.load(); }
+    uint64_t SwapCount() const { return swapCount_.load(); }
+    uint32_t ThreadRestarts() const { return threadRestarts_.load(); }
+    bool IsDrawing() const { return drawing_.load(); }
+    bool IsStopping() const { return stopping_.load(); }
+    // Restart policy of a failing drawing thread.
+    static constexpr int kMaxThreadRestarts = 5;
+    static constexpr int kThreadRestartDelayMs = 200;
+
+    // ---- geometry --------------------------------------------------------
+    int32_t ScreenToGeo(int32_t x, int32_t y, int32_t* lat, int32_t* lon);
+    int32_t GeoToScreen(int32_t lat, int32_t lon, int32_t* x, int32_t* y);
+    int32_t GeoToScreenDeg(double lat, double lon, int32_t* x, int32_t* y);
+    bool ScreenToGeoPoint(int32_t x, int32_t y, GeoPoint* out);
+    bool GeoPointToScreen(const GeoPoint& point, int32_t* x, int32_t* y);
+    bool ScreenRectToGeo(const ClientRect* rect, GeoRect* out);
+    int32_t SetView(double scale, int32_t lon, int32_t lat, double rotation, uint32_t dataScale);
+    int32_t GetView(double* scale, int32_t* lon, int32_t* lat, double* rotation, uint32_t* dataScale) const;
+    bool SetCentre(const GeoPoint* centre);
+    bool SetCentreAtScreen(int32_t x, int32_t y);
+    bool SetScale(double scale, uint32_t dataScale);
+    double GetScale() const;
+    bool SetRotation(double rotation);
+    bool SetMonitorGeometry(double diagonal, double aspectWidth, double aspectHeight, int32_t pixelsAcross,
+                            int32_t pixelsDown);
+    bool GetVisibleGeoRect(GeoRect* out);
+    bool IsGeoPointVisible(int32_t lon, int32_t lat);
+    int32_t ShowGeoArea(double lat1, double lon1, double lat2, double lon2, uint8_t fit);
+    // Centres the view so the point shows in the middle of the uncovered part.
+    void CentreInUncoveredArea(const GeoPoint& point);
+    ClientRect GetUncoveredMargins() const;
+    double Rotation() const { return rotation_; }
+    uint32_t DataScale() const { return dataScale_; }
+    GeoPoint AnchorCentre() const { return anchor_; }
+
+    // ---- databases, presentations, queries ---------------------------------
+    chartkernel::HRESULT AddDatabase(const TMapViewDatabase& record);
+    chartkernel::HRESULT RemoveDatabase(const TMapViewDatabase& record);
+    void UpdateDatabaseMix();
+    chartkernel::HRESULT AddTopicPresentation(chartkernel::IUnknown* object);
+    int32_t ReleasePresentations();
+    chartkernel::HRESULT SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme);
+    void SetManagerLabel(const std::string& label) { managerLabel_ = label; }
+    void LoadColourMap(chartkernel::IUnknown* secondPresentation);
+    chartkernel::HRESULT createQueries(TMapViewQueries* queries, const ClientRect& screen, chartkernel::GeoCanvas* canvas,
+                                       int32_t mode, bool* outFlag = nullptr);
+    chartkernel::HRESULT SetupQuery(chartkernel::IGeoDatabaseQuery* query, const TMapViewDatabase& record,
+                                    const GeoCover& area, uint32_t queryScale, uint32_t baseScale, int32_t overrideScale,
+                                    int32_t overrideBand, int32_t flags, bool lightsMode, bool mode2);
+    int32_t ReleaseQueries(TMapViewQueries* queries, bool keep, chartkernel::IViewingGroupFilter* filter);
+    int32_t ReleaseQueryArray(chartkernel::IGeoDatabaseQuery** queries, int32_t count, bool skip,
+                              chartkernel::IViewingGroupFilter* filter);
+    const std::vector<TMapViewDatabase>& Databases() const { return databases_; }
+    const std::vector<TMapViewSymb>& TopicPresentations() const { return symbs_; }
+    bool IsDatabaseMix() const { return databaseMix_; }
+    chartkernel::IViewingGroupFilter* MainFilter() const { return mainFilter_.Get(); }
+    chartkernel::IViewingGroupFilter* LightsFilter() const { return lightsFilter_.Get(); }
+    chartkernel::IViewingGroupFilter* ThirdFilter() const { return thirdFilter_.Get(); }
+    const std::vector<int16_t>& ColourMap() const { return colourMap_; }
+    int32_t PaletteScheme() const { return paletteScheme_; }
+    int32_t KernelPaletteNumber() const { return kernelPalette_; }
+    const chartkernel::PaletteHandle& Palette() const { return palette_; }
+    GeoRect LastQueryRect() const { return lastQueryRect_; }
+
+    // ---- drawing pass ------------------------------------------------------
+    void BackgroundDraw(QPainter* dc, const ClientRect* rect, chartkernel::GeoCanvas* canvas, Scene* scene);
+    void SetKernelProperty(int32_t id, const chartkernel::Variant& value);
+    chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) const;
+    void SetPassProperty(int32_t id, const chartkernel::Variant& value);
+    chartkernel::HRESULT GetPassProperty(int32_t id, chartkernel::Variant* out) const;
+    void DrawChartBackground(QPainter* dc, chartkernel::IUnknown* secondPresentation);
+    int32_t GetAnchorPoint(chartkernel::GeoCanvas* canvas, int32_t* x, int32_t* y);
+    void DrawNorthArrow(chartkernel::GeoCanvas* canvas);
+    bool IsDateObjectShown(chartkernel::IGeoObject* object);
+    // Date-dependent filter (objects of class 58600): OLE dates, categories 1..8.
+    void SetDateFilter(double firstDate, double lastDate, const bool categories[8]);
+    uint32_t DateObjectsShown() const { return dateObjectsShown_.load(); }
+
+    // ---- display settings and colours --------------------------------------
+    int32_t SetDisplayParams(const TMapDisplayParams* params);
+    void GetDefaultDisplayParams(TMapDisplayParams* out) const;
+    int32_t SetDisplayCategory(int32_t category);
+    int32_t DisplayCategory() const { return displayCategory_; }
+    void SetObjectClassFilter(const int32_t* block);  // 228 slots
+    bool ObjectClassFilterActive() const { return classFilterActive_; }
+    // Slot of an S-57 class code in the filter block, -1 when it has none.
+    static int32_t ObjectClassSlot(int32_t classCode);
+    void SetViewingGroups(const TMapViewingGroup* tree);
+    int32_t GetViewingGroups(TMapViewingGroup* out) const;
+    int32_t ApplyViewingGroups(int32_t* textMask);
+    bool SetColourScheme(int32_t scheme);
+    bool GetColourTable(int32_t palette, uint8_t out[189]);
+    uint32_t GetPaletteColour(int32_t index, int32_t palette = -1);
+    void SetDisplayFlags(const uint8_t* flags);  // nine bytes
+    bool NorthArrowShown() const { return northArrow_; }
+    bool KernelDecorationOff() const { return decorationOff_; }
+    bool ClearBeforePresent() const { return clearBeforePresent_; }
+
+    // ---- graticule and scale bar (chart/view/pelvo_map_grid.cpp) -------------
+    void DrawScaleBar(QPainter& dc, const uint32_t& gridColour, const uint32_t& smallSegment, const uint32_t& largeSegment,
+                      const uint32_t& smallFrame, const uint32_t& labelColour);
+    double GetScaleVariation();
+
+    // ---- update review and overlay hooks --------------------------------------
+    void SetUpdateReview(uint8_t on, const double* startDate, uint8_t openEnded, const double* endDate);
+    bool UpdateReviewOn() const { return reviewOn_; }
+    void SetDisplayTimes(double first, double second);
+    void SetRadarOverlay(int32_t on);
+    bool RadarOverlay() const { return radarOverlay_; }
+    void SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks);
+    void SetMarkerPainter(MapViewMarkerPainter painter);
+
+    // ---- danger-check hand-over points ---------------------------------------
+    // Locks made by Init (null before it and after UnInit).
+    ordan::util::CritSection* QueryLock() const { return queryLock_.get(); }
+    ordan::util::CritSection* SceneSwapLock() const { return sceneSwapLock_.get(); }
+    ordan::util::CritSection* OwnShipResultLock() const { return ownShipResultLock_.get(); }
+    ordan::util::CritSection* RouteLegLock() const { return routeLegLock_.get(); }
+    ordan::util::CritSection* RouteResultLock() const { return routeResultLock_.get(); }
+    ordan::util::CritSection* RouteDangerLock() const { return routeDangerLock_.get(); }
+    // Made by the constructor.
+    ordan::util::CritSection& ViewingGroupLock() const { return *viewingGroupLock_; }
+    void SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin);
+    MapViewDangerPlugin* DangerPlugin() const { return dangerPlugin_.get(); }
+    // Own ship as the danger side sets it (Set returns 1 when not ready).
+    int32_t SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double turn);
+    void ClearOwnShip();
+    bool OwnShipSet() const { return ownShipSet_; }
+    GeoPoint OwnShipPosition() const { return ownShip_; }
+    double OwnShipCourse() const { return ownShipCourse_; }
+    double OwnShipSpeed() const { return ownShipSpeed_; }
+    bool OwnShipChartSelection() const { return ownShipChartSelection_; }
+    double OwnShipBearing() const { return ownShipBearing_; }
+    void SetHighlightMasks(int32_t groundingMask, int32_t routeMask);
+    int32_t GroundingHighlightMask() const { return groundingMask_; }
+    int32_t RouteHighlightMask() const { return routeMask_; }
+    void SetDangerOverlays(uint8_t routeOverlay, uint8_t alarmListOverlay);
+    bool RouteCheckOverlay() const { return routeOverlay_; }
+    bool AlarmListOverlay() const { return alarmListOverlay_; }
+    bool DatasetClipping() const { return datasetClipping_; }
+    bool DangersShown() const { return dangersShown_; }
+
+    // ---- kernel objects (window side) -------------------------------------------
+    chartkernel::GeoCanvas& Canvas() { return canvas_; }
+    chartkernel::IGeoProjection* CanvasProjection() const { return canvasProjection_.Get(); }
+    chartkernel::IMapViewport* CanvasViewport() const { return canvasViewport_.Get(); }
+    chartkernel::IUnknown* Presentation() const { return presentation_.Get(); }
+    chartkernel::IUnknown* SecondPresentation() const { return secondPresentation_.Get(); }
+    chartkernel::IPresentationLibrary* PresentationLibrary() const { return library_.Get(); }
+
+private:
+    friend class MapBGDrawThread;
+    struct ThreadCycle;
+
+    void LogDebug(int32_t value, const std::string& text) const;
+    ClientRect WindowClient() const;
+    bool FrontMatches(const ClientRect& client) const;
+    void ApplyDisplayParamsToTable(const TMapDisplayParams& params);
+    void SetupDrawingProjection();
+    void DrawCycle(ThreadCycle& cycle);
+    std::string PositionText() const;
+
+    // identity and notification
+    std::atomic<uint32_t> refCount_{0};
+    MapViewNotify notify_;
+    int32_t kind_ = 0;
+    void* owner_ = nullptr;
+    MapViewWindow* window_ = nullptr;
+    bool initialised_ = false;
+    bool attached_ = false;
+    bool supplementaryProducts_ = false;
+
+    // geometry
+    double scaleD_ = 0;
+    double rotation_ = 0;
+    uint32_t dataScale_ = 0;
+    double monitorPpmX_ = 5000.0;
+    double monitorPpmY_ = 5000.0;
+    GeoPoint anchor_{};
+    double ownShipBearing_ = 0;
+
+    // kernel objects
+    chartkernel::GeoCanvas canvas_{};
+    chartkernel::ComPtr<chartkernel::IGeoProjection> canvasProjection_;
+    chartkernel::ComPtr<chartkernel::IGeoProjection> drawProjection_;
+    chartkernel::ComPtr<chartkernel::IGeoProjection> fitProjection_;
+    chartkernel::ComPtr<chartkernel::IMapViewport> canvasViewport_;
+    chartkernel::ComPtr<chartkernel::IMapViewport> drawViewport_;
+    chartkernel::ComPtr<chartkernel::IPresentationLibrary> library_;
+    chartkernel::ComPtr<chartkernel::IGeoDraw> libraryDraw_;
+    chartkernel::ComPtr<chartkernel::IUnknown> presentation_;
+    chartkernel::ComPtr<chartkernel::IUnknown> secondPresentation_;
+    chartkernel::ComPtr<chartkernel::IGeoDraw> threadDraw_;
+    chartkernel::ComPtr<chartkernel::IGeoProjection> threadProjection_;
+    chartkernel::ComPtr<chartkernel::IMapViewport> threadViewport_;
+
+    // databases and presentations
+    std::vector<TMapViewDatabase> databases_;
+    bool databaseMix_ = false;
+    std::vector<TMapViewSymb> symbs_;
+    chartkernel::ComPtr<chartkernel::IViewingGroupFilter> mainFilter_;
+    chartkernel::ComPtr<chartkernel::IViewingGroupFilter> lightsFilter_;
+    chartkernel::ComPtr<chartkernel::IViewingGroupFilter> thirdFilter_;
+    chartkernel::PaletteHandle palette_;
+    int32_t paletteScheme_ = 0;
+    int32_t kernelPalette_ = 0;
+    std::vector<int16_t> colourMap_;
+    std::string managerLabel_;
+    GeoRect lastQueryRect_ = kWholeWorldGeoRect;
+
+    // display settings
+    int32_t displayCategory_ = 2;
+    bool northArrow_ = true;
+    bool decorationOff_ = false;
+    bool property71_ = false;
+    bool clearBeforePresent_ = false;
+    bool displayFlags_[9]{};
+    std::vector<int32_t> classFilter_;
+    bool classFilterActive_ = false;
+    TMapViewingGroup viewingGroups_;
+    std::unique_ptr<ordan::util::CritSection> viewingGroupLock_;
+    std::string presentationName_;
+    bool reviewOn_ = false;
+    double reviewStart_ = 0;
+    double reviewEnd_ = 0;
+    bool reviewHasEnd_ = false;
+    double displayTime1_ = 0;
+    double displayTime2_ = 0;
+
+    // drawing
+    double dateFirst_ = 0;
+    double dateLast_ = 0;
+    bool dateCategories_[8]{true, true, true, true, true, true, true, true};
+    std::atomic<uint32_t> dateObjectsShown_{0};
+    Scene front_;
+    Scene back_;
+    Scene decoration_;
+    std::unique_ptr<MapViewEvent> redrawEvent_;
+    std::unique_ptr<MapViewEvent> readyEvent_;
+    std::atomic<int32_t> updateCount_{0};
+    std::atomic<bool> sceneChanged_{false};
+    mutable ordan::util::CritSection propertyLock_;  // the two property tables
+    std::vector<std::pair<int32_t, chartkernel::Variant>> viewTable_;
+    std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
+    QImage composition_;
+    std::unique_ptr<MapBGDrawThread> thread_;
+    std::atomic<bool> run_{false};
+    std::atomic<bool> crashed_{false};
+    std::atomic<bool> drawing_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<uint64_t> passCount_{0};
+    std::atomic<uint64_t> swapCount_{0};
+    std::atomic<uint32_t> threadRestarts_{0};
+    chartkernel::GeoCanvas* threadCanvas_ = nullptr;
+    bool dangersShown_ = false;
+    std::shared_ptr<MapViewOverlayHooks> overlayHooks_;
+    MapViewMarkerPainter markerPainter_;
+
+    // own ship and danger checks
+    GeoPoint ownShip_{};
+    double ownShipCourse_ = 0;
+    double ownShipSpeed_ = 0;
+    bool ownShipSet_ = false;
+    bool ownShipChartSelection_ = false;
+    int32_t groundingMask_ = -1;
+    int32_t routeMask_ = -1;
+    bool routeOverlay_ = false;
+    bool alarmListOverlay_ = false;
+    bool datasetClipping_ = true;
+    bool radarOverlay_ = false;
+    std::shared_ptr<MapViewDangerPlugin> dangerPlugin_;
+
+    // locks made by Init
+    std::unique_ptr<ordan::util::CritSection> queryLock_;
+    std::unique_ptr<ordan::util::CritSection> sceneSwapLock_;
+    std::unique_ptr<ordan::util::CritSection> ownShipResultLock_;
+    std::unique_ptr<ordan::util::CritSection> routeLegLock_;
+    std::unique_ptr<ordan::util::CritSection> routeResultLock_;
+    std::unique_ptr<ordan::util::CritSection> routeDangerLock_;
+};
