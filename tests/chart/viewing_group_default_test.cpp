@@ -1,0 +1,98 @@
+#include <functional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chart/viewing_group.h"
+
+namespace {
+
+void Walk(const TMapViewingGroup& node, int level, const std::function<void(const TMapViewingGroup&, int)>& visit)
+{
+    visit(node, level);
+    for (const TMapViewingGroup& child : node.children)
+        Walk(child, level + 1, visit);
+}
+
+const TMapViewingGroup* Find(const TMapViewingGroup& node, int32_t id)
+{
+    if (node.id == id)
+        return &node;
+    for (const TMapViewingGroup& child : node.children)
+        if (const TMapViewingGroup* found = Find(child, id))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups)
+{
+    TMapViewingGroup root;
+    root.BuildDefaultTree();
+    EXPECT_EQ(root.name, "Viewing Groups");
+    ASSERT_EQ(root.children.size(), 5u);
+    const int32_t top[] = {10000, 20000, 30000, 1000, 2000};
+    const char* names[] = {"Display base", "Standard display", "Other", "Text", "Independent Mariner Selections"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(root.children[i].id, top[i]);
+        EXPECT_EQ(root.children[i].name, names[i]);
+    }
+
+    int count = 0, deepest = 0, kernel = 0, notSelectable = 0;
+    std::set<int32_t> ids;
+    Walk(root, 0, [&](const TMapViewingGroup& g, int level) {
+        ++count;
+        deepest = std::max(deepest, level);
+        ids.insert(g.id);
+        kernel += TMapViewingGroup::IsKernelGroup(g.id);
+        notSelectable += !g.userSelectable;
+        EXPECT_TRUE(g.on) << g.id;
+        EXPECT_TRUE(g.elements.empty());
+    });
+    EXPECT_EQ(count, 125);
+    EXPECT_EQ(ids.size(), 125u);
+    EXPECT_EQ(deepest, 4);
+    EXPECT_EQ(kernel, 86);
+    EXPECT_EQ(notSelectable, 1);
+    EXPECT_FALSE(Find(root, 10000)->userSelectable);
+
+    // Spot checks of place and text.
+    const TMapViewingGroup* folder19 = Find(root, 19);
+    ASSERT_NE(folder19, nullptr);
+    EXPECT_EQ(folder19->children.front().id, 21020);
+    EXPECT_EQ(Find(root, 27000)->children.front().id, 19);
+    EXPECT_EQ(Find(root, 32440)->description, "32410 berth number, mooring facility, gate, dry dock, crane");
+    EXPECT_EQ(Find(root, 34051)->description,
+              "34051 Non-dangerous rocks, wrecks and obstructions which have a sounding and are not a danger "
+              "to own-ship\x92s navigation");
+    EXPECT_EQ(Find(root, 2000)->children.back().id, 31031);
+    EXPECT_EQ(root.GetTextFlags(), 0xFFFu);
+}
+
+TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere)
+{
+    TMapViewingGroup other;
+    other.id = 7;
+    other.name = "Mine";
+    other.children.resize(2);
+    other.BuildDefaultTree();
+    EXPECT_EQ(other.name, "Mine");
+    EXPECT_EQ(other.children.size(), 2u);
+
+    TMapViewingGroup root;
+    root.name = "old";
+    root.on = false;
+    root.children.resize(9);
+    root.BuildDefaultTree();
+    EXPECT_TRUE(root.on);
+    EXPECT_EQ(root.children.size(), 5u);
+
+    TMapViewingGroup fresh;
+    fresh.BuildDefaultTree();
+    int a = 0, b = 0;
+    Walk(root, 0, [&](const TMapViewingGroup&, int) { ++a; });
+    Walk(fresh, 0, [&](const TMapViewingGroup&, int) { ++b; });
+    EXPECT_EQ(a, b);
+}
