@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -346,14 +347,22 @@ public:
 
 private:
     friend class MapBGDrawThread;
-    struct ThreadCycle;
+
+    // What a scene must match to be shown, read in one piece.
+    struct ViewState {
+        TGeoProjectionInit init;
+        double rotation = 0;
+        const void* palette = nullptr;
+        int32_t databaseCount = 0;
+    };
+    ViewState Snapshot() const;
+    static bool SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewState& state);
 
     void LogDebug(int32_t value, const std::string& text) const;
     ClientRect WindowClient() const;
     bool FrontMatches(const ClientRect& client) const;
     void ApplyDisplayParamsToTable(const TMapDisplayParams& params);
     void SetupDrawingProjection();
-    void DrawCycle(ThreadCycle& cycle);
     std::string PositionText() const;
 
     // identity and notification
@@ -366,7 +375,10 @@ private:
     bool attached_ = false;
     bool supplementaryProducts_ = false;
 
-    // geometry
+    // geometry (written on the main thread under stateMutex_, read by the drawing thread)
+    mutable std::mutex stateMutex_;
+    size_t databaseCountForScene_ = 0;
+    bool initialValuesApplied_ = false;
     double scaleD_ = 0;
     double rotation_ = 0;
     uint32_t dataScale_ = 0;

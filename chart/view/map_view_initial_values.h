@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
-// The display-parameter block: 70 four-byte slots (floats or ints by slot).
+// The display-parameter block: 70 four-byte values (floats or ints by slot).
 struct TMapDisplayParams {
     union Slot {
         float f;
         int32_t i;
     };
-    Slot slots[70]{};
+    Slot values[70]{};
 };
 
 struct TMapViewInitialValues {

@@ -1,0 +1,461 @@
+// The view object as a whole: construction, initialisation and release,
+// the kernel objects and options others reach through it, and the view
+// limits every change of position, scale or rotation ends in.
+
+#include "chart/view/map_view.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "chart/view/map_view_event.h"
+#include "chart/view/map_view_thread.h"
+
+using namespace chartkernel;
+
+namespace {
+
+double TodayOleDate() {
+    // Days since 30 December 1899.
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+}
+
+}  // namespace
+
+TMapViewInitialValues::TMapViewInitialValues() {
+    displayParams.values[0].f = 2.0f;
+    displayParams.values[1].f = 30.0f;
+    displayParams.values[2].f = 30.0f;
+    displayParams.values[3].f = 30.0f;
+    displayParams.values[4].f = 1.0f;
+    displayParams.values[5].f = 5.0f;
+}
+
+const TMapViewInitialValues& TMapViewInitialValues::Default() {
+    static const TMapViewInitialValues record;
+    return record;
+}
+
+void CentredClientRect(const ClientRect& client, ClientRect* centred, int32_t* halfWidth, int32_t* halfHeight) {
+    const int32_t h = (client.right - client.left + 1) / 2;
+    const int32_t v = (client.bottom - client.top) / 2;
+    if (centred) *centred = ClientRect{client.left - h, v - client.bottom, client.right - h, v - client.top};
+    if (halfWidth) *halfWidth = h;
+    if (halfHeight) *halfHeight = v;
+}
+
+MapView::MapView()
+    : colourMap_(1024), classFilter_(228, 0), viewingGroupLock_(std::make_unique<ordan::util::CritSection>()) {
+    for (int i = 0; i < 1024; ++i) colourMap_[i] = static_cast<int16_t>(i);
+    const double today = TodayOleDate();
+    dateLast_ = today;
+    dateFirst_ = today - 84;
+    reviewStart_ = reviewEnd_ = today;
+    // The standard display: base and standard groups on, "other" off.
+    viewingGroups_.id = 0;
+    viewingGroups_.BuildDefaultTree();
+    viewingGroups_.SwitchOn(10000, true, false);
+    viewingGroups_.SwitchOn(20000, true, false);
+    viewingGroups_.SwitchOff(30000, true, false);
+}
+
+MapView::~MapView() {
+    UnInit();
+    front_.EndPaint();
+    back_.EndPaint();
+    decoration_.EndPaint();
+    mainFilter_ = nullptr;
+    lightsFilter_ = nullptr;
+    thirdFilter_ = nullptr;
+}
+
+// ---- identity -----------------------------------------------------------------
+
+HRESULT MapView::QueryInterface(const GUID& iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IUnknown::kIID || iid == IGeoDatabaseQueryFilter::kIID) {
+        AddRef();
+        *out = static_cast<IGeoDatabaseQueryFilter*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+// The owner deletes the view; counts never destroy it.
+uint32_t MapView::AddRef() { return refCount_.fetch_add(1) + 1; }
+uint32_t MapView::Release() { return refCount_.fetch_sub(1) - 1; }
+
+HRESULT MapView::Filter(int32_t, IGeoObject* object, int32_t* decision) { return FilterObject(object, decision); }
+
+// ---- notification ----------------------------------------------------------------
+
+void MapView::SetNotify(MapViewNotify notify) { notify_ = std::move(notify); }
+
+void MapView::Log(int32_t value, const std::string& text) const {
+    if (notify_) {
+        try {
+            notify_(kMapNotifyLog, value, nullptr, 0, text);
+        } catch (...) {
+        }
+    }
+}
+
+// Lines of Init, UnInit and the query building also go to the debug output.
+void MapView::LogDebug(int32_t value, const std::string& text) const {
+    Log(value, text);
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// ---- life cycle ---------------------------------------------------------------------
+
+int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitialValues* monitor) {
+    LogDebug(0, "<MapView::Init> Starting");
+    kind_ = kind;
+    window_ = window;
+    if (initialised_) {
+        LogDebug(0, "<MapView::Init> Already Initialized, completed");
+        return 1;
+    }
+    struct Step {
+        const char* label;
+        bool ok;
+    };
+    const Step steps[] = {
+        {"GeoCanvas.GeoProjection", SUCCEEDED(CreateGeoProjection(canvasProjection_.Put()))},
+        {"GeoProjection", SUCCEEDED(CreateGeoProjection(drawProjection_.Put()))},
+        {"GeoProjection2", SUCCEEDED(CreateGeoProjection(fitProjection_.Put()))},
+        {"Canvas.MapViewport", SUCCEEDED(CreateMapViewport(canvasViewport_.Put()))},
+        {"MapViewport", SUCCEEDED(CreateMapViewport(drawViewport_.Put()))},
+    };
+    for (const Step& s : steps) {
+        if (!s.ok) {
+            LogDebug(0, std::string("<MapView::Init> Exception (") + s.label + "), starting UnInit");
+            UnInit();
+            return 0;
+        }
+    }
+    canvas_ = GeoCanvas{};
+    canvas_.projection = canvasProjection_.Get();
+    canvas_.viewport = canvasViewport_.Get();
+    try {
+        ApplyInitialView(TMapViewInitialValues::Default());
+        ApplyDisplayParamsToTable(TMapViewInitialValues::Default().displayParams);
+        TGeoProjectionInit read;
+        if (SUCCEEDED(canvasProjection_->GetInit(&read))) static_cast<TGeoProjectionInit&>(*this) = read;
+        int32_t ppm = 0;
+        if (monitor) {
+            ppm = MonitorPixelsPerMetre(monitor->monitorDiagonal, monitor->aspectWidth, monitor->aspectHeight,
+                                        monitor->pixelsWide);
+        } else {
+            const int32_t screenWidth = window_ ? std::max(window_->GetClientRect().Width(), 1) : 1600;
+            ppm = static_cast<int32_t>(std::lround(static_cast<double>(screenWidth) * 10000.0 / 3238.0));
+        }
+        pixelsPerMetreX = pixelsPerMetreY = ppm;
+        queryLock_ = std::make_unique<ordan::util::CritSection>();
+        sceneSwapLock_ = std::make_unique<ordan::util::CritSection>();
+        routeLegLock_ = std::make_unique<ordan::util::CritSection>();
+        ownShipResultLock_ = std::make_unique<ordan::util::CritSection>();
+        routeResultLock_ = std::make_unique<ordan::util::CritSection>();
+        routeDangerLock_ = std::make_unique<ordan::util::CritSection>();
+        if (kind_ == kMapViewOverview) {
+            alarmListOverlay_ = true;
+            routeOverlay_ = false;
+            datasetClipping_ = false;
+        }
+        UpdateProjection();
+    } catch (...) {
+        LogDebug(0, "<MapView::Init> Exception (other), starting UnInit");
+        UnInit();
+        return 0;
+    }
+    initialised_ = true;
+    LogDebug(0, "<MapView::Init> Completed successfully");
+    return 1;
+}
+
+void MapView::UnInit() {
+    LogDebug(0, "<MapView::UnInit> Starting");
+    composition_ = QImage();
+    // Workers first: nothing below may be freed while a thread still uses it.
+    StopBackgroundDraw();
+    if (thread_) thread_->Join();
+    thread_.reset();
+    if (dangerPlugin_) {
+        try {
+            dangerPlugin_->Stop(*this);
+        } catch (...) {
+            LogDebug(0, "<MapView::UnInit> Danger check stop exception");
+        }
+    }
+    palette_.reset();
+    databases_.clear();
+    symbs_.clear();
+    threadDraw_ = nullptr;
+    threadProjection_ = nullptr;
+    threadViewport_ = nullptr;
+    libraryDraw_ = nullptr;
+    library_ = nullptr;
+    presentation_ = nullptr;
+    secondPresentation_ = nullptr;
+    front_.displayList = nullptr;
+    back_.displayList = nullptr;
+    front_.drawnRecord = nullptr;
+    back_.drawnRecord = nullptr;
+    canvas_ = GeoCanvas{};
+    canvasProjection_ = nullptr;
+    drawProjection_ = nullptr;
+    fitProjection_ = nullptr;
+    canvasViewport_ = nullptr;
+    drawViewport_ = nullptr;
+    queryLock_.reset();
+    sceneSwapLock_.reset();
+    routeLegLock_.reset();
+    ownShipResultLock_.reset();
+    routeResultLock_.reset();
+    routeDangerLock_.reset();
+    initialised_ = false;
+    attached_ = false;
+}
+
+void MapView::ApplyInitialView(const TMapViewInitialValues& v) {
+    std::lock_guard lock(stateMutex_);
+    scale = static_cast<uint32_t>(std::clamp(v.scale, 1.0, 500000000.0));
+    scaleD_ = scale;
+    centreLon = v.centreLon;
+    centreLat = v.centreLat;
+    param1 = v.projectionParam1;
+    param2 = v.projectionParam2;
+    dataScale_ = static_cast<uint32_t>(std::max(v.dataScale, 0));
+    rotation_ = std::fmod(v.rotation, 360.0);
+    if (rotation_ < 0) rotation_ += 360.0;
+    anchor_ = GeoPoint{centreLon, centreLat};
+    if (canvasProjection_) {
+        const TGeoProjectionInit& self = *this;
+        canvasProjection_->SetInit(&self);
+    }
+    if (canvasViewport_) canvasViewport_->SetRotation(rotation_);
+}
+
+int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
+    if (!v) return 1;
+    BeginUpdate();
+    ApplyInitialView(*v);
+    if (initialised_) {
+        const int32_t ppm = MonitorPixelsPerMetre(v->monitorDiagonal, v->aspectWidth, v->aspectHeight, v->pixelsWide);
+        if (ppm > 0) pixelsPerMetreX = pixelsPerMetreY = ppm;
+    }
+    ApplyDisplayParamsToTable(v->displayParams);
+    uint8_t flags[9] = {0, static_cast<uint8_t>(v->displayFlagC != 0), static_cast<uint8_t>(v->displayFlagD == 0),
+                        static_cast<uint8_t>(v->displayFlagA != 0), static_cast<uint8_t>(v->displayFlagB != 0),
+                        0, 0, 0, 0};
+    SetDisplayFlags(flags);
+    groundingMask_ = v->groundingHighlightMask;
+    routeMask_ = v->routeHighlightMask;
+    presentationName_ = v->presentationName;
+    UpdateProjection();
+    initialValuesApplied_ = true;
+    if (readyEvent_) readyEvent_->Set();
+    EndUpdate(false);
+    return 0;
+}
+
+// ---- kernel objects and options ---------------------------------------------------
+
+HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
+    try {
+        switch (kind) {
+            case 3: {
+                ComPtr<IPresentationLibrary> lib;
+                if (object && FAILED(object->QueryInterface(IPresentationLibrary::kIID, reinterpret_cast<void**>(lib.Put()))))
+                    return E_INVALIDARG;
+                BeginUpdate();
+                libraryDraw_ = nullptr;
+                library_ = lib;
+                if (library_) {
+                    ComPtr<IGeoDraw> draw;
+                    if (SUCCEEDED(library_->GetDrawObject(draw.Put()))) libraryDraw_ = draw;
+                }
+                canvas_.draw = libraryDraw_.Get();
+                EndUpdate(false);
+                return S_OK;
+            }
+            case 4: {
+                ComPtr<IUnknown> held;
+                if (object) {
+                    ComPtr<IGeoPresentation> p;
+                    if (FAILED(object->QueryInterface(IGeoPresentation::kIID, reinterpret_cast<void**>(p.Put()))))
+                        return E_INVALIDARG;
+                    held = ComPtr<IUnknown>(object);
+                }
+                BeginUpdate();
+                presentation_ = held;
+                if (object) AddTopicPresentation(object);
+                EndUpdate(false);
+                return S_OK;
+            }
+            case 5: {
+                ComPtr<IUnknown> held;
+                if (object) {
+                    ComPtr<IGeoPresentation> p;
+                    if (FAILED(object->QueryInterface(IGeoPresentation::kIID, reinterpret_cast<void**>(p.Put()))))
+                        return E_INVALIDARG;
+                    held = ComPtr<IUnknown>(object);
+                }
+                secondPresentation_ = held;
+                LoadColourMap(secondPresentation_.Get());
+                return S_OK;
+            }
+            case 8: {
+                ComPtr<IGeoProjection> p;
+                if (object && FAILED(object->QueryInterface(IGeoProjection::kIID, reinterpret_cast<void**>(p.Put()))))
+                    return E_INVALIDARG;
+                canvasProjection_ = p;
+                canvas_.projection = canvasProjection_.Get();
+                return S_OK;
+            }
+            default:
+                return E_INVALIDARG;
+        }
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    IUnknown* object = nullptr;
+    switch (kind) {
+        case 3: object = library_.Get(); break;
+        case 4: object = presentation_.Get(); break;
+        case 5: object = secondPresentation_.Get(); break;
+        case 8: object = canvasProjection_.Get(); break;
+        case 13: object = front_.displayList.Get(); break;
+        case 17: object = threadDraw_ ? static_cast<IUnknown*>(threadDraw_.Get()) : libraryDraw_.Get(); break;
+        case 18: object = canvasViewport_.Get(); break;
+        case 23: object = threadProjection_.Get(); break;
+        case 24: object = threadViewport_.Get(); break;
+        default: return E_NOINTERFACE;
+    }
+    if (!object) return E_NOINTERFACE;
+    object->AddRef();
+    *out = object;
+    return S_OK;
+}
+
+HRESULT MapView::SetOption(int32_t kind, int32_t value) {
+    switch (kind) {
+        case 7:
+        case 9:
+            // The own-ship worker belongs to the danger checks; they take it from here.
+            return S_OK;
+        case 11:
+            if (value)
+                StartBackgroundDraw();
+            else
+                StopBackgroundDraw();
+            return S_OK;
+        default:
+            return E_INVALIDARG;
+    }
+}
+
+int32_t MapView::SetPixelDensity(int32_t across, int32_t down) {
+    BeginUpdate();
+    {
+        std::lock_guard lock(stateMutex_);
+        pixelsPerMetreX = across;
+        pixelsPerMetreY = down;
+    }
+    UpdateProjection();
+    EndUpdate(false);
+    return 0;
+}
+
+// ---- view limits ---------------------------------------------------------------------
+
+void MapView::UpdateProjection() {
+    std::lock_guard lock(stateMutex_);
+    ApplyViewLimits();
+    scaleD_ = scale;
+}
+
+// Scale within 25 .. 500,000,000; the window must not show beyond 85 degrees
+// of latitude nor more than one world width.
+void MapView::ApplyViewLimits() {
+    scale = std::clamp<uint32_t>(scale, 25u, 500000000u);
+    const ClientRect client = WindowClient();
+    const double ppm = pixelsPerMetreX > 0 ? pixelsPerMetreX : 3780.0;
+    const int32_t width = std::max(client.Width(), 1);
+    const int32_t height = std::max(client.Height(), 1);
+    // One world width: the equator's length at this scale must fill the window.
+    constexpr double kEquatorMetres = 40075016.686;
+    const double worldPixels = kEquatorMetres / scale * ppm;
+    if (worldPixels < width) {
+        scale = static_cast<uint32_t>(std::clamp(kEquatorMetres * ppm / width, 25.0, 500000000.0));
+    }
+    // Keep the visible latitudes within 85 degrees: pull the centre back.
+    const double halfHeightMetres = height / 2.0 / ppm * scale;  // on the chart at the centre latitude
+    const double maxMercY = std::log(std::tan(M_PI / 4 + deg2rad(85.0) / 2));
+    const double radius = kEquatorMetres / (2 * M_PI);
+    const double halfSpan = halfHeightMetres / radius;  // in Mercator y of the equator's scale
+    double lat = nrm2deg(centreLat);
+    double y = std::log(std::tan(M_PI / 4 + deg2rad(lat) / 2));
+    const double limit = std::max(maxMercY - halfSpan * std::cos(deg2rad(lat)), 0.0);
+    if (std::fabs(y) > limit) {
+        y = std::copysign(limit, y);
+        lat = rad2deg(2 * std::atan(std::exp(y)) - M_PI / 2);
+        centreLat = deg2nrm(lat);
+    }
+}
+
+ClientRect MapView::WindowClient() const { return window_ ? window_->GetClientRect() : ClientRect{}; }
+
+// ---- overlay hooks and flags ------------------------------------------------------------
+
+void MapView::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) { overlayHooks_ = std::move(hooks); }
+void MapView::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
+void MapView::SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin) { dangerPlugin_ = std::move(plugin); }
+
+void MapView::SetRadarOverlay(int32_t on) {
+    radarOverlay_ = on != 0;
+    routeOverlay_ = false;
+    alarmListOverlay_ = false;
+}
+
+int32_t MapView::SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double) {
+    if (!IsReady() || !canvasProjection_ || !thread_) return 1;
+    BeginUpdate();
+    ownShip_ = GeoPoint{lon, lat};
+    if (speed > 0.2) ownShipCourse_ = course;
+    ownShipSpeed_ = speed;
+    ownShipChartSelection_ = chartSelection != 0;
+    ownShipSet_ = true;
+    EndUpdate(false);
+    return 0;
+}
+
+void MapView::ClearOwnShip() {
+    const bool was = ownShipSet_;
+    ownShipSet_ = false;
+    if (was) {
+        BeginUpdate();
+        EndUpdate(false);
+    }
+}
+
+void MapView::SetHighlightMasks(int32_t groundingMask, int32_t routeMask) {
+    const bool changed = routeMask != routeMask_;
+    groundingMask_ = groundingMask;
+    routeMask_ = routeMask;
+    if (IsReady() && changed) Redraw();
+}
+
+void MapView::SetDangerOverlays(uint8_t routeOverlay, uint8_t alarmListOverlay) {
+    // While the radar overlay shows, both danger overlays stay off.
+    routeOverlay_ = !radarOverlay_ && routeOverlay != 0;
+    alarmListOverlay_ = !radarOverlay_ && alarmListOverlay != 0;
+    if (IsReady()) Redraw();
+}

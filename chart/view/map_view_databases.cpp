@@ -1,0 +1,301 @@
+// The view's chart databases in draw order, its presentations and palette,
+// and the kernel queries built from them for a drawing pass or a search.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "chart/view/map_view.h"
+
+using namespace chartkernel;
+
+int32_t ScaleToUsageBand(uint32_t s) {
+    if (s >= 5000001u) return 7;
+    if (s >= 1500001u) return 8;
+    if (s >= 500001u) return 1;
+    if (s >= 150001u) return 2;
+    if (s >= 50001u) return 3;
+    if (s >= 15001u) return 4;
+    if (s >= 5001u) return 5;
+    return 6;
+}
+
+namespace {
+
+bool NamePresent(const std::vector<TMapViewDatabase>& list, const char* name) {
+    return std::any_of(list.begin(), list.end(), [&](const TMapViewDatabase& r) { return r.name == name; });
+}
+
+// Other databases first (the latest added first), then the products in a
+// fixed order.
+size_t DrawOrderIndex(const std::vector<TMapViewDatabase>& list, const std::string& name) {
+    const size_t n = list.size();
+    const size_t caes = NamePresent(list, "CAES"), encPlus = NamePresent(list, "ENC+"),
+                 primar = NamePresent(list, "JeppesenPRIMAR"), professional = NamePresent(list, "Professional+");
+    if (name == "CAES") return n;
+    if (name == "ENC+") return n - caes;
+    if (name == "JeppesenPRIMAR") return n - caes - encPlus;
+    if (name == "Professional+") return n - caes - encPlus - primar;
+    if (name == "World") return n - caes - encPlus - primar - professional;
+    return 0;
+}
+
+bool GuidFromText(const std::string& text, GUID* out) {
+    unsigned a = 0, b = 0, c = 0, d[8]{};
+    if (std::sscanf(text.c_str(), "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &a, &b, &c, &d[0], &d[1], &d[2], &d[3],
+                    &d[4], &d[5], &d[6], &d[7]) != 11)
+        return false;
+    out->Data1 = a;
+    out->Data2 = static_cast<uint16_t>(b);
+    out->Data3 = static_cast<uint16_t>(c);
+    for (int i = 0; i < 8; ++i) out->Data4[i] = static_cast<uint8_t>(d[i]);
+    return true;
+}
+
+}  // namespace
+
+HRESULT MapView::AddDatabase(const TMapViewDatabase& record) {
+    if (!record.database && !record.databaseInfo) return E_INVALIDARG;
+    BeginUpdate();
+    {
+        ordan::util::cLock lock(queryLock_.get());
+        databases_.erase(std::remove_if(databases_.begin(), databases_.end(),
+                                        [&](const TMapViewDatabase& r) { return r.name == record.name; }),
+                         databases_.end());
+        TMapViewDatabase added = record;
+        added.datasetFilter = nullptr;
+        ComPtr<IUnknown> filter;
+        if (SUCCEEDED(CreateInstance(CLSID_GeoDataSetFilter, IUnknown::kIID, reinterpret_cast<void**>(filter.Put()))))
+            added.datasetFilter = filter;
+        const size_t n = databases_.size();
+        const size_t at = std::min(DrawOrderIndex(databases_, record.name), n);
+        databases_.insert(databases_.begin() + static_cast<std::ptrdiff_t>(at), added);
+        if (n == 0 && !mainFilter_) {
+            auto make = [&](ComPtr<IViewingGroupFilter>* out) {
+                ComPtr<IViewingGroupFilter> f;
+                if (FAILED(CreateViewingGroupFilter(f.Put())) || !f) return;
+                if (FAILED(f->Init(added.database ? added.database.Get() : added.databaseInfo.Get()))) return;
+                f->Reset();
+                *out = f;
+            };
+            make(&mainFilter_);
+            make(&lightsFilter_);
+            make(&thirdFilter_);
+            if (lightsFilter_) {
+                lightsFilter_->Switch(0, 10000, 4);
+                lightsFilter_->Switch(1, 27070, 0);
+            }
+            if (thirdFilter_) {
+                thirdFilter_->Switch(0, 10000, 4);
+                for (int32_t g : {12410, 14010, 14050, 24020, 34050, 34051, 33020}) thirdFilter_->Switch(1, g, 0);
+            }
+        }
+        UpdateDatabaseMix();
+        std::lock_guard state(stateMutex_);
+        databaseCountForScene_ = databases_.size();
+    }
+    EndUpdate(false);
+    return S_OK;
+}
+
+HRESULT MapView::RemoveDatabase(const TMapViewDatabase& record) {
+    BeginUpdate();
+    HRESULT hr = E_FAIL;
+    try {
+        ordan::util::cLock lock(queryLock_.get());
+        auto it = std::find_if(databases_.begin(), databases_.end(),
+                               [&](const TMapViewDatabase& r) { return r.name == record.name; });
+        if (it != databases_.end()) {
+            databases_.erase(it);
+            hr = S_OK;
+        }
+        UpdateDatabaseMix();
+        std::lock_guard state(stateMutex_);
+        databaseCountForScene_ = databases_.size();
+    } catch (...) {
+        hr = E_UNEXPECTED;
+    }
+    EndUpdate(false);
+    return hr;
+}
+
+void MapView::UpdateDatabaseMix() {
+    databaseMix_ = false;
+    if (databases_.size() < 2) return;
+    for (const auto& r : databases_) {
+        if (r.hasEnc != databases_.front().hasEnc) {
+            databaseMix_ = true;
+            return;
+        }
+    }
+}
+
+HRESULT MapView::AddTopicPresentation(IUnknown* object) {
+    if (!object) return E_INVALIDARG;
+    ComPtr<ITopicPresentation> topic;
+    if (FAILED(object->QueryInterface(ITopicPresentation::kIID, reinterpret_cast<void**>(topic.Put()))) || !topic)
+        return E_INVALIDARG;
+    std::string name, classText;
+    if (FAILED(topic->GetName(&name)) || FAILED(topic->GetClassText(&classText))) return E_INVALIDARG;
+    GUID clsid{};
+    if (!GuidFromText(classText, &clsid)) return E_INVALIDARG;
+    {
+        ordan::util::cLock lock(queryLock_.get());
+        auto it = std::find_if(symbs_.begin(), symbs_.end(),
+                               [&](const TMapViewSymb& s) { return std::memcmp(&s.clsid, &clsid, sizeof(GUID)) == 0; });
+        if (it != symbs_.end()) symbs_.erase(it);
+        symbs_.push_back(TMapViewSymb{ComPtr<IUnknown>(object), name, clsid});
+    }
+    BeginUpdate();
+    EndUpdate(false);
+    return S_OK;
+}
+
+int32_t MapView::ReleasePresentations() {
+    ordan::util::cLock lock(queryLock_.get());
+    symbs_.clear();
+    presentation_ = nullptr;
+    secondPresentation_ = nullptr;
+    return 0;
+}
+
+HRESULT MapView::SetPalette(const PaletteHandle& palette, int32_t scheme) {
+    if (!palette || palette->entries.empty()) return E_INVALIDARG;
+    BeginUpdate();
+    {
+        std::lock_guard lock(stateMutex_);
+        palette_ = std::make_shared<ChartPalette>(*palette);
+        paletteScheme_ = scheme;
+        if (scheme == 0)
+            kernelPalette_ = 0;
+        else if (scheme == 1 || scheme == 3)
+            kernelPalette_ = 3;
+        else if (scheme == 2 || scheme == 4)
+            kernelPalette_ = 4;
+    }
+    SetKernelProperty(dispprop::kPalette, Variant::I4(kernelPalette_));
+    LoadColourMap(secondPresentation_.Get());
+    EndUpdate(false);
+    return S_OK;
+}
+
+void MapView::LoadColourMap(IUnknown* second) {
+    std::vector<int16_t> map(1024);
+    for (int i = 0; i < 1024; ++i) map[i] = static_cast<int16_t>(i);
+    if (second) {
+        ComPtr<IColorTable> table;
+        if (SUCCEEDED(second->QueryInterface(IColorTable::kIID, reinterpret_cast<void**>(table.Put()))) && table) {
+            int32_t count = 0;
+            if (SUCCEEDED(table->GetCount(&count)) && count > 0 && count <= 65536) {
+                std::vector<int16_t> read(static_cast<size_t>(count));
+                if (SUCCEEDED(table->GetIndexMap(count, read.data()))) map = std::move(read);
+            }
+        }
+    }
+    colourMap_ = std::move(map);
+}
+
+// ---- queries ------------------------------------------------------------------------
+
+HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& screen, GeoCanvas* canvas, int32_t mode,
+                               bool* outFlag) {
+    if (!queries || !canvas || !canvas->projection) return E_INVALIDARG;
+    ordan::util::cLock lock(queryLock_.get());
+    if (outFlag) *outFlag = false;
+    if (!databases_.empty()) {
+        const PlaneRect plane{static_cast<double>(screen.left), static_cast<double>(screen.top),
+                              static_cast<double>(screen.right), static_cast<double>(screen.bottom)};
+        GeoRect rect = kWholeWorldGeoRect;
+        canvas->projection->PlaneRectToGeo(&plane, &rect, 1);
+        GeoCover area;
+        GeoCover__asn_GeoRect(&area, rect);
+        if (mode == 1) lastQueryRect_ = rect;
+        TGeoProjectionInit init;
+        canvas->projection->GetInit(&init);
+        const uint32_t h = init.scale;
+        uint32_t f = h;
+        int32_t c = -1, d = 0;
+        if (dataScale_ != 0) {
+            f = dataScale_;
+            c = static_cast<int32_t>(dataScale_);
+            d = ScaleToUsageBand(dataScale_);
+        }
+        const uint32_t m = static_cast<uint32_t>(f * 0.8333333333333334);
+        const int32_t flags = mode == 0 ? 0 : 1;
+        const bool lights = mode == 3, mode2 = mode == 2;
+        for (const TMapViewDatabase& record : databases_) {
+            ComPtr<IGeoDatabase> database;
+            if (!record.database ||
+                FAILED(record.database->QueryInterface(IGeoDatabase::kIID, reinterpret_cast<void**>(database.Put()))))
+                continue;
+            IGeoDatabaseQuery* query = nullptr;
+            if (FAILED(database->CreateQuery(&query)) || !query) continue;
+            if (SUCCEEDED(SetupQuery(query, record, area, m, f, c, d, flags, lights, mode2))) queries->AddQuery(query);
+        }
+        GeoCover__clear(&area);
+    }
+    return queries->QueryCount() > 0 ? S_OK : E_NOINTERFACE;
+}
+
+HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& record, const GeoCover& area,
+                            uint32_t queryScale, uint32_t baseScale, int32_t overrideScale, int32_t overrideBand,
+                            int32_t flags, bool lightsMode, bool mode2) {
+    if (!query) return E_POINTER;
+    ComPtr<IGeoProperties> props;
+    if (SUCCEEDED(query->QueryInterface(IGeoProperties::kIID, reinterpret_cast<void**>(props.Put()))) && props) {
+        uint32_t queryMode = 514;
+        if (databaseMix_)
+            queryMode = (record.hasEnc || baseScale <= 5000000u) ? 530 : 514;
+        else
+            queryMode = record.hasEnc ? 530 : 514;
+        props->SetProperty(0, Variant::UI4(queryMode));
+    }
+    HRESULT hr = S_OK;
+    if (lightsMode && lightsFilter_)
+        hr = lightsFilter_->AttachToQuery(query);
+    else if (mode2 && thirdFilter_)
+        hr = thirdFilter_->AttachToQuery(query);
+    else if (mainFilter_)
+        hr = mainFilter_->AttachToQuery(query);
+    if (classFilterActive_ || supplementaryProducts_) query->SetFilter(this);
+    if (SUCCEEDED(hr)) {
+        const uint32_t o = dataScale_;
+        if (o == 0)
+            hr = query->SetArea(area, queryScale, baseScale, overrideScale);
+        else if (o >= 7200002u)
+            hr = query->SetArea(area, queryScale, o, static_cast<int32_t>(o));
+        else if (o > 1000000u || overrideBand <= 1)
+            hr = query->SetAreaBands(area, overrideBand, overrideBand, overrideBand);
+        else
+            hr = query->SetAreaBands(area, overrideBand, overrideBand - 1, overrideBand);
+    }
+    if (SUCCEEDED(hr) && !(flags & 1)) hr = query->Execute();
+    if (FAILED(hr)) {
+        query->Close();
+        query->Release();
+    }
+    return hr;
+}
+
+int32_t MapView::ReleaseQueries(TMapViewQueries* queries, bool keep, IViewingGroupFilter* filter) {
+    if (!queries) return 0;
+    ordan::util::cLock lock(queryLock_.get());
+    queries->Clear(!keep, filter);
+    return 0;
+}
+
+int32_t MapView::ReleaseQueryArray(IGeoDatabaseQuery** queries, int32_t count, bool skip, IViewingGroupFilter* filter) {
+    if (skip || count <= 0 || !queries) return 0;
+    ordan::util::cLock lock(queryLock_.get());
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            if (!queries[i]) continue;
+            if (filter) filter->DetachFromQuery(queries[i]);
+            queries[i]->Close();
+            queries[i]->Release();
+            queries[i] = nullptr;
+        }
+    } catch (...) {
+    }
+    return 0;
+}

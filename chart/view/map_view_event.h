@@ -1,0 +1,41 @@
+#pragma once
+
+// A manual-reset event: stays set until reset; waiting on a set event
+// returns at once.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+class MapViewEvent {
+public:
+    void Set() {
+        {
+            std::lock_guard lock(mutex_);
+            set_ = true;
+        }
+        cv_.notify_all();
+    }
+    void Reset() {
+        std::lock_guard lock(mutex_);
+        set_ = false;
+    }
+    bool IsSet() const {
+        std::lock_guard lock(mutex_);
+        return set_;
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return set_; });
+    }
+    // True when the event was set within the time.
+    bool WaitFor(int milliseconds) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return set_; });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    bool set_ = false;
+};

@@ -1,0 +1,460 @@
+// The background drawing thread, the update counter and the scenes: the
+// thread draws into the back scene and swaps it to the front when it still
+// describes what the view shows; the window only copies the front scene.
+
+#include "chart/view/map_view_thread.h"
+
+#include <QPainter>
+#include <chrono>
+#include <stdexcept>
+
+#include "chart/view/map_view.h"
+#include "chart/view/map_view_event.h"
+
+using namespace chartkernel;
+
+// ---- thread object ------------------------------------------------------------
+
+MapBGDrawThread::MapBGDrawThread(MapView* view) : view_(view) {}
+
+MapBGDrawThread::~MapBGDrawThread() { Join(); }
+
+bool MapBGDrawThread::Start() {
+    try {
+        thread_ = std::thread([this] { Execute(); });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MapBGDrawThread::WaitFinished(int milliseconds) {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return finished_; });
+}
+
+void MapBGDrawThread::Join() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void MapBGDrawThread::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    cv_.notify_all();
+}
+
+// A body that failed while the view still wants drawing runs again after a
+// pause, at most kMaxThreadRestarts times, so a persistent kernel failure
+// neither spins the processor nor stops the chart after one hiccup.
+void MapBGDrawThread::Execute() {
+    try {
+        if (view_) {
+            for (;;) {
+                view_->BK_Execute();
+                if (!view_->run_.load() || !view_->crashed_.load()) break;
+                if (view_->threadRestarts_.load() >= static_cast<uint32_t>(MapView::kMaxThreadRestarts)) {
+                    view_->Log(1, "<MapView::BK_Execute> Restart limit reached, drawing stopped");
+                    break;
+                }
+                {
+                    std::unique_lock lock(mutex_);
+                    cv_.wait_for(lock, std::chrono::milliseconds(MapView::kThreadRestartDelayMs), [this] { return woken_; });
+                    woken_ = false;
+                }
+                if (!view_->run_.load()) break;
+                view_->crashed_.store(false);
+                view_->threadRestarts_.fetch_add(1);
+            }
+        }
+    } catch (...) {
+    }
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    cv_.notify_all();
+}
+
+// ---- draw-stage events ---------------------------------------------------------------
+
+namespace {
+
+class MapViewStageSink final : public ObjectBase<MapViewStageSink, IGeoDrawEvents> {
+public:
+    MapViewStageSink(MapView* view, std::shared_ptr<MapViewOverlayHooks> hooks) : view_(view), hooks_(std::move(hooks)) {}
+    HRESULT Invoke(int32_t eventId, const Variant* args, int32_t argCount) override {
+        if (!view_ || !hooks_) return S_OK;
+        if (eventId == kDrawEventEnd) return S_OK;
+        if (eventId != kDrawEventStage) return E_INVALIDARG;
+        if (!args || argCount < 2) return E_INVALIDARG;
+        int32_t handle = 0, stage = 0;
+        if (!args[0].ToInt32(&handle) || !args[1].ToInt32(&stage)) return E_INVALIDARG;
+        QPainter* dc = DrawContextFromHandle(handle);
+        if (!dc) return S_OK;
+        try {
+            hooks_->OnDrawStage(*view_, *dc, stage);
+        } catch (...) {
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+
+private:
+    MapView* view_;
+    std::shared_ptr<MapViewOverlayHooks> hooks_;
+};
+
+}  // namespace
+
+// ---- start and stop ---------------------------------------------------------------------
+
+bool MapView::StartBackgroundDraw() {
+    if (thread_) return false;
+    redrawEvent_ = std::make_unique<MapViewEvent>();
+    readyEvent_ = std::make_unique<MapViewEvent>();
+    // Initial values already applied (the manager applies them after the
+    // start in the usual order): the thread may draw at once.
+    thread_ = std::make_unique<MapBGDrawThread>(this);
+    stopping_.store(false);
+    crashed_.store(false);
+    threadRestarts_.store(0);
+    if (initialValuesApplied_) readyEvent_->Set();
+    if (!thread_->Start()) {
+        thread_.reset();
+        redrawEvent_.reset();
+        readyEvent_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool MapView::StopBackgroundDraw() {
+    if (!thread_) return false;
+    run_.store(false);
+    if (readyEvent_) readyEvent_->Set();
+    if (redrawEvent_) redrawEvent_->Set();
+    stopping_.store(true);  // running queries are stopped through the filter
+    thread_->Wake();
+    if (!thread_->WaitFinished(5000)) {
+        Log(1, "<MapView::StopBackgroundDraw> Thread still drawing after 5000 ms, waiting for it");
+    }
+    // Joined before the events and the kernel objects go: a pass still
+    // running must never touch freed objects.
+    thread_->Join();
+    thread_.reset();
+    redrawEvent_.reset();
+    readyEvent_.reset();
+    return true;
+}
+
+// ---- update counter ------------------------------------------------------------------------
+
+int32_t MapView::BeginUpdate() {
+    updateCount_.fetch_add(1);
+    return 0;
+}
+
+int32_t MapView::EndUpdate(bool noRedraw) {
+    int32_t count = updateCount_.load();
+    do {
+        if (count <= 0) return 1;
+    } while (!updateCount_.compare_exchange_weak(count, count - 1));
+    if (noRedraw) return 0;
+    {
+        ordan::util::cLock lock(sceneSwapLock_.get());
+        front_.MarkStale();
+    }
+    if (count - 1 != 0) return 0;
+    dateObjectsShown_.store(0);
+    if (redrawEvent_) redrawEvent_->Set();
+    return 0;
+}
+
+void MapView::Redraw() {
+    if (!initialised_ || !attached_) return;
+    BeginUpdate();
+    EndUpdate(false);
+}
+
+// ---- state snapshot -----------------------------------------------------------------------
+
+MapView::ViewState MapView::Snapshot() const {
+    std::lock_guard lock(stateMutex_);
+    ViewState s;
+    s.init = *this;
+    s.rotation = rotation_;
+    s.palette = palette_.get();
+    s.databaseCount = static_cast<int32_t>(databaseCountForScene_);
+    return s;
+}
+
+bool MapView::SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewState& s) {
+    return scene.Matches(client.left, client.top, client.right, client.bottom, GeoPoint{s.init.centreLon, s.init.centreLat},
+                         s.init.scale, s.rotation, static_cast<uint32_t>(s.init.pixelsPerMetreX), s.palette,
+                         s.databaseCount);
+}
+
+bool MapView::FrontMatches(const ClientRect& client) const {
+    const ViewState s = Snapshot();
+    ordan::util::cLock lock(sceneSwapLock_.get());
+    return SceneMatchesState(front_, client, s);
+}
+
+// ---- thread body -------------------------------------------------------------------------------
+
+int32_t MapView::BK_Execute() {
+    GeoCanvas canvas{};
+    run_.store(true);
+    Log(0, "<MapView::BK_Execute> BK_Execute started");
+    if (readyEvent_) readyEvent_->Wait();
+    try {
+        if (!run_.load()) {
+            Log(1, "<MapView::BK_Execute> Terminated");
+            return 0;
+        }
+        ComPtr<IGeoProjection> projection;
+        ComPtr<IMapViewport> viewport;
+        TGeoProjectionInit probe;
+        if (FAILED(CreateGeoProjection(projection.Put())) || !projection || FAILED(projection->GetInit(&probe)) ||
+            FAILED(CreateMapViewport(viewport.Put())) || !viewport) {
+            throw std::runtime_error("kernel objects");
+        }
+        threadProjection_ = projection;
+        threadViewport_ = viewport;
+        canvas.projection = projection.Get();
+        canvas.viewport = viewport.Get();
+        threadCanvas_ = &canvas;
+        Log(1, "<MapView::BK_Execute> Entering main loop");
+        ComPtr<MapViewStageSink> sink;
+        uint32_t cookie = 0;
+        while (run_.load()) {
+            drawing_.store(false);
+            redrawEvent_->Wait();
+            if (!run_.load()) break;
+            if (!threadDraw_) {
+                ordan::util::cLock lock(queryLock_.get());
+                if (library_) {
+                    ComPtr<IGeoDraw> draw;
+                    if (library_->GetDrawObject(draw.Put()) == S_OK) {
+                        threadDraw_ = draw;
+                        canvas.draw = threadDraw_.Get();
+                        sink = nullptr;
+                    }
+                }
+            }
+            auto hooks = overlayHooks_;
+            if (sink && !hooks) {
+                if (threadDraw_) threadDraw_->Unadvise(cookie);
+                sink = nullptr;
+            }
+            if (!sink && hooks && threadDraw_) {
+                sink = MapViewStageSink::Create(this, hooks);
+                if (FAILED(threadDraw_->Advise(sink.Get(), &cookie))) sink = nullptr;
+            }
+            drawing_.store(true);
+            redrawEvent_->Reset();
+            passCount_.fetch_add(1);
+
+            ViewState state = Snapshot();
+            TGeoProjectionInit init = state.init;
+            init.param1 = 2000;
+            init.param2 = 2000;
+            projection->SetInit(&init);
+            projection->GetInit(&init);
+            viewport->SetRotation(state.rotation);
+            state.init = init;
+
+            const ClientRect client = WindowClient();
+            bool changed = true;
+            QPainter* dc = back_.Prepare(client.left, client.top, client.right, client.bottom,
+                                         GeoPoint{init.centreLon, init.centreLat}, init.scale, state.rotation,
+                                         static_cast<uint32_t>(init.pixelsPerMetreX), state.palette,
+                                         state.databaseCount, &changed);
+            if (dc) {
+                ClientRect logical;
+                int32_t ox = 0, oy = 0;
+                CentredClientRect(ClientRect{0, 0, client.Width(), client.Height()}, &logical, &ox, &oy);
+                dc->save();
+                FillBackground(dc, nullptr);
+                SetupSceneDC(dc, ox, oy);
+                canvas.displayList = back_.displayList.Get();
+                try {
+                    BackgroundDraw(dc, &logical, &canvas, &back_);
+                } catch (...) {
+                    Log(0, "<MapView->BackgroundDraw> Drawing exception");
+                }
+                dc->restore();
+                back_.EndPaint();
+                if (!run_.load()) break;
+                // Dropped when the view changed while it was drawn.
+                if (SceneMatchesState(back_, client, Snapshot())) SwapScenes(true);
+                const ClientRect again = WindowClient();
+                if (!FrontMatches(again)) redrawEvent_->Set();
+            }
+            if (auto plugin = dangerPlugin_) {
+                try {
+                    plugin->AfterDrawingPass(*this);
+                } catch (...) {
+                    Log(0, "<MapView::BK_Execute> Danger check hand-over exception");
+                }
+            }
+        }
+        if (sink && threadDraw_) threadDraw_->Unadvise(cookie);
+        sink = nullptr;
+    } catch (...) {
+        Log(1, "<MapView::BK_Execute> CRASHED!!");
+        crashed_.store(true);
+    }
+    Log(1, "<MapView::BK_Execute> Exited main loop");
+    drawing_.store(false);
+    threadCanvas_ = nullptr;
+    Log(1, "<MapView::BK_Execute> Terminated");
+    return 0;
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+void MapView::SwapScenes(bool swap) {
+    ordan::util::cLock swapLock(sceneSwapLock_.get());
+    const ClientRect client = WindowClient();
+    if (swap && !SceneMatchesState(front_, client, Snapshot())) {
+        {
+            // The window may be copying the front scene right now.
+            ordan::util::cLock queryLock(queryLock_.get());
+            Scene::Swap(front_, back_);
+        }
+        if (canvasProjection_) {
+            TGeoProjectionInit init;
+            canvasProjection_->GetInit(&init);
+            init.centreLon = front_.centre.lon;
+            init.centreLat = front_.centre.lat;
+            init.scale = front_.scale;
+            init.pixelsPerMetreX = init.pixelsPerMetreY = static_cast<int32_t>(front_.pixelDensity);
+            canvasProjection_->SetInit(&init);
+            canvasProjection_->GetInit(&init);
+        }
+        if (canvasViewport_) canvasViewport_->SetRotation(front_.rotation);
+        canvas_.displayList = front_.displayList.Get();
+        sceneChanged_.store(true);
+        swapCount_.fetch_add(1);
+    }
+    auto hooks = overlayHooks_;
+    if (hooks) {
+        try {
+            hooks->OnSceneSwapped(*this, front_.image);
+        } catch (...) {
+        }
+    }
+    const bool radarShowing = hooks && radarOverlay_ && hooks->RadarShowing();
+    if (notify_ && !radarShowing && sceneChanged_.load()) {
+        try {
+            notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());
+        } catch (...) {
+        }
+        sceneChanged_.store(false);
+    }
+    if (window_) window_->RequestRepaint();
+    if (readyEvent_) readyEvent_->Set();
+}
+
+QImage MapView::FrontSceneImage() const {
+    ordan::util::cLock lock(queryLock_.get());
+    return front_.image.copy();
+}
+
+void MapView::SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY) {
+    if (!dc) return;
+    // One logical unit per pixel, y up, origin at the given point.
+    dc->setTransform(QTransform(1, 0, 0, -1, originX, originY));
+}
+
+uint32_t MapView::BackgroundColour() const {
+    static constexpr uint32_t kFill[5] = {0xB1C0AB, 0x8B9888, 0x99A695, 0x373D38, 0};
+    const int32_t scheme = databases_.empty() ? 0 : std::clamp(paletteScheme_, 0, 4);
+    return kFill[scheme];
+}
+
+// COLORREF (0x00BBGGRR) to a Qt colour.
+static QColor MapViewColourOf(uint32_t colorref) {
+    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+void MapView::FillBackground(QPainter* dc, const ClientRect* rect) {
+    if (!dc) return;
+    const QColor colour = MapViewColourOf(BackgroundColour());
+    if (rect) {
+        dc->fillRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), colour);
+    } else {
+        dc->save();
+        dc->resetTransform();
+        dc->fillRect(QRect(0, 0, dc->device() ? dc->device()->width() : 0, dc->device() ? dc->device()->height() : 0),
+                     colour);
+        dc->restore();
+    }
+}
+
+// ---- window side ------------------------------------------------------------------------------------
+
+int32_t MapView::Paint(QPainter* dc) {
+    if (!dc || !window_) return 1;
+    const ClientRect client = WindowClient();
+    if (initialised_ && presentation_ && canvasProjection_) {
+        if (!drawing_.load() && !FrontMatches(client) && redrawEvent_) redrawEvent_->Set();
+        bool sameSize = false;
+        {
+            ordan::util::cLock lock(queryLock_.get());
+            sameSize = front_.width == client.Width() && front_.height == client.Height() && front_.HasPicture();
+        }
+        if (sameSize) PresentScene(dc);
+    } else {
+        dc->fillRect(QRect(0, 0, client.Width(), client.Height()), MapViewColourOf(BackgroundColour()));
+    }
+    return 0;
+}
+
+void MapView::PresentScene(QPainter* dc) {
+    ordan::util::cLock lock(queryLock_.get());
+    if (!front_.HasPicture() || !dc) return;
+    const int32_t w = front_.width, h = front_.height;
+    if (clearBeforePresent_) dc->fillRect(QRect(0, 0, w, h), MapViewColourOf(BackgroundColour()));
+    if (composition_.size() != front_.image.size()) composition_ = QImage(front_.image.size(), QImage::Format_RGB32);
+    {
+        QPainter comp(&composition_);
+        comp.drawImage(0, 0, front_.image);
+        dangersShown_ = false;
+        ClientRect logical;
+        int32_t ox = 0, oy = 0;
+        CentredClientRect(ClientRect{0, 0, w, h}, &logical, &ox, &oy);
+        SetupSceneDC(&comp, ox, oy);
+        GeoCanvas canvas = canvas_;
+        canvas.dc = &comp;
+        canvas.left = logical.left;
+        canvas.top = logical.top;
+        canvas.right = logical.right;
+        canvas.bottom = logical.bottom;
+        if (!drawing_.load() && ownShipSet_ && groundingMask_ != 0) {
+            if (auto plugin = dangerPlugin_) {
+                try {
+                    comp.save();
+                    dangersShown_ = plugin->DrawPresentDangers(*this, comp, canvas);
+                    comp.restore();
+                } catch (...) {
+                }
+            }
+        }
+        if (markerPainter_) {
+            try {
+                comp.save();
+                markerPainter_(*this, comp, canvas);
+                comp.restore();
+            } catch (...) {
+            }
+        }
+    }
+    dc->save();
+    dc->resetTransform();
+    dc->drawImage(0, 0, composition_);
+    dc->restore();
+}
