@@ -173,6 +173,11 @@ public:
     // The main view (id 27) when attached, for the products of the main view.
     MapViewLink* MainView() const;
 
+    // Registry store the presentations of a topic are read from (the
+    // program folder's store unless set).
+    void SetRegistryFile(const std::string& file) { registryFile_ = file; }
+    const std::string& RegistryFile() const { return registryFile_; }
+
     // Set by the owner after construction and before Init.
     MapManagerCallback callback = nullptr;
 
@@ -216,4 +221,5 @@ private:
     std::string piracyDatabaseName_;
     std::string piracyNote_;
     std::string libraryVersion_;
+    std::string registryFile_;
 };

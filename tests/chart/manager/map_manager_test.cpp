@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "chart/manager/debug_output.h"
+#include "chart/manager/map_manager.h"
+#include "chart/manager/update_list_cache.h"
+#include "fake_database.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "platform/chartkernel/kernel_services.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/win/ini_file.h"
+#include "platform/win/program_folder.h"
+#include "platform/win/registry.h"
+#include "recording_view.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace ck = chartkernel;
+
+struct Event {
+    int32_t kind;
+    int32_t value;
+    std::string text;
+};
+
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ck::RegisterRenderClasses();
+        win::SetProgramFolder(dir.path());
+        ck::SetChartArea((dir.path() / "Charts").string());
+        std::filesystem::create_directories(dir.path() / "Charts");
+        SetDebugOutputSink([this](const std::string& text) { debug.push_back(text); });
+        current = this;
+        manager = std::make_unique<MapManager>();
+        manager->callback = &Callback;
+    }
+    void TearDown() override {
+        manager.reset();
+        SetDebugOutputSink(nullptr);
+        ck::SetChartArea("");
+        current = nullptr;
+    }
+
+    static int32_t Callback(int32_t kind, int32_t value, void*, int32_t, const char* text) {
+        current->events.push_back({kind, value, text ? text : ""});
+        return 0;
+    }
+
+    void CreateDatabase(const std::string& name, bool withDemoCells = false) {
+        ck::ComPtr<ck::IInstalledDatabases> installed;
+        ASSERT_EQ(ck::CreateInstance(ck::CLSID_InstalledDatabases, &installed), ck::S_OK);
+        ASSERT_EQ(installed->Create(name), ck::S_OK);
+        if (!withDemoCells) return;
+        ck::ComPtr<ck::IGeoDatabase> db;
+        ASSERT_EQ(ck::CreateInstance(ck::CLSID_GeoDatabase, &db), ck::S_OK);
+        ASSERT_EQ(db->Open(name.c_str()), ck::S_OK) << db->LastError();
+        ck::ComPtr<ck::IGeoDatabaseImport> import;
+        ASSERT_EQ(db.As(&import), ck::S_OK);
+        uint32_t imported = 0, failed = 0;
+        ASSERT_TRUE(ck::SUCCEEDED(import->ImportFolder(PELVO_DEMO_ENC_ROOT, &imported, &failed)));
+        ASSERT_EQ(imported, 2u);
+    }
+
+    bool Logged(const std::string& text, int32_t value = -1) const {
+        return std::any_of(events.begin(), events.end(), [&](const Event& e) {
+            return e.kind == 0 && e.text == text && (value < 0 || e.value == value);
+        });
+    }
+    bool Progressed(const std::string& text) const {
+        return std::any_of(events.begin(), events.end(),
+                           [&](const Event& e) { return e.kind == 1 && e.text == text; });
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const TMapGeoDatabase& r : manager->Databases()) out.push_back(r.name);
+        return out;
+    }
+
+    static inline ManagerTest* current = nullptr;
+    testsupport::TempDir dir;
+    std::vector<Event> events;
+    std::vector<std::string> debug;
+    std::unique_ptr<MapManager> manager;
+};
+
+TEST_F(ManagerTest, InitAndUnInitLogAndCreateTheKernelObjects) {
+    ASSERT_EQ(manager->Init(""), 1);
+    EXPECT_TRUE(manager->IsInitialised());
+    EXPECT_TRUE(Logged("<MapManager::Init> Starting", 0));
+    EXPECT_TRUE(Logged("<MapManager::Init> Completed successfully", 0));
+    EXPECT_TRUE(manager->Databases().empty());
+    EXPECT_TRUE(manager->TideHeightCalculator());
+    EXPECT_TRUE(manager->TideStreamCalculator());
+    EXPECT_TRUE(manager->PresentationLibrary());
+    ASSERT_EQ(manager->Symbolizations().size(), 2u);
+    EXPECT_EQ(manager->Symbolizations()[0].name, "S52");
+    EXPECT_EQ(manager->Symbolizations()[1].name, "Z-Ivi");
+    for (const TMapSymbolization& s : manager->Symbolizations()) EXPECT_TRUE(s.palette);
+    // Log lines also reach the debug output; progress texts do not.
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "<MapManager::Init> Starting"), debug.end());
+
+    manager->UnInit();
+    EXPECT_FALSE(manager->IsInitialised());
+    EXPECT_TRUE(manager->Symbolizations().empty());
+    EXPECT_FALSE(manager->TideHeightCalculator());
+    EXPECT_TRUE(Logged("<MapManager::UnInit> Completed", 0));
+    events.clear();
+    manager.reset();  // the destructor runs UnInit again
+    EXPECT_TRUE(Logged("<MapManager::UnInit> Starting"));
+    EXPECT_TRUE(Logged("<MapManager::UnInit> Completed"));
+}
+
+TEST_F(ManagerTest, LogLinesReachTheDebugOutputWithoutCallback) {
+    manager->callback = nullptr;
+    manager->Log("<MapManager::Init> Starting");
+    manager->Progress("Tide Info");
+    ASSERT_EQ(debug.size(), 1u);
+    EXPECT_EQ(debug[0], "<MapManager::Init> Starting");
+}
+
+TEST_F(ManagerTest, InitWithAnUnknownStartDatabaseFailsAndLeavesNothing) {
+    EXPECT_EQ(manager->Init("NoSuchBase"), 0);
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Error adding database (NoSuchBase)", 1));
+    EXPECT_TRUE(Logged("<MapManager::Init> Exception, starting Uninit."));
+    EXPECT_FALSE(manager->IsInitialised());
+    EXPECT_TRUE(manager->Databases().empty());
+    EXPECT_TRUE(manager->Symbolizations().empty());
+    EXPECT_FALSE(manager->TideHeightCalculator());
+}
+
+TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
+    CreateDatabase("Demo", true);
+    ASSERT_EQ(manager->Init(""), 1);
+    EXPECT_EQ(manager->GetInstalledBaseCount(), 1);
+    std::string name, label;
+    manager->GetInstalledBaseName(-1, &name, &label);
+    EXPECT_EQ(name, "Demo");
+    EXPECT_EQ(label, "Demo");
+
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    ASSERT_EQ(manager->AddBase("Demo"), 1);
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Adding database (Demo)", 1));
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Database (Demo) successfully added", 1));
+    EXPECT_TRUE(manager->HasBase("Demo"));
+    EXPECT_EQ(manager->GetBaseNames(), "Demo;");
+    EXPECT_TRUE(manager->ScanBaseNames());
+    const TMapGeoDatabase& record = manager->Databases()[0];
+    EXPECT_TRUE(record.database);
+    EXPECT_TRUE(record.rawDatabase);
+    EXPECT_TRUE(record.secondary);
+    EXPECT_TRUE(record.companion);
+    EXPECT_EQ(record.hasEnc, 1);
+    ASSERT_TRUE(record.updateListCache);
+    EXPECT_TRUE(record.updateListCache->IsValid());
+    EXPECT_EQ(manager->GetUpdateListCache(record), record.updateListCache.get());
+    EXPECT_EQ(view.databases, std::vector<std::string>{"Demo"});
+    EXPECT_EQ(view.updateCounter, 0);
+    // The palette files were written from the presentations' colour tables.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Color" / "Standard.pal"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Color" / "Kestra.pal"));
+
+    ck::IGeoDatabase* db = nullptr;
+    ck::IUpdateCompanion* companion = nullptr;
+    EXPECT_EQ(manager->GetBase("", &db, &companion), ck::S_OK);
+    EXPECT_EQ(db, record.database.Get());
+    EXPECT_EQ(manager->GetBase("Other", &db, nullptr), ck::E_INVALIDARG);
+    EXPECT_EQ(manager->GetBase("Demo", nullptr, nullptr), ck::E_POINTER);
+    ck::IGeoDatabase* byIndex = nullptr;
+    EXPECT_EQ(manager->GetBaseByIndex(0, &byIndex), ck::S_OK);
+    ASSERT_TRUE(byIndex);
+    byIndex->Release();
+    EXPECT_EQ(manager->GetBaseByIndex(1, &byIndex), ck::S_FALSE);
+    EXPECT_EQ(manager->ReloadBase("Demo"), ck::S_OK);
+    EXPECT_EQ(manager->ReloadBase("Other"), ck::E_INVALIDARG);
+
+    std::vector<TMapAcronym> acronyms;
+    EXPECT_TRUE(manager->GetAcronyms(&acronyms));
+
+    // A second opening of an open database is refused without a log line.
+    events.clear();
+    EXPECT_EQ(manager->AddBase("Demo"), 0);
+    EXPECT_TRUE(events.empty());
+    // Nor is the default database opened twice under its own name.
+    EXPECT_EQ(manager->AddBase(""), 0);
+    EXPECT_EQ(manager->Databases().size(), 1u);
+
+    EXPECT_EQ(manager->RemoveBase("Demo"), 1);
+    EXPECT_TRUE(Logged("<MapManager::RemoveBase> Database (Demo) successfully removed", 1));
+    EXPECT_TRUE(view.databases.empty());
+    EXPECT_EQ(manager->GetBaseNames(), "");
+    EXPECT_EQ(manager->RemoveBase("Demo"), 0);
+    EXPECT_TRUE(Logged("<MapManager::RemoveBase> Database (Demo) not found. No bases removed.", 1));
+}
+
+TEST_F(ManagerTest, DatabaseOrderAndSortedNames) {
+    for (const char* name : {"Local", "World", "ENC+", "(S63-GB)"}) CreateDatabase(name);
+    ASSERT_EQ(manager->Init(""), 1);
+    ASSERT_EQ(manager->AddBase("ENC+"), 1);  // first one: appended
+    ASSERT_EQ(manager->AddBase("Local"), 1);
+    ASSERT_EQ(manager->AddBase("World"), 1);  // main product: to the front
+    ASSERT_EQ(manager->AddBase("(S63-GB)"), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"World", "ENC+", "Local", "(S63-GB)"}));
+    EXPECT_EQ(manager->GetBaseNames(), "(S63-GB);ENC+;Local;World;");
+    EXPECT_EQ(manager->RemoveBase("ENC+"), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"World", "Local", "(S63-GB)"}));
+}
+
+TEST_F(ManagerTest, ScanBaseNamesIgnoresS63Databases) {
+    for (const char* name : {"(S63-GB)", "World"}) CreateDatabase(name);
+    ASSERT_EQ(manager->Init(""), 1);
+    EXPECT_FALSE(manager->ScanBaseNames());
+    ASSERT_EQ(manager->AddBase("(S63-GB)"), 1);
+    EXPECT_FALSE(manager->ScanBaseNames());
+    ASSERT_EQ(manager->AddBase("World"), 1);
+    EXPECT_TRUE(manager->ScanBaseNames());
+}
+
+TEST_F(ManagerTest, UnknownOrDamagedNamesTakeTheErrorPath) {
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    std::filesystem::create_directories(dir.path() / "Charts" / "Broken");
+    std::ofstream(dir.path() / "Charts" / "Broken" / "catalogue.db") << "not a database";
+    for (const std::string& name : std::vector<std::string>{"NoSuch", "../escape", "bad\x01name", "Broken"}) {
+        events.clear();
+        EXPECT_EQ(manager->AddBase(name), 0) << name;
+        EXPECT_TRUE(Logged("<MapManager::AddBase> Error adding database (" + name + ")", 1)) << name;
+    }
+    EXPECT_TRUE(manager->Databases().empty());
+    EXPECT_FALSE(view.Called("AddDatabase(NoSuch)"));
+    EXPECT_EQ(manager->AddBase(""), 0);  // no database installed
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Adding database (default)", 1));
+}
+
+TEST_F(ManagerTest, LateOpeningFailureReleasesEverything) {
+    CreateDatabase("Demo");
+    FakeDatabaseScope fake;
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    FakeSettings().noSecondary = true;
+    EXPECT_EQ(manager->AddBase("Demo"), 0);
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Error adding database (Demo)", 1));
+    EXPECT_TRUE(manager->Databases().empty());
+    EXPECT_TRUE(view.databases.empty());
+    EXPECT_EQ(FakeSettings().live, 0);  // no object of the failed opening is kept
+    FakeSettings().noSecondary = false;
+    EXPECT_EQ(manager->AddBase("Demo"), 1);
+    EXPECT_EQ(FakeSettings().live, 1);
+    manager->UnInit();
+    EXPECT_EQ(FakeSettings().live, 0);
+}
+
+TEST_F(ManagerTest, AnOpenDatabaseIsNeverReportedAsFailed) {
+    CreateDatabase("Demo");
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    view.throwAt = "AddDatabase";  // a view that fails after the database is stored
+    EXPECT_EQ(manager->AddBase("Demo"), 1);
+    EXPECT_TRUE(manager->HasBase("Demo"));
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Database (Demo) successfully added", 1));
+}
+
+TEST_F(ManagerTest, SupplementaryProductsAreSwitchedAndRemembered) {
+    CreateDatabase("ENC+");
+    FakeDatabaseScope fake;
+    FakeSettings().products["ENC+"] = {{183, 0}, {189, 0}, {190, 1}, {229, 0}};
+    {
+        win::IniFile ini(dir.path() / "Supplementary.ini");
+        ini.WriteString("ENC+", "189", "1");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    ASSERT_EQ(manager->AddBase("ENC+"), 1);
+    EXPECT_TRUE(manager->LimitedScale());
+    EXPECT_TRUE(view.limitedScale);
+    EXPECT_EQ(FakeSettings().products["ENC+"][190], 0);  // never listed, always off
+    EXPECT_TRUE(Progressed("Tide Info"));
+    EXPECT_TRUE(Progressed("Piracy Info"));
+
+    std::vector<TMapSupplementaryData> products;
+    manager->GetSupplementaryProducts("ENC+", &products);
+    ASSERT_EQ(products.size(), 3u);
+    EXPECT_EQ(products[0].code, 183);
+    EXPECT_EQ(products[1].code, 189);
+    EXPECT_TRUE(products[1].enabled);
+
+    EXPECT_EQ(manager->SetSupplementaryProduct("ENC+", 229, true, true), 1);
+    EXPECT_EQ(manager->PiracyDatabases(), std::vector<std::string>{"ENC+"});
+    EXPECT_TRUE(view.piracy);
+    EXPECT_EQ(manager->SetSupplementaryProduct("ENC+", 189, false, true), 0);
+    EXPECT_FALSE(manager->LimitedScale());
+    EXPECT_FALSE(view.limitedScale);
+    {
+        win::IniFile ini(dir.path() / "Supplementary.ini");
+        EXPECT_EQ(ini.ReadString("ENC+", "229", ""), "1");
+        EXPECT_EQ(ini.ReadString("ENC+", "189", ""), "0");
+    }
+    EXPECT_EQ(manager->SetSupplementaryProduct("ENC+", 256, true, true), 0);
+    EXPECT_EQ(manager->SetSupplementaryProduct("ENC+", -1, true, true), 0);
+    EXPECT_EQ(manager->SetSupplementaryProduct("Other", 189, true, true), 0);
+    EXPECT_EQ(manager->LoadSupplementaryProduct("ENC+", 189), 0);
+    EXPECT_EQ(manager->LoadSupplementaryProduct("ENC+", 229), 1);
+
+    EXPECT_EQ(manager->SwitchOffSupplementaryProducts("ENC+", true), 1);
+    EXPECT_TRUE(manager->PiracyDatabases().empty());
+    EXPECT_FALSE(view.piracy);
+    win::IniFile ini(dir.path() / "Supplementary.ini");
+    EXPECT_EQ(ini.ReadString("ENC+", "229", ""), "0");
+    EXPECT_EQ(ini.ReadString("ENC+", "183", ""), "0");
+}
+
+TEST_F(ManagerTest, AttachAndDetachViews) {
+    CreateDatabase("Demo");
+    ASSERT_EQ(manager->Init(""), 1);
+    ASSERT_EQ(manager->AddBase("Demo"), 1);
+
+    EXPECT_EQ(manager->AddView(nullptr, nullptr), 0);
+    EXPECT_TRUE(Logged("<MapManager::AddView> InitializeView failed, view not attached.", 0));
+    EXPECT_TRUE(manager->Views().empty());
+
+    RecordingView main(27);
+    ASSERT_EQ(manager->AddView(&main, nullptr), 1);
+    EXPECT_TRUE(Logged("<MapManager::AddView> Completed successfully", 0));
+    EXPECT_EQ(main.owner, manager.get());
+    EXPECT_TRUE(main.managerInitialised);
+    EXPECT_FALSE(main.piracy);
+    EXPECT_TRUE(main.Called("ApplyInitialValues(default)"));
+    EXPECT_FALSE(main.Called("SetDisplayCategory"));
+    EXPECT_TRUE(main.Called("SetOption(11,1)"));
+    EXPECT_EQ(main.databases, std::vector<std::string>{"Demo"});
+    EXPECT_TRUE(main.main);
+    EXPECT_TRUE(main.palette);
+    EXPECT_EQ(main.updateCounter, 0);
+
+    RecordingView small(28);
+    TMapViewInitialValues values;
+    values.presentationName = "NoSuchPresentation";
+    values.displayCategory = 2;
+    ASSERT_EQ(manager->AddView(&small, &values), 1);
+    EXPECT_EQ(small.displayCategory, 2);
+    EXPECT_EQ(small.main, manager->Symbolizations().front().presentation.Get());  // first one
+    EXPECT_TRUE(small.Called("ApplyInitialValues"));
+
+    ASSERT_EQ(manager->AddView(&main, nullptr), 1);  // attached twice
+    EXPECT_EQ(manager->RemoveView(27), 1);
+    EXPECT_TRUE(Logged("<MapManager::RemoveView> Completed successfully", 0));
+    ASSERT_EQ(manager->Views().size(), 2u);
+    EXPECT_EQ(manager->Views()[0], &small);
+    EXPECT_EQ(manager->Views()[1], &main);
+    EXPECT_TRUE(main.Called("SetOption(7,0)"));
+    EXPECT_EQ(manager->RemoveView(29), 0);
+    EXPECT_TRUE(Logged("<MapManager::RemoveView> MapView with specified ID not found, no views detached.", 0));
+
+    EXPECT_EQ(manager->SelectObjectInViews(0, u"{x}", 1), 7);
+    EXPECT_EQ(manager->CentreViewsOnDataset(28, "Demo", "1"), 5);
+    RecordingView notReady(29, false);
+    MapManager other;
+    other.callback = &Callback;
+    ASSERT_EQ(other.AddView(&notReady, nullptr), 1);
+    EXPECT_EQ(other.SelectObjectInViews(0, nullptr, 0), 0);
+    EXPECT_EQ(other.CentreViewsOnDataset(0, "Demo", "1"), 1);
+}
+
+TEST_F(ManagerTest, FailedAttachLeavesNoHalfInitialisedView) {
+    CreateDatabase("Demo");
+    ASSERT_EQ(manager->Init(""), 1);
+    ASSERT_EQ(manager->AddBase("Demo"), 1);
+    RecordingView view(27);
+    view.throwAt = "ApplyInitialValues";
+    events.clear();
+    EXPECT_EQ(manager->AddView(&view, nullptr), 0);
+    EXPECT_TRUE(Logged("<MapManager::InitializeView> Exception (putstate)", 0));
+    EXPECT_TRUE(Logged("<MapManager::AddView> InitializeView failed, view not attached.", 0));
+    EXPECT_FALSE(Logged("<MapManager::AddView> Completed successfully"));
+    EXPECT_TRUE(manager->Views().empty());
+    EXPECT_EQ(view.owner, nullptr);
+    EXPECT_FALSE(view.managerInitialised);
+    EXPECT_FALSE(view.backgroundDraw);
+    EXPECT_TRUE(view.databases.empty());
+    EXPECT_EQ(view.updateCounter, 0);
+}
+
+TEST_F(ManagerTest, ColourSchemesAndPalettes) {
+    EXPECT_EQ(manager->SetColourScheme(2, true), ck::S_FALSE);  // no symbolizations yet
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    EXPECT_EQ(manager->SetColourScheme(4, true), ck::S_OK);
+    EXPECT_EQ(view.paletteScheme, 4);
+    ASSERT_TRUE(view.palette);
+    EXPECT_FALSE(view.palette->entries.empty());
+    ck::PaletteHandle night = view.palette;
+    EXPECT_EQ(manager->SetColourScheme(5, true), ck::E_INVALIDARG);
+    EXPECT_EQ(manager->ColourScheme(), 4);
+    EXPECT_EQ(view.palette, night);
+
+    // The own palette file is missing: the palette still comes from the kernel.
+    std::filesystem::remove(dir.path() / "Color" / "Kestra.pal");
+    EXPECT_EQ(manager->SetOwnPalette(true), ck::S_OK);
+    EXPECT_TRUE(view.palette);
+    // Built from the colour tables when the kernel is not asked.
+    EXPECT_EQ(manager->SetColourScheme(0, false), ck::S_OK);
+    ASSERT_TRUE(view.palette);
+    EXPECT_EQ(view.palette->entries.size(), 1024u);
+    ck::PaletteHandle palette;
+    EXPECT_EQ(manager->GetSymbolizationPalette(view.main, &palette), ck::S_OK);
+    EXPECT_EQ(palette, view.palette);
+    EXPECT_EQ(manager->GetSymbolizationPalette(view.main, nullptr), ck::E_POINTER);
+}
+
+TEST_F(ManagerTest, PresentationsOfATopicAreCreatedOnce) {
+    {
+        win::Registry registry(dir.path() / "Registry.ini");
+        std::string key = "SOFTWARE\\Z-Ivi\\Topics\\" + ck::GuidToString(kDefaultTopicGuid) + "\\Pres";
+        registry.WriteString(win::Registry::Root::LocalMachine, key + "\\S52", "", "1");
+        registry.WriteString(win::Registry::Root::LocalMachine, key + "\\Z-IVI", "", "1");
+    }
+    ASSERT_EQ(manager->Init(""), 1);
+    ASSERT_EQ(manager->Symbolizations().size(), 2u);
+    EXPECT_EQ(manager->Symbolizations()[1].name, "Z-Ivi");
+    manager->LoadTopicSymbolizations(kDefaultTopicGuid, true);
+    EXPECT_EQ(manager->Symbolizations().size(), 2u);
+    EXPECT_EQ(manager->FindSymbolization("Z-Ivi", kDefaultTopicGuid), 1);
+
+    RecordingView view(27);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    EXPECT_EQ(manager->SetViewPresentation("z-ivi", &view), ck::E_INVALIDARG);  // no symbolization of that name
+    EXPECT_EQ(manager->SetViewPresentation("Z-Ivi", &view), ck::S_OK);
+    EXPECT_EQ(view.presentationName, "Z-Ivi");
+    EXPECT_EQ(manager->SetViewPresentation("Other", &view), ck::E_INVALIDARG);
+    RecordingView notReady(28, false);
+    EXPECT_EQ(manager->SetViewPresentation("S52", &notReady), ck::S_FALSE);
+
+    ck::IUnknown* p = nullptr;
+    EXPECT_EQ(manager->GetTopicPresentation("S52", &p), ck::S_OK);
+    EXPECT_EQ(manager->GetTopicPresentation("Nope", &p), ck::E_NOINTERFACE);
+    EXPECT_EQ(manager->GetTopicPresentation("", &p), ck::E_INVALIDARG);
+
+    manager->SetSymbolScale(3500, 3500);
+    EXPECT_EQ(manager->Symbolizations().size(), 2u);
+    EXPECT_TRUE(view.main);
+    int32_t a = 0, b = 0;
+    ck::ComPtr<ck::IGeoPresentation> presentation;
+    ASSERT_EQ(ck::QueryAs(view.main, &presentation), ck::S_OK);
+    presentation->GetSymbolScale(&a, &b);
+    EXPECT_EQ(a, 3500);
+}
+
+TEST_F(ManagerTest, UpdateMarker) {
+    CreateDatabase("Demo");
+    EXPECT_EQ(manager->IsBaseUpdating("Demo"), 0);
+    std::ofstream(dir.path() / "Charts" / "Demo" / "ordan-updating.dat") << "Demo\r\nloading";
+    EXPECT_EQ(manager->IsBaseUpdating("Demo"), 1);
+    std::ofstream(dir.path() / "Charts" / "Demo" / "ordan-updating.dat") << "Other\n";
+    EXPECT_EQ(manager->IsBaseUpdating("Demo"), 0);
+    EXPECT_EQ(manager->IsBaseUpdating("NoSuch"), 0);
+}
+
+}  // namespace
