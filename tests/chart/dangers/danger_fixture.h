@@ -1,0 +1,164 @@
+#pragma once
+
+// The demo exchange set imported into a chart database, a host with
+// explicit display values that records what the checks report, and a
+// navigation object in front of the kernel's that can be made to fail.
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/dangers/danger_check_host.h"
+#include "chart/dangers/safety_session.h"
+#include "platform/chartkernel/chart_kernel.h"
+#include "support/temp_dir.h"
+#include "tools/s57demo/demo_chart.h"
+
+namespace dangertest {
+
+using chartkernel::ComPtr;
+using chartkernel::HRESULT;
+
+// A position of the demo chart's local frame (metres from the island centre).
+inline GeoPoint Demo(double x, double y)
+{
+    const s57demo::LatLon p = s57demo::demoPosition(x, y);
+    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
+}
+
+class TestHost : public DangerCheckHost {
+public:
+    std::vector<DangerDatabase> DangerDatabases() override { return databases; }
+    HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override
+    {
+        if (id == failProperty)
+            return chartkernel::E_FAIL;
+        for (const auto& p : properties)
+            if (p.first == id) {
+                *out = p.second;
+                return chartkernel::S_OK;
+            }
+        out->Clear();
+        return chartkernel::S_FALSE;
+    }
+    void Redraw() override { ++redraws; }
+    void Report(const DangerCheckReport& report) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        reports.push_back(report);
+    }
+    ordan::util::CritSection* OwnShipResultLock() override { return &ownShipLock; }
+    ordan::util::CritSection* RouteResultLock() override { return &routeResultLock; }
+    ordan::util::CritSection* RouteDangerLock() override { return &routeDangerLock; }
+
+    DangerCheckReport LastReport()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reports.empty() ? DangerCheckReport{} : reports.back();
+    }
+    size_t ReportCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reports.size();
+    }
+
+    std::vector<DangerDatabase> databases;
+    std::vector<std::pair<int32_t, chartkernel::Variant>> properties = {
+        {kPropSafetyContour, chartkernel::Variant::R4(10.0f)},
+        {kPropSafetyDepth, chartkernel::Variant::R4(10.0f)},
+    };
+    int32_t failProperty = -1;
+    int redraws = 0;
+    std::mutex mutex;
+    std::vector<DangerCheckReport> reports;
+    ordan::util::CritSection ownShipLock, routeResultLock, routeDangerLock;
+};
+
+// The kernel's navigation object with switchable faults.
+class FaultyNavigation final
+    : public chartkernel::ObjectBase<FaultyNavigation, chartkernel::ISafetyNavigation2, chartkernel::IGeoProperties> {
+public:
+    explicit FaultyNavigation(ComPtr<chartkernel::ISafetyNavigation2> inner) : inner_(std::move(inner))
+    {
+        inner_.As(&innerProperties_);
+    }
+    HRESULT SelectDatabase(chartkernel::IGeoDatabase* db) override { return inner_->SelectDatabase(db); }
+    HRESULT SetQueryFilter(chartkernel::IGeoDatabaseQueryFilter* f) override { return inner_->SetQueryFilter(f); }
+    HRESULT SetCheckArea(const TGeoPolygone* area) override
+    {
+        const HRESULT hr = inner_->SetCheckArea(area);
+        return ++areas_ == rejectArea ? chartkernel::S_FALSE : hr;
+    }
+    HRESULT RunQuery(chartkernel::ISafetyResultIterator** out) override
+    {
+        if (failQueries)
+            return chartkernel::E_FAIL;
+        return inner_->RunQuery(out);
+    }
+    HRESULT Reset() override { return inner_->Reset(); }
+    HRESULT TakeDataSets(chartkernel::IGeoDataSetIterator** out) override { return inner_->TakeDataSets(out); }
+    HRESULT SetProperty(int32_t id, const chartkernel::Variant& v) override { return innerProperties_->SetProperty(id, v); }
+    HRESULT GetProperty(int32_t id, chartkernel::Variant* v) override { return innerProperties_->GetProperty(id, v); }
+
+    bool failQueries = false;
+    int rejectArea = -1;  // the n-th area (counted from 1) is answered S_FALSE
+
+private:
+    ComPtr<chartkernel::ISafetyNavigation2> inner_;
+    ComPtr<chartkernel::IGeoProperties> innerProperties_;
+    int areas_ = 0;
+};
+
+// A maker that puts a FaultyNavigation in front of the kernel's; *made gets it.
+inline SafetyKernelMaker FaultyMaker(ComPtr<FaultyNavigation>* made)
+{
+    return [made](SafetyKernelObjects* out) {
+        HRESULT hr = MakeSafetyKernelObjects(out);
+        if (hr < 0)
+            return hr;
+        *made = FaultyNavigation::Create(out->navigation);
+        out->navigation = ComPtr<chartkernel::ISafetyNavigation2>(made->Get());
+        return chartkernel::S_OK;
+    };
+}
+
+// The demo set in a database "(S57-DEMO)" of a temporary chart area.
+class DemoChartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string root = PELVO_DEMO_ENC_ROOT;
+        if (!std::filesystem::exists(std::filesystem::path(root) / "AA5PELV1" / "AA5PELV1.000"))
+            GTEST_SKIP() << "no demo data in " << root;
+        chartkernel::SetChartArea(dir_.path().string());
+        ComPtr<chartkernel::IInstalledDatabases> installed;
+        ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_InstalledDatabases, &installed), chartkernel::S_OK);
+        ASSERT_EQ(installed->Create("(S57-DEMO)"), chartkernel::S_OK);
+        ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_GeoDatabase, &db_), chartkernel::S_OK);
+        ASSERT_EQ(db_->Open("(S57-DEMO)"), chartkernel::S_OK);
+        ComPtr<chartkernel::IGeoDatabaseImport> import;
+        ASSERT_EQ(db_.As(&import), chartkernel::S_OK);
+        uint32_t imported = 0, failed = 0;
+        ASSERT_EQ(import->ImportFolder(root, &imported, &failed), chartkernel::S_OK);
+        ASSERT_EQ(imported, 2u);
+        host_.databases.push_back({"(S57-DEMO)", db_});
+    }
+    void TearDown() override { chartkernel::SetChartArea(""); }
+
+    testsupport::TempDir dir_;
+    ComPtr<chartkernel::IGeoDatabase> db_;
+    TestHost host_;
+};
+
+inline int CountClass(const std::vector<TDangerObject>& list, int32_t cls)
+{
+    int n = 0;
+    for (const auto& r : list)
+        n += r.objectClass == cls;
+    return n;
+}
+
+}  // namespace dangertest
