@@ -373,7 +373,7 @@ unsigned HandlePrtns(const SentenceContext& c) {
     }
     if (record == 'L' || (fresh && record == 'A')) {
         SetSensorTimeout(17, 120);
-        if (ApHooks().peerLineRecord) ApHooks().peerLineRecord(l, record == 'L');
+        if (ApHooks().peerLineRecord) ApHooks().peerLineRecord(l, record == 'L', c.slot);
         return 0;
     }
     const bool target = fresh ? (f2[0] == 'B') : (f1[0] == 'T' && f2[0] == 'T');

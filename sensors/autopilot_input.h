@@ -38,7 +38,9 @@ struct AutopilotHooks {
     std::function<int()> wheelOverControl;
     // Navigation peer and reference positions.
     std::function<unsigned(int number, float a, float b, float c, float d, const char* name)> peerTarget;
-    std::function<void(const char* line, bool named)> peerLineRecord;
+    // A line record may create a user object: the input slot goes along so
+    // that the receiver takes it only from the input named for object transfer.
+    std::function<void(const char* line, bool named, int slot)> peerLineRecord;
     std::function<void(int block, int point, double lonDeg, double latDeg)> referencePoint;
     std::function<void(const char letters[4])> integrityStatus;
 };
