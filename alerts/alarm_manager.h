@@ -251,6 +251,7 @@ private:
                          bool* forwarded);
     void Forward(const TAlarm& a, char command, const std::string& talker = "EI");
     void QueueRemovalAlr(TAlarm& a);
+    void EndAlertsOfCode(int32_t code);
     void Refuse(const std::string& manufacturer, int32_t alertId, int32_t instance, char command);
     void EvictForNewAlert();
     int32_t AlertNumberFromCode(int32_t code) const;

@@ -163,14 +163,12 @@ void AlarmManager::SetSensorStatus(int number, bool present) {
     sensorSequenceLetter = sensorSequenceLetter == 'N' ? 'P' : 'N';
 }
 
-void AlarmManager::SetAreaAlertAsWarning(bool on) {
-    if (areaAlertAsWarning == on) return;
-    areaAlertAsWarning = on;
-    const int32_t unused = on ? 1033 : 524;
+// Ends and removes every alert of a code that the switch no longer uses.
+void AlarmManager::EndAlertsOfCode(int32_t code) {
     bool removed = false;
     for (std::size_t i = 0; i < alerts.size();) {
         TAlarm& a = alerts[i];
-        if (a.code != unused) { ++i; continue; }
+        if (a.code != code) { ++i; continue; }
         a.lastChangeTime = Now();
         a.StepRevision();
         a.acknowledged = true;
@@ -183,24 +181,16 @@ void AlarmManager::SetAreaAlertAsWarning(bool on) {
     if (removed) StateChanged();
 }
 
+void AlarmManager::SetAreaAlertAsWarning(bool on) {
+    if (areaAlertAsWarning == on) return;
+    areaAlertAsWarning = on;
+    EndAlertsOfCode(on ? 1033 : 524);
+}
+
 void AlarmManager::SetHazardAlertAsWarning(bool on) {
     if (hazardAlertAsWarning == on) return;
     hazardAlertAsWarning = on;
-    const int32_t unused = on ? 1034 : 538;
-    bool removed = false;
-    for (std::size_t i = 0; i < alerts.size();) {
-        TAlarm& a = alerts[i];
-        if (a.code != unused) { ++i; continue; }
-        a.lastChangeTime = Now();
-        a.StepRevision();
-        a.acknowledged = true;
-        a.active = false;
-        QueueRemovalAlr(a);
-        if (outputMode == 2) SendAlf(a);
-        alerts.erase(alerts.begin() + static_cast<std::ptrdiff_t>(i));
-        removed = true;
-    }
-    if (removed) StateChanged();
+    EndAlertsOfCode(on ? 1034 : 538);
 }
 
 }  // namespace alerts

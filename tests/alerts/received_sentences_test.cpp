@@ -270,3 +270,34 @@ TEST_F(AlertFixture, RemoteActivationIsRecentForFiveSeconds) {
 }
 
 }  // namespace alerttest
+
+#include "alerts/target_alert_sink.h"
+
+namespace alerttest {
+
+TEST_F(AlertFixture, TargetRouterSinkReachesTheManager) {
+    auto m = Make(false, 0);
+    alerts::TargetAlertSink sink(*m);
+    targets::AlfFields f;
+    f.sentences = 1;
+    f.number = 1;
+    f.category = "B";
+    f.priority = "A";
+    f.state = "V";
+    f.manufacturer = "ANZ";
+    f.alertId = 18500;
+    f.instance = 2;
+    f.revision = 1;
+    f.text = "Rudder fault";
+    sink.OnAlf(f);
+    ASSERT_EQ(m->Alerts().size(), 1u);
+    EXPECT_EQ(m->Alerts()[0].priority, 3);
+    f.category = "";  // an empty letter field is refused
+    f.revision = 2;
+    sink.OnAlf(f);
+    EXPECT_EQ(m->Stats().alfRefused, 1u);
+    sink.OnHbt(5.0, 'A', 1);
+    EXPECT_EQ(sensorTimeouts.back(), std::make_pair(20, 15));
+}
+
+}  // namespace alerttest
