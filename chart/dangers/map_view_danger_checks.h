@@ -1,0 +1,64 @@
+#pragma once
+
+// The danger checks of one chart view, plugged into the view: the view's
+// databases, display properties and locks feed the own-ship zone check and
+// the route check; the view's drawing pass and presenting step call back
+// here to draw the route and own-ship highlights, and its drawing pass arms
+// the route check. Results reach the alert side through the report hook.
+
+#include <functional>
+#include <memory>
+
+#include "chart/dangers/danger_check_host.h"
+#include "chart/dangers/danger_highlight.h"
+#include "chart/dangers/own_ship_zone_check.h"
+#include "chart/dangers/route_check.h"
+#include "chart/view/map_view.h"
+
+// Route-check highlights are drawn only when a corridor is this wide on screen.
+constexpr int32_t kMinCorridorPixels = 21;
+
+class MapViewDangerChecks : public MapViewDangerPlugin, public DangerCheckHost {
+public:
+    explicit MapViewDangerChecks(MapView& view, OwnShipDangerData* shared = &MapAGNDData());
+    ~MapViewDangerChecks() override;
+
+    // Makes both checks' kernel objects; the first failure is returned (and reported).
+    chartkernel::HRESULT Init(const SafetyKernelMaker& maker = MakeSafetyKernelObjects);
+    OwnShipZoneCheck& OwnShip() { return ownShip_; }
+    RouteCheck& Route() { return route_; }
+    OwnShipDangerData& Shared() { return *shared_; }
+
+    // The view's own-ship call, passed on to the zone check when the view took it.
+    int32_t SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double turn);
+    void ClearOwnShip();
+
+    // Where reports go (the alert side); called on the checks' threads.
+    void SetReportHook(std::function<void(const DangerCheckReport&)> hook);
+
+    // DangerCheckHost
+    std::vector<DangerDatabase> DangerDatabases() override;
+    chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override;
+    void Redraw() override;
+    void Report(const DangerCheckReport& report) override;
+    ordan::util::CritSection* OwnShipResultLock() override { return view_.OwnShipResultLock(); }
+    ordan::util::CritSection* RouteLegLock() override { return view_.RouteLegLock(); }
+    ordan::util::CritSection* RouteResultLock() override { return view_.RouteResultLock(); }
+    ordan::util::CritSection* RouteDangerLock() override { return view_.RouteDangerLock(); }
+
+    // MapViewDangerPlugin
+    void DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) override;
+    bool DrawPresentDangers(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) override;
+    void AfterDrawingPass(MapView& view) override;
+    void Stop(MapView& view) override;
+
+private:
+    HighlightColours Colours();
+
+    MapView& view_;
+    OwnShipDangerData* shared_;
+    OwnShipZoneCheck ownShip_;
+    RouteCheck route_;
+    std::mutex hookMutex_;
+    std::function<void(const DangerCheckReport&)> hook_;
+};

@@ -1,0 +1,141 @@
+// The danger checks plugged into a chart view over the demo chart: the view's
+// databases, properties and locks feed them; the view's drawing pass arms the
+// route check and draws its highlights.
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "chart/dangers/map_view_danger_checks.h"
+#include "chart/dangers/route_corridor.h"
+#include "tests/chart/view/view_fixture.h"
+#include "tools/s57demo/demo_chart.h"
+
+namespace {
+
+using viewtest::WaitFor;
+
+GeoPoint Demo(double x, double y)
+{
+    const s57demo::LatLon p = s57demo::demoPosition(x, y);
+    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
+}
+
+class MapViewDangerChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!demo_.Open(&why))
+            GTEST_SKIP() << why;
+        ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
+        TMapViewInitialValues values = viewtest::DemoValues(20000);
+        const GeoPoint centre = Demo(-2300.0, 450.0);  // the wreck
+        values.centreLat = centre.lat;
+        values.centreLon = centre.lon;
+        viewtest::AttachView(view_, demo_.db.Get(), values);
+        ASSERT_TRUE(WaitFor([&] { return view_.SwapCount() >= 1 && !view_.IsDrawing(); }));
+        checks_ = std::make_shared<MapViewDangerChecks>(view_, &shared_);
+        ASSERT_EQ(checks_->Init(), chartkernel::S_OK);
+        checks_->SetReportHook([this](const DangerCheckReport& r) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reports_.push_back(r);
+        });
+        view_.SetDangerPlugin(checks_);
+    }
+    void TearDown() override
+    {
+        view_.SetDangerPlugin(nullptr);
+        checks_.reset();
+        view_.UnInit();
+    }
+    size_t Reports(int32_t code)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t n = 0;
+        for (const auto& r : reports_)
+            n += r.code == code;
+        return n;
+    }
+    // Pixels in the danger highlight colour round the wreck in a fresh scene.
+    int HighlightPixelsNearWreck()
+    {
+        const uint64_t swaps = view_.SwapCount();
+        view_.BeginUpdate();
+        view_.EndUpdate();
+        if (!WaitFor([&] { return view_.SwapCount() > swaps && !view_.IsDrawing(); }))
+            return -1;
+        const QImage scene = view_.FrontSceneImage();
+        int32_t x = 0, y = 0;
+        if (scene.isNull() || !view_.GeoPointToScreen(Demo(-2300.0, 450.0), &x, &y))
+            return -1;
+        const uint32_t c = view_.GetPaletteColour(16);
+        const QColor lityw(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        int hits = 0;
+        for (int dy = -40; dy <= 40; ++dy)
+            for (int dx = -40; dx <= 40; ++dx) {
+                const QPoint p(x + dx, y + dy);
+                if (scene.rect().contains(p) && scene.pixelColor(p) == lityw)
+                    ++hits;
+            }
+        return hits;
+    }
+    DangerCheckReport Last()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reports_.back();
+    }
+
+    viewtest::DemoDatabase demo_;
+    viewtest::FakeWindow window_{400, 300};
+    MapView view_;
+    OwnShipDangerData shared_;
+    std::shared_ptr<MapViewDangerChecks> checks_;
+    std::mutex mutex_;
+    std::vector<DangerCheckReport> reports_;
+};
+
+TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck)
+{
+    const GeoPoint start = Demo(-2200.0, 0.0);
+    ASSERT_EQ(checks_->SetOwnShip(start.lon, start.lat, 0.0, 10.0, 0, 0.0), 0);
+    EXPECT_TRUE(view_.OwnShipSet());
+    ASSERT_EQ(checks_->DangerDatabases().size(), 1u);
+    ASSERT_TRUE(checks_->DangerDatabases()[0].database);
+    EXPECT_TRUE(checks_->OwnShip().RunCycle());
+    ASSERT_EQ(Reports(kOwnShipCheckReport), 1u);
+    EXPECT_EQ(Last().status, DangerCheckStatus::Dangers);
+    std::vector<TDangerObject> first, second;
+    checks_->OwnShip().TakeZoneDangerLists(&first, &second);  // under the view's own-ship result lock
+    int wrecks = 0;
+    for (const auto& r : second)
+        wrecks += r.objectClass == 159;
+    EXPECT_GE(wrecks, 1);
+}
+
+TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighted)
+{
+    const std::vector<GeoPoint> route = {Demo(-6000.0, 450.0), Demo(-1500.0, 450.0)};
+    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5))
+        checks_->Route().AddRouteCheckLeg(&leg);
+    checks_->Route().StartRouteCheck(true);  // the worker's first pass runs at once
+    ASSERT_TRUE(WaitFor([&] { return Reports(kRouteCheckReport) >= 1; }));
+    EXPECT_EQ(Last().status, DangerCheckStatus::Dangers);
+    EXPECT_FALSE(checks_->Route().CopyDangerSet(1).empty());
+
+    // Checked again: armed until the view's next drawing pass wakes it.
+    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5))
+        checks_->Route().AddRouteCheckLeg(&leg);
+    checks_->Route().StartRouteCheck(true);
+    ASSERT_TRUE(WaitFor([&] { return Reports(kRouteCheckReport) >= 2; }));
+    EXPECT_FALSE(checks_->Route().Armed());
+
+    // The next scene carries the highlight round the wreck; with the route
+    // highlighting switched off it does not.
+    EXPECT_GT(HighlightPixelsNearWreck(), 20);
+    view_.SetHighlightMasks(-1, 0);
+    EXPECT_EQ(HighlightPixelsNearWreck(), 0);
+}
+
+}  // namespace
