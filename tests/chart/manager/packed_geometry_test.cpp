@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chart/manager/packed_geometry.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "platform/chartkernel/kernel_services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace ck = chartkernel;
+
+// Builds packed geometry blocks.
+class Packer {
+public:
+    std::vector<uint8_t> bytes;
+    Packer& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Packer& U16(uint16_t v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    Packer& F64(double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, 8);
+        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    Packer& Block() {
+        bytes.insert(bytes.end(), 16, 0xAB);
+        return *this;
+    }
+    Packer& NoAttributes() { return I32(0); }
+    // Compact edge with its points.
+    Packer& Edge(bool backwards, const std::vector<ChartPoint>& points) {
+        Block().I32(backwards ? 1 : 0);
+        bytes.insert(bytes.end(), 16, 0);
+        I32(static_cast<int32_t>(points.size()));
+        for (const ChartPoint& p : points) I32(p.lon).I32(p.lat);
+        return NoAttributes();
+    }
+};
+
+ChartPoint P(int32_t x, int32_t y) { return ChartPoint{x, y}; }
+
+TEST(PackedGeometry, PointWithAttributes) {
+    Packer p;
+    p.I32(0).I32(1).Block().I32(100).I32(200);
+    p.I32(4).I32(400).U16(17).bytes.push_back(7);
+    p.I32(401).U16(3).I32(0x12345);  // 32-bit value loses its upper half
+    p.I32(999).U16(5).F64(1.5);      // other code: stepped over
+    p.I32(402).U16(2).U16(9);
+    geo_metrics_t m;
+    ASSERT_TRUE(ParseGeometryBlock(p.bytes, 1, &m));
+    ASSERT_EQ(m.nodes.size(), 1u);
+    EXPECT_EQ(m.nodes[0].x, 100);
+    EXPECT_EQ(m.nodes[0].y, 200);
+    EXPECT_EQ(m.nodes[0].attr.a400, 7);
+    EXPECT_EQ(m.nodes[0].attr.a401, 0x2345);
+    EXPECT_EQ(m.nodes[0].attr.a402, 9);
+    EXPECT_FALSE(ParseGeometryBlock(p.bytes, 2, &m));  // not the expected type
+    std::vector<uint8_t> formOne = p.bytes;
+    formOne[0] = 1;
+    EXPECT_FALSE(ParseGeometryBlock(formOne, 0, &m));
+}
+
+TEST(PackedGeometry, LinesJoinEdgesOnce) {
+    Packer one;
+    one.I32(0).I32(2).I32(1).Edge(false, {P(1, 1), P(2, 2)});
+    geo_metrics_t m;
+    ASSERT_TRUE(ParseGeometryBlock(one.bytes, 2, &m));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(1, 1), P(2, 2)}));
+
+    Packer two;
+    two.I32(0).I32(2).I32(2).Edge(false, {P(0, 0), P(5, 5), P(10, 0)}).Edge(false, {P(10, 0), P(20, 0)});
+    ASSERT_TRUE(ParseGeometryBlock(two.bytes, 2, &m));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(0, 0), P(5, 5), P(10, 0), P(20, 0)}));
+
+    Packer back;
+    back.I32(0).I32(2).I32(2).Edge(true, {P(10, 0), P(5, 5), P(0, 0)}).Edge(true, {P(20, 0), P(10, 0)});
+    ASSERT_TRUE(ParseGeometryBlock(back.bytes, 2, &m));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(0, 0), P(5, 5), P(10, 0), P(20, 0)}));
+}
+
+TEST(PackedGeometry, AreaRings) {
+    Packer p;
+    p.I32(0).I32(3).I32(2);
+    // Face 1: one ring of one backwards edge P1..P4, and a ring of two points.
+    p.Block().I32(2);
+    p.Block().I32(0).Block().I32(1).Edge(true, {P(1, 1), P(2, 2), P(3, 3), P(4, 4)});
+    p.Block().I32(0).Block().I32(1).Edge(false, {P(1, 1), P(2, 2)});
+    // Face 2: only a dropped ring.
+    p.Block().I32(1);
+    p.Block().I32(0).Block().I32(1).Edge(false, {P(1, 1), P(2, 2)});
+    geo_metrics_t m;
+    ASSERT_TRUE(ParseGeometryBlock(p.bytes, 3, &m));
+    auto faces = AreaRingsOf(m);
+    ASSERT_EQ(faces.size(), 1u);
+    ASSERT_EQ(faces[0].size(), 1u);
+    EXPECT_EQ(faces[0][0], (std::vector<ChartPoint>{P(4, 4), P(3, 3), P(2, 2), P(4, 4)}));
+}
+
+TEST(PackedGeometry, SoundingsAndFullForm) {
+    Packer s;
+    s.I32(0).I32(6).Block().Block().I32(2).I32(1).I32(2).F64(4.5).I32(3).I32(4).F64(12.0).NoAttributes();
+    geo_metrics_t m;
+    ASSERT_TRUE(ParseGeometryBlock(s.bytes, 6, &m));
+    ASSERT_EQ(m.sets[0].points.size(), 2u);
+    EXPECT_DOUBLE_EQ(m.sets[0].points[1].depth, 12.0);
+
+    Packer f;
+    f.I32(2).I32(2).I32(1).Block().I32(0);
+    f.bytes.insert(f.bytes.end(), 16, 0);
+    f.Block().I32(1).I32(2).NoAttributes();  // start node
+    f.Block().I32(9).I32(9).NoAttributes();  // end node
+    f.I32(1).I32(5).I32(5).NoAttributes();   // one interior point
+    ASSERT_TRUE(ParseGeometryBlock(f.bytes, 2, &m));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(1, 2), P(5, 5), P(9, 9)}));
+}
+
+TEST(PackedGeometry, DamagedBlocksGiveNothing) {
+    Packer p;
+    p.I32(0).I32(3).I32(1).Block().I32(1).Block().I32(0).Block().I32(1).Edge(false, {P(0, 0), P(1, 1), P(2, 0)});
+    geo_metrics_t m;
+    ASSERT_TRUE(ParseGeometryBlock(p.bytes, 3, &m));
+    for (size_t cut = 0; cut < p.bytes.size(); ++cut) {
+        std::vector<uint8_t> shorter(p.bytes.begin(), p.bytes.begin() + static_cast<long>(cut));
+        EXPECT_FALSE(ParseGeometryBlock(shorter, 3, &m)) << cut;
+        EXPECT_EQ(m.ElementCount(), 0u);
+    }
+    // Huge counts are refused before anything is allocated.
+    Packer huge;
+    huge.I32(0).I32(3).I32(0x7FFFFFFF);
+    EXPECT_FALSE(ParseGeometryBlock(huge.bytes, 3, &m));
+    Packer hugePoints;
+    hugePoints.I32(0).I32(6).Block().Block().I32(-1);
+    EXPECT_FALSE(ParseGeometryBlock(hugePoints.bytes, 6, &m));
+}
+
+TEST(PackedGeometry, ObjectsOfTheDemoChart) {
+    testsupport::TempDir dir;
+    ck::SetChartArea(dir.path().string());
+    ck::ComPtr<ck::IInstalledDatabases> installed;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_InstalledDatabases, &installed), ck::S_OK);
+    ASSERT_EQ(installed->Create("Demo"), ck::S_OK);
+    ck::ComPtr<ck::IGeoDatabase> db;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_GeoDatabase, &db), ck::S_OK);
+    ASSERT_EQ(db->Open("Demo"), ck::S_OK);
+    ck::ComPtr<ck::IGeoDatabaseImport> import;
+    ASSERT_EQ(db.As(&import), ck::S_OK);
+    uint32_t imported = 0, failed = 0;
+    ASSERT_TRUE(ck::SUCCEEDED(import->ImportFolder(PELVO_DEMO_ENC_ROOT, &imported, &failed)));
+
+    ck::ComPtr<ck::IGeoDataSetIterator> it;
+    ASSERT_EQ(db->GetDataSetIterator(it.Put()), ck::S_OK);
+    ck::ComPtr<ck::IGeoDataSetIterator> packed;
+    ASSERT_EQ(CreatePackedGeoDataSetIterator(it.Get(), packed.Put()), ck::S_OK);
+    ck::GUID ids[3];
+    uint32_t fetched = 0;
+    EXPECT_EQ(packed->NextIds(3, ids, &fetched), ck::S_FALSE);
+    EXPECT_EQ(fetched, 2u);
+    EXPECT_EQ(packed->Skip(5), ck::S_FALSE);
+    packed->Reset();
+    ck::ComPtr<ck::IGeoDataSet> ds;
+    ASSERT_EQ(packed->Next(1, ds.Put(), &fetched), ck::S_OK);
+
+    int points = 0, lines = 0, areas = 0, soundings = 0;
+    ck::ComPtr<ck::IGeoObjectIterator> objects;
+    ASSERT_EQ(ds->GetObjects(objects.Put()), ck::S_OK);
+    for (;;) {
+        ck::ComPtr<ck::IGeoObject> o;
+        uint32_t n = 0;
+        if (objects->Next(1, o.Put(), &n) != ck::S_OK || !o) break;
+        ChartPoint pt;
+        std::vector<ChartPoint> line;
+        std::vector<std::vector<std::vector<ChartPoint>>> faces;
+        std::vector<GeoPoint3D> deep;
+        if (GetPointGeometry(o.Get(), &pt)) ++points;
+        if (GetLinePoints(o.Get(), &line)) ++lines;
+        if (GetAreaRings(o.Get(), &faces)) {
+            ++areas;
+            EXPECT_EQ(faces[0][0].front(), faces[0][0].back());
+        }
+        if (Get3DPointsGeometry(o.Get(), &deep)) ++soundings;
+    }
+    EXPECT_GT(points, 0);
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(areas, 0);
+    ck::SetChartArea("");
+}
+
+}  // namespace
