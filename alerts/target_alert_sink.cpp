@@ -14,7 +14,14 @@ void TargetAlertSink::OnAlf(const targets::AlfFields& alf) {
             alf.instance, alf.revision, alf.escalation, std::string(alf.text));
 }
 
-void TargetAlertSink::ParseAlc(std::string_view sentence) { m.ParseAlc(std::string(sentence)); }
+// The router hands the sentence as received; the manager reads its fields
+// separated by blanks.
+void TargetAlertSink::ParseAlc(std::string_view sentence) {
+    std::string text(sentence);
+    for (char& c : text)
+        if (c == ',') c = ' ';
+    m.ParseAlc(text);
+}
 
 void TargetAlertSink::OnArc(std::string_view time, std::string_view manufacturer, int alertId, int instance,
                             char command) {

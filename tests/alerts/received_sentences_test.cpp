@@ -296,6 +296,8 @@ TEST_F(AlertFixture, TargetRouterSinkReachesTheManager) {
     f.revision = 2;
     sink.OnAlf(f);
     EXPECT_EQ(m->Stats().alfRefused, 1u);
+    sink.ParseAlc("$AGALC,01,01,00,0");
+    EXPECT_TRUE(m->Alerts().empty()) << "an empty list from the autopilot ends its alerts";
     sink.OnHbt(5.0, 'A', 1);
     EXPECT_EQ(sensorTimeouts.back(), std::make_pair(20, 15));
 }
