@@ -1,6 +1,8 @@
 #include "chart/dangers/map_view_danger_checks.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -50,6 +52,151 @@ void MapViewDangerChecks::ClearOwnShip()
 {
     view_.ClearOwnShip();
     ownShip_.SetOwnShip(OwnShipBlock{});
+}
+
+int32_t MapViewDangerChecks::SetZoneDangerParams(int32_t shipHeight, int32_t lookAheadSeconds, double halfWidthNm,
+                                                 int32_t holdSeconds, double minimumSpeed, uint8_t skipNonEnc)
+{
+    if (!view_.IsReady())
+        return 1;
+    try {
+        ZoneCheckParams params = ownShip_.Params();
+        params.shipHeight = shipHeight;
+        params.lookAheadSeconds = lookAheadSeconds;  // 0 keeps the worker's value
+        params.halfWidthNm = halfWidthNm;            // out of range: kept
+        params.holdSeconds = holdSeconds;            // clamped to 0..60
+        params.minimumSpeed = minimumSpeed;
+        params.skipNonEnc = skipNonEnc != 0;
+        ownShip_.SetParams(params);
+        route_.SetShipHeight(shipHeight);
+        route_.SetSkipNonEnc(skipNonEnc != 0);
+        size_t dropped = 0;
+        {
+            ordan::util::AutoLockCritSection lock(shared_->lock);
+            dropped = shared_->collector->ReferenceCount();
+            shared_->collector->Clear();
+        }
+        if (dropped > 0)
+            Redraw();
+        return 0;
+    } catch (...) {
+        return chartkernel::E_UNEXPECTED;
+    }
+}
+
+int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs)
+{
+    if (!view_.IsReady())
+        return 1;
+    ZoneCheckParams params = ownShip_.Params();
+    params.halfWidthNm = 0;
+    ownShip_.SetParams(params);
+    ownShip_.SetInterval(intervalMs);
+    return ownShip_.StartWorker() ? 0 : 1;
+}
+
+int32_t MapViewDangerChecks::PauseZoneDangerCheck()
+{
+    if (!view_.IsReady())
+        return 1;
+    ownShip_.SetInterval(-1);
+    return 0;
+}
+
+std::vector<GeoPoint> MapViewDangerChecks::GetZoneDangerPoints()
+{
+    if (!view_.IsReady())
+        return {};
+    ordan::util::AutoLockCritSection lock(shared_->lock);
+    return shared_->collector->polygon.points;
+}
+
+bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, bool firstList, int32_t source,
+                                               int32_t leg, int32_t piece)
+{
+    if (!view_.IsReady())
+        return false;
+    try {
+        chartkernel::ComPtr<ZoneDangerObjects> collector;
+        if (source == 0) {
+            ordan::util::AutoLockCritSection lock(shared_->lock);
+            collector = shared_->collector;
+        } else {
+            const RouteDangerSet set = route_.CopyDangerSet(source == 2 ? 2 : 1);
+            auto l = set.find(leg);
+            if (l == set.end())
+                return false;
+            auto p = l->second.find(piece);
+            if (p == l->second.end())
+                return false;
+            collector = p->second;
+        }
+        chartkernel::ComPtr<chartkernel::IGeoObject> found;
+        TGeoPolygone zone;
+        {
+            // The shared collector changes only under its lock.
+            ordan::util::cLock lock(source == 0 ? &shared_->lock : nullptr);
+            zone = collector->polygon;
+            for (const goGUID& ref : firstList ? collector->first : collector->second)
+                if (ref.guid == object && ref.database && ref.database->GetObject(object, found.Put()) == chartkernel::S_OK &&
+                    found)
+                    break;
+        }
+        if (!found)
+            return false;
+        const chartkernel::Feature* f = found->GetFeature();
+        if (!f)
+            return false;
+        // The object's point nearest to the searched area's centre.
+        std::vector<GeoPoint> points = f->points;
+        for (const auto& s : f->soundings)
+            points.push_back(s.position);
+        if (points.empty() || zone.points.empty())
+            return false;
+        double cx = 0, cy = 0;
+        for (const GeoPoint& p : zone.points) {
+            cx += p.lon;
+            cy += p.lat;
+        }
+        cx /= zone.points.size();
+        cy /= zone.points.size();
+        GeoPoint best = points.front();
+        double bestDistance = std::numeric_limits<double>::max();
+        for (const GeoPoint& p : points) {
+            const double d = std::hypot(p.lon - cx, p.lat - cy);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = p;
+            }
+        }
+        GeoPoint centre = view_.AnchorCentre();
+        double scale = 0, rotation = 0;
+        uint32_t dataScale = 0;
+        view_.GetView(&scale, &centre.lon, &centre.lat, &rotation, &dataScale);
+        if (centre == best)
+            return true;
+        return view_.SetCentre(&best);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode)
+{
+    if (!view_.IsReady())
+        return true;
+    try {
+        if (classCode != 0 && classCode != 112)
+            return DangerHighlightBit(nullptr, mask, classCode);
+        for (const DangerDatabase& entry : DangerDatabases()) {
+            chartkernel::ComPtr<chartkernel::IGeoObject> found;
+            if (entry.database && entry.database->GetObject(object, found.Put()) == chartkernel::S_OK && found)
+                return DangerHighlightBit(found.Get(), mask, 0);
+        }
+        return true;
+    } catch (...) {
+        return true;
+    }
 }
 
 void MapViewDangerChecks::SetReportHook(std::function<void(const DangerCheckReport&)> hook)

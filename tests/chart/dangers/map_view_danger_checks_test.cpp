@@ -114,6 +114,51 @@ TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck)
     EXPECT_GE(wrecks, 1);
 }
 
+TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions)
+{
+    EXPECT_EQ(checks_->SetZoneDangerParams(12, 0, 10.0, 75, 0.2, 0), 0);
+    ZoneCheckParams p = checks_->OwnShip().Params();
+    EXPECT_DOUBLE_EQ(p.halfWidthNm, 0.1);  // 10 NM is out of range: kept
+    EXPECT_EQ(p.holdSeconds, 60);
+    EXPECT_DOUBLE_EQ(p.lookAheadSeconds, 300);  // 0 keeps the look-ahead
+    EXPECT_EQ(p.shipHeight, 12);
+    EXPECT_EQ(checks_->SetZoneDangerParams(10, 1, 9.99, -5, 0.2, 0), 0);
+    p = checks_->OwnShip().Params();
+    EXPECT_DOUBLE_EQ(p.halfWidthNm, 9.99);
+    EXPECT_EQ(p.holdSeconds, 0);
+    EXPECT_DOUBLE_EQ(p.lookAheadSeconds, 1);
+    checks_->SetZoneDangerParams(10, 300, 0.1, 10, 0.2, 0);
+
+    const GeoPoint start = Demo(-2200.0, 0.0);
+    ASSERT_EQ(checks_->SetOwnShip(start.lon, start.lat, 0.0, 10.0, 0, 0.0), 0);
+    ASSERT_TRUE(checks_->OwnShip().RunCycle());
+    EXPECT_EQ(checks_->GetZoneDangerPoints().size(), 5u);
+    std::vector<TDangerObject> first, second;
+    checks_->OwnShip().TakeZoneDangerLists(&first, &second);
+    chartkernel::GUID wreck{};
+    for (const auto& r : second)
+        if (r.objectClass == 159)
+            wreck = r.guid;
+    ASSERT_FALSE(wreck.IsNull());
+
+    EXPECT_FALSE(checks_->IsDangerHighlighted(wreck, 0x10, 0));
+    EXPECT_TRUE(checks_->IsDangerHighlighted(wreck, 1 << 16, 0));
+    EXPECT_TRUE(checks_->IsDangerHighlighted(chartkernel::GUID{}, 0, 0));  // not found: listed
+
+    const GeoPoint elsewhere = Demo(0.0, 0.0);
+    ASSERT_TRUE(view_.SetCentre(&elsewhere));
+    EXPECT_TRUE(checks_->CentreOnDangerObject(wreck, false, 0, 0, 0));
+    double scale = 0, rotation = 0;
+    int32_t lon = 0, lat = 0;
+    uint32_t dataScale = 0;
+    view_.GetView(&scale, &lon, &lat, &rotation, &dataScale);
+    const GeoPoint expected = Demo(-2300.0, 450.0);
+    EXPECT_NEAR(lon, expected.lon, 2000);
+    EXPECT_NEAR(lat, expected.lat, 2000);
+    EXPECT_FALSE(checks_->CentreOnDangerObject(wreck, false, 2, 0, 0));  // no route set 2
+    EXPECT_FALSE(checks_->CentreOnDangerObject(wreck, true, 0, 0, 0));   // not in the first list
+}
+
 TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighted)
 {
     const std::vector<GeoPoint> route = {Demo(-6000.0, 450.0), Demo(-1500.0, 450.0)};
