@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chart/manager/danger_geometry.h"
 #include "chart/manager/packed_geometry.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/kernel_services.h"
@@ -191,6 +192,99 @@ TEST(PackedGeometry, ObjectsOfTheDemoChart) {
     EXPECT_GT(lines, 0);
     EXPECT_GT(areas, 0);
     ck::SetChartArea("");
+}
+
+// An object that answers a given geometry block.
+class BlockObject final : public ck::ObjectBase<BlockObject, ck::IGeoObject> {
+public:
+    BlockObject(int32_t kind, std::vector<uint8_t> block) : kind_(kind), block_(std::move(block)) {}
+    ck::HRESULT GetDataSet(ck::IGeoDataSet**) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetDatabase(ck::IGeoDatabase**) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetGuid(ck::GUID*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetDataSetId(ck::GUID*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetClass(int32_t*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetGeometryKind(int32_t* kind) override {
+        *kind = kind_;
+        return ck::S_OK;
+    }
+    ck::HRESULT GetGeometry(std::vector<uint8_t>* out) override {
+        *out = block_;
+        return ck::S_OK;
+    }
+    ck::HRESULT GetAttribute(int32_t, ck::IGeoAttribute**) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetAttributeCount(uint32_t*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetAttributeByIndex(uint32_t, ck::IGeoAttribute**) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetAcronym(std::string*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetProperty(int32_t, ck::Variant*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetShape(ck::IUnknown*, const ck::PlaneRect*, ck::TMapMetrics*) override { return ck::E_NOTIMPL; }
+    const ck::Feature* GetFeature() override { return nullptr; }
+
+private:
+    int32_t kind_;
+    std::vector<uint8_t> block_;
+};
+
+// An area of one face with one closed ring.
+std::vector<uint8_t> SquareArea(int32_t x0, int32_t y0, int32_t size) {
+    Packer p;
+    p.I32(0).I32(3).I32(1).Block().I32(1).Block().I32(0).Block().I32(1);
+    p.Edge(false, {P(x0, y0), P(x0 + size, y0), P(x0 + size, y0 + size), P(x0, y0 + size), P(x0, y0)});
+    return p.bytes;
+}
+
+std::vector<ChartPoint> Zone(int32_t x0, int32_t y0, int32_t size) {
+    return {P(x0, y0), P(x0 + size, y0), P(x0 + size, y0 + size), P(x0, y0 + size), P(x0, y0)};
+}
+
+constexpr int32_t kMinute = 11930464 / 60;  // chart units of one arc minute
+
+TEST(DangerGeometry, AreasAndTheZone) {
+    auto large = BlockObject::Create(3, SquareArea(0, 0, 100 * kMinute));
+    EXPECT_FALSE(PolylineCrossesArea(Zone(40 * kMinute, 40 * kMinute, 5 * kMinute), large.Get()));
+    EXPECT_TRUE(PolylineCrossesArea(Zone(200 * kMinute, 200 * kMinute, 5 * kMinute), large.Get()));
+    EXPECT_TRUE(PolylineCrossesArea(Zone(95 * kMinute, 40 * kMinute, 10 * kMinute), large.Get()));
+    EXPECT_TRUE(PolylineCrossesArea({P(0, 0)}, large.Get()));
+    EXPECT_TRUE(PolylineCrossesArea(Zone(0, 0, kMinute), nullptr));
+    auto broken = BlockObject::Create(3, std::vector<uint8_t>{1, 2, 3});
+    EXPECT_TRUE(PolylineCrossesArea(Zone(0, 0, kMinute), broken.Get()));
+}
+
+TEST(DangerGeometry, PartsInTheZone) {
+    const auto zone = Zone(0, 0, 10 * kMinute);
+    Packer s;
+    s.I32(0).I32(6).Block().Block().I32(2);
+    s.I32(5 * kMinute).I32(5 * kMinute).F64(4.0);
+    s.I32(6 * kMinute).I32(6 * kMinute).F64(20.0);
+    s.NoAttributes();
+    auto soundings = BlockObject::Create(6, s.bytes);
+    ChartPoint at;
+    ASSERT_TRUE(GeometryNearObject(zone, soundings.Get(), 4.0, &at));
+    EXPECT_EQ(at, P(5 * kMinute, 5 * kMinute));
+    EXPECT_FALSE(GeometryNearObject(zone, soundings.Get(), 3.0, &at));
+
+    Packer pt;
+    pt.I32(0).I32(1).Block().I32(7).I32(8).NoAttributes();
+    auto point = BlockObject::Create(1, pt.bytes);
+    ASSERT_TRUE(GeometryNearObject(zone, point.Get(), 0, &at));
+    EXPECT_EQ(at, P(7, 8));
+
+    Packer ln;
+    ln.I32(0).I32(2).I32(1).Edge(false, {P(2 * kMinute, 2 * kMinute), P(4 * kMinute, 4 * kMinute)});
+    auto line = BlockObject::Create(2, ln.bytes);
+    ASSERT_TRUE(GeometryNearObject(zone, line.Get(), 0, &at));
+    EXPECT_EQ(at, P(3 * kMinute, 3 * kMinute));
+
+    auto area = BlockObject::Create(3, SquareArea(-100 * kMinute, -100 * kMinute, 300 * kMinute));
+    ASSERT_TRUE(GeometryNearObject(zone, area.Get(), 0, &at));  // the zone lies in the area
+    EXPECT_NEAR(at.lon, 4 * kMinute, kMinute);
+    EXPECT_FALSE(GeometryNearObject({P(0, 0)}, area.Get(), 0, &at));
+}
+
+TEST(DangerGeometry, MeanAcrossTheDateLine) {
+    const int32_t east = static_cast<int32_t>(179.5 * 11930464.7);
+    const ChartPoint mean = MeanChartPosition({P(east, 0), P(-east, 2)});
+    EXPECT_GT(std::abs(static_cast<int64_t>(mean.lon)), static_cast<int64_t>(179.9 * 11930464.7));
+    EXPECT_EQ(mean.lat, 1);
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "chart/manager/danger_geometry.h"
+
+#include "chart/manager/packed_geometry.h"
+#include "chart/manager/polygon_tests.h"
+#include "shell/geometry/segment_geometry.h"
+
+namespace ck = chartkernel;
+
+namespace {
+
+bool InZone(const ChartPoint& p, const std::vector<ChartPoint>& zone) {
+    return IsPointInRing(p, zone.data(), static_cast<int32_t>(zone.size()));
+}
+
+void AddSegmentCrossings(const std::vector<ChartPoint>& line, const std::vector<ChartPoint>& zone,
+                         std::vector<ChartPoint>* found) {
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        for (size_t k = 0; k + 1 < zone.size(); ++k) {
+            ChartPoint x;
+            if (IntersectGeoSegments(line[i], line[i + 1], zone[k], zone[k + 1], &x) == kSegmentsCross)
+                found->push_back(x);
+        }
+}
+
+}  // namespace
+
+ChartPoint MeanChartPosition(const std::vector<ChartPoint>& points) {
+    if (points.empty()) return {};
+    const int64_t base = points[0].lon;
+    int64_t sumLon = 0, sumLat = 0;
+    for (const ChartPoint& p : points) {
+        sumLon += static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(base));
+        sumLat += p.lat;
+    }
+    const int64_t n = static_cast<int64_t>(points.size());
+    ChartPoint mean;
+    mean.lon = static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(sumLon / n));
+    mean.lat = static_cast<int32_t>(sumLat / n);
+    return mean;
+}
+
+bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, ck::IGeoObject* area) {
+    if (!area || zone.size() < 2) return true;
+    try {
+        std::vector<std::vector<std::vector<ChartPoint>>> faces;
+        if (!GetAreaRings(area, &faces)) return true;
+        for (const auto& face : faces) {
+            int count = 0;
+            for (const auto& ring : face) {
+                if (ring.empty()) continue;
+                for (const ChartPoint& p : zone)
+                    if (IsPointInRing(p, ring.data(), static_cast<int32_t>(ring.size()))) ++count;
+            }
+            if (count == 0) return true;
+            for (const auto& ring : face) {
+                if (ring.size() < 2) continue;
+                for (size_t i = 0; i + 1 < ring.size(); ++i)
+                    for (size_t k = 0; k + 1 < zone.size(); ++k)
+                        if (GeoSegmentsCross(ring[i], ring[i + 1], zone[k], zone[k + 1])) return true;
+            }
+        }
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* object, double depthLimit,
+                        ChartPoint* out) {
+    if (!object || zone.size() < 2 || !out) return false;
+    try {
+        int32_t type = 0;
+        if (ck::FAILED(object->GetGeometryKind(&type))) return false;
+        if (type == 1) return GetPointGeometry(object, out);
+        std::vector<ChartPoint> found;
+        if (type == 2) {
+            std::vector<ChartPoint> line;
+            if (GetLinePoints(object, &line)) {
+                for (const ChartPoint& p : line)
+                    if (InZone(p, zone)) found.push_back(p);
+                if (found.size() < line.size() && line.size() >= 2) AddSegmentCrossings(line, zone, &found);
+            }
+        } else if (type == 3) {
+            std::vector<std::vector<std::vector<ChartPoint>>> faces;
+            if (GetAreaRings(object, &faces)) {
+                for (const auto& face : faces) {
+                    size_t ringPoints = 0, added = 0;
+                    for (const auto& ring : face)
+                        for (const ChartPoint& p : ring) {
+                            ++ringPoints;
+                            if (InZone(p, zone)) {
+                                found.push_back(p);
+                                ++added;
+                            }
+                        }
+                    if (added < ringPoints) {
+                        size_t zoneAdded = 0;
+                        for (const ChartPoint& z : zone)
+                            for (const auto& ring : face)
+                                if (IsPointInRing(z, ring.data(), static_cast<int32_t>(ring.size()))) {
+                                    found.push_back(z);
+                                    ++zoneAdded;
+                                    break;
+                                }
+                        if (zoneAdded < zone.size())
+                            for (const auto& ring : face) AddSegmentCrossings(ring, zone, &found);
+                    }
+                    if (!found.empty()) break;
+                }
+            }
+        } else if (type == 6) {
+            std::vector<GeoPoint3D> soundings;
+            if (Get3DPointsGeometry(object, &soundings))
+                for (const GeoPoint3D& s : soundings) {
+                    ChartPoint p{s.x, s.y};
+                    if (s.depth <= depthLimit && InZone(p, zone)) found.push_back(p);
+                }
+        }
+        if (found.empty()) return false;
+        *out = found.size() == 1 ? found[0] : MeanChartPosition(found);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
