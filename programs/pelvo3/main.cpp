@@ -1,11 +1,13 @@
-// pelvo3: the ECDIS. Loads its stored settings, opens its main window and
-// writes the settings back when it closes; the start-up of the program's
-// other subsystems hangs off this window as they land.
+// pelvo3: the ECDIS. Loads its stored settings, opens its main window,
+// starts the sensor input, the output threads and the network input, runs
+// them from the main window's timers, and on close stops them and writes
+// the settings back.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 
 namespace {
@@ -31,11 +33,31 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.show();
 
+    ProgramRuntime runtime;
+    RuntimeHost host;
+    host.portFailed = [](const std::string& text) { ShowTopmostWarning({"Serial COM", text}); };
+    host.mainWindow = &window;
+    host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
+    runtime.Start(host);
+
+    // The main thread's cycles.
+    QTimer cycle100ms;
+    cycle100ms.setInterval(100);
+    QObject::connect(&cycle100ms, &QTimer::timeout, [&runtime] { runtime.Tick100ms(); });
+    QTimer cycle1s;
+    cycle1s.setInterval(1000);
+    QObject::connect(&cycle1s, &QTimer::timeout, [&runtime] { runtime.Tick1s(); });
+    cycle100ms.start();
+    cycle1s.start();
+
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     const int result = QApplication::exec();
+    cycle100ms.stop();
+    cycle1s.stop();
+    runtime.Stop();
     SaveProgramState();
     return result;
 }

@@ -1,0 +1,28 @@
+#include "programs/pelvo3/program_net450_environment.h"
+
+#include <cstring>
+
+#include "sensors/sensor_sources.h"
+#include "shell/network/network_settings.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+Net450NetworkSettings ProgramNet450Environment::NetworkSettings() const {
+    return Net450NetworkSettings{systemFunctionId, iecIp, backupIecIp};
+}
+
+void ProgramNet450Environment::LoadSensorSlots() {
+    static_assert(kSensorSlotCount == kSensorFunctions);
+    const auto& file = settingsfile::settingsFileValues.sensors;
+    for (int k = 0; k < kSensorSlotCount; ++k) {
+        SensorNetSlot& slot = slots_[static_cast<std::size_t>(k)];
+        slot = SensorNetSlot{};
+        // 17 is an old spelling of the network source, read as the sensor
+        // table reads it.
+        const int port = SettingsBlock.sensorPort[k];
+        if (port != sensors::kNetworkPortNumber && port != 17) continue;
+        slot.port = file.sensor_iec_port[k];
+        const std::string& sfi = file.sensor_iec_sfi[k];
+        if (sfi.size() == sizeof slot.sfi - 1) std::memcpy(slot.sfi, sfi.c_str(), sizeof slot.sfi);
+    }
+}

@@ -1,0 +1,55 @@
+#include "programs/pelvo3/program_output.h"
+
+#include "sensors/output/output_hooks.h"
+#include "sensors/ports/port.h"
+#include "sensors/sentence_dispatch.h"
+#include "shell/globals.h"
+
+ProgramOutput::ProgramOutput() : ports_(sensors::ComPorts()), publisher_(store_) {}
+
+ProgramOutput::~ProgramOutput() { Stop(); }
+
+void ProgramOutput::Start(int tcApType) {
+    if (threads_) return;
+    sensors::output::ComposerLinks links;
+    links.outputLock = &sensors::ComPorts().OutputLock();
+    threads_ = std::make_unique<sensors::output::OutputThreads>(store_, requests_, ports_, links);
+    // The threads read the store from their first run on.
+    Publish();
+    threads_->StartAll(tcApType, sensors::output::MonitorSoundLinks{});
+
+    sensors::output::MonitorReplyLinks replyLinks;
+    replyLinks.ports = &ports_;
+    replyLinks.monitorThread = threads_->monitorThread();
+    replyLinks.forwardThread = threads_->forwardThread();
+    replyLinks.setSensorTimeout = [](int id, int seconds) { sensors::SetSensorTimeout(id, seconds); };
+    replies_ = std::make_unique<sensors::output::MonitorReplyHandler>(monitorState_, replyLinks);
+    sensors::output::InstallOutputHooks(replies_.get(), &store_, nullptr, &sensors::ComPorts().OutputLock());
+
+    sensors::output::programOutputThreads.store(threads_.get());
+    ticksToComOut_ = kComOutTicks;
+}
+
+void ProgramOutput::Publish() {
+    publisher_.CaptureProgramState(&primaryRoute);
+    publisher_.Publish();
+}
+
+void ProgramOutput::Tick100ms() {
+    if (!threads_) return;
+    Publish();
+    if (--ticksToComOut_ <= 0) {
+        ticksToComOut_ = kComOutTicks;
+        sensors::output::TriggerComOut();
+    }
+}
+
+void ProgramOutput::Stop() {
+    if (!threads_) return;
+    // Nothing may reach the threads or the reply handler once they go.
+    sensors::output::programOutputThreads.store(nullptr);
+    sensors::output::InstallOutputHooks(nullptr, nullptr, nullptr, nullptr);
+    threads_->StopAll();
+    threads_.reset();
+    replies_.reset();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The program's output side: the state the output threads read, the seven
+// output threads over the serial port table, and the monitor replies bound
+// into the sensor input. Main thread only, except what the threads
+// themselves read under the store's lock.
+
+#include <memory>
+
+#include "sensors/output/com_port_output.h"
+#include "sensors/output/monitor_frame.h"
+#include "sensors/output/monitor_reply.h"
+#include "sensors/output/output_publisher.h"
+#include "sensors/output/output_state.h"
+#include "sensors/output/output_threads.h"
+
+class ProgramOutput {
+public:
+    // The general output thread is woken once in this many 100 ms ticks: it
+    // sends its periodic sentences on every run.
+    static constexpr int kComOutTicks = 10;
+
+    ProgramOutput();
+    ~ProgramOutput();
+    ProgramOutput(const ProgramOutput&) = delete;
+    ProgramOutput& operator=(const ProgramOutput&) = delete;
+
+    // Starts the threads in their start-up order (the NP5000 writer only
+    // for autopilot type 2), publishes a first state and makes the set the
+    // program's.
+    void Start(int tcApType);
+    // Publishes the present state; wakes the general output thread when its
+    // turn has come.
+    void Tick100ms();
+    // Unbinds and ends every thread; safe to call twice.
+    void Stop();
+
+    bool started() const { return threads_ != nullptr; }
+    sensors::output::OutputStateStore& store() { return store_; }
+    sensors::output::OutputRequests& requests() { return requests_; }
+    sensors::output::OutputStatePublisher& publisher() { return publisher_; }
+    // Null until started.
+    sensors::output::OutputThreads* threads() { return threads_.get(); }
+
+private:
+    void Publish();
+
+    sensors::output::OutputStateStore store_;
+    sensors::output::OutputRequests requests_;
+    sensors::output::ComPortTableOutput ports_;
+    sensors::output::OutputStatePublisher publisher_;
+    sensors::output::MonitorState monitorState_;
+    std::unique_ptr<sensors::output::OutputThreads> threads_;
+    std::unique_ptr<sensors::output::MonitorReplyHandler> replies_;
+    int ticksToComOut_ = 0;
+};

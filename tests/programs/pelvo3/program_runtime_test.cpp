@@ -1,0 +1,255 @@
+// Starts the program's subsystems on a prepared program folder, feeds a
+// sensor over a loopback TCP connection and follows the data into the
+// own-ship state and the published output state; then stops them.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "net450/ui/manage450_win.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_runtime.h"
+#include "programs/pelvo3/program_state.h"
+#include "sensors/own_ship.h"
+#include "sensors/ports/tcp_input.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// "$...*hh\r\n" with the checksum over the text between '$' and '*'.
+std::string Sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return body + tail;
+}
+
+// A one-connection TCP server on the loopback address, as a sensor would be.
+class LoopbackSensor {
+public:
+    LoopbackSensor() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listen_, 1) != 0)
+            return;
+        socklen_t len = sizeof addr;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~LoopbackSensor() {
+        if (client_ >= 0) ::close(client_);
+        if (listen_ >= 0) ::close(listen_);
+    }
+    int port() const { return port_; }
+    bool connected() const { return client_ >= 0; }
+
+    // Takes a waiting connection, if any, without blocking long.
+    bool TryAccept(int waitMs) {
+        if (client_ >= 0) return true;
+        pollfd pfd{listen_, POLLIN, 0};
+        if (::poll(&pfd, 1, waitMs) <= 0) return false;
+        client_ = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        return client_ >= 0;
+    }
+    bool Send(const std::string& text) {
+        return client_ >= 0 && ::send(client_, text.data(), text.size(), MSG_NOSIGNAL) ==
+                                   static_cast<ssize_t>(text.size());
+    }
+    // True when the program closed its end (the read sees end of stream).
+    bool PeerClosed(int waitMs) {
+        pollfd pfd{client_, POLLIN, 0};
+        if (::poll(&pfd, 1, waitMs) <= 0) return false;
+        char c;
+        return ::recv(client_, &c, 1, 0) == 0;
+    }
+
+private:
+    int listen_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+class ProgramRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldFolder_ = std::filesystem::current_path();
+        ::setenv("PELVO3_HOME", home_.path().c_str(), 1);
+        // Each run starts from nothing, as a fresh process would.
+        SettingsBlock = SettingsRecord{};
+        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+        sensors::ResetOwnShipState();
+        sensors::ResetSensorSources();
+        sensors::ResetSentenceHandlers();
+    }
+    void TearDown() override {
+        runtime_.Stop();
+        std::error_code ec;
+        std::filesystem::current_path(oldFolder_, ec);
+        ::unsetenv("PELVO3_HOME");
+    }
+
+    void Start() {
+        ASSERT_TRUE(LoadProgramState([this](const ProgramStartMessage& m) { messages_ += m.text + "\n"; }));
+        RuntimeHost host;
+        host.portFailed = [this](const std::string& text) { messages_ += text + "\n"; };
+        host.programFolder = QString::fromStdString(home_.path().string());
+        runtime_.Start(host);
+        ASSERT_TRUE(runtime_.StartupComplete());
+    }
+
+    // Runs 100 ms cycles (without waiting the 100 ms) until `done` holds,
+    // at most `limit` of them.
+    template <class Done>
+    bool TickUntil(Done done, int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            runtime_.Tick100ms();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    testsupport::TempDir home_;
+    std::filesystem::path oldFolder_;
+    std::string messages_;
+    ProgramRuntime runtime_;
+};
+
+TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
+    LoopbackSensor sensor;
+    ASSERT_GT(sensor.port(), 0);
+    home_.write("DIDidazo.ini",
+                "[NmeaPort]\n"
+                "sensor_port_1=13\nsensor_id_1=1\n"     // position 1: GGA on TCP input 1
+                "sensor_port_5=13\nsensor_id_5=20\n"    // heading 1: HDT on TCP input 1
+                "tcp_adr_1=127.0.0.1\ntcp_port_1=" + std::to_string(sensor.port()) + "\n"
+                "[ShipData]\nmmsi=257123450\n");
+    Start();
+    EXPECT_EQ(messages_, "");
+    EXPECT_TRUE(sensors::TcpInputAt(0)->Configured());
+
+    ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
+    ASSERT_TRUE(sensor.Send(Sentence("$GPGGA,120000.00,5330.000,N,01030.000,E,1,08,0.9,10.0,M,45.0,M,,") +
+                            Sentence("$HEHDT,123.4,T")));
+    ASSERT_TRUE(TickUntil([] {
+        return sensors::ownShip.ownPositionValid && sensors::ownShip.heading > 123.0f;
+    }));
+
+    const sensors::OwnShipState& own = sensors::ownShip;
+    EXPECT_NEAR(nrm2deg(own.ownPosition.lat), 53.5, 1e-6);
+    EXPECT_NEAR(nrm2deg(own.ownPosition.lon), 10.5, 1e-6);
+    EXPECT_EQ(own.positionSource[0].position, own.ownPosition);
+    EXPECT_EQ(own.fixQuality, 1);
+    EXPECT_NEAR(own.heading, 123.4f, 1e-4);
+    EXPECT_TRUE(sensors::inputFlags.positionValid);
+    EXPECT_EQ(own.mmsi, 257123450);
+
+    // The cycle publishes what it read and wakes the general output thread.
+    sensors::output::OutputState published;
+    runtime_.output().store().Read(published);
+    EXPECT_EQ(published.ownShip.lat, own.ownPosition.lat);
+    EXPECT_EQ(published.ownShip.lon, own.ownPosition.lon);
+    EXPECT_NEAR(published.ownShip.heading, 123.4f, 1e-4);
+    const sensors::output::OutputThread* comOut = runtime_.output().threads()->comOutThread();
+    ASSERT_NE(comOut, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (comOut->runs() == 0 && std::chrono::steady_clock::now() < deadline) {
+        runtime_.Tick100ms();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(comOut->runs(), 0u);
+
+    // A bad checksum is counted, not taken.
+    const auto rejectedBefore = sensors::SlotCounters(sensors::kFirstTcpSlot).checksumErrors;
+    ASSERT_TRUE(sensor.Send("$HEHDT,200.0,T*00\r\n"));
+    TickUntil([&] { return sensors::SlotCounters(sensors::kFirstTcpSlot).checksumErrors > rejectedBefore; });
+    EXPECT_GT(sensors::SlotCounters(sensors::kFirstTcpSlot).checksumErrors, rejectedBefore);
+    EXPECT_NEAR(own.heading, 123.4f, 1e-4);
+
+    runtime_.Tick1s();
+    runtime_.Stop();
+    EXPECT_FALSE(runtime_.StartupComplete());
+    EXPECT_FALSE(sensors::TcpInputAt(0)->Configured());
+    EXPECT_EQ(sensors::output::programOutputThreads.load(), nullptr);
+    EXPECT_EQ(runtime_.networkWindow(), nullptr);
+    EXPECT_TRUE(sensor.PeerClosed(2000));
+}
+
+TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
+    Start();
+    EXPECT_EQ(runtime_.OpenedPorts(), 0);
+    for (int i = 0; i < kTcpInputs; ++i) EXPECT_FALSE(sensors::TcpInputAt(i)->Configured()) << i;
+    ASSERT_NE(runtime_.networkWindow(), nullptr);
+    EXPECT_FALSE(runtime_.networkWindow()->isVisible());
+    EXPECT_NE(sensors::output::programOutputThreads.load(), nullptr);
+    for (const SensorNetSlot& slot : runtime_.networkEnvironment().SensorSlots()) EXPECT_EQ(slot.port, 0);
+
+    for (int second = 0; second < 3; ++second) {
+        for (int i = 0; i < 10; ++i) runtime_.Tick100ms();
+        runtime_.Tick1s();
+    }
+    EXPECT_FALSE(sensors::ownShip.ownPositionValid);
+    EXPECT_FALSE(runtime_.TakeReceivedRouteChanged());
+
+    const auto stopStarted = std::chrono::steady_clock::now();
+    runtime_.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, std::chrono::seconds(10));
+    EXPECT_EQ(sensors::output::programOutputThreads.load(), nullptr);
+    // Ticks after the stop do nothing, and a second stop is harmless.
+    runtime_.Tick100ms();
+    runtime_.Tick1s();
+    runtime_.Stop();
+}
+
+TEST_F(ProgramRuntimeTest, NetworkSensorsGetTheReceiverQueues) {
+    home_.write("DIDidazo.ini",
+                "[NmeaPort]\n"
+                "sensor_port_1=19\nsensor_id_1=1\nsensor_iec_port_1=60001\nsensor_iec_sfi_1=GP0001\n"
+                "sensor_port_5=17\nsensor_id_5=20\nsensor_iec_port_5=60002\nsensor_iec_sfi_5=HE0001\n"
+                "sensor_port_7=19\nsensor_id_7=40\nsensor_iec_port_7=60003\nsensor_iec_sfi_7=TOOLONG1\n"
+                "sensor_port_2=13\nsensor_id_2=1\nsensor_iec_port_2=60001\nsensor_iec_sfi_2=GP0002\n");
+    Start();
+    const auto netSlots = runtime_.networkEnvironment().SensorSlots();
+    EXPECT_EQ(netSlots[0].port, 60001);
+    EXPECT_STREQ(netSlots[0].sfi, "GP0001");
+    EXPECT_EQ(netSlots[4].port, 60002);  // 17, the old spelling of the network
+    EXPECT_STREQ(netSlots[4].sfi, "HE0001");
+    EXPECT_EQ(netSlots[6].port, 60003);
+    EXPECT_STREQ(netSlots[6].sfi, "");    // not six characters: not taken
+    EXPECT_EQ(netSlots[1].port, 0);       // a TCP input, not the network
+    EXPECT_EQ(sensors::sensorSources[sensors::kFnPosition1].queueIndex, -1);
+
+    // The receiver builds its queues once the start-up is complete; the
+    // next cycle hands each function its queue.
+    runtime_.networkWindow()->Controller().Timer1SecTimer();
+    runtime_.Tick100ms();
+    const int p1 = sensors::sensorSources[sensors::kFnPosition1].queueIndex;
+    const int h1 = sensors::sensorSources[sensors::kFnHeading1].queueIndex;
+    EXPECT_GE(p1, 0);
+    EXPECT_GE(h1, 0);
+    EXPECT_NE(p1, h1);
+    EXPECT_EQ(p1, netSlots[0].queue_index);
+    EXPECT_EQ(sensors::sensorSources[sensors::kFnPosition2].queueIndex, -1);
+    EXPECT_GE(runtime_.networkWindow()->Controller().QueueCount(), 2);
+}
+
+}  // namespace
