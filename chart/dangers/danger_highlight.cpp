@@ -111,6 +111,51 @@ void DrawDangerMarker(QPainter& dc, const QPoint& centre, int32_t size, const QP
     dc.drawRect(square);
 }
 
+void HighlightDisplayParams::Add(int32_t id, const chartkernel::Variant& value)
+{
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) {
+            values_[i] = value;
+            return;
+        }
+    ids_.push_back(id);
+    values_.push_back(value);
+}
+
+chartkernel::CMDispParams HighlightDisplayParams::Table()
+{
+    chartkernel::CMDispParams table;
+    table.values = values_.data();
+    table.ids = ids_.data();
+    table.valueCount = static_cast<uint32_t>(values_.size());
+    table.idCount = static_cast<uint32_t>(ids_.size());
+    return table;
+}
+
+const chartkernel::Variant* HighlightDisplayParams::Find(int32_t id) const
+{
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id)
+            return &values_[i];
+    return nullptr;
+}
+
+void BuildHighlightDisplayParams(HighlightDisplayParams* out)
+{
+    if (!out)
+        return;
+    HighlightDisplayParams params;
+    for (int32_t id : {122, 65, 72, 75, 14, 110, 111, 112, 113, 114, 115, 116})
+        params.Add(id, chartkernel::Variant::I4(1));
+    params.Add(17, chartkernel::Variant::I4(0));
+    params.Add(18, chartkernel::Variant::I4(1));
+    params.Add(22, chartkernel::Variant::I4(1));
+    for (int32_t id : {8, 9, 64, 100})
+        params.Add(id, chartkernel::Variant::I4(0));
+    params.Add(10, chartkernel::Variant::I4(2));
+    *out = std::move(params);
+}
+
 DangerHighlighter::DangerHighlighter(chartkernel::GeoCanvas& canvas, int32_t pixelsPerMetre, bool dayPalette,
                                      HighlightColours colours)
     : canvas_(canvas), ppm_(pixelsPerMetre), day_(dayPalette), colours_(colours)

@@ -43,6 +43,24 @@ QBrush DotScreenBrush(const QColor& colour);
 void DrawDangerMarker(QPainter& dc, const QPoint& centre, int32_t size, const QPen& pen, const QPen* backing,
                       const QBrush* brush);
 
+// The display parameters the kernel's presentation draws highlighted objects
+// with, ahead of the pass's own table.
+class HighlightDisplayParams {
+public:
+    // Adding an id already present replaces its value.
+    void Add(int32_t id, const chartkernel::Variant& value);
+    // The table as the kernel takes it; valid while this object is unchanged.
+    chartkernel::CMDispParams Table();
+    size_t Count() const { return ids_.size(); }
+    const chartkernel::Variant* Find(int32_t id) const;
+
+private:
+    std::vector<int32_t> ids_;
+    std::vector<chartkernel::Variant> values_;
+};
+// 122, 65, 72, 75, 14, 110..116 := 1; 17 := 0; 18, 22 := 1; 8, 9, 64, 100 := 0; 10 := 2.
+void BuildHighlightDisplayParams(HighlightDisplayParams* out);
+
 // Palette colours of the highlights (S-52 tokens), day values by default.
 struct HighlightColours {
     QColor chblk{7, 7, 7};        // backing line of danger highlights (day only)
@@ -66,9 +84,11 @@ public:
     // On-screen length of twice the collector's corridor width; 0 when not shown.
     int32_t ZoneCorridorPixels(const ZoneDangerObjects& collector);
 
+    // The searched area on screen: at least 6 x 6 pixels and in the window.
+    bool ZoneOnScreen(const ZoneDangerObjects& collector, QPolygonF* zone) const;
+
 private:
     bool ToDevice(const std::vector<GeoPoint>& points, QPolygonF* out) const;
-    bool ZoneOnScreen(const ZoneDangerObjects& collector, QPolygonF* zone) const;
 
     chartkernel::GeoCanvas& canvas_;
     int32_t ppm_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -258,11 +259,8 @@ HighlightColours MapViewDangerChecks::Colours()
     return colours;
 }
 
-void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)
+std::vector<RouteDangerSet> MapViewDangerChecks::ShownRouteSets()
 {
-    const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
-    if (mask == 0)
-        return;
     std::vector<RouteDangerSet> sets;
     if (route_.AlwaysHighlightRoutes()) {
         sets.push_back(route_.CopyDangerSet(1));
@@ -270,6 +268,70 @@ void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc,
     } else {
         sets.push_back(route_.CopyDangerSet(route_.ActiveDangerSet()));
     }
+    return sets;
+}
+
+// The scene's drawn-object record is not asked: at this point of the pass it
+// does not yet hold the chart's objects, and asking it would hide every
+// highlight.
+void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,
+                                                              const chartkernel::CMDispParams& pass, Scene& /*scene*/)
+{
+    const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
+    if (mask == 0 || !view.RouteCheckOverlay() || view.RadarOverlay())
+        return;
+    chartkernel::ComPtr<chartkernel::IGeoPresentation> presentation;
+    chartkernel::ComPtr<chartkernel::IGeoProperties> properties;
+    if (!view.SecondPresentation() || chartkernel::QueryAs(view.SecondPresentation(), &presentation) < 0 ||
+        presentation.As(&properties) < 0)
+        return;
+    // The highlight entries first, then the pass's own table.
+    HighlightDisplayParams params;
+    BuildHighlightDisplayParams(&params);
+    const uint32_t passCount = pass.idCount ? pass.idCount : pass.valueCount;
+    for (uint32_t i = 0; i < passCount && pass.ids && pass.values; ++i)
+        if (!params.Find(pass.ids[i]))
+            params.Add(pass.ids[i], pass.values[i]);
+    chartkernel::CMDispParams table = params.Table();
+
+    DangerHighlighter highlighter(canvas, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());
+    std::set<chartkernel::GUID> highlighted;  // an object on several legs is drawn once
+    properties->SetProperty(5, chartkernel::Variant::I4(1));
+    try {
+        for (const RouteDangerSet& set : ShownRouteSets())
+            for (const auto& [leg, pieces] : set)
+                for (const auto& [piece, collector] : pieces) {
+                    QPolygonF zone;
+                    if (collector->failed || !highlighter.ZoneOnScreen(*collector, &zone))
+                        continue;
+                    for (int list = 0; list < 2; ++list) {
+                        const bool first = list == 1;
+                        if (first ? !(mask & kHighlightSafetyContour) : !(mask & ~kHighlightSafetyContour))
+                            continue;
+                        for (const goGUID& ref : first ? collector->first : collector->second) {
+                            if (!ref.database || highlighted.count(ref.guid))
+                                continue;
+                            chartkernel::ComPtr<chartkernel::IGeoObject> object;
+                            if (ref.database->GetObject(ref.guid, object.Put()) != chartkernel::S_OK || !object)
+                                continue;
+                            if (!DangerHighlightBit(object.Get(), mask, 0))
+                                continue;
+                            presentation->DrawObject(object.Get(), &canvas, &table);
+                            highlighted.insert(ref.guid);
+                        }
+                    }
+                }
+    } catch (...) {
+    }
+    properties->SetProperty(5, chartkernel::Variant::I4(0));
+}
+
+void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)
+{
+    const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
+    if (mask == 0)
+        return;
+    const std::vector<RouteDangerSet> sets = ShownRouteSets();
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
     DangerHighlighter highlighter(local, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());

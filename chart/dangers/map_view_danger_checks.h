@@ -64,6 +64,8 @@ public:
     ordan::util::CritSection* RouteDangerLock() override { return view_.RouteDangerLock(); }
 
     // MapViewDangerPlugin
+    void DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,
+                                             const chartkernel::CMDispParams& pass, Scene& scene) override;
     void DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) override;
     bool DrawPresentDangers(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) override;
     void AfterDrawingPass(MapView& view) override;
@@ -71,6 +73,7 @@ public:
 
 private:
     HighlightColours Colours();
+    std::vector<RouteDangerSet> ShownRouteSets();
 
     MapView& view_;
     OwnShipDangerData* shared_;

@@ -194,3 +194,19 @@ TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone)
 }
 
 }  // namespace
+
+TEST(HighlightParams, KernelHighlightTableInItsOrder)
+{
+    HighlightDisplayParams params;
+    BuildHighlightDisplayParams(&params);
+    ASSERT_EQ(params.Count(), 20u);
+    chartkernel::CMDispParams table = params.Table();
+    EXPECT_EQ(table.ids[0], 122);
+    EXPECT_EQ(table.ids[19], 10);
+    EXPECT_EQ(params.Find(10)->IntegerValue(), 2);
+    EXPECT_EQ(params.Find(17)->IntegerValue(), 0);
+    EXPECT_EQ(params.Find(113)->IntegerValue(), 1);
+    params.Add(17, chartkernel::Variant::I4(1));  // replaces, does not add
+    EXPECT_EQ(params.Count(), 20u);
+    EXPECT_EQ(params.Find(17)->IntegerValue(), 1);
+}

@@ -59,7 +59,7 @@ protected:
         return n;
     }
     // Pixels in the danger highlight colour round the wreck in a fresh scene.
-    int HighlightPixelsNearWreck()
+    int HighlightPixelsNearWreck(int32_t colourIndex = 16)
     {
         const uint64_t swaps = view_.SwapCount();
         view_.BeginUpdate();
@@ -70,7 +70,7 @@ protected:
         int32_t x = 0, y = 0;
         if (scene.isNull() || !view_.GeoPointToScreen(Demo(-2300.0, 450.0), &x, &y))
             return -1;
-        const uint32_t c = view_.GetPaletteColour(16);
+        const uint32_t c = view_.GetPaletteColour(colourIndex);
         const QColor lityw(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         int hits = 0;
         for (int dy = -40; dy <= 40; ++dy)
@@ -181,6 +181,14 @@ TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighte
     EXPECT_GT(HighlightPixelsNearWreck(), 20);
     view_.SetHighlightMasks(-1, 0);
     EXPECT_EQ(HighlightPixelsNearWreck(), 0);
+
+    // With the route-check overlay on, the kernel's presentation draws the
+    // hazards too (a DNGHL ring round the wreck).
+    view_.SetHighlightMasks(-1, kHighlightNavigationalHazards);
+    const int plain = HighlightPixelsNearWreck(18);
+    view_.SetDangerOverlays(1, 0);
+    EXPECT_TRUE(view_.RouteCheckOverlay());
+    EXPECT_GT(HighlightPixelsNearWreck(18), plain + 20);
 }
 
 }  // namespace
