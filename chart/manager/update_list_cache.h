@@ -1,8 +1,10 @@
 #pragma once
 // The cached update list of one chart database: which update of which
 // edition each updated cell holds. Read from the kernel's update-list
-// provider when first asked and again after the cache was invalidated.
+// provider when first asked and again after the kernel announced that the
+// database is being updated ("CM93V3 UPDATING <name>"), which invalidates it.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,14 +17,26 @@ struct TMapUpdateListEntry {
     uint16_t edition = 0;
 };
 
+class MapUpdateCacheInvalidator;
+
 class TMapUpdateListCache {
 public:
-    // Reloads only when the cache is invalid; returns the provider's result
-    // (S_FALSE when nothing had to be read).
-    chartkernel::HRESULT Refresh(chartkernel::IGeoDatabase* rawDatabase);
+    TMapUpdateListCache();
+    ~TMapUpdateListCache();
+    TMapUpdateListCache(const TMapUpdateListCache&) = delete;
+    TMapUpdateListCache& operator=(const TMapUpdateListCache&) = delete;
+
+    // Reloads only when the cache is invalid: S_OK after a load, S_FALSE
+    // when nothing had to be read, the kernel's failure otherwise (the cache
+    // then stays invalid).
+    chartkernel::HRESULT Refresh(chartkernel::IGeoDatabase* database);
     void Invalidate();
+    // Invalidates and ends the subscription.
     void Clear();
     bool IsValid() const;
+    // Whole 12-byte records of the list; null when empty.
+    const uint8_t* Begin() const;
+    const uint8_t* End() const;
     std::vector<TMapUpdateListEntry> Entries() const;
     // False when the cell has no update in the list.
     bool Find(const std::string& cell, TMapUpdateListEntry* out) const;
@@ -30,9 +44,12 @@ public:
     // Parses the provider's 12-byte records; a trailing partial record is
     // ignored.
     static std::vector<TMapUpdateListEntry> Parse(const std::vector<uint8_t>& bytes);
+    // Whether a notice code invalidates the list (0, or bit 1 set).
+    static bool Invalidates(int32_t code) { return code == 0 || (code & 2) != 0; }
 
 private:
     mutable std::mutex mutex_;
     bool valid_ = false;
-    std::vector<TMapUpdateListEntry> entries_;
+    std::vector<uint8_t> bytes_;
+    std::unique_ptr<MapUpdateCacheInvalidator> invalidator_;
 };

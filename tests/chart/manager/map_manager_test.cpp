@@ -158,6 +158,14 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
     ASSERT_TRUE(record.updateListCache);
     EXPECT_TRUE(record.updateListCache->IsValid());
     EXPECT_EQ(manager->GetUpdateListCache(record), record.updateListCache.get());
+    // The kernel's notice that the database changes invalidates the list.
+    ck::ComPtr<ck::INotifyManager> notices;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_NotifyManager, &notices), ck::S_OK);
+    notices->Announce(ck::UpdatingTopic("Demo"), ck::kNotifyUpdated, 0);
+    EXPECT_TRUE(record.updateListCache->IsValid());
+    notices->Announce(ck::UpdatingTopic("Demo"), ck::kNotifyUpdating, 0);
+    EXPECT_FALSE(record.updateListCache->IsValid());
+    EXPECT_EQ(record.updateListCache->Begin(), nullptr);
     EXPECT_EQ(view.databases, std::vector<std::string>{"Demo"});
     EXPECT_EQ(view.updateCounter, 0);
     // The palette files were written from the presentations' colour tables.
@@ -176,6 +184,7 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
     byIndex->Release();
     EXPECT_EQ(manager->GetBaseByIndex(1, &byIndex), ck::S_FALSE);
     EXPECT_EQ(manager->ReloadBase("Demo"), ck::S_OK);
+    EXPECT_TRUE(record.updateListCache->IsValid());
     EXPECT_EQ(manager->ReloadBase("Other"), ck::E_INVALIDARG);
 
     std::vector<TMapAcronym> acronyms;
