@@ -58,6 +58,8 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
         if (host.portFailed) host.portFailed(text);
     };
     openedPorts_ = sensors::StartSensorInput(progress, failed);
+    // Every target slot starts free, so the first reports find room.
+    ClearTargetTable();
     targets::InstallTargetHandlers();
     targets::ApplyTargetSettings();
 

@@ -24,6 +24,7 @@
 #include "sensors/ports/tcp_input.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
@@ -141,6 +142,7 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
                 "[NmeaPort]\n"
                 "sensor_port_1=13\nsensor_id_1=1\n"     // position 1: GGA on TCP input 1
                 "sensor_port_5=13\nsensor_id_5=20\n"    // heading 1: HDT on TCP input 1
+                "sensor_port_8=13\nsensor_id_8=9\n"     // radar targets 1: TTM on TCP input 1
                 "tcp_adr_1=127.0.0.1\ntcp_port_1=" + std::to_string(sensor.port()) + "\n"
                 "[ShipData]\nmmsi=257123450\n");
     Start();
@@ -162,6 +164,15 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     EXPECT_NEAR(own.heading, 123.4f, 1e-4);
     EXPECT_TRUE(sensors::inputFlags.positionValid);
     EXPECT_EQ(own.mmsi, 257123450);
+
+    // The target handlers sit beside the own-ship handlers.
+    ASSERT_TRUE(sensor.Send(Sentence("$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG,T,,,A")));
+    const auto radarTarget = [] {
+        for (int i = 0; i < 2000; ++i)
+            if (targetTable[i].slotInUse == 1007) return true;
+        return false;
+    };
+    EXPECT_TRUE(TickUntil(radarTarget));
 
     // The cycle publishes what it read and wakes the general output thread.
     sensors::output::OutputState published;
