@@ -75,6 +75,8 @@ void ProgramRuntime::StartNetworkInput(const RuntimeHost& host) {
     // Created once and kept hidden; the menu shows it when asked.
     networkWindow_ = std::make_unique<TManage450Win>(netEnvironment_, host.programFolder);
     networkWindow_->SetMainWindow(host.mainWindow);
+    // Closing the main window ends the program even while this one is open.
+    networkWindow_->setAttribute(Qt::WA_QuitOnClose, false);
     queueSource_ = std::make_unique<sensors::ReceiverQueueSource>(networkWindow_->Controller().Receiver());
     PublishNetworkQueues();
     sensors::SetNetworkQueueSource(queueSource_.get());

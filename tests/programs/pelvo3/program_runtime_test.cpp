@@ -211,6 +211,7 @@ TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
     for (int i = 0; i < kTcpInputs; ++i) EXPECT_FALSE(sensors::TcpInputAt(i)->Configured()) << i;
     ASSERT_NE(runtime_.networkWindow(), nullptr);
     EXPECT_FALSE(runtime_.networkWindow()->isVisible());
+    EXPECT_FALSE(runtime_.networkWindow()->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_NE(sensors::output::programOutputThreads.load(), nullptr);
     for (const SensorNetSlot& slot : runtime_.networkEnvironment().SensorSlots()) EXPECT_EQ(slot.port, 0);
 
