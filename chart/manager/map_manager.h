@@ -78,6 +78,14 @@ struct TMapSupplementaryData {
     bool enabled = false;
 };
 
+// A tide or stream object as the chart view's object search fills it.
+struct TMapTideObject {
+    int32_t word1 = 0;
+    int32_t word2 = 0;
+    chartkernel::GUID guid;
+    uint8_t flag = 0;
+};
+
 struct TMapAcronym {
     int32_t code = -1;
     std::string acronym;
@@ -156,6 +164,19 @@ public:
     // Database queries and the update marker.
     bool GetAcronyms(std::vector<TMapAcronym>* out);
     int32_t IsBaseUpdating(const std::string& name);
+    // Nearest tide port to a chart position and the calculator's result for
+    // it at the main view's chart time: 1 found, 0 otherwise.
+    int32_t FindNearestTidePort(int32_t lon, int32_t lat, chartkernel::GUID* outGuid, std::string* outName,
+                                double* outResult);
+    // One reference passes to the caller.
+    int32_t GetTidePortObject(const chartkernel::GUID& guid, chartkernel::IGeoObject** out);
+    int32_t FindObjectInProductBases(const TMapTideObject& record, chartkernel::IGeoObject** out);
+    // 0 records found, 1 none, E_INVALIDARG, E_UNEXPECTED (no piracy database).
+    int32_t GetPiracyIncidents(const std::vector<chartkernel::GUID>* guids, std::vector<TMapPiracy>* out);
+    bool DateDependentFilter(double* date) const {
+        if (date) *date = dateDependentDate_;
+        return dateDependent_;
+    }
     void SetDateDependentFilter(bool on, double date);
     TMapUpdateListCache* GetUpdateListCache(const TMapGeoDatabase& record);
 

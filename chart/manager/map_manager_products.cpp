@@ -1,11 +1,9 @@
 // Supplementary products of the open databases and the queries about them.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/map_manager.h"
-#include "chart/manager/update_list_cache.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/ini_file.h"
@@ -158,58 +156,3 @@ int32_t MapManager::SwitchOffSupplementaryProducts(const std::string& name, bool
     return 1;
 }
 
-bool MapManager::GetAcronyms(std::vector<TMapAcronym>* out) {
-    if (!out) return false;
-    for (const TMapGeoDatabase& r : databases_) {
-        if (!r.database) continue;
-        ck::ComPtr<ck::IGeoDictionary> dictionary;
-        if (ck::FAILED(r.database->GetDictionary(dictionary.Put())) || !dictionary) continue;
-        int32_t count = 0;
-        if (ck::FAILED(dictionary->GetClassCount(&count)) || count <= 0 || count > 65536) continue;
-        std::vector<int32_t> codes(static_cast<size_t>(count));
-        int32_t fetched = 0;
-        if (ck::FAILED(dictionary->GetClassCodes(count, codes.data(), &fetched))) continue;
-        fetched = std::clamp(fetched, 0, count);
-        for (int32_t i = 0; i < fetched; ++i) {
-            TMapAcronym a;
-            a.code = codes[static_cast<size_t>(i)];
-            char acronym[10] = {0};
-            char name[100] = {0};
-            dictionary->GetClassAcronym(a.code, sizeof acronym, acronym);
-            dictionary->GetClassName(a.code, sizeof name, name);
-            acronym[sizeof acronym - 1] = 0;
-            name[sizeof name - 1] = 0;
-            a.acronym = acronym;
-            a.name = name;
-            out->push_back(std::move(a));
-        }
-        break;
-    }
-    return !out->empty();
-}
-
-int32_t MapManager::IsBaseUpdating(const std::string& name) {
-    if (name.empty()) return 0;
-    ck::ComPtr<ck::IInstalledDatabases> installed;
-    if (ck::FAILED(ck::CreateInstance(ck::CLSID_InstalledDatabases, &installed)) || !installed) return 0;
-    int32_t index = -1;
-    if (ck::FAILED(installed->Find(name, &index)) || index < 0) return 0;
-    std::string folder;
-    if (ck::FAILED(installed->GetFolder(index, &folder)) || folder.empty()) return 0;
-    std::ifstream marker(std::filesystem::path(folder) / "ordan-updating.dat");
-    if (!marker) return 0;
-    std::string first;
-    std::getline(marker, first);
-    if (!first.empty() && first.back() == '\r') first.pop_back();
-    return first == name ? 1 : 0;
-}
-
-void MapManager::SetDateDependentFilter(bool on, double date) {
-    dateDependent_ = on;
-    dateDependentDate_ = date;
-}
-
-TMapUpdateListCache* MapManager::GetUpdateListCache(const TMapGeoDatabase& record) {
-    TMapGeoDatabase* r = FindDatabase(record.name);
-    return r ? r->updateListCache.get() : nullptr;
-}

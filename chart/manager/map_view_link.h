@@ -77,6 +77,9 @@ public:
     virtual int32_t ShowObjectInDatabase(const std::string& databaseName, const std::string& objectId) = 0;
     // The main presentation set with kind 4 (null when none).
     virtual chartkernel::IUnknown* MainPresentation() const = 0;
+    // The view's chart time (date-time, days since 30 December 1899, local);
+    // 0 when the view keeps none (the current time is then used).
+    virtual double ChartTime() const { return 0.0; }
 
     // Members the manager writes directly.
     MapManager* owner = nullptr;

@@ -189,6 +189,22 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
 
     std::vector<TMapAcronym> acronyms;
     EXPECT_TRUE(manager->GetAcronyms(&acronyms));
+    const size_t classes = acronyms.size();
+    EXPECT_TRUE(manager->GetAcronyms(&acronyms));
+    EXPECT_EQ(acronyms.size(), 2 * classes);  // appended, not replaced
+    EXPECT_NE(std::find_if(acronyms.begin(), acronyms.end(), [](const TMapAcronym& a) { return a.acronym == "DEPARE"; }),
+              acronyms.end());
+
+    std::vector<TMapPiracy> incidents;
+    std::vector<ck::GUID> guids(1);
+    EXPECT_EQ(manager->GetPiracyIncidents(nullptr, &incidents), ck::E_INVALIDARG);
+    EXPECT_EQ(manager->GetPiracyIncidents(&guids, &incidents), ck::E_UNEXPECTED);  // no piracy database
+    ck::GUID port;
+    std::string portName;
+    double height = 0;
+    EXPECT_EQ(manager->FindNearestTidePort(0, 0, &port, &portName, &height), 0);  // no tide ports
+    ck::IGeoObject* object = nullptr;
+    EXPECT_EQ(manager->FindObjectInProductBases(TMapTideObject{}, &object), 0);  // no product base open
 
     // A second opening of an open database is refused without a log line.
     events.clear();
