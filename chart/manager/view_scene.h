@@ -1,0 +1,119 @@
+#pragma once
+// What a chart view draws with: the off-screen scene (a 32-bit image with the
+// view parameters it was drawn for and its display list), the drawing
+// queries of one pass filed by database, and the worker slot of the view's
+// background workers.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/chartkernel/geo_database.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+
+struct SceneParameters {
+    int32_t centreX = 0;
+    int32_t centreY = 0;
+    int32_t scale = 0;
+    double rotation = 0.0;
+    int32_t pixelDensity = 0;
+    chartkernel::PaletteHandle palette;
+    int32_t databaseCount = 0;
+    friend bool operator==(const SceneParameters&, const SceneParameters&) = default;
+};
+
+class Scene {
+public:
+    static constexpr int32_t kEmpty = 0;
+    static constexpr int32_t kReady = 1;
+    static constexpr int32_t kPrepared = 3;
+    static constexpr uint32_t kStale = 0x80000000u;
+
+    Scene() = default;
+    ~Scene() { Free(); }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void Free();
+    bool IsCurrent(int32_t width, int32_t height, const SceneParameters& p) const;
+    // The image to draw into (null below 4 x 4 pixels); mustDraw false when
+    // the scene is still current for the request.
+    QImage* Prepare(int32_t width, int32_t height, const SceneParameters& p, bool* mustDraw);
+    // Exchanges every field; this scene becomes ready.
+    void Swap(Scene& other);
+    void MarkStale() { state |= static_cast<int32_t>(kStale); }
+
+    std::unique_ptr<QImage> image;
+    int32_t width = 0;
+    int32_t height = 0;
+    SceneParameters parameters;
+    int32_t state = kEmpty;
+    chartkernel::ComPtr<chartkernel::IDisplayList> displayList;
+    chartkernel::ComPtr<chartkernel::IUnknown> drawResult;
+    int32_t viewData[4] = {0, 0, 0, 0};
+};
+
+// The drawing queries of one database.
+struct TMapViewQueryEntry {
+    std::string database;
+    std::vector<chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery>> queries;
+    // Closes and releases every query; a query that refuses to close stays.
+    void ReleaseQueries();
+};
+
+class TMapViewQueries {
+public:
+    // Files the query under its database (by name); a query whose database
+    // cannot be had is dropped.
+    void AddQuery(chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery> query);
+    void AddQueryForDatabase(const std::string& database, chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery> query);
+    void Clear(bool release);
+    const std::vector<std::unique_ptr<TMapViewQueryEntry>>& Entries() const { return entries_; }
+
+private:
+    std::vector<std::unique_ptr<TMapViewQueryEntry>> entries_;
+};
+
+// A view's background worker: started once, paused with interval -1, woken
+// by Wake, stopped (and joined) when the view is detached.
+class CThreadData {
+public:
+    using WorkerFunction = void (*)(CThreadData* slot, void* view);
+
+    CThreadData() = default;
+    ~CThreadData();
+    CThreadData(const CThreadData&) = delete;
+    CThreadData& operator=(const CThreadData&) = delete;
+
+    bool Start(void* view, WorkerFunction function);
+    // False when no worker was running.
+    bool Stop();
+    void ClearRunFlag() { running_ = false; }
+    bool Running() const { return running_; }
+    void Wake();
+    void SetInterval(int32_t ms);
+    int32_t Interval() const { return interval_; }
+    // For the worker: waits for a wake-up or the interval; false when the
+    // worker is to leave.
+    bool WaitForWork();
+
+    // Results the worker leaves for the view.
+    void SetResults(chartkernel::Variant result1, chartkernel::Variant result2);
+    void TakeResults(chartkernel::Variant* result1, chartkernel::Variant* result2);
+
+private:
+    std::thread thread_;
+    bool started_ = false;
+    std::atomic<bool> running_{false};
+    std::atomic<int32_t> interval_{1000};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool signalled_ = true;
+    chartkernel::Variant result1_, result2_;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "chart/manager/view_scene.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "platform/chartkernel/kernel_services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace ck = chartkernel;
+
+TEST(Scene, PrepareKeepsOrRenewsTheImage) {
+    ck::RegisterRenderClasses();
+    Scene scene;
+    SceneParameters p;
+    p.scale = 50000;
+    bool mustDraw = false;
+    EXPECT_EQ(scene.Prepare(3, 3, p, &mustDraw), nullptr);
+    EXPECT_TRUE(mustDraw);
+    QImage* image = scene.Prepare(3, 100, p, &mustDraw);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(scene.state, Scene::kPrepared);
+    EXPECT_TRUE(scene.displayList);
+
+    image = scene.Prepare(200, 100, p, &mustDraw);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(mustDraw);
+    EXPECT_EQ(scene.Prepare(200, 100, p, &mustDraw), image);
+    EXPECT_FALSE(mustDraw);
+    p.rotation = 10.0;
+    EXPECT_EQ(scene.Prepare(200, 100, p, &mustDraw), image);  // drawn over
+    EXPECT_TRUE(mustDraw);
+    EXPECT_TRUE(scene.IsCurrent(200, 100, p));
+    scene.MarkStale();
+    EXPECT_FALSE(scene.IsCurrent(200, 100, p));
+    QImage* wider = scene.Prepare(300, 100, p, &mustDraw);
+    ASSERT_NE(wider, nullptr);
+    EXPECT_EQ(wider->width(), 300);
+
+    Scene front;
+    front.Swap(scene);
+    EXPECT_EQ(front.state, Scene::kReady);
+    EXPECT_EQ(front.width, 300);
+    EXPECT_EQ(scene.image, nullptr);
+    front.Free();
+    EXPECT_FALSE(front.IsCurrent(300, 100, p));
+}
+
+TEST(ViewQueries, FiledByDatabase) {
+    testsupport::TempDir dir;
+    ck::SetChartArea(dir.path().string());
+    ck::ComPtr<ck::IInstalledDatabases> installed;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_InstalledDatabases, &installed), ck::S_OK);
+    ASSERT_EQ(installed->Create("Demo"), ck::S_OK);
+    ck::ComPtr<ck::IGeoDatabase> db;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_GeoDatabase, &db), ck::S_OK);
+    ASSERT_EQ(db->Open("Demo"), ck::S_OK);
+    TMapViewQueries queries;
+    for (int i = 0; i < 2; ++i) {
+        ck::ComPtr<ck::IGeoDatabaseQuery> q;
+        ASSERT_EQ(db->CreateQuery(q.Put()), ck::S_OK);
+        queries.AddQuery(q);
+    }
+    queries.AddQuery(nullptr);
+    ASSERT_EQ(queries.Entries().size(), 1u);
+    EXPECT_EQ(queries.Entries()[0]->database, "Demo");
+    EXPECT_EQ(queries.Entries()[0]->queries.size(), 2u);
+    queries.Clear(true);
+    EXPECT_TRUE(queries.Entries().empty());
+    ck::SetChartArea("");
+}
+
+void CountingWorker(CThreadData* slot, void* counter) {
+    auto* passes = static_cast<std::atomic<int>*>(counter);
+    while (slot->WaitForWork()) ++*passes;
+}
+
+TEST(WorkerSlot, StartPauseWakeStop) {
+    CThreadData idle;
+    EXPECT_FALSE(idle.Stop());
+
+    std::atomic<int> passes{0};
+    CThreadData slot;
+    slot.SetInterval(-1);  // paused: passes only when woken
+    ASSERT_TRUE(slot.Start(&passes, &CountingWorker));
+    EXPECT_FALSE(slot.Start(&passes, &CountingWorker));
+    for (int i = 0; i < 200 && passes < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(passes.load(), 1);  // the slot starts signalled
+    const int before = passes;
+    slot.Wake();
+    for (int i = 0; i < 200 && passes == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(passes.load(), before);
+    EXPECT_TRUE(slot.Stop());
+    EXPECT_FALSE(slot.Running());
+    EXPECT_FALSE(slot.Start(&passes, &CountingWorker));  // a stopped slot is not started again
+
+    slot.SetResults(ck::Variant::I4(1), ck::Variant::I4(2));
+    ck::Variant a, b;
+    slot.TakeResults(&a, &b);
+    EXPECT_EQ(a.IntegerValue(), 1);
+    slot.TakeResults(&a, &b);
+    EXPECT_TRUE(a.IsEmpty());
+}
+
+}  // namespace
