@@ -152,6 +152,9 @@ public:
     // Whiteback, 3 Dusk, 4 Night).
     chartkernel::HRESULT SetColourScheme(int32_t scheme, bool reload);
     chartkernel::HRESULT SetOwnPalette(bool on);
+    // Exactly 20 window colours of the chart loader when the calibrated table
+    // of the scheme exists (S-52 or Z-Ivi set); false and empty otherwise.
+    bool GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* colours, bool s52);
     int32_t ColourScheme() const { return colourScheme_; }
     bool OwnPalette() const { return ownPalette_; }
 

@@ -244,9 +244,13 @@ void MapManager::WritePaletteFiles() {
 }
 
 ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
+    if (symbolizations_.empty()) {
+        // Kept for the palettes made later, so a scheme chosen before the
+        // presentations exist is not lost.
+        if (scheme >= 0 && scheme <= 4) colourScheme_ = scheme;
+        return ck::S_FALSE;
+    }
     if (scheme < 0 || scheme > 4) return ck::E_INVALIDARG;
-    colourScheme_ = scheme;
-    if (symbolizations_.empty()) return ck::S_FALSE;
     const std::string file =
         win::ProgramPath(ownPalette_ ? "\\Color\\Kestra.pal" : "\\Color\\Standard.pal").string();
     symb_palette_t builder(scheme, file);
@@ -268,6 +272,7 @@ ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
         templ = builder.MakePalette();
     }
     for (TMapSymbolization& s : symbolizations_) s.palette = std::make_shared<ck::ChartPalette>(*templ);
+    colourScheme_ = scheme;
 
     for (MapViewLink* view : views_) {
         if (!view) continue;
@@ -287,5 +292,39 @@ ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
 ck::HRESULT MapManager::SetOwnPalette(bool on) {
     if (ownPalette_ == on) return ck::S_OK;
     ownPalette_ = on;
-    return SetColourScheme(colourScheme_, true);
+    return initialised_ ? SetColourScheme(colourScheme_, true) : ck::S_OK;
+}
+
+bool MapManager::GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* colours, bool s52) {
+    if (!colours) return false;
+    colours->resize(20, 0);
+    // The calibrated table of the scheme must exist: the colour table of the
+    // S-52 or the Z-Ivi presentation.
+    bool available = false;
+    for (const TMapSymbolization& s : symbolizations_) {
+        if (s.name != (s52 ? "S52" : "Z-Ivi") || !s.presentation) continue;
+        ck::ComPtr<ck::IColorTable> table;
+        int32_t count = 0;
+        if (ck::SUCCEEDED(s.presentation.As(&table)) && table && ck::SUCCEEDED(table->GetCount(&count)) &&
+            count > 0 && count <= 65536) {
+            std::vector<ck::tagCMColorEntry> entries(static_cast<size_t>(count));
+            available = ck::SUCCEEDED(table->GetColours(scheme, count, entries.data()));
+        }
+        break;
+    }
+    if (!available) {
+        colours->clear();
+        return false;
+    }
+    // System colours (0x80000000 plus the system colour index).
+    constexpr uint32_t kWindow = 0x80000000u | 5, kWindowText = 0x80000000u | 8, kButtonFace = 0x80000000u | 15,
+                       kButtonShadow = 0x80000000u | 16;
+    for (size_t i = 0; i < colours->size(); ++i) {
+        uint32_t c = kWindowText;
+        if (i == 15 || i == 19) c = kWindow;
+        if (i == 7 || i == 18) c = kButtonFace;
+        if (i == 8 || i == 17) c = kButtonShadow;
+        (*colours)[i] = c;
+    }
+    return true;
 }

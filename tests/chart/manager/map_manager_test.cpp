@@ -416,7 +416,18 @@ TEST_F(ManagerTest, FailedAttachLeavesNoHalfInitialisedView) {
 
 TEST_F(ManagerTest, ColourSchemesAndPalettes) {
     EXPECT_EQ(manager->SetColourScheme(2, true), ck::S_FALSE);  // no symbolizations yet
+    EXPECT_EQ(manager->SetColourScheme(5, true), ck::S_FALSE);
+    EXPECT_EQ(manager->ColourScheme(), 2);
+    std::vector<uint32_t> window(25, 1);
+    EXPECT_FALSE(manager->GetWindowColourTable(1, &window, true));
+    EXPECT_TRUE(window.empty());
     ASSERT_EQ(manager->Init(""), 1);
+    EXPECT_EQ(manager->ColourScheme(), 2);
+    window.assign(25, 1);
+    ASSERT_TRUE(manager->GetWindowColourTable(1, &window, true));
+    ASSERT_EQ(window.size(), 20u);
+    EXPECT_EQ(window[15], 0x80000005u);
+    EXPECT_EQ(window[0], 0x80000008u);
     RecordingView view(27);
     ASSERT_EQ(manager->AddView(&view, nullptr), 1);
     EXPECT_EQ(manager->SetColourScheme(4, true), ck::S_OK);
@@ -469,6 +480,11 @@ TEST_F(ManagerTest, PresentationsOfATopicAreCreatedOnce) {
     EXPECT_EQ(manager->GetTopicPresentation("S52", &p), ck::S_OK);
     EXPECT_EQ(manager->GetTopicPresentation("Nope", &p), ck::E_NOINTERFACE);
     EXPECT_EQ(manager->GetTopicPresentation("", &p), ck::E_INVALIDARG);
+
+    std::string label;
+    EXPECT_EQ(manager->GetLabel(nullptr), ck::E_POINTER);
+    const ck::HRESULT labelResult = manager->GetLabel(&label);
+    EXPECT_TRUE(labelResult == ck::S_OK ? !label.empty() : labelResult == ck::S_FALSE);
 
     manager->SetSymbolScale(3500, 3500);
     EXPECT_EQ(manager->Symbolizations().size(), 2u);
