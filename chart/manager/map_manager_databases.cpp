@@ -92,7 +92,7 @@ int32_t MapManager::AddBase(const std::string& name) {
                 1);
         } else {
             int32_t flags = 0;
-            if (ck::SUCCEEDED(wrapper->GetFlags(&flags))) wrapper->SetFlags(flags | 2);
+            if (ck::SUCCEEDED(wrapper->GetFlags(&flags))) wrapper->SetFlags(flags | 4);
             if (ck::SUCCEEDED(wrapper->Attach(db.Get(), 0))) {
                 ck::ComPtr<ck::IGeoDatabase> wrapped;
                 if (ck::FAILED(wrapper.As(&wrapped)) || !wrapped) {
