@@ -16,9 +16,20 @@
 #include "recording_view.h"
 #include "support/temp_dir.h"
 
+namespace chartkernel {
+HRESULT CreateTideCalculator(IUnknown** out);
+}
+
 namespace {
 
 namespace ck = chartkernel;
+
+// The tides class answers once, then fails: the stream calculator is missing.
+int tideCreations = 0;
+ck::HRESULT TidesOnce(ck::IUnknown** out) {
+    if (tideCreations++ > 0) return ck::REGDB_E_CLASSNOTREG;
+    return ck::CreateTideCalculator(out);
+}
 
 struct Event {
     int32_t kind;
@@ -112,6 +123,21 @@ TEST_F(ManagerTest, InitAndUnInitLogAndCreateTheKernelObjects) {
     manager.reset();  // the destructor runs UnInit again
     EXPECT_TRUE(Logged("<MapManager::UnInit> Starting"));
     EXPECT_TRUE(Logged("<MapManager::UnInit> Completed"));
+}
+
+TEST_F(ManagerTest, InitFailsCleanlyWithoutTheStreamCalculator) {
+    CreateDatabase("Demo");
+    tideCreations = 0;
+    ck::RegisterKernelClass(ck::CLSID_CMCLTides2, &TidesOnce);
+    const int32_t result = manager->Init("Demo");
+    ck::RegisterKernelClass(ck::CLSID_CMCLTides2, &ck::CreateTideCalculator);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Logged("<MapManager::Init> Exception, starting Uninit."));
+    EXPECT_TRUE(manager->Databases().empty());
+    EXPECT_TRUE(manager->Symbolizations().empty());
+    EXPECT_FALSE(manager->TideHeightCalculator());
+    EXPECT_FALSE(manager->TideStreamCalculator());
+    EXPECT_EQ(manager->Init(""), 1);  // a later Init starts again from empty lists
 }
 
 TEST_F(ManagerTest, LogLinesReachTheDebugOutputWithoutCallback) {
