@@ -136,6 +136,7 @@ public:
 
     // Presentations.
     chartkernel::HRESULT LoadSymbolizations();
+    // E_NOINTERFACE when the presentation library cannot be created.
     chartkernel::HRESULT LoadTopicSymbolizations(const chartkernel::GUID& topic, bool attachToViews);
     chartkernel::HRESULT EnsureS52Symbolization();
     int32_t FindSymbolization(const std::string& name, const chartkernel::GUID& topic) const;

@@ -107,6 +107,7 @@ int32_t MapManager::AddBase(const std::string& name) {
             }
         }
 
+        if (!EnsurePresentationLibrary()) throw KernelFailure("presentation library");
         LoadTopicSymbolizations(record.topic, false);
         if (!(record.topic == lastTopic_)) {
             try {

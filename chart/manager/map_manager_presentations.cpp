@@ -1,7 +1,6 @@
 // Presentations (symbolizations), their palettes and the colour schemes.
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include "chart/manager/colour_tables.h"
 #include "chart/manager/map_helpers.h"
@@ -56,7 +55,8 @@ ck::HRESULT MapManager::LoadSymbolizations() {
 }
 
 ck::HRESULT MapManager::LoadTopicSymbolizations(const ck::GUID& topic, bool attachToViews) {
-    if (!EnsurePresentationLibrary()) throw std::runtime_error("presentation library");
+    // No exception leaves the manager: a missing library is a result.
+    if (!EnsurePresentationLibrary()) return ck::E_NOINTERFACE;
     ck::HRESULT last = ck::S_OK;
     for (const std::string& key : TopicPresentationNames(topic, registryFile_)) {
         const std::string name = LowerText(key) == "z-ivi" ? std::string("Z-Ivi") : key;
