@@ -149,13 +149,17 @@ ck::HRESULT MapManager::SetViewPresentation(const std::string& name, MapViewLink
         return ck::E_INVALIDARG;
     ck::IUnknown* presentation = nullptr;
     if (ck::FAILED(GetTopicPresentation(name, &presentation)) || !presentation) return ck::E_INVALIDARG;
-    view->BeginUpdate();
-    view->SetKernelObject(viewobject::kMainPresentation, presentation);
-    view->presentationName = name;
-    ck::PaletteHandle palette;
-    GetSymbolizationPalette(presentation, &palette);
-    view->SetPalette(palette, colourScheme_);
-    view->EndUpdate(false);
+    try {
+        view->BeginUpdate();
+        view->SetKernelObject(viewobject::kMainPresentation, presentation);
+        view->presentationName = name;
+        ck::PaletteHandle palette;
+        GetSymbolizationPalette(presentation, &palette);
+        view->SetPalette(palette, colourScheme_);
+        view->EndUpdate(false);
+    } catch (...) {
+        return ck::E_FAIL;
+    }
     return ck::S_OK;
 }
 
@@ -179,14 +183,20 @@ void MapManager::SetSymbolScale(int32_t a, int32_t b) {
     if (views_.empty()) return;
     for (MapViewLink* view : views_)
         if (view && view->IsReady()) {
-            view->BeginUpdate();
-            view->ReleasePresentations();
+            try {
+                view->BeginUpdate();
+                view->ReleasePresentations();
+            } catch (...) {
+            }
         }
     LoadSymbolizations();
     for (MapViewLink* view : views_)
         if (view && view->IsReady()) {
-            Symbs2View(view, nullptr);
-            view->EndUpdate(false);
+            try {
+                Symbs2View(view, nullptr);
+                view->EndUpdate(false);
+            } catch (...) {
+            }
         }
 }
 
@@ -276,14 +286,17 @@ ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
 
     for (MapViewLink* view : views_) {
         if (!view) continue;
-        ck::IUnknown* main = view->MainPresentation();
-        if (!main) continue;
-        ck::ComPtr<ck::IGeoPresentation> mainIdentity;
-        ck::QueryAs(main, &mainIdentity);
-        for (const TMapSymbolization& s : symbolizations_) {
-            ck::ComPtr<ck::IGeoPresentation> identity;
-            if (s.presentation && ck::SUCCEEDED(s.presentation.As(&identity)) && identity == mainIdentity)
-                view->SetPalette(s.palette, scheme);
+        try {
+            ck::IUnknown* main = view->MainPresentation();
+            if (!main) continue;
+            ck::ComPtr<ck::IGeoPresentation> mainIdentity;
+            ck::QueryAs(main, &mainIdentity);
+            for (const TMapSymbolization& s : symbolizations_) {
+                ck::ComPtr<ck::IGeoPresentation> identity;
+                if (s.presentation && ck::SUCCEEDED(s.presentation.As(&identity)) && identity == mainIdentity)
+                    view->SetPalette(s.palette, scheme);
+            }
+        } catch (...) {
         }
     }
     return ck::S_OK;

@@ -92,8 +92,11 @@ int32_t MapManager::RemoveView(int32_t viewId) {
 void MapManager::RedrawViews() {
     for (MapViewLink* view : views_) {
         if (!view || !view->IsReady()) continue;
-        view->BeginUpdate();
-        view->EndUpdate(false);
+        try {
+            view->BeginUpdate();
+            view->EndUpdate(false);
+        } catch (...) {
+        }
     }
 }
 
@@ -101,7 +104,11 @@ int32_t MapManager::SelectObjectInViews(int32_t viewId, const char16_t* guidText
     int32_t result = 0;
     for (MapViewLink* view : views_) {
         if (!view || (viewId != 0 && view->ViewId() != viewId) || !view->IsReady()) continue;
-        result = view->SelectObject(guidText, flag, nullptr, 0);
+        try {
+            result = view->SelectObject(guidText, flag, nullptr, 0);
+        } catch (...) {
+            result = ck::E_FAIL;
+        }
     }
     return result;
 }
@@ -111,7 +118,11 @@ int32_t MapManager::CentreViewsOnDataset(int32_t viewId, const std::string& data
     int32_t result = 1;
     for (MapViewLink* view : views_) {
         if (!view || (viewId != 0 && view->ViewId() != viewId) || !view->IsReady()) continue;
-        result = view->ShowObjectInDatabase(databaseName, objectId);
+        try {
+            result = view->ShowObjectInDatabase(databaseName, objectId);
+        } catch (...) {
+            result = 0;
+        }
     }
     return result;
 }
