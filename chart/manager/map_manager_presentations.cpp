@@ -70,7 +70,12 @@ ck::HRESULT MapManager::LoadTopicSymbolizations(const ck::GUID& topic, bool atta
         symbolizations_.push_back({presentation, name, nullptr, topic});
         if (attachToViews)
             for (MapViewLink* view : views_)
-                if (view) view->AddTopicPresentation(presentation.Get());
+                if (view) {
+                    try {
+                        view->AddTopicPresentation(presentation.Get());
+                    } catch (...) {
+                    }
+                }
     }
     if (!(topic == kDefaultTopicGuid)) EnsureS52Symbolization();
     return last;
