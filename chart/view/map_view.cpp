@@ -274,8 +274,13 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                 libraryDraw_ = nullptr;
                 library_ = lib;
                 if (library_) {
-                    ComPtr<IGeoDraw> draw;
-                    if (SUCCEEDED(library_->GetDrawObject(draw.Put()))) libraryDraw_ = draw;
+                    // A library that fails here still gets its bracket closed.
+                    try {
+                        ComPtr<IGeoDraw> draw;
+                        if (SUCCEEDED(library_->GetDrawObject(draw.Put()))) libraryDraw_ = draw;
+                    } catch (...) {
+                        libraryDraw_ = nullptr;
+                    }
                 }
                 canvas_.draw = libraryDraw_.Get();
                 EndUpdate(false);

@@ -242,10 +242,12 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 if (!entry || entry->queries.empty() || !entry->queries.front()) continue;
                 auto it = std::find_if(symbs.begin(), symbs.end(),
                                        [&](const TMapViewSymb& s) { return s.clsid == entry->id; });
-                if (it == symbs.end() || !it->presentation) continue;
+                // The kernel's databases report their own topic id, not the
+                // presentation's class: such queries go to the view's presentation.
+                IUnknown* drawer = it != symbs.end() ? it->presentation.Get() : presentation.Get();
+                if (!drawer) continue;
                 ComPtr<IPresentationCatalogue> catalogue;
-                if (FAILED(it->presentation->QueryInterface(IPresentationCatalogue::kIID,
-                                                            reinterpret_cast<void**>(catalogue.Put()))))
+                if (FAILED(drawer->QueryInterface(IPresentationCatalogue::kIID, reinterpret_cast<void**>(catalogue.Put()))))
                     continue;
                 if (canvas->draw) {
                     ComPtr<IGeoProperties> props;

@@ -119,9 +119,12 @@ bool MapView::StartBackgroundDraw() {
     thread_ = std::make_unique<MapBGDrawThread>(this);
     stopping_.store(false);
     crashed_.store(false);
+    // Set before the thread runs: a stop that comes first must not be undone.
+    run_.store(true);
     threadRestarts_.store(0);
     if (initialValuesApplied_) readyEvent_->Set();
     if (!thread_->Start()) {
+        run_.store(false);
         thread_.reset();
         redrawEvent_.reset();
         readyEvent_.reset();
@@ -206,7 +209,6 @@ bool MapView::FrontMatches(const ClientRect& client) const {
 
 int32_t MapView::BK_Execute() {
     GeoCanvas canvas{};
-    run_.store(true);
     Log(0, "<MapView::BK_Execute> BK_Execute started");
     if (readyEvent_) readyEvent_->Wait();
     try {

@@ -1,0 +1,134 @@
+// A scene of the demo chart set drawn by the view's own thread: pixel
+// probes of land, water, the north arrow, the class filter and the S-52
+// decoration outside the cells. Pictures land in view-output/.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/chartkernel/render/s52_colours.h"
+#include "tests/chart/view/view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+using namespace chartkernel;
+
+class DemoScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!demo_.Open(&why)) GTEST_SKIP() << why;
+    }
+    void Start(MapView& view, FakeWindow& window, const TMapViewInitialValues& values) {
+        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        AttachView(view, demo_.db.Get(), values);
+        ASSERT_TRUE(WaitFor([&] { return view.SwapCount() >= 1; }));
+        Settle(view);
+    }
+    // Waits until no pass is pending and the front scene is current.
+    static void Settle(MapView& view) {
+        ASSERT_TRUE(WaitFor([&] {
+            const uint64_t p = view.PassCount();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            return !view.IsDrawing() && view.PassCount() == p;
+        }));
+    }
+    static void Save(const QImage& image, const char* name) {
+        QDir().mkpath(QStringLiteral(PELVO_VIEW_OUTPUT_DIR));
+        image.save(QStringLiteral(PELVO_VIEW_OUTPUT_DIR "/%1.png").arg(name));
+    }
+    static Rgb PixelAt(MapView& view, const QImage& image, double lat, double lon) {
+        int32_t x = 0, y = 0;
+        EXPECT_EQ(view.GeoToScreenDeg(lat, lon, &x, &y), 0);
+        if (!image.rect().contains(x, y)) return 0xFFFFFFFFu;
+        return image.pixel(x, y) & 0xFFFFFF;
+    }
+
+    DemoDatabase demo_;
+};
+
+constexpr double kIslandLat = 58.0 + 54.0 / 60.0, kIslandLon = 10.0 + 42.0 / 60.0;
+constexpr double kShipLat = 58.0 + 54.008 / 60.0, kShipLon = 10.0 + 39.703 / 60.0;
+
+TEST_F(DemoScene, LandWaterAndNorthArrowInTheDrawnScene) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoValues(20000));
+    const QImage image = view.FrontSceneImage();
+    ASSERT_FALSE(image.isNull());
+    Save(image, "demo_view_day");
+    EXPECT_EQ(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
+    const Rgb water = PixelAt(view, image, kShipLat, kShipLon);
+    EXPECT_TRUE(water == SchemeColour(0, Colour::DEPVS) || water == SchemeColour(0, Colour::DEPMS) ||
+                water == SchemeColour(0, Colour::DEPMD) || water == SchemeColour(0, Colour::DEPDW))
+        << std::hex << water;
+
+    // The north arrow's shaft runs from (50, 81) up to (50, 19).
+    FakeWindow window2(800, 600);
+    MapView noArrow;
+    TMapViewInitialValues values = DemoValues(20000);
+    values.displayFlagC = 0;
+    Start(noArrow, window2, values);
+    const QImage plain = noArrow.FrontSceneImage();
+    EXPECT_NE(image.pixel(50, 60), plain.pixel(50, 60));
+    EXPECT_NE(image.pixel(50, 40), plain.pixel(50, 40));
+    EXPECT_EQ(image.pixel(400, 300), plain.pixel(400, 300));
+}
+
+TEST_F(DemoScene, ClassFilterHidesLandAndTheScenePaintsToTheWindow) {
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, DemoValues(20000));
+    std::vector<int32_t> block(228, 0);
+    block[static_cast<size_t>(MapView::ObjectClassSlot(objclass::LNDARE))] = -1;
+    view.SetObjectClassFilter(block.data());
+    ASSERT_TRUE(view.ObjectClassFilterActive());
+    view.Redraw();
+    Settle(view);
+    const QImage image = view.FrontSceneImage();
+    Save(image, "demo_view_no_land");
+    EXPECT_NE(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
+
+    // The window gets the front scene.
+    QImage windowImage(640, 480, QImage::Format_RGB32);
+    windowImage.fill(Qt::black);
+    QPainter painter(&windowImage);
+    EXPECT_EQ(view.Paint(&painter), 0);
+    painter.end();
+    EXPECT_EQ(windowImage.pixel(320, 240), image.pixel(320, 240));
+    EXPECT_EQ(view.Paint(nullptr), 1);
+}
+
+TEST_F(DemoScene, DecorationOutsideTheCellsAndPlainFillWhenSwitchedOff) {
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, DemoValues(500000));
+    const QImage decorated = view.FrontSceneImage();
+    Save(decorated, "demo_view_small_scale");
+    const Rgb fill = FromColorRef(view.BackgroundColour());
+    // The corners lie outside every cell.
+    EXPECT_NE(decorated.pixel(5, 470) & 0xFFFFFF, fill);
+    uint8_t flags[9] = {0, 1, 0 /* decoration off */, 1, 0, 0, 0, 0, 0};
+    view.SetDisplayFlags(flags);
+    Settle(view);
+    const QImage plain = view.FrontSceneImage();
+    EXPECT_EQ(plain.pixel(5, 470) & 0xFFFFFF, fill);
+}
+
+TEST_F(DemoScene, RotatedViewStillCoversTheWindow) {
+    FakeWindow window(800, 600);
+    MapView view;
+    TMapViewInitialValues values = DemoValues(20000);
+    values.rotation = 45;
+    Start(view, window, values);
+    const QImage image = view.FrontSceneImage();
+    Save(image, "demo_view_rotated");
+    EXPECT_EQ(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
+    const Rgb fill = FromColorRef(view.BackgroundColour());
+    // A corner of the rotated window is chart, not plain fill.
+    EXPECT_NE(image.pixel(795, 595) & 0xFFFFFF, fill);
+}
+
+}  // namespace
+}  // namespace viewtest

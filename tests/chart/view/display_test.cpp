@@ -1,0 +1,113 @@
+// Display-parameter block, property tables, display category and the
+// per-object filter.
+
+#include <gtest/gtest.h>
+
+#include "tests/chart/view/view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+using namespace chartkernel;
+
+TEST(ViewDisplay, DefaultBlockAndFixedValuesReachTheViewTable) {
+    FakeWindow window(100, 100);
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    TMapDisplayParams params;
+    view.GetDefaultDisplayParams(&params);
+    EXPECT_EQ(params.values[1].f, 30.0f);
+    EXPECT_EQ(params.values[12].i, 2);
+    params.values[1].f = 12.5f;
+    params.values[16].i = 1;
+    params.values[59].i = 7;
+    view.SetDisplayParams(&params);
+    Variant v;
+    ASSERT_EQ(view.GetKernelProperty(1, &v), S_OK);
+    double d = 0;
+    ASSERT_TRUE(v.ToDouble(&d));
+    EXPECT_EQ(d, 12.5);
+    ASSERT_EQ(view.GetKernelProperty(81, &v), S_OK);  // fixed 0 whatever slot 59 holds
+    int32_t i = -1;
+    ASSERT_TRUE(v.ToInt32(&i));
+    EXPECT_EQ(i, 0);
+    ASSERT_EQ(view.GetKernelProperty(51, &v), S_OK);  // first date of the date-dependent display
+    ASSERT_TRUE(v.ToDouble(&d));
+    EXPECT_EQ(d, 2.0);
+    EXPECT_EQ(view.GetKernelProperty(9999, &v), S_FALSE);
+    EXPECT_EQ(view.GetKernelProperty(1, nullptr), E_INVALIDARG);
+}
+
+TEST(ViewDisplay, ClassSlotsFollowTheCodeRanges) {
+    struct Case {
+        int32_t code;
+        int32_t slot;
+    } cases[] = {{1, 0}, {163, 162}, {301, 163}, {400, 175}, {500, 178}, {504, 179}, {17000, 180},
+                 {17005, 182}, {17018, 194}, {17050, 195}, {53354, 211}, {53357, 213}, {164, -1}, {0, -1}};
+    for (const Case& c : cases) EXPECT_EQ(MapView::ObjectClassSlot(c.code), c.slot) << c.code;
+}
+
+TEST(ViewDisplay, DisplayCategorySwitchesTheTopGroups) {
+    MapView view;
+    EXPECT_EQ(view.DisplayCategory(), 2);
+    for (auto [category, standard, other] : {std::tuple{0, false, false}, std::tuple{1, true, false},
+                                             std::tuple{2, true, true}, std::tuple{7, true, true}}) {
+        view.SetDisplayCategory(category);
+        TMapViewingGroup tree;
+        ASSERT_EQ(view.GetViewingGroups(&tree), 1);
+        EXPECT_TRUE(tree.IsOn(10000, false)) << category;
+        EXPECT_EQ(tree.IsOn(20000, false), standard) << category;
+        EXPECT_EQ(tree.IsOn(30000, false), other) << category;
+    }
+    EXPECT_EQ(view.GetViewingGroups(nullptr), 0);
+}
+
+TEST(ViewDisplay, StoppingViewStopsEveryQuery) {
+    FakeWindow window(64, 64);
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    ASSERT_TRUE(view.StartBackgroundDraw());
+    ASSERT_TRUE(view.StopBackgroundDraw());
+    int32_t decision = 0;
+    EXPECT_EQ(view.FilterObject(nullptr, &decision), S_OK);
+    EXPECT_EQ(decision, kFilterStop);
+}
+
+TEST(ViewDisplay, PaletteSchemeSetsTheKernelPaletteNumber) {
+    FakeWindow window(64, 64);
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    auto palette = std::make_shared<ChartPalette>();
+    palette->entries = {0x000000, 0xFFFFFF};
+    ASSERT_EQ(view.SetPalette(palette, 3), S_OK);
+    EXPECT_EQ(view.KernelPaletteNumber(), 3);
+    ASSERT_EQ(view.SetPalette(palette, 7), S_OK);
+    EXPECT_EQ(view.KernelPaletteNumber(), 3) << "an unknown scheme keeps the number";
+    EXPECT_EQ(view.SetPalette(nullptr, 0), E_INVALIDARG);
+    EXPECT_EQ(view.ColourMap().size(), 1024u);
+}
+
+TEST(ViewDisplay, DatabasesKeepTheirDrawOrder) {
+    MapView view;
+    FakeWindow window(64, 64);
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    ComPtr<IGeoDatabase> db;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+    for (const char* name : {"World", "CAES", "ENC+", "A", "Professional+", "JeppesenPRIMAR"}) {
+        TMapViewDatabase r;
+        r.name = name;
+        r.database = ComPtr<IUnknown>(db.Get());
+        ASSERT_EQ(view.AddDatabase(r), S_OK);
+    }
+    std::vector<std::string> names;
+    for (const auto& r : view.Databases()) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "World", "Professional+", "JeppesenPRIMAR", "ENC+", "CAES"}));
+    TMapViewDatabase gone;
+    gone.name = "nothing";
+    EXPECT_EQ(view.RemoveDatabase(gone), E_FAIL);
+    EXPECT_EQ(view.AddDatabase(TMapViewDatabase{}), E_INVALIDARG);
+    EXPECT_EQ(view.UpdateCount(), 0);
+}
+
+}  // namespace
+}  // namespace viewtest

@@ -1,0 +1,163 @@
+// The background drawing thread: merged redraw requests, dropped outdated
+// scenes, stopping in time and the bounded restart of a failing thread.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/chart/view/view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+using namespace chartkernel;
+
+class DrawingThread : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
+        AttachView(view_, nullptr, DemoValues());
+        ASSERT_TRUE(WaitFor([&] { return view_.SwapCount() >= 1 && !view_.IsDrawing(); }));
+    }
+    void Idle() {
+        ASSERT_TRUE(WaitFor([&] {
+            const uint64_t p = view_.PassCount();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return !view_.IsDrawing() && view_.PassCount() == p;
+        }));
+    }
+    FakeWindow window_{320, 240};
+    MapView view_;
+};
+
+TEST_F(DrawingThread, NestedUpdateBracketsGiveOnePass) {
+    Idle();
+    const uint64_t passes = view_.PassCount();
+    view_.BeginUpdate();
+    for (int i = 0; i < 10; ++i) {
+        view_.BeginUpdate();
+        view_.SetView(15000 + i * 100, view_.centreLon, view_.centreLat, 0, 0);
+        view_.EndUpdate(false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(view_.PassCount(), passes) << "nothing drawn while the outer bracket is open";
+    view_.EndUpdate(false);
+    Idle();
+    EXPECT_EQ(view_.PassCount(), passes + 1);
+    EXPECT_EQ(view_.UpdateCount(), 0);
+}
+
+TEST_F(DrawingThread, UnbalancedAndSilentEndUpdate) {
+    Idle();
+    const uint64_t passes = view_.PassCount();
+    EXPECT_EQ(view_.EndUpdate(false), 1);
+    view_.BeginUpdate();
+    EXPECT_EQ(view_.EndUpdate(true), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(view_.PassCount(), passes);
+    EXPECT_EQ(view_.UpdateCount(), 0);
+}
+
+// Changes the view from inside a pass, once.
+class ChangeDuringPass : public MapViewDangerPlugin {
+public:
+    void DrawRouteDangerHighlights(MapView& view, QPainter&, GeoCanvas&) override {
+        if (armed.exchange(false)) {
+            passOfChange = view.PassCount();
+            swapsAtChange = view.SwapCount();
+            view.SetView(30000, view.centreLon + 1000, view.centreLat, 0, 0);
+        }
+    }
+    std::atomic<bool> armed{false};
+    std::atomic<uint64_t> passOfChange{0};
+    std::atomic<uint64_t> swapsAtChange{0};
+};
+
+TEST_F(DrawingThread, ViewChangedDuringAPassIsDrawnAgainAndTheOutdatedSceneDropped) {
+    auto plugin = std::make_shared<ChangeDuringPass>();
+    view_.SetDangerPlugin(plugin);
+    Idle();
+    plugin->armed = true;
+    view_.Redraw();
+    ASSERT_TRUE(WaitFor([&] { return !plugin->armed && view_.SwapCount() > plugin->swapsAtChange; }));
+    Idle();
+    EXPECT_EQ(view_.SwapCount(), plugin->swapsAtChange + 1) << "the outdated scene is not shown";
+    EXPECT_GE(view_.PassCount(), plugin->passOfChange + 1);
+    // The window side now converts with the new view.
+    GeoPoint c;
+    ASSERT_TRUE(view_.ScreenToGeoPoint(160, 120, &c));
+    EXPECT_NEAR(c.lon, view_.centreLon, 200);
+    view_.SetDangerPlugin(nullptr);
+}
+
+TEST_F(DrawingThread, StopReturnsInTimeAndFreesNothingInUse) {
+    Idle();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(view_.StopBackgroundDraw());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(view_.StopBackgroundDraw());
+    EXPECT_TRUE(view_.IsStopping());
+    // Started again, it draws again.
+    const uint64_t swaps = view_.SwapCount();
+    EXPECT_TRUE(view_.StartBackgroundDraw());
+    EXPECT_FALSE(view_.StartBackgroundDraw());
+    view_.Redraw();
+    EXPECT_TRUE(WaitFor([&] { return view_.SwapCount() > swaps; }));
+}
+
+TEST(DrawingThreadStart, NothingIsDrawnBeforeTheInitialValuesAndStopStillReturns) {
+    FakeWindow window(64, 64);
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewOverview), 1);
+    view.SetAttached(true);
+    ASSERT_TRUE(view.StartBackgroundDraw());
+    view.Redraw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(view.PassCount(), 0u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(view.StopBackgroundDraw());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+// A library whose drawing object cannot be had: every cycle fails outside
+// the drawing pass.
+class FailingLibrary final : public ObjectBase<FailingLibrary, IPresentationLibrary> {
+public:
+    HRESULT CreatePresentation(const GUID&, const char*, int32_t, int32_t, IUnknown**) override { return E_FAIL; }
+    HRESULT GetDrawObject(IGeoDraw**) override {
+        ++calls;
+        throw std::runtime_error("kernel failure");
+    }
+    std::atomic<int> calls{0};
+};
+
+TEST(DrawingThreadFailure, AFailingThreadRestartsWithADelayUpToTheLimit) {
+    FakeWindow window(64, 64);
+    MapView view;
+    std::atomic<int> crashes{0};
+    view.SetNotify([&](int32_t code, int32_t, void*, int32_t, const std::string& text) {
+        if (code == kMapNotifyLog && text == "<MapView::BK_Execute> CRASHED!!") ++crashes;
+        return 0;
+    });
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    auto library = FailingLibrary::Create();
+    view.BeginUpdate();
+    EXPECT_EQ(view.SetKernelObject(3, library.Get()), S_OK);
+    EXPECT_EQ(view.UpdateCount(), 1) << "a failing drawing object leaves the bracket balanced";
+    ASSERT_EQ(view.SetOption(11, 1), S_OK);
+    const auto start = std::chrono::steady_clock::now();
+    TMapViewInitialValues values = DemoValues();
+    view.ApplyInitialValues(&values);
+    view.SetAttached(true);
+    view.EndUpdate(false);
+    ASSERT_TRUE(WaitFor([&] { return crashes.load() == MapView::kMaxThreadRestarts + 1; }, 8000));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(MapView::kThreadRestartDelayMs * MapView::kMaxThreadRestarts));
+    std::this_thread::sleep_for(std::chrono::milliseconds(MapView::kThreadRestartDelayMs * 3));
+    EXPECT_EQ(crashes.load(), MapView::kMaxThreadRestarts + 1) << "no restart beyond the limit";
+    EXPECT_EQ(view.ThreadRestarts(), static_cast<uint32_t>(MapView::kMaxThreadRestarts));
+    EXPECT_TRUE(view.StopBackgroundDraw());
+}
+
+}  // namespace
+}  // namespace viewtest

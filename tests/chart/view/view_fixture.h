@@ -1,0 +1,111 @@
+#pragma once
+
+// A chart view over the demo chart set, set up the way the chart manager
+// attaches one: library, database, presentations, palette, thread, initial
+// values.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "support/temp_dir.h"
+
+namespace viewtest {
+
+class FakeWindow : public MapViewWindow {
+public:
+    FakeWindow(int w, int h) : width(w), height(h) {}
+    ClientRect GetClientRect() const override { return ClientRect{0, 0, width.load(), height.load()}; }
+    ClientRect GetCoveredMargins() const override { return margins; }
+    std::atomic<int> width;
+    std::atomic<int> height;
+    ClientRect margins{};
+};
+
+// Waits until the condition holds or the time runs out.
+template <class F>
+bool WaitFor(F&& condition, int milliseconds = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
+inline GeoPoint DegPoint(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
+
+// The demo chart set imported into a database of a temporary chart area.
+class DemoDatabase {
+public:
+    bool Open(std::string* why) {
+        const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+        if (!std::filesystem::exists(root / "CATALOG.031")) {
+            *why = "demo exchange set not built: " + root.string();
+            return false;
+        }
+        using namespace chartkernel;
+        SetChartArea(dir_.path().string());
+        ComPtr<IInstalledDatabases> installed;
+        if (CreateInstance(CLSID_InstalledDatabases, &installed) != S_OK || installed->Create("Demo") != S_OK) return false;
+        if (CreateInstance(CLSID_GeoDatabase, &db) != S_OK || db->Open("Demo") != S_OK) return false;
+        ComPtr<IGeoDatabaseImport> import;
+        if (db.As(&import) != S_OK) return false;
+        uint32_t imported = 0, failed = 0;
+        return import->ImportFolder(root.string(), &imported, &failed) == S_OK && imported == 2;
+    }
+    ~DemoDatabase() { chartkernel::SetChartArea(""); }
+
+    testsupport::TempDir dir_;
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+};
+
+// Attaches a view: library, database, presentation, palette, thread and
+// initial values, then ends the opening update (one pass).
+inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const TMapViewInitialValues& values,
+                       int scheme = 0) {
+    using namespace chartkernel;
+    ComPtr<IPresentationLibrary> library;
+    ASSERT_EQ(CreatePresentationLibrary(library.Put()), S_OK);
+    view.BeginUpdate();
+    ASSERT_EQ(view.SetKernelObject(3, library.Get()), S_OK);
+    if (db) {
+        TMapViewDatabase record;
+        record.name = "Demo";
+        record.database = ComPtr<IUnknown>(db);
+        record.hasEnc = true;
+        ASSERT_EQ(view.AddDatabase(record), S_OK);
+    }
+    ComPtr<IUnknown> presentation, second;
+    ASSERT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put()), S_OK);
+    ASSERT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, second.Put()), S_OK);
+    ASSERT_EQ(view.SetKernelObject(4, presentation.Get()), S_OK);
+    ASSERT_EQ(view.SetKernelObject(5, second.Get()), S_OK);
+    ComPtr<IPaletteService> service;
+    ASSERT_EQ(library.As(&service), S_OK);
+    PaletteHandle palette;
+    ASSERT_EQ(service->MakePalette(&palette, scheme, 0, 0, 0, 0), S_OK);
+    ASSERT_EQ(view.SetPalette(palette, scheme), S_OK);
+    ASSERT_EQ(view.SetOption(11, 1), S_OK);
+    view.ApplyInitialValues(&values);
+    view.SetAttached(true);
+    view.EndUpdate(false);
+}
+
+inline TMapViewInitialValues DemoValues(double scale = 20000) {
+    TMapViewInitialValues v;
+    v.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
+    v.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
+    v.scale = scale;
+    v.displayFlagC = 1;  // north arrow
+    return v;
+}
+
+}  // namespace viewtest
