@@ -297,6 +297,8 @@ public:
     void DrawScaleBar(QPainter& dc, const uint32_t& gridColour, const uint32_t& smallSegment, const uint32_t& largeSegment,
                       const uint32_t& smallFrame, const uint32_t& labelColour);
     double GetScaleVariation();
+    // Font scale of overlay texts (the main window's setting).
+    void SetOverlayFontScale(float scale);
 
     // ---- update review and overlay hooks --------------------------------------
     void SetUpdateReview(uint8_t on, const double* startDate, uint8_t openEnded, const double* endDate);
@@ -462,6 +464,7 @@ private:
     chartkernel::GeoCanvas* threadCanvas_ = nullptr;
     bool dangersShown_ = false;
     std::shared_ptr<MapViewOverlayHooks> overlayHooks_;
+    float overlayFontScale_ = 1.0f;
     MapViewMarkerPainter markerPainter_;
 
     // own ship and danger checks
