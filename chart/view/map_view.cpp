@@ -354,7 +354,15 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
     switch (kind) {
         case 7:
         case 9:
-            // The own-ship worker belongs to the danger checks; they take it from here.
+            // The own-ship worker belongs to the danger checks; without them
+            // there is no worker and nothing to do.
+            if (auto plugin = dangerPlugin_) {
+                try {
+                    return plugin->SetWorkerOption(*this, kind, value);
+                } catch (...) {
+                    return E_UNEXPECTED;
+                }
+            }
             return S_OK;
         case 11:
             if (value)

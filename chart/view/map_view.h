@@ -120,6 +120,11 @@ public:
     virtual void AfterDrawingPass(MapView& /*view*/) {}
     // The view is being released: stop every worker, drop kernel references.
     virtual void Stop(MapView& /*view*/) {}
+    // Own-ship worker switches reaching the view as options 7 (start/stop)
+    // and 9 (interval in ms, -1 wait without time-out).
+    virtual chartkernel::HRESULT SetWorkerOption(MapView& /*view*/, int32_t /*kind*/, int32_t /*value*/) {
+        return chartkernel::S_OK;
+    }
 };
 
 // Hooks for overlays that do not live in the view (radar, AIO layer).

@@ -326,6 +326,7 @@ void MapView::SwapScenes(bool swap) {
             // The window may be copying the front scene right now.
             ordan::util::cLock queryLock(queryLock_.get());
             Scene::Swap(front_, back_);
+            canvas_.displayList = front_.displayList.Get();
         }
         if (canvasProjection_) {
             TGeoProjectionInit init;
@@ -338,7 +339,6 @@ void MapView::SwapScenes(bool swap) {
             canvasProjection_->GetInit(&init);
         }
         if (canvasViewport_) canvasViewport_->SetRotation(front_.rotation);
-        canvas_.displayList = front_.displayList.Get();
         sceneChanged_.store(true);
         swapCount_.fetch_add(1);
     }

@@ -30,5 +30,5 @@ void MapViewWidget::resizeEvent(QResizeEvent* event) {
     width_.store(event->size().width());
     height_.store(event->size().height());
     QWidget::resizeEvent(event);
-    if (view_) view_->Redraw();
+    if (view_) view_->Redraw();  // only an attached view draws
 }
