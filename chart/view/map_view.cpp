@@ -62,9 +62,6 @@ MapView::MapView()
 
 MapView::~MapView() {
     UnInit();
-    front_.EndPaint();
-    back_.EndPaint();
-    decoration_.EndPaint();
     mainFilter_ = nullptr;
     lightsFilter_ = nullptr;
     thirdFilter_ = nullptr;
@@ -112,6 +109,7 @@ void MapView::LogDebug(int32_t value, const std::string& text) const {
 
 int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitialValues* monitor) {
     LogDebug(0, "<MapView::Init> Starting");
+    RegisterRenderClasses();
     kind_ = kind;
     window_ = window;
     if (initialised_) {
@@ -201,8 +199,8 @@ void MapView::UnInit() {
     secondPresentation_ = nullptr;
     front_.displayList = nullptr;
     back_.displayList = nullptr;
-    front_.drawnRecord = nullptr;
-    back_.drawnRecord = nullptr;
+    front_.drawResult = nullptr;
+    back_.drawResult = nullptr;
     canvas_ = GeoCanvas{};
     canvasProjection_ = nullptr;
     drawProjection_ = nullptr;

@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "chart/view/map_view_initial_values.h"
-#include "chart/view/scene.h"
-#include "chart/view/view_queries.h"
+#include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -359,11 +358,14 @@ private:
     struct ViewState {
         TGeoProjectionInit init;
         double rotation = 0;
-        const void* palette = nullptr;
+        chartkernel::PaletteHandle palette;
         int32_t databaseCount = 0;
+        SceneParameters Parameters() const;
     };
     ViewState Snapshot() const;
     static bool SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewState& state);
+    // Drawn-objects record of a scene (null when none).
+    static chartkernel::IDrawnRecord* DrawnRecordOf(const Scene& scene);
 
     void LogDebug(int32_t value, const std::string& text) const;
     ClientRect WindowClient() const;

@@ -230,11 +230,12 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& scree
                 continue;
             IGeoDatabaseQuery* query = nullptr;
             if (FAILED(database->CreateQuery(&query)) || !query) continue;
-            if (SUCCEEDED(SetupQuery(query, record, area, m, f, c, d, flags, lights, mode2))) queries->AddQuery(query);
+            if (SUCCEEDED(SetupQuery(query, record, area, m, f, c, d, flags, lights, mode2)))
+                queries->AddQuery(ComPtr<IGeoDatabaseQuery>::Adopt(query));
         }
         GeoCover__clear(&area);
     }
-    return queries->QueryCount() > 0 ? S_OK : E_NOINTERFACE;
+    return queries->Entries().empty() ? E_NOINTERFACE : S_OK;
 }
 
 HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& record, const GeoCover& area,
@@ -280,7 +281,16 @@ HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& re
 int32_t MapView::ReleaseQueries(TMapViewQueries* queries, bool keep, IViewingGroupFilter* filter) {
     if (!queries) return 0;
     ordan::util::cLock lock(queryLock_.get());
-    queries->Clear(!keep, filter);
+    try {
+        if (filter) {
+            for (const auto& entry : queries->Entries())
+                if (entry)
+                    for (const auto& q : entry->queries)
+                        if (q) filter->DetachFromQuery(q.Get());
+        }
+        queries->Clear(!keep);
+    } catch (...) {
+    }
     return 0;
 }
 

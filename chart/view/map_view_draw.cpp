@@ -235,17 +235,18 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
         }
         PassTableView pass(passCopy);
         // 8. The scene's record of what was drawn starts afresh.
-        scene->drawnRecord = nullptr;
+        scene->drawResult = nullptr;
         // 9. The chart, one query call per presentation.
         try {
-            for (const auto& entry : queries.entries) {
+            for (const auto& entry : queries.Entries()) {
                 if (!entry || entry->queries.empty() || !entry->queries.front()) continue;
-                auto it = std::find_if(symbs.begin(), symbs.end(),
-                                       [&](const TMapViewSymb& s) { return s.clsid == entry->id; });
-                // The kernel's databases report their own topic id, not the
-                // presentation's class: such queries go to the view's presentation.
-                IUnknown* drawer = it != symbs.end() ? it->presentation.Get() : presentation.Get();
+                // Queries are filed by database; the view's presentation draws
+                // them (the first topic presentation when it has none).
+                IUnknown* drawer = presentation ? presentation.Get() : (symbs.empty() ? nullptr : symbs.front().presentation.Get());
                 if (!drawer) continue;
+                std::vector<IGeoDatabaseQuery*> raw;
+                for (const auto& q : entry->queries)
+                    if (q) raw.push_back(q.Get());
                 ComPtr<IPresentationCatalogue> catalogue;
                 if (FAILED(drawer->QueryInterface(IPresentationCatalogue::kIID, reinterpret_cast<void**>(catalogue.Put()))))
                     continue;
@@ -264,8 +265,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 }
                 HRESULT hr = E_FAIL;
                 try {
-                    hr = catalogue->DrawQueries(entry->queries.data(), static_cast<int32_t>(entry->queries.size()), canvas,
-                                                &pass.params);
+                    hr = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), canvas, &pass.params);
                 } catch (...) {
                     hr = E_FAIL;
                 }
@@ -289,7 +289,8 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 if (SUCCEEDED(canvas->draw->QueryInterface(IDrawnObjects::kIID, reinterpret_cast<void**>(drawn.Put()))) &&
                     drawn) {
                     ComPtr<IDrawnRecord> record;
-                    if (SUCCEEDED(drawn->GetDrawnRecord(record.Put()))) scene->drawnRecord = record;
+                    if (SUCCEEDED(drawn->GetDrawnRecord(record.Put())) && record)
+                        scene->drawResult = ComPtr<IUnknown>(static_cast<IUnknown*>(record.Get()));
                 }
             } catch (...) {
             }
@@ -323,10 +324,10 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
         }
         // 15. Queries released.
         if (!databases_.empty()) ReleaseQueries(&queries, false, mainFilter_.Get());
-        scene->drawnRect[0] = canvas->left;
-        scene->drawnRect[1] = canvas->top;
-        scene->drawnRect[2] = canvas->right;
-        scene->drawnRect[3] = canvas->bottom;
+        scene->viewData[0] = canvas->left;
+        scene->viewData[1] = canvas->top;
+        scene->viewData[2] = canvas->right;
+        scene->viewData[3] = canvas->bottom;
     } catch (...) {
         Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception");
     }
@@ -365,11 +366,16 @@ void MapView::DrawChartBackground(QPainter* dc, IUnknown* second) {
     const ClientRect rect{-(sw / 2), -(sh / 2), sw / 2, sh / 2};
     if (!decorationOff_ && second) {
         bool changed = true;
-        QPainter* sdc = decoration_.Prepare(rect.left, rect.top, rect.right, rect.bottom, GeoPoint{0, 0}, 1, 0.0,
-                                            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(second) & 0xFFFFFFFFu),
-                                            palette_.get(), 0, &changed);
-        if (!sdc) return;
+        SceneParameters p;
+        p.scale = 1;
+        // The presentation's identity: a reloaded presentation draws it anew.
+        p.pixelDensity = static_cast<int32_t>(reinterpret_cast<uintptr_t>(second) & 0x7FFFFFFF);
+        p.palette = palette_;
+        QImage* picture = decoration_.Prepare(rect.right - rect.left, rect.bottom - rect.top, p, &changed);
+        if (!picture) return;
         if (changed) {
+            QPainter decorationPainter(picture);
+            QPainter* sdc = &decorationPainter;
             SetupSceneDC(sdc, sw / 2, sh / 2);
             const PlanePoint points[5] = {{static_cast<double>(rect.left), static_cast<double>(rect.bottom)},
                                           {static_cast<double>(rect.right), static_cast<double>(rect.bottom)},
@@ -394,10 +400,9 @@ void MapView::DrawChartBackground(QPainter* dc, IUnknown* second) {
                 sdc->restore();
             }
         }
-        decoration_.EndPaint();
         dc->save();
         dc->resetTransform();
-        dc->drawImage(0, 0, decoration_.image);
+        dc->drawImage(0, 0, *decoration_.image);
         dc->restore();
         return;
     }

@@ -188,15 +188,29 @@ MapView::ViewState MapView::Snapshot() const {
     ViewState s;
     s.init = *this;
     s.rotation = rotation_;
-    s.palette = palette_.get();
+    s.palette = palette_;
     s.databaseCount = static_cast<int32_t>(databaseCountForScene_);
     return s;
 }
 
+SceneParameters MapView::ViewState::Parameters() const {
+    SceneParameters p;
+    p.centreX = init.centreLon;
+    p.centreY = init.centreLat;
+    p.scale = static_cast<int32_t>(init.scale);
+    p.rotation = rotation;
+    p.pixelDensity = init.pixelsPerMetreX;
+    p.palette = palette;
+    p.databaseCount = databaseCount;
+    return p;
+}
+
 bool MapView::SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewState& s) {
-    return scene.Matches(client.left, client.top, client.right, client.bottom, GeoPoint{s.init.centreLon, s.init.centreLat},
-                         s.init.scale, s.rotation, static_cast<uint32_t>(s.init.pixelsPerMetreX), s.palette,
-                         s.databaseCount);
+    return scene.IsCurrent(client.Width(), client.Height(), s.Parameters());
+}
+
+IDrawnRecord* MapView::DrawnRecordOf(const Scene& scene) {
+    return static_cast<IDrawnRecord*>(scene.drawResult.Get());
 }
 
 bool MapView::FrontMatches(const ClientRect& client) const {
@@ -270,11 +284,10 @@ int32_t MapView::BK_Execute() {
 
             const ClientRect client = WindowClient();
             bool changed = true;
-            QPainter* dc = back_.Prepare(client.left, client.top, client.right, client.bottom,
-                                         GeoPoint{init.centreLon, init.centreLat}, init.scale, state.rotation,
-                                         static_cast<uint32_t>(init.pixelsPerMetreX), state.palette,
-                                         state.databaseCount, &changed);
-            if (dc) {
+            QImage* picture = back_.Prepare(client.Width(), client.Height(), state.Parameters(), &changed);
+            if (picture) {
+                QPainter painter(picture);
+                QPainter* dc = &painter;
                 ClientRect logical;
                 int32_t ox = 0, oy = 0;
                 CentredClientRect(ClientRect{0, 0, client.Width(), client.Height()}, &logical, &ox, &oy);
@@ -288,7 +301,7 @@ int32_t MapView::BK_Execute() {
                     Log(0, "<MapView->BackgroundDraw> Drawing exception");
                 }
                 dc->restore();
-                back_.EndPaint();
+                painter.end();
                 if (!run_.load()) break;
                 // Dropped when the view changed while it was drawn.
                 if (SceneMatchesState(back_, client, Snapshot())) SwapScenes(true);
@@ -325,27 +338,27 @@ void MapView::SwapScenes(bool swap) {
         {
             // The window may be copying the front scene right now.
             ordan::util::cLock queryLock(queryLock_.get());
-            Scene::Swap(front_, back_);
+            front_.Swap(back_);
             canvas_.displayList = front_.displayList.Get();
         }
         if (canvasProjection_) {
             TGeoProjectionInit init;
             canvasProjection_->GetInit(&init);
-            init.centreLon = front_.centre.lon;
-            init.centreLat = front_.centre.lat;
-            init.scale = front_.scale;
-            init.pixelsPerMetreX = init.pixelsPerMetreY = static_cast<int32_t>(front_.pixelDensity);
+            init.centreLon = front_.parameters.centreX;
+            init.centreLat = front_.parameters.centreY;
+            init.scale = static_cast<uint32_t>(front_.parameters.scale);
+            init.pixelsPerMetreX = init.pixelsPerMetreY = front_.parameters.pixelDensity;
             canvasProjection_->SetInit(&init);
             canvasProjection_->GetInit(&init);
         }
-        if (canvasViewport_) canvasViewport_->SetRotation(front_.rotation);
+        if (canvasViewport_) canvasViewport_->SetRotation(front_.parameters.rotation);
         sceneChanged_.store(true);
         swapCount_.fetch_add(1);
     }
     auto hooks = overlayHooks_;
     if (hooks) {
         try {
-            hooks->OnSceneSwapped(*this, front_.image);
+            if (front_.image) hooks->OnSceneSwapped(*this, *front_.image);
         } catch (...) {
         }
     }
@@ -363,7 +376,7 @@ void MapView::SwapScenes(bool swap) {
 
 QImage MapView::FrontSceneImage() const {
     ordan::util::cLock lock(queryLock_.get());
-    return front_.image.copy();
+    return front_.image ? front_.image->copy() : QImage();
 }
 
 void MapView::SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY) {
@@ -407,7 +420,7 @@ int32_t MapView::Paint(QPainter* dc) {
         bool sameSize = false;
         {
             ordan::util::cLock lock(queryLock_.get());
-            sameSize = front_.width == client.Width() && front_.height == client.Height() && front_.HasPicture();
+            sameSize = front_.width == client.Width() && front_.height == client.Height() && front_.image;
         }
         if (sameSize) PresentScene(dc);
     } else {
@@ -418,13 +431,13 @@ int32_t MapView::Paint(QPainter* dc) {
 
 void MapView::PresentScene(QPainter* dc) {
     ordan::util::cLock lock(queryLock_.get());
-    if (!front_.HasPicture() || !dc) return;
+    if (!front_.image || !dc) return;
     const int32_t w = front_.width, h = front_.height;
     if (clearBeforePresent_) dc->fillRect(QRect(0, 0, w, h), MapViewColourOf(BackgroundColour()));
-    if (composition_.size() != front_.image.size()) composition_ = QImage(front_.image.size(), QImage::Format_RGB32);
+    if (composition_.size() != front_.image->size()) composition_ = QImage(front_.image->size(), QImage::Format_RGB32);
     {
         QPainter comp(&composition_);
-        comp.drawImage(0, 0, front_.image);
+        comp.drawImage(0, 0, *front_.image);
         dangersShown_ = false;
         ClientRect logical;
         int32_t ox = 0, oy = 0;
