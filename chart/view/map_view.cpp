@@ -23,20 +23,6 @@ double TodayOleDate() {
 
 }  // namespace
 
-TMapViewInitialValues::TMapViewInitialValues() {
-    displayParams.values[0].f = 2.0f;
-    displayParams.values[1].f = 30.0f;
-    displayParams.values[2].f = 30.0f;
-    displayParams.values[3].f = 30.0f;
-    displayParams.values[4].f = 1.0f;
-    displayParams.values[5].f = 5.0f;
-}
-
-const TMapViewInitialValues& TMapViewInitialValues::Default() {
-    static const TMapViewInitialValues record;
-    return record;
-}
-
 void CentredClientRect(const ClientRect& client, ClientRect* centred, int32_t* halfWidth, int32_t* halfHeight) {
     const int32_t h = (client.right - client.left + 1) / 2;
     const int32_t v = (client.bottom - client.top) / 2;

@@ -2,7 +2,7 @@
 
 // The record that fixes a view's starting state, and the display-parameter
 // block it carries. Kept apart from the view so that the chart manager and
-// the shell can fill one without the view's header.
+// the shell can fill one without the view's header or library.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,14 @@ struct TMapDisplayParams {
 };
 
 struct TMapViewInitialValues {
-    TMapViewInitialValues();
+    TMapViewInitialValues() {
+        displayParams.values[0].f = 2.0f;   // shallow contour
+        displayParams.values[1].f = 30.0f;  // safety contour
+        displayParams.values[2].f = 30.0f;  // deep contour
+        displayParams.values[3].f = 30.0f;  // safety depth
+        displayParams.values[4].f = 1.0f;
+        displayParams.values[5].f = 5.0f;
+    }
 
     int32_t centreLon = 0x07919AEF;
     int32_t centreLat = 0x2A05F0D3;
@@ -46,6 +53,9 @@ struct TMapViewInitialValues {
     std::string presentationName = "S52";
 
     // The process-wide default record (built once, never changed).
-    static const TMapViewInitialValues& Default();
+    static const TMapViewInitialValues& Default() {
+        static const TMapViewInitialValues record;
+        return record;
+    }
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/chart/view/view_fixture.h"
 
 namespace viewtest {
@@ -107,6 +109,53 @@ TEST(ViewDisplay, DatabasesKeepTheirDrawOrder) {
     EXPECT_EQ(view.RemoveDatabase(gone), E_FAIL);
     EXPECT_EQ(view.AddDatabase(TMapViewDatabase{}), E_INVALIDARG);
     EXPECT_EQ(view.UpdateCount(), 0);
+}
+
+}  // namespace
+}  // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+TEST(ViewLifeCycle, InitKernelObjectsAndIdentity) {
+    FakeWindow window(64, 64);
+    MapView view;
+    std::vector<std::string> lines;
+    view.SetNotify([&](int32_t code, int32_t, void*, int32_t, const std::string& text) {
+        if (code == kMapNotifyLog) lines.push_back(text);
+        return 0;
+    });
+    ASSERT_EQ(view.Init(&window, kMapViewOverview), 1);
+    EXPECT_EQ(view.Init(&window, kMapViewOverview), 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "<MapView::Init> Already Initialized, completed"), lines.end());
+    // The overview shows the alarm list's dangers, not the route check's, and is not clipped.
+    EXPECT_TRUE(view.AlarmListOverlay());
+    EXPECT_FALSE(view.RouteCheckOverlay());
+    EXPECT_FALSE(view.DatasetClipping());
+    EXPECT_EQ(view.ApplyInitialValues(nullptr), 1);
+
+    IUnknown* out = reinterpret_cast<IUnknown*>(0x1);
+    EXPECT_EQ(view.GetKernelObject(8, nullptr), E_POINTER);
+    EXPECT_EQ(view.GetKernelObject(3, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(view.GetKernelObject(18, &out), S_OK);
+    out->Release();
+    EXPECT_EQ(view.SetKernelObject(99, nullptr), E_INVALIDARG);
+    EXPECT_EQ(view.SetOption(42, 1), E_INVALIDARG);
+    ComPtr<IMapViewport> notALibrary;
+    ASSERT_EQ(CreateMapViewport(notALibrary.Put()), S_OK);
+    EXPECT_EQ(view.SetKernelObject(3, notALibrary.Get()), E_INVALIDARG);
+
+    void* filter = nullptr;
+    ASSERT_EQ(view.QueryInterface(IGeoDatabaseQueryFilter::kIID, &filter), S_OK);
+    EXPECT_EQ(filter, static_cast<IGeoDatabaseQueryFilter*>(&view));
+    EXPECT_EQ(view.Release(), 0u);  // counts never delete the view
+    EXPECT_EQ(view.QueryInterface(IGeoDraw::kIID, &filter), E_NOINTERFACE);
+    EXPECT_EQ(filter, nullptr);
+
+    view.UnInit();
+    EXPECT_FALSE(view.IsInitialised());
+    EXPECT_EQ(view.QueryLock(), nullptr);
 }
 
 }  // namespace
