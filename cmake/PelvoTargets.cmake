@@ -44,7 +44,7 @@ function(pelvo_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELVO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELVO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # pelvo_program(<name> SOURCES ... DEPS ...): one of the two deliverables.

@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 
 BUILD_DIR="${BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${JOBS:-$(nproc)}" "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 --parallel "${JOBS:-$(nproc)}" "$@"
