@@ -7,29 +7,12 @@
 #include <string>
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/render_interfaces.h"
+// TMapViewInitialValues: the start values a view takes when it is attached.
+// The manager itself reads only the presentation name and the display category.
+#include "chart/view/map_view_initial_values.h"
 
 class MapManager;
 struct TMapGeoDatabase;
-
-// Start values a view takes when it is attached. The manager itself reads
-// only the presentation name and the display category.
-struct TMapViewInitialValues {
-    int32_t centreLon = 0;  // chart units
-    int32_t centreLat = 0;
-    double scale = 50000.0;
-    std::string presentationName;
-    int32_t displayCategory = 1;  // 0 base, 1 standard, 2 other
-    bool displaySwitch1 = false;
-    bool displaySwitch2 = false;
-    bool displaySwitch3 = false;
-    void* object1 = nullptr;
-    void* object2 = nullptr;
-    double monitorDiagonalInches = 21.0;
-    double aspectX = 4.0;
-    double aspectY = 3.0;
-    int32_t screenWidth = 1280;
-    int32_t screenHeight = 1024;
-};
 
 // Kinds of MapViewLink::SetKernelObject.
 namespace viewobject {
