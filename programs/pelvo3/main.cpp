@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 
+#include "chart/view/widget/map_view_widget.h"
+#include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 
@@ -31,7 +34,14 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Kestra");
     window.resize(1280, 800);
+    auto* chartWidget = new MapViewWidget(&window);
+    window.setCentralWidget(chartWidget);
     window.show();
+
+    ChartDisplay chart;
+    std::string chartProblem;
+    if (!chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), *chartWidget, &chartProblem))
+        window.statusBar()->showMessage(QString::fromStdString(chartProblem));
 
     ProgramRuntime runtime;
     RuntimeHost host;
@@ -58,6 +68,7 @@ int main(int argc, char** argv) {
     cycle100ms.stop();
     cycle1s.stop();
     runtime.Stop();
+    chart.Stop();
     SaveProgramState();
     return result;
 }

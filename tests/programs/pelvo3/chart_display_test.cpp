@@ -1,0 +1,67 @@
+// The main window shows the main chart view over the demo exchange set at
+// the start position; the chart database is made once and reopened after.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "platform/chartkernel/render/s52_colours.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/chart_display.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+bool WaitForScene(MapView& view, QSize size) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        if (view.SwapCount() >= 1 && !view.IsDrawing() && view.FrontSceneImage().size() == size) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    for (int run = 0; run < 2; ++run) {  // the second run reopens the stored database
+        QMainWindow window;
+        auto* widget = new MapViewWidget(&window);
+        window.setCentralWidget(widget);
+        window.resize(1000, 700);
+        window.show();
+        ChartDisplay chart;
+        std::string why;
+        ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), *widget, &why)) << why;
+        ASSERT_TRUE(WaitForScene(*chart.View(), widget->size()));
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        QDir().mkpath(PELVO3_PNG_DIR);
+        image.save(QStringLiteral(PELVO3_PNG_DIR "/main_window_chart.png"));
+
+        // The island "Pelvo" lies east of the start position.
+        int32_t x = 0, y = 0;
+        ASSERT_EQ(chart.View()->GeoToScreenDeg(58.0 + 54.0 / 60.0, 10.0 + 42.0 / 60.0, &x, &y), 0);
+        const QPoint inWindow = widget->mapTo(&window, QPoint(x, y));
+        EXPECT_EQ(image.pixel(inWindow) & 0xFFFFFF, chartkernel::SchemeColour(chartkernel::ColourScheme::DayBright, chartkernel::Colour::LANDA)) << "run " << run;
+        chart.Stop();
+    }
+}
+
+TEST(Pelvo3Chart, MissingDemoDataIsReportedNotFatal) {
+    testsupport::TempDir home;
+    MapViewWidget widget;
+    ChartDisplay chart;
+    std::string why;
+    EXPECT_FALSE(chart.Start(home.path(), home.path() / "nothing-here", widget, &why));
+    EXPECT_NE(why.find("demo exchange set"), std::string::npos);
+}
+
+}  // namespace
