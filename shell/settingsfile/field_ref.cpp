@@ -4,18 +4,38 @@
 
 namespace settingsfile {
 
+namespace {
+
+// Fields of the settings block sit at their file offsets, many of them
+// unaligned: every multi-byte value goes through memcpy.
+template <typename T>
+T LoadAt(const void* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+void StoreAt(void* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace
+
 double FieldRef::number() const
 {
     switch (kind_) {
     case Kind::Bool: return *static_cast<bool*>(p_) ? 1.0 : 0.0;
     case Kind::Int8: return *static_cast<int8_t*>(p_);
     case Kind::UInt8: return *static_cast<uint8_t*>(p_);
-    case Kind::Int16: return *static_cast<int16_t*>(p_);
-    case Kind::UInt16: return *static_cast<uint16_t*>(p_);
-    case Kind::Int32: return *static_cast<int32_t*>(p_);
-    case Kind::UInt32: return *static_cast<uint32_t*>(p_);
-    case Kind::Float: return *static_cast<float*>(p_);
-    case Kind::Double: return *static_cast<double*>(p_);
+    case Kind::Int16: return LoadAt<int16_t>(p_);
+    case Kind::UInt16: return LoadAt<uint16_t>(p_);
+    case Kind::Int32: return LoadAt<int32_t>(p_);
+    case Kind::UInt32: return LoadAt<uint32_t>(p_);
+    case Kind::Float: return LoadAt<float>(p_);
+    case Kind::Double: return LoadAt<double>(p_);
     default: return 0.0;
     }
 }
@@ -26,7 +46,7 @@ bool FieldRef::store(double v) const
     if (v < static_cast<double>(std::numeric_limits<T>::lowest()) ||
         v > static_cast<double>(std::numeric_limits<T>::max()))
         return false;
-    *static_cast<T*>(p_) = static_cast<T>(v);
+    StoreAt<T>(p_, static_cast<T>(v));
     return true;
 }
 
@@ -43,7 +63,7 @@ bool FieldRef::setNumber(double v) const
     case Kind::Int32: return store<int32_t>(v);
     case Kind::UInt32: return store<uint32_t>(v);
     case Kind::Float: return store<float>(v);
-    case Kind::Double: *static_cast<double*>(p_) = v; return true;
+    case Kind::Double: StoreAt<double>(p_, v); return true;
     default: return false;
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace settingsfile {
 
@@ -37,6 +38,19 @@ public:
     template <std::size_t N>
     static FieldRef Flags(uint8_t (&v)[N]) { return FieldRef(Kind::Flags, v, N, false); }
 
+    // A field at an address that may be unaligned (a member of the packed
+    // settings record): no reference to it is ever formed.
+    template <typename T>
+    static FieldRef At(void* p)
+    {
+        if constexpr (std::is_array_v<T>) {
+            static_assert(std::is_same_v<std::remove_extent_t<T>, char>, "only text arrays");
+            return FieldRef(Kind::Text, p, std::extent_v<T>, false);
+        } else {
+            return FieldRef(KindOf<T>(), p, 0, false);
+        }
+    }
+
     Kind kind() const { return kind_; }
     bool valid() const { return kind_ != Kind::None; }
     std::size_t size() const { return size_; }
@@ -55,6 +69,21 @@ public:
     bool setText(const std::string& v) const;
 
 private:
+    template <typename T>
+    static constexpr Kind KindOf()
+    {
+        if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
+        else if constexpr (std::is_same_v<T, int8_t>) return Kind::Int8;
+        else if constexpr (std::is_same_v<T, uint8_t>) return Kind::UInt8;
+        else if constexpr (std::is_same_v<T, int16_t>) return Kind::Int16;
+        else if constexpr (std::is_same_v<T, uint16_t>) return Kind::UInt16;
+        else if constexpr (std::is_same_v<T, int32_t>) return Kind::Int32;
+        else if constexpr (std::is_same_v<T, uint32_t>) return Kind::UInt32;
+        else if constexpr (std::is_same_v<T, float>) return Kind::Float;
+        else if constexpr (std::is_same_v<T, double>) return Kind::Double;
+        else static_assert(sizeof(T) == 0, "unsupported field type");
+    }
+
     FieldRef(Kind k, void* p, std::size_t n, bool boolElements)
         : kind_(k), p_(p), size_(n), boolElements_(boolElements) {}
     template <typename T>
@@ -65,5 +94,10 @@ private:
     std::size_t size_ = 0;
     bool boolElements_ = false;
 };
+
+// The field `f` of a packed settings record, without a reference to it.
+#define SETTINGS_FIELD(record, f)                                              \
+    ::settingsfile::FieldRef::At<decltype(SettingsRecord::f)>(                 \
+        reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f))
 
 }  // namespace settingsfile

@@ -1,6 +1,9 @@
 // The key tables of "DIDidazo.ini", section by section, in the order the
 // keys are read. Rules that a row cannot express follow each table.
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/geodesy/geodesy.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -12,8 +15,15 @@ namespace settingsfile {
 namespace {
 
 // Field accessors for the table rows.
-#define BLOCK(f) +[](SettingsTargets& t, int) { return FieldRef(t.block.f); }
-#define BLOCK_N(f) +[](SettingsTargets& t, int n) { return FieldRef(t.block.f[n - 1]); }
+// Block fields are addressed by offset: the record is packed, so a reference
+// to a multi-byte member would be misaligned.
+#define BLOCK(f) +[](SettingsTargets& t, int) { return SETTINGS_FIELD(t.block, f); }
+#define BLOCK_N(f)                                                                      \
+    +[](SettingsTargets& t, int n) {                                                    \
+        using Element = std::remove_extent_t<decltype(SettingsRecord::f)>;              \
+        return FieldRef::At<Element>(reinterpret_cast<char*>(&t.block) +                \
+                                     offsetof(SettingsRecord, f) + (n - 1) * sizeof(Element)); \
+    }
 #define BLOCK_FLAGS(f) +[](SettingsTargets& t, int) { return FieldRef::Flags(t.block.f); }
 #define VALUE(f) +[](SettingsTargets& t, int) { return FieldRef(t.values.f); }
 #define VALUE_N(f) +[](SettingsTargets& t, int n) { return FieldRef(t.values.f[n - 1]); }
@@ -122,7 +132,7 @@ void AfterShipData(ReadContext& ctx)
     // read from the file is scaled: a value from the block was scaled when it
     // was read and must not grow tenfold at every start.
     if (ctx.t.values.program.sounder_set_to_desi && ctx.taken("ShipData", "boat_transducer")) {
-        const FieldRef f(ctx.t.block.boatTransducer);
+        const FieldRef f = SETTINGS_FIELD(ctx.t.block, boatTransducer);
         if (!f.setNumber(f.number() * 10.0))
             ctx.issue("boat_transducer", "too large to scale by 10; the value is kept");
     }
@@ -136,7 +146,7 @@ FieldRef WheelOverSource(SettingsTargets& t, int)
 {
     if (t.values.mainWindow.wheelOverDistance >= 0)
         return FieldRef(t.values.mainWindow.wheelOverDistance);
-    return FieldRef(t.block.wolDist);
+    return SETTINGS_FIELD(t.block, wolDist);
 }
 
 const KeyRow kMenuSetupKeys[] = {

@@ -10,7 +10,7 @@ namespace settingsfile {
 
 namespace {
 
-#define MBLOCK(f) +[](SettingsTargets& t, int) { return FieldRef(t.block.f); }
+#define MBLOCK(f) +[](SettingsTargets& t, int) { return SETTINGS_FIELD(t.block, f); }
 #define MVALUE(f) +[](SettingsTargets& t, int) { return FieldRef(t.values.f); }
 
 constexpr KeyType MI = KeyType::Int;
@@ -50,7 +50,7 @@ double ResFactMapDefault(SettingsTargets& t, int) { return t.block.monResFact; }
 
 void ScreenSizeRule(ReadContext& ctx, int, bool)
 {
-    const FieldRef size(ctx.t.block.screenSize);
+    const FieldRef size = SETTINGS_FIELD(ctx.t.block, screenSize);
     if (!size.setNumber(std::round(ctx.t.block.monScreenSize)))
         ctx.issue("ScreenSize", "too large for the screen size; the old size is kept");
 }

@@ -174,7 +174,7 @@ TEST_F(MainSettingsTest, UnitOptionsDoNotMultiplyStoredValuesAgainAtEveryStart)
         WriteIni(c.file);
         for (int run = 0; run < 4; ++run) {
             Restart();
-            EXPECT_EQ(block->boatTransducer, 50) << c.file << " run " << run;
+            EXPECT_EQ(+block->boatTransducer, 50) << c.file << " run " << run;
             EXPECT_EQ(block->draughtMax, 750) << c.file << " run " << run;
             EXPECT_EQ(block->safeDepth, 75);
             ASSERT_TRUE(Save());
@@ -362,15 +362,15 @@ TEST_F(MainSettingsTest, AnchorPositionIsStoredInChartUnits)
     block->mmsi = 211000000;
     WriteIni("[AnchorGuard]\nanchor_N=54.5\nanchor_E=-3.25\n");
     Start();
-    EXPECT_EQ(block->anchorLat, deg2nrm(54.5));
-    EXPECT_EQ(block->anchorLon, deg2nrm(-3.25));
+    EXPECT_EQ(+block->anchorLat, deg2nrm(54.5));
+    EXPECT_EQ(+block->anchorLon, deg2nrm(-3.25));
 
     // An absent or impossible key leaves the stored position alone.
     block->anchorLat = deg2nrm(10.0);
     WriteIni("[AnchorGuard]\nanchor_N=91\n");
     const SettingsReadResult r = Start();
-    EXPECT_EQ(block->anchorLat, deg2nrm(10.0));
-    EXPECT_EQ(block->anchorLon, deg2nrm(-3.25));
+    EXPECT_EQ(+block->anchorLat, deg2nrm(10.0));
+    EXPECT_EQ(+block->anchorLon, deg2nrm(-3.25));
     EXPECT_TRUE(r.hasErrors());
 
     ASSERT_TRUE(Save());
@@ -449,7 +449,7 @@ TEST_F(MainSettingsTest, GarbageGetsOneClearResultAndNothingIsLost)
     // Reading went on past every bad line and value.
     EXPECT_EQ(block->boatLength, 120);
     EXPECT_EQ(block->boatWidth, 25);
-    EXPECT_EQ(block->alarmVolume, 30000);
+    EXPECT_EQ(+block->alarmVolume, 30000);
 
     // The save keeps what the program does not know and the lines it cannot read.
     ASSERT_TRUE(Save());
