@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "translator/nmea_manager.h"
 #include "translator/rule_file.h"
+#include "translator/rule_input.h"
 #include "translator/ui/main_window.h"
 
 namespace {
@@ -74,7 +76,10 @@ TRuleConfigWin::TRuleConfigWin(TMainWin& main) : main_(main) {
     buttons->addWidget(save_, 1, 2);
     buttons->addWidget(import_, 2, 0);
     buttons->addWidget(export_, 2, 1);
-    right->addLayout(buttons);
+    pages_ = new QStackedWidget;
+    auto* mainPage = new QWidget;
+    mainPage->setLayout(buttons);
+    pages_->addWidget(mainPage);
 
     auto* editor = new QGridLayout;
     editor->addWidget(new QLabel("Select criteria and IP for the new rule"), 0, 0, 1, 2);
@@ -106,8 +111,16 @@ TRuleConfigWin::TRuleConfigWin(TMainWin& main) : main_(main) {
         editor->addWidget(field, row++, 1);
     }
     editor->addWidget(new QLabel("Out"), row, 0);
-    editor->addWidget(cbPort_, row, 1);
-    right->addLayout(editor);
+    editor->addWidget(cbPort_, row++, 1);
+    ruleSave_ = new QPushButton("Add Rule");
+    ruleSave_->setDefault(true);
+    ruleCancel_ = new QPushButton("Cancel");
+    editor->addWidget(ruleSave_, row, 0);
+    editor->addWidget(ruleCancel_, row, 1);
+    auto* rulePage = new QWidget;
+    rulePage->setLayout(editor);
+    pages_->addWidget(rulePage);
+    right->addWidget(pages_);
     sides->addLayout(right);
     layout->addLayout(sides, 1);
     panelBottom_ = new QLabel(" Status:");
@@ -125,9 +138,16 @@ TRuleConfigWin::TRuleConfigWin(TMainWin& main) : main_(main) {
         FillScanGrid();
     });
     connect(sgRules_, &QTableWidget::itemSelectionChanged, this, &TRuleConfigWin::UpdateButtons);
-    connect(add_, &QPushButton::clicked, this, [this] { AddOrUpdate(false); });
-    connect(edit_, &QPushButton::clicked, this, [this] { AddOrUpdate(true); });
-    connect(sgRules_, &QTableWidget::cellClicked, this, [this](int r, int) { LoadFieldsFromRule(r); });
+    connect(add_, &QPushButton::clicked, this, &TRuleConfigWin::PrepareNewRule);
+    connect(edit_, &QPushButton::clicked, this, &TRuleConfigWin::PrepareEditRule);
+    connect(ruleSave_, &QPushButton::clicked, this, &TRuleConfigWin::ButtonRuleSaveClick);
+    connect(ruleCancel_, &QPushButton::clicked, this, &TRuleConfigWin::ShowMainPage);
+    for (QCheckBox* box : {chkGrp_, chkTlk_, chkStc_, chkSrc_, chkDst_})
+        connect(box, &QCheckBox::toggled, this, &TRuleConfigWin::ValidateRuleInput);
+    for (QComboBox* list : {cbGrp_, cbTlk_, cbStc_, cbPort_})
+        connect(list, &QComboBox::currentIndexChanged, this, &TRuleConfigWin::ValidateRuleInput);
+    for (QLineEdit* edit : {editSrc_, editDst_})
+        connect(edit, &QLineEdit::textChanged, this, &TRuleConfigWin::ValidateRuleInput);
     connect(del_, &QPushButton::clicked, this, [this] {
         int count = 0;
         const int first = FirstSelectedRow(&count);
@@ -231,60 +251,125 @@ void TRuleConfigWin::FillScanGrid() {
     }
 }
 
+rule_input TRuleConfigWin::InputFromFields() const {
+    rule_input in;
+    in.use_group = chkGrp_->isChecked();
+    in.use_talker = chkTlk_->isChecked();
+    in.use_formatter = chkStc_->isChecked();
+    in.use_source = chkSrc_->isChecked();
+    in.use_destination = chkDst_->isChecked();
+    in.group = cbGrp_->currentData().toInt();
+    in.talker = cbTlk_->currentData().toInt();
+    in.formatter = cbStc_->currentData().toInt();
+    in.source_text = editSrc_->text().toStdString();
+    in.destination_text = editDst_->text().toStdString();
+    in.output = cbPort_->currentIndex() < 0 ? -1 : cbPort_->currentData().toInt();
+    return in;
+}
+
 bool TRuleConfigWin::RuleFromFields(nmea_rule& rule) const {
-    nmea_rule r;
-    if (chkGrp_->isChecked()) r.group = cbGrp_->currentData().toInt();
-    if (chkTlk_->isChecked()) r.talker = cbTlk_->currentData().toInt();
-    if (chkStc_->isChecked() && r.talker != 888) r.formatter = cbStc_->currentData().toInt();
-    if (chkSrc_->isChecked()) {
-        const std::string s = editSrc_->text().trimmed().toStdString();
-        if (!IsStationIdentifier(s)) return false;
-        std::copy(s.begin(), s.end(), r.source);
-        r.has_source = true;
-    }
-    if (chkDst_->isChecked()) {
-        const std::string s = editDst_->text().trimmed().toStdString();
-        if (!IsStationIdentifier(s)) return false;
-        std::copy(s.begin(), s.end(), r.destination);
-        r.has_destination = true;
-    }
-    r.output = cbPort_->currentData().toInt();
-    rule = r;
+    const rule_input in = InputFromFields();
+    if (!RuleInputValid(in)) return false;
+    rule = RuleFromInput(in);
     return true;
 }
 
-void TRuleConfigWin::LoadFieldsFromRule(int index) {
-    const std::vector<nmea_rule>& rules = main_.Engine().manager.rules;
-    if (index < 0 || index >= static_cast<int>(rules.size())) return;
-    const nmea_rule& r = rules[static_cast<size_t>(index)];
-    cbGrp_->setCurrentIndex(std::max(0, cbGrp_->findData(r.group)));
-    chkGrp_->setChecked(r.group != 999);
-    cbTlk_->setCurrentIndex(std::max(0, cbTlk_->findData(r.talker)));
-    chkTlk_->setChecked(r.talker != 999);
-    cbStc_->setCurrentIndex(std::max(0, cbStc_->findData(r.formatter)));
-    chkStc_->setChecked(r.formatter != 999);
-    chkSrc_->setChecked(r.has_source);
-    editSrc_->setText(r.has_source ? r.source : "");
-    chkDst_->setChecked(r.has_destination);
-    editDst_->setText(r.has_destination ? r.destination : "");
-    cbPort_->setCurrentIndex(std::max(0, cbPort_->findData(r.output)));
+void TRuleConfigWin::ValidateRuleInput() { ruleSave_->setEnabled(RuleInputValid(InputFromFields())); }
+
+void TRuleConfigWin::ClearRulePage(const QString& caption) {
+    ruleSave_->setText(caption);
+    for (QCheckBox* box : {chkGrp_, chkTlk_, chkStc_, chkSrc_, chkDst_}) box->setChecked(false);
+    for (QComboBox* list : {cbGrp_, cbTlk_, cbStc_}) list->setCurrentIndex(0);
+    cbPort_->setCurrentIndex(-1);
+    editSrc_->clear();
+    editDst_->clear();
+    const translator_engine& e = main_.Engine();
+    // Without other destinations a rule can only name this station.
+    editDst_->setEnabled(e.settings.allow_other_d_tags);
+    if (!e.settings.allow_other_d_tags) editDst_->setText(" " + QString::fromStdString(e.settings.system_function_id));
 }
 
-void TRuleConfigWin::AddOrUpdate(bool update) {
+void TRuleConfigWin::PrepareNewRule() {
     if (main_.Engine().settings.locked) return;
-    nmea_rule rule;
-    if (!RuleFromFields(rule)) {
-        main_.SetStatus("Source and destination are two capital letters and four digits", false);
+    ClearRulePage("Add Rule");
+    const int row = sgScan_->currentRow();
+    if (row >= 0 && sgScan_->item(row, 0)) {
+        // The chosen input line fills the lists; the operator ticks the criteria.
+        const QString group = sgScan_->item(row, 0)->text();
+        cbGrp_->setCurrentIndex(std::max(0, cbGrp_->findText(group)));
+        cbTlk_->setCurrentIndex(std::max(0, cbTlk_->findText(sgScan_->item(row, 2)->text())));
+        cbStc_->setCurrentIndex(std::max(0, cbStc_->findText(sgScan_->item(row, 3)->text())));
+        const QString source = sgScan_->item(row, 1)->text();
+        if (!source.isEmpty()) editSrc_->setText(" " + source);
+    }
+    editIndex_ = -1;
+    sgRules_->setEnabled(true);
+    ValidateRuleInput();
+    pages_->setCurrentIndex(1);
+}
+
+void TRuleConfigWin::PrepareEditRule() {
+    if (main_.Engine().settings.locked) return;
+    const std::vector<nmea_rule>& rules = main_.Engine().manager.rules;
+    const int index = FirstSelectedRow();
+    if (index < 0 || index >= static_cast<int>(rules.size())) {
+        PrepareNewRule();
         return;
     }
+    ClearRulePage("Update Rule");
+    const nmea_rule& r = rules[static_cast<size_t>(index)];
+    editIndex_ = index;
+    sgRules_->setEnabled(false);
+    cbGrp_->setCurrentIndex(std::max(0, cbGrp_->findData(r.group)));
+    chkGrp_->setChecked(cbGrp_->currentIndex() > 0);
+    cbTlk_->setCurrentIndex(std::max(0, cbTlk_->findData(r.talker)));
+    chkTlk_->setChecked(cbTlk_->currentIndex() > 0);
+    cbStc_->setCurrentIndex(std::max(0, cbStc_->findData(r.formatter)));
+    chkStc_->setChecked(cbStc_->currentIndex() > 0);
+    if (r.has_source) {
+        chkSrc_->setChecked(true);
+        editSrc_->setText(" " + QString::fromLatin1(r.source));
+    }
+    if (r.has_destination) {
+        chkDst_->setChecked(true);
+        const translator_engine& e = main_.Engine();
+        if (e.settings.allow_other_d_tags && e.settings.system_function_id != r.destination)
+            editDst_->setText(" " + QString::fromLatin1(r.destination));
+    }
+    cbPort_->setCurrentIndex(std::max(0, cbPort_->findData(r.output)));
+    // Nothing to save until a value changes.
+    ruleSave_->setEnabled(false);
+    pages_->setCurrentIndex(1);
+}
+
+void TRuleConfigWin::ButtonRuleSaveClick() {
+    nmea_rule rule;
+    if (main_.Engine().settings.locked || !RuleFromFields(rule)) return;
     std::vector<nmea_rule>& rules = main_.Engine().manager.rules;
-    const int first = FirstSelectedRow();
-    if (update && first >= 0 && first < static_cast<int>(rules.size()))
-        rules[static_cast<size_t>(first)] = rule;
-    else
-        rules.push_back(rule);
+    int select = 0;
+    if (editIndex_ >= 0 && editIndex_ < static_cast<int>(rules.size())) {
+        rules[static_cast<size_t>(editIndex_)] = rule;
+        select = editIndex_;
+    } else {
+        const QList<QTableWidgetSelectionRange> ranges = sgRules_->selectedRanges();
+        const int bottom = ranges.isEmpty() ? -1 : ranges.back().bottomRow();
+        const size_t at = NewRulePosition(rules.size(), bottom);
+        rules.insert(rules.begin() + static_cast<std::ptrdiff_t>(at), rule);
+        select = static_cast<int>(at);
+    }
     rulesChanged_ = true;
     FillRuleGrid();
+    sgRules_->clearSelection();
+    sgRules_->setRangeSelected(QTableWidgetSelectionRange(select, 0, select, 5), true);
+    ShowMainPage();
+}
+
+bool TRuleConfigWin::RulePageShown() const { return pages_->currentIndex() == 1; }
+
+void TRuleConfigWin::ShowMainPage() {
+    editIndex_ = -1;
+    sgRules_->setEnabled(true);
+    pages_->setCurrentIndex(0);
 }
 
 void TRuleConfigWin::SaveRules() {

@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QStackedWidget;
+struct rule_input;
 
 class TRuleConfigWin : public QWidget {
     Q_OBJECT
@@ -29,6 +31,15 @@ public:
     bool RuleFromFields(struct nmea_rule& rule) const;
     QTableWidget* RuleGrid() { return sgRules_; }
     QTableWidget* ScanGrid() { return sgScan_; }
+    // The rule page: prepared for a new rule or for the selected one, checked
+    // on every change, saved into the list or left.
+    void PrepareNewRule();
+    void PrepareEditRule();
+    void ValidateRuleInput();
+    void ButtonRuleSaveClick();
+    void ShowMainPage();
+    bool RulePageShown() const;
+    QPushButton* RuleSaveButton() { return ruleSave_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,8 +50,8 @@ private:
     void UpdateButtons();
     int FirstSelectedRow(int* count = nullptr) const;
     void SaveRules();
-    void AddOrUpdate(bool update);
-    void LoadFieldsFromRule(int index);
+    rule_input InputFromFields() const;
+    void ClearRulePage(const QString& caption);
 
     TMainWin& main_;
     QTableWidget* sgScan_;
@@ -49,6 +60,9 @@ private:
     QComboBox *cbGrp_, *cbTlk_, *cbStc_, *cbPort_;
     QLineEdit *editSrc_, *editDst_;
     QPushButton *add_, *edit_, *del_, *up_, *down_, *import_, *export_, *save_;
+    QPushButton *ruleSave_, *ruleCancel_;
+    QStackedWidget* pages_;
+    int editIndex_ = -1;
     QLabel* panelBottom_;
     bool rulesChanged_ = false;
     int sortColumn_ = 0;

@@ -158,6 +158,29 @@ TEST_F(Windows, RuleEditorImportsAndEnablesEveryOutputWhileShown) {
     EXPECT_EQ(rules->ScanGrid()->item(0, 1)->text(), "GP0001");
     EXPECT_EQ(rules->ScanGrid()->item(0, 4)->text(), "2");
 
+    // The rule page: an edit opens on the selected rule with nothing to save
+    // until a value changes; cancel leaves the list alone; a new rule starts
+    // empty and cannot be saved before a criterion and an output are chosen.
+    const nmea_rule before = engine.manager.rules[0];
+    rules->RuleGrid()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 5), true);
+    rules->PrepareEditRule();
+    EXPECT_TRUE(rules->RulePageShown());
+    EXPECT_EQ(rules->RuleSaveButton()->text(), "Update Rule");
+    EXPECT_FALSE(rules->RuleSaveButton()->isEnabled());
+    EXPECT_FALSE(rules->RuleGrid()->isEnabled());
+    rules->ButtonRuleSaveClick();
+    EXPECT_FALSE(rules->RulePageShown());
+    ASSERT_EQ(engine.manager.rules.size(), 1u);
+    EXPECT_EQ(engine.manager.rules[0], before);
+    rules->ScanGrid()->setCurrentCell(-1, -1);
+    rules->PrepareNewRule();
+    EXPECT_EQ(rules->RuleSaveButton()->text(), "Add Rule");
+    EXPECT_FALSE(rules->RuleSaveButton()->isEnabled());
+    rules->ShowMainPage();
+    EXPECT_FALSE(rules->RulePageShown());
+    EXPECT_TRUE(rules->RuleGrid()->isEnabled());
+    EXPECT_EQ(engine.manager.rules.size(), 1u);
+
     rules->hide();
     EXPECT_TRUE(engine.settings.output_enabled[1]);
     EXPECT_FALSE(engine.settings.output_enabled[0]) << "only outputs that a rule names";
