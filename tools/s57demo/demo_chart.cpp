@@ -137,7 +137,7 @@ std::string number(double value)
 }
 
 // Sutherland-Hodgman clipping of a polygon to the cell limits.
-std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellSpec& cell)
+std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellLayout& cell)
 {
     std::vector<XY> out = polygon;
     auto clip = [&](auto inside, auto cut) {
@@ -161,7 +161,7 @@ std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellSpec& c
     return out;
 }
 
-bool inCell(const DemoCellSpec& cell, XY p)
+bool inCell(const DemoCellLayout& cell, XY p)
 {
     return p.x > cell.west && p.x < cell.east && p.y > cell.south && p.y < cell.north;
 }
@@ -220,9 +220,9 @@ constexpr XY kObstruction{-1800.0, -400.0};
 
 }  // namespace
 
-const std::vector<DemoCellSpec>& demoCells()
+const std::vector<DemoCellLayout>& demoCells()
 {
-    static const std::vector<DemoCellSpec> cells = {
+    static const std::vector<DemoCellLayout> cells = {
         {"AA4PELV1", 4, 45000, -7000.0, -6500.0, 7000.0, 6500.0, {2.0, 5.0, 10.0, 20.0, 30.0, 50.0}, 100.0, 900.0},
         {"AA5PELV1", 5, 12000, -2500.0, -2200.0, 2500.0, 2200.0, {2.0, 5.0, 10.0}, 20.0, 280.0},
     };
@@ -258,19 +258,19 @@ double demoDepth(double x, double y)
     return std::min(95.0, 50.0 + (r - inner) * 0.02);
 }
 
-S57Cell buildDemoCell(const DemoCellSpec& spec)
+S57Cell buildDemoCell(const DemoCellLayout& layout)
 {
     CellHeader header;
-    header.cellName = spec.name;
-    header.usageBand = spec.usageBand;
-    header.compilationScale = spec.compilationScale;
+    header.cellName = layout.name;
+    header.usageBand = layout.usageBand;
+    header.compilationScale = layout.compilationScale;
     header.issueDate = kIssueDate;
     header.agency = kAgency;
     S57Cell cell(header);
 
     // Cell limits, clockwise from the north-west corner.
     const std::vector<XY> limits = {
-        {spec.west, spec.north}, {spec.east, spec.north}, {spec.east, spec.south}, {spec.west, spec.south}};
+        {layout.west, layout.north}, {layout.east, layout.north}, {layout.east, layout.south}, {layout.west, layout.south}};
     const uint32_t limitEdge = ringEdge(cell, limits);
 
     Feature coverage;
@@ -283,7 +283,7 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
     // Coastline and contours, innermost first.
     std::vector<uint32_t> rings;
     rings.push_back(ringEdge(cell, ringPoints(0.0)));
-    for (const double depth : spec.contours)
+    for (const double depth : layout.contours)
         rings.push_back(ringEdge(cell, ringPoints(depth)));
 
     Feature land;
@@ -301,13 +301,13 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
     cell.addFeature(coastline);
 
     std::vector<double> depths = {0.0};
-    depths.insert(depths.end(), spec.contours.begin(), spec.contours.end());
+    depths.insert(depths.end(), layout.contours.begin(), layout.contours.end());
     for (size_t k = 0; k < rings.size(); ++k) {
         Feature area;
         area.objl = objl::DEPARE;
         area.prim = Primitive::Area;
         area.group = 1;
-        const double deeper = k + 1 < depths.size() ? depths[k + 1] : spec.outerDepth;
+        const double deeper = k + 1 < depths.size() ? depths[k + 1] : layout.outerDepth;
         area.attributes = {{attl::DRVAL1, number(depths[k])}, {attl::DRVAL2, number(deeper)}};
         const uint32_t outer = k + 1 < rings.size() ? rings[k + 1] : limitEdge;
         area.spatial = {edgeRef(outer, Orient::Forward, Usage::Exterior),
@@ -324,7 +324,7 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
     }
 
     // Fairway, cut to the cell.
-    const std::vector<XY> fairway = clipToCell(fairwayOutline(), spec);
+    const std::vector<XY> fairway = clipToCell(fairwayOutline(), layout);
     if (fairway.size() >= 3) {
         Feature area;
         area.objl = objl::FAIRWY;
@@ -339,7 +339,7 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
     for (const auto& pair : kBuoys) {
         for (const bool port : {true, false}) {
             const XY at{pair.x, port ? pair.halfWidth : -pair.halfWidth};
-            if (!inCell(spec, at))
+            if (!inCell(layout, at))
                 continue;
             const uint32_t node = cell.addIsolatedNode(demoPosition(at.x, at.y));
             Feature light;
@@ -397,7 +397,7 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
     }
 
     // Dangers beside the fairway.
-    if (inCell(spec, kWreck)) {
+    if (inCell(layout, kWreck)) {
         Feature wreck;
         wreck.objl = objl::WRECKS;
         wreck.prim = Primitive::Point;
@@ -405,7 +405,7 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
         wreck.spatial = {nodeRef(cell.addIsolatedNode(demoPosition(kWreck.x, kWreck.y)))};
         cell.addFeature(wreck);
     }
-    if (inCell(spec, kObstruction)) {
+    if (inCell(layout, kObstruction)) {
         Feature obstruction;
         obstruction.objl = objl::OBSTRN;
         obstruction.prim = Primitive::Point;
@@ -426,13 +426,13 @@ S57Cell buildDemoCell(const DemoCellSpec& spec)
         cell.addFeature(soundings);
         batch.clear();
     };
-    const double step = spec.soundingSpacing;
-    const int columns = static_cast<int>((spec.east - spec.west) / step);
-    const int rows = static_cast<int>((spec.north - spec.south) / step);
+    const double step = layout.soundingSpacing;
+    const int columns = static_cast<int>((layout.east - layout.west) / step);
+    const int rows = static_cast<int>((layout.north - layout.south) / step);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
-            const double x = spec.west + (i + 0.5 + 0.5 * jitter(i, j, 1)) * step;
-            const double y = spec.south + (j + 0.5 + 0.5 * jitter(i, j, 2)) * step;
+            const double x = layout.west + (i + 0.5 + 0.5 * jitter(i, j, 1)) * step;
+            const double y = layout.south + (j + 0.5 + 0.5 * jitter(i, j, 2)) * step;
             const double depth = demoDepth(x, y);
             if (depth < 0.5)
                 continue;
@@ -465,20 +465,20 @@ bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
 
     std::vector<CatalogEntry> entries;
     entries.push_back({"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""});
-    for (const auto& spec : demoCells()) {
-        const fs::path folder = encRoot / spec.name;
+    for (const auto& layout : demoCells()) {
+        const fs::path folder = encRoot / layout.name;
         fs::create_directories(folder, ec);
-        const fs::path file = folder / (spec.name + ".000");
-        const S57Cell cell = buildDemoCell(spec);
+        const fs::path file = folder / (layout.name + ".000");
+        const S57Cell cell = buildDemoCell(layout);
         if (ec || !cell.write(file.string(), error)) {
             if (error && error->empty())
                 *error = folder.string() + ": " + ec.message();
             return false;
         }
-        const LatLon southWest = demoPosition(spec.west, spec.south);
-        const LatLon northEast = demoPosition(spec.east, spec.north);
+        const LatLon southWest = demoPosition(layout.west, layout.south);
+        const LatLon northEast = demoPosition(layout.east, layout.north);
         CatalogEntry entry;
-        entry.file = spec.name + "\\" + spec.name + ".000";
+        entry.file = layout.name + "\\" + layout.name + ".000";
         entry.implementation = "BIN";
         entry.hasCoverage = true;
         entry.south = southWest.lat;

@@ -19,7 +19,7 @@
 
 namespace s57demo {
 
-struct DemoCellSpec {
+struct DemoCellLayout {
     std::string name;      // "AA4PELV1"
     int usageBand;
     int compilationScale;
@@ -32,7 +32,7 @@ struct DemoCellSpec {
     double soundingSpacing;  // metres between soundings
 };
 
-const std::vector<DemoCellSpec>& demoCells();
+const std::vector<DemoCellLayout>& demoCells();
 
 // Local frame to geographic position.
 LatLon demoPosition(double x, double y);
@@ -41,7 +41,7 @@ LatLon demoPosition(double x, double y);
 double demoDepth(double x, double y);
 
 // The cell as it is written.
-S57Cell buildDemoCell(const DemoCellSpec& spec);
+S57Cell buildDemoCell(const DemoCellLayout& layout);
 
 // Writes root/ENC_ROOT/CATALOG.031 and root/ENC_ROOT/<cell>/<cell>.000 for
 // every demo cell. False with the reason in *error.

@@ -12,7 +12,7 @@ using namespace iso8211;
 
 namespace {
 
-struct FieldSpec {
+struct FieldLayout {
     const char* tag;
     const char* name;
     DDF_data_struct_code structure;
@@ -22,7 +22,7 @@ struct FieldSpec {
 };
 
 // The field definitions of an S-57 base cell (edition 3.1).
-const FieldSpec kCellFields[] = {
+const FieldLayout kCellFields[] = {
     {"0000", "", dsc_elementary, dtc_char_string,
      "0001DSIDDSIDDSSI0001DSPM0001VRIDVRIDATTVVRIDVRPTVRIDSG2DVRIDSG3D0001FRIDFRIDFOIDFRIDATTFFRIDFFPTFRIDFSPT", ""},
     {"0001", "ISO 8211 Record Identifier", dsc_elementary, dtc_bit_string, "", "(b12)"},
@@ -105,9 +105,9 @@ public:
     bool open(const std::string& path)
     {
         module_.Initialize();
-        for (const auto& spec : kCellFields) {
+        for (const auto& layout : kCellFields) {
             auto defn = std::make_unique<DDFFieldDefn>();
-            if (!defn->Create(spec.tag, spec.name, spec.subfields, spec.structure, spec.type, spec.format))
+            if (!defn->Create(layout.tag, layout.name, layout.subfields, layout.structure, layout.type, layout.format))
                 return fail(defn->GetLastError());
             module_.AddField(std::move(defn));
         }

@@ -128,7 +128,7 @@ TEST_F(Ttd, PartsCollectedOutOfOrderAndRepeats)
     EXPECT_EQ(Feed(Sentence(3, 2, "5", p2)), 0);
     EXPECT_EQ(Feed(Sentence(3, 2, "5", p2)), 0);
     EXPECT_EQ(Occupied(), 0);
-    // Part 3 of another message drops the unfinished one.
+    // The third sentence of another message drops the unfinished one.
     EXPECT_EQ(Feed(Sentence(3, 3, "6", p3)), 0);
     EXPECT_EQ(Feed(Sentence(3, 3, "5", p3)), 0);
     EXPECT_EQ(Occupied(), 0);

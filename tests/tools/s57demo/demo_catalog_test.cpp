@@ -65,10 +65,10 @@ TEST(DemoCatalog, CellsReadBackWholeThroughOurReader)
     testsupport::TempDir dir;
     std::string error;
     ASSERT_TRUE(s57demo::writeDemoExchangeSet(dir.path(), &error)) << error;
-    for (const auto& spec : s57demo::demoCells()) {
-        SCOPED_TRACE(spec.name);
+    for (const auto& layout : s57demo::demoCells()) {
+        SCOPED_TRACE(layout.name);
         DDFModule module;
-        ASSERT_TRUE(module.Open((dir.path() / "ENC_ROOT" / spec.name / (spec.name + ".000")).string()));
+        ASSERT_TRUE(module.Open((dir.path() / "ENC_ROOT" / layout.name / (layout.name + ".000")).string()));
         int features = 0, records = 0;
         std::string dsnm, sted;
         while (DDFRecord* record = module.ReadRecord()) {
@@ -76,20 +76,20 @@ TEST(DemoCatalog, CellsReadBackWholeThroughOurReader)
             if (record->FindField("DSID")) {
                 dsnm = record->GetStringSubfield("DSID", 0, "DSNM", 0);
                 sted = record->GetStringSubfield("DSID", 0, "STED", 0);
-                EXPECT_EQ(record->GetIntSubfield("DSID", 0, "INTU", 0), spec.usageBand);
+                EXPECT_EQ(record->GetIntSubfield("DSID", 0, "INTU", 0), layout.usageBand);
             }
             if (record->FindField("DSPM")) {
                 EXPECT_EQ(record->GetIntSubfield("DSPM", 0, "COMF", 0), 10000000);
                 EXPECT_EQ(record->GetIntSubfield("DSPM", 0, "SOMF", 0), 10);
-                EXPECT_EQ(record->GetIntSubfield("DSPM", 0, "CSCL", 0), spec.compilationScale);
+                EXPECT_EQ(record->GetIntSubfield("DSPM", 0, "CSCL", 0), layout.compilationScale);
             }
             if (record->FindField("FRID"))
                 ++features;
         }
         EXPECT_FALSE(module.HasError()) << module.GetLastError();
-        EXPECT_EQ(dsnm, spec.name + ".000");
+        EXPECT_EQ(dsnm, layout.name + ".000");
         EXPECT_EQ(sted, "03.1");
-        EXPECT_EQ(features, s57demo::buildDemoCell(spec).featureCount());
+        EXPECT_EQ(features, s57demo::buildDemoCell(layout).featureCount());
         EXPECT_GT(records, features);
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-using s57demo::DemoCellSpec;
+using s57demo::DemoCellLayout;
 
 const std::map<uint16_t, std::string>& classNames()
 {
@@ -80,11 +80,11 @@ protected:
         dir_ = nullptr;
     }
 
-    const DemoCellSpec& spec() const { return s57demo::demoCells()[GetParam()]; }
+    const DemoCellLayout& layout() const { return s57demo::demoCells()[GetParam()]; }
 
     Dataset open() const
     {
-        const auto path = dir_->path() / "ENC_ROOT" / spec().name / (spec().name + ".000");
+        const auto path = dir_->path() / "ENC_ROOT" / layout().name / (layout().name + ".000");
         const char* drivers[] = {"S57", nullptr};
         return Dataset(GDALOpenEx(path.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
     }
@@ -126,7 +126,7 @@ TEST_P(DemoReadback, LayersAndCountsMatchTheWrittenFeatures)
     EXPECT_STREQ(GDALGetDriverShortName(GDALGetDatasetDriver(ds.get())), "S57");
 
     std::map<std::string, int> expected;
-    const s57demo::S57Cell cell = s57demo::buildDemoCell(spec());
+    const s57demo::S57Cell cell = s57demo::buildDemoCell(layout());
     for (const auto& f : cell.features())
         ++expected[classNames().at(f.objl)];
     for (const auto& [name, count] : expected) {
@@ -150,9 +150,9 @@ TEST_P(DemoReadback, LayersAndCountsMatchTheWrittenFeatures)
     ASSERT_NE(dsid, nullptr);
     auto header = features(dsid);
     ASSERT_EQ(header.size(), 1u);
-    EXPECT_EQ(text(header[0].get(), "DSID_DSNM"), spec().name + ".000");
-    EXPECT_EQ(real(header[0].get(), "DSID_INTU"), spec().usageBand);
-    EXPECT_EQ(real(header[0].get(), "DSPM_CSCL"), spec().compilationScale);
+    EXPECT_EQ(text(header[0].get(), "DSID_DSNM"), layout().name + ".000");
+    EXPECT_EQ(real(header[0].get(), "DSID_INTU"), layout().usageBand);
+    EXPECT_EQ(real(header[0].get(), "DSPM_CSCL"), layout().compilationScale);
 }
 
 TEST_P(DemoReadback, KeyAttributesArriveAsWritten)
@@ -218,16 +218,16 @@ TEST_P(DemoReadback, KeyAttributesArriveAsWritten)
     std::set<double> contours;
     for (const auto& f : features(GDALDatasetGetLayerByName(ds.get(), "DEPCNT")))
         contours.insert(real(f.get(), "VALDCO"));
-    EXPECT_EQ(contours, std::set<double>(spec().contours.begin(), spec().contours.end()));
+    EXPECT_EQ(contours, std::set<double>(layout().contours.begin(), layout().contours.end()));
 
     std::set<std::pair<double, double>> bands;
     for (const auto& f : features(GDALDatasetGetLayerByName(ds.get(), "DEPARE"))) {
         bands.insert({real(f.get(), "DRVAL1"), real(f.get(), "DRVAL2")});
         EXPECT_EQ(wkbFlatten(OGR_G_GetGeometryType(OGR_F_GetGeometryRef(f.get()))), wkbPolygon);
     }
-    EXPECT_EQ(bands.size(), spec().contours.size() + 1);
+    EXPECT_EQ(bands.size(), layout().contours.size() + 1);
     EXPECT_TRUE(bands.count({0.0, 2.0}));
-    EXPECT_TRUE(bands.count({spec().contours.back(), spec().outerDepth}));
+    EXPECT_TRUE(bands.count({layout().contours.back(), layout().outerDepth}));
 }
 
 TEST_P(DemoReadback, SoundingsCarryDepthsInsideTheirDepthArea)
@@ -251,7 +251,7 @@ TEST_P(DemoReadback, SoundingsCarryDepthsInsideTheirDepthArea)
     OGRGeometryH island = OGR_F_GetGeometryRef(land[0].get());
 
     size_t written = 0;
-    const s57demo::S57Cell cell = s57demo::buildDemoCell(spec());
+    const s57demo::S57Cell cell = s57demo::buildDemoCell(layout());
     for (const auto& f : cell.features())
         if (f.objl == s57demo::objl::SOUNDG)
             ++written;

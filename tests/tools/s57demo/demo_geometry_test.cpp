@@ -38,18 +38,18 @@ TEST(DemoGeometry, DepthGrowsFromTheCoastToTheOpenSea)
 TEST(DemoGeometry, EachCellEdgeLiesInItsOutermostDepthBand)
 {
     // Otherwise the outer depth area of a cell would claim the wrong depths.
-    for (const auto& spec : s57demo::demoCells()) {
-        SCOPED_TRACE(spec.name);
+    for (const auto& layout : s57demo::demoCells()) {
+        SCOPED_TRACE(layout.name);
         for (int i = 0; i <= 100; ++i) {
             const double t = i / 100.0;
-            const double xs[] = {spec.west + t * (spec.east - spec.west), spec.east,
-                                 spec.west + t * (spec.east - spec.west), spec.west};
-            const double ys[] = {spec.north, spec.south + t * (spec.north - spec.south), spec.south,
-                                 spec.south + t * (spec.north - spec.south)};
+            const double xs[] = {layout.west + t * (layout.east - layout.west), layout.east,
+                                 layout.west + t * (layout.east - layout.west), layout.west};
+            const double ys[] = {layout.north, layout.south + t * (layout.north - layout.south), layout.south,
+                                 layout.south + t * (layout.north - layout.south)};
             for (int k = 0; k < 4; ++k) {
                 const double d = s57demo::demoDepth(xs[k], ys[k]);
-                EXPECT_GT(d, spec.contours.back());
-                EXPECT_LT(d, spec.outerDepth);
+                EXPECT_GT(d, layout.contours.back());
+                EXPECT_LT(d, layout.outerDepth);
             }
         }
     }
