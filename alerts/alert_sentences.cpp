@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "alerts/alarm_manager.h"
+#include "sensors/ports/port.h"
 
 namespace alerts {
 
@@ -54,11 +55,9 @@ std::string AlarmManager::TimeText(bool withMillis) const { return FormatTimeOfD
 
 std::string AlarmManager::AppendChecksum(const std::string& sentence) {
     if (sentence.empty()) return sentence;
-    unsigned char sum = 0;
-    for (std::size_t i = 1; i < sentence.size(); ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return sentence + tail;
+    std::string framed = sentence;
+    sensors::AppendNmeaChecksum(framed);
+    return framed;
 }
 
 std::string AlarmManager::FormatAlr(const TAlarm& a) const {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "nmea/tag_block.h"
 #include "shell/settings_block.h"
 
 namespace sensors {
@@ -132,15 +133,12 @@ int AppendNmeaChecksum(char* buffer, std::size_t capacity) {
     std::size_t n = 0;
     while (n < capacity && buffer[n] != '\0') ++n;
     if (n == capacity || n + 6 > capacity) return -1;  // "*hh\r\n" and the terminator
-    uint8_t sum = 0;
-    for (std::size_t i = 1; i < n; ++i) sum ^= static_cast<uint8_t>(buffer[i]);
-    std::snprintf(buffer + n, 6, "*%02X\r\n", sum);
+    std::snprintf(buffer + n, 6, "*%02X\r\n", NmeaXor(buffer + 1, buffer + n));
     return static_cast<int>(n + 5);
 }
 
 void AppendNmeaChecksum(std::string& sentence) {
-    uint8_t sum = 0;
-    for (std::size_t i = 1; i < sentence.size(); ++i) sum ^= static_cast<uint8_t>(sentence[i]);
+    const uint8_t sum = sentence.empty() ? 0 : NmeaXor(sentence.data() + 1, sentence.data() + sentence.size());
     char tail[6];
     std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
     sentence.append(tail, 5);
