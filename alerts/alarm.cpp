@@ -1,4 +1,5 @@
 #include "alerts/alarm.h"
+#include "shell/common/text_trim.h"
 
 #include <algorithm>
 
@@ -65,13 +66,6 @@ std::string DecodeAlfText(const std::string& in) {
         }
     }
     return out;
-}
-
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
 }
 
 }  // namespace
@@ -149,7 +143,7 @@ bool TAlarm::FromAlf(int total, int number, int sequence, char cat, char prio, c
 }
 
 void TAlarm::WrapTitle() {
-    const std::string t = Trimmed(text.substr(0, 40));
+    const std::string t = TrimBlanks(text.substr(0, 40));
     if (t.size() <= 20) {
         title = t;
         return;
@@ -170,7 +164,7 @@ void TAlarm::WrapTitle() {
         }
         if (found) break;
     }
-    title = Trimmed(t.substr(0, static_cast<std::size_t>(s))) + "\n" + Trimmed(t.substr(static_cast<std::size_t>(s)));
+    title = TrimBlanks(t.substr(0, static_cast<std::size_t>(s))) + "\n" + TrimBlanks(t.substr(static_cast<std::size_t>(s)));
 }
 
 }  // namespace alerts

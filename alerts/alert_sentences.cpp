@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "alerts/alarm_manager.h"
+#include "shell/common/text_trim.h"
 #include "sensors/ports/port.h"
 
 namespace alerts {
@@ -25,12 +26,6 @@ std::string FormatTimeOfDay(double t, bool withMillis) {
     else
         std::snprintf(buf, sizeof buf, "%02d%02d%02d", h, n, s);
     return buf;
-}
-
-std::string TrimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // Only mirrored alerts carry the degree sign that must be escaped on the wire.

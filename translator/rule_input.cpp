@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
+#include "shell/common/text_trim.h"
 
 bool RuleInputValid(const rule_input& in) {
     if (in.output < 0) return false;
     if (in.use_group && in.group == kAnyGroup) return false;
     if (in.use_talker && in.talker == kAnyTalker) return false;
     if (in.use_formatter && in.formatter == kAnyFormatter) return false;
-    if (in.use_source && !IsStationIdentifier(Trimmed(in.source_text))) return false;
-    if (in.use_destination && !IsStationIdentifier(Trimmed(in.destination_text))) return false;
+    if (in.use_source && !IsStationIdentifier(TrimBlanks(in.source_text))) return false;
+    if (in.use_destination && !IsStationIdentifier(TrimBlanks(in.destination_text))) return false;
     return in.use_group || in.use_talker || in.use_formatter || in.use_source || in.use_destination;
 }
 
@@ -30,12 +22,12 @@ nmea_rule RuleFromInput(const rule_input& in) {
     if (in.use_talker) r.talker = in.talker;
     if (in.use_formatter) r.formatter = in.formatter;
     if (in.use_source) {
-        const std::string s = Trimmed(in.source_text).substr(0, sizeof r.source - 1);
+        const std::string s = TrimBlanks(in.source_text).substr(0, sizeof r.source - 1);
         std::memcpy(r.source, s.data(), s.size());
         r.has_source = true;
     }
     if (in.use_destination) {
-        const std::string s = Trimmed(in.destination_text).substr(0, sizeof r.destination - 1);
+        const std::string s = TrimBlanks(in.destination_text).substr(0, sizeof r.destination - 1);
         std::memcpy(r.destination, s.data(), s.size());
         r.has_destination = true;
     }

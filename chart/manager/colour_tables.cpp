@@ -1,4 +1,5 @@
 #include "chart/manager/colour_tables.h"
+#include "shell/common/text_trim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,15 +17,8 @@ const char* ColourSchemeName(int32_t scheme) {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
-
 bool Component(const std::string& text, long* out) {
-    std::string t = Trim(text);
+    std::string t = TrimWhiteSpace(text);
     if (t.empty()) return false;
     char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
@@ -36,7 +30,7 @@ bool Component(const std::string& text, long* out) {
 }  // namespace
 
 bool ParseColourEntry(const std::string& raw, uint32_t* colour) {
-    std::string entry = Trim(raw);
+    std::string entry = TrimWhiteSpace(raw);
     if (entry.empty() || !colour) return false;
     if (entry.size() >= 4 && std::tolower(static_cast<unsigned char>(entry[0])) == 'r' &&
         std::tolower(static_cast<unsigned char>(entry[1])) == 'g' &&

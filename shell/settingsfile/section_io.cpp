@@ -93,7 +93,7 @@ void ReadNumberKey(ReadContext& ctx, const KeyRow& row, int n, const std::string
     case DefaultRule::Computed: def = row.numberDefault ? row.numberDefault(ctx.t, n) : 0.0; break;
     }
     double v = def;
-    const std::string text = Trimmed(ctx.ini.ReadString(ctx.section, key, ""));
+    const std::string text = TrimWhiteSpace(ctx.ini.ReadString(ctx.section, key, ""));
     // "key=" with nothing after it reads as a missing key.
     if (!text.empty()) {
         const std::optional<double> parsed = ParseNumber(ctx.ini, ctx.section, key, row.type);
@@ -183,16 +183,6 @@ void WriteKey(win::IniFile& ini, SettingsTargets& t, const char* section, const 
 
 }  // namespace
 
-std::string Trimmed(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::string KeyName(const KeyRow& row, int n)
 {
     if (row.count == 0)
@@ -256,7 +246,7 @@ void CheckFileLines(const std::filesystem::path& file, SettingsReadResult& resul
         ++number;
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
             line.erase(0, 3);  // UTF-8 byte-order mark
-        const std::string s = Trimmed(line);
+        const std::string s = TrimWhiteSpace(line);
         if (s.empty() || s[0] == ';' || s[0] == '#')
             continue;
         const char* problem = nullptr;

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "platform/win/ini_file.h"
+#include "shell/common/text_trim.h"
 #include "shell/settingsfile/key_table.h"
 #include "shell/settingsfile/settings_read_result.h"
 
 namespace settingsfile {
-
-// The text without leading and trailing white space.
-std::string Trimmed(const std::string& s);
 
 class ReadContext {
 public:
