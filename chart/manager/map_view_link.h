@@ -38,7 +38,7 @@ public:
     // Set by the view's own initialisation.
     virtual bool IsReady() const = 0;
 
-    virtual void BeginUpdate() = 0;
+    virtual int32_t BeginUpdate() = 0;
     // Returns 1 and does nothing when no update is open.
     virtual int32_t EndUpdate(bool noRedraw) = 0;
     // May throw; the manager guards every call that can.
@@ -47,12 +47,16 @@ public:
     virtual void ApplyInitialValues(const TMapViewInitialValues& values) = 0;
     // The view's built-in record used when none is given.
     virtual const TMapViewInitialValues& DefaultInitialValues() const = 0;
-    virtual void SetDisplayCategory(int32_t category) = 0;
+    // 0 when the category was taken.
+    virtual int32_t SetDisplayCategory(int32_t category) = 0;
     // Replaces an entry of the same name.
     virtual chartkernel::HRESULT AddDatabase(const TMapGeoDatabase& database) = 0;
     virtual chartkernel::HRESULT RemoveDatabase(const TMapGeoDatabase& database) = 0;
     virtual chartkernel::HRESULT AddTopicPresentation(chartkernel::IUnknown* presentation) = 0;
-    virtual void SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme) = 0;
+    // E_INVALIDARG when the palette cannot be copied.
+    virtual chartkernel::HRESULT SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme) = 0;
+    // Stored only; nothing in the view reads it.
+    virtual void SetManagerLabel(const std::string& /*label*/) {}
     virtual int32_t ReleasePresentations() = 0;
     // Null text clears the selection.
     virtual chartkernel::HRESULT SelectObject(const char16_t* guidText, int32_t flag, void* reserved,

@@ -200,7 +200,7 @@ void MapView::UnInit() {
     routeResultLock_.reset();
     routeDangerLock_.reset();
     initialised_ = false;
-    attached_ = false;
+    managerInitialised = false;
 }
 
 void MapView::ApplyInitialView(const TMapViewInitialValues& v) {
@@ -237,7 +237,6 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
     SetDisplayFlags(flags);
     groundingMask_ = v->groundingHighlightMask;
     routeMask_ = v->routeHighlightMask;
-    presentationName_ = v->presentationName;
     UpdateProjection();
     initialValuesApplied_ = true;
     if (readyEvent_) readyEvent_->Set();

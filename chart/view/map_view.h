@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "chart/view/map_view_initial_values.h"
+#include "chart/manager/map_view_link.h"
 #include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
 #include "platform/chartkernel/chart_kernel.h"
@@ -141,7 +142,7 @@ public:
 // Selected-object marker drawn by PresentScene (object selection plugs in).
 using MapViewMarkerPainter = std::function<void(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)>;
 
-class MapView : public TGeoProjectionInit, public chartkernel::IGeoDatabaseQueryFilter {
+class MapView : public TGeoProjectionInit, public chartkernel::IGeoDatabaseQueryFilter, public MapViewLink {
 public:
     MapView();
     virtual ~MapView();
@@ -164,19 +165,32 @@ public:
     bool IsInitialised() const { return initialised_; }
     int32_t Kind() const { return kind_; }
     MapViewWindow* Window() const { return window_; }
-    // Set by the chart manager when it has set the view up.
-    void SetOwner(void* manager) { owner_ = manager; }
-    void* Owner() const { return owner_; }
-    void SetAttached(bool attached) { attached_ = attached; }
-    bool IsAttached() const { return attached_; }
-    bool IsReady() const { return initialised_ && attached_; }
+    // The chart manager sets the owner and, when it has set the view up,
+    // the manager-initialised flag (MapViewLink members); a view driven
+    // without a manager marks itself attached.
+    void SetAttached(bool attached) { managerInitialised = attached; }
+    bool IsAttached() const { return managerInitialised; }
+    MapManager* Owner() const { return owner; }
+    bool IsReady() const override { return initialised_ && managerInitialised; }
     void SetSupplementaryProducts(bool on) { supplementaryProducts_ = on; }
     // 1 for a null record, else 0; applies the whole record and redraws.
     int32_t ApplyInitialValues(const TMapViewInitialValues* values);
     void ApplyInitialView(const TMapViewInitialValues& values);
-    chartkernel::HRESULT SetKernelObject(int32_t kind, chartkernel::IUnknown* object);
+    chartkernel::HRESULT SetKernelObject(int32_t kind, chartkernel::IUnknown* object) override;
     chartkernel::HRESULT GetKernelObject(int32_t kind, chartkernel::IUnknown** out);
-    chartkernel::HRESULT SetOption(int32_t kind, int32_t value);
+    chartkernel::HRESULT SetOption(int32_t kind, int32_t value) override;
+
+    // ---- what the chart manager calls (MapViewLink) ------------------------
+    int32_t ViewId() const override { return kind_; }
+    void ApplyInitialValues(const TMapViewInitialValues& values) override { ApplyInitialValues(&values); }
+    const TMapViewInitialValues& DefaultInitialValues() const override { return TMapViewInitialValues::Default(); }
+    // The manager's record: a counted reference of each of its interfaces.
+    chartkernel::HRESULT AddDatabase(const TMapGeoDatabase& database) override;
+    chartkernel::HRESULT RemoveDatabase(const TMapGeoDatabase& database) override;
+    chartkernel::IUnknown* MainPresentation() const override { return presentation_.Get(); }
+    chartkernel::HRESULT SelectObject(const char16_t* guidText, int32_t flag, void* reserved,
+                                      int32_t reserved2) override;
+    int32_t ShowObjectInDatabase(const std::string& databaseName, const std::string& objectId) override;
     void UpdateProjection();
     void ApplyViewLimits();
     int32_t SetPixelDensity(int32_t perMetreAcross, int32_t perMetreDown);
@@ -185,8 +199,8 @@ public:
     // ---- drawing thread and scenes ---------------------------------------
     bool StartBackgroundDraw();
     bool StopBackgroundDraw();
-    int32_t BeginUpdate();
-    int32_t EndUpdate(bool noRedraw = false);
+    int32_t BeginUpdate() override;
+    int32_t EndUpdate(bool noRedraw = false) override;
     void Redraw();
     // Paints the window from the front scene; 1 when the painter or the window is missing.
     int32_t Paint(QPainter* dc);
@@ -238,10 +252,10 @@ public:
     chartkernel::HRESULT AddDatabase(const TMapViewDatabase& record);
     chartkernel::HRESULT RemoveDatabase(const TMapViewDatabase& record);
     void UpdateDatabaseMix();
-    chartkernel::HRESULT AddTopicPresentation(chartkernel::IUnknown* object);
-    int32_t ReleasePresentations();
-    chartkernel::HRESULT SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme);
-    void SetManagerLabel(const std::string& label) { managerLabel_ = label; }
+    chartkernel::HRESULT AddTopicPresentation(chartkernel::IUnknown* object) override;
+    int32_t ReleasePresentations() override;
+    chartkernel::HRESULT SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme) override;
+    void SetManagerLabel(const std::string& label) override { managerLabel_ = label; }
     void LoadColourMap(chartkernel::IUnknown* secondPresentation);
     chartkernel::HRESULT createQueries(TMapViewQueries* queries, const ClientRect& screen, chartkernel::GeoCanvas* canvas,
                                        int32_t mode, bool* outFlag = nullptr);
@@ -280,7 +294,7 @@ public:
     // ---- display settings and colours --------------------------------------
     int32_t SetDisplayParams(const TMapDisplayParams* params);
     void GetDefaultDisplayParams(TMapDisplayParams* out) const;
-    int32_t SetDisplayCategory(int32_t category);
+    int32_t SetDisplayCategory(int32_t category) override;
     int32_t DisplayCategory() const { return displayCategory_; }
     void SetObjectClassFilter(const int32_t* block);  // 228 slots
     bool ObjectClassFilterActive() const { return classFilterActive_; }
@@ -378,10 +392,8 @@ private:
     std::atomic<uint32_t> refCount_{0};
     MapViewNotify notify_;
     int32_t kind_ = 0;
-    void* owner_ = nullptr;
     MapViewWindow* window_ = nullptr;
     bool initialised_ = false;
-    bool attached_ = false;
     bool supplementaryProducts_ = false;
 
     // geometry (written on the main thread under stateMutex_, read by the drawing thread)
@@ -436,7 +448,6 @@ private:
     bool classFilterActive_ = false;
     TMapViewingGroup viewingGroups_;
     std::unique_ptr<ordan::util::CritSection> viewingGroupLock_;
-    std::string presentationName_;
     bool reviewOn_ = false;
     double reviewStart_ = 0;
     double reviewEnd_ = 0;

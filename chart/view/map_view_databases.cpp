@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chart/view/map_view.h"
+#include "chart/manager/map_manager.h"
 
 using namespace chartkernel;
 
@@ -64,9 +65,11 @@ HRESULT MapView::AddDatabase(const TMapViewDatabase& record) {
                          databases_.end());
         TMapViewDatabase added = record;
         added.datasetFilter = nullptr;
-        ComPtr<IUnknown> filter;
-        if (SUCCEEDED(CreateInstance(CLSID_GeoDataSetFilter, IUnknown::kIID, reinterpret_cast<void**>(filter.Put()))))
-            added.datasetFilter = filter;
+        // The dataset filter knows its database by name; unnamed it stays null.
+        ComPtr<IGeoDataSetFilter> filter;
+        if (SUCCEEDED(CreateInstance(CLSID_GeoDataSetFilter, &filter)) && filter &&
+            SUCCEEDED(filter->SetDatabaseName(record.name)))
+            added.datasetFilter = ComPtr<IUnknown>(filter.Get());
         const size_t n = databases_.size();
         const size_t at = std::min(DrawOrderIndex(databases_, record.name), n);
         databases_.insert(databases_.begin() + static_cast<std::ptrdiff_t>(at), added);
@@ -309,3 +312,21 @@ int32_t MapView::ReleaseQueryArray(IGeoDatabaseQuery** queries, int32_t count, b
     }
     return 0;
 }
+
+namespace {
+
+TMapViewDatabase ViewRecordOf(const TMapGeoDatabase& source) {
+    TMapViewDatabase record;
+    record.name = source.name;
+    if (source.database) record.database = ComPtr<IUnknown>(source.database.Get());
+    if (source.secondary) record.databaseInfo = ComPtr<IUnknown>(source.secondary.Get());
+    if (source.companion) record.companion = ComPtr<IUnknown>(source.companion.Get());
+    record.hasEnc = source.hasEnc != 0;
+    return record;
+}
+
+}  // namespace
+
+HRESULT MapView::AddDatabase(const TMapGeoDatabase& database) { return AddDatabase(ViewRecordOf(database)); }
+
+HRESULT MapView::RemoveDatabase(const TMapGeoDatabase& database) { return RemoveDatabase(ViewRecordOf(database)); }

@@ -112,7 +112,7 @@ void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
     SetKernelProperty(124, Variant::I4(1));
     SetKernelProperty(125, Variant::I4(0));
     SetKernelProperty(130, Variant::I4(1));
-    SetKernelProperty(123, Variant::I4(presentationName_ == "S52" || presentationName_.empty() ? 1 : 0));
+    SetKernelProperty(123, Variant::I4(presentationName == "S52" || presentationName.empty() ? 1 : 0));
     SetKernelProperty(13, Variant::R8(displayTime1_));
     SetKernelProperty(63, Variant::R8(displayTime2_));
     SetKernelProperty(69, Variant::I4(displayFlags_[3] ? 1 : 0));

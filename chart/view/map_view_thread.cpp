@@ -176,7 +176,7 @@ int32_t MapView::EndUpdate(bool noRedraw) {
 }
 
 void MapView::Redraw() {
-    if (!initialised_ || !attached_) return;
+    if (!initialised_ || !managerInitialised) return;
     BeginUpdate();
     EndUpdate(false);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-// The main chart view in the main window: the chart database "Demo" of the
-// program folder's chart area (filled on first start from the bundled demo
-// exchange set), drawn in the background at the start position until the
-// chart-side start-up takes the view over.
+// The main chart view in the main window: the chart manager is started
+// over the chart database "Demo" of the program folder's chart area (filled
+// on first start from the bundled demo exchange set) and the main view is
+// attached to it, drawn in the background at the start position.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+class MapManager;
 class MapView;
 class MapViewWidget;
 
@@ -20,17 +21,19 @@ public:
     ChartDisplay();
     ~ChartDisplay();
 
-    // Shows the main view in `widget`. False, with the reason, when no chart
+    // Detects the kernel versions, starts the chart manager and attaches the
+    // main view shown in `widget`. False, with the reason, when no chart
     // could be opened; the widget then stays empty.
     bool Start(const std::filesystem::path& programFolder, const std::filesystem::path& demoEncRoot,
                MapViewWidget& widget, std::string* why);
-    // Stops the drawing thread; safe to call twice.
+    // Detaches the view, releases it and stops the manager; safe to call twice.
     void Stop();
 
     MapView* View() const { return view_.get(); }
+    MapManager* Manager() const { return manager_.get(); }
 
 private:
-    struct Kernel;
-    std::unique_ptr<Kernel> kernel_;
+    std::unique_ptr<MapManager> manager_;
     std::unique_ptr<MapView> view_;
+    MapViewWidget* widget_ = nullptr;
 };

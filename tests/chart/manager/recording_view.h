@@ -24,9 +24,9 @@ public:
 
     int32_t ViewId() const override { return id_; }
     bool IsReady() const override { return ready_; }
-    void BeginUpdate() override {
+    int32_t BeginUpdate() override {
         Record("BeginUpdate");
-        ++updateCounter;
+        return ++updateCounter;
     }
     int32_t EndUpdate(bool noRedraw) override {
         Record(noRedraw ? "EndUpdate(noredraw)" : "EndUpdate");
@@ -48,9 +48,10 @@ public:
         Record(&values == &defaults ? "ApplyInitialValues(default)" : "ApplyInitialValues");
     }
     const TMapViewInitialValues& DefaultInitialValues() const override { return defaults; }
-    void SetDisplayCategory(int32_t category) override {
+    int32_t SetDisplayCategory(int32_t category) override {
         Record("SetDisplayCategory");
         displayCategory = category;
+        return 0;
     }
     chartkernel::HRESULT AddDatabase(const TMapGeoDatabase& database) override {
         Record("AddDatabase(" + database.name + ")");
@@ -68,10 +69,11 @@ public:
         Record("AddTopicPresentation");
         return chartkernel::S_OK;
     }
-    void SetPalette(const chartkernel::PaletteHandle& p, int32_t scheme) override {
+    chartkernel::HRESULT SetPalette(const chartkernel::PaletteHandle& p, int32_t scheme) override {
         Record("SetPalette(" + std::to_string(scheme) + ")");
         palette = p;
         paletteScheme = scheme;
+        return chartkernel::S_OK;
     }
     int32_t ReleasePresentations() override {
         Record("ReleasePresentations");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/chartkernel/render/s52_colours.h"
@@ -40,6 +41,16 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         ChartDisplay chart;
         std::string why;
         ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), *widget, &why)) << why;
+        // The view is attached through the chart manager, which holds the database.
+        ASSERT_NE(chart.Manager(), nullptr);
+        ASSERT_EQ(chart.Manager()->Views().size(), 1u);
+        EXPECT_EQ(chart.Manager()->Views()[0], static_cast<MapViewLink*>(chart.View()));
+        EXPECT_EQ(chart.Manager()->MainView(), static_cast<MapViewLink*>(chart.View()));
+        EXPECT_EQ(chart.View()->Owner(), chart.Manager());
+        EXPECT_TRUE(chart.View()->IsReady());
+        ASSERT_EQ(chart.View()->Databases().size(), 1u);
+        EXPECT_EQ(chart.View()->Databases()[0].name, "Demo");
+        EXPECT_TRUE(chart.Manager()->HasBase("Demo"));
         ASSERT_TRUE(WaitForScene(*chart.View(), widget->size()));
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
@@ -52,6 +63,9 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         const QPoint inWindow = widget->mapTo(&window, QPoint(x, y));
         EXPECT_EQ(image.pixel(inWindow) & 0xFFFFFF, chartkernel::SchemeColour(chartkernel::ColourScheme::DayBright, chartkernel::Colour::LANDA)) << "run " << run;
         chart.Stop();
+        EXPECT_EQ(chart.Manager(), nullptr);
+        EXPECT_EQ(chart.View(), nullptr);
+        chart.Stop();  // twice is harmless
     }
 }
 
