@@ -136,6 +136,72 @@ bool IsDangerObjectClassCode(int32_t c) {
     return std::find(std::begin(kClasses), std::end(kClasses), c) != std::end(kClasses);
 }
 
+bool IsDangerObjectClass(ck::IGeoObject* object) {
+    if (!object) return false;
+    try {
+        int32_t cls = 0;
+        return ck::SUCCEEDED(object->GetClass(&cls)) && IsDangerObjectClassCode(cls);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsExtraScaleDatabase(ck::IUnknown* object) {
+    try {
+        ck::ComPtr<ck::IGeoDatabase> database;
+        if (ck::FAILED(GetUnderlyingGeoDatabase(object, database.Put())) || !database) return false;
+        ck::ComPtr<ck::IGeoProperties> properties;
+        if (ck::FAILED(ck::QueryAs(database.Get(), &properties)) || !properties) return true;
+        ck::Variant value;
+        uint32_t v = 0;
+        if (ck::FAILED(properties->GetProperty(ck::dbprop::kExtraScale, &value)) || !value.ToUInt32(&v)) return false;
+        return v != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+int32_t DatabaseHasDataInRect(ck::IUnknown* object, const GeoRect& rect) {
+    try {
+        ck::ComPtr<ck::IGeoDatabase> database;
+        if (ck::FAILED(GetUnderlyingGeoDatabase(object, database.Put())) || !database) return 0;
+        ck::ComPtr<ck::IGeoDataSetIterator> it;
+        if (ck::FAILED(database->GetDataSetIterator(it.Put())) || !it) return 0;
+        GeoCover cover;
+        GeoCover__asn_GeoRect(&cover, rect);
+        if (ck::FAILED(it->SetCover(&cover, 0, static_cast<uint32_t>(-1)))) return 0;
+        it->Reset();
+        for (;;) {
+            ck::GUID id;
+            uint32_t fetched = 0;
+            if (it->NextIds(1, &id, &fetched) != ck::S_OK || fetched != 1) return 0;
+            int32_t status = 0;
+            if (ck::SUCCEEDED(GetDatasetHeaderValues(database.Get(), id, nullptr, nullptr, &status)))
+                return status == 0 ? 16 : 0;
+        }
+    } catch (...) {
+        return 0;
+    }
+}
+
+ck::HRESULT GetObjectDatasetHeader(ck::IGeoObject* object, int32_t* scale, int32_t* level, int32_t* status) {
+    if (!object) return ck::E_INVALIDARG;
+    try {
+        ck::ComPtr<ck::IGeoDatabase> database;
+        ck::GUID dataset;
+        if (ck::FAILED(object->GetDatabase(database.Put())) || !database ||
+            ck::FAILED(object->GetDataSetId(&dataset)))
+            return ck::E_INVALIDARG;
+        return GetDatasetHeaderValues(database.Get(), dataset, scale, level, status);
+    } catch (...) {
+        return ck::E_INVALIDARG;
+    }
+}
+
+ck::HRESULT GetObjectDatasetScales(ck::IGeoObject* object, int32_t* scale, int32_t* level) {
+    return GetObjectDatasetHeader(object, scale, level, nullptr);
+}
+
 namespace {
 std::filesystem::path StoreFile(const std::filesystem::path& store) {
     return store.empty() ? win::ProgramPath(win::Registry::kFileName) : store;

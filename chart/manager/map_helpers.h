@@ -9,6 +9,7 @@
 
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/kernel_object.h"
+#include "platform/geodesy/geodesy.h"
 
 // Exact, case-sensitive name tests.
 bool IsMainProductBase(const std::string& name);   // Professional+, World, JeppesenPRIMAR, ENC+, CAES
@@ -53,6 +54,19 @@ std::string DatasetShortName(const std::string& name);
 
 // S-57 classes that count as dangers for the checks.
 bool IsDangerObjectClassCode(int32_t classCode);
+// The object's class is one of them; false when the class cannot be read.
+bool IsDangerObjectClass(chartkernel::IGeoObject* object);
+
+// A database drawn like the extra-scale databases: true without the property
+// interface, else whether property 3 is non-zero.
+bool IsExtraScaleDatabase(chartkernel::IUnknown* object);
+// 16 when the first dataset of the rectangle whose header reads is usable
+// (status word 0), else 0.
+int32_t DatabaseHasDataInRect(chartkernel::IUnknown* object, const GeoRect& rect);
+// Header values of the dataset that holds the object.
+chartkernel::HRESULT GetObjectDatasetHeader(chartkernel::IGeoObject* object, int32_t* scale, int32_t* level,
+                                            int32_t* status);
+chartkernel::HRESULT GetObjectDatasetScales(chartkernel::IGeoObject* object, int32_t* scale, int32_t* level);
 
 // Registry store reads under HKEY_LOCAL_MACHINE (the store file of the
 // program folder unless one is given).

@@ -1,0 +1,156 @@
+#include "chart/manager/scene_drawing.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPolygon>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+QSize PrimaryScreenSize() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+QRgb ColourOf(uint32_t colorref) {
+    return qRgb(static_cast<int>(colorref & 0xFF), static_cast<int>((colorref >> 8) & 0xFF),
+                static_cast<int>((colorref >> 16) & 0xFF));
+}
+
+}  // namespace
+
+std::unique_ptr<QImage> CreateSceneBitmap(int32_t width, int32_t height, int32_t bitsPerPixel, uint8_t** bits,
+                                          int32_t deviceBitsPerPixel, const chartkernel::PaletteHandle& palette) {
+    if (bits) *bits = nullptr;
+    if (width == 0 || height == 0) {
+        const QSize screen = PrimaryScreenSize();
+        if (width == 0) width = screen.width();
+        if (height == 0) height = screen.height();
+    }
+    if (width <= 0 || height <= 0) return nullptr;
+
+    QImage::Format format = deviceBitsPerPixel > 15 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB16;
+    bool handOutBits = false;
+    if (bitsPerPixel == 8) {
+        format = QImage::Format_Indexed8;
+    } else if (deviceBitsPerPixel > 15) {
+        switch (bitsPerPixel) {
+            case 32: format = QImage::Format_ARGB32_Premultiplied; handOutBits = true; break;
+            case 24: format = QImage::Format_RGB888; handOutBits = true; break;
+            case 16: format = QImage::Format_RGB16; handOutBits = true; break;
+            default: break;
+        }
+    }
+    auto image = std::make_unique<QImage>(width, height, format);
+    if (image->isNull()) return nullptr;
+    if (format == QImage::Format_Indexed8) {
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i) {
+            const bool fromPalette = palette && static_cast<size_t>(i) < palette->entries.size();
+            table[i] = fromPalette ? ColourOf(palette->entries[static_cast<size_t>(i)]) : qRgb(i, i, i);
+        }
+        image->setColorTable(table);
+    }
+    if (handOutBits && bits) *bits = image->bits();
+    return image;
+}
+
+int32_t FillSolidRect(QPainter* painter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    if (!painter) return x;
+    if (width > 0 && height > 0) painter->fillRect(QRect(x, y, width, height), QColor(ColourOf(colour)));
+    return 1;
+}
+
+std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects) {
+    if (rects.empty()) return std::nullopt;
+    CRastrTool tool;
+    if (!FillRastrToolFromRects(rects, &tool)) return std::nullopt;
+    int32_t outlines = 0, total = 0;
+    const int32_t* counts = nullptr;
+    const RastrPoint* points = nullptr;
+    if (!tool.GetPolygons(&outlines, &counts, &points, &total) || outlines <= 0) return std::nullopt;
+    // Odd-even over all outlines: each outline toggles what it encloses.
+    QRegion region;
+    int32_t at = 0;
+    for (int32_t i = 0; i < outlines; ++i) {
+        if (counts[i] < 0 || counts[i] > total - at) return std::nullopt;
+        QPolygon polygon;
+        polygon.reserve(counts[i]);
+        for (int32_t k = 0; k < counts[i]; ++k) polygon << QPoint(points[at + k].x, points[at + k].y);
+        at += counts[i];
+        region ^= QRegion(polygon, Qt::OddEvenFill);
+    }
+    return region;
+}
+
+std::optional<QRegion> CreateOutlineRegion(const QRegion& region) {
+    std::vector<RegionRect> rects;
+    rects.reserve(static_cast<size_t>(region.rectCount()));
+    for (const QRect& r : region)
+        rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    return CreateOutlineRegion(rects);
+}
+
+UncoveredMargins FindUncoveredPointOfWindow(const QRect& client,
+                                            const std::function<bool(int32_t x, int32_t y)>& isWindowAt) {
+    if (!isWindowAt || client.width() <= 0 || client.height() <= 0) return {};
+    const int32_t left = client.left();
+    const int32_t top = client.top();
+    const int32_t right = left + client.width();  // exclusive, as the client rectangle's right edge
+    const int32_t bottom = top + client.height();
+    const int32_t cx = left + client.width() / 2;
+    const int32_t cy = top + client.height() / 2;
+    const int64_t w = client.width();
+    const int32_t k = static_cast<int32_t>((static_cast<int64_t>(client.height()) * 10 + w / 2) / w);
+    const int32_t steps[4][2] = {{10, k}, {-10, k}, {-10, -k}, {10, -k}};
+    auto inside = [&](int32_t x, int32_t y) { return x >= left && x < right && y >= top && y < bottom; };
+
+    int32_t x = cx, y = cy;
+    int step = 0;
+    while (!isWindowAt(x, y)) {
+        x += steps[step][0];
+        y += steps[step][1];
+        if (!inside(x, y) || (steps[step][0] == 0 && steps[step][1] == 0)) {
+            if (++step == 4) return {};
+            x = cx;
+            y = cy;
+        }
+    }
+
+    // Bisections from the uncovered point towards each edge. Each margin is
+    // the covered strip between the edge and the run's last uncovered pixel
+    // (not the last probe, which may sit on a covered pixel or on the edge
+    // outside the client area); the column searches run along the rightmost
+    // uncovered pixel of the row.
+    auto lowest = [](int32_t lo, int32_t hi, const std::function<bool(int32_t)>& hit) {
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (hit(mid)) hi = mid;
+            else lo = mid + 1;
+        }
+        return hi;
+    };
+    auto highest = [](int32_t lo, int32_t hi, const std::function<bool(int32_t)>& hit) {
+        while (lo < hi) {
+            const int32_t mid = hi - (hi - lo) / 2;
+            if (hit(mid)) lo = mid;
+            else hi = mid - 1;
+        }
+        return lo;
+    };
+    const int32_t x0 = x, y0 = y;
+    const int32_t first = lowest(left, x0, [&](int32_t px) { return isWindowAt(px, y0); });
+    const int32_t last = highest(x0, right - 1, [&](int32_t px) { return isWindowAt(px, y0); });
+    const int32_t topmost = lowest(top, y0, [&](int32_t py) { return isWindowAt(last, py); });
+    const int32_t bottommost = highest(y0, bottom - 1, [&](int32_t py) { return isWindowAt(last, py); });
+    return {first - left, topmost - top, right - (last + 1), bottom - (bottommost + 1)};
+}
+
+UncoveredMargins FindUncoveredPointOfWindow(QWindow* window) {
+    if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    const QRect client(window->mapToGlobal(QPoint(0, 0)), window->size());
+    return FindUncoveredPointOfWindow(
+        client, [window](int32_t x, int32_t y) { return QGuiApplication::topLevelAt(QPoint(x, y)) == window; });
+}
