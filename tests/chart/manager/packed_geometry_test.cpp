@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "chart/manager/danger_geometry.h"
+#include "chart/manager/dataset_regions.h"
+#include "chart/manager/map_helpers.h"
+#include "chart/manager/sounding_points.h"
 #include "chart/manager/packed_geometry.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/kernel_services.h"
@@ -142,6 +145,21 @@ TEST(PackedGeometry, DamagedBlocksGiveNothing) {
     EXPECT_FALSE(ParseGeometryBlock(hugePoints.bytes, 6, &m));
 }
 
+// Maps a chart rectangle onto 1000 x 1000 pixels, north up.
+class ScreenConverter final : public ck::ObjectBase<ScreenConverter, ck::IGeoPlaneConverter> {
+public:
+    explicit ScreenConverter(const GeoRect& r) : r_(r) {}
+    ck::HRESULT GeoToPlane(const GeoPoint& p, ck::PlanePoint* out) override {
+        out->x = 1000.0 * (static_cast<double>(p.lon) - r_.west) / (static_cast<double>(r_.east) - r_.west);
+        out->y = 1000.0 * (static_cast<double>(r_.north) - p.lat) / (static_cast<double>(r_.north) - r_.south);
+        return ck::S_OK;
+    }
+    ck::HRESULT PlaneToGeo(const ck::PlanePoint&, GeoPoint*) override { return ck::E_NOTIMPL; }
+
+private:
+    GeoRect r_;
+};
+
 TEST(PackedGeometry, ObjectsOfTheDemoChart) {
     testsupport::TempDir dir;
     ck::SetChartArea(dir.path().string());
@@ -191,6 +209,60 @@ TEST(PackedGeometry, ObjectsOfTheDemoChart) {
     EXPECT_GT(points, 0);
     EXPECT_GT(lines, 0);
     EXPECT_GT(areas, 0);
+
+    // Header values through an object, the class test, the extra-scale
+    // property and data in a rectangle.
+    objects->Reset();
+    ck::ComPtr<ck::IGeoObject> first;
+    uint32_t n = 0;
+    ASSERT_EQ(objects->Next(1, first.Put(), &n), ck::S_OK);
+    int32_t scale = 0, level = -1, status = -1;
+    ASSERT_EQ(GetObjectDatasetHeader(first.Get(), &scale, &level, &status), ck::S_OK);
+    uint32_t dsScale = 0;
+    ds->GetCompilationScale(&dsScale);
+    EXPECT_EQ(static_cast<uint32_t>(scale), dsScale);
+    EXPECT_EQ(status, 0);
+    int32_t scale2 = 0;
+    EXPECT_EQ(GetObjectDatasetScales(first.Get(), &scale2, nullptr), ck::S_OK);
+    EXPECT_EQ(scale2, scale);
+    EXPECT_EQ(GetObjectDatasetHeader(nullptr, &scale, nullptr, nullptr), ck::E_INVALIDARG);
+    int32_t cls = 0;
+    first->GetClass(&cls);
+    EXPECT_EQ(IsDangerObjectClass(first.Get()), IsDangerObjectClassCode(cls));
+    EXPECT_FALSE(IsDangerObjectClass(nullptr));
+    EXPECT_FALSE(IsExtraScaleDatabase(db.Get()));
+    EXPECT_FALSE(IsExtraScaleDatabase(nullptr));
+    GeoRect cover;
+    ASSERT_EQ(ds->GetCover(&cover), ck::S_OK);
+    EXPECT_EQ(DatabaseHasDataInRect(db.Get(), cover), 16);
+    EXPECT_EQ(DatabaseHasDataInRect(db.Get(), GeoRect{-100000, -100000, -90000, -90000}), 0);
+    EXPECT_EQ(DatabaseHasDataInRect(nullptr, cover), 0);
+
+    // Screen regions of the drawn datasets: only the second dataset drawn.
+    it->Reset();
+    ASSERT_EQ(it->Skip(1), ck::S_OK);
+    ck::ComPtr<ck::IGeoDataSetIterator> second;
+    ASSERT_EQ(CreatePackedGeoDataSetIterator(it.Get(), second.Put()), ck::S_OK);
+    ck::ComPtr<ck::IGeoDataSet> secondSet;
+    ASSERT_EQ(second->Next(1, secondSet.Put(), &fetched), ck::S_OK);
+    GeoRect secondCover;
+    ASSERT_EQ(secondSet->GetCover(&secondCover), ck::S_OK);
+    auto converter = ScreenConverter::Create(secondCover);
+    DataSetRegions::Iterators drawn;
+    drawn[db.Get()] = second;
+    DataSetRegions regions(drawn, converter.Get(), nullptr);
+    EXPECT_EQ(regions.Size(), 1u);
+    EXPECT_EQ(regions.FindRegion(first.Get()), nullptr);  // first dataset not drawn
+    ck::ComPtr<ck::IGeoObjectIterator> secondObjects;
+    ASSERT_EQ(secondSet->GetObjects(secondObjects.Put()), ck::S_OK);
+    ck::ComPtr<ck::IGeoObject> inSecond;
+    ASSERT_EQ(secondObjects->Next(1, inSecond.Put(), &n), ck::S_OK);
+    const QRegion* region = regions.FindRegion(inSecond.Get());
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->contains(QPoint(500, 500)));
+    EXPECT_FALSE(region->contains(QPoint(1200, 500)));
+    EXPECT_EQ(regions.FindRegion(nullptr), nullptr);
+    EXPECT_EQ(DataSetRegions(drawn, nullptr, nullptr).Size(), 0u);
     ck::SetChartArea("");
 }
 
@@ -285,6 +357,80 @@ TEST(DangerGeometry, MeanAcrossTheDateLine) {
     const ChartPoint mean = MeanChartPosition({P(east, 0), P(-east, 2)});
     EXPECT_GT(std::abs(static_cast<int64_t>(mean.lon)), static_cast<int64_t>(179.9 * 11930464.7));
     EXPECT_EQ(mean.lat, 1);
+}
+
+// Plane = chart units / 10; device = plane shifted by (5, 7).
+class TenthProjection final : public ck::ObjectBase<TenthProjection, ck::IGeoProjection> {
+public:
+    ck::HRESULT GetInit(TGeoProjectionInit*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT SetInit(const TGeoProjectionInit*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetCentre(GeoPoint*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetScale(uint32_t*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT PlaneToGeo(const ck::PlanePoint*, GeoPoint*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetRect(ck::PlaneRect*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GeoToPlane(const GeoPoint* p, ck::PlanePoint* out) override {
+        *out = {p->lon / 10.0, p->lat / 10.0};
+        return ck::S_OK;
+    }
+    ck::HRESULT GeoRectToPlane(const GeoRect*, ck::PlaneRect*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT PlaneRectToGeo(const ck::PlaneRect*, GeoRect*, int32_t) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GeoPointsToPlane(const GeoPoint*, int32_t, ck::PlanePoint*) override { return ck::E_NOTIMPL; }
+};
+
+class ShiftViewport final : public ck::ObjectBase<ShiftViewport, ck::IMapViewport> {
+public:
+    ck::HRESULT GetAngle(double*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetRotation(double*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT SetRotation(double) override { return ck::E_NOTIMPL; }
+    ck::HRESULT DeviceToPlane(const ck::PlanePoint*, ck::PlanePoint*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT PlaneToDevice(const ck::PlanePoint* plane, int32_t count, ck::PlanePoint* out) override {
+        for (int32_t i = 0; i < count; ++i) out[i] = {plane[i].x + 5, plane[i].y + 7};
+        return ck::S_OK;
+    }
+    ck::HRESULT DeviceRectToPlane(const ck::PlaneRect*, ck::PlaneRect*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT PlaneRectToDevice(const ck::PlaneRect*, ck::PlaneRect*) override { return ck::E_NOTIMPL; }
+};
+
+TEST(SoundingPoints, DepthsAndScreenPositions) {
+    Packer s;
+    s.I32(0).I32(6).Block().Block().I32(2).I32(100).I32(200).F64(4.5).I32(300).I32(400).F64(12.25).NoAttributes();
+    auto object = BlockObject::Create(6, s.bytes);
+    C3DObjectHelper helper(object.Get());
+    ASSERT_EQ(helper.Count(), 2u);
+    double depth = 0;
+    EXPECT_EQ(helper.GetDepth(1, &depth), ck::S_OK);
+    EXPECT_DOUBLE_EQ(depth, 12.25);
+    EXPECT_EQ(helper.GetDepth(2, &depth), ck::E_INVALIDARG);  // index = count
+
+    auto projection = TenthProjection::Create();
+    auto viewport = ShiftViewport::Create();
+    ck::PlanePoint at;
+    EXPECT_EQ(helper.ToScreen(&at, 0, projection.Get(), nullptr), ck::S_OK);
+    EXPECT_DOUBLE_EQ(at.x, 10.0);
+    EXPECT_DOUBLE_EQ(at.y, 20.0);
+    EXPECT_EQ(helper.ToScreen(&at, 1, projection.Get(), viewport.Get()), ck::S_OK);
+    EXPECT_DOUBLE_EQ(at.x, 35.0);
+    EXPECT_DOUBLE_EQ(at.y, 47.0);
+    EXPECT_EQ(helper.ToScreen(&at, 0, nullptr, viewport.Get()), ck::E_POINTER);
+    EXPECT_EQ(helper.ToScreen(&at, 2, projection.Get(), nullptr), ck::E_INVALIDARG);
+    helper.Unlock();
+    EXPECT_EQ(helper.GetDepth(0, &depth), ck::E_INVALIDARG);
+
+    // Wrong objects throw; a damaged block gives no points.
+    auto line = BlockObject::Create(2, std::vector<uint8_t>{});
+    for (auto* o : {static_cast<ck::IGeoObject*>(nullptr), static_cast<ck::IGeoObject*>(line.Get())}) {
+        try {
+            C3DObjectHelper h(o);
+            ADD_FAILURE() << "no exception";
+        } catch (const KernelResultError& e) {
+            EXPECT_EQ(e.Code(), o ? ck::E_INVALIDARG : ck::E_POINTER);
+        }
+    }
+    std::vector<uint8_t> cut = s.bytes;
+    cut.resize(cut.size() - 12);
+    C3DObjectHelper damaged(BlockObject::Create(6, cut).Get());
+    EXPECT_EQ(damaged.Count(), 0u);
+    EXPECT_EQ(damaged.GetDepth(0, &depth), ck::E_INVALIDARG);
 }
 
 }  // namespace
