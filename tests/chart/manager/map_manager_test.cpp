@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "chart/manager/debug_output.h"
+#include "chart/manager/map_helpers.h"
 #include "chart/manager/map_manager.h"
 #include "chart/manager/update_list_cache.h"
 #include "fake_database.h"
@@ -477,6 +478,17 @@ TEST_F(ManagerTest, ColourSchemesAndPalettes) {
     EXPECT_EQ(manager->GetSymbolizationPalette(view.main, &palette), ck::S_OK);
     EXPECT_EQ(palette, view.palette);
     EXPECT_EQ(manager->GetSymbolizationPalette(view.main, nullptr), ck::E_POINTER);
+}
+
+TEST_F(ManagerTest, SeededRegistryListsTheDefaultPresentations) {
+    std::filesystem::copy_file(std::filesystem::path(PELVO_DEFAULTS_DIR) / "Registry.ini", dir.path() / "Registry.ini");
+    std::vector<std::string> names;
+    RegReadLocalMachineKeyNames("\\SOFTWARE\\Z-Ivi\\Topics\\" + ck::GuidToString(kDefaultTopicGuid) + "\\Pres", &names);
+    EXPECT_EQ(names, (std::vector<std::string>{"S52", "Z-Ivi"}));
+    ASSERT_EQ(manager->Init(""), 1);
+    ASSERT_EQ(manager->Symbolizations().size(), 2u);
+    EXPECT_EQ(manager->Symbolizations()[0].name, "S52");
+    EXPECT_EQ(manager->Symbolizations()[1].name, "Z-Ivi");
 }
 
 TEST_F(ManagerTest, PresentationsOfATopicAreCreatedOnce) {
