@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "chart/view/map_view_initial_values.h"
+#include "chart/view/scale_levels.h"
 #include "chart/manager/map_view_link.h"
 #include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
@@ -277,6 +278,32 @@ public:
     const chartkernel::PaletteHandle& Palette() const { return palette_; }
     GeoRect LastQueryRect() const { return lastQueryRect_; }
 
+    // ---- chart cells, usage bands and compilation scale (map_view_cells.cpp) ----
+    // A null point stands for the view centre. Databases are walked in draw order.
+    // Appends the database name and the most detailed cell of each database at the point.
+    bool GetCellsAt(const GeoPoint& point, std::vector<std::string>* databases, std::vector<std::string>* cells,
+                    bool skipS63, bool skipS57, bool skipUnbracketed);
+    bool IsBestCellFlaggedAt(const GeoPoint& point);
+    // The view's whole-number scale when no dataset is found.
+    uint32_t GetCompilationScaleAt(const GeoPoint* point);
+    // 0 when no dataset is found.
+    uint32_t GetBestScaleAt(const GeoPoint* point, uint8_t skipProducts);
+    // The display scale afterwards; 0 when not ready or no scale was found.
+    uint32_t SetCompilationScaleAt(const GeoPoint* point);
+    uint32_t SetBestScaleAt(uint8_t skipProducts, const GeoPoint* point);
+    // 1 overscale, -1 underscale, 0 equal.
+    int32_t GetScaleStateOnScreen();
+    int32_t GetScaleStateAt(const GeoPoint* point, int32_t* previous);
+    bool HasEncAt(const GeoPoint* point);
+    bool EncAvailableAt(const GeoPoint* point);
+    // companion: the database's cell-property interface (IGeoDatabaseCells).
+    bool IsPointInDatasetCoverage(const GeoPoint& point, const chartkernel::GUID& dataset,
+                                  chartkernel::IUnknown* companion);
+    // From the band cache when it was computed for the same request.
+    bool GetChartBandsAt(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
+    bool GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
+    std::vector<TMapViewScaleLevel> BandCache() const;
+
     // ---- drawing pass ------------------------------------------------------
     void BackgroundDraw(QPainter* dc, const ClientRect* rect, chartkernel::GeoCanvas* canvas, Scene* scene);
     void SetKernelProperty(int32_t id, const chartkernel::Variant& value);
@@ -498,6 +525,28 @@ private:
     bool datasetClipping_ = true;
     bool radarOverlay_ = false;
     std::shared_ptr<MapViewDangerPlugin> dangerPlugin_;
+
+    // cells and bands (map_view_cells.cpp)
+    struct DrawnDatasets {
+        const TMapViewDatabase* record = nullptr;
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
+        std::vector<chartkernel::GUID> datasets;
+    };
+    GeoPoint PointOrCentre(const GeoPoint* point) const;
+    // Datasets the front scene drew, per view database (empty without a scene).
+    std::vector<DrawnDatasets> FrontSceneDatasets();
+    // The most detailed drawn dataset whose coverage holds the point.
+    bool DrawnDatasetAt(const GeoPoint& point, chartkernel::ComPtr<chartkernel::IGeoDatabase>* database,
+                        chartkernel::GUID* dataset);
+    // CSCALE of a compilation-scale object of the dataset at the point, 0 when none.
+    uint32_t CompilationScaleObjectAt(chartkernel::IGeoDatabase* database, const chartkernel::GUID& dataset,
+                                      const GeoPoint& point);
+    void RefillBandCache(const GeoPoint* point);
+    mutable std::mutex bandCacheMutex_;
+    std::vector<TMapViewScaleLevel> bandCache_;
+    uint8_t bandCacheSkip_ = 0;
+    bool bandCacheHasPoint_ = false;
+    GeoPoint bandCachePoint_{};
 
     // locks made by Init
     std::unique_ptr<ordan::util::CritSection> queryLock_;

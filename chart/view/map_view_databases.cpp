@@ -205,7 +205,10 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& scree
     if (!queries || !canvas || !canvas->projection) return E_INVALIDARG;
     ordan::util::cLock lock(queryLock_.get());
     if (outFlag) *outFlag = false;
-    if (!databases_.empty()) {
+    if (databases_.empty()) {
+        std::lock_guard cache(bandCacheMutex_);
+        bandCache_.clear();
+    } else {
         const PlaneRect plane{static_cast<double>(screen.left), static_cast<double>(screen.top),
                               static_cast<double>(screen.right), static_cast<double>(screen.bottom)};
         GeoRect rect = kWholeWorldGeoRect;
@@ -223,7 +226,18 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& scree
             c = static_cast<int32_t>(dataScale_);
             d = ScaleToUsageBand(dataScale_);
         }
-        const uint32_t m = static_cast<uint32_t>(f * 0.8333333333333334);
+        uint32_t m = static_cast<uint32_t>(f * 0.8333333333333334);
+        // Levels: a drawing pass refills the band cache (at the own ship when
+        // it picks the chart and is on screen); every mode moves the query
+        // scale towards nearby more detailed data.
+        std::vector<TMapViewScaleLevel> levels;
+        if (mode == 0) {
+            const bool atShip = ownShipSet_ && ownShipChartSelection_ && cross__GeoPoint_GeoRect(ownShip_, rect);
+            const GeoPoint ship = ownShip_;
+            RefillBandCache(atShip ? &ship : nullptr);
+        }
+        levels = BandCache();
+        m = QueryScaleForLevels(levels, h, f, m);
         const int32_t flags = mode == 0 ? 0 : 1;
         const bool lights = mode == 3, mode2 = mode == 2;
         for (const TMapViewDatabase& record : databases_) {

@@ -80,11 +80,16 @@ bool MapView::ScreenRectToGeo(const ClientRect* rect, GeoRect* out) {
 
 int32_t MapView::SetView(double requested, int32_t lon, int32_t lat, double rotation, uint32_t dataScale) {
     double s = requested;
-    if (s == 0) {
-        // The compilation scale at the centre, when the cell answers have it.
-        s = scaleD_;
-    } else if (s == DBL_MAX) {
-        s = scaleD_;
+    if (s == 0 || s == DBL_MAX) {
+        // The chart's own scale at the current centre: its compilation scale,
+        // or that of the most detailed chart. Without a chart the scale stays
+        // (rather than falling to the smallest scale), and the special value
+        // is not taken as a request for a small-scale data scale.
+        const uint32_t chart = s == 0 ? GetCompilationScaleAt(nullptr) : GetBestScaleAt(nullptr, 0);
+        double current = 0;
+        GetView(&current, nullptr, nullptr, nullptr, nullptr);
+        s = chart != 0 ? static_cast<double>(chart) : current;
+        requested = s;
     }
     s = std::clamp(s, 1.0, 500000000.0);
     const uint32_t whole = static_cast<uint32_t>(std::floor(s));

@@ -1,0 +1,511 @@
+// What charts lie under a point: the most detailed cell of each database,
+// the usage bands with their compilation scales, overscale state, ENC
+// coverage and the compilation scale that sets the view's scale. Every
+// query walks the view's databases in draw order and reads dataset headers;
+// none changes chart data.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "chart/manager/map_helpers.h"
+#include "chart/manager/polygon_tests.h"
+#include "chart/view/map_view.h"
+
+using namespace chartkernel;
+
+namespace {
+
+constexpr uint32_t kCellsUpToScale = 100000000u;
+constexpr uint32_t kCellsAllScales = 0xFFFFFFFFu;
+constexpr int32_t kCompilationScaleClass = 301;  // M_CSCL
+constexpr int32_t kDatasetTypeBase = 0;
+constexpr int32_t kDatasetTypeExtra = 189;
+
+struct CellHeader {
+    uint32_t scale = 0;
+    int32_t band = 0;
+    int32_t marker = 0;
+    int32_t producer = 0;
+    int32_t type = 0;
+    bool Enc() const { return IsEncDatasetHeader(marker, producer); }
+};
+
+bool ReadCellHeader(IGeoDatabase* database, const GUID& id, CellHeader* out) {
+    if (!database) return false;
+    std::vector<uint8_t> block;
+    if (FAILED(database->GetDataSetHeader(id, &block))) return false;
+    DatasetHeaderValues v;
+    if (!ReadDatasetHeader(block, &v)) return false;
+    out->scale = static_cast<uint32_t>(v.scale);
+    out->band = v.level;
+    out->marker = v.status;
+    out->producer = v.producer;
+    out->type = v.secondStatus;
+    return true;
+}
+
+ComPtr<IGeoDatabase> CellsDatabaseOf(const TMapViewDatabase& record) {
+    ComPtr<IGeoDatabase> database;
+    IUnknown* source = record.database ? record.database.Get() : record.databaseInfo.Get();
+    if (source) source->QueryInterface(IGeoDatabase::kIID, reinterpret_cast<void**>(database.Put()));
+    return database;
+}
+
+// Dataset ids of the database whose cover meets the point between the scales.
+bool CellIdsAt(IGeoDatabase* database, const GeoPoint& point, uint32_t maxScale, std::vector<GUID>* out) {
+    out->clear();
+    if (!database) return false;
+    ComPtr<IGeoDataSetIterator> it;
+    if (FAILED(database->GetDataSetIterator(it.Put())) || !it) return false;
+    GeoCover cover;
+    GeoCover__asn_GeoRect(&cover, GeoRect{point.lon, point.lat, point.lon, point.lat});
+    const HRESULT hr = it->SetCover(&cover, 0, maxScale);
+    GeoCover__clear(&cover);
+    if (FAILED(hr)) return false;
+    it->Reset();
+    for (;;) {
+        GUID id;
+        uint32_t fetched = 0;
+        if (it->NextIds(1, &id, &fetched) != S_OK || fetched != 1) break;
+        out->push_back(id);
+    }
+    return true;
+}
+
+// The dataset with the smallest compilation scale at the point (a later one
+// wins a tie); false when there is none.
+bool SmallestScaleCellAt(IGeoDatabase* database, const GeoPoint& point, GUID* out) {
+    std::vector<GUID> ids;
+    if (!CellIdsAt(database, point, kCellsUpToScale, &ids)) return false;
+    bool found = false;
+    uint32_t best = 0;
+    for (const GUID& id : ids) {
+        CellHeader h;
+        if (!ReadCellHeader(database, id, &h)) continue;
+        if (!found || h.scale <= best) {
+            best = h.scale;
+            *out = id;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::string CellNameOf(const GUID& id) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&id);
+    std::string name(reinterpret_cast<const char*>(bytes), 8);
+    return name;
+}
+
+// Status mark of a dataset: property 257 with bit 0x2, or a property 261 other than -1.
+bool DatasetCarriesStatusMark(IGeoDataSet* dataset) {
+    if (!dataset) return false;
+    try {
+        Variant v;
+        if (SUCCEEDED(dataset->GetProperty(257, &v)) && v.Type() == VT_I4 && (v.IntegerValue() & 0x2) != 0)
+            return true;
+        v.Clear();
+        return SUCCEEDED(dataset->GetProperty(261, &v)) && v.Type() == VT_I4 && v.IntegerValue() != -1;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+
+}  // namespace
+
+GeoPoint MapView::PointOrCentre(const GeoPoint* point) const {
+    if (point) return *point;
+    std::lock_guard lock(stateMutex_);
+    return GeoPoint{centreLon, centreLat};
+}
+
+bool MapView::IsPointInDatasetCoverage(const GeoPoint& point, const GUID& dataset, IUnknown* companion) {
+    if (!companion) return false;
+    try {
+        ComPtr<IGeoDatabaseCells> cells;
+        if (FAILED(companion->QueryInterface(IGeoDatabaseCells::kIID, reinterpret_cast<void**>(cells.Put()))) || !cells)
+            return false;
+        Variant type;
+        if (FAILED(cells->GetCellProperty(dataset, 258, &type))) return false;
+        int32_t t = -1;
+        if (!type.ToInt32(&t) || (t != kDatasetTypeBase && t != kDatasetTypeExtra)) return false;
+        Variant coverage;
+        if (FAILED(cells->GetCellProperty(dataset, 13, &coverage))) return false;
+        const std::vector<uint32_t> raw = coverage.UInt32Elements();
+        const size_t n = raw.size();
+        // Vertices are tested relative to the point (longitudes wrap), so a
+        // ring across the 180th meridian is tested as drawn.
+        std::vector<int32_t> ring;
+        size_t at = 2;
+        if (n < 2) return false;
+        const uint32_t polygons = raw[1];
+        auto readRing = [&](int32_t* inside) {
+            if (at >= n) return false;
+            const uint32_t count = raw[at++];
+            if (count > (n - at) / 2) return false;
+            ring.assign(static_cast<size_t>(count) * 2, 0);
+            for (uint32_t k = 0; k < count; ++k) {
+                ring[2 * k] = static_cast<int32_t>(raw[at + 2 * k] - static_cast<uint32_t>(point.lon));
+                ring[2 * k + 1] = static_cast<int32_t>(raw[at + 2 * k + 1] - static_cast<uint32_t>(point.lat));
+            }
+            at += static_cast<size_t>(count) * 2;
+            if (count >= 3 && IsPointInPolygon(0, 0, ring.data(), static_cast<int32_t>(count))) ++*inside;
+            return true;
+        };
+        for (uint32_t p = 0; p < polygons && at < n; ++p) {
+            const uint32_t holes = raw[at++];
+            int32_t inside = 0;
+            if (!readRing(&inside)) return false;
+            for (uint32_t h = 0; h < holes; ++h)
+                if (!readRing(&inside)) return false;
+            if (inside % 2 == 1) return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+bool MapView::GetCellsAt(const GeoPoint& point, std::vector<std::string>* databases, std::vector<std::string>* cells,
+                         bool skipS63, bool skipS57, bool skipUnbracketed) {
+    if (!databases || !cells) return false;
+    ordan::util::cLock lock(queryLock_.get());
+    try {
+        for (const TMapViewDatabase& record : databases_) {
+            const std::string& name = record.name;
+            if (skipS63 && name.size() >= 4 && name.compare(0, 4, "(S63") == 0) continue;
+            if (skipS57 && name.size() >= 4 && name.compare(0, 4, "(S57") == 0) continue;
+            if (skipUnbracketed && !name.empty() && name[0] != '(') continue;
+            GUID best;
+            if (!SmallestScaleCellAt(CellsDatabaseOf(record).Get(), point, &best)) continue;
+            databases->push_back(name);
+            cells->push_back(CellNameOf(best));
+        }
+    } catch (...) {
+    }
+    return !cells->empty();
+}
+
+bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {
+    ordan::util::cLock lock(queryLock_.get());
+    for (const TMapViewDatabase& record : databases_) {
+        try {
+            ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
+            GUID best;
+            if (!SmallestScaleCellAt(database.Get(), point, &best)) continue;
+            ComPtr<IGeoDataSet> dataset;
+            if (FAILED(database->GetDataSet(best, dataset.Put())) || !dataset) continue;
+            if (DatasetCarriesStatusMark(dataset.Get())) return true;
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
+    std::vector<DrawnDatasets> out;
+    ComPtr<IDisplayList> list;
+    {
+        ordan::util::cLock swap(sceneSwapLock_.get());
+        list = front_.displayList;
+    }
+    if (!list) return out;
+    ordan::util::cLock swap(sceneSwapLock_.get());
+    ordan::util::cLock lock(queryLock_.get());
+    const std::vector<DrawnObject>& objects = list->Items().objects();
+    for (const TMapViewDatabase& record : databases_) {
+        DrawnDatasets entry;
+        entry.record = &record;
+        entry.database = CellsDatabaseOf(record);
+        if (!entry.database) continue;
+        const uintptr_t tag = reinterpret_cast<uintptr_t>(entry.database.Get());
+        for (const DrawnObject& o : objects) {
+            if (o.database != tag) continue;
+            if (std::none_of(entry.datasets.begin(), entry.datasets.end(),
+                             [&](const GUID& g) { return SameGuid(g, o.dataSet); }))
+                entry.datasets.push_back(o.dataSet);
+        }
+        if (!entry.datasets.empty()) out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+bool MapView::DrawnDatasetAt(const GeoPoint& point, ComPtr<IGeoDatabase>* database, GUID* dataset) {
+    bool found = false;
+    CellHeader best;
+    for (const DrawnDatasets& drawn : FrontSceneDatasets()) {
+        for (const GUID& id : drawn.datasets) {
+            CellHeader h;
+            if (!ReadCellHeader(drawn.database.Get(), id, &h)) continue;
+            IUnknown* cells = drawn.record->databaseInfo ? drawn.record->databaseInfo.Get() : drawn.database.Get();
+            if (!IsPointInDatasetCoverage(point, id, cells)) continue;
+            if (!found || h.band > best.band || (h.band == best.band && h.scale < best.scale)) {
+                best = h;
+                *database = drawn.database;
+                *dataset = id;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+uint32_t MapView::CompilationScaleObjectAt(IGeoDatabase* database, const GUID& dataset, const GeoPoint& point) {
+    if (!database) return 0;
+    ComPtr<IGeoObjectIterator> it;
+    if (FAILED(database->FindObjectsAt(point, 0, it.Put())) || !it) return 0;
+    for (;;) {
+        IGeoObject* raw = nullptr;
+        uint32_t fetched = 0;
+        if (it->Next(1, &raw, &fetched) != S_OK || fetched != 1 || !raw) break;
+        ComPtr<IGeoObject> object = ComPtr<IGeoObject>::Adopt(raw);
+        int32_t cls = 0;
+        GUID owner;
+        if (FAILED(object->GetClass(&cls)) || cls != kCompilationScaleClass) continue;
+        if (FAILED(object->GetDataSetId(&owner)) || !SameGuid(owner, dataset)) continue;
+        ComPtr<IGeoAttribute> attribute;
+        Variant value;
+        int32_t v = 0;
+        if (SUCCEEDED(object->GetAttribute(80, attribute.Put())) && attribute &&
+            SUCCEEDED(attribute->GetValue(&value)) && value.ToInt32(&v) && v > 0)
+            return static_cast<uint32_t>(v);
+    }
+    return 0;
+}
+
+uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
+    const GeoPoint point = PointOrCentre(at);
+    uint32_t answer;
+    {
+        std::lock_guard lock(stateMutex_);
+        answer = scale;
+    }
+    ComPtr<IGeoDatabase> database;
+    GUID dataset;
+    bool found = DrawnDatasetAt(point, &database, &dataset);
+    if (!found) {
+        ordan::util::cLock lock(queryLock_.get());
+        for (const TMapViewDatabase& record : databases_) {
+            try {
+                ComPtr<IGeoDatabase> candidate = CellsDatabaseOf(record);
+                std::vector<GUID> ids;
+                if (!CellIdsAt(candidate.Get(), point, kCellsUpToScale, &ids) || ids.empty()) continue;
+                database = candidate;
+                dataset = ids.front();
+                found = true;
+                break;
+            } catch (...) {
+            }
+        }
+    }
+    CellHeader h;
+    if (found && ReadCellHeader(database.Get(), dataset, &h)) {
+        const uint32_t cscale = CompilationScaleObjectAt(database.Get(), dataset, point);
+        answer = cscale != 0 ? cscale : h.scale;
+    }
+    return answer;
+}
+
+uint32_t MapView::GetBestScaleAt(const GeoPoint* at, uint8_t skipProducts) {
+    const GeoPoint point = PointOrCentre(at);
+    const bool visible = IsGeoPointVisible(point.lon, point.lat);
+    bool have = false;
+    int32_t bestBand = 0, bestMarker = 1;
+    uint32_t bestScale = 0;
+    ordan::util::cLock lock(queryLock_.get());
+    for (const TMapViewDatabase& record : databases_) {
+        if (skipProducts && IsBandProductChartDatabase(record.name)) continue;
+        try {
+            ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
+            std::vector<GUID> ids;
+            if (!CellIdsAt(database.Get(), point, kCellsAllScales, &ids)) continue;
+            IUnknown* cells = record.databaseInfo ? record.databaseInfo.Get() : database.Get();
+            for (const GUID& id : ids) {
+                if (visible && !IsPointInDatasetCoverage(point, id, cells)) continue;
+                CellHeader h;
+                if (!ReadCellHeader(database.Get(), id, &h) || h.type != kDatasetTypeBase) continue;
+                bool take = !have || h.band > bestBand || (h.band == bestBand && h.marker == 0);
+                if (bestMarker == 0 && h.marker == 0 && h.scale != 0 && h.scale > bestScale) take = false;
+                if (!take) continue;
+                have = true;
+                bestBand = h.band;
+                bestScale = h.scale;
+                bestMarker = h.marker;
+            }
+        } catch (...) {
+        }
+    }
+    return have ? bestScale : 0;
+}
+
+uint32_t MapView::SetCompilationScaleAt(const GeoPoint* point) {
+    if (!IsReady()) return 0;
+    const uint32_t found = GetCompilationScaleAt(point);
+    if (found == 0) return 0;
+    double s = 0, rotation = 0;
+    int32_t lon = 0, lat = 0;
+    GetView(&s, &lon, &lat, &rotation, nullptr);
+    SetView(found, lon, lat, rotation, 0);
+    GetView(&s, nullptr, nullptr, nullptr, nullptr);
+    return static_cast<uint32_t>(s);
+}
+
+uint32_t MapView::SetBestScaleAt(uint8_t skipProducts, const GeoPoint* point) {
+    if (!IsReady()) return 0;
+    const uint32_t found = GetBestScaleAt(point, skipProducts);
+    if (found == 0) return 0;
+    double s = 0, rotation = 0;
+    int32_t lon = 0, lat = 0;
+    GetView(&s, &lon, &lat, &rotation, nullptr);
+    SetView(found, lon, lat, rotation, 0);
+    GetView(&s, nullptr, nullptr, nullptr, nullptr);
+    return static_cast<uint32_t>(s);
+}
+
+int32_t MapView::GetScaleStateOnScreen() {
+    {
+        ordan::util::cLock swap(sceneSwapLock_.get());
+        if (!front_.displayList) return 1;
+    }
+    uint32_t whole;
+    {
+        std::lock_guard lock(stateMutex_);
+        whole = scale;
+    }
+    int32_t answer = 0;
+    for (const DrawnDatasets& drawn : FrontSceneDatasets()) {
+        for (const GUID& id : drawn.datasets) {
+            CellHeader h;
+            if (!ReadCellHeader(drawn.database.Get(), id, &h)) continue;
+            if (!(h.type >= 0 && h.type <= 2) && h.type != kDatasetTypeExtra) continue;
+            if (whole < h.scale) return 1;
+            if (whole > h.scale) answer = -1;
+        }
+    }
+    return answer;
+}
+
+int32_t MapView::GetScaleStateAt(const GeoPoint* point, int32_t* previous) {
+    const uint32_t compilation = GetCompilationScaleAt(point);
+    if (compilation == 0) return previous ? *previous : 0;
+    uint32_t whole;
+    {
+        std::lock_guard lock(stateMutex_);
+        whole = scale;
+    }
+    const int32_t state = whole < compilation ? 1 : (whole > compilation ? -1 : 0);
+    if (previous) *previous = state;
+    return state;
+}
+
+bool MapView::HasEncAt(const GeoPoint* at) {
+    ComPtr<IGeoDatabase> database;
+    GUID dataset;
+    if (!DrawnDatasetAt(PointOrCentre(at), &database, &dataset)) return false;
+    CellHeader h;
+    return ReadCellHeader(database.Get(), dataset, &h) && h.Enc();
+}
+
+bool MapView::EncAvailableAt(const GeoPoint* at) {
+    const GeoPoint point = PointOrCentre(at);
+    if (IsGeoPointVisible(point.lon, point.lat)) return HasEncAt(&point);
+    ordan::util::cLock lock(queryLock_.get());
+    for (const TMapViewDatabase& record : databases_) {
+        if (IsBandProductChartDatabase(record.name)) continue;
+        try {
+            ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
+            std::vector<GUID> ids;
+            if (!CellIdsAt(database.Get(), point, kCellsAllScales, &ids)) continue;
+            IUnknown* cells = record.databaseInfo ? record.databaseInfo.Get() : database.Get();
+            for (const GUID& id : ids) {
+                CellHeader h;
+                if (!ReadCellHeader(database.Get(), id, &h) || h.type < 0 || h.type >= 3 || !h.Enc()) continue;
+                if (IsPointInDatasetCoverage(point, id, cells)) return true;
+            }
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* at) {
+    if (!out || !initialised_) return false;
+    const GeoPoint point = PointOrCentre(at);
+    std::vector<TMapViewScaleLevel> levels;
+    ordan::util::cLock lock(queryLock_.get());
+    try {
+        for (const TMapViewDatabase& record : databases_) {
+            if (record.name.empty()) continue;
+            if (skipProducts && IsBandProductChartDatabase(record.name)) continue;
+            try {
+                ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
+                std::vector<GUID> ids;
+                if (!CellIdsAt(database.Get(), point, kCellsUpToScale, &ids)) continue;
+                IUnknown* cells = record.databaseInfo ? record.databaseInfo.Get() : database.Get();
+                ComPtr<IGeoDataSetFilter> filter;
+                if (record.datasetFilter)
+                    record.datasetFilter->QueryInterface(IGeoDataSetFilter::kIID, reinterpret_cast<void**>(filter.Put()));
+                for (const GUID& id : ids) {
+                    if (!IsPointInDatasetCoverage(point, id, cells)) continue;
+                    CellHeader h;
+                    if (!ReadCellHeader(database.Get(), id, &h)) continue;
+                    if (h.type != kDatasetTypeBase && h.type != kDatasetTypeExtra) continue;
+                    TMapViewScaleLevel level;
+                    level.band = h.band;
+                    level.scale = h.scale;
+                    level.enc = h.Enc() ? 1 : 0;
+                    level.productChart = IsBandProductChartDatabase(record.name) ? 1 : 0;
+                    level.primary = IsBandPrimaryDatabase(record.name) ? 1 : 0;
+                    if (h.band < 2) {
+                        level.hasData = 1;
+                    } else if (filter) {
+                        ComPtr<IGeoDataSet> dataset;
+                        int32_t pass = 0;
+                        if (SUCCEEDED(database->GetDataSet(id, dataset.Put())) && dataset &&
+                            SUCCEEDED(filter->Check(dataset.Get(), &pass)) && pass == 1)
+                            level.hasData = 1;
+                    }
+                    levels.push_back(level);
+                }
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    const bool found = !levels.empty();
+    AppendReducedScaleLevels(std::move(levels), out);
+    return found;
+}
+
+bool MapView::GetChartBandsAt(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point) {
+    if (!out) return false;
+    {
+        std::lock_guard lock(bandCacheMutex_);
+        const bool samePoint = (!point && !bandCacheHasPoint_) ||
+                               (point && bandCacheHasPoint_ && point->lon == bandCachePoint_.lon &&
+                                point->lat == bandCachePoint_.lat);
+        if (!bandCache_.empty() && bandCacheSkip_ == skipProducts && samePoint) {
+            *out = bandCache_;
+            return true;
+        }
+    }
+    return GetChartBandsAtUncached(out, skipProducts, point);
+}
+
+std::vector<TMapViewScaleLevel> MapView::BandCache() const {
+    std::lock_guard lock(bandCacheMutex_);
+    return bandCache_;
+}
+
+void MapView::RefillBandCache(const GeoPoint* point) {
+    std::vector<TMapViewScaleLevel> levels;
+    GetChartBandsAtUncached(&levels, 0, point);
+    std::lock_guard lock(bandCacheMutex_);
+    bandCache_ = std::move(levels);
+    bandCacheSkip_ = 0;
+    bandCacheHasPoint_ = point != nullptr;
+    bandCachePoint_ = point ? *point : GeoPoint{};
+}
