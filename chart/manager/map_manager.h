@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "chart/manager/control_fonts.h"
 #include "chart/manager/map_view_link.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/kernel_object.h"
@@ -147,6 +149,10 @@ public:
                                                  chartkernel::PaletteHandle* out);
     void SetSymbolScale(int32_t a, int32_t b);
     chartkernel::HRESULT GetLabel(std::string* out);
+    // Hands the three fonts to the control (font 3, 2, 1); false without a
+    // control or when it refuses them.
+    bool ApplyFonts(IControlAppearance* control) const;
+    const ControlFonts& Fonts() const { return fonts_; }
     const std::vector<TMapSymbolization>& Symbolizations() const { return symbolizations_; }
 
     // Palettes and colour schemes (0 Day Bright, 1 Day Blackback, 2 Day
@@ -247,4 +253,5 @@ private:
     std::string piracyNote_;
     std::string libraryVersion_;
     std::string registryFile_;
+    ControlFonts fonts_;
 };

@@ -346,3 +346,12 @@ bool MapManager::GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* col
     }
     return true;
 }
+
+bool MapManager::ApplyFonts(IControlAppearance* control) const {
+    if (!control) return false;
+    try {
+        return control->SetFonts(fonts_.font3, fonts_.font2, fonts_.font1);
+    } catch (...) {
+        return false;
+    }
+}

@@ -491,6 +491,34 @@ TEST_F(ManagerTest, SeededRegistryListsTheDefaultPresentations) {
     EXPECT_EQ(manager->Symbolizations()[1].name, "Z-Ivi");
 }
 
+class FontTaker final : public IControlAppearance {
+public:
+    bool SetFonts(const QFont& f3, const QFont& f2, const QFont& f1) override {
+        got = {f3, f2, f1};
+        return accept;
+    }
+    bool accept = true;
+    std::vector<QFont> got;
+};
+
+TEST_F(ManagerTest, ControlsGetTheThreeFonts) {
+    const ControlFonts& fonts = manager->Fonts();
+    EXPECT_EQ(fonts.font1.family(), "Arial Narrow");
+    EXPECT_EQ(fonts.font1.pointSize(), 12);
+    EXPECT_EQ(fonts.font3.family(), "Haettenschweiler");
+    EXPECT_EQ(fonts.font3.pointSize(), 18);
+    EXPECT_EQ(fonts.font3.weight(), QFont::Bold);
+    EXPECT_EQ(fonts.font2.weight(), QFont::Normal);
+    FontTaker control;
+    EXPECT_TRUE(manager->ApplyFonts(&control));
+    ASSERT_EQ(control.got.size(), 3u);
+    EXPECT_EQ(control.got[0], fonts.font3);
+    EXPECT_EQ(control.got[2], fonts.font1);
+    control.accept = false;
+    EXPECT_FALSE(manager->ApplyFonts(&control));
+    EXPECT_FALSE(manager->ApplyFonts(nullptr));
+}
+
 TEST_F(ManagerTest, PresentationsOfATopicAreCreatedOnce) {
     {
         win::Registry registry(dir.path() / "Registry.ini");
