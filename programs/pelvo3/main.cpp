@@ -1,13 +1,14 @@
 // pelvo3: the ECDIS. Loads its stored settings, opens its main window,
-// starts the sensor input, the output threads and the network input, runs
-// them from the main window's timers, and on close stops them and writes
-// the settings back.
+// starts the sensor input, the output threads, the alerts and the network
+// input, runs them from the main window's timers, and on close stops them
+// and writes the settings back.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_runtime.h"
@@ -49,6 +50,11 @@ int main(int argc, char** argv) {
     host.mainWindow = &window;
     host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
     runtime.Start(host);
+    // The anti-grounding check of the main chart feeds the chart-area alerts.
+    if (MapView* view = chart.View()) {
+        std::string why;
+        if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
+    }
 
     // The main thread's cycles.
     QTimer cycle100ms;

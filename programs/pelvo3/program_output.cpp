@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_output.h"
 
+#include "programs/pelvo3/program_alerts.h"
+
 #include "sensors/output/output_hooks.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
@@ -16,7 +18,8 @@ void ProgramOutput::Start(int tcApType) {
     threads_ = std::make_unique<sensors::output::OutputThreads>(store_, requests_, ports_, links);
     // The threads read the store from their first run on.
     Publish();
-    threads_->StartAll(tcApType, sensors::output::MonitorSoundLinks{});
+    // The alarm sound and the warning repeat reach the alert side once it runs.
+    threads_->StartAll(tcApType, ProgramAlerts::SoundLinks());
 
     sensors::output::MonitorReplyLinks replyLinks;
     replyLinks.ports = &ports_;

@@ -2,6 +2,7 @@
 
 #include "net450/ui/manage450_win.h"
 #include "platform/panels/panel_libraries.h"
+#include "platform/win/ini_file.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -12,6 +13,7 @@
 #include "sensors/targets/target_handlers.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
 
 namespace {
 
@@ -57,17 +59,48 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
     const auto failed = [&host](const std::string& text) {
         if (host.portFailed) host.portFailed(text);
     };
+    // Which device each COM port is: [SerialDevices] of the main settings file.
+    sensors::LoadComDevicePathsFromIni(
+        win::IniFile(std::filesystem::path(host.programFolder.toStdString()) / settingsfile::kMainSettingsFileName));
     openedPorts_ = sensors::StartSensorInput(progress, failed);
     // Every target slot starts free, so the first reports find room.
     ClearTargetTable();
     targets::InstallTargetHandlers();
     targets::ApplyTargetSettings();
+    StartAlerts(host);
 
     StartNetworkInput(host);
 
     startupComplete_ = true;
     netEnvironment_.SetStartupComplete(true);
     sensors::inputFlags.startupCompleted = true;
+}
+
+// The alert manager after the output threads and the target router exist:
+// it hands its queues to the one and takes received alerts from the other.
+void ProgramRuntime::StartAlerts(const RuntimeHost& host) {
+    ProgramAlertsHost alertsHost;
+    alertsHost.threads = output_.threads();
+    alertsHost.store = &output_.store();
+    alertsHost.soundFolder = host.programFolder.toStdString();
+    alertsHost.sound = host.sound;
+    alerts_.Start(alertsHost);
+    alertWindows_ = std::make_unique<ProgramAlertWindows>(*alerts_.manager(), &chartAlerts_, host.mainWindow);
+    alerts_.onStateChange = [this] {
+        if (alertWindows_) alertWindows_->OnAlertsChanged();
+    };
+    chartAlerts_.ownShipResults = [this](std::vector<alerts::RouteCheckRecord>& first,
+                                         std::vector<alerts::RouteCheckRecord>& second) {
+        if (alertWindows_) alertWindows_->TakeOwnShipResults(first, second);
+    };
+}
+
+bool ProgramRuntime::AttachChartView(MapView& view, std::string* why) {
+    if (!started_) {
+        if (why) *why = "The program has not started";
+        return false;
+    }
+    return chartAlerts_.Attach(view, why);
 }
 
 void ProgramRuntime::StartNetworkInput(const RuntimeHost& host) {
@@ -96,12 +129,16 @@ void ProgramRuntime::Tick100ms() {
     if (networkWindow_) PublishNetworkQueues();
     sensors::RunInputStep();
     sensors::TickAlarmPortDtr();
+    chartAlerts_.TakeResults(alerts_.manager(), ChartAlertSwitchesFromSettings());
     output_.Tick100ms();
 }
 
 void ProgramRuntime::Tick1s() {
     if (!startupComplete_) return;
+    // Lost sensors are reported before the alert tick sends the list.
     sensors::SensorSecondTick();
+    alerts_.Tick1s();
+    chartAlerts_.SetOwnShipFromSensors();
 
     TurnContext turns;
     turns.mainWindowPosition = ChartPoint{sensors::ownShip.ownPosition.lon, sensors::ownShip.ownPosition.lat};
@@ -128,8 +165,15 @@ void ProgramRuntime::Stop() {
     sensors::SetNetworkQueueSource(nullptr);
     queueSource_.reset();
     networkWindow_.reset();
-    // The threads write to the ports: they end before the ports close.
+    // The chart view outlives the runtime, its check does not.
+    chartAlerts_.Detach();
+    chartAlerts_.ownShipResults = nullptr;
+    alerts_.onStateChange = nullptr;
+    alertWindows_.reset();
+    // The threads write to the ports: they end before the ports close, and
+    // before the alert queues they write from go.
     output_.Stop();
+    alerts_.Stop();
     sensors::StopSensorInput();
     sensors::SetFunctionKeyboardSender(nullptr);
 }

@@ -2,7 +2,8 @@
 
 // The running program's subsystems behind the main window's timers: the
 // bridge panel libraries, the sensor input with the target handlers, the
-// output threads and the IEC 61162-450 input with its utilities window.
+// output threads, the alert manager with its windows and the chart-area
+// check, and the IEC 61162-450 input with its utilities window.
 // Start after the stored settings are loaded, tick from the main thread's
 // 100 ms and one-second timers, Stop before the settings are saved.
 
@@ -12,9 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/program_alerts_windows.h"
 #include "programs/pelvo3/program_net450_environment.h"
 #include "programs/pelvo3/program_output.h"
 
+class MapView;
 class QWidget;
 class TManage450Win;
 
@@ -29,8 +34,10 @@ struct RuntimeHost {
     std::function<void(const std::string&)> portFailed;
     // The main window the network utilities window opens beside; may be null.
     QWidget* mainWindow = nullptr;
-    // The program folder: panel libraries and the receiver log.
+    // The program folder: panel libraries, the receiver log, alert sounds.
     QString programFolder;
+    // Where alert sounds go; null: the machine's sound output.
+    platform::sound::SoundSink* sound = nullptr;
 };
 
 class ProgramRuntime {
@@ -48,6 +55,11 @@ public:
     // Ends everything Start began, in reverse; safe to call twice.
     void Stop();
 
+    // The main chart view's anti-grounding check feeds the chart-area
+    // alerts from now on; the view must outlive Stop. False, with the
+    // reason, when the check could not be plugged in.
+    bool AttachChartView(MapView& view, std::string* why);
+
     bool StartupComplete() const { return startupComplete_; }
     int OpenedPorts() const { return openedPorts_; }
     // A route received from other equipment changed the primary route;
@@ -56,10 +68,15 @@ public:
 
     ProgramOutput& output() { return output_; }
     ProgramNet450Environment& networkEnvironment() { return netEnvironment_; }
+    ProgramAlerts& alerts() { return alerts_; }
+    ChartAlertCheck& chartAlerts() { return chartAlerts_; }
+    // Null before Start and after Stop.
+    ProgramAlertWindows* alertWindows() { return alertWindows_.get(); }
     // Null before Start and after Stop.
     TManage450Win* networkWindow() { return networkWindow_.get(); }
 
 private:
+    void StartAlerts(const RuntimeHost& host);
     void StartNetworkInput(const RuntimeHost& host);
     void PublishNetworkQueues();
 
@@ -68,6 +85,9 @@ private:
     bool receivedRouteChanged_ = false;
     int openedPorts_ = 0;
     ProgramOutput output_;
+    ProgramAlerts alerts_;
+    ChartAlertCheck chartAlerts_;
+    std::unique_ptr<ProgramAlertWindows> alertWindows_;
     ProgramNet450Environment netEnvironment_;
     std::unique_ptr<TManage450Win> networkWindow_;
     std::unique_ptr<sensors::ReceiverQueueSource> queueSource_;

@@ -1,0 +1,235 @@
+#include "programs/pelvo3/program_alerts.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/panels/panel_libraries.h"
+#include "platform/sound/wave_file.h"
+#include "sensors/input_hooks.h"
+#include "sensors/ports/port.h"
+#include "sensors/sentence_dispatch.h"
+#include "sensors/targets/target_handlers.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace {
+
+constexpr int kMonitorPortFunction = 30;
+constexpr int kMonitorIndicationOn = 37;
+
+// The running instance the monitor thread's sound links reach; changed
+// only under its lock, so a link never sees an instance being torn down.
+std::mutex runningLock;
+ProgramAlerts* running = nullptr;
+
+}  // namespace
+
+alerts::AlertSettings AlertSettingsFromProgramSettings() {
+    const auto& f = settingsfile::settingsFileValues;
+    const SettingsRecord& b = SettingsBlock;
+    alerts::AlertSettings s;
+    s.setNumberToType = f.alerts.alarm_set_number_to_type;
+    s.sendRemoveAlr = f.alerts.alarm_send_remove_alr;
+    s.sendWarnings = f.alerts.alarm_send_warnings;
+    s.sendCautions = f.alerts.alarm_send_cautions;
+    s.stdAlfIds = f.alerts.alarm_std_alf_ids;
+    s.ignoreAlfMnemonic = f.alerts.alarm_ignore_alf_mnemonic;
+    s.receiveAckSilence = f.alerts.alarm_receive_ack_silence;
+    s.receiveAckCatASilence = f.alerts.alarm_receive_ack_cat_a_silence;
+    s.remoteSilence = b.remoteSilence != 0;
+    s.monitorAlarm = f.alerts.monitor_alarm;
+    s.tcApType = b.tcApType;
+    s.tcWarning = b.tcWarning;
+    s.tcNp5000UpdateState = f.trackControl.tc_np5000_update_state;
+    return s;
+}
+
+platform::sound::WaveData AlertTone(double frequencyHz, int milliseconds) {
+    platform::sound::WaveData w;
+    w.channels = 1;
+    w.sampleRate = 22050;
+    w.bitsPerSample = 16;
+    const int count = static_cast<int>(w.sampleRate) * milliseconds / 1000;
+    w.samples.resize(static_cast<std::size_t>(count) * 2);
+    constexpr double kTwoPi = 6.283185307179586;
+    for (int i = 0; i < count; ++i) {
+        // Short fades at both ends keep the speaker from clicking.
+        const double fade = std::min({1.0, i / 200.0, (count - i) / 200.0});
+        const auto v = static_cast<int16_t>(12000.0 * fade * std::sin(kTwoPi * frequencyHz * i / w.sampleRate));
+        w.samples[static_cast<std::size_t>(i) * 2] = static_cast<uint8_t>(v & 0xFF);
+        w.samples[static_cast<std::size_t>(i) * 2 + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    }
+    return w;
+}
+
+ProgramAlerts::ProgramAlerts() = default;
+
+ProgramAlerts::~ProgramAlerts() { Stop(); }
+
+void ProgramAlerts::Start(const ProgramAlertsHost& host) {
+    if (manager_) return;
+    host_ = host;
+
+    alerts::AlertHooks hooks;
+    hooks.now = host.now;
+    hooks.setSensorTimeout = [](int id, int seconds) { sensors::SetSensorTimeout(id, seconds); };
+    hooks.monitorCommand = [this](int command) {
+        if (!monitor_) return;
+        // The monitor port may have changed since the last command.
+        if (host_.store) {
+            sensors::output::OutputSettings settings;
+            host_.store->ReadSettings(settings);
+            monitorSettings_.monitorPort = settings.SensorPort(kMonitorPortFunction);
+        }
+        if (command == kMonitorIndicationOn && manager_ && !manager_->settings.monitorAlarm) return;
+        monitor_->SendMonitorCommand(command);
+    };
+    hooks.setAlarmSoundState = [this](bool alarms, bool warnings) {
+        if (monitor_) monitor_->SetAlarmSoundState(alarms, warnings);
+    };
+    hooks.restartWarningSoundTimer = [this] {
+        if (monitor_) monitor_->RestartWarningSoundTimer();
+    };
+
+    const auto& values = settingsfile::settingsFileValues;
+    manager_ = std::make_unique<alerts::AlarmManager>(values.alerts.alarm_legacy_mode, std::move(hooks),
+                                                      AlertSettingsFromProgramSettings());
+    manager_->program.sensorCountdownRunning = [](int sensor) {
+        return sensor >= 0 && sensor < kSensorTimeoutSlots && sensorTimeouts[sensor] > 0;
+    };
+    manager_->stateChangeCallback = [this](int, int, int, int, const std::string&) {
+        if (onStateChange) onStateChange();
+    };
+    manager_->SetOutputMode(SettingsBlock.alarmComType);
+    manager_->SetAreaAlertAsWarning(values.mainWindow.warning_special);
+    manager_->SetHazardAlertAsWarning(values.mainWindow.warning_navhazards);
+
+    if (host.sound) {
+        sound_ = host.sound;
+    } else {
+        ownSound_ = platform::sound::CreateDefaultSoundSink();
+        sound_ = ownSound_.get();
+    }
+
+    // The monitor's alert indication goes through the monitor thread.
+    monitorPorts_ = std::make_unique<sensors::output::ComPortTableOutput>(sensors::ComPorts());
+    monitor_ = std::make_unique<sensors::output::MonitorControl>(monitorSettings_, monitorState_, *monitorPorts_);
+    if (host.threads) {
+        monitor_->SetThread(host.threads->monitorThread());
+        if (host.threads->monitorThread()) host.threads->monitorThread()->SetSoundSettings(SoundSettings());
+    }
+
+    manager_->AlarmPortQueue().wake = sensors::output::TriggerAlarmComOut;
+    manager_->CommandQueue().wake = sensors::output::TriggerNP5000ComOut;
+    manager_->VdrQueue().wake = sensors::output::TriggerVdrComOut;
+    manager_->InsQueue().wake = sensors::output::TriggerInsComOut;
+    if (host.threads)
+        host.threads->SetAlertQueues({&manager_->AlarmPortQueue(), &manager_->VdrQueue(), &manager_->InsQueue(),
+                                      &manager_->CommandQueue()});
+
+    sink_ = std::make_unique<alerts::TargetAlertSink>(*manager_);
+    InstallHooks();
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        running = this;
+    }
+}
+
+sensors::output::MonitorSoundSettings ProgramAlerts::SoundSettings() const {
+    const SettingsRecord& b = SettingsBlock;
+    sensors::output::MonitorSoundSettings s;
+    s.soundPc = b.alarmSoundPc != 0;
+    s.soundMonitor = b.alarmSoundMonitor != 0;
+    s.soundKeyboard = b.alarmSoundKeyboard != 0;
+    s.warningRepeat60s = settingsfile::settingsFileValues.mainWindow.warning_repeat_60s;
+    s.keyboardConnected = panels::ProgramPanels().hasFunctionKeyboard();
+    return s;
+}
+
+void ProgramAlerts::InstallHooks() {
+    alerts::AlarmManager* m = manager_.get();
+    sensors::InputHooks& h = sensors::Hooks();
+    h.setSensorStatus = [m](int id, int present) { m->SetSensorStatus(id, present != 0); };
+    h.getSensorStatus = [m](int id) { return m->GetSensorStatus(id); };
+    h.raiseAlert = [m](int key, int code, const std::string& text) { m->RaiseAlert(key, code, text); };
+    h.clearAlert = [m](int key, int code) { return m->ClearAlert(key, code) != 0; };
+    h.silenceAll = [m] { m->SilenceAll(); };
+    // The alert contact's acknowledge, as the main window's acknowledge key.
+    h.acknowledgeAlarms = [m] { m->AcknowledgeAll(); };
+    targets::ProgramTargetRouter().alerts = sink_.get();
+}
+
+void ProgramAlerts::UninstallHooks() {
+    sensors::InputHooks& h = sensors::Hooks();
+    h.setSensorStatus = nullptr;
+    h.getSensorStatus = nullptr;
+    h.raiseAlert = nullptr;
+    h.clearAlert = nullptr;
+    h.silenceAll = nullptr;
+    h.acknowledgeAlarms = nullptr;
+    if (targets::ProgramTargetRouter().alerts == sink_.get()) targets::ProgramTargetRouter().alerts = nullptr;
+}
+
+void ProgramAlerts::Tick1s() {
+    if (manager_) manager_->Tick();
+}
+
+void ProgramAlerts::Stop() {
+    if (!manager_) return;
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        if (running == this) running = nullptr;
+    }
+    UninstallHooks();
+    // Threads still running must not keep the queues that go now; threads
+    // already stopped have left the program-wide pointer.
+    if (host_.threads && sensors::output::programOutputThreads.load() == host_.threads)
+        host_.threads->SetAlertQueues({});
+    if (monitor_) monitor_->SetThread(nullptr);
+    monitor_.reset();
+    monitorPorts_.reset();
+    sink_.reset();
+    manager_.reset();
+    {
+        std::lock_guard<std::mutex> lock(soundLock_);
+        if (sound_) sound_->Stop();
+        sound_ = nullptr;
+        soundCache_.clear();
+    }
+    ownSound_.reset();
+    host_ = {};
+}
+
+bool ProgramAlerts::PlayAlertSound(const char* file) {
+    if (file == nullptr) return false;
+    std::lock_guard<std::mutex> lock(soundLock_);
+    if (!sound_) return false;
+    auto it = soundCache_.find(file);
+    if (it == soundCache_.end()) {
+        platform::sound::WaveData wave;
+        const std::string path = (host_.soundFolder / file).string();
+        const platform::sound::WaveError e = platform::sound::ReadWaveFile(path, wave);
+        if (e != platform::sound::WaveError::None) {
+            soundProblem_ = path + ": " + platform::sound::WaveErrorText(e);
+            // Alarms higher than warnings, both long enough to be noticed.
+            const bool alarm = std::string(file).find("alarm") != std::string::npos;
+            wave = AlertTone(alarm ? 880.0 : 660.0, alarm ? 700 : 400);
+        }
+        it = soundCache_.emplace(file, std::move(wave)).first;
+    }
+    return sound_->Play(it->second);
+}
+
+sensors::output::MonitorSoundLinks ProgramAlerts::SoundLinks() {
+    sensors::output::MonitorSoundLinks links;
+    links.playSound = [](const char* file) {
+        std::lock_guard<std::mutex> lock(runningLock);
+        if (running) running->PlayAlertSound(file);
+    };
+    links.requestWarningRepeat = [] {
+        std::lock_guard<std::mutex> lock(runningLock);
+        if (running && running->manager_) running->manager_->RequestWarningRepeat();
+    };
+    return links;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The program's one alert manager and what it drives: the four sentence
+// queues handed to the output threads, the target router's road for
+// received alert sentences, the sensor watchdogs' lost/present reports, the
+// monitor's alert indication and sound state, and the alarm sound itself.
+// Created from the alert options of the settings after the output threads
+// run; main thread only, except the sound links the monitor thread calls.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "alerts/alarm_manager.h"
+#include "alerts/target_alert_sink.h"
+#include "platform/sound/sound_sink.h"
+#include "sensors/output/com_port_output.h"
+#include "sensors/output/monitor_frame.h"
+#include "sensors/output/monitor_output.h"
+#include "sensors/output/output_threads.h"
+
+// The manager's settings as the settings block and the main settings file
+// hold them now.
+alerts::AlertSettings AlertSettingsFromProgramSettings();
+
+struct ProgramAlertsHost {
+    // The running output threads; null: sentences stay queued (bounded).
+    sensors::output::OutputThreads* threads = nullptr;
+    // The settings the output threads read (monitor port, sound switches).
+    sensors::output::OutputStateStore* store = nullptr;
+    // Where "new_alarm.wav" and "new_warning.wav" are looked for.
+    std::filesystem::path soundFolder;
+    // Null: the machine's sound output.
+    platform::sound::SoundSink* sound = nullptr;
+    // Ship time in days; empty: the computer's clock.
+    std::function<double()> now;
+};
+
+class ProgramAlerts {
+public:
+    ProgramAlerts();
+    ~ProgramAlerts();
+    ProgramAlerts(const ProgramAlerts&) = delete;
+    ProgramAlerts& operator=(const ProgramAlerts&) = delete;
+
+    // Once; a second call does nothing until Stop.
+    void Start(const ProgramAlertsHost& host);
+    // The manager's one-second tick.
+    void Tick1s();
+    // Unhooks everything, then drops the manager. Stop the output threads
+    // first: a queue writer may be in the middle of a queue. Safe to call twice.
+    void Stop();
+
+    // Null before Start and after Stop.
+    alerts::AlarmManager* manager() { return manager_.get(); }
+    // Called by the state-change step after every change of the alert set.
+    std::function<void()> onStateChange;
+
+    // Plays one of the alert sounds; any thread. A file that is missing or
+    // unreadable plays the built-in tone instead, so the alarm is heard.
+    bool PlayAlertSound(const char* file);
+    const std::string& lastSoundProblem() const { return soundProblem_; }
+
+    // The monitor thread's sound links: they reach whichever instance runs.
+    static sensors::output::MonitorSoundLinks SoundLinks();
+
+private:
+    void InstallHooks();
+    void UninstallHooks();
+    sensors::output::MonitorSoundSettings SoundSettings() const;
+
+    ProgramAlertsHost host_;
+    std::unique_ptr<alerts::AlarmManager> manager_;
+    std::unique_ptr<alerts::TargetAlertSink> sink_;
+    std::unique_ptr<platform::sound::SoundSink> ownSound_;
+    std::unique_ptr<sensors::output::ComPortTableOutput> monitorPorts_;
+    sensors::output::MonitorSettings monitorSettings_;
+    sensors::output::MonitorState monitorState_;
+    std::unique_ptr<sensors::output::MonitorControl> monitor_;
+
+    std::mutex soundLock_;  // sink, cache and problem text: the monitor thread plays
+    platform::sound::SoundSink* sound_ = nullptr;
+    std::map<std::string, platform::sound::WaveData> soundCache_;
+    std::string soundProblem_;
+};
+
+// A short sine tone: what plays when no sound file can be read.
+platform::sound::WaveData AlertTone(double frequencyHz, int milliseconds);

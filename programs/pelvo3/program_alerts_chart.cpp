@@ -1,0 +1,190 @@
+#include "programs/pelvo3/program_alerts_chart.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/dangers/map_view_danger_checks.h"
+#include "chart/view/map_view.h"
+#include "platform/geodesy/geodesy.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
+
+static_assert(sizeof(chartkernel::GUID) == 16, "object identifiers are 16 bytes");
+
+namespace {
+
+constexpr int32_t kLookAheadSeconds[] = {1, 10, 20, 30, 60, 120, 180, 240, 300, 360, 600, 900, 1200, 1800};
+constexpr double kHalfWidthNm[] = {1 / 1852.0,   5 / 1852.0,   10 / 1852.0, 20 / 1852.0, 50 / 1852.0, 100 / 1852.0,
+                                   150 / 1852.0, 0.1,          0.2,         0.3,         0.5,         1.0};
+constexpr double kMinimumSpeedKn = 0.2;
+
+template <class T, std::size_t N>
+T ByIndex(const T (&table)[N], int index) {
+    return table[std::clamp<int>(index, 0, static_cast<int>(N) - 1)];
+}
+
+}  // namespace
+
+std::array<uint8_t, 16> GuidBytes(const chartkernel::GUID& guid) {
+    std::array<uint8_t, 16> out{};
+    std::memcpy(out.data(), &guid, out.size());
+    return out;
+}
+
+chartkernel::GUID GuidFromBytes(const std::array<uint8_t, 16>& bytes) {
+    chartkernel::GUID guid;
+    std::memcpy(&guid, bytes.data(), bytes.size());
+    return guid;
+}
+
+alerts::DangerObject ToAlertDanger(const TDangerObject& record) {
+    alerts::DangerObject d;
+    d.objectId = GuidBytes(record.guid);
+    d.database = record.name;
+    d.objectClass = record.objectClass;
+    return d;
+}
+
+alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record) {
+    alerts::RouteCheckRecord r;
+    r.objectId = GuidBytes(record.guid);
+    r.databaseName = record.name;
+    r.objectClass = record.objectClass;
+    r.isDanger = record.flags[0] != 0;
+    r.isCaution = record.flags[1] != 0;
+    r.isArea = record.flags[2] != 0;
+    r.notUpToDate = record.flags[3] != 0;
+    r.isS63 = record.flags[6] != 0;
+    r.isS57 = record.flags[7] != 0;
+    r.valueText = record.valueText;
+    r.foundAt = record.time;
+    r.leg = record.leg;
+    r.part = record.piece == 0 ? 0 : 1;
+    r.inTurn = record.turn != 0;
+    r.rowIndex = record.rowTag;
+    r.soundings.reserve(record.indexes.size());
+    for (uint32_t i : record.indexes) r.soundings.push_back(static_cast<int32_t>(i));
+    return r;
+}
+
+int32_t LookAheadSeconds(int index) { return ByIndex(kLookAheadSeconds, index); }
+double ZoneHalfWidthNm(int index) { return ByIndex(kHalfWidthNm, index); }
+
+ChartAlertSwitches ChartAlertSwitchesFromSettings() {
+    ChartAlertSwitches s;
+    s.checkNonEncBases = SettingsBlock.agWorld != 0;
+    // Standby and the anchor watch window belong to the main window's
+    // panels; until they exist both stay off.
+    return s;
+}
+
+ChartAlertCheck::ChartAlertCheck() = default;
+
+ChartAlertCheck::~ChartAlertCheck() { Detach(); }
+
+bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs) {
+    auto fail = [why](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (view_) return true;
+    if (!view.IsReady()) return fail("The chart view is not ready for the anti-grounding check");
+    auto checks = std::make_shared<MapViewDangerChecks>(view);
+    if (checks->Init() < 0) return fail("The anti-grounding check objects could not be made");
+    checks->SetReportHook([this](const DangerCheckReport& report) {
+        if (report.code != kOwnShipCheckReport) return;
+        lastStatus_.store(static_cast<int32_t>(report.status));
+        reports_.fetch_add(1);
+        published_.store(true);
+    });
+    view.SetDangerPlugin(checks);
+    view_ = &view;
+    checks_ = std::move(checks);
+
+    const SettingsRecord& b = SettingsBlock;
+    checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), 0, 0, kMinimumSpeedKn, b.agWorld == 0);
+    checks_->StartZoneDangerCheck(intervalMs);
+    // The start puts the half-width to 0 until the parameters come again.
+    checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), ZoneHalfWidthNm(b.safeSector), 0,
+                                 kMinimumSpeedKn, b.agWorld == 0);
+    return true;
+}
+
+void ChartAlertCheck::Detach() {
+    if (!view_) return;
+    checks_->SetReportHook(nullptr);
+    checks_->OwnShip().StopWorker();
+    if (view_->DangerPlugin() == checks_.get()) view_->SetDangerPlugin(nullptr);
+    checks_.reset();
+    view_ = nullptr;
+    published_.store(false);
+}
+
+void ChartAlertCheck::SetOwnShip(bool valid, int32_t lon, int32_t lat, double course, double speed) {
+    if (!checks_) return;
+    if (!valid) {
+        if (view_->OwnShipSet()) checks_->ClearOwnShip();
+        return;
+    }
+    checks_->SetOwnShip(lon, lat, course, speed, 0, 0.0);
+}
+
+void ChartAlertCheck::SetOwnShipFromSensors() {
+    const sensors::OwnShipState& own = sensors::ownShip;
+    SetOwnShip(own.ownPositionValid, own.ownPosition.lon, own.ownPosition.lat, own.cog, own.sog);
+}
+
+bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches) {
+    if (!checks_ || !published_.exchange(false)) return false;
+    std::vector<TDangerObject> first, second;
+    checks_->OwnShip().TakeZoneDangerLists(&first, &second);
+
+    std::vector<alerts::DangerObject> contour, areas;
+    contour.reserve(first.size());
+    areas.reserve(second.size() + 1);
+    for (const TDangerObject& r : first) contour.push_back(ToAlertDanger(r));
+    for (const TDangerObject& r : second) areas.push_back(ToAlertDanger(r));
+    // A check that did not run through is never taken for a clean one.
+    const auto status = static_cast<DangerCheckStatus>(lastStatus_.load());
+    const bool failed = status == DangerCheckStatus::Failed || status == DangerCheckStatus::NotRun;
+    const auto isFailure = [](const alerts::DangerObject& d) {
+        return d.objectClass == alerts::kCheckFailureClass || d.objectClass == alerts::kCheckFailureTooManyClass;
+    };
+    if (failed && std::none_of(areas.begin(), areas.end(), isFailure)) {
+        alerts::DangerObject marker;
+        marker.objectId = GuidBytes(CheckFailureMarkerGuid());
+        marker.objectClass = alerts::kCheckFailureClass;
+        areas.push_back(marker);
+    }
+
+    if (manager) {
+        alerts::ChartCheckContext context;
+        context.checkNonEncBases = switches.checkNonEncBases;
+        context.standbyMode = switches.standbyMode;
+        context.chartViewExists = view_ != nullptr;
+        context.chartDatabasesOpen = !view_->Databases().empty();
+        context.ownShip.valid = view_->OwnShipSet();
+        context.ownShip.lat = nrm2deg(view_->OwnShipPosition().lat);
+        context.ownShip.lon = nrm2deg(view_->OwnShipPosition().lon);
+        context.ownShip.course = view_->OwnShipCourse();
+        context.ownShip.speed = view_->OwnShipSpeed();
+        context.anchorWatchOn = switches.anchorWatchWindow;
+        context.anchorAlertRaised = switches.anchorAlertRaised;
+        manager->CheckChartAreaAlerts(&contour, &areas, context);
+    }
+
+    if (ownShipResults) {
+        std::vector<alerts::RouteCheckRecord> records1, records2;
+        records1.reserve(first.size());
+        records2.reserve(second.size());
+        for (const TDangerObject& r : first) records1.push_back(ToRouteCheckRecord(r));
+        for (const TDangerObject& r : second) records2.push_back(ToRouteCheckRecord(r));
+        ownShipResults(records1, records2);
+    }
+    return true;
+}
+
+bool ChartAlertCheck::CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList) {
+    if (!checks_) return false;
+    return checks_->CentreOnDangerObject(GuidFromBytes(objectId), firstList, 0, -1, -1);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The own-ship anti-grounding check on the main chart view and its road to
+// the alert manager: the zone check runs on the view's worker every two
+// seconds with own ship's position, course and speed from the sensors;
+// each time it publishes, the main thread takes both result lists, lets the
+// manager raise or clear the chart-area alerts from them and hands them on
+// to the route-check results window.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alerts/alarm_manager.h"
+#include "alerts/route_check_results.h"
+#include "chart/dangers/danger_check_host.h"
+#include "chart/dangers/danger_object.h"
+
+class MapView;
+class MapViewDangerChecks;
+
+// One result record as the alert side reads it.
+alerts::DangerObject ToAlertDanger(const TDangerObject& record);
+alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record);
+std::array<uint8_t, 16> GuidBytes(const chartkernel::GUID& guid);
+chartkernel::GUID GuidFromBytes(const std::array<uint8_t, 16>& bytes);
+
+// Look-ahead seconds and zone half-width (NM) of the two choice lists, by
+// their stored index; an index out of range takes the nearest end.
+int32_t LookAheadSeconds(int index);
+double ZoneHalfWidthNm(int index);
+
+// The main window's switches the chart-area check reads.
+struct ChartAlertSwitches {
+    bool checkNonEncBases = false;   // "Check non-ENC bases"
+    bool standbyMode = false;
+    bool anchorWatchWindow = false;  // anchor watch on with its window present
+    bool anchorAlertRaised = false;
+};
+
+// The switches as the settings hold them now.
+ChartAlertSwitches ChartAlertSwitchesFromSettings();
+
+class ChartAlertCheck {
+public:
+    static constexpr int32_t kIntervalMs = 2000;
+
+    ChartAlertCheck();
+    ~ChartAlertCheck();
+    ChartAlertCheck(const ChartAlertCheck&) = delete;
+    ChartAlertCheck& operator=(const ChartAlertCheck&) = delete;
+
+    // Plugs the checks into a ready view, sets the zone parameters from the
+    // settings and starts the own-ship worker. False, with the reason, when
+    // the view is not ready or the check objects could not be made.
+    bool Attach(MapView& view, std::string* why, int32_t intervalMs = kIntervalMs);
+    // Stops the worker and unplugs; safe to call twice.
+    void Detach();
+    bool attached() const { return view_ != nullptr; }
+
+    // Main thread: own ship into the check; an invalid position clears it.
+    void SetOwnShip(bool valid, int32_t lon, int32_t lat, double course, double speed);
+    // The same from the sensors' own-ship state (once a second).
+    void SetOwnShipFromSensors();
+
+    // Main thread, every cycle: when a check has published since the last
+    // call, its lists go to the manager (when there is one) and to
+    // `ownShipResults`. True when lists were taken.
+    bool TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches);
+
+    // The lists of the last check for the results window (own-ship mode).
+    std::function<void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&)>
+        ownShipResults;
+
+    // Centres the view on an object of the last own-ship check.
+    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList);
+
+    MapViewDangerChecks* checks() { return checks_.get(); }
+    int reportsSeen() const { return reports_.load(); }
+
+private:
+    MapView* view_ = nullptr;
+    std::shared_ptr<MapViewDangerChecks> checks_;
+    std::atomic<bool> published_{false};
+    std::atomic<int32_t> lastStatus_{0};
+    std::atomic<int> reports_{0};
+};

@@ -1,0 +1,211 @@
+// The alerts of the running program, end to end: a position sensor on one
+// serial port goes quiet, the alert manager raises its lost-sensor alert and
+// the bridge alert sentences leave on the alert-system port (a pty) with
+// their checksums; an acknowledge from the alert system comes back over the
+// same port and changes the alert's state; a bad one is refused and counted.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "alerts/alarm_manager.h"
+#include "platform/sound/sound_sink.h"
+#include "programs/pelvo3/program_runtime.h"
+#include "programs/pelvo3/program_state.h"
+#include "sensors/own_ship.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "support/temp_dir.h"
+#include "tests/sensors/test_pty.h"
+
+namespace {
+
+std::string Sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return body + tail;
+}
+
+// True when the line is "$...*hh" with the right checksum.
+bool ChecksumHolds(const std::string& line) {
+    const std::size_t star = line.rfind('*');
+    if (line.empty() || line[0] != '$' || star == std::string::npos || star + 3 != line.size()) return false;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return line.compare(star + 1, 2, hex) == 0;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char c : line.substr(0, line.rfind('*'))) {
+        if (c == ',') out.emplace_back();
+        else out.back().push_back(c);
+    }
+    return out;
+}
+
+class ProgramAlertsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(alertPort_.slavePath().empty());
+        ASSERT_FALSE(gpsPort_.slavePath().empty());
+        ::setenv("PELVO3_HOME", home_.path().c_str(), 1);
+        SettingsBlock = SettingsRecord{};
+        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+        ResetSensorTimeouts();
+        sensors::ResetOwnShipState();
+        sensors::ResetSensorSources();
+        sensors::ResetSentenceHandlers();
+    }
+    void TearDown() override {
+        runtime_.Stop();
+        ::unsetenv("PELVO3_HOME");
+    }
+
+    // COM1 the alert system (bridge alert management), COM2 the position
+    // sensor.
+    void Start() {
+        home_.write("DIDidazo.ini",
+                    "[NmeaPort]\n"
+                    "sensor_port_1=2\nsensor_id_1=1\n"
+                    "port_active_1=1\nport_active_2=1\n"
+                    "port_alarm=0\n"
+                    "[ShipData]\nalarm_com_type=2\n"
+                    "[SerialDevices]\nCOM1=" + alertPort_.slavePath() + "\nCOM2=" + gpsPort_.slavePath() + "\n");
+        ASSERT_TRUE(LoadProgramState([this](const ProgramStartMessage& m) { messages_ += m.text + "\n"; }));
+        RuntimeHost host;
+        host.portFailed = [this](const std::string& text) { messages_ += text + "\n"; };
+        host.programFolder = QString::fromStdString(home_.path().string());
+        host.sound = &sound_;
+        runtime_.Start(host);
+        ASSERT_TRUE(runtime_.StartupComplete());
+        ASSERT_EQ(messages_, "");
+        ASSERT_NE(runtime_.alerts().manager(), nullptr);
+    }
+
+    // Runs 100 ms cycles and collects what the alert-system port wrote
+    // until `done` holds for one of its sentences.
+    template <class Done>
+    bool CycleUntilSentence(Done done, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            runtime_.Tick100ms();
+            received_ += alertPort_.Receive(10);
+            std::size_t end;
+            while ((end = received_.find("\r\n")) != std::string::npos) {
+                lines_.push_back(received_.substr(0, end));
+                received_.erase(0, end + 2);
+                if (done(lines_.back())) return true;
+            }
+        }
+        return false;
+    }
+
+    const alerts::TAlarm* FindAlert(int code) {
+        for (const alerts::TAlarm& a : runtime_.alerts().manager()->Alerts())
+            if (a.code == code) return &a;
+        return nullptr;
+    }
+
+    testsupport::TempDir home_;
+    sensortest::PtyPair alertPort_, gpsPort_;
+    platform::sound::RecordingSoundSink sound_;
+    std::string messages_;
+    ProgramRuntime runtime_;
+    std::string received_;
+    std::vector<std::string> lines_;
+};
+
+constexpr int kLostPosition1 = 263;
+
+TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledgeComesBack) {
+    Start();
+    alerts::AlarmManager& manager = *runtime_.alerts().manager();
+    EXPECT_EQ(manager.OutputMode(), 2);
+
+    // The heartbeat leaves at the first tick, with its checksum.
+    runtime_.Tick1s();
+    ASSERT_TRUE(CycleUntilSentence([](const std::string& s) { return s.rfind("$EIHBT,28.0,A,", 0) == 0; }));
+    EXPECT_TRUE(ChecksumHolds(lines_.back())) << lines_.back();
+
+    ASSERT_TRUE(gpsPort_.Send(Sentence("$GPGGA,120000.00,5854.008,N,01039.703,E,1,08,0.9,10.0,M,45.0,M,,")));
+    for (int i = 0; i < 300 && !sensors::ownShip.ownPositionValid; ++i) {
+        runtime_.Tick100ms();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(sensors::ownShip.ownPositionValid);
+    EXPECT_EQ(manager.GetSensorStatus(0), 1);
+    EXPECT_EQ(FindAlert(kLostPosition1), nullptr);
+
+    // The sensor stays quiet: its countdown runs out one second at a time.
+    for (int second = 0; second < 30 && FindAlert(kLostPosition1) == nullptr; ++second) runtime_.Tick1s();
+    const alerts::TAlarm* lost = FindAlert(kLostPosition1);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(manager.GetSensorStatus(0), 0);
+    EXPECT_EQ(lost->category, 'B');
+    const std::string manufacturer = lost->manufacturer;
+    const std::string alertId = std::to_string(lost->alertId);
+    const std::string instance = lost->instance == 0 ? "" : std::to_string(lost->instance);
+
+    const auto alfOfLost = [&](char state) {
+        return [&, state](const std::string& s) {
+            const auto f = Fields(s);
+            return s.rfind("$EIALF,", 0) == 0 && f.size() >= 14 && f[2] == "1" && f[7] == std::string(1, state) &&
+                   f[8] == manufacturer && f[9] == alertId && f[10] == instance;
+        };
+    };
+    ASSERT_TRUE(CycleUntilSentence(alfOfLost('V')));
+    const std::string raised = lines_.back();
+    EXPECT_TRUE(ChecksumHolds(raised)) << raised;
+    EXPECT_EQ(Fields(raised)[5], "B");
+    // The alarm sound follows the unacknowledged alert; no sound file is in
+    // the program folder, so the built-in tone plays.
+    for (int i = 0; i < 300 && sound_.played().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(sound_.played().empty());
+
+    // The alert system acknowledges it over the same port (the input takes
+    // the instance only as a number).
+    const std::string ackInstance = instance.empty() ? "0" : instance;
+    ASSERT_TRUE(alertPort_.Send(
+        Sentence("$BAACN,120001.00," + manufacturer + "," + alertId + "," + ackInstance + ",A,C")));
+    ASSERT_TRUE(CycleUntilSentence(alfOfLost('A')));
+    EXPECT_TRUE(ChecksumHolds(lines_.back())) << lines_.back();
+    ASSERT_NE(FindAlert(kLostPosition1), nullptr);
+    EXPECT_TRUE(FindAlert(kLostPosition1)->acknowledged);
+    EXPECT_GT(std::stoi(Fields(lines_.back())[11]), std::stoi(Fields(raised)[11]));  // revision stepped
+
+    // An acknowledge with a command letter that does not exist is refused
+    // and counted; the alert keeps its state.
+    const uint64_t refusedBefore = manager.Stats().acnRefused;
+    ASSERT_TRUE(alertPort_.Send(Sentence("$BAACN,120002.00," + manufacturer + "," + alertId + "," + ackInstance + ",Z,C")));
+    for (int i = 0; i < 300 && manager.Stats().acnRefused == refusedBefore; ++i) {
+        runtime_.Tick100ms();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(manager.Stats().acnRefused, refusedBefore + 1);
+    EXPECT_TRUE(FindAlert(kLostPosition1)->acknowledged);
+
+    // The sensor comes back: the alert is rectified, and being acknowledged
+    // it leaves the list with its final ALF.
+    ASSERT_TRUE(gpsPort_.Send(Sentence("$GPGGA,120003.00,5854.008,N,01039.703,E,1,08,0.9,10.0,M,45.0,M,,")));
+    ASSERT_TRUE(CycleUntilSentence(alfOfLost('N')));
+    EXPECT_TRUE(ChecksumHolds(lines_.back())) << lines_.back();
+    EXPECT_EQ(FindAlert(kLostPosition1), nullptr);
+
+    // Stopping drops every hook into the manager before the manager goes.
+    runtime_.Stop();
+    EXPECT_EQ(runtime_.alerts().manager(), nullptr);
+    EXPECT_EQ(runtime_.alertWindows(), nullptr);
+}
+
+}  // namespace
