@@ -230,13 +230,23 @@ TEST(PackedGeometry, ObjectsOfTheDemoChart) {
     first->GetClass(&cls);
     EXPECT_EQ(IsDangerObjectClass(first.Get()), IsDangerObjectClassCode(cls));
     EXPECT_FALSE(IsDangerObjectClass(nullptr));
-    EXPECT_FALSE(IsExtraScaleDatabase(db.Get()));
-    EXPECT_FALSE(IsExtraScaleDatabase(nullptr));
     GeoRect cover;
     ASSERT_EQ(ds->GetCover(&cover), ck::S_OK);
     EXPECT_EQ(DatabaseHasDataInRect(db.Get(), cover), 16);
     EXPECT_EQ(DatabaseHasDataInRect(db.Get(), GeoRect{-100000, -100000, -90000, -90000}), 0);
     EXPECT_EQ(DatabaseHasDataInRect(nullptr, cover), 0);
+    EXPECT_FALSE(IsExtraScaleDatabase(db.Get()));
+    EXPECT_FALSE(IsExtraScaleDatabase(nullptr));
+    ck::ComPtr<ck::IManualUpdate> wrapper;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_ManualUpdate, &wrapper), ck::S_OK);
+    EXPECT_FALSE(IsExtraScaleDatabase(wrapper.Get()));  // nothing behind it yet
+    ASSERT_EQ(wrapper->Attach(db.Get(), 0), ck::S_OK);
+    ck::ComPtr<ck::IGeoDatabase> behind;
+    ASSERT_EQ(GetUnderlyingGeoDatabase(wrapper.Get(), behind.Put()), ck::S_OK);
+    EXPECT_EQ(behind.Get(), db.Get());
+    EXPECT_FALSE(IsExtraScaleDatabase(wrapper.Get()));
+    EXPECT_EQ(DatabaseHasDataInRect(wrapper.Get(), cover), 16);
+    wrapper->Detach();
 
     // Screen regions of the drawn datasets: only the second dataset drawn.
     it->Reset();
