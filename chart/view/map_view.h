@@ -28,6 +28,7 @@
 
 #include "chart/view/map_view_initial_values.h"
 #include "chart/view/scale_levels.h"
+#include "chart/view/map_legend_data.h"
 #include "chart/manager/map_view_link.h"
 #include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
@@ -304,6 +305,12 @@ public:
     bool GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
     std::vector<TMapViewScaleLevel> BandCache() const;
 
+    // ---- chart legend data (map_view_legend.cpp) ----------------------------
+    // One record per dataset the front scene shows, the one at the point
+    // (null: the view centre) first. detail: the legend's full fill, else
+    // the header only; atPointOnly: just the dataset at the point.
+    bool GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* point, bool detail, bool atPointOnly);
+
     // ---- drawing pass ------------------------------------------------------
     void BackgroundDraw(QPainter* dc, const ClientRect* rect, chartkernel::GeoCanvas* canvas, Scene* scene);
     void SetKernelProperty(int32_t id, const chartkernel::Variant& value);
@@ -542,6 +549,12 @@ private:
     uint32_t CompilationScaleObjectAt(chartkernel::IGeoDatabase* database, const chartkernel::GUID& dataset,
                                       const GeoPoint& point);
     void RefillBandCache(const GeoPoint* point);
+    // legend (map_view_legend.cpp)
+    bool FillLegendDetails(TMapLegendData* record, chartkernel::IGeoDatabase* database,
+                           chartkernel::IGeoDataSet* dataset, const GeoPoint& point, bool skipCoverage,
+                           bool atPointOnly);
+    bool FillLegendFromHeader(TMapLegendData* record, chartkernel::IGeoDatabase* database,
+                              chartkernel::IGeoDataSet* dataset);
     mutable std::mutex bandCacheMutex_;
     std::vector<TMapViewScaleLevel> bandCache_;
     uint8_t bandCacheSkip_ = 0;
