@@ -72,7 +72,10 @@ std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects)
     const RastrPoint* points = nullptr;
     if (!tool.GetPolygons(&outlines, &counts, &points, &total) || outlines <= 0) return std::nullopt;
     // Odd-even over all outlines: each outline toggles what it encloses.
-    QRegion region;
+    // Combined pairwise so that many small outlines do not make the
+    // combining quadratic.
+    std::vector<QRegion> parts;
+    parts.reserve(static_cast<size_t>(outlines));
     int32_t at = 0;
     for (int32_t i = 0; i < outlines; ++i) {
         if (counts[i] < 0 || counts[i] > total - at) return std::nullopt;
@@ -80,9 +83,15 @@ std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects)
         polygon.reserve(counts[i]);
         for (int32_t k = 0; k < counts[i]; ++k) polygon << QPoint(points[at + k].x, points[at + k].y);
         at += counts[i];
-        region ^= QRegion(polygon, Qt::OddEvenFill);
+        parts.emplace_back(polygon, Qt::OddEvenFill);
     }
-    return region;
+    while (parts.size() > 1) {
+        size_t out = 0;
+        for (size_t i = 0; i < parts.size(); i += 2)
+            parts[out++] = i + 1 < parts.size() ? parts[i] ^ parts[i + 1] : parts[i];
+        parts.resize(out);
+    }
+    return parts.front();
 }
 
 std::optional<QRegion> CreateOutlineRegion(const QRegion& region) {

@@ -6,6 +6,7 @@
 #include "chart/manager/polygon_tests.h"
 #include "chart/manager/queries_shuffle.h"
 #include "chart/manager/rastr_tool.h"
+#include "chart/manager/scene_drawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,5 +99,17 @@ void BM_RegionOutline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RegionOutline)->Arg(100)->Arg(1000);
+
+// The outline region of a grid of separate squares (one outline each), as a
+// dataset region broken up by other windows may give.
+void BM_OutlineRegionOfSquares(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    std::vector<RegionRect> rects;
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col < side; ++col) rects.push_back({col * 20, row * 20, col * 20 + 10, row * 20 + 10});
+    for (auto _ : state) benchmark::DoNotOptimize(CreateOutlineRegion(rects));
+    state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(BM_OutlineRegionOfSquares)->Arg(10)->Arg(40);
 
 }  // namespace
