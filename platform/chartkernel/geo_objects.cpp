@@ -3,6 +3,7 @@
 #include "platform/chartkernel/database_objects.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/s57_catalogue.h"
+#include "platform/chartkernel/tide_calculators.h"
 
 namespace chartkernel {
 
@@ -427,6 +428,10 @@ HRESULT ObjectIterator::Clone(IGeoObjectIterator** out) {
 
 // ---- Dataset iterator -------------------------------------------------------
 
+namespace {
+constexpr int32_t kTidesProduct = 183;
+}  // namespace
+
 DataSetIterator::DataSetIterator(GeoDatabase* db, std::vector<DataSetInfo> all) : db_(db), all_(std::move(all)) {
     Select();
 }
@@ -434,14 +439,28 @@ DataSetIterator::DataSetIterator(GeoDatabase* db, std::vector<DataSetInfo> all) 
 void DataSetIterator::Select() {
     selected_.clear();
     for (const DataSetInfo& d : all_) {
-        if (product_ > 0) continue;  // our databases hold S-57 chart cells only (product 0)
+        // Product 183 is the tides layer: the cells that hold tide or stream
+        // stations, described with that product as their type. Other
+        // products are not held.
+        DataSetInfo tides;
+        if (product_ == kTidesProduct) {
+            CellDataPtr cell;
+            if (FAILED(db_->LoadCell(d.id, &cell)) || !cell) continue;
+            bool any = false;
+            for (const Feature& f : cell->features) any = any || IsTideOrStreamClass(f.classCode);
+            if (!any) continue;
+            tides = d;
+            tides.type = kTidesProduct;
+        } else if (product_ > 0) {
+            continue;
+        }
         if (d.compilationScale < minScale_ || d.compilationScale > maxScale_) continue;
         if (haveCover_) {
             bool meets = false;
             for (const GeoRect& r : cover_.rects) meets = meets || RectsMeet(r, d.cover);
             if (!meets) continue;
         }
-        selected_.push_back(d);
+        selected_.push_back(product_ == kTidesProduct ? tides : d);
     }
     cursor_ = 0;
 }

@@ -195,9 +195,10 @@ inline constexpr SlotRole kSlotRoles[] = {
     {"ICMCLTidalHLW", 5, "SetHighLowMode"},
     {"ICMCLTidalHLW", 6, "SetStation"},
     {"ICMCLTidalHLW", 14, "GetResult"},
+    {"ICMCLTidalHLW", 17, "GetHighLowWaters"},
     {"ICMCLStreamCalculator", 3, "SetDateTime"},
     {"ICMCLStreamCalculator", 6, "SetStation"},
-    {"ICMCLStreamCalculator", 7, "GetStream"},
+    {"ICMCLStreamCalculator", 11, "GetStream"},
 };
 
 // The method of that role, or null when the slot has none.

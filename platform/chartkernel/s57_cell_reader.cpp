@@ -1,6 +1,7 @@
 #include "platform/chartkernel/s57_cell_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -334,6 +335,42 @@ GUID ObjectGuid(int agen, int fidn, int fids, const std::string& cellName) {
     return GuidFromBytes(b);
 }
 
+// Tide and tidal stream objects carry the kernel's own station classes, so
+// that the tides side finds them whatever S-57 class the producer chose.
+uint16_t KernelStationClass(int objl) {
+    switch (objl) {
+    case 140:  // T_HMON tide, harmonic prediction
+    case 141:  // T_NHMN tide, non-harmonic prediction
+    case 142:  // T_TIMS tide, time series
+        return 53362;
+    case 136:  // TS_PRH stream, harmonic prediction
+        return 53360;
+    case 137:  // TS_PNH stream, non-harmonic prediction
+        return 53361;
+    case 138:  // TS_PAD stream panel data
+    case 139:  // TS_TIS stream time series
+        return 53363;
+    default:
+        return 0;
+    }
+}
+
+// The station's time zone (local = UTC - zone), from its longitude when the
+// cell gives none: the nautical zone of the meridian.
+void AddStationTimeZone(Feature* f) {
+    constexpr uint16_t kTimeZone = 54017;
+    if (f->Find(kTimeZone) || f->points.empty()) return;
+    FeatureAttribute a;
+    a.code = kTimeZone;
+    a.value.kind = AttributeValue::Kind::Real;
+    a.value.real = -std::round(nrm2deg(f->points[0].lon) / 15.0);
+    if (a.value.real == 0.0) a.value.real = 0.0;  // no negative zero in texts
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", a.value.real);
+    a.value.text = text;
+    f->attributes.push_back(std::move(a));
+}
+
 }  // namespace
 
 HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error) {
@@ -429,6 +466,10 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
                 a.code = static_cast<uint16_t>(e->code);
                 if (ParseAttribute(*e, OGR_F_GetFieldAsString(f.get(), fi), &a.value))
                     feature.attributes.push_back(std::move(a));
+            }
+            if (uint16_t station = KernelStationClass(objl)) {
+                feature.classCode = station;
+                AddStationTimeZone(&feature);
             }
             std::sort(feature.attributes.begin(), feature.attributes.end(),
                       [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });

@@ -81,6 +81,11 @@ constexpr ClassPortrayal kRows[] = {
     {153, "UWTROC", D::Other, 34050, R::Rock, 5, C::CHBLK},
     {154, "UNSARE", D::Base, 11050, R::NoDataArea, 1, C::NODTA},
     {159, "WRECKS", D::Other, 34050, R::Wreck, 5, C::CHBLK},
+    // The kernel's tide and stream station classes (tidal information groups).
+    {53360, "TS_PRH", D::Other, 33060, R::PointGeneric, 5, C::CHMGD},
+    {53361, "TS_PNH", D::Other, 33060, R::PointGeneric, 5, C::CHMGD},
+    {53362, "T_HMON", D::Other, 33050, R::PointGeneric, 5, C::CHMGD},
+    {53363, "TS_PAD", D::Other, 33060, R::PointGeneric, 5, C::CHMGD},
 };
 
 constexpr ClassPortrayal kUnknown{0, "", D::Standard, vg::kUnknownObject, R::Unknown, 5, C::CHMGD};

@@ -188,7 +188,7 @@ TEST(KernelFactory, UnknownClassesAndTheTideCalculators) {
     ASSERT_EQ(CreateInstance(CLSID_CMCLTides2, &tides), S_OK);
     ComPtr<ICMCLStreamCalculator> streams;
     ASSERT_EQ(CreateInstance(CLSID_CMCLTides2, &streams), S_OK);
-    EXPECT_EQ(tides->SetHeightMode(1), S_OK);
+    EXPECT_EQ(tides->SetHeightMode(1), S_OK);  // times in UTC
     EXPECT_EQ(tides->SetHighLowMode(1), S_OK);
     EXPECT_EQ(tides->SetDateTime(2026, 12, 12, 17.5), S_OK);
     EXPECT_EQ(tides->SetDateTime(2026, 13, 12, 17.5), E_INVALIDARG);
