@@ -217,6 +217,16 @@ const std::vector<XY>& fairwayOutline()
 constexpr XY kLighthouse{-430.0, 0.0};
 constexpr XY kWreck{-2300.0, 450.0};
 constexpr XY kObstruction{-1800.0, -400.0};
+// East of the island, harbour cell only: a tide gauge named after the
+// nearest real tide station, and special-purpose buoys the first update
+// moves, withdraws and adds.
+constexpr XY kTideGauge{1900.0, 1500.0};
+constexpr const char* kTideGaugeName = "Viker";
+constexpr XY kMetBuoy{1800.0, -1400.0};
+constexpr XY kMetBuoyMoved{1950.0, -1300.0};
+constexpr XY kSurveyBuoy{1500.0, -1800.0};
+constexpr XY kWaveBuoy{2100.0, -1000.0};
+constexpr const char* kUpdateDate = "20261210";
 
 }  // namespace
 
@@ -396,6 +406,23 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
         cell.addFeature(tower);
     }
 
+    if (layout.usageBand == 5 && inCell(layout, kTideGauge)) {
+        Feature gauge;
+        gauge.objl = objl::T_HMON;
+        gauge.prim = Primitive::Point;
+        gauge.attributes = {{attl::OBJNAM, kTideGaugeName}};
+        gauge.spatial = {nodeRef(cell.addIsolatedNode(demoPosition(kTideGauge.x, kTideGauge.y)))};
+        cell.addFeature(gauge);
+        for (const auto& [at, name] : {std::pair{kMetBuoy, "Met buoy"}, std::pair{kSurveyBuoy, "Survey buoy"}}) {
+            Feature buoy;
+            buoy.objl = objl::BOYSPP;
+            buoy.prim = Primitive::Point;
+            buoy.attributes = {{attl::BOYSHP, "4"}, {attl::CATSPM, "9"}, {attl::COLOUR, "6"}, {attl::OBJNAM, name}};
+            buoy.spatial = {nodeRef(cell.addIsolatedNode(demoPosition(at.x, at.y)))};
+            cell.addFeature(buoy);
+        }
+    }
+
     // Dangers beside the fairway.
     if (inCell(layout, kWreck)) {
         Feature wreck;
@@ -451,6 +478,41 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
     return cell;
 }
 
+bool buildDemoUpdate(const DemoCellLayout& layout, S57Update* update)
+{
+    const S57Cell base = buildDemoCell(layout);
+    auto named = [&](const char* name) {
+        for (int i = 0; i < base.featureCount(); ++i)
+            for (const auto& [code, value] : base.features()[static_cast<size_t>(i)].attributes)
+                if (code == attl::OBJNAM && value == name)
+                    return i;
+        return -1;
+    };
+    const int met = named("Met buoy"), survey = named("Survey buoy");
+    if (met < 0 || survey < 0)
+        return false;
+    CellHeader header = base.header();
+    header.update = "1";
+    header.issueDate = kUpdateDate;
+    *update = S57Update(header);
+
+    const Feature& metBuoy = base.features()[static_cast<size_t>(met)];
+    update->moveIsolatedNode(metBuoy.spatial.front().rcid, demoPosition(kMetBuoyMoved.x, kMetBuoyMoved.y));
+    update->changeAttributes(base.featureRecordId(met), metBuoy, {{attl::OBJNAM, "Met buoy (moved)"}});
+    update->deleteFeature(base.featureRecordId(survey), base.features()[static_cast<size_t>(survey)]);
+
+    const uint32_t node = base.nextIsolatedNodeId();
+    update->insertIsolatedNode(node, demoPosition(kWaveBuoy.x, kWaveBuoy.y));
+    Feature wave;
+    wave.objl = objl::BOYSPP;
+    wave.prim = Primitive::Point;
+    wave.attributes = {{attl::BOYSHP, "3"}, {attl::CATSPM, "9"}, {attl::COLOUR, "6"}, {attl::OBJNAM, "Wave buoy"}};
+    wave.spatial = {nodeRef(node)};
+    wave.fidn = static_cast<uint32_t>(layout.usageBand) * 100000u + static_cast<uint32_t>(base.featureCount() + 1);
+    update->insertFeature(static_cast<uint32_t>(base.featureCount() + 1), wave);
+    return true;
+}
+
 bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
 {
     namespace fs = std::filesystem;
@@ -493,6 +555,24 @@ bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
             return false;
         }
         entries.push_back(entry);
+
+        S57Update update{CellHeader{}};
+        if (!buildDemoUpdate(layout, &update))
+            continue;
+        const fs::path updateFile = folder / (layout.name + ".001");
+        if (!update.write(updateFile.string(), error))
+            return false;
+        CatalogEntry updateEntry;
+        updateEntry.file = layout.name + "\\" + layout.name + ".001";
+        updateEntry.implementation = "BIN";
+        updateEntry.crc = fileCrc(updateFile.string());
+        updateEntry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=1,UADT=") + kUpdateDate + ",ISDT=" + kUpdateDate;
+        if (updateEntry.crc.empty()) {
+            if (error)
+                *error = updateFile.string() + ": cannot be read back";
+            return false;
+        }
+        entries.push_back(updateEntry);
     }
     return writeCatalog((encRoot / "CATALOG.031").string(), entries, error);
 }

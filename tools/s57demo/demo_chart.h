@@ -43,8 +43,12 @@ double demoDepth(double x, double y);
 // The cell as it is written.
 S57Cell buildDemoCell(const DemoCellLayout& layout);
 
+// The first update of the cell (moves, renames, withdraws and adds buoys);
+// false for a cell that has none.
+bool buildDemoUpdate(const DemoCellLayout& layout, S57Update* update);
+
 // Writes root/ENC_ROOT/CATALOG.031 and root/ENC_ROOT/<cell>/<cell>.000 for
-// every demo cell. False with the reason in *error.
+// every demo cell, with the cell's update files. False with the reason in *error.
 bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error);
 
 }  // namespace s57demo

@@ -1,5 +1,6 @@
 #include "tools/s57demo/s57_cell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -49,6 +50,10 @@ const FieldLayout kCellFields[] = {
     {"FSPT", "Feature record to spatial record pointer field", dsc_array, dtc_mixed_data_type,
      "*NAME!ORNT!USAG!MASK", "(B(40),3b11)"},
 };
+
+// The extra field of an update file: coordinate update control.
+const FieldLayout kSgccField = {"SGCC", "Coordinate control field", dsc_vector, dtc_mixed_data_type,
+                                "CCUI!CCIX!CCNC", "(b11,2b12)"};
 
 // Encodes instances of a field's subfield group value by value, in order.
 class InstanceBytes {
@@ -102,10 +107,13 @@ class CellFileWriter {
 public:
     CellFileWriter(const CellHeader& header, std::string* error) : header_(header), error_(error) {}
 
-    bool open(const std::string& path)
+    bool open(const std::string& path, bool update = false)
     {
         module_.Initialize();
-        for (const auto& layout : kCellFields) {
+        std::vector<FieldLayout> layouts(std::begin(kCellFields), std::end(kCellFields));
+        if (update)
+            layouts.push_back(kSgccField);
+        for (const auto& layout : layouts) {
             auto defn = std::make_unique<DDFFieldDefn>();
             if (!defn->Create(layout.tag, layout.name, layout.subfields, layout.structure, layout.type, layout.format))
                 return fail(defn->GetLastError());
@@ -350,6 +358,140 @@ bool S57Cell::write(const std::string& path, std::string* error) const
                 return false;
         }
         if (!f.spatial.empty()) {
+            InstanceBytes fspt(out.defn("FSPT"));
+            for (const auto& ref : f.spatial)
+                fspt.s(recordName(ref.rcnm, ref.rcid))
+                    .i(static_cast<int>(ref.orient))
+                    .i(static_cast<int>(ref.usage))
+                    .i(255);
+            if (!out.setRaw(*record, "FSPT", fspt))
+                return false;
+        }
+        if (!out.write(*record))
+            return false;
+    }
+    return out.close();
+}
+
+uint32_t S57Cell::featureRecordId(int index) const
+{
+    if (index < 0 || index >= featureCount())
+        return 0;
+    const bool meta = features_[static_cast<size_t>(index)].objl >= 300;
+    uint32_t rcid = 0;
+    for (size_t i = 0; i < features_.size(); ++i) {
+        if ((features_[i].objl >= 300) == meta && i <= static_cast<size_t>(index))
+            ++rcid;
+        else if (!meta && features_[i].objl >= 300)
+            ++rcid;
+    }
+    return rcid;
+}
+
+void S57Update::changeAttributes(uint32_t featureRcid, const Feature& base,
+                                 std::vector<std::pair<uint16_t, std::string>> values)
+{
+    Feature f = base;
+    f.attributes = std::move(values);
+    features_.push_back({FeatureChange::Kind::Modify, featureRcid, std::move(f)});
+}
+
+void S57Update::deleteFeature(uint32_t featureRcid, const Feature& base)
+{
+    features_.push_back({FeatureChange::Kind::Delete, featureRcid, base});
+}
+
+void S57Update::insertFeature(uint32_t featureRcid, const Feature& feature)
+{
+    features_.push_back({FeatureChange::Kind::Insert, featureRcid, feature});
+}
+
+bool S57Update::write(const std::string& path, std::string* error) const
+{
+    CellFileWriter out(header_, error);
+    if (!out.open(path, true))
+        return false;
+    const std::string extension = std::string(3 - std::min<size_t>(3, header_.update.size()), '0') + header_.update;
+    {
+        auto record = out.newRecord();
+        out.add(*record, "DSID");
+        bool ok = record->SetIntSubfield("DSID", 0, "RCNM", 0, rcnm::DS) &&
+                  record->SetIntSubfield("DSID", 0, "RCID", 0, 1) &&
+                  record->SetIntSubfield("DSID", 0, "EXPP", 0, 2) &&  // update
+                  record->SetIntSubfield("DSID", 0, "INTU", 0, header_.usageBand) &&
+                  record->SetStringSubfield("DSID", 0, "DSNM", 0, header_.cellName + "." + extension) &&
+                  record->SetStringSubfield("DSID", 0, "EDTN", 0, header_.edition) &&
+                  record->SetStringSubfield("DSID", 0, "UPDN", 0, header_.update) &&
+                  record->SetStringSubfield("DSID", 0, "UADT", 0, header_.issueDate) &&
+                  record->SetStringSubfield("DSID", 0, "ISDT", 0, header_.issueDate) &&
+                  record->SetFloatSubfield("DSID", 0, "STED", 0, 3.1) &&
+                  record->SetIntSubfield("DSID", 0, "PRSP", 0, 1) &&
+                  record->SetStringSubfield("DSID", 0, "PSDN", 0, "") &&
+                  record->SetStringSubfield("DSID", 0, "PRED", 0, "2.0") &&
+                  record->SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
+                  record->SetIntSubfield("DSID", 0, "AGEN", 0, header_.agency) &&
+                  record->SetStringSubfield("DSID", 0, "COMT", 0, "Demonstration data, not for navigation");
+        out.add(*record, "DSSI");
+        int geo = 0;
+        for (const auto& f : features_)
+            geo += f.feature.objl < 300 ? 1 : 0;
+        const std::pair<const char*, int64_t> structure[] = {
+            {"DSTR", 2}, {"AALL", 1}, {"NALL", 1}, {"NOMR", 0},
+            {"NOCR", 0}, {"NOGR", geo}, {"NOLR", 0}, {"NOIN", static_cast<int64_t>(moves_.size() + newNodes_.size())},
+            {"NOCN", 0}, {"NOED", 0}, {"NOFA", 0},
+        };
+        for (const auto& [name, value] : structure)
+            ok = ok && record->SetIntSubfield("DSSI", 0, name, 0, value);
+        if (!ok)
+            return out.fail("update identification does not fit its fields");
+        if (!out.write(*record))
+            return false;
+    }
+
+    // Vector records first: new nodes, then moved ones.
+    for (const auto& node : newNodes_) {
+        auto record = out.newRecord();
+        InstanceBytes vrid(out.defn("VRID"));
+        vrid.i(rcnm::VI).i(node.rcid).i(1).i(1);  // insert
+        InstanceBytes sg2d(out.defn("SG2D"));
+        sg2d.i(out.coordinate(node.at.lat)).i(out.coordinate(node.at.lon));
+        if (!out.setRaw(*record, "VRID", vrid) || !out.setRaw(*record, "SG2D", sg2d) || !out.write(*record))
+            return false;
+    }
+    for (const auto& move : moves_) {
+        auto record = out.newRecord();
+        InstanceBytes vrid(out.defn("VRID"));
+        vrid.i(rcnm::VI).i(move.rcid).i(2).i(3);  // modify
+        InstanceBytes sgcc(out.defn("SGCC"));
+        sgcc.i(3).i(1).i(1);  // modify the first coordinate
+        InstanceBytes sg2d(out.defn("SG2D"));
+        sg2d.i(out.coordinate(move.at.lat)).i(out.coordinate(move.at.lon));
+        if (!out.setRaw(*record, "VRID", vrid) || !out.setRaw(*record, "SGCC", sgcc) ||
+            !out.setRaw(*record, "SG2D", sg2d) || !out.write(*record))
+            return false;
+    }
+
+    for (const auto& change : features_) {
+        const Feature& f = change.feature;
+        auto record = out.newRecord();
+        const int version = change.kind == FeatureChange::Kind::Insert ? 1 : 2;
+        const int instruction = change.kind == FeatureChange::Kind::Insert   ? 1
+                                : change.kind == FeatureChange::Kind::Delete ? 2
+                                                                             : 3;
+        InstanceBytes frid(out.defn("FRID"));
+        frid.i(rcnm::FE).i(change.rcid).i(static_cast<int>(f.prim)).i(f.group).i(f.objl).i(version).i(instruction);
+        InstanceBytes foid(out.defn("FOID"));
+        foid.i(header_.agency).i(f.fidn).i(1);
+        if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid))
+            return false;
+        if (change.kind != FeatureChange::Kind::Delete && !f.attributes.empty()) {
+            InstanceBytes attf(out.defn("ATTF"));
+            for (const auto& [code, value] : f.attributes)
+                attf.i(code).s(value);
+            if (!out.setRaw(*record, "ATTF", attf))
+                return false;
+        }
+        if (change.kind == FeatureChange::Kind::Insert && !f.spatial.empty()) {
             InstanceBytes fspt(out.defn("FSPT"));
             for (const auto& ref : f.spatial)
                 fspt.s(recordName(ref.rcnm, ref.rcid))

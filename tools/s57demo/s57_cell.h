@@ -78,6 +78,11 @@ public:
     // Writes the cell; false with the reason in *error.
     bool write(const std::string& path, std::string* error) const;
 
+    // The record id the feature gets in the written cell (meta features are
+    // written first), and the next free isolated node id.
+    uint32_t featureRecordId(int index) const;
+    uint32_t nextIsolatedNodeId() const { return static_cast<uint32_t>(isolated_.size() + 1); }
+
 private:
     struct Node {
         uint8_t rcnm;
@@ -97,6 +102,43 @@ private:
     std::vector<Node> connected_;
     std::vector<Edge> edges_;
     std::vector<Feature> features_;
+};
+
+// An update file (NAME.001 ...) for a base cell: record update instructions
+// that move isolated nodes, change feature attributes, delete features and
+// insert new nodes and features. Records of the base carry version 1; each
+// change here makes it version 2.
+class S57Update {
+public:
+    // header.update is this update's number; header.issueDate its issue date.
+    explicit S57Update(CellHeader header) : header_(std::move(header)) {}
+
+    void moveIsolatedNode(uint32_t rcid, const LatLon& to) { moves_.push_back({rcid, to}); }
+    // New attribute values of a feature (only those listed change).
+    void changeAttributes(uint32_t featureRcid, const Feature& base,
+                          std::vector<std::pair<uint16_t, std::string>> values);
+    void deleteFeature(uint32_t featureRcid, const Feature& base);
+    void insertIsolatedNode(uint32_t rcid, const LatLon& at) { newNodes_.push_back({rcid, at}); }
+    // The feature's fidn must be unique in the cell.
+    void insertFeature(uint32_t featureRcid, const Feature& feature);
+
+    bool write(const std::string& path, std::string* error) const;
+
+private:
+    struct Move {
+        uint32_t rcid;
+        LatLon at;
+    };
+    struct FeatureChange {
+        enum class Kind { Insert, Delete, Modify } kind;
+        uint32_t rcid;
+        Feature feature;  // for Modify only the changed attributes
+    };
+
+    CellHeader header_;
+    std::vector<Move> moves_;
+    std::vector<Move> newNodes_;
+    std::vector<FeatureChange> features_;
 };
 
 }  // namespace s57demo

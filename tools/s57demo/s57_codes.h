@@ -9,6 +9,7 @@ namespace s57demo {
 
 namespace objl {
 constexpr uint16_t BOYLAT = 17;
+constexpr uint16_t BOYSPP = 19;
 constexpr uint16_t COALNE = 30;
 constexpr uint16_t DEPARE = 42;
 constexpr uint16_t DEPCNT = 43;
@@ -18,6 +19,7 @@ constexpr uint16_t LNDMRK = 74;
 constexpr uint16_t LIGHTS = 75;
 constexpr uint16_t OBSTRN = 86;
 constexpr uint16_t SOUNDG = 129;
+constexpr uint16_t T_HMON = 140;
 constexpr uint16_t WRECKS = 159;
 constexpr uint16_t M_COVR = 302;
 }  // namespace objl
@@ -29,6 +31,7 @@ constexpr uint16_t CATCOV = 18;
 constexpr uint16_t CATLMK = 35;
 constexpr uint16_t CATLAM = 36;
 constexpr uint16_t CATOBS = 42;
+constexpr uint16_t CATSPM = 66;
 constexpr uint16_t CATWRK = 71;
 constexpr uint16_t COLOUR = 75;
 constexpr uint16_t CONVIS = 83;

@@ -7,6 +7,7 @@
 #include "platform/chartkernel/chart_fixture.h"
 #include "safety_helpers.h"
 #include "support/temp_dir.h"
+#include "tools/s57demo/demo_chart.h"
 
 namespace chartkernel {
 namespace {
@@ -47,7 +48,9 @@ TEST_F(DemoDatabaseTest, ImportsBothCellsWithTheirIdentificationAndFiles) {
         const char* cell;
         int32_t band;
         uint32_t scale;
-    } cells[] = {{"AA4PELV1", 4, 45000}, {"AA5PELV1", 5, 12000}};
+        uint16_t update;
+        int32_t updateDate;
+    } cells[] = {{"AA4PELV1", 4, 45000, 0, 20261201}, {"AA5PELV1", 5, 12000, 1, 20261210}};
     for (const Expect& e : cells) {
         ComPtr<IGeoDataSet> ds;
         ASSERT_EQ(db_->GetDataSet(DataSetIdFromCellName(e.cell), ds.Put()), S_OK) << e.cell;
@@ -58,8 +61,16 @@ TEST_F(DemoDatabaseTest, ImportsBothCellsWithTheirIdentificationAndFiles) {
         EXPECT_EQ(info.usageBand, e.band);
         EXPECT_EQ(info.compilationScale, e.scale);
         EXPECT_EQ(info.edition, 1);
-        EXPECT_EQ(info.update, 0);
+        EXPECT_EQ(info.update, e.update);
+        EXPECT_EQ(info.updateDate, e.updateDate);
         EXPECT_EQ(info.issueDate, 20261201);
+        Variant updateNumber;
+        ComPtr<IGeoDatabaseCells> cells;
+        ASSERT_EQ(db_.As(&cells), S_OK);
+        ASSERT_EQ(cells->GetCellProperty(DataSetIdFromCellName(e.cell), dsprop::kUpdateNumber, &updateNumber), S_OK);
+        uint32_t n = 99;
+        EXPECT_TRUE(updateNumber.ToUInt32(&n));
+        EXPECT_EQ(n, e.update) << e.cell;
         EXPECT_EQ(info.producer, 1810);
         EXPECT_GT(info.objectCount, 10u);
         // Coverage: the cell limit holds 58 54 N 010 40 E (approach) or the harbour.
@@ -102,6 +113,76 @@ TEST_F(DemoDatabaseTest, SearchAtABuoyReturnsThatBuoyWithItsAttributes) {
     int32_t kind = 0;
     buoy->GetGeometryKind(&kind);
     EXPECT_EQ(kind, 1);
+}
+
+// Names of the objects of a class within about 30 m of a position of the
+// demo's local frame (metres from the island's centre).
+std::vector<std::string> NamesNear(IGeoDatabase* db, double x, double y, int32_t cls) {
+    std::vector<std::string> names;
+    const s57demo::LatLon p = s57demo::demoPosition(x, y);
+    ComPtr<IGeoObjectIterator> found;
+    if (FAILED(db->FindObjectsAt(Geo(p.lat, p.lon), deg2nrm(0.0003), found.Put()))) return names;
+    for (;;) {
+        ComPtr<IGeoObject> o;
+        uint32_t n = 0;
+        if (found->Next(1, o.Put(), &n) != S_OK) break;
+        int32_t c = 0;
+        o->GetClass(&c);
+        if (c != cls) continue;
+        const AttributeValue* name = o->GetFeature()->Find(attr::OBJNAM);
+        names.push_back(name ? name->text : "");
+    }
+    return names;
+}
+
+// The harbour cell's first update moves and renames the met buoy,
+// withdraws the survey buoy and adds a wave buoy.
+TEST_F(DemoDatabaseTest, FirstUpdateIsAppliedOnImport) {
+    constexpr int32_t kBoyspp = 19;
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(NamesNear(db_.Get(), 1950, -1300, kBoyspp), Names{"Met buoy (moved)"});
+    EXPECT_EQ(NamesNear(db_.Get(), 1800, -1400, kBoyspp), Names{});
+    EXPECT_EQ(NamesNear(db_.Get(), 1500, -1800, kBoyspp), Names{});
+    EXPECT_EQ(NamesNear(db_.Get(), 2100, -1000, kBoyspp), Names{"Wave buoy"});
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.001"));
+}
+
+// The tide gauge becomes a tide station of the tides layer, with the time
+// zone of its meridian (UTC+1: zone -1).
+TEST_F(DemoDatabaseTest, TideGaugeIsAStationOfTheTidesLayer) {
+    EXPECT_EQ(NamesNear(db_.Get(), 1900, 1500, kTideStationClass), std::vector<std::string>{"Viker"});
+    ComPtr<IGeoDataSetIterator> it;
+    ASSERT_EQ(db_->GetDataSetIterator(it.Put()), S_OK);
+    ComPtr<IGeoProperties> props;
+    ASSERT_EQ(it.As(&props), S_OK);
+    ASSERT_EQ(props->SetProperty(4, Variant::I4(183)), S_OK);
+    ComPtr<IGeoDataSet> ds;
+    uint32_t n = 0;
+    ASSERT_EQ(it->Next(1, ds.Put(), &n), S_OK);
+    std::string name;
+    ds->GetName(&name);
+    EXPECT_EQ(name, "AA5PELV1");
+    EXPECT_EQ(it->Next(1, ds.Put(), &n), S_FALSE);
+
+    const s57demo::LatLon p = s57demo::demoPosition(1900, 1500);
+    ComPtr<IGeoObjectIterator> found;
+    ASSERT_EQ(db_->FindObjectsAt(Geo(p.lat, p.lon), deg2nrm(0.0003), found.Put()), S_OK);
+    ComPtr<IGeoObject> o;
+    for (ComPtr<IGeoObject> next; found->Next(1, next.Put(), &n) == S_OK;) {
+        int32_t cls = 0;
+        next->GetClass(&cls);
+        if (cls == kTideStationClass) o = next;
+    }
+    ASSERT_TRUE(o);
+    ComPtr<IGeoAttribute> zone;
+    ASSERT_EQ(o->GetAttribute(kTimeZoneAttribute, zone.Put()), S_OK);
+    Variant v;
+    ASSERT_EQ(zone->GetValue(&v), S_OK);
+    double hours = 0;
+    ASSERT_TRUE(v.ToDouble(&hours));
+    EXPECT_EQ(hours, -1.0);
 }
 
 TEST_F(DemoDatabaseTest, SafetyQueryFindsTheWreckAndNothingInDeepWater) {

@@ -15,7 +15,7 @@ namespace {
 constexpr double kStartLat = 58.9001333;
 constexpr double kStartLon = 10.6617167;
 
-TEST(DemoCatalog, ListsItselfAndBothCellsWithCoverageAndCrc)
+TEST(DemoCatalog, ListsItselfBothCellsAndTheUpdateWithCoverageAndCrc)
 {
     testsupport::TempDir dir;
     std::string error;
@@ -34,7 +34,7 @@ TEST(DemoCatalog, ListsItselfAndBothCellsWithCoverageAndCrc)
         byFile[record->GetStringSubfield("CATD", 0, "FILE", 0)] = kept.back().get();
     }
     EXPECT_FALSE(module.HasError()) << module.GetLastError();
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(kept.size(), 4u);
     ASSERT_TRUE(byFile.count("CATALOG.031"));
     EXPECT_EQ(byFile["CATALOG.031"]->GetStringSubfield("CATD", 0, "IMPL", 0), "ASC");
 
@@ -56,6 +56,15 @@ TEST(DemoCatalog, ListsItselfAndBothCellsWithCoverageAndCrc)
         EXPECT_LT(record->GetFloatSubfield("CATD", 0, "WLON", 0), kStartLon);
         EXPECT_GT(record->GetFloatSubfield("CATD", 0, "ELON", 0), kStartLon);
     }
+    // The harbour cell's first update: no coverage of its own.
+    const std::string update = "AA5PELV1\\AA5PELV1.001";
+    ASSERT_TRUE(byFile.count(update));
+    EXPECT_EQ(byFile[update]->GetStringSubfield("CATD", 0, "IMPL", 0), "BIN");
+    EXPECT_EQ(byFile[update]->GetStringSubfield("CATD", 0, "CRCS", 0),
+              s57demo::fileCrc((encRoot / "AA5PELV1" / "AA5PELV1.001").string()));
+    EXPECT_EQ(byFile[update]->GetStringSubfield("CATD", 0, "COMT", 0),
+              "VERSION=1.0,EDTN=1,UPDN=1,UADT=20261210,ISDT=20261210");
+
     EXPECT_LT(byFile["AA4PELV1\\AA4PELV1.000"]->GetFloatSubfield("CATD", 0, "SLAT", 0),
               byFile["AA5PELV1\\AA5PELV1.000"]->GetFloatSubfield("CATD", 0, "SLAT", 0));
 }

@@ -27,7 +27,8 @@ const std::map<uint16_t, std::string>& classNames()
     static const std::map<uint16_t, std::string> names = {
         {o::BOYLAT, "BOYLAT"}, {o::COALNE, "COALNE"}, {o::DEPARE, "DEPARE"}, {o::DEPCNT, "DEPCNT"},
         {o::FAIRWY, "FAIRWY"}, {o::LNDARE, "LNDARE"}, {o::LNDMRK, "LNDMRK"}, {o::LIGHTS, "LIGHTS"},
-        {o::OBSTRN, "OBSTRN"}, {o::SOUNDG, "SOUNDG"}, {o::WRECKS, "WRECKS"}, {o::M_COVR, "M_COVR"}};
+        {o::OBSTRN, "OBSTRN"}, {o::SOUNDG, "SOUNDG"}, {o::WRECKS, "WRECKS"}, {o::M_COVR, "M_COVR"},
+        {o::BOYSPP, "BOYSPP"}, {o::T_HMON, "T_HMON"}};
     return names;
 }
 
