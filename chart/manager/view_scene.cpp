@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "chart/manager/scene_drawing.h"
 #include "platform/chartkernel/kernel_factory.h"
 
 namespace ck = chartkernel;
@@ -31,11 +32,8 @@ QImage* Scene::Prepare(int32_t w, int32_t h, const SceneParameters& p, bool* mus
     if (image && IsCurrent(w, h, p)) {
         if (mustDraw) *mustDraw = false;
     } else if (!image) {
-        image = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
-        if (image->isNull()) {
-            image.reset();
-            return nullptr;
-        }
+        image = CreateSceneBitmap(w, h, 32, nullptr);
+        if (!image) return nullptr;
     }
     width = w;
     height = h;
