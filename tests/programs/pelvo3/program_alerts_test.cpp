@@ -3,7 +3,15 @@
 // the bridge alert sentences leave on the alert-system port (a pty) with
 // their checksums; an acknowledge from the alert system comes back over the
 // same port and changes the alert's state; a bad one is refused and counted.
+// Then own ship steams toward the demo chart's wreck: the main view's
+// anti-grounding check finds it and the hazard alert goes out the same way.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTableWidget>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -12,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "alerts/alarm_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
 #include "platform/sound/sound_sink.h"
+#include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "sensors/own_ship.h"
@@ -23,6 +34,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "tests/sensors/test_pty.h"
+#include "tools/s57demo/demo_chart.h"
 
 namespace {
 
@@ -73,14 +85,17 @@ protected:
     }
 
     // COM1 the alert system (bridge alert management), COM2 the position
-    // sensor.
-    void Start() {
+    // sensor (GGA, or RMC with course and speed).
+    void Start(bool rmc = false) {
         home_.write("DIDidazo.ini",
-                    "[NmeaPort]\n"
-                    "sensor_port_1=2\nsensor_id_1=1\n"
+                    "[NmeaPort]\n" +
+                    std::string(rmc ? "sensor_port_1=2\nsensor_id_1=3\nsensor_port_3=2\nsensor_id_3=11\n"
+                                    : "sensor_port_1=2\nsensor_id_1=1\n") +
                     "port_active_1=1\nport_active_2=1\n"
                     "port_alarm=0\n"
                     "[ShipData]\nalarm_com_type=2\n"
+                    // Five minutes ahead, 0.1 NM to either side.
+                    "[MenuSetup]\nsafe_fwd=8\nsafe_sector=7\n"
                     "[SerialDevices]\nCOM1=" + alertPort_.slavePath() + "\nCOM2=" + gpsPort_.slavePath() + "\n");
         ASSERT_TRUE(LoadProgramState([this](const ProgramStartMessage& m) { messages_ += m.text + "\n"; }));
         RuntimeHost host;
@@ -206,6 +221,81 @@ TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledg
     runtime_.Stop();
     EXPECT_EQ(runtime_.alerts().manager(), nullptr);
     EXPECT_EQ(runtime_.alertWindows(), nullptr);
+}
+
+// An RMC fix at a point of the demo chart (metres east and north of the
+// island's centre), with course and speed.
+std::string DemoRmc(double x, double y, double course, double speed) {
+    const s57demo::LatLon p = s57demo::demoPosition(x, y);
+    const auto dm = [](double deg, int width) {
+        const double a = std::fabs(deg);
+        const int d = static_cast<int>(a);
+        char text[32];
+        std::snprintf(text, sizeof text, "%0*d%07.4f", width, d, (a - d) * 60.0);
+        return std::string(text);
+    };
+    char body[160];
+    std::snprintf(body, sizeof body, "$GPRMC,120000.00,A,%s,N,%s,E,%.1f,%.1f,121226,,,A", dm(p.lat, 2).c_str(),
+                  dm(p.lon, 3).c_str(), speed, course);
+    return Sentence(body);
+}
+
+TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    Start(true);
+    MapViewWidget widget;
+    widget.resize(800, 600);
+    widget.show();
+    ChartDisplay chart;
+    std::string why;
+    ASSERT_TRUE(chart.Start(home_.path(), BundledDemoEncRoot(), widget, &why)) << why;
+    ASSERT_TRUE(runtime_.AttachChartView(*chart.View(), &why)) << why;
+
+    // Own ship 2.2 km west of the island, steaming north at 10 knots: the
+    // wreck lies 450 m ahead, 100 m to port.
+    const auto hazard = [&]() -> const alerts::TAlarm* {
+        const alerts::TAlarm* a = FindAlert(538);
+        return a ? a : FindAlert(1034);
+    };
+    for (int second = 0; second < 40 && hazard() == nullptr; ++second) {
+        ASSERT_TRUE(gpsPort_.Send(DemoRmc(-2200.0, 0.0, 0.0, 10.0)));
+        for (int i = 0; i < 10; ++i) {
+            runtime_.Tick100ms();
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        runtime_.Tick1s();
+    }
+    ASSERT_TRUE(sensors::ownShip.ownPositionValid);
+    EXPECT_NEAR(sensors::ownShip.sog, 10.0f, 1e-3);
+    const alerts::TAlarm* found = hazard();
+    ASSERT_NE(found, nullptr) << "no hazard alert after " << runtime_.chartAlerts().reportsSeen() << " checks";
+    EXPECT_EQ(found->text, "Navigational hazard, see danger list.");
+    const std::string alertId = std::to_string(found->alertId);
+    ASSERT_TRUE(CycleUntilSentence([&](const std::string& s) {
+        const auto f = Fields(s);
+        return s.rfind("$EIALF,", 0) == 0 && f.size() >= 14 && f[2] == "1" && f[9] == alertId;
+    }));
+    EXPECT_TRUE(ChecksumHolds(lines_.back())) << lines_.back();
+
+    // The results window lists the wreck among the own-ship results.
+    ProgramAlertWindows& windows = *runtime_.alertWindows();
+    windows.ShowOwnShipResults();
+    bool wreckListed = false;
+    for (const alerts::RouteCheckRecord& r : windows.routeCheck().results().rows) wreckListed |= r.objectClass == 159;
+    EXPECT_TRUE(wreckListed);
+    windows.ShowAlertList();
+    EXPECT_GE(windows.alertList().grid()->rowCount(), 2);
+    QApplication::processEvents();
+    QDir().mkpath(PELVO3_PNG_DIR);
+    windows.alertList().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_alert_list.png"));
+    windows.routeCheck().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_own_ship_results.png"));
+
+    // Stopped, the program leaves the view without its check.
+    runtime_.Stop();
+    EXPECT_EQ(chart.View()->DangerPlugin(), nullptr);
+    chart.Stop();
 }
 
 }  // namespace
