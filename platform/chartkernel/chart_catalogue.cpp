@@ -1,5 +1,7 @@
 #include "platform/chartkernel/chart_catalogue.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace chartkernel {
@@ -71,6 +73,7 @@ HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* 
     }
     sqlite3_busy_timeout(db_, 2000);
     HRESULT hr = Exec(kSchema, error);
+    if (SUCCEEDED(hr)) hr = AddStationColumn(error);
     if (FAILED(hr)) {
         Close();
         return hr;
@@ -78,10 +81,22 @@ HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* 
     return S_OK;
 }
 
+// Catalogues written before stations were counted get the column with 0;
+// a new import of such a cell counts them.
+HRESULT ChartCatalogue::AddStationColumn(std::string* error) {
+    Statement st(db_, "SELECT 1 FROM pragma_table_info('datasets') WHERE name = 'tide_stations'");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    if (sqlite3_step(st.get()) == SQLITE_ROW) return S_OK;
+    return Exec("ALTER TABLE datasets ADD COLUMN tide_stations INTEGER NOT NULL DEFAULT 0", error);
+}
+
 HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
     Statement st(db_, "SELECT header, status, store_file, store_size, source, usage_band, compilation_scale, "
-                      "west, south, east, north, object_count FROM datasets ORDER BY cell_name");
+                      "west, south, east, north, object_count, tide_stations FROM datasets ORDER BY cell_name");
     if (!st) {
         if (error) *error = SqlError(db_, "catalogue");
         return KERNEL_E_CORRUPT;
@@ -100,6 +115,7 @@ HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* e
         e.storeSize = static_cast<uint64_t>(sqlite3_column_int64(st.get(), 3));
         text = sqlite3_column_text(st.get(), 4);
         e.source = text ? reinterpret_cast<const char*>(text) : "";
+        e.info.tideStations = static_cast<uint32_t>(std::max(0, sqlite3_column_int(st.get(), 12)));
         entries.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE) {
@@ -115,8 +131,8 @@ HRESULT ChartCatalogue::Put(const CatalogueEntry& e, std::string* error) {
     Statement st(db_,
                  "INSERT OR REPLACE INTO datasets (id, cell_name, header, compilation_scale, usage_band, edition, "
                  "update_number, issue_date, update_date, producer, west, south, east, north, object_count, status, "
-                 "store_file, store_size, source) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
-                 "?15, ?16, ?17, ?18, ?19)");
+                 "store_file, store_size, source, tide_stations) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                 "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
     if (!st) {
         if (error) *error = SqlError(db_, "catalogue");
         return KERNEL_E_CORRUPT;
@@ -144,6 +160,7 @@ HRESULT ChartCatalogue::Put(const CatalogueEntry& e, std::string* error) {
     sqlite3_bind_text(s, 17, e.storeFile.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(s, 18, static_cast<sqlite3_int64>(e.storeSize));
     sqlite3_bind_text(s, 19, e.source.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 20, e.info.tideStations);
     if (sqlite3_step(s) != SQLITE_DONE) {
         if (error) *error = SqlError(db_, "catalogue write");
         return KERNEL_E_IO;

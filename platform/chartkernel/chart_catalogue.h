@@ -43,6 +43,7 @@ public:
 
 private:
     HRESULT Exec(const char* sql, std::string* error);
+    HRESULT AddStationColumn(std::string* error);
     sqlite3* db_ = nullptr;
 };
 

@@ -128,6 +128,7 @@ struct DataSetInfo {
     int32_t type = 0;               // 0 S-57 base cell
     GeoRect cover;                  // bounds of the data coverage
     uint32_t objectCount = 0;
+    uint32_t tideStations = 0;      // tide and stream stations (catalogue only, not in the header block)
 };
 
 struct CellData {

@@ -56,7 +56,7 @@ public:
     HRESULT Verify(uint32_t* bad) override;
     HRESULT ImportCellData(const CellData& cell, GUID* datasetId) override;
 
-    // ISupplementaryProducts (our databases offer none)
+    // ISupplementaryProducts (the tides layer, kTidesProduct, when stations are held)
     HRESULT ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) override;
     HRESULT GetCount(int32_t* count) override;
     HRESULT GetTitle(int32_t code, std::string* title) override;
@@ -73,6 +73,7 @@ public:
     std::vector<DataSetInfo> Snapshot();
     bool FindInfo(const GUID& id, DataSetInfo* out);
     std::string Name();
+    bool HoldsTideStations();
     // Objects of usable cells meeting the rectangle (most detailed cells
     // first); with a test, only those it accepts.
     template <class Test>

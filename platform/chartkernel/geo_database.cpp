@@ -7,6 +7,7 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/tide_calculators.h"
 
 namespace chartkernel {
 
@@ -426,6 +427,8 @@ HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
     DataSetInfo& info = cell->info;
     info.id = DataSetIdFromCellName(info.cellName);
     info.objectCount = static_cast<uint32_t>(cell->features.size());
+    info.tideStations = 0;
+    for (const Feature& f : cell->features) info.tideStations += IsTideOrStreamClass(f.classCode) ? 1 : 0;
     info.status = 0;
     uint8_t nameBytes[16];
     GuidToBytes(info.id, nameBytes);
@@ -567,20 +570,50 @@ HRESULT GeoDatabase::Verify(uint32_t* bad) {
     return count ? S_FALSE : S_OK;
 }
 
+// The one supplementary product our databases can hold: the tides layer,
+// offered while a cell holds tide or stream stations. It is always shown.
+bool GeoDatabase::HoldsTideStations() {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (const auto& e : entries_)
+        if (e.info.tideStations > 0) return true;
+    return false;
+}
 HRESULT GeoDatabase::ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) {
     if (!count || (maxCount > 0 && !codes)) return E_POINTER;
     *count = 0;
+    if (maxCount > 0 && HoldsTideStations()) {
+        codes[0] = kTidesProduct;
+        *count = 1;
+    }
     return S_OK;
 }
 HRESULT GeoDatabase::GetCount(int32_t* count) {
     if (!count) return E_POINTER;
-    *count = 0;
+    *count = HoldsTideStations() ? 1 : 0;
     return S_OK;
 }
-HRESULT GeoDatabase::GetTitle(int32_t, std::string* title) { return title ? E_INVALIDARG : E_POINTER; }
-HRESULT GeoDatabase::GetDescription(int32_t, std::string* text) { return text ? E_INVALIDARG : E_POINTER; }
-HRESULT GeoDatabase::Switch(int32_t, int32_t, int32_t) { return E_INVALIDARG; }
-HRESULT GeoDatabase::GetState(int32_t, int32_t* stateFlags) { return stateFlags ? E_INVALIDARG : E_POINTER; }
+HRESULT GeoDatabase::GetTitle(int32_t code, std::string* title) {
+    if (!title) return E_POINTER;
+    if (code != kTidesProduct || !HoldsTideStations()) return E_INVALIDARG;
+    *title = "Tides";
+    return S_OK;
+}
+HRESULT GeoDatabase::GetDescription(int32_t code, std::string* text) {
+    if (!text) return E_POINTER;
+    if (code != kTidesProduct || !HoldsTideStations()) return E_INVALIDARG;
+    *text = "Tide and tidal stream stations of the charts.";
+    return S_OK;
+}
+HRESULT GeoDatabase::Switch(int32_t code, int32_t on, int32_t) {
+    // The layer cannot be switched off: the stations are part of the charts.
+    return code == kTidesProduct && HoldsTideStations() && on ? S_OK : E_INVALIDARG;
+}
+HRESULT GeoDatabase::GetState(int32_t code, int32_t* stateFlags) {
+    if (!stateFlags) return E_POINTER;
+    if (code != kTidesProduct || !HoldsTideStations()) return E_INVALIDARG;
+    *stateFlags = 1;
+    return S_OK;
+}
 
 HRESULT GeoDatabase::SetProperty(int32_t id, const Variant& value) {
     if (id == dbprop::kExtraScale) return E_ACCESSDENIED;

@@ -428,9 +428,6 @@ HRESULT ObjectIterator::Clone(IGeoObjectIterator** out) {
 
 // ---- Dataset iterator -------------------------------------------------------
 
-namespace {
-constexpr int32_t kTidesProduct = 183;
-}  // namespace
 
 DataSetIterator::DataSetIterator(GeoDatabase* db, std::vector<DataSetInfo> all) : db_(db), all_(std::move(all)) {
     Select();
@@ -444,11 +441,7 @@ void DataSetIterator::Select() {
         // products are not held.
         DataSetInfo tides;
         if (product_ == kTidesProduct) {
-            CellDataPtr cell;
-            if (FAILED(db_->LoadCell(d.id, &cell)) || !cell) continue;
-            bool any = false;
-            for (const Feature& f : cell->features) any = any || IsTideOrStreamClass(f.classCode);
-            if (!any) continue;
+            if (d.tideStations == 0) continue;
             tides = d;
             tides.type = kTidesProduct;
         } else if (product_ > 0) {

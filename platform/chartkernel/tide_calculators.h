@@ -22,6 +22,10 @@ constexpr int32_t kTimeZoneAttribute = 54017;
 
 bool IsTideOrStreamClass(int32_t code);
 
+// The supplementary product code of the tides layer: the datasets that hold
+// tide or stream stations.
+constexpr int32_t kTidesProduct = 183;
+
 // One high or low water, as GetHighLowWaters writes it (40 bytes,
 // little-endian): year at 0, month at 4, day at 8 (int32), hours of the day
 // at 16 (double), height in metres at 24 (double), high-water flag at 33.

@@ -1,4 +1,7 @@
 #include <cstring>
+#include <filesystem>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,43 @@ TEST_F(TideCalculators, TidesLayerListsOnlyCellsWithStations) {
     std::memcpy(&kind, block.data() + header::kType, 4);
     EXPECT_EQ(kind, 183);
     EXPECT_EQ(Stations().size(), 3u);
+}
+
+// The database offers the tides layer as its supplementary product while a
+// cell holds stations; a catalogue from before stations were counted opens
+// and offers it again once the cell is imported anew.
+TEST_F(TideCalculators, TidesProductFollowsTheStationsHeld) {
+    auto offered = [&] {
+        ComPtr<ISupplementaryProducts> products;
+        EXPECT_EQ(db_.As(&products), S_OK);
+        int32_t codes[4] = {0}, count = -1, state = 0;
+        EXPECT_EQ(products->ListCodes(4, codes, &count), S_OK);
+        if (count != 1) return false;
+        std::string title;
+        EXPECT_EQ(products->GetTitle(codes[0], &title), S_OK);
+        EXPECT_EQ(products->GetState(codes[0], &state), S_OK);
+        return codes[0] == 183 && title == "Tides" && state == 1;
+    };
+    EXPECT_TRUE(offered());
+
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    db_->Close();
+    sqlite3* sql = nullptr;
+    ASSERT_EQ(sqlite3_open((std::filesystem::path(folder) / "catalogue.db").string().c_str(), &sql), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(sql, "ALTER TABLE datasets DROP COLUMN tide_stations", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(sql);
+    ASSERT_EQ(db_->Open("T"), S_OK) << db_->LastError();
+    uint32_t count = 0;
+    db_->GetDataSetCount(&count);
+    EXPECT_EQ(count, 2u);
+    EXPECT_FALSE(offered());
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(db_.As(&import), S_OK);
+    ASSERT_EQ(import->ImportCellData(TidesCell(), nullptr), S_OK);
+    EXPECT_TRUE(offered());
+    ASSERT_EQ(import->RemoveDataSet(DataSetIdFromCellName("US5TIDE1")), S_OK);
+    EXPECT_FALSE(offered());
 }
 
 TEST_F(TideCalculators, HeightInUtcAndInStationTime) {
