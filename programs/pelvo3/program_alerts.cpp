@@ -6,6 +6,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/sound/wave_file.h"
 #include "sensors/input_hooks.h"
+#include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/targets/target_handlers.h"
@@ -17,11 +18,36 @@ namespace {
 
 constexpr int kMonitorPortFunction = 30;
 constexpr int kMonitorIndicationOn = 37;
+constexpr int kAisSensor = 11;
 
 // The running instance the monitor thread's sound links reach; changed
 // only under its lock, so a link never sees an instance being torn down.
 std::mutex runningLock;
 ProgramAlerts* running = nullptr;
+
+enum LostTargets { kLostRadar1, kLostRadar2, kLostAis };
+
+// A lost sensor's targets stay on the chart marked lost until they age out.
+void MarkTargetsLost(LostTargets which) {
+    for (Arpa_typ& t : targetTable) {
+        if (t.slotInUse == -1) continue;
+        bool match = false;
+        switch (which) {
+            case kLostRadar1: match = t.kind <= 2 && t.slotInUse < 3000; break;
+            case kLostRadar2: match = t.kind <= 2 && t.slotInUse >= 3000; break;
+            case kLostAis: match = t.kind >= 4 && t.kind <= 7; break;
+        }
+        if (match) t.status = 'L';
+    }
+}
+
+// A lost position source no longer counts as a fix.
+void ForgetPositionFix(int position) {
+    if (position < 0 || position > 1) return;
+    sensors::PositionSource& p = sensors::ownShip.positionSource[position];
+    p.quality = 0;
+    p.navStatus = ' ';
+}
 
 }  // namespace
 
@@ -91,6 +117,9 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     hooks.restartWarningSoundTimer = [this] {
         if (monitor_) monitor_->RestartWarningSoundTimer();
     };
+    hooks.positionLost = [](int position) { ForgetPositionFix(position); };
+    hooks.markRadarTargetsLost = [](int radar) { MarkTargetsLost(radar == 2 ? kLostRadar2 : kLostRadar1); };
+    hooks.markAisTargetsLost = [] { MarkTargetsLost(kLostAis); };
 
     const auto& values = settingsfile::settingsFileValues;
     manager_ = std::make_unique<alerts::AlarmManager>(values.alerts.alarm_legacy_mode, std::move(hooks),
@@ -150,7 +179,11 @@ sensors::output::MonitorSoundSettings ProgramAlerts::SoundSettings() const {
 void ProgramAlerts::InstallHooks() {
     alerts::AlarmManager* m = manager_.get();
     sensors::InputHooks& h = sensors::Hooks();
-    h.setSensorStatus = [m](int id, int present) { m->SetSensorStatus(id, present != 0); };
+    h.setSensorStatus = [m](int id, int present) {
+        m->SetSensorStatus(id, present != 0);
+        // AIS data seen once makes a later silence of the AIS input an alert.
+        if (id == kAisSensor && present) m->program.aisReceived = true;
+    };
     h.getSensorStatus = [m](int id) { return m->GetSensorStatus(id); };
     h.raiseAlert = [m](int key, int code, const std::string& text) { m->RaiseAlert(key, code, text); };
     h.clearAlert = [m](int key, int code) { return m->ClearAlert(key, code) != 0; };

@@ -67,6 +67,18 @@ alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record) {
     return r;
 }
 
+void MarkFailedCheck(DangerCheckStatus status, std::vector<alerts::DangerObject>& areas) {
+    if (status != DangerCheckStatus::Failed && status != DangerCheckStatus::NotRun) return;
+    const auto isFailure = [](const alerts::DangerObject& d) {
+        return d.objectClass == alerts::kCheckFailureClass || d.objectClass == alerts::kCheckFailureTooManyClass;
+    };
+    if (std::any_of(areas.begin(), areas.end(), isFailure)) return;
+    alerts::DangerObject marker;
+    marker.objectId = GuidBytes(CheckFailureMarkerGuid());
+    marker.objectClass = alerts::kCheckFailureClass;
+    areas.push_back(marker);
+}
+
 int32_t LookAheadSeconds(int index) { return ByIndex(kLookAheadSeconds, index); }
 double ZoneHalfWidthNm(int index) { return ByIndex(kHalfWidthNm, index); }
 
@@ -144,18 +156,7 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
     areas.reserve(second.size() + 1);
     for (const TDangerObject& r : first) contour.push_back(ToAlertDanger(r));
     for (const TDangerObject& r : second) areas.push_back(ToAlertDanger(r));
-    // A check that did not run through is never taken for a clean one.
-    const auto status = static_cast<DangerCheckStatus>(lastStatus_.load());
-    const bool failed = status == DangerCheckStatus::Failed || status == DangerCheckStatus::NotRun;
-    const auto isFailure = [](const alerts::DangerObject& d) {
-        return d.objectClass == alerts::kCheckFailureClass || d.objectClass == alerts::kCheckFailureTooManyClass;
-    };
-    if (failed && std::none_of(areas.begin(), areas.end(), isFailure)) {
-        alerts::DangerObject marker;
-        marker.objectId = GuidBytes(CheckFailureMarkerGuid());
-        marker.objectClass = alerts::kCheckFailureClass;
-        areas.push_back(marker);
-    }
+    MarkFailedCheck(static_cast<DangerCheckStatus>(lastStatus_.load()), areas);
 
     if (manager) {
         alerts::ChartCheckContext context;
