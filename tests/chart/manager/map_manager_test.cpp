@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <fstream>
 
 #include "chart/manager/debug_output.h"
@@ -13,6 +15,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
+#include "platform/chartkernel/chart_fixture.h"
+#include "platform/tide/harmonics.h"
 #include "platform/win/registry.h"
 #include "recording_view.h"
 #include "support/temp_dir.h"
@@ -368,6 +372,130 @@ TEST_F(ManagerTest, SupplementaryProductsAreSwitchedAndRemembered) {
     win::IniFile ini(dir.path() / "Supplementary.ini");
     EXPECT_EQ(ini.ReadString("ENC+", "229", ""), "0");
     EXPECT_EQ(ini.ReadString("ENC+", "183", ""), "0");
+}
+
+TEST_F(ManagerTest, NearestTidePortOfTheDemoSet) {
+    CreateDatabase("World", true);
+    CreateDatabase("ENC+", true);
+    FakeDatabaseScope fake;
+    FakeSettings().products["World"] = {{183, 1}};
+    FakeSettings().products["ENC+"] = {{183, 1}};
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    view.chartTime = ck::OleDateFromCivil(2026, 7, 4, 18, 30);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+
+    // Ports come from the first database with tide data, but "World" is no
+    // chart product to ask for the station.
+    ASSERT_EQ(manager->AddBase("World"), 1);
+    ASSERT_EQ(manager->TidePorts().size(), 1u);
+    EXPECT_TRUE(manager->HasTideData());
+    EXPECT_EQ(manager->TideDatabaseName(), "World");
+    const TMapTidePort port = manager->TidePorts()[0];
+    EXPECT_NE(port.lon, 0);
+    ck::GUID guid;
+    std::string name;
+    double result = 0;
+    EXPECT_EQ(manager->FindNearestTidePort(port.lon + 5000, port.lat - 5000, &guid, &name, &result), 0);
+    ck::ComPtr<ck::IGeoObject> station;
+    EXPECT_EQ(manager->GetTidePortObject(port.guid, station.Put()), 0);
+
+    ASSERT_EQ(manager->AddBase("ENC+"), 1);
+    EXPECT_EQ(manager->TidePorts().size(), 1u);  // loaded once
+    ASSERT_EQ(manager->GetTidePortObject(port.guid, station.Put()), 1);
+    int32_t cls = 0;
+    ASSERT_EQ(station->GetClass(&cls), ck::S_OK);
+    EXPECT_EQ(cls, ck::kTideStationClass);
+    EXPECT_EQ(manager->GetTidePortObject(ck::GUID{}, station.Put()), 0);
+    EXPECT_EQ(manager->FindNearestTidePort(port.lon, port.lat, nullptr, &name, &result), 0);
+
+    // The demo gauge is found; whether it is reported depends on prediction
+    // data for it in the installed harmonics file.
+    ASSERT_EQ(manager->GetTidePortObject(port.guid, station.Put()), 1);
+    ck::ComPtr<ck::ICMCLTidalHLW> direct;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_CMCLTides2, &direct), ck::S_OK);
+    direct->SetHeightMode(1);
+    direct->SetHighLowMode(1);
+    ASSERT_EQ(direct->SetDateTime(2026, 7, 4, 18.5), ck::S_OK);
+    ASSERT_EQ(direct->SetStation(station.Get()), ck::S_OK);
+    double expected = 0;
+    const bool predicts = direct->GetResult(&expected) == ck::S_OK;
+    const int32_t found = manager->FindNearestTidePort(port.lon + 5000, port.lat - 5000, &guid, &name, &result);
+    EXPECT_EQ(found, predicts ? 1 : 0);
+    if (found) {
+        EXPECT_EQ(name, "Viker");
+        EXPECT_EQ(guid, port.guid);
+        EXPECT_NEAR(result, expected, 1e-9);
+    }
+}
+
+// Tide stations of a cell of their own: one the harmonics file knows, a
+// second at the same place under another name, and one without data.
+ck::CellData TideStationsCell() {
+    ck::CellData cell;
+    cell.info.cellName = "US5TIDE1";
+    cell.info.compilationScale = 20000;
+    cell.info.usageBand = 5;
+    cell.info.edition = 1;
+    cell.info.issueDate = cell.info.updateDate = 20260101;
+    for (const auto& [name, lat, lon] : {std::tuple{"Seattle", 47.6026, -122.3393},
+                                        std::tuple{"Seattle pier", 47.6026, -122.3393},
+                                        std::tuple{"Mid Atlantic", 0.0, -30.0}}) {
+        ck::Feature f = ck::testing::PointAt(ck::kTideStationClass, "T_HMON", lat, lon);
+        f.attributes = {ck::testing::TextAttr(ck::attr::OBJNAM, name)};
+        cell.features.push_back(f);
+    }
+    return cell;
+}
+
+TEST_F(ManagerTest, NearestTidePortPredictsForTheChartTime) {
+    CreateDatabase("ENC+");
+    {
+        ck::ComPtr<ck::IGeoDatabase> db;
+        ASSERT_EQ(ck::CreateInstance(ck::CLSID_GeoDatabase, &db), ck::S_OK);
+        ASSERT_EQ(db->Open("ENC+"), ck::S_OK);
+        ck::ComPtr<ck::IGeoDatabaseImport> import;
+        ASSERT_EQ(db.As(&import), ck::S_OK);
+        ASSERT_EQ(import->ImportCellData(TideStationsCell(), nullptr), ck::S_OK);
+    }
+    FakeDatabaseScope fake;
+    FakeSettings().products["ENC+"] = {{183, 1}};
+    ASSERT_EQ(manager->Init(""), 1);
+    RecordingView view(27);
+    view.chartTime = ck::OleDateFromCivil(2026, 7, 4, 18, 30);
+    ASSERT_EQ(manager->AddView(&view, nullptr), 1);
+    ASSERT_EQ(manager->AddBase("ENC+"), 1);
+    ASSERT_EQ(manager->TidePorts().size(), 3u);
+    if (!tide::SharedHarmonicsFile(nullptr)) GTEST_SKIP() << "no tide harmonics file (xtide-data)";
+
+    const GeoPoint nearSeattle{deg2nrm(-122.30), deg2nrm(47.62)};
+    ck::GUID guid;
+    std::string name;
+    double result = 0;
+    // Two ports at the same place: the later one wins; it has no data of its
+    // own name and takes the nearby station's.
+    ASSERT_EQ(manager->FindNearestTidePort(nearSeattle.lon, nearSeattle.lat, &guid, &name, &result), 1);
+    EXPECT_EQ(name, "Seattle pier");
+    EXPECT_EQ(guid, manager->TidePorts()[1].guid);
+    ck::ComPtr<ck::IGeoObject> station;
+    ASSERT_EQ(manager->GetTidePortObject(manager->TidePorts()[0].guid, station.Put()), 1);
+    ck::ComPtr<ck::ICMCLTidalHLW> direct;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_CMCLTides2, &direct), ck::S_OK);
+    direct->SetHeightMode(1);
+    ASSERT_EQ(direct->SetDateTime(2026, 7, 4, 18.5), ck::S_OK);
+    ASSERT_EQ(direct->SetStation(station.Get()), ck::S_OK);
+    double expected = 0;
+    ASSERT_EQ(direct->GetResult(&expected), ck::S_OK) << direct->LastError();
+    EXPECT_NEAR(result, expected, 1e-9);
+
+    // Another chart time, another height.
+    view.chartTime = ck::OleDateFromCivil(2026, 7, 4, 21, 45);
+    double later = 0;
+    ASSERT_EQ(manager->FindNearestTidePort(nearSeattle.lon, nearSeattle.lat, &guid, &name, &later), 1);
+    EXPECT_GT(std::fabs(later - result), 1e-3);
+
+    // The nearest port has no prediction data: nothing is reported.
+    EXPECT_EQ(manager->FindNearestTidePort(deg2nrm(-30.1), deg2nrm(0.1), &guid, &name, &result), 0);
 }
 
 TEST_F(ManagerTest, AttachAndDetachViews) {

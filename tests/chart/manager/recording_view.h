@@ -21,6 +21,7 @@ public:
     int32_t displayCategory = -1;
     TMapViewInitialValues defaults;
     bool backgroundDraw = false;
+    double chartTime = 0.0;
 
     int32_t ViewId() const override { return id_; }
     bool IsReady() const override { return ready_; }
@@ -89,6 +90,7 @@ public:
         return 5;
     }
     chartkernel::IUnknown* MainPresentation() const override { return main; }
+    double ChartTime() const override { return chartTime; }
 
     bool Called(const std::string& name) const {
         for (const std::string& c : calls)
