@@ -29,6 +29,7 @@
 #include "chart/view/map_view_initial_values.h"
 #include "chart/view/scale_levels.h"
 #include "chart/view/map_legend_data.h"
+#include "chart/view/update_review.h"
 #include "chart/manager/map_view_link.h"
 #include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
@@ -355,6 +356,17 @@ public:
     // ---- update review and overlay hooks --------------------------------------
     void SetUpdateReview(uint8_t on, const double* startDate, uint8_t openEnded, const double* endDate);
     bool UpdateReviewOn() const { return reviewOn_; }
+    double ReviewStart() const { return reviewStart_; }
+    double ReviewEnd() const { return reviewEnd_; }
+    bool ReviewHasEnd() const { return reviewHasEnd_; }
+    // The updated objects among the cells drawn in this pass (drawn: the
+    // pass's portrayed objects) and the previous versions of the changed ones.
+    int32_t CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVersions* previous,
+                                   const std::vector<chartkernel::DrawnObject>& drawn);
+    // Draws them highlighted through the presentation into the pass.
+    void DrawReviewedUpdates(chartkernel::IUnknown* presentation, chartkernel::GeoCanvas* canvas,
+                             const chartkernel::CMDispParams& pass, const TMapReviewedList& list,
+                             const TMapPreviousVersions& previous);
     void SetDisplayTimes(double first, double second);
     void SetRadarOverlay(int32_t on);
     bool RadarOverlay() const { return radarOverlay_; }

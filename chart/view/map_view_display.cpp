@@ -113,8 +113,8 @@ void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
     SetKernelProperty(125, Variant::I4(0));
     SetKernelProperty(130, Variant::I4(1));
     SetKernelProperty(123, Variant::I4(presentationName == "S52" || presentationName.empty() ? 1 : 0));
-    SetKernelProperty(13, Variant::R8(displayTime1_));
-    SetKernelProperty(63, Variant::R8(displayTime2_));
+    SetKernelProperty(13, Variant::Date(displayTime1_));
+    SetKernelProperty(63, Variant::Date(displayTime2_));
     SetKernelProperty(69, Variant::I4(displayFlags_[3] ? 1 : 0));
     SetKernelProperty(70, Variant::I4(0));
     SetKernelProperty(dispprop::kPalette, Variant::UI4(static_cast<uint32_t>(kernelPalette_)));
@@ -258,22 +258,3 @@ void MapView::SetDisplayFlags(const uint8_t* flags) {
     EndUpdate(false);
 }
 
-// ---- update review and display times --------------------------------------------------
-
-void MapView::SetUpdateReview(uint8_t on, const double* startDate, uint8_t openEnded, const double* endDate) {
-    BeginUpdate();
-    reviewOn_ = on != 0;
-    if (startDate) reviewStart_ = *startDate;
-    reviewHasEnd_ = openEnded == 0;
-    if (endDate) reviewEnd_ = *endDate;
-    EndUpdate(false);
-}
-
-void MapView::SetDisplayTimes(double first, double second) {
-    BeginUpdate();
-    displayTime1_ = first;
-    displayTime2_ = second;
-    SetKernelProperty(13, Variant::R8(first));
-    SetKernelProperty(63, Variant::R8(second));
-    EndUpdate(false);
-}

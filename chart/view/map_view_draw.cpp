@@ -282,6 +282,18 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                           PositionText().c_str(), static_cast<int>(init.scale));
             Log(0, text);
         }
+        // 10. Update review: the updated objects of the cells just portrayed.
+        if (reviewOn_ && second && canvas->draw) {
+            try {
+                TMapReviewedList reviewed;
+                TMapPreviousVersions previous;
+                CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().objects());
+                if (!reviewed.empty() || !previous.empty())
+                    DrawReviewedUpdates(second.Get(), canvas, pass.params, reviewed, previous);
+            } catch (...) {
+                Log(0, "<MapView->BackgroundDraw> Update review exception");
+            }
+        }
         // 11. What was drawn, for the danger highlights.
         if (canvas->draw) {
             try {
