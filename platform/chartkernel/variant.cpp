@@ -61,6 +61,13 @@ Variant Variant::Bytes(std::vector<uint8_t> v) {
     r.bytes_ = std::move(v);
     return r;
 }
+
+Variant Variant::SignedBytes(std::vector<uint8_t> v) {
+    Variant r;
+    r.vt_ = VT_ARRAY | VT_I1;
+    r.bytes_ = std::move(v);
+    return r;
+}
 Variant Variant::UInt32Array(const std::vector<uint32_t>& v) {
     Variant r;
     r.vt_ = VT_ARRAY | VT_UI4;

@@ -45,6 +45,8 @@ public:
     static Variant Text(std::string v);
     // VT_ARRAY | VT_UI1.
     static Variant Bytes(std::vector<uint8_t> v);
+    // VT_ARRAY | VT_I1 (a block of raw bytes as callers pass regions).
+    static Variant SignedBytes(std::vector<uint8_t> v);
     // VT_ARRAY | VT_UI4 (held as little-endian bytes).
     static Variant UInt32Array(const std::vector<uint32_t>& v);
     // VT_ARRAY | VT_I4.

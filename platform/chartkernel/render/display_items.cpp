@@ -341,6 +341,25 @@ void DisplayItems::AddDatabase(IUnknown* database) {
     databases_.emplace_back(database);
 }
 
+void DisplayItems::LimitTo(size_t first, const QPainterPath& region) {
+    int16_t whole = -1;
+    std::vector<std::pair<int16_t, int16_t>> narrowed;  // existing clip -> clip within the region
+    for (size_t i = first; i < items_.size(); ++i) {
+        DisplayItem& item = items_[i];
+        if (item.clip < 0) {
+            if (whole < 0) whole = AddClip(region);
+            item.clip = whole;
+            continue;
+        }
+        auto it = std::find_if(narrowed.begin(), narrowed.end(), [&](const auto& p) { return p.first == item.clip; });
+        if (it == narrowed.end()) {
+            const int16_t clip = AddClip(clips_[static_cast<size_t>(item.clip)].intersected(region));
+            it = narrowed.insert(narrowed.end(), {item.clip, clip});
+        }
+        item.clip = it->second;
+    }
+}
+
 int16_t DisplayItems::AddClip(QPainterPath visible) {
     if (clips_.size() >= 32000) return -1;
     clips_.push_back(std::move(visible));

@@ -95,6 +95,8 @@ public:
     // A region items may be limited to (scene pixels): where a less detailed
     // cell may show because no more detailed one covers it. -1 when full.
     int16_t AddClip(QPainterPath visible);
+    // Limits the items from index `first` on to the region as well.
+    void LimitTo(size_t first, const QPainterPath& region);
     void Add(DisplayItem item);
     // Moves every item of another list here (objects and clips follow).
     void TakeFrom(DisplayItems& other);

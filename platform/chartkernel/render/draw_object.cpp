@@ -2,6 +2,7 @@
 // painted with the draw-stage events, and the record of what was drawn.
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -29,7 +30,31 @@ private:
     std::set<GUID> objects_;
 };
 
-class GeoDrawObject final : public ObjectBase<GeoDrawObject, IGeoDraw, IGeoProperties, IDrawnObjects> {
+// An RGNDATA block as a path of its rectangles; false when the header or
+// the rectangle count does not fit the block.
+bool RegionPathOf(const std::vector<uint8_t>& data, QPainterPath* out) {
+    constexpr size_t kHeader = 32, kRect = 16;
+    if (data.size() < kHeader) return false;
+    auto i32 = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, data.data() + at, 4);
+        return v;
+    };
+    const uint32_t count = static_cast<uint32_t>(i32(8));
+    if (i32(0) != static_cast<int32_t>(kHeader) || count > (data.size() - kHeader) / kRect) return false;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (uint32_t r = 0; r < count; ++r) {
+        const size_t at = kHeader + r * kRect;
+        const int32_t left = i32(at), top = i32(at + 4), right = i32(at + 8), bottom = i32(at + 12);
+        if (right > left && bottom > top) path.addRect(QRectF(left, top, right - left, bottom - top));
+    }
+    *out = path;
+    return true;
+}
+
+class GeoDrawObject final
+    : public ObjectBase<GeoDrawObject, IGeoDraw, IGeoProperties, IDrawnObjects, IDataSetClip> {
 public:
     explicit GeoDrawObject(std::atomic<int>* libraryScheme) : scheme_(libraryScheme) {}
 
@@ -91,6 +116,48 @@ public:
     }
     DisplayItems& PendingItems() override { return pending_; }
 
+    // The data-set clip.
+    HRESULT GetEntry(IUnknown* database, const GUID& dataSet, DataSetClipEntry* out) override {
+        if (!out) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        out->dataSet = dataSet;
+        out->regionData.clear();
+        auto it = clips_.find({DatabaseTag(database), dataSet});
+        if (it == clips_.end()) return S_FALSE;
+        out->regionData = it->second.data;
+        return S_OK;
+    }
+    HRESULT PutEntry(IUnknown* database, const DataSetClipEntry* entry) override {
+        if (!entry) return E_POINTER;
+        const Variant data = Variant::SignedBytes(entry->regionData);
+        return SetEntry(database, entry->dataSet, entry->regionData.empty() ? nullptr : &data);
+    }
+    HRESULT SetEntry(IUnknown* database, const GUID& dataSet, const Variant* regionData) override {
+        if (!database) return E_POINTER;
+        const std::pair<uintptr_t, GUID> key{DatabaseTag(database), dataSet};
+        if (!regionData || regionData->IsEmpty() || (regionData->IsArray() && regionData->ByteArray().empty())) {
+            std::lock_guard lock(mutex_);
+            clips_.erase(key);
+            return S_OK;
+        }
+        const uint16_t vt = regionData->Type();
+        if (vt != (VT_ARRAY | VT_I1) && vt != (VT_ARRAY | VT_UI1)) return DISP_E_TYPEMISMATCH;
+        Clip clip;
+        clip.data = regionData->ByteArray();
+        if (!RegionPathOf(clip.data, &clip.path)) return E_INVALIDARG;
+        std::lock_guard lock(mutex_);
+        clips_[key] = std::move(clip);
+        return S_OK;
+    }
+    bool DataSetClipPath(uintptr_t database, const GUID& dataSet, QPainterPath* out) override {
+        std::lock_guard lock(mutex_);
+        if (clips_.empty()) return false;
+        auto it = clips_.find({database, dataSet});
+        if (it == clips_.end()) return false;
+        if (out) *out = it->second.path;
+        return true;
+    }
+
     // Drawing properties of the view (anchor point, own-ship region ...),
     // kept for whoever asks.
     HRESULT SetProperty(int32_t id, const Variant& value) override {
@@ -128,17 +195,31 @@ private:
         uint32_t cookie;
         ComPtr<IGeoDrawEvents> sink;
     };
+    struct Clip {
+        std::vector<uint8_t> data;
+        QPainterPath path;
+    };
     std::mutex mutex_;
     std::atomic<int>* scheme_;
     std::vector<Sink> sinks_;
     uint32_t lastCookie_ = 0;
     std::map<int32_t, Variant> properties_;
+    std::map<std::pair<uintptr_t, GUID>, Clip> clips_;
     // Used by the one thread that draws with this object.
     DisplayItems pending_;
     std::set<GUID> drawn_;
 };
 
 }  // namespace
+
+uintptr_t DatabaseTag(IUnknown* database) {
+    if (!database) return 0;
+    IUnknown* identity = nullptr;
+    if (FAILED(database->QueryInterface(IUnknown::kIID, reinterpret_cast<void**>(&identity))) || !identity)
+        return reinterpret_cast<uintptr_t>(database);
+    identity->Release();
+    return reinterpret_cast<uintptr_t>(identity);
+}
 
 namespace draw_support {
 

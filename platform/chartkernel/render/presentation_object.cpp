@@ -164,9 +164,16 @@ HRESULT PresentationObject::drawObject(IGeoObject* object, GeoCanvas* canvas, co
     FeaturePortrayer portrayer(*scene, SettingsOf(params));
     const DrawnObject drawn{feature->guid, dataSet, feature->classCode, 0};
     DisplayItems& out = canvas->draw->PendingItems();
+    const size_t first = out.items().size();
     const bool done = highlight_.load() ? portrayer.PortrayHighlight(*feature, drawn, out)
                                         : portrayer.Portray(*feature, drawn, out);
     if (!highlight_.load()) portrayer.Finish(out);
+    // A data-set clip set by the caller limits the object to its region.
+    ComPtr<IGeoDatabase> database;
+    QPainterPath region;
+    if (SUCCEEDED(object->GetDatabase(database.Put())) &&
+        canvas->draw->DataSetClipPath(DatabaseTag(database.Get()), dataSet, &region))
+        out.LimitTo(first, region);
     return done ? S_OK : S_FALSE;
 }
 

@@ -226,9 +226,44 @@ public:
 
     // Direct access for the presentations (the drawing thread's own object).
     virtual DisplayItems& PendingItems() = 0;
+    // The region (scene pixels) the objects of a data set are limited to,
+    // when an entry of the data-set clip is set for the pair.
+    virtual bool DataSetClipPath(uintptr_t database, const GUID& dataSet, QPainterPath* out) = 0;
 
 protected:
     ~IGeoDraw() = default;
+};
+
+// The tag a database is known by in drawing: its identity as IUnknown.
+uintptr_t DatabaseTag(IUnknown* database);
+
+// One entry of the data-set clip: the data set and its region as RGNDATA
+// bytes (32-byte header, rectangle count at 8, then left, top, right,
+// bottom of each rectangle as int32, device pixels).
+struct DataSetClipEntry {
+    GUID dataSet;
+    std::vector<uint8_t> regionData;
+};
+
+// The drawing object's data-set clip (asked of IGeoDraw): while an entry is
+// set for a (database, data set) pair, objects of that data set drawn
+// through a presentation are limited to the entry's region. Callers set an
+// entry around a drawing and put the previous one back afterwards.
+class IDataSetClip : public IUnknown {
+public:
+    static constexpr GUID kIID{0x7F78AC01, 0x4714, 0x4F12, {0xA7, 0xAC, 0x55, 0x10, 0xAF, 0xF6, 0x9D, 0xB1}};
+    // 3: the pair's entry; S_FALSE with an empty region when none is set.
+    virtual HRESULT GetEntry(IUnknown* database, const GUID& dataSet, DataSetClipEntry* out) = 0;
+    // 4: puts an entry (as GetEntry gave it) back for its data set.
+    virtual HRESULT PutEntry(IUnknown* database, const DataSetClipEntry* entry) = 0;
+    CHARTKERNEL_RESERVED_SLOT(5)
+    // 6: sets the pair's region from RGNDATA bytes in a one-dimensional byte
+    // array (VT_ARRAY | VT_I1 or VT_UI1); null or empty clears the entry.
+    // E_INVALIDARG for a block whose header or counts do not fit.
+    virtual HRESULT SetEntry(IUnknown* database, const GUID& dataSet, const Variant* regionData) = 0;
+
+protected:
+    ~IDataSetClip() = default;
 };
 
 // Which objects a pass portrayed.

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -77,7 +79,7 @@ double shareOfArea(const QImage& image, const Feature& f, Rgb colour) {
 }
 
 class DemoChart : public ::testing::Test {
-protected:
+public:  // the drawing helpers below use the fixture's database and library
     void SetUp() override {
         const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
         if (!std::filesystem::exists(root / "CATALOG.031")) GTEST_SKIP() << "demo exchange set not built: " << root;
@@ -238,33 +240,37 @@ TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
     }
 }
 
-// A danger found by a check, drawn through the presentation with its
-// highlight switch on: a ring in the danger highlight colour round it.
-TEST_F(DemoChart, HighlightedObjectIsRingedInTheDangerHighlightColour) {
+// The demo's wreck, drawn alone through the presentation with its highlight
+// switch on; `before` runs on the drawing object first. Returns the pixels
+// in the danger highlight colour on a line through the wreck.
+int highlightRing(DemoChart& t, const std::function<void(IGeoDraw*, IGeoObject*)>& before = {}) {
     std::vector<CellDataPtr> cells;
-    draw(0, &cells);
-    ASSERT_FALSE(cells.empty());
+    t.draw(0, &cells);
+    EXPECT_FALSE(cells.empty());
+    if (cells.empty()) return -1;
     const Feature* wreck = nullptr;
     for (const Feature& f : cells.back()->features)
         if (f.classCode == objclass::WRECKS) wreck = &f;
-    ASSERT_NE(wreck, nullptr);
+    EXPECT_NE(wreck, nullptr);
+    if (!wreck) return -1;
     ComPtr<IGeoObject> object;
-    ASSERT_EQ(db_->GetObject(wreck->guid, object.Put()), S_OK);
+    EXPECT_EQ(t.db_->GetObject(wreck->guid, object.Put()), S_OK);
 
     ComPtr<IUnknown> unknown;
-    library_->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, unknown.Put());
+    t.library_->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, unknown.Put());
     ComPtr<IGeoPresentation> presentation;
-    ASSERT_EQ(unknown.As(&presentation), S_OK);
+    EXPECT_EQ(unknown.As(&presentation), S_OK);
     ComPtr<IGeoProperties> properties;
-    ASSERT_EQ(unknown.As(&properties), S_OK);
-    ASSERT_EQ(properties->SetProperty(5, Variant::I4(1)), S_OK);
+    EXPECT_EQ(unknown.As(&properties), S_OK);
+    EXPECT_EQ(properties->SetProperty(5, Variant::I4(1)), S_OK);
 
     ComPtr<IGeoProjection> projection;
     CreateGeoProjection(projection.Put());
     const TGeoProjectionInit init = demoView();
     projection->SetInit(&init);
     ComPtr<IGeoDraw> drawObject;
-    library_->GetDrawObject(drawObject.Put());
+    t.library_->GetDrawObject(drawObject.Put());
+    if (before) before(drawObject.Get(), object.Get());
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -282,12 +288,80 @@ TEST_F(DemoChart, HighlightedObjectIsRingedInTheDangerHighlightColour) {
     EXPECT_EQ(drawObject->Finish(), S_OK);
     painter.end();
     properties->SetProperty(5, Variant::I4(0));
+    EXPECT_EQ(presentation->DrawObject(nullptr, &canvas, nullptr), E_INVALIDARG);
 
     const QPointF c = pixelOf(wreck->points.front());
     int ring = 0;
     for (int dx = -20; dx <= 20; ++dx) ring += at(image, c + QPointF(dx, 0)) == SchemeColour(0, Colour::DNGHL);
-    EXPECT_GE(ring, 2);
-    EXPECT_EQ(presentation->DrawObject(nullptr, &canvas, nullptr), E_INVALIDARG);
+    return ring;
+}
+
+// A danger found by a check, drawn through the presentation with its
+// highlight switch on: a ring in the danger highlight colour round it.
+TEST_F(DemoChart, HighlightedObjectIsRingedInTheDangerHighlightColour) {
+    EXPECT_GE(highlightRing(*this), 2);
+}
+
+// RGNDATA of one rectangle (device pixels).
+std::vector<uint8_t> RegionData(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t count = 1) {
+    std::vector<uint8_t> data(32 + 16, 0);
+    const int32_t header[] = {32, 1, count, 16, left, top, right, bottom};
+    std::memcpy(data.data(), header, sizeof header);
+    const int32_t rect[] = {left, top, right, bottom};
+    std::memcpy(data.data() + 32, rect, sizeof rect);
+    return data;
+}
+
+// The drawing object's data-set clip limits an object of that data set to
+// the region; entries read back, put back and clear as the callers use them.
+TEST_F(DemoChart, DataSetClipLimitsObjectsOfItsDataSet) {
+    struct Case {
+        const char* what;
+        bool clipAway;    // region away from the wreck
+        bool otherSet;    // the entry names another data set
+        int expectRingAtLeast, expectRingAtMost;
+    } cases[] = {
+        {"region elsewhere", true, false, 0, 0},
+        {"region over the whole view", false, false, 2, 41},
+        {"entry of another data set", true, true, 2, 41},
+    };
+    for (const Case& c : cases) {
+        const int ring = highlightRing(*this, [&](IGeoDraw* draw, IGeoObject* object) {
+            ComPtr<IDataSetClip> clip;
+            ASSERT_EQ(ComPtr<IGeoDraw>(draw).As(&clip), S_OK);
+            GUID dataSet;
+            ASSERT_EQ(object->GetDataSetId(&dataSet), S_OK);
+            if (c.otherSet) dataSet = DataSetIdFromCellName("XX5OTHER");
+            const Variant region = Variant::SignedBytes(c.clipAway ? RegionData(0, 0, 10, 10)
+                                                                   : RegionData(0, 0, kWidth, kHeight));
+            ASSERT_EQ(clip->SetEntry(db_.Get(), dataSet, &region), S_OK);
+        });
+        EXPECT_GE(ring, c.expectRingAtLeast) << c.what;
+        EXPECT_LE(ring, c.expectRingAtMost) << c.what;
+    }
+
+    ComPtr<IGeoDraw> draw;
+    library_->GetDrawObject(draw.Put());
+    ComPtr<IDataSetClip> clip;
+    ASSERT_EQ(draw.As(&clip), S_OK);
+    const GUID cell = DataSetIdFromCellName("AA5PELV1");
+    DataSetClipEntry previous;
+    EXPECT_EQ(clip->GetEntry(db_.Get(), cell, &previous), S_FALSE);
+    EXPECT_TRUE(previous.regionData.empty());
+    const Variant region = Variant::SignedBytes(RegionData(1, 2, 3, 4));
+    ASSERT_EQ(clip->SetEntry(db_.Get(), cell, &region), S_OK);
+    DataSetClipEntry now;
+    ASSERT_EQ(clip->GetEntry(db_.Get(), cell, &now), S_OK);
+    EXPECT_EQ(now.regionData, region.ByteArray());
+    EXPECT_EQ(clip->PutEntry(db_.Get(), &previous), S_OK);  // back to none
+    EXPECT_EQ(clip->GetEntry(db_.Get(), cell, &now), S_FALSE);
+    // Blocks whose counts do not fit are refused.
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(8, 0), RegionData(0, 0, 1, 1, 2),
+                                            RegionData(0, 0, 1, 1, -1)}) {
+        const Variant v = Variant::SignedBytes(bad);
+        EXPECT_EQ(clip->SetEntry(db_.Get(), cell, &v), E_INVALIDARG);
+    }
+    EXPECT_EQ(clip->SetEntry(db_.Get(), cell, nullptr), S_OK);
 }
 
 // The view's per-object filter (its object-class filter) leaves objects out
