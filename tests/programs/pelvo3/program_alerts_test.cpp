@@ -210,6 +210,23 @@ TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledg
     EXPECT_EQ(manager.Stats().acnRefused, refusedBefore + 1);
     EXPECT_TRUE(FindAlert(kLostPosition1)->acknowledged);
 
+    // The alert system's heartbeat keeps its link watchdog running; a
+    // heartbeat with a status that does not exist is refused and counted.
+    ASSERT_TRUE(alertPort_.Send(Sentence("$BAHBT,30.0,A,1")));
+    for (int i = 0; i < 300 && manager.GetSensorStatus(20) == 0; ++i) {
+        runtime_.Tick100ms();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(manager.GetSensorStatus(20), 1);
+    EXPECT_GT(sensorTimeouts[kTimeoutAlertHeartbeat], 0);
+    const uint64_t hbtRefusedBefore = manager.Stats().hbtRefused;
+    ASSERT_TRUE(alertPort_.Send(Sentence("$BAHBT,30.0,X,2")));
+    for (int i = 0; i < 300 && manager.Stats().hbtRefused == hbtRefusedBefore; ++i) {
+        runtime_.Tick100ms();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(manager.Stats().hbtRefused, hbtRefusedBefore + 1);
+
     // The sensor comes back: the alert is rectified, and being acknowledged
     // it leaves the list with its final ALF.
     ASSERT_TRUE(gpsPort_.Send(Sentence("$GPGGA,120003.00,5854.008,N,01039.703,E,1,08,0.9,10.0,M,45.0,M,,")));
