@@ -7,6 +7,8 @@
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/update_list_cache.h"
 #include "platform/chartkernel/kernel_factory.h"
+#include "platform/win/ini_file.h"
+#include "platform/win/program_folder.h"
 
 namespace ck = chartkernel;
 
@@ -45,6 +47,7 @@ void MapManager::Progress(const std::string& text) {
 int32_t MapManager::Init(const std::string& startDatabase) {
     Log("<MapManager::Init> Starting");
     try {
+        cRoutesDatabaseName_ = win::IniFile(win::ProgramPath("\\CRoutes.ini")).ReadString("Config", "use_database", "");
         if (!startDatabase.empty() && AddBase(startDatabase) == 0) throw std::runtime_error("start database");
         LoadSymbolizations();
         if (ck::FAILED(ck::CreateInstance(ck::CLSID_CMCLTides2, &tideHeight_)) || !tideHeight_)

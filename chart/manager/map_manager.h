@@ -5,6 +5,7 @@
 // each database and keeps every attached chart view supplied with all of it.
 // All calls run on the main thread; the manager has no lock.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,11 @@ public:
 
     // Set by the owner after construction and before Init.
     MapManagerCallback callback = nullptr;
+    // The route generator binds itself to the C-Routes database (its name
+    // and raw database) as that database opens; unset while there is none.
+    std::function<void(const std::string& name, chartkernel::IGeoDatabase* rawDatabase)> bindRouteGenerator;
+    // "use_database" of [Config] in CRoutes.ini, read by Init.
+    const std::string& CRoutesDatabaseName() const { return cRoutesDatabaseName_; }
 
     // Log line to the callback (kind 0) and to the debug output.
     void Log(const std::string& text, int32_t value = 0);

@@ -184,6 +184,19 @@ int32_t MapManager::AddBase(const std::string& name) {
         }
     }
 
+    // The route generator works on the configured database, or on a chart
+    // product when none is configured.
+    try {
+        const TMapGeoDatabase* r = FindDatabase(opened);
+        const bool routes = cRoutesDatabaseName_.empty() ? IsChartProductBase(opened) && r && r->rawDatabase
+                                                         : opened == cRoutesDatabaseName_;
+        if (routes) {
+            Progress("C-Routes Info");
+            if (bindRouteGenerator && r) bindRouteGenerator(opened, r->rawDatabase.Get());
+        }
+    } catch (...) {
+    }
+
     try {
         SetColourScheme(colourScheme_, true);
     } catch (...) {

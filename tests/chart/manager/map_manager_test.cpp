@@ -498,6 +498,38 @@ TEST_F(ManagerTest, NearestTidePortPredictsForTheChartTime) {
     EXPECT_EQ(manager->FindNearestTidePort(deg2nrm(-30.1), deg2nrm(0.1), &guid, &name, &result), 0);
 }
 
+TEST_F(ManagerTest, RouteGeneratorIsBoundToItsDatabase) {
+    CreateDatabase("Demo");
+    CreateDatabase("ENC+");
+    std::vector<std::string> bound;
+    auto bind = [&](const std::string& name, ck::IGeoDatabase* raw) {
+        EXPECT_TRUE(raw);
+        bound.push_back(name);
+    };
+    // None configured: the chart products.
+    manager->bindRouteGenerator = bind;
+    ASSERT_EQ(manager->Init(""), 1);
+    EXPECT_EQ(manager->CRoutesDatabaseName(), "");
+    ASSERT_EQ(manager->AddBase("Demo"), 1);
+    EXPECT_FALSE(Progressed("C-Routes Info"));
+    ASSERT_EQ(manager->AddBase("ENC+"), 1);
+    EXPECT_TRUE(Progressed("C-Routes Info"));
+    EXPECT_EQ(bound, std::vector<std::string>{"ENC+"});
+    manager->UnInit();
+
+    {
+        win::IniFile ini(dir.path() / "CRoutes.ini");
+        ini.WriteString("Config", "use_database", "Demo");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    bound.clear();
+    ASSERT_EQ(manager->Init(""), 1);
+    EXPECT_EQ(manager->CRoutesDatabaseName(), "Demo");
+    ASSERT_EQ(manager->AddBase("ENC+"), 1);
+    ASSERT_EQ(manager->AddBase("Demo"), 1);
+    EXPECT_EQ(bound, std::vector<std::string>{"Demo"});
+}
+
 TEST_F(ManagerTest, AttachAndDetachViews) {
     CreateDatabase("Demo");
     ASSERT_EQ(manager->Init(""), 1);
