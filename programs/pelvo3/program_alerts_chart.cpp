@@ -124,9 +124,10 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
 
 void ChartAlertCheck::Detach() {
     if (!view_) return;
+    // The view keeps the checks plugged in (its drawing thread may be in
+    // them and its release stops them); they stop checking and reporting.
     checks_->SetReportHook(nullptr);
     checks_->OwnShip().StopWorker();
-    if (view_->DangerPlugin() == checks_.get()) view_->SetDangerPlugin(nullptr);
     checks_.reset();
     view_ = nullptr;
     published_.store(false);

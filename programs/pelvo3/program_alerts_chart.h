@@ -61,7 +61,7 @@ public:
     // settings and starts the own-ship worker. False, with the reason, when
     // the view is not ready or the check objects could not be made.
     bool Attach(MapView& view, std::string* why, int32_t intervalMs = kIntervalMs);
-    // Stops the worker and unplugs; safe to call twice.
+    // Stops the own-ship worker and the reports; safe to call twice.
     void Detach();
     bool attached() const { return view_ != nullptr; }
 

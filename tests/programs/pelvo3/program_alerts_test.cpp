@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "alerts/alarm_manager.h"
+#include "chart/dangers/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/sound/sound_sink.h"
@@ -309,9 +310,12 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     windows.alertList().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_alert_list.png"));
     windows.routeCheck().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_own_ship_results.png"));
 
-    // Stopped, the program leaves the view without its check.
+    // Stopped, the program leaves the view with its check halted.
     runtime_.Stop();
-    EXPECT_EQ(chart.View()->DangerPlugin(), nullptr);
+    EXPECT_FALSE(runtime_.chartAlerts().attached());
+    auto* checks = dynamic_cast<MapViewDangerChecks*>(chart.View()->DangerPlugin());
+    ASSERT_NE(checks, nullptr);
+    EXPECT_FALSE(checks->OwnShip().WorkerRunning());
     chart.Stop();
 }
 
