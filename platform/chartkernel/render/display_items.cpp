@@ -326,6 +326,8 @@ void DisplayItems::Clear() {
     objects_.clear();
     clips_.clear();
     databases_.clear();
+    dataSets_.clear();
+    safetyContour_ = -1.0;
     sorted_ = true;
 }
 
@@ -381,6 +383,8 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
     objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
     for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
     for (const auto& d : other.databases_) AddDatabase(d.Get());
+    for (DrawnDataSet& d : other.dataSets_) dataSets_.push_back(std::move(d));
+    if (other.safetyContour_ >= 0) safetyContour_ = other.safetyContour_;
     for (DisplayItem& item : other.items_) {
         item.object += objectBase;
         if (item.clip >= 0) {

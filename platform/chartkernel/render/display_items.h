@@ -58,6 +58,14 @@ struct DrawnObject {
     uintptr_t database = 0;  // the database that holds it, as a tag
 };
 
+// A cell a pass drew: its database (tag as in DrawnObject), its id and the
+// scene pixels where it shows (its coverage less better cells drawn over it).
+struct DrawnDataSet {
+    uintptr_t database = 0;
+    GUID dataSet;
+    QPainterPath area;
+};
+
 struct DisplayItem {
     uint8_t priority = 0;  // 0..9
     uint8_t layer = 0;     // 0 fill, 1 line, 2 symbol, 3 text: order inside a priority
@@ -103,6 +111,12 @@ public:
 
     const std::vector<DisplayItem>& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }
+    // The cells drawn, in draw order (less detailed first).
+    void AddDataSet(DrawnDataSet dataSet) { dataSets_.push_back(std::move(dataSet)); }
+    const std::vector<DrawnDataSet>& dataSets() const { return dataSets_; }
+    // The safety contour the pass showed (metres); negative when none.
+    void SetSafetyContour(double metres) { safetyContour_ = metres; }
+    double safetyContour() const { return safetyContour_; }
     // The databases the objects came from (each once, first drawn first).
     void AddDatabase(IUnknown* database);
     const std::vector<ComPtr<IUnknown>>& databases() const { return databases_; }
@@ -125,6 +139,8 @@ private:
     std::vector<DrawnObject> objects_;
     std::vector<QPainterPath> clips_;
     std::vector<ComPtr<IUnknown>> databases_;
+    std::vector<DrawnDataSet> dataSets_;
+    double safetyContour_ = -1.0;
 };
 
 // Draws one item (used by Paint; exposed for legends and tests).

@@ -1,5 +1,7 @@
 // The kernel's display list: the items of one scene.
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -29,6 +31,51 @@ public:
         }
         return *fetched == count ? S_OK : S_FALSE;
     }
+    HRESULT GetDataSetCount(IUnknown* database, int32_t* count) override {
+        if (!count) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        *count = static_cast<int32_t>(drawnIds(database).size());
+        return S_OK;
+    }
+    HRESULT GetDataSets(IUnknown* database, int32_t count, GUID* ids, int32_t* fetched) override {
+        if (!fetched) return E_POINTER;
+        *fetched = 0;
+        if (count < 0) return E_INVALIDARG;
+        if (count > 0 && !ids) return E_POINTER;
+        std::lock_guard lock(mutex_);
+        const std::vector<GUID> drawn = drawnIds(database);
+        for (int32_t i = 0; i < count && static_cast<size_t>(i) < drawn.size(); ++i) {
+            ids[i] = drawn[static_cast<size_t>(i)];
+            ++*fetched;
+        }
+        return *fetched == static_cast<int32_t>(drawn.size()) ? S_OK : S_FALSE;
+    }
+    HRESULT GetDataSetAt(IUnknown* database, int32_t x, int32_t y, GUID* id) override {
+        if (!id) return E_POINTER;
+        *id = GUID_NULL;
+        std::lock_guard lock(mutex_);
+        const uintptr_t tag = tagOf(database);
+        if (!tag) return S_FALSE;
+        const QPointF at(x + 0.5, y + 0.5);
+        const auto& sets = items_.dataSets();
+        // Later cells are the more detailed ones.
+        for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+            if (it->database == tag && it->area.contains(at)) {
+                *id = it->dataSet;
+                return S_OK;
+            }
+        return S_FALSE;
+    }
+    HRESULT GetSafetyContour(IUnknown* database, const GUID& dataSet, Variant* out) override {
+        if (!out) return E_POINTER;
+        *out = Variant::R8(std::numeric_limits<double>::max());
+        std::lock_guard lock(mutex_);
+        const std::vector<GUID> drawn = drawnIds(database);
+        if (std::find(drawn.begin(), drawn.end(), dataSet) == drawn.end() || items_.safetyContour() < 0)
+            return S_FALSE;
+        *out = Variant::R8(items_.safetyContour());
+        return S_OK;
+    }
     HRESULT GetDataSetCoverage(IUnknown*, const GUID&, Variant* out) override {
         if (!out) return E_POINTER;
         *out = Variant::Bytes({0, 0, 0, 0});
@@ -55,6 +102,24 @@ public:
     DisplayItems& Items() override { return items_; }
 
 private:
+    // The tag the drawn objects carry for a database the caller names by any
+    // of its interfaces; 0 when the scene drew nothing of it.
+    uintptr_t tagOf(IUnknown* database) const {
+        const uintptr_t wanted = DatabaseTag(database);
+        if (!wanted) return 0;
+        for (const auto& d : items_.databases())
+            if (DatabaseTag(d.Get()) == wanted) return reinterpret_cast<uintptr_t>(d.Get());
+        return 0;
+    }
+    std::vector<GUID> drawnIds(IUnknown* database) const {
+        std::vector<GUID> ids;
+        const uintptr_t tag = tagOf(database);
+        if (!tag) return ids;
+        for (const DrawnDataSet& d : items_.dataSets())
+            if (d.database == tag && std::find(ids.begin(), ids.end(), d.dataSet) == ids.end()) ids.push_back(d.dataSet);
+        return ids;
+    }
+
     // Hit tests come from the window thread while the list is the front
     // scene's; the drawing thread fills only back-scene lists.
     std::mutex mutex_;

@@ -246,6 +246,11 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (!cell) continue;
             std::optional<QPainterPath> visible = VisiblePartOfCell(scene, order, at);
             if (visible && visible->isEmpty()) continue;  // wholly under better data
+            if (cross__GeoRect_GeoRect(cell->info.cover, scene.geoArea())) {
+                QPainterPath shown = CoverageOfCell(scene, *cell);
+                if (visible) shown = shown.intersected(*visible);
+                items.AddDataSet({q.database, cell->info.id, std::move(shown)});
+            }
             portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});
             for (const Feature& f : cell->features)
                 if (!q.filtered || q.passed.count(&f))
@@ -255,6 +260,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
     portrayer.Finish(items);
+    items.SetSafetyContour(portrayer.SafetyContourShown());
     return S_OK;
 }
 

@@ -168,17 +168,24 @@ public:
     // 4: up to count of them (each with a reference for the caller), in the
     // order they were first drawn; fetched says how many.
     virtual HRESULT GetDatabases(int32_t count, IUnknown** out, int32_t* fetched) = 0;
-    // 5: objects drawn within radius pixels of a scene pixel, topmost first.
-    virtual HRESULT HitTest(int32_t x, int32_t y, int32_t radius, std::vector<DrawnObject>* out) = 0;
-    virtual HRESULT GetCount(uint32_t* items) = 0;  // 6
-    CHARTKERNEL_RESERVED_SLOT(7)
+    // 5: how many cells of the database the scene drew.
+    virtual HRESULT GetDataSetCount(IUnknown* database, int32_t* count) = 0;
+    // 6: up to count of their ids, in draw order (less detailed first).
+    virtual HRESULT GetDataSets(IUnknown* database, int32_t count, GUID* ids, int32_t* fetched) = 0;
+    // 7: the id of the database's cell that shows at a scene pixel (the
+    // most detailed one there); S_FALSE and a null id when none.
+    virtual HRESULT GetDataSetAt(IUnknown* database, int32_t x, int32_t y, GUID* id) = 0;
     // 8: a data set's coverage as region data (VT_ARRAY|VT_UI1). This list
     // keeps none: the array holds a single zero word and the result is
     // S_FALSE, so callers take the coverage from the data set.
     virtual HRESULT GetDataSetCoverage(IUnknown* database, const GUID& dataSet, Variant* out) = 0;
-    CHARTKERNEL_RESERVED_SLOT(9)
-    CHARTKERNEL_RESERVED_SLOT(10)
-    CHARTKERNEL_RESERVED_SLOT(11)
+    // 9: the safety contour (VT_R8 metres) shown where the cell was drawn;
+    // the largest double with S_FALSE when the cell was not drawn or the
+    // scene shows no safety contour.
+    virtual HRESULT GetSafetyContour(IUnknown* database, const GUID& dataSet, Variant* out) = 0;
+    // 10: objects drawn within radius pixels of a scene pixel, topmost first.
+    virtual HRESULT HitTest(int32_t x, int32_t y, int32_t radius, std::vector<DrawnObject>* out) = 0;
+    virtual HRESULT GetCount(uint32_t* items) = 0;  // 11
     virtual HRESULT Clear() = 0;  // 12
 
     // Direct access for the drawing object (same thread as the pass).

@@ -38,9 +38,13 @@ inline constexpr RenderSlotRole kRenderSlotRoles[] = {
 
     {"IDisplayList", 3, "GetDatabaseCount"},
     {"IDisplayList", 4, "GetDatabases"},
-    {"IDisplayList", 5, "HitTest"},
-    {"IDisplayList", 6, "GetCount"},
+    {"IDisplayList", 5, "GetDataSetCount"},
+    {"IDisplayList", 6, "GetDataSets"},
+    {"IDisplayList", 7, "GetDataSetAt"},
     {"IDisplayList", 8, "GetDataSetCoverage"},
+    {"IDisplayList", 9, "GetSafetyContour"},
+    {"IDisplayList", 10, "HitTest"},
+    {"IDisplayList", 11, "GetCount"},
     {"IDisplayList", 12, "Clear"},
 
     {"IGeoDraw", 3, "Advise"},

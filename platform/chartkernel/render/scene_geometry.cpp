@@ -31,6 +31,20 @@ QPointF SceneGeometry::ToPixel(const GeoPoint& p) const {
 
 double SceneGeometry::pixelsPerMm() const { return projection_.init().pixelsPerMetreX / 1000.0; }
 
+QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellData& cell) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const auto& ring : cell.coverage) {
+        if (ring.size() < 3) continue;
+        QPolygonF polygon;
+        polygon.reserve(static_cast<qsizetype>(ring.size()));
+        for (const GeoPoint& p : ring) polygon << scene.ToPixel(p);
+        path.addPolygon(polygon);
+        path.closeSubpath();
+    }
+    return path;
+}
+
 std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
                                               size_t index) {
     if (index >= cells.size() || !cells[index]) return std::nullopt;

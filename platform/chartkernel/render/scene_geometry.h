@@ -46,6 +46,9 @@ private:
 // (an empty path when they cover all of it).
 std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells, size_t index);
 
+// A cell's data coverage in scene pixels (empty when it has none).
+QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellData& cell);
+
 // The device-to-pixel mapping of an image of the given size: centre origin
 // (width >> 1, height >> 1), y up.
 QTransform CentredDeviceTransform(int width, int height);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -187,6 +188,62 @@ TEST_F(DemoChart, DisplayListKnowsTheDatabaseDrawnFrom) {
     EXPECT_EQ(lastList_->GetDataSetCoverage(first.Get(), cells.front()->info.id, &coverage), S_FALSE);
     ASSERT_EQ(coverage.ByteArray().size(), 4u);
     EXPECT_EQ(coverage.ByteArray()[0], 0);
+}
+
+// The cells the scene drew, which one shows at a pixel and the safety
+// contour shown there: what the view needs for its scale state (overscale)
+// and its chart information.
+TEST_F(DemoChart, DisplayListNamesTheCellsDrawnAndTheOneAtAPixel) {
+    std::vector<CellDataPtr> cells;
+    draw(0, &cells);
+    ASSERT_EQ(cells.size(), 2u);
+    const CellData& approach = *cells.front();
+    const CellData& harbour = *cells.back();
+    ASSERT_EQ(harbour.info.cellName, "AA5PELV1");
+    IUnknown* database = db_.Get();
+
+    int32_t count = 0;
+    ASSERT_EQ(lastList_->GetDataSetCount(database, &count), S_OK);
+    EXPECT_EQ(count, 2);
+    GUID ids[3];
+    int32_t fetched = 0;
+    EXPECT_EQ(lastList_->GetDataSets(database, 3, ids, &fetched), S_OK);
+    ASSERT_EQ(fetched, 2);
+    EXPECT_EQ(ids[0], approach.info.id);
+    EXPECT_EQ(ids[1], harbour.info.id);
+    EXPECT_EQ(lastList_->GetDataSets(database, 1, ids, &fetched), S_FALSE);  // room for one only
+    EXPECT_EQ(fetched, 1);
+
+    // Inside the harbour cell the harbour cell shows; west of it, the approach cell.
+    const GeoRect h = harbour.info.cover;
+    struct Probe {
+        GeoPoint at;
+        GUID expected;
+    } probes[] = {
+        {{h.west + (h.east - h.west) / 2, h.south + (h.north - h.south) / 2}, harbour.info.id},
+        {{h.west - (h.east - h.west) / 5, h.south + (h.north - h.south) / 2}, approach.info.id},
+    };
+    for (const Probe& p : probes) {
+        const QPointF px = pixelOf(p.at);
+        ASSERT_TRUE(QRectF(0, 0, kWidth, kHeight).contains(px));
+        GUID id;
+        ASSERT_EQ(lastList_->GetDataSetAt(database, static_cast<int32_t>(px.x()), static_cast<int32_t>(px.y()), &id),
+                  S_OK);
+        EXPECT_EQ(id, p.expected);
+    }
+    GUID none;
+    EXPECT_EQ(lastList_->GetDataSetAt(database, -500, -500, &none), S_FALSE);
+    ComPtr<IGeoDatabase> other;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &other), S_OK);
+    EXPECT_EQ(lastList_->GetDataSetCount(other.Get(), &count), S_OK);
+    EXPECT_EQ(count, 0);
+
+    // Safety contour asked for: 10 m, which the harbour cell has.
+    Variant contour;
+    ASSERT_EQ(lastList_->GetSafetyContour(database, harbour.info.id, &contour), S_OK);
+    EXPECT_EQ(contour.RealValue(), 10.0);
+    EXPECT_EQ(lastList_->GetSafetyContour(database, DataSetIdFromCellName("XX5NONE1"), &contour), S_FALSE);
+    EXPECT_EQ(contour.RealValue(), std::numeric_limits<double>::max());
 }
 
 TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
