@@ -121,7 +121,7 @@ UncoveredMargins FindUncoveredPointOfWindow(const QRect& client,
     while (!isWindowAt(x, y)) {
         x += steps[step][0];
         y += steps[step][1];
-        if (!inside(x, y) || (steps[step][0] == 0 && steps[step][1] == 0)) {
+        if (!inside(x, y)) {
             if (++step == 4) return {};
             x = cx;
             y = cy;
