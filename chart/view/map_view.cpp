@@ -193,6 +193,10 @@ void MapView::UnInit() {
     fitProjection_ = nullptr;
     canvasViewport_ = nullptr;
     drawViewport_ = nullptr;
+    {
+        ordan::util::cLock lock(queryLock_.get());
+        catalogue_ = nullptr;
+    }
     queryLock_.reset();
     sceneSwapLock_.reset();
     routeLegLock_.reset();
@@ -321,6 +325,13 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
         case 5: object = secondPresentation_.Get(); break;
         case 8: object = canvasProjection_.Get(); break;
         case 13: object = front_.displayList.Get(); break;
+        case 15: {
+            ordan::util::cLock lock(queryLock_.get());
+            if (!catalogue_) catalogue_ = CXChartCatalogue::Create();
+            catalogue_->AddRef();
+            *out = static_cast<IChartCatalogueCoverage*>(catalogue_.Get());
+            return S_OK;
+        }
         case 17: object = threadDraw_ ? static_cast<IUnknown*>(threadDraw_.Get()) : libraryDraw_.Get(); break;
         case 18: object = canvasViewport_.Get(); break;
         case 23: object = threadProjection_.Get(); break;

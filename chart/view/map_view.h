@@ -30,6 +30,7 @@
 #include "chart/view/scale_levels.h"
 #include "chart/view/map_legend_data.h"
 #include "chart/view/update_review.h"
+#include "chart/view/chart_catalogue_coverage.h"
 #include "chart/manager/map_view_link.h"
 #include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
@@ -572,6 +573,9 @@ private:
     uint8_t bandCacheSkip_ = 0;
     bool bandCacheHasPoint_ = false;
     GeoPoint bandCachePoint_{};
+
+    // the chart-catalogue coverage object (kind 15), made on first request, kept until UnInit
+    chartkernel::ComPtr<CXChartCatalogue> catalogue_;
 
     // locks made by Init
     std::unique_ptr<ordan::util::CritSection> queryLock_;

@@ -356,6 +356,25 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
             }
         }
     }
+    // 18. Chart boundaries of the catalogue's cells.
+    ComPtr<CXChartCatalogue> catalogue;
+    {
+        ordan::util::cLock lock(queryLock_.get());
+        catalogue = catalogue_;
+    }
+    if (catalogue) {
+        try {
+            auto colour = [&](size_t index) -> uint32_t {
+                const int16_t entry = index < colourMap_.size() ? colourMap_[index] : static_cast<int16_t>(index);
+                return palette_ && entry >= 0 && static_cast<size_t>(entry) < palette_->entries.size()
+                           ? palette_->entries[static_cast<size_t>(entry)]
+                           : 0;
+            };
+            catalogue->DrawBoundaries(dc, canvas->projection, canvas->viewport, colour(53), colour(2), colour(2));
+        } catch (...) {
+            Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception");
+        }
+    }
     // 19. The drawing object's pass ends.
     if (canvas->draw) canvas->draw->Finish();
     // 20. North arrow.

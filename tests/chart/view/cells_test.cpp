@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 #include "tests/chart/view/view_fixture.h"
 
@@ -228,6 +229,45 @@ TEST_F(DemoCells, SetViewTakesTheChartScaleForItsSpecialScales) {
     view.GetView(&s, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(s, 40000.0);
     view.UnInit();
+}
+
+}  // namespace
+}  // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+TEST_F(DemoCells, CatalogueCoverageObjectIsKeptAndDrawsTheCellBoundaries) {
+    MapView view;
+    Start(view, 60000);
+    IUnknown* first = nullptr;
+    IUnknown* second = nullptr;
+    ASSERT_EQ(view.GetKernelObject(15, &first), S_OK);
+    ASSERT_EQ(view.GetKernelObject(15, &second), S_OK);
+    EXPECT_EQ(first, second) << "made once";
+    ComPtr<IChartCatalogueCoverage> coverage;
+    ASSERT_EQ(first->QueryInterface(IChartCatalogueCoverage::kIID, reinterpret_cast<void**>(coverage.Put())), S_OK);
+    first->Release();
+    second->Release();
+
+    const QImage before = view.FrontSceneImage();
+    ASSERT_EQ(coverage->SetDatabase(demo_.db.Get()), S_OK);
+    view.Redraw();
+    Settle(view);
+    const QImage after = view.FrontSceneImage();
+    // The harbour cell's west edge (2.5 km west of the island).
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(view.GeoToScreenDeg(58.9, 10.7 - 2500.0 / (111319.49 * std::cos(58.9 * M_PI / 180.0)), &x, &y), 0);
+    const uint32_t outline = view.Palette()->entries[static_cast<size_t>(view.ColourMap()[53])];
+    const QColor expected(outline & 0xFF, (outline >> 8) & 0xFF, (outline >> 16) & 0xFF);
+    bool found = false;
+    for (int dx = -3; dx <= 3 && !found; ++dx)
+        found = (after.pixel(x + dx, y) & 0xFFFFFF) == (expected.rgb() & 0xFFFFFF) &&
+                (before.pixel(x + dx, y) & 0xFFFFFF) != (expected.rgb() & 0xFFFFFF);
+    EXPECT_TRUE(found) << "boundary drawn at " << x << "," << y;
+    view.UnInit();
+    EXPECT_EQ(view.GetKernelObject(15, &first), S_OK) << "a new one after UnInit";
+    first->Release();
 }
 
 }  // namespace
