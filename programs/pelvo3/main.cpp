@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
 
     ChartDisplay chart;
     std::string chartProblem;
-    if (!chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), *chartWidget, &chartProblem))
-        window.statusBar()->showMessage(QString::fromStdString(chartProblem));
+    const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), *chartWidget, &chartProblem);
+    if (!chartShown) window.statusBar()->showMessage(QString::fromStdString(chartProblem));
 
     ProgramRuntime runtime;
     RuntimeHost host;
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
     runtime.Start(host);
     // The anti-grounding check of the main chart feeds the chart-area alerts.
-    if (MapView* view = chart.View()) {
+    if (MapView* view = chart.View(); chartShown && view) {
         std::string why;
         if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
     }
