@@ -18,6 +18,7 @@
 // releases its kernel objects.
 
 #include <QImage>
+#include <QRectF>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,12 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "chart/view/light_description.h"
 #include "chart/view/map_view_initial_values.h"
 #include "chart/view/scale_levels.h"
 #include "chart/view/map_legend_data.h"
 #include "chart/view/update_review.h"
 #include "chart/view/chart_catalogue_coverage.h"
 #include "chart/manager/map_view_link.h"
+#include "chart/view/object_search.h"
 #include "chart/manager/view_scene.h"
 #include "chart/viewing_group.h"
 #include "platform/chartkernel/chart_kernel.h"
@@ -530,7 +533,7 @@ private:
     bool dangersShown_ = false;
     std::shared_ptr<MapViewOverlayHooks> overlayHooks_;
     float overlayFontScale_ = 1.0f;
-    MapViewMarkerPainter markerPainter_;
+    MapViewMarkerPainter markerPainter_ = &MapView::PaintSelectedObject;
 
     // own ship and danger checks
     GeoPoint ownShip_{};
@@ -584,4 +587,71 @@ private:
     std::unique_ptr<ordan::util::CritSection> routeLegLock_;
     std::unique_ptr<ordan::util::CritSection> routeResultLock_;
     std::unique_ptr<ordan::util::CritSection> routeDangerLock_;
+
+public:
+    // ---- object search, selection, selected-object marker, lights ------------------
+    // (map_view_search.cpp, map_view_marker.cpp, map_view_lights.cpp). Main thread.
+    // Objects the current display shows within radius pixels of the point. Plain
+    // mode (no station, no GUID list): references into out. Filter mode: the last
+    // tide station into station, piracy reports (class 58600) into guids.
+    chartkernel::HRESULT SearchObjects(const GeoPoint& point, int32_t radius, std::vector<goGUID>* out,
+                                       TideStationRef* station, std::vector<chartkernel::GUID>* guids,
+                                       chartkernel::IUnknown** drawnRecord, bool compilationScaleOnly);
+    // The objects under the point as a byte array of references (ObjectReferencesToBytes).
+    bool PickObjects(const GeoPoint& point, int32_t radius, chartkernel::Variant* out,
+                     chartkernel::IUnknown** drawnRecord = nullptr);
+    bool SearchObjectsAt(const GeoPoint& point, int32_t radius, TideStationRef* station,
+                         std::vector<chartkernel::GUID>* guids);
+    // Compilation scale of the M_CSCL object at the point (null: the view centre); 0 when none.
+    uint32_t GetCscaleAt(const GeoPoint* point = nullptr);
+    chartkernel::HRESULT FindDatasetAt(double lon, double lat, chartkernel::IUnknown** database,
+                                       chartkernel::GUID* dataSet);
+    // 1 when nothing changed, 0 when the view was moved or rescaled.
+    int32_t ShowObject(chartkernel::IGeoObject* object, bool show);
+    // SelectObject (MapViewLink): flag is the redraw flag, reserved the point list
+    // (const std::vector<uint32_t>* or null), reserved2 the notify flag; 1, or 0
+    // for a text that is no GUID.
+    int32_t SelectObjectById(const chartkernel::GUID& guid, bool redraw, const std::vector<uint32_t>* points);
+    int32_t GetObjectPosition(const char16_t* guidText, GeoPoint* position, int32_t* kind,
+                              chartkernel::IGeoObject** object);
+    const chartkernel::GUID& SelectedObject() const { return selectedObject_; }
+    const std::vector<uint32_t>& SelectedParts() const { return selectedParts_; }
+    // Told of a selection with its database's name (the manual-update editor).
+    using SelectionListener = std::function<void(const std::string& database, const chartkernel::GUID& object)>;
+    void SetSelectionListener(SelectionListener listener) { selectionListener_ = std::move(listener); }
+
+    void DrawSelectedObject(QPainter& dc, const ClientRect& rect, chartkernel::GeoCanvas* canvas);
+    chartkernel::HRESULT FindSelectedObject(const chartkernel::GUID& guid, chartkernel::IGeoObject** out);
+    void ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, chartkernel::IGeoDataSet* dataSet,
+                             chartkernel::GeoCanvas* canvas);
+    // ShowObjectInDatabase (MapViewLink): objectId is the data set's 16 identifier
+    // bytes, or the identifier as GUID text.
+
+    // Lights in (and with an enlargement factor other than 1 around) the window.
+    // records and positions have room for kMaxLightRecords each.
+    int32_t GetLights(TMapLightRecord* records, int32_t* recordCount, std::vector<std::string>* names,
+                      GeoPoint* positions, int32_t* nameCount, float enlargement);
+    static std::string FormatLightDescription(int32_t character, const std::string& signalGroup, double period,
+                                              double height, double range, uint16_t flags) {
+        return ::FormatLightDescription(character, signalGroup, period, height, range, flags);
+    }
+
+private:
+    // Objects the presentations show in a device rectangle: each query entry's
+    // objects are portrayed into a scratch drawing object and the portrayed
+    // objects that reach the probe (pixels; null: all) are handed to visit in
+    // entry order, topmost first. Objects of classes never portrayed (meta
+    // objects) that meet the geographic probe follow. visit returns false to stop.
+    struct VisibleObject {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
+        chartkernel::DrawnObject drawn;
+    };
+    chartkernel::HRESULT EnumerateVisibleObjects(int32_t mode, const chartkernel::PlaneRect& planeRect,
+                                                 const ClientRect& deviceRect, const QRectF* probe,
+                                                 const GeoRect* geoProbe, const char* who,
+                                                 const std::function<bool(const VisibleObject&)>& visit);
+    static void PaintSelectedObject(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas);
+    chartkernel::GUID selectedObject_{};
+    std::vector<uint32_t> selectedParts_;
+    SelectionListener selectionListener_;
 };

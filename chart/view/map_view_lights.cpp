@@ -1,0 +1,258 @@
+// The lights the display shows in (and around) the window: their names and
+// positions for the light list, and one record per light for the sector and
+// rhythm drawing. Runs on every timer tick while lights are shown, so every
+// count is bounded.
+
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+
+#include "chart/view/map_view.h"
+
+using namespace chartkernel;
+
+namespace {
+
+constexpr int32_t kLightsGroup = 27070;
+constexpr int32_t kMaxExamined = 10001;
+constexpr size_t kMaxStored = 1500;
+
+constexpr int32_t kAttrCatlit = 37;
+constexpr int32_t kAttrColour = 75;
+constexpr int32_t kAttrHeight = 95;
+constexpr int32_t kAttrLitchr = 107;
+constexpr int32_t kAttrSectr1 = 136;
+constexpr int32_t kAttrSectr2 = 137;
+constexpr int32_t kAttrSiggrp = 141;
+constexpr int32_t kAttrSigper = 142;
+constexpr int32_t kAttrStatus = 149;
+constexpr int32_t kAttrValnmr = 178;
+
+bool ReadText(IGeoObject* object, int32_t code, std::string* out) {
+    ComPtr<IGeoAttribute> attribute;
+    if (FAILED(object->GetAttribute(code, attribute.Put())) || !attribute) return false;
+    return SUCCEEDED(attribute->GetText(out));
+}
+
+double ReadDouble(IGeoObject* object, int32_t code) {
+    ComPtr<IGeoAttribute> attribute;
+    Variant value;
+    if (FAILED(object->GetAttribute(code, attribute.Put())) || !attribute || FAILED(attribute->GetValue(&value)))
+        return kLightAbsentValue;
+    double v = 0;
+    if (value.ToDouble(&v) && std::isfinite(v)) return v;
+    Variant real;
+    if (SUCCEEDED(value.ChangeType(VT_R8, &real)) && real.ToDouble(&v) && std::isfinite(v)) return v;
+    return kLightAbsentValue;
+}
+
+// A list attribute ("1,3") as its values; false when the light has none.
+bool ReadList(IGeoObject* object, int32_t code, std::vector<int32_t>* out) {
+    out->clear();
+    std::string text;
+    if (!ReadText(object, code, &text)) return false;
+    const char* p = text.c_str();
+    while (*p && out->size() < 64) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        if (v >= 0 && v <= 0xFFFF) out->push_back(static_cast<int32_t>(v));
+        p = end;
+    }
+    return !out->empty();
+}
+
+LightAttributes ReadLightAttributes(IGeoObject* object) {
+    LightAttributes a;
+    ReadList(object, kAttrColour, &a.colours);
+    std::vector<int32_t> character;
+    if (ReadList(object, kAttrLitchr, &character)) {
+        a.hasCharacter = true;
+        a.character = character.front();
+    }
+    ReadList(object, kAttrCatlit, &a.categories);
+    a.sector1 = ReadDouble(object, kAttrSectr1);
+    a.sector2 = ReadDouble(object, kAttrSectr2);
+    a.hasSignalGroup = ReadText(object, kAttrSiggrp, &a.signalGroup);
+    a.period = ReadDouble(object, kAttrSigper);
+    a.range = ReadDouble(object, kAttrValnmr);
+    a.height = ReadDouble(object, kAttrHeight);
+    ReadList(object, kAttrStatus, &a.status);
+    return a;
+}
+
+// The structure a light stands on: the named point object of another class
+// on the same spot of the same cell (the light's master).
+bool MasterName(IGeoDatabase* db, IGeoObject* light, const GeoPoint& at, std::string* name) {
+    GUID lightSet{}, lightId{};
+    if (FAILED(light->GetDataSetId(&lightSet)) || FAILED(light->GetGuid(&lightId))) return false;
+    ComPtr<IGeoObjectIterator> found;
+    if (FAILED(db->FindObjectsAt(at, 0, found.Put())) || !found) return false;
+    for (int guard = 0; guard < 256; ++guard) {
+        IGeoObject* raw = nullptr;
+        uint32_t fetched = 0;
+        if (found->Next(1, &raw, &fetched) != S_OK || fetched == 0) break;
+        ComPtr<IGeoObject> o = ComPtr<IGeoObject>::Adopt(raw);
+        int32_t code = 0, kind = 0;
+        GUID set{}, id{};
+        if (!o || FAILED(o->GetClass(&code)) || code == objclass::LIGHTS || FAILED(o->GetGeometryKind(&kind)) || kind != 1)
+            continue;
+        if (FAILED(o->GetDataSetId(&set)) || !(set == lightSet) || FAILED(o->GetGuid(&id)) || id == lightId) continue;
+        std::vector<uint8_t> bytes;
+        GeometrySummary summary;
+        if (FAILED(o->GetGeometry(&bytes)) || !ParseGeometrySummary(bytes, &summary) || summary.type != 1 ||
+            summary.point.lon != at.lon || summary.point.lat != at.lat)
+            continue;
+        std::string text;
+        if (ReadText(o.Get(), attr::OBJNAM, &text) && !text.empty()) {
+            *name = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::vector<std::string>* names,
+                           GeoPoint* positions, int32_t* nameCount, float enlargement) {
+    if (!window_ || !records || !recordCount || !names || !positions || !nameCount) return 0;
+    std::vector<TMapLightSector> stored;
+    stored.reserve(kMaxLightRecords);
+    *recordCount = 0;
+    *nameCount = 0;
+    names->clear();
+
+    if (!lightsFilter_) return 0;
+    {
+        ordan::util::cLock lock(viewingGroupLock_.get());
+        if (!viewingGroups_.IsOn(kLightsGroup, false)) return 0;
+    }
+    if (!presentation_ || !canvasProjection_) return 0;
+
+    // Search area: the window, grown along one diagonal towards own ship.
+    const ClientRect client = WindowClient();
+    ClientRect area{0, 0, client.Width(), client.Height()};
+    GeoRect visibleRect{};
+    bool haveVisible = false;
+    if (enlargement != 1.0f) {
+        haveVisible = GetVisibleGeoRect(&visibleRect);
+        if (ownShipSet_) {
+            double bearing = std::fmod(OwnShipBearing(), 360.0);
+            if (bearing < 0) bearing += 360.0;
+            const bool rising = (bearing >= 0 && bearing < 90) || (bearing >= 180 && bearing < 270);
+            // Corners of the diagonal: a from bottom-left or bottom-right, b the opposite top corner.
+            const int32_t ax = rising ? area.left : area.right, ay = area.bottom;
+            const int32_t bx = rising ? area.right : area.left, by = area.top;
+            GeoPoint a{}, b{};
+            if (ScreenToGeoPoint(ax, ay, &a) && ScreenToGeoPoint(bx, by, &b)) {
+                double length = 0, bearingAB = 0, bearingBA = 0, back = 0;
+                InvPosComputation(a, b, &length, &bearingAB);
+                InvPosComputation(b, a, &back, &bearingBA);
+                const double grow = (enlargement * length - length) * 0.5;
+                GeoPoint a2 = a, b2 = b;
+                DirPosComputation(a, &a2, bearingBA, grow);
+                DirPosComputation(b, &b2, bearingAB, grow);
+                int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                if (GeoPointToScreen(a2, &x1, &y1) && GeoPointToScreen(b2, &x2, &y2)) {
+                    area.left = std::min(x1, x2);
+                    area.right = std::max(x1, x2);
+                    area.top = std::min(y1, y2);
+                    area.bottom = std::max(y1, y2);
+                }
+            }
+        }
+    }
+    const int32_t w = area.right - area.left, h = area.bottom - area.top;
+    const ClientRect deviceRect{-(w / 2), -(h / 2), w / 2, h / 2};
+    const PlaneRect device{static_cast<double>(deviceRect.left), static_cast<double>(deviceRect.top),
+                           static_cast<double>(deviceRect.right), static_cast<double>(deviceRect.bottom)};
+    PlaneRect plane = device;
+    if (canvasViewport_) canvasViewport_->DeviceRectToPlane(&device, &plane);
+
+    int32_t examined = 0;
+    int32_t slot = 0;
+    GeoPoint lastNamed{0, 0};
+    bool failed = false;
+    HRESULT hr = S_OK;
+    try {
+        hr = EnumerateVisibleObjects(3, plane, deviceRect, nullptr, nullptr, "GetLights", [&](const VisibleObject& v) {
+            ComPtr<IGeoObject> object;
+            if (FAILED(v.database->GetObject(v.drawn.object, object.Put())) || !object) return true;
+            Variant status;
+            uint32_t bits = 0;
+            if (SUCCEEDED(object->GetProperty(0, &status)) && status.Type() == VT_UI4 && status.ToUInt32(&bits) &&
+                (bits & 3u))
+                return true;
+            if (++examined > kMaxExamined) return false;
+            if (!stored.empty() && stored.size() % kMaxLightRecords == 0) {
+                if (stored.size() >= kMaxStored) return false;
+                stored.reserve(stored.size() + kMaxLightRecords);
+            }
+            if (v.drawn.classCode != objclass::LIGHTS) return true;
+
+            TMapLightSector light;
+            std::vector<uint8_t> bytes;
+            GeometrySummary summary;
+            if (SUCCEEDED(object->GetGeometry(&bytes)) && ParseGeometrySummary(bytes, &summary) && summary.type == 1) {
+                light.lon = summary.point.lon;
+                light.lat = summary.point.lat;
+                light.visible = haveVisible ? (cross__GeoPoint_GeoRect(summary.point, visibleRect) ? 1 : 0) : 1;
+                int32_t x = 0, y = 0;
+                if (GeoPointToScreen(summary.point, &x, &y)) {
+                    light.screenX = x;
+                    light.screenY = y;
+                }
+            }
+            const GeoPoint at{light.lon, light.lat};
+            if (slot < kMaxLightRecords && (at.lon != lastNamed.lon || at.lat != lastNamed.lat)) {
+                std::string name;
+                if (!ReadText(object.Get(), attr::OBJNAM, &name) || name.empty()) {
+                    name.clear();
+                    MasterName(v.database.Get(), object.Get(), at, &name);
+                }
+                if (!name.empty()) {
+                    positions[slot] = at;
+                    lastNamed = at;
+                    if (light.visible) {
+                        names->push_back(name);
+                        ++slot;
+                        *nameCount = slot;
+                    }
+                }
+            }
+            FillLightSector(ReadLightAttributes(object.Get()), &light);
+            if (stored.size() < static_cast<size_t>(kMaxLightRecords) || light.visible) stored.push_back(light);
+            return true;
+        });
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        *recordCount = 0;
+        return 0;
+    }
+    if (FAILED(hr)) {
+        *recordCount = 0;
+        *nameCount = 0;
+        names->clear();
+        return 0;
+    }
+    const bool few = stored.size() < static_cast<size_t>(kMaxLightRecords);
+    int32_t count = 0;
+    for (const TMapLightSector& light : stored) {
+        if (count >= kMaxLightRecords) break;
+        if (!(few || light.visible) || light.character == kLightFlood) continue;
+        records[count++] = MakeLightRecord(light);
+    }
+    // A full list means lights were left out: none is better than a wrong list.
+    *recordCount = count == kMaxLightRecords ? 0 : count;
+    if (*nameCount == kMaxLightRecords) {
+        *nameCount = 0;
+        names->clear();
+    }
+    return 1;
+}
