@@ -645,6 +645,9 @@ private:
     struct VisibleObject {
         chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
         chartkernel::DrawnObject drawn;
+        // Whether the object's cell lies under a more detailed one at a point
+        // (for area searches, where the enumeration has no point of its own).
+        std::function<bool(const GeoPoint&)> coveredAt;
     };
     chartkernel::HRESULT EnumerateVisibleObjects(int32_t mode, const chartkernel::PlaneRect& planeRect,
                                                  const ClientRect& deviceRect, const QRectF* probe,

@@ -208,6 +208,8 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
                 }
             }
             const GeoPoint at{light.lon, light.lat};
+            // The same light of a less detailed cell under this one is not shown.
+            if (summary.type == 1 && v.coveredAt && v.coveredAt(at)) return true;
             if (slot < kMaxLightRecords && (at.lon != lastNamed.lon || at.lat != lastNamed.lat)) {
                 std::string name;
                 if (!ReadText(object.Get(), attr::OBJNAM, &name) || name.empty()) {

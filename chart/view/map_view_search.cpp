@@ -137,9 +137,7 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
                     if (order[i] && order[i]->info.id == id) return i;
                 return order.size();
             };
-            const GeoPoint at = geoProbe ? RectCentre(*geoProbe) : GeoPoint{};
-            auto hiddenAt = [&](const GUID& dataSet) {
-                if (!geoProbe) return false;
+            auto coveredAt = [&](const GUID& dataSet, const GeoPoint& at) {
                 const size_t index = cellIndex(dataSet);
                 if (index >= order.size()) return true;  // not a cell the display uses
                 for (size_t j = index + 1; j < order.size(); ++j)
@@ -147,14 +145,18 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
                         if (PointInRings(at, ring, {})) return true;
                 return false;
             };
+            const GeoPoint at = geoProbe ? RectCentre(*geoProbe) : GeoPoint{};
+            auto hiddenAt = [&](const GUID& dataSet) { return geoProbe && coveredAt(dataSet, at); };
 
             const DisplayItems& items = scratch->PendingItems();
             const std::vector<DrawnObject> hits =
                 probe ? items.HitTest(probe->center(), probe->width() / 2.0) : items.objects();
             for (const DrawnObject& hit : hits) {
                 if (hiddenAt(hit.dataSet)) continue;
-                VisibleObject object{databaseOf(hit.database), hit};
+                VisibleObject object{databaseOf(hit.database), hit, {}};
                 if (!object.database) continue;
+                if (!geoProbe)
+                    object.coveredAt = [&coveredAt, set = hit.dataSet](const GeoPoint& p) { return coveredAt(set, p); };
                 if (!visit(object)) {
                     stop = true;
                     break;
@@ -182,7 +184,7 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
                                 continue;
                             if (PortrayalOf(static_cast<uint16_t>(code)).rule != DrawRule::Hidden) continue;
                             if (hiddenAt(dataSet)) continue;
-                            VisibleObject object{db, DrawnObject{guid, dataSet, static_cast<uint16_t>(code), tag}};
+                            VisibleObject object{db, DrawnObject{guid, dataSet, static_cast<uint16_t>(code), tag}, {}};
                             if (!visit(object)) stop = true;
                         }
                     } while (more == S_OK && fetched > 0);
@@ -315,7 +317,7 @@ HRESULT MapView::FindDatasetAt(double lon, double lat, IUnknown** database, GUID
     std::vector<DrawnObject> hits;
     {
         ordan::util::cLock lock(queryLock_.get());
-        if (FAILED(list->HitTest(x, y, 0, &hits))) return kNothing;
+        if (FAILED(list->HitTest(x, y, 1, &hits))) return kNothing;
     }
     std::vector<TMapViewDatabase> records;
     {

@@ -1,0 +1,345 @@
+// Object search, selection, the selected-object marker, centring on a data
+// set and the light list over the demo chart set: the wreck, the lateral
+// buoys with their lights and the sector lighthouse "Pelvo fyr".
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "tests/chart/view/view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+using namespace chartkernel;
+
+// Demo chart positions: metres east and north of 58 54.000 N, 010 42.000 E.
+GeoPoint DemoPoint(double x, double y) {
+    const double phi = deg2rad(58.9);
+    const double perDegLat = 111132.954 - 559.822 * std::cos(2.0 * phi) + 1.175 * std::cos(4.0 * phi);
+    const double perDegLon = 111412.84 * std::cos(phi) - 93.5 * std::cos(3.0 * phi);
+    return DegPoint(58.9 + y / perDegLat, 10.7 + x / perDegLon);
+}
+const GeoPoint kWreck = DemoPoint(-2300.0, 450.0);
+const GeoPoint kLighthouse = DemoPoint(-430.0, 0.0);
+const GeoPoint kBuoyP3 = DemoPoint(-2000.0, 165.0);
+
+std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+class SearchDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!demo_.Open(&why)) GTEST_SKIP() << why;
+    }
+    // A main view centred on a demo position at a scale, drawn once.
+    void Start(MapView& view, FakeWindow& window, const GeoPoint& centre, double scale = 20000) {
+        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        TMapViewInitialValues values = DemoValues(scale);
+        values.centreLat = centre.lat;
+        values.centreLon = centre.lon;
+        values.displayFlagC = 0;
+        AttachView(view, demo_.db.Get(), values);
+        ASSERT_TRUE(WaitFor([&] { return view.SwapCount() >= 1; }));
+        Settle(view);
+        ShowCategory(view, 2);  // wrecks belong to "other"
+    }
+    // Display category 0 base, 1 standard, 2 all; takes effect with the next pass.
+    static void ShowCategory(MapView& view, int32_t category) {
+        view.SetDisplayCategory(category);
+        view.BeginUpdate();
+        view.EndUpdate(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Settle(view);
+    }
+    static void Settle(MapView& view) {
+        ASSERT_TRUE(WaitFor([&] {
+            const uint64_t p = view.PassCount();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            return !view.IsDrawing() && view.PassCount() == p;
+        }));
+    }
+    // Class codes of the objects a pick found, in order.
+    std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {
+        Variant picked;
+        std::vector<int32_t> classes;
+        if (!view.PickObjects(at, 10, &picked)) return classes;
+        std::vector<goGUID> found;
+        EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
+        for (const goGUID& r : found) {
+            ComPtr<IGeoObject> object;
+            int32_t code = -1;
+            if (r.database && SUCCEEDED(r.database->GetObject(r.guid, object.Put())) && object) object->GetClass(&code);
+            classes.push_back(code);
+        }
+        if (refs) *refs = std::move(found);
+        return classes;
+    }
+    GUID FindGuid(MapView& view, const GeoPoint& at, int32_t classCode) {
+        std::vector<goGUID> refs;
+        const std::vector<int32_t> classes = PickClasses(view, at, &refs);
+        for (size_t i = 0; i < classes.size(); ++i)
+            if (classes[i] == classCode) return refs[i].guid;
+        return GUID{};
+    }
+    static QImage PaintWindow(MapView& view, const FakeWindow& window) {
+        QImage image(window.width, window.height, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        view.Paint(&painter);
+        return image;
+    }
+
+    DemoDatabase demo_;
+};
+
+TEST_F(SearchDemo, PickFindsWhatTheDisplayShowsUnderThePoint) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoPoint(-1500.0, 0.0));
+
+    const std::vector<int32_t> atWreck = PickClasses(view, kWreck);
+    // One wreck: the copy of the less detailed cell under the harbour cell does not show.
+    EXPECT_EQ(std::count(atWreck.begin(), atWreck.end(), objclass::WRECKS), 1);
+    EXPECT_NE(std::find(atWreck.begin(), atWreck.end(), objclass::DEPARE), atWreck.end());
+
+    const std::vector<int32_t> atBuoy = PickClasses(view, kBuoyP3);
+    EXPECT_EQ(std::count(atBuoy.begin(), atBuoy.end(), objclass::BOYLAT), 1);
+    EXPECT_EQ(std::count(atBuoy.begin(), atBuoy.end(), objclass::LIGHTS), 1);
+    EXPECT_EQ(std::count(atBuoy.begin(), atBuoy.end(), objclass::WRECKS), 0);
+
+    // A radius of 0 leaves the output untouched; nothing under the point gives an empty value.
+    Variant untouched = Variant::I4(7);
+    EXPECT_FALSE(view.PickObjects(kWreck, 0, &untouched));
+    EXPECT_EQ(untouched, Variant::I4(7));
+    Variant nothing = Variant::I4(7);
+    EXPECT_FALSE(view.PickObjects(DegPoint(50.0, 0.0), 10, &nothing));
+    EXPECT_TRUE(nothing.IsEmpty());
+
+    // No compilation-scale object in the demo cells, and no station.
+    EXPECT_EQ(view.GetCscaleAt(&kWreck), 0u);
+    EXPECT_EQ(view.GetCscaleAt(), 0u);
+    TideStationRef station;
+    EXPECT_FALSE(view.SearchObjectsAt(kWreck, 10, &station, nullptr));
+    EXPECT_FALSE(view.SearchObjectsAt(kWreck, 0, &station, nullptr));
+}
+
+TEST_F(SearchDemo, SearchFollowsTheDisplayCategory) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoPoint(-1500.0, 0.0));
+    const std::vector<int32_t> standard = PickClasses(view, kBuoyP3);
+    ASSERT_EQ(std::count(standard.begin(), standard.end(), objclass::BOYLAT), 1);
+    // Display base: buoys are not shown, so they are not found either.
+    ShowCategory(view, 0);
+    const std::vector<int32_t> base = PickClasses(view, kBuoyP3);
+    EXPECT_EQ(std::count(base.begin(), base.end(), objclass::BOYLAT), 0);
+}
+
+TEST_F(SearchDemo, DatasetAtAPoint) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoPoint(-1500.0, 0.0));
+    IUnknown* database = nullptr;
+    GUID id{};
+    ASSERT_EQ(view.FindDatasetAt(nrm2deg(kWreck.lon), nrm2deg(kWreck.lat), &database, &id), S_OK);
+    ASSERT_NE(database, nullptr);
+    database->Release();
+    EXPECT_EQ(id, DataSetIdFromCellName("AA5PELV1"));
+    const GeoPoint approachOnly = DemoPoint(-3000.0, 1000.0);
+    ASSERT_EQ(view.FindDatasetAt(nrm2deg(approachOnly.lon), nrm2deg(approachOnly.lat), &database, &id), S_OK);
+    database->Release();
+    EXPECT_EQ(id, DataSetIdFromCellName("AA4PELV1"));
+    EXPECT_EQ(view.FindDatasetAt(10.0, 58.0, nullptr, &id), E_INVALIDARG);
+    EXPECT_EQ(view.FindDatasetAt(0.0, 50.0, &database, &id), static_cast<HRESULT>(0x80004002));
+}
+
+TEST_F(SearchDemo, SelectionRules) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoPoint(-1500.0, 0.0));
+    const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
+    ASSERT_FALSE(wreck.IsNull());
+    const std::u16string text = Utf16(GuidToString(wreck));
+
+    GeoPoint position{};
+    int32_t kind = -1;
+    ComPtr<IGeoObject> object;
+    ASSERT_EQ(view.GetObjectPosition(text.c_str(), &position, &kind, object.Put()), 1);
+    EXPECT_EQ(kind, 1);
+    EXPECT_NEAR(position.lon, kWreck.lon, 50);
+    EXPECT_NEAR(position.lat, kWreck.lat, 50);
+    EXPECT_TRUE(object);
+    EXPECT_EQ(view.GetObjectPosition(u"not a guid", &position, &kind, nullptr), 0);
+
+    EXPECT_EQ(view.SelectObject(nullptr, 1, nullptr, 0), 1);  // nothing selected: nothing to do
+    EXPECT_EQ(view.SelectObject(u"{bad}", 0, nullptr, 0), 0);
+    std::vector<std::string> told;
+    view.SetSelectionListener([&](const std::string& database, const GUID&) { told.push_back(database); });
+    EXPECT_EQ(view.SelectObject(text.c_str(), 0, nullptr, 1), 1);
+    EXPECT_EQ(view.SelectedObject(), wreck);
+    EXPECT_EQ(told, std::vector<std::string>{"Demo"});
+
+    // An empty text clears the selection without a new drawing pass.
+    Settle(view);
+    const uint64_t passes = view.PassCount();
+    EXPECT_EQ(view.SelectObject(u"", 1, nullptr, 0), 1);
+    EXPECT_TRUE(IsNullGuid(&view.SelectedObject()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(view.PassCount(), passes);
+
+    // An object no database holds is still selected.
+    const GUID unknown{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    const std::vector<uint32_t> parts{1, 2};
+    EXPECT_EQ(view.SelectObjectById(unknown, false, &parts), 1);
+    EXPECT_EQ(view.SelectedObject(), unknown);
+    EXPECT_EQ(view.SelectedParts(), parts);
+    EXPECT_EQ(view.SelectObject(nullptr, 0, nullptr, 0), 1);
+    EXPECT_TRUE(view.SelectedParts().empty());
+}
+
+TEST_F(SearchDemo, SelectingBringsThePointObjectIntoTheMiddleAtItsCellScale) {
+    FakeWindow window(800, 600);
+    window.margins = ClientRect{200, 0, 0, 0};  // a panel covers the left of the chart
+    MapView view;
+    Start(view, window, DemoPoint(-1500.0, 0.0));
+    const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
+    ASSERT_FALSE(wreck.IsNull());
+    ASSERT_EQ(view.SelectObjectById(wreck, true, nullptr), 1);
+    double scale = 0, rotation = 0;
+    int32_t lon = 0, lat = 0;
+    uint32_t dataScale = 0;
+    view.GetView(&scale, &lon, &lat, &rotation, &dataScale);
+    // A point object goes to the centre itself, covered margins or not.
+    EXPECT_NEAR(lon, kWreck.lon, 50);
+    EXPECT_NEAR(lat, kWreck.lat, 50);
+    EXPECT_DOUBLE_EQ(scale, 12000.0);
+}
+
+TEST_F(SearchDemo, MarkerIsDrawnAtPaintOnlyWhileSelected) {
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, kWreck, 12000);
+    const QImage plain = PaintWindow(view, window);
+    const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
+    ASSERT_FALSE(wreck.IsNull());
+    const uint64_t passes = view.PassCount();
+    ASSERT_EQ(view.SelectObjectById(wreck, false, nullptr), 1);
+    const QImage marked = PaintWindow(view, window);
+    EXPECT_EQ(view.PassCount(), passes);  // no drawing pass for a selection
+
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(view.GeoToScreen(kWreck.lat, kWreck.lon, &x, &y), 0);
+    int changedNear = 0, changedFar = 0;
+    for (int py = 0; py < plain.height(); ++py)
+        for (int px = 0; px < plain.width(); ++px) {
+            if (plain.pixel(px, py) == marked.pixel(px, py)) continue;
+            (std::abs(px - x) <= 40 && std::abs(py - y) <= 40 ? changedNear : changedFar)++;
+        }
+    EXPECT_GT(changedNear, 20);
+    EXPECT_EQ(changedFar, 0);
+
+    view.SelectObject(nullptr, 0, nullptr, 0);
+    EXPECT_EQ(PaintWindow(view, window), plain);
+}
+
+TEST_F(SearchDemo, CentringOnADataSetAtItsCompilationScale) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoPoint(-1500.0, 0.0));
+    const GUID harbour = DataSetIdFromCellName("AA5PELV1");
+    const std::string id(reinterpret_cast<const char*>(&harbour), sizeof harbour);
+    EXPECT_EQ(view.ShowObjectInDatabase("Demo", id), 1);  // no chart manager yet
+    int manager = 0;
+    view.SetOwner(&manager);
+    EXPECT_EQ(view.ShowObjectInDatabase("Other", id), 1);
+    EXPECT_EQ(view.ShowObjectInDatabase("Demo", std::string(16, '\0')), E_INVALIDARG);
+    ASSERT_EQ(view.ShowObjectInDatabase("Demo", id), 0);
+    double scale = 0, rotation = 0;
+    int32_t lon = 0, lat = 0;
+    uint32_t dataScale = 0;
+    view.GetView(&scale, &lon, &lat, &rotation, &dataScale);
+    EXPECT_DOUBLE_EQ(scale, 12000.0);
+    const GeoPoint middle = DemoPoint(0.0, 0.0);
+    EXPECT_NEAR(lon, middle.lon, deg2nrm(0.002));
+    EXPECT_NEAR(lat, middle.lat, deg2nrm(0.002));
+    view.SetOwner(nullptr);
+}
+
+TEST_F(SearchDemo, LightsWithNamesSectorsAndDescriptions) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoPoint(-1200.0, 0.0), 12000);
+    std::vector<TMapLightRecord> records(kMaxLightRecords);
+    std::vector<GeoPoint> positions(kMaxLightRecords);
+    std::vector<std::string> names;
+    int32_t count = -1, nameCount = -1;
+    ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
+
+    // The three sectors of the lighthouse are named once, after their tower.
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Pelvo fyr"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "P3"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "S4"), 1);
+    EXPECT_EQ(nameCount, static_cast<int32_t>(names.size()));
+
+    std::set<std::string> texts;
+    const TMapLightRecord* white = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        texts.insert(records[i].description);
+        if (std::string(records[i].description) == "Iso W 4s12m10M") white = &records[i];
+    }
+    EXPECT_TRUE(texts.count("Iso G 4s12m7M"));
+    EXPECT_TRUE(texts.count("Iso R 4s12m7M"));
+    EXPECT_TRUE(texts.count("Fl R 3s3M"));
+    EXPECT_TRUE(texts.count("Fl G 4s3M"));
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->sector1, 2680);
+    EXPECT_EQ(white->sector2, 2720);
+    EXPECT_EQ(white->rhythmClass, 2);
+    EXPECT_EQ(white->pattern, 1);
+    EXPECT_EQ(white->colourIndex, 4);
+    EXPECT_EQ(white->range, 100);
+    EXPECT_EQ(white->height, 120);
+    EXPECT_NEAR(white->lon, kLighthouse.lon, 50);
+
+    // Lights viewing group off: nothing.
+    TMapViewingGroup groups;
+    view.GetViewingGroups(&groups);
+    groups.SwitchOff(27070, true, false);
+    view.SetViewingGroups(&groups);
+    EXPECT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(view.GetLights(nullptr, &count, &names, positions.data(), &nameCount, 1.0f), 0);
+}
+
+TEST_F(SearchDemo, LightsOutsideTheWindowAreFoundButNotNamedWhenEnlarged) {
+    FakeWindow window(400, 300);
+    MapView view;
+    // The lighthouse lies just east of this small window.
+    Start(view, window, DemoPoint(-1300.0, 0.0), 12000);
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(view.GeoToScreen(kLighthouse.lat, kLighthouse.lon, &x, &y), 0);
+    ASSERT_GT(x, 400);
+    std::vector<TMapLightRecord> records(kMaxLightRecords);
+    std::vector<GeoPoint> positions(kMaxLightRecords);
+    std::vector<std::string> names;
+    int32_t count = 0, nameCount = 0;
+    ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
+    auto hasLighthouse = [&] {
+        for (int32_t i = 0; i < count; ++i)
+            if (std::string(records[i].description).rfind("Iso", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_FALSE(hasLighthouse());
+    view.SetOwnShip(DemoPoint(-300.0, 0.0).lon, DemoPoint(-300.0, 0.0).lat, 90.0, 10.0, 0, 0.0);
+    ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 3.0f), 1);
+    EXPECT_TRUE(hasLighthouse());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Pelvo fyr"), 0);
+}
+
+}  // namespace
+}  // namespace viewtest
