@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "chart/view/map_view.h"
 
@@ -84,35 +85,38 @@ LightAttributes ReadLightAttributes(IGeoObject* object) {
     return a;
 }
 
-// The structure a light stands on: the named point object of another class
-// on the same spot of the same cell (the light's master).
-bool MasterName(IGeoDatabase* db, IGeoObject* light, const GeoPoint& at, std::string* name) {
-    GUID lightSet{}, lightId{};
-    if (FAILED(light->GetDataSetId(&lightSet)) || FAILED(light->GetGuid(&lightId))) return false;
-    ComPtr<IGeoObjectIterator> found;
-    if (FAILED(db->FindObjectsAt(at, 0, found.Put())) || !found) return false;
-    for (int guard = 0; guard < 256; ++guard) {
-        IGeoObject* raw = nullptr;
-        uint32_t fetched = 0;
-        if (found->Next(1, &raw, &fetched) != S_OK || fetched == 0) break;
-        ComPtr<IGeoObject> o = ComPtr<IGeoObject>::Adopt(raw);
-        int32_t code = 0, kind = 0;
-        GUID set{}, id{};
-        if (!o || FAILED(o->GetClass(&code)) || code == objclass::LIGHTS || FAILED(o->GetGeometryKind(&kind)) || kind != 1)
-            continue;
-        if (FAILED(o->GetDataSetId(&set)) || !(set == lightSet) || FAILED(o->GetGuid(&id)) || id == lightId) continue;
-        std::vector<uint8_t> bytes;
-        GeometrySummary summary;
-        if (FAILED(o->GetGeometry(&bytes)) || !ParseGeometrySummary(bytes, &summary) || summary.type != 1 ||
-            summary.point.lon != at.lon || summary.point.lat != at.lat)
-            continue;
-        std::string text;
-        if (ReadText(o.Get(), attr::OBJNAM, &text) && !text.empty()) {
-            *name = text;
-            return true;
-        }
+// Names of the structures lights stand on: the named point objects of a
+// cell other than lights, by position (a light's master shares its node).
+using StructureNames = std::map<std::pair<int32_t, int32_t>, std::string>;
+
+StructureNames NamedStructures(const CellData& cell) {
+    StructureNames names;
+    for (const Feature& f : cell.features) {
+        if (f.kind != GeometryKind::Point || f.classCode == objclass::LIGHTS || f.points.empty()) continue;
+        const AttributeValue* name = f.Find(attr::OBJNAM);
+        if (!name || name->text.empty()) continue;
+        names.emplace(std::make_pair(f.points.front().lon, f.points.front().lat), name->text);
     }
-    return false;
+    return names;
+}
+
+// The name of the structure under a light, looked up once per cell and call.
+bool MasterName(IGeoObject* light, const GeoPoint& at, std::map<GUID, StructureNames>* cache, std::string* name) {
+    GUID set{};
+    if (FAILED(light->GetDataSetId(&set))) return false;
+    auto it = cache->find(set);
+    if (it == cache->end()) {
+        StructureNames names;
+        ComPtr<IGeoDataSet> dataSet;
+        CellDataPtr cell;
+        if (SUCCEEDED(light->GetDataSet(dataSet.Put())) && dataSet && SUCCEEDED(dataSet->GetCellData(&cell)) && cell)
+            names = NamedStructures(*cell);
+        it = cache->emplace(set, std::move(names)).first;
+    }
+    const auto found = it->second.find(std::make_pair(at.lon, at.lat));
+    if (found == it->second.end()) return false;
+    *name = found->second;
+    return true;
 }
 
 }  // namespace
@@ -176,6 +180,7 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
     int32_t examined = 0;
     int32_t slot = 0;
     GeoPoint lastNamed{0, 0};
+    std::map<GUID, StructureNames> structures;
     bool failed = false;
     HRESULT hr = S_OK;
     try {
@@ -214,7 +219,7 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
                 std::string name;
                 if (!ReadText(object.Get(), attr::OBJNAM, &name) || name.empty()) {
                     name.clear();
-                    MasterName(v.database.Get(), object.Get(), at, &name);
+                    MasterName(object.Get(), at, &structures, &name);
                 }
                 if (!name.empty()) {
                     positions[slot] = at;

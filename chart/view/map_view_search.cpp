@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -149,8 +150,33 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
             auto hiddenAt = [&](const GUID& dataSet) { return geoProbe && coveredAt(dataSet, at); };
 
             const DisplayItems& items = scratch->PendingItems();
-            const std::vector<DrawnObject> hits =
+            std::vector<DrawnObject> hits =
                 probe ? items.HitTest(probe->center(), probe->width() / 2.0) : items.objects();
+            // Areas drawn only by their outline (fairways, restricted areas)
+            // are under the point wherever it lies inside them.
+            if (probe && geoProbe) {
+                std::vector<GUID> hitIds;
+                hitIds.reserve(hits.size());
+                for (const DrawnObject& h : hits) hitIds.push_back(h.object);
+                std::sort(hitIds.begin(), hitIds.end());
+                std::vector<const DrawnObject*> areas;
+                for (const DrawnObject& d : items.objects())
+                    if (!std::binary_search(hitIds.begin(), hitIds.end(), d.object)) areas.push_back(&d);
+                const int32_t reach = static_cast<int32_t>(
+                    std::min<int64_t>(INT32_MAX, (static_cast<int64_t>(geoProbe->north) - geoProbe->south) / 2));
+                for (const CellDataPtr& cell : order) {
+                    if (!cell || areas.empty()) continue;
+                    for (const Feature& f : cell->features) {
+                        if (f.kind != GeometryKind::Area || !FeatureNearPoint(f, at, reach)) continue;
+                        for (const DrawnObject*& d : areas) {
+                            if (d && d->object == f.guid && d->dataSet == cell->info.id) {
+                                hits.push_back(*d);
+                                d = nullptr;
+                            }
+                        }
+                    }
+                }
+            }
             for (const DrawnObject& hit : hits) {
                 if (hiddenAt(hit.dataSet)) continue;
                 VisibleObject object{databaseOf(hit.database), hit, {}};

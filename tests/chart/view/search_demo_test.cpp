@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/chartkernel/chart_fixture.h"
 #include "tests/chart/view/view_fixture.h"
 
 namespace viewtest {
@@ -110,6 +111,10 @@ TEST_F(SearchDemo, PickFindsWhatTheDisplayShowsUnderThePoint) {
     EXPECT_EQ(std::count(atBuoy.begin(), atBuoy.end(), objclass::BOYLAT), 1);
     EXPECT_EQ(std::count(atBuoy.begin(), atBuoy.end(), objclass::LIGHTS), 1);
     EXPECT_EQ(std::count(atBuoy.begin(), atBuoy.end(), objclass::WRECKS), 0);
+
+    // Inside an area drawn by its outline only: the fairway is under the point.
+    const std::vector<int32_t> inFairway = PickClasses(view, DemoPoint(-2000.0, 0.0));
+    EXPECT_EQ(std::count(inFairway.begin(), inFairway.end(), 51 /* FAIRWY */), 1);
 
     // A radius of 0 leaves the output untouched; nothing under the point gives an empty value.
     Variant untouched = Variant::I4(7);
@@ -339,6 +344,103 @@ TEST_F(SearchDemo, LightsOutsideTheWindowAreFoundButNotNamedWhenEnlarged) {
     ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 3.0f), 1);
     EXPECT_TRUE(hasLighthouse());
     EXPECT_EQ(std::count(names.begin(), names.end(), "Pelvo fyr"), 0);
+}
+
+TEST_F(SearchDemo, SelectedSoundingsAreMarkedOnlyUpToTheSafetyContour) {
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, kWreck, 12000);
+    // A sounding group of the harbour cell inside the window.
+    GeoRect visible{};
+    ASSERT_TRUE(view.GetVisibleGeoRect(&visible));
+    ComPtr<IGeoObjectIterator> found;
+    ASSERT_EQ(demo_.db->FindObjectsInRect(visible, found.Put()), S_OK);
+    GUID group{};
+    size_t points = 0;
+    for (;;) {
+        IGeoObject* raw = nullptr;
+        uint32_t fetched = 0;
+        if (found->Next(1, &raw, &fetched) != S_OK || fetched == 0) break;
+        ComPtr<IGeoObject> o = ComPtr<IGeoObject>::Adopt(raw);
+        int32_t code = 0;
+        GUID set{};
+        if (SUCCEEDED(o->GetClass(&code)) && code == objclass::SOUNDG && SUCCEEDED(o->GetDataSetId(&set)) &&
+            set == DataSetIdFromCellName("AA5PELV1")) {
+            o->GetGuid(&group);
+            points = o->GetFeature()->soundings.size();
+            break;
+        }
+    }
+    ASSERT_FALSE(group.IsNull());
+    const QImage plain = PaintWindow(view, window);
+    std::vector<uint32_t> all(points);
+    for (size_t i = 0; i < points; ++i) all[i] = static_cast<uint32_t>(i);
+    all.push_back(100000);  // an index beyond the group is passed over
+
+    view.SetKernelProperty(dispprop::kSafetyContour, Variant::R4(0.0f));
+    ASSERT_EQ(view.SelectObjectById(group, false, &all), 1);
+    EXPECT_EQ(PaintWindow(view, window), plain);  // every sounding is deeper than 0 m
+    view.SetKernelProperty(dispprop::kSafetyContour, Variant::R4(30.0f));
+    EXPECT_NE(PaintWindow(view, window), plain);
+}
+
+// A cell of our own away from the demo island: coverage, water and the
+// compilation-scale meta object; a second one without any coverage part.
+CellData ScaleCell(const std::string& name, bool withCoverage) {
+    using namespace chartkernel::testing;
+    CellData cell;
+    cell.info.cellName = name;
+    cell.info.compilationScale = 8000;
+    cell.info.usageBand = 5;
+    cell.info.edition = 1;
+    cell.info.issueDate = 20261201;
+    cell.info.updateDate = 20261201;
+    cell.info.producer = 1810;
+    const double s = withCoverage ? 59.50 : 59.60, w = 11.00, n = s + 0.05, e = 11.10;
+    if (withCoverage) {
+        Feature cover = Area(objclass::M_COVR, "M_COVR", s, w, n, e);
+        cover.attributes = {IntAttr(attr::CATCOV, 1)};
+        cell.coverage.push_back(cover.points);
+        cell.features.push_back(cover);
+        Feature scale = Area(301, "M_CSCL", s, w, n, e);
+        scale.attributes = {IntAttr(attr::CSCALE, 8000)};
+        cell.features.push_back(scale);
+    }
+    Feature water = Area(objclass::DEPARE, "DEPARE", s, w, n, e);
+    water.attributes = {RealAttr(attr::DRVAL1, 10.0), RealAttr(attr::DRVAL2, 20.0)};
+    cell.features.push_back(water);
+    return cell;
+}
+
+TEST_F(SearchDemo, CompilationScaleObjectAndACellWithoutCoverage) {
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(demo_.db.As(&import), S_OK);
+    ASSERT_EQ(import->ImportCellData(ScaleCell("XX5SCAL1", true), nullptr), S_OK);
+    ASSERT_EQ(import->ImportCellData(ScaleCell("XX5NOCV1", false), nullptr), S_OK);
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, DegPoint(59.525, 11.05), 10000);
+    EXPECT_EQ(view.GetCscaleAt(), 8000u);
+    const GeoPoint outside = DegPoint(59.49, 11.05);  // south of the cell
+    EXPECT_EQ(view.GetCscaleAt(&outside), 0u);
+
+    int manager = 0;
+    view.SetOwner(&manager);
+    double before = 0, after = 0, rotation = 0;
+    int32_t lon0 = 0, lat0 = 0, lon1 = 0, lat1 = 0;
+    uint32_t data = 0;
+    view.GetView(&before, &lon0, &lat0, &rotation, &data);
+    const GUID bare = DataSetIdFromCellName("XX5NOCV1");
+    EXPECT_EQ(view.ShowObjectInDatabase("Demo", std::string(reinterpret_cast<const char*>(&bare), sizeof bare)), 1);
+    view.GetView(&after, &lon1, &lat1, &rotation, &data);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(lon1, lon0);
+    EXPECT_EQ(lat1, lat0);
+    // The identifier may also come as text.
+    EXPECT_EQ(view.ShowObjectInDatabase("Demo", GuidToString(DataSetIdFromCellName("XX5SCAL1"))), 0);
+    view.GetView(&after, &lon1, &lat1, &rotation, &data);
+    EXPECT_DOUBLE_EQ(after, 8000.0);
+    view.SetOwner(nullptr);
 }
 
 }  // namespace
