@@ -69,7 +69,11 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
     QImage device(1, 1, QImage::Format_RGB32);
     QPainter dc(&device);
     SetupSceneDC(&dc, client.Width() >> 1, client.Height() >> 1);
-    GeoCanvas canvas = canvas_;
+    GeoCanvas canvas;
+    {
+        ordan::util::cLock lock(queryLock_.get());  // the drawing thread swaps the display list in
+        canvas = canvas_;
+    }
     canvas.dc = &dc;
     canvas.draw = scratch.Get();
     canvas.displayList = nullptr;

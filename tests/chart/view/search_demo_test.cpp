@@ -443,5 +443,64 @@ TEST_F(SearchDemo, CompilationScaleObjectAndACellWithoutCoverage) {
     view.SetOwner(nullptr);
 }
 
+// A cell of lights on a grid, named "L0", "L1" ..., and one flood light.
+CellData LightGridCell(int named) {
+    using namespace chartkernel::testing;
+    CellData cell = ScaleCell("XX5LITS1", true);
+    cell.info.compilationScale = 50000;
+    for (int i = 0; i < named + 1; ++i) {
+        const double lat = 59.502 + (i / 28) * 0.0017, lon = 11.004 + (i % 28) * 0.0033;
+        Feature light = PointAt(objclass::LIGHTS, "LIGHTS", lat, lon);
+        FeatureAttribute colour;
+        colour.code = 75;
+        colour.value.kind = AttributeValue::Kind::List;
+        colour.value.list = {1};
+        colour.value.text = "1";
+        light.attributes = {colour, IntAttr(107, i < named ? 2 : 1)};
+        if (i < named) {
+            light.attributes.push_back(TextAttr(attr::OBJNAM, "L" + std::to_string(i)));
+        } else {
+            FeatureAttribute category;  // flood light
+            category.code = 37;
+            category.value.kind = AttributeValue::Kind::List;
+            category.value.list = {8};
+            category.value.text = "8";
+            light.attributes.insert(light.attributes.begin(), category);
+        }
+        std::sort(light.attributes.begin(), light.attributes.end(),
+                  [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });
+        cell.features.push_back(light);
+    }
+    return cell;
+}
+
+TEST_F(SearchDemo, FullLightListsAreGivenUp) {
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(demo_.db.As(&import), S_OK);
+    FakeWindow window(800, 600);
+    MapView view;
+    std::vector<TMapLightRecord> records(kMaxLightRecords);
+    std::vector<GeoPoint> positions(kMaxLightRecords);
+    std::vector<std::string> names;
+    int32_t count = 0, nameCount = 0;
+    struct Case {
+        int named;
+        int32_t names, records;
+    } cases[] = {{749, 749, 749}, {750, 0, 0}};
+    bool started = false;
+    for (const Case& c : cases) {
+        ASSERT_EQ(import->ImportCellData(LightGridCell(c.named), nullptr), S_OK);
+        if (!started) {
+            Start(view, window, DegPoint(59.525, 11.05), 50000);
+            started = true;
+        }
+        ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
+        EXPECT_EQ(nameCount, c.names) << c.named;
+        EXPECT_EQ(static_cast<int32_t>(names.size()), c.names) << c.named;
+        // The flood light gets no display record.
+        EXPECT_EQ(count, c.records) << c.named;
+    }
+}
+
 }  // namespace
 }  // namespace viewtest
