@@ -257,9 +257,9 @@ TEST_F(SearchDemo, CentringOnADataSetAtItsCompilationScale) {
     Start(view, window, DemoPoint(-1500.0, 0.0));
     const GUID harbour = DataSetIdFromCellName("AA5PELV1");
     const std::string id(reinterpret_cast<const char*>(&harbour), sizeof harbour);
-    EXPECT_EQ(view.ShowObjectInDatabase("Demo", id), 1);  // no chart manager yet
-    int manager = 0;
-    view.SetOwner(&manager);
+    view.SetAttached(false);
+    EXPECT_EQ(view.ShowObjectInDatabase("Demo", id), 1);  // not set up by a chart manager
+    view.SetAttached(true);
     EXPECT_EQ(view.ShowObjectInDatabase("Other", id), 1);
     EXPECT_EQ(view.ShowObjectInDatabase("Demo", std::string(16, '\0')), E_INVALIDARG);
     ASSERT_EQ(view.ShowObjectInDatabase("Demo", id), 0);
@@ -271,7 +271,6 @@ TEST_F(SearchDemo, CentringOnADataSetAtItsCompilationScale) {
     const GeoPoint middle = DemoPoint(0.0, 0.0);
     EXPECT_NEAR(lon, middle.lon, deg2nrm(0.002));
     EXPECT_NEAR(lat, middle.lat, deg2nrm(0.002));
-    view.SetOwner(nullptr);
 }
 
 TEST_F(SearchDemo, LightsWithNamesSectorsAndDescriptions) {
@@ -424,8 +423,6 @@ TEST_F(SearchDemo, CompilationScaleObjectAndACellWithoutCoverage) {
     const GeoPoint outside = DegPoint(59.49, 11.05);  // south of the cell
     EXPECT_EQ(view.GetCscaleAt(&outside), 0u);
 
-    int manager = 0;
-    view.SetOwner(&manager);
     double before = 0, after = 0, rotation = 0;
     int32_t lon0 = 0, lat0 = 0, lon1 = 0, lat1 = 0;
     uint32_t data = 0;
@@ -440,7 +437,6 @@ TEST_F(SearchDemo, CompilationScaleObjectAndACellWithoutCoverage) {
     EXPECT_EQ(view.ShowObjectInDatabase("Demo", GuidToString(DataSetIdFromCellName("XX5SCAL1"))), 0);
     view.GetView(&after, &lon1, &lat1, &rotation, &data);
     EXPECT_DOUBLE_EQ(after, 8000.0);
-    view.SetOwner(nullptr);
 }
 
 // A cell of lights on a grid, named "L0", "L1" ..., and one flood light.
@@ -500,6 +496,28 @@ TEST_F(SearchDemo, FullLightListsAreGivenUp) {
         // The flood light gets no display record.
         EXPECT_EQ(count, c.records) << c.named;
     }
+}
+
+TEST_F(SearchDemo, TideStationUnderThePoint) {
+    FakeWindow window(640, 480);
+    MapView view;
+    const GeoPoint gauge = DemoPoint(1900.0, 1500.0);
+    Start(view, window, gauge, 12000);
+    TideStationRef station;
+    station.kind = 9;
+    std::vector<GUID> piracy;
+    ASSERT_TRUE(view.SearchObjectsAt(gauge, 10, &station, &piracy));
+    EXPECT_EQ(station.kind, 0);  // a tide station, not a stream station
+    EXPECT_FALSE(station.object.IsNull());
+    EXPECT_TRUE(piracy.empty());
+    ComPtr<IGeoObject> object;
+    ASSERT_EQ(demo_.db->GetObject(station.object, object.Put()), S_OK);
+    int32_t code = 0;
+    object->GetClass(&code);
+    EXPECT_EQ(code, 53362);
+    // Away from it: nothing.
+    TideStationRef none;
+    EXPECT_FALSE(view.SearchObjectsAt(DemoPoint(1500.0, 1200.0), 10, &none, nullptr));
 }
 
 }  // namespace
