@@ -642,6 +642,8 @@ private:
     // objects that reach the probe (pixels; null: all) are handed to visit in
     // entry order, topmost first. Objects of classes never portrayed (meta
     // objects) that meet the geographic probe follow. visit returns false to stop.
+    // S_OK once every entry was handled (a failing entry is logged and skipped),
+    // DISP_E_EXCEPTION when an exception ended it, the set-up failure otherwise.
     struct VisibleObject {
         chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
         chartkernel::DrawnObject drawn;

@@ -238,7 +238,8 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
     } catch (...) {
         failed = true;
     }
-    if (failed) {
+    // An exception inside the enumeration keeps the names found so far.
+    if (failed || hr == static_cast<HRESULT>(0x80020009)) {
         *recordCount = 0;
         return 0;
     }

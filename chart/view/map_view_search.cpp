@@ -18,6 +18,7 @@ using namespace chartkernel;
 namespace {
 
 constexpr HRESULT kSearchFailed = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT kEnumerationException = static_cast<HRESULT>(0x80020009);  // DISP_E_EXCEPTION
 
 // The view table as the presentations take it (copies live with the holder).
 struct SearchTable {
@@ -224,10 +225,10 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
         }
     } catch (...) {
         Log(0, std::string("<MapView->") + who + "> enumeration exception");
-        hr = kSearchFailed;
+        hr = kEnumerationException;
     }
     ReleaseQueries(&queries, false, filter);
-    return hr == kSearchFailed ? hr : S_OK;
+    return hr == kEnumerationException ? hr : S_OK;
 }
 
 // ---- searches ------------------------------------------------------------------------------
