@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "platform/chartkernel/chart_fixture.h"
@@ -518,6 +519,114 @@ TEST_F(SearchDemo, TideStationUnderThePoint) {
     // Away from it: nothing.
     TideStationRef none;
     EXPECT_FALSE(view.SearchObjectsAt(DemoPoint(1500.0, 1200.0), 10, &none, nullptr));
+}
+
+// A point object of a data set that the chart kernel does not hold: its
+// data set identifier and compilation scale are the test's to choose.
+class FakeDataSet final : public ObjectBase<FakeDataSet, IGeoDataSet> {
+public:
+    FakeDataSet(const GUID& id, uint32_t scale) : id_(id), scale_(scale) {}
+    HRESULT GetDatabase(IGeoDatabase**) override { return E_FAIL; }
+    HRESULT GetName(std::string*) override { return E_NOTIMPL; }
+    HRESULT GetId(GUID* id) override { *id = id_; return S_OK; }
+    HRESULT GetCompilationScale(uint32_t* s) override { *s = scale_; return S_OK; }
+    HRESULT GetUsageBand(int32_t*) override { return E_NOTIMPL; }
+    HRESULT GetEdition(uint32_t*, uint32_t*) override { return E_NOTIMPL; }
+    HRESULT GetCover(GeoRect*) override { return E_NOTIMPL; }
+    HRESULT GetHeader(std::vector<uint8_t>* block) override {
+        DataSetInfo info;
+        info.id = id_;
+        info.compilationScale = scale_;
+        *block = BuildHeaderBlock(info);
+        return S_OK;
+    }
+    HRESULT GetObjectCount(uint32_t*) override { return E_NOTIMPL; }
+    HRESULT GetCoverageParts(IGeoObjectIterator**) override { return E_NOTIMPL; }
+    HRESULT GetObjectById(const GUID&, IGeoObject**) override { return E_NOTIMPL; }
+    HRESULT GetObjects(IGeoObjectIterator**) override { return E_NOTIMPL; }
+    HRESULT GetProperty(int32_t, Variant*) override { return E_NOTIMPL; }
+    HRESULT GetCellData(CellDataPtr*) override { return E_NOTIMPL; }
+
+private:
+    GUID id_;
+    uint32_t scale_;
+};
+
+class FakePoint final : public ObjectBase<FakePoint, IGeoObject> {
+public:
+    FakePoint(const GeoPoint& at, ComPtr<FakeDataSet> set) : at_(at), set_(std::move(set)) {}
+    HRESULT GetDataSet(IGeoDataSet** out) override { return set_.CopyTo(out); }
+    HRESULT GetDatabase(IGeoDatabase**) override { return E_FAIL; }
+    HRESULT GetGuid(GUID* out) override { *out = GUID{7, 7, 7, {7}}; return S_OK; }
+    HRESULT GetDataSetId(GUID* out) override { return set_->GetId(out); }
+    HRESULT GetClass(int32_t* code) override { *code = objclass::WRECKS; return S_OK; }
+    HRESULT GetGeometryKind(int32_t* kind) override { *kind = 1; return S_OK; }
+    HRESULT GetGeometry(std::vector<uint8_t>* out) override {
+        out->assign(40, 0);
+        const int32_t type = 1;
+        std::memcpy(out->data() + 4, &type, 4);
+        std::memcpy(out->data() + 24, &at_.lon, 4);
+        std::memcpy(out->data() + 28, &at_.lat, 4);
+        return S_OK;
+    }
+    HRESULT GetAttribute(int32_t, IGeoAttribute**) override { return KERNEL_E_NOTFOUND; }
+    HRESULT GetAttributeCount(uint32_t* n) override { *n = 0; return S_OK; }
+    HRESULT GetAttributeByIndex(uint32_t, IGeoAttribute**) override { return E_INVALIDARG; }
+    HRESULT GetAcronym(std::string*) override { return E_NOTIMPL; }
+    HRESULT GetProperty(int32_t, Variant*) override { return E_NOTIMPL; }
+    HRESULT GetShape(IUnknown* projection, const PlaneRect* rect, TMapMetrics* out) override {
+        ComPtr<IGeoPlaneConverter> plane;
+        if (FAILED(QueryAs(projection, &plane))) return E_NOINTERFACE;
+        PlanePoint p;
+        plane->GeoToPlane(at_, &p);
+        out->kind = 1;
+        out->points = {p};
+        out->partSizes = {1};
+        const bool inside = p.x >= std::min(rect->left, rect->right) && p.x <= std::max(rect->left, rect->right) &&
+                            p.y >= std::min(rect->top, rect->bottom) && p.y <= std::max(rect->top, rect->bottom);
+        return inside ? S_OK : S_FALSE;
+    }
+    const Feature* GetFeature() override { return nullptr; }
+
+private:
+    GeoPoint at_;
+    ComPtr<FakeDataSet> set_;
+};
+
+TEST_F(SearchDemo, ShowObjectLeavesExtraScaleChartsAtTheirPlaceAndScale) {
+    GUID extra = DataSetIdFromCellName("AA5PELV1");
+    std::memcpy(extra.Data4, "EXTRAscl", 8);
+    const GUID normal = DataSetIdFromCellName("AA5PELV1");
+    const GeoPoint centre = DemoPoint(-1500.0, 0.0);
+    struct Case {
+        const char* what;
+        GUID id;
+        GeoPoint at;
+        int32_t result;
+        bool moves;
+        double scale;
+    } cases[] = {
+        {"extra-scale, inside", extra, DemoPoint(-1400.0, 100.0), 1, false, 20000.0},
+        {"extra-scale, outside", extra, DemoPoint(9000.0, 0.0), 0, true, 20000.0},
+        {"ordinary, inside", normal, DemoPoint(-1400.0, 100.0), 0, true, 5000.0},
+    };
+    for (const Case& c : cases) {
+        FakeWindow window(800, 600);
+        MapView view;
+        Start(view, window, centre);
+        auto object = FakePoint::Create(c.at, FakeDataSet::Create(c.id, 5000));
+        EXPECT_EQ(view.ShowObject(object.Get(), true), c.result) << c.what;
+        double scale = 0, rotation = 0;
+        int32_t lon = 0, lat = 0;
+        uint32_t data = 0;
+        view.GetView(&scale, &lon, &lat, &rotation, &data);
+        const GeoPoint expected = c.moves ? c.at : centre;
+        EXPECT_NEAR(lon, expected.lon, 2) << c.what;
+        EXPECT_NEAR(lat, expected.lat, 2) << c.what;
+        EXPECT_DOUBLE_EQ(scale, c.scale) << c.what;
+        EXPECT_EQ(view.ShowObject(object.Get(), false), 0) << c.what;
+        EXPECT_EQ(view.ShowObject(nullptr, true), 1) << c.what;
+    }
 }
 
 }  // namespace
