@@ -241,6 +241,9 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
     SetDisplayFlags(flags);
     groundingMask_ = v->groundingHighlightMask;
     routeMask_ = v->routeHighlightMask;
+    zoneHalfWidth_ = v->zoneHalfWidth;
+    shipHeight_ = v->shipHeight;
+    resultHoldTime_ = v->resultHoldTime;
     UpdateProjection();
     initialValuesApplied_ = true;
     if (readyEvent_) readyEvent_->Set();

@@ -397,6 +397,10 @@ public:
     double OwnShipBearing() const { return ownShipBearing_; }
     void SetHighlightMasks(int32_t groundingMask, int32_t routeMask);
     int32_t GroundingHighlightMask() const { return groundingMask_; }
+    // Own-ship check values of the last initial-values record.
+    double ZoneHalfWidth() const { return zoneHalfWidth_; }
+    int32_t ShipHeight() const { return shipHeight_; }
+    int32_t ResultHoldTime() const { return resultHoldTime_; }
     int32_t RouteHighlightMask() const { return routeMask_; }
     void SetDangerOverlays(uint8_t routeOverlay, uint8_t alarmListOverlay);
     bool RouteCheckOverlay() const { return routeOverlay_; }
@@ -539,6 +543,9 @@ private:
     bool ownShipSet_ = false;
     bool ownShipChartSelection_ = false;
     int32_t groundingMask_ = -1;
+    double zoneHalfWidth_ = 0.1;
+    int32_t shipHeight_ = 10;
+    int32_t resultHoldTime_ = 10;
     int32_t routeMask_ = -1;
     bool routeOverlay_ = false;
     bool alarmListOverlay_ = false;
