@@ -294,7 +294,7 @@ public:
     // The display scale afterwards; 0 when not ready or no scale was found.
     uint32_t SetCompilationScaleAt(const GeoPoint* point);
     uint32_t SetBestScaleAt(uint8_t skipProducts, const GeoPoint* point);
-    // 1 overscale, -1 underscale, 0 equal.
+    // 1 overscale, -1 underscale, 0 equal (GetScaleStateAt: equal keeps the previous state).
     int32_t GetScaleStateOnScreen();
     int32_t GetScaleStateAt(const GeoPoint* point, int32_t* previous);
     bool HasEncAt(const GeoPoint* point);
@@ -306,6 +306,8 @@ public:
     bool GetChartBandsAt(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
     bool GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
     std::vector<TMapViewScaleLevel> BandCache() const;
+    // The front scene's display-list value; 0 when it offers none.
+    int32_t QueryAuxValue();
 
     // ---- chart legend data (map_view_legend.cpp) ----------------------------
     // One record per dataset the front scene shows, the one at the point

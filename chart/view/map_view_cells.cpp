@@ -113,6 +113,16 @@ bool DatasetCarriesStatusMark(IGeoDataSet* dataset) {
     }
 }
 
+// A display list's extra value, where the kernel offers one.
+class IDisplayListAuxValue : public IUnknown {
+public:
+    static constexpr GUID kIID{0xF7C18CDD, 0xFDB8, 0x460A, {0xAA, 0x00, 0x0E, 0x90, 0xD3, 0xAC, 0x06, 0xFD}};
+    virtual int32_t GetValue() = 0;  // 3
+
+protected:
+    ~IDisplayListAuxValue() = default;
+};
+
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
 }  // namespace
@@ -390,15 +400,28 @@ int32_t MapView::GetScaleStateOnScreen() {
 
 int32_t MapView::GetScaleStateAt(const GeoPoint* point, int32_t* previous) {
     const uint32_t compilation = GetCompilationScaleAt(point);
-    if (compilation == 0) return previous ? *previous : 0;
     uint32_t whole;
     {
         std::lock_guard lock(stateMutex_);
         whole = scale;
     }
     const int32_t state = whole < compilation ? 1 : (whole > compilation ? -1 : 0);
+    // At the chart's own scale (and where no chart answers) the indication holds.
+    if (state == 0) return previous ? *previous : 0;
     if (previous) *previous = state;
     return state;
+}
+
+int32_t MapView::QueryAuxValue() {
+    ComPtr<IDisplayList> list;
+    {
+        ordan::util::cLock swap(sceneSwapLock_.get());
+        list = front_.displayList;
+    }
+    ComPtr<IDisplayListAuxValue> aux;
+    if (!list || FAILED(list->QueryInterface(IDisplayListAuxValue::kIID, reinterpret_cast<void**>(aux.Put()))) || !aux)
+        return 0;
+    return aux->GetValue();
 }
 
 bool MapView::HasEncAt(const GeoPoint* at) {

@@ -192,8 +192,13 @@ TEST_F(DemoCells, BestAndCompilationScales) {
     Rescale(view, 10000);
     EXPECT_EQ(view.GetScaleStateAt(nullptr, &previous), 1);
     EXPECT_EQ(previous, 1);
+    Rescale(view, 12000);
+    EXPECT_EQ(view.GetScaleStateAt(nullptr, &previous), 1) << "at the chart's scale the state holds";
+    EXPECT_EQ(view.GetScaleStateAt(&kOpenSea, &previous), 1);
     Rescale(view, 50000);
     EXPECT_EQ(view.GetScaleStateAt(nullptr, &previous), -1);
+    EXPECT_EQ(previous, -1);
+    EXPECT_EQ(view.QueryAuxValue(), 0);
     EXPECT_EQ(view.GetScaleStateOnScreen(), -1) << "both cells shown at a smaller scale than their own";
     Rescale(view, 20000);
     EXPECT_EQ(view.GetScaleStateOnScreen(), 1) << "the approach cell is shown overscaled";
