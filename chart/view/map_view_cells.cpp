@@ -223,21 +223,34 @@ std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
         list = front_.displayList;
     }
     if (!list) return out;
-    ordan::util::cLock swap(sceneSwapLock_.get());
+    // The databases the scene drew from, in its own order, each matched to
+    // the view's record; then the cells it drew of each.
+    constexpr int32_t kMaxDrawn = 100000;
+    int32_t databaseCount = 0;
+    if (FAILED(list->GetDatabaseCount(&databaseCount)) || databaseCount <= 0) return out;
+    databaseCount = std::min(databaseCount, kMaxDrawn);
+    std::vector<IUnknown*> drawn(static_cast<size_t>(databaseCount), nullptr);
+    int32_t fetched = 0;
+    if (FAILED(list->GetDatabases(databaseCount, drawn.data(), &fetched))) fetched = 0;
+    fetched = std::clamp(fetched, 0, databaseCount);
     ordan::util::cLock lock(queryLock_.get());
-    const std::vector<DrawnObject>& objects = list->Items().objects();
-    for (const TMapViewDatabase& record : databases_) {
+    for (int32_t d = 0; d < fetched; ++d) {
+        ComPtr<IUnknown> held = ComPtr<IUnknown>::Adopt(drawn[static_cast<size_t>(d)]);
+        ComPtr<IGeoDatabase> database;
+        if (!held || FAILED(held->QueryInterface(IGeoDatabase::kIID, reinterpret_cast<void**>(database.Put()))))
+            continue;
         DrawnDatasets entry;
-        entry.record = &record;
-        entry.database = CellsDatabaseOf(record);
-        if (!entry.database) continue;
-        const uintptr_t tag = reinterpret_cast<uintptr_t>(entry.database.Get());
-        for (const DrawnObject& o : objects) {
-            if (o.database != tag) continue;
-            if (std::none_of(entry.datasets.begin(), entry.datasets.end(),
-                             [&](const GUID& g) { return SameGuid(g, o.dataSet); }))
-                entry.datasets.push_back(o.dataSet);
-        }
+        for (const TMapViewDatabase& record : databases_)
+            if (CellsDatabaseOf(record).Get() == database.Get()) entry.record = &record;
+        if (!entry.record) continue;
+        entry.database = database;
+        int32_t count = 0;
+        if (FAILED(list->GetDataSetCount(held.Get(), &count)) || count <= 0) continue;
+        count = std::min(count, kMaxDrawn);
+        entry.datasets.resize(static_cast<size_t>(count));
+        int32_t got = 0;
+        if (FAILED(list->GetDataSets(held.Get(), count, entry.datasets.data(), &got))) continue;
+        entry.datasets.resize(static_cast<size_t>(std::clamp(got, 0, count)));
         if (!entry.datasets.empty()) out.push_back(std::move(entry));
     }
     return out;
