@@ -235,6 +235,7 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
         if (ppm > 0) pixelsPerMetreX = pixelsPerMetreY = ppm;
     }
     ApplyDisplayParamsToTable(v->displayParams);
+    SetPaletteBrightness(v->paletteBrightness, v->paletteBrightness);
     uint8_t flags[9] = {0, static_cast<uint8_t>(v->displayFlagC != 0), static_cast<uint8_t>(v->displayFlagD == 0),
                         static_cast<uint8_t>(v->displayFlagA != 0), static_cast<uint8_t>(v->displayFlagB != 0),
                         0, 0, 0, 0};

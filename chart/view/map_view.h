@@ -333,6 +333,8 @@ public:
     int32_t SetDisplayParams(const TMapDisplayParams* params);
     void GetDefaultDisplayParams(TMapDisplayParams* out) const;
     int32_t SetDisplayCategory(int32_t category) override;
+    // View ready: the chart manager takes both values and reloads the presentations.
+    void SetPaletteBrightness(int32_t first, int32_t second);
     int32_t DisplayCategory() const { return displayCategory_; }
     void SetObjectClassFilter(const int32_t* block);  // 228 slots
     bool ObjectClassFilterActive() const { return classFilterActive_; }

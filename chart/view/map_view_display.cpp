@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/view/map_view.h"
+#include "chart/manager/map_manager.h"
 
 using namespace chartkernel;
 
@@ -258,3 +259,8 @@ void MapView::SetDisplayFlags(const uint8_t* flags) {
     EndUpdate(false);
 }
 
+
+void MapView::SetPaletteBrightness(int32_t first, int32_t second) {
+    if (!IsReady() || !owner) return;
+    owner->SetSymbolScale(first, second);
+}

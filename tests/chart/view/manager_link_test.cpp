@@ -50,6 +50,13 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_EQ(&view.DefaultInitialValues(), &TMapViewInitialValues::Default());
     ASSERT_TRUE(WaitFor([&] { return view.SwapCount() >= 1; }));
 
+    // Brightness goes to the manager, which hands the view fresh presentations.
+    const ComPtr<IUnknown> before(view.MainPresentation());  // held, so its address stays taken
+    view.SetPaletteBrightness(3000, 3000);
+    EXPECT_NE(view.MainPresentation(), nullptr);
+    EXPECT_NE(view.MainPresentation(), before.Get());
+    EXPECT_EQ(view.UpdateCount(), 0) << "every update the manager opened is closed";
+
     // Cells answer through the manager's records too.
     std::vector<std::string> databases, cells;
     EXPECT_TRUE(view.GetCellsAt(DegPoint(58.9, 10.7), &databases, &cells, false, false, false));
