@@ -468,7 +468,7 @@ bool MapView::EncAvailableAt(const GeoPoint* at) {
 }
 
 bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* at) {
-    if (!out || !initialised_) return false;
+    if (!out || !IsReady()) return false;
     const GeoPoint point = PointOrCentre(at);
     std::vector<TMapViewScaleLevel> levels;
     ordan::util::cLock lock(queryLock_.get());

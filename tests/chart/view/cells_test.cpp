@@ -170,6 +170,10 @@ TEST_F(DemoCells, CellsAndBandsAtAPoint) {
     std::vector<TMapViewScaleLevel> cached{Level(1, 1, false)};
     ASSERT_TRUE(view.GetChartBandsAt(&cached, 0, nullptr));
     EXPECT_EQ(cached.size(), 2u) << "the cache replaces the list";
+    view.SetAttached(false);
+    bands.clear();
+    EXPECT_FALSE(view.GetChartBandsAtUncached(&bands, 0, &kHarbour)) << "not ready";
+    view.SetAttached(true);
     view.UnInit();
 }
 
