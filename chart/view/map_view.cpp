@@ -439,18 +439,25 @@ void MapView::SetRadarOverlay(int32_t on) {
 int32_t MapView::SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double) {
     if (!IsReady() || !canvasProjection_ || !thread_) return 1;
     BeginUpdate();
-    ownShip_ = GeoPoint{lon, lat};
-    if (speed > 0.2) ownShipCourse_ = course;
-    ownShipSpeed_ = speed;
-    ownShipChartSelection_ = chartSelection != 0;
-    ownShipSet_ = true;
+    {
+        std::lock_guard state(stateMutex_);
+        ownShip_ = GeoPoint{lon, lat};
+        if (speed > 0.2) ownShipCourse_ = course;
+        ownShipSpeed_ = speed;
+        ownShipChartSelection_ = chartSelection != 0;
+        ownShipSet_ = true;
+    }
     EndUpdate(false);
     return 0;
 }
 
 void MapView::ClearOwnShip() {
-    const bool was = ownShipSet_;
-    ownShipSet_ = false;
+    bool was = false;
+    {
+        std::lock_guard state(stateMutex_);
+        was = ownShipSet_;
+        ownShipSet_ = false;
+    }
     if (was) {
         BeginUpdate();
         EndUpdate(false);

@@ -486,21 +486,21 @@ private:
     chartkernel::ComPtr<chartkernel::IViewingGroupFilter> lightsFilter_;
     chartkernel::ComPtr<chartkernel::IViewingGroupFilter> thirdFilter_;
     chartkernel::PaletteHandle palette_;
-    int32_t paletteScheme_ = 0;
+    std::atomic<int32_t> paletteScheme_{0};
     int32_t kernelPalette_ = 0;
     std::vector<int16_t> colourMap_;
     std::string managerLabel_;
     GeoRect lastQueryRect_ = kWholeWorldGeoRect;
 
     // display settings
-    int32_t displayCategory_ = 2;
+    std::atomic<int32_t> displayCategory_{2};  // the drawing pass refreshes it
     bool northArrow_ = true;
     bool decorationOff_ = false;
     bool property71_ = false;
     bool clearBeforePresent_ = false;
     bool displayFlags_[9]{};
     std::vector<int32_t> classFilter_;
-    bool classFilterActive_ = false;
+    std::atomic<bool> classFilterActive_{false};
     TMapViewingGroup viewingGroups_;
     std::unique_ptr<ordan::util::CritSection> viewingGroupLock_;
     bool reviewOn_ = false;
