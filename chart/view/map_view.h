@@ -559,8 +559,8 @@ private:
 
     // cells and bands (map_view_cells.cpp)
     struct DrawnDatasets {
-        const TMapViewDatabase* record = nullptr;
         chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
+        chartkernel::ComPtr<chartkernel::IUnknown> cells;  // its cell-property interface
         std::vector<chartkernel::GUID> datasets;
     };
     GeoPoint PointOrCentre(const GeoPoint* point) const;

@@ -241,8 +241,9 @@ std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
             continue;
         DrawnDatasets entry;
         for (const TMapViewDatabase& record : databases_)
-            if (CellsDatabaseOf(record).Get() == database.Get()) entry.record = &record;
-        if (!entry.record) continue;
+            if (CellsDatabaseOf(record).Get() == database.Get())
+                entry.cells = record.databaseInfo ? record.databaseInfo : ComPtr<IUnknown>(database.Get());
+        if (!entry.cells) continue;
         entry.database = database;
         int32_t count = 0;
         if (FAILED(list->GetDataSetCount(held.Get(), &count)) || count <= 0) continue;
@@ -263,8 +264,7 @@ bool MapView::DrawnDatasetAt(const GeoPoint& point, ComPtr<IGeoDatabase>* databa
         for (const GUID& id : drawn.datasets) {
             CellHeader h;
             if (!ReadCellHeader(drawn.database.Get(), id, &h)) continue;
-            IUnknown* cells = drawn.record->databaseInfo ? drawn.record->databaseInfo.Get() : drawn.database.Get();
-            if (!IsPointInDatasetCoverage(point, id, cells)) continue;
+            if (!IsPointInDatasetCoverage(point, id, drawn.cells.Get())) continue;
             if (!found || h.band > best.band || (h.band == best.band && h.scale < best.scale)) {
                 best = h;
                 *database = drawn.database;
