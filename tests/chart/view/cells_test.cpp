@@ -177,6 +177,25 @@ TEST_F(DemoCells, CellsAndBandsAtAPoint) {
     view.UnInit();
 }
 
+TEST_F(DemoCells, BandCacheFollowsTheOwnShipWhenItPicksTheChart) {
+    MapView view;
+    Start(view, 20000);
+    const GeoPoint ship = DegPoint(58.9, 10.645);  // on screen, west of the harbour cell
+    ASSERT_EQ(view.SetOwnShip(ship.lon, ship.lat, 90, 5, 1, 0), 0);
+    Settle(view);
+    std::vector<TMapViewScaleLevel> cache = view.BandCache();
+    ASSERT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache[0].band, 4);
+    std::vector<TMapViewScaleLevel> bands;
+    ASSERT_TRUE(view.GetChartBandsAt(&bands, 0, &ship));
+    EXPECT_EQ(bands.size(), 1u) << "answered from the cache made at the ship";
+    // Without the chart choice the pass takes the view centre again.
+    ASSERT_EQ(view.SetOwnShip(ship.lon, ship.lat, 90, 5, 0, 0), 0);
+    Settle(view);
+    EXPECT_EQ(view.BandCache().size(), 2u);
+    view.UnInit();
+}
+
 TEST_F(DemoCells, BestAndCompilationScales) {
     MapView view;
     Start(view, 20000);
