@@ -235,12 +235,16 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
         if (ppm > 0) pixelsPerMetreX = pixelsPerMetreY = ppm;
     }
     ApplyDisplayParamsToTable(v->displayParams);
+    SetPaletteBrightness(v->paletteBrightness, v->paletteBrightness);
     uint8_t flags[9] = {0, static_cast<uint8_t>(v->displayFlagC != 0), static_cast<uint8_t>(v->displayFlagD == 0),
                         static_cast<uint8_t>(v->displayFlagA != 0), static_cast<uint8_t>(v->displayFlagB != 0),
                         0, 0, 0, 0};
     SetDisplayFlags(flags);
     groundingMask_ = v->groundingHighlightMask;
     routeMask_ = v->routeHighlightMask;
+    zoneHalfWidth_ = v->zoneHalfWidth;
+    shipHeight_ = v->shipHeight;
+    resultHoldTime_ = v->resultHoldTime;
     UpdateProjection();
     initialValuesApplied_ = true;
     if (readyEvent_) readyEvent_->Set();
@@ -435,18 +439,25 @@ void MapView::SetRadarOverlay(int32_t on) {
 int32_t MapView::SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double) {
     if (!IsReady() || !canvasProjection_ || !thread_) return 1;
     BeginUpdate();
-    ownShip_ = GeoPoint{lon, lat};
-    if (speed > 0.2) ownShipCourse_ = course;
-    ownShipSpeed_ = speed;
-    ownShipChartSelection_ = chartSelection != 0;
-    ownShipSet_ = true;
+    {
+        std::lock_guard state(stateMutex_);
+        ownShip_ = GeoPoint{lon, lat};
+        if (speed > 0.2) ownShipCourse_ = course;
+        ownShipSpeed_ = speed;
+        ownShipChartSelection_ = chartSelection != 0;
+        ownShipSet_ = true;
+    }
     EndUpdate(false);
     return 0;
 }
 
 void MapView::ClearOwnShip() {
-    const bool was = ownShipSet_;
-    ownShipSet_ = false;
+    bool was = false;
+    {
+        std::lock_guard state(stateMutex_);
+        was = ownShipSet_;
+        ownShipSet_ = false;
+    }
     if (was) {
         BeginUpdate();
         EndUpdate(false);

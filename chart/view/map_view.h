@@ -297,7 +297,7 @@ public:
     // The display scale afterwards; 0 when not ready or no scale was found.
     uint32_t SetCompilationScaleAt(const GeoPoint* point);
     uint32_t SetBestScaleAt(uint8_t skipProducts, const GeoPoint* point);
-    // 1 overscale, -1 underscale, 0 equal.
+    // 1 overscale, -1 underscale, 0 equal (GetScaleStateAt: equal keeps the previous state).
     int32_t GetScaleStateOnScreen();
     int32_t GetScaleStateAt(const GeoPoint* point, int32_t* previous);
     bool HasEncAt(const GeoPoint* point);
@@ -309,6 +309,8 @@ public:
     bool GetChartBandsAt(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
     bool GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* point);
     std::vector<TMapViewScaleLevel> BandCache() const;
+    // The front scene's display-list value; 0 when it offers none.
+    int32_t QueryAuxValue();
 
     // ---- chart legend data (map_view_legend.cpp) ----------------------------
     // One record per dataset the front scene shows, the one at the point
@@ -334,6 +336,8 @@ public:
     int32_t SetDisplayParams(const TMapDisplayParams* params);
     void GetDefaultDisplayParams(TMapDisplayParams* out) const;
     int32_t SetDisplayCategory(int32_t category) override;
+    // View ready: the chart manager takes both values and reloads the presentations.
+    void SetPaletteBrightness(int32_t first, int32_t second);
     int32_t DisplayCategory() const { return displayCategory_; }
     void SetObjectClassFilter(const int32_t* block);  // 228 slots
     bool ObjectClassFilterActive() const { return classFilterActive_; }
@@ -400,6 +404,10 @@ public:
     double OwnShipBearing() const { return ownShipBearing_; }
     void SetHighlightMasks(int32_t groundingMask, int32_t routeMask);
     int32_t GroundingHighlightMask() const { return groundingMask_; }
+    // Own-ship check values of the last initial-values record.
+    double ZoneHalfWidth() const { return zoneHalfWidth_; }
+    int32_t ShipHeight() const { return shipHeight_; }
+    int32_t ResultHoldTime() const { return resultHoldTime_; }
     int32_t RouteHighlightMask() const { return routeMask_; }
     void SetDangerOverlays(uint8_t routeOverlay, uint8_t alarmListOverlay);
     bool RouteCheckOverlay() const { return routeOverlay_; }
@@ -481,21 +489,21 @@ private:
     chartkernel::ComPtr<chartkernel::IViewingGroupFilter> lightsFilter_;
     chartkernel::ComPtr<chartkernel::IViewingGroupFilter> thirdFilter_;
     chartkernel::PaletteHandle palette_;
-    int32_t paletteScheme_ = 0;
+    std::atomic<int32_t> paletteScheme_{0};
     int32_t kernelPalette_ = 0;
     std::vector<int16_t> colourMap_;
     std::string managerLabel_;
     GeoRect lastQueryRect_ = kWholeWorldGeoRect;
 
     // display settings
-    int32_t displayCategory_ = 2;
+    std::atomic<int32_t> displayCategory_{2};  // the drawing pass refreshes it
     bool northArrow_ = true;
     bool decorationOff_ = false;
     bool property71_ = false;
     bool clearBeforePresent_ = false;
     bool displayFlags_[9]{};
     std::vector<int32_t> classFilter_;
-    bool classFilterActive_ = false;
+    std::atomic<bool> classFilterActive_{false};
     TMapViewingGroup viewingGroups_;
     std::unique_ptr<ordan::util::CritSection> viewingGroupLock_;
     bool reviewOn_ = false;
@@ -542,6 +550,9 @@ private:
     bool ownShipSet_ = false;
     bool ownShipChartSelection_ = false;
     int32_t groundingMask_ = -1;
+    double zoneHalfWidth_ = 0.1;
+    int32_t shipHeight_ = 10;
+    int32_t resultHoldTime_ = 10;
     int32_t routeMask_ = -1;
     bool routeOverlay_ = false;
     bool alarmListOverlay_ = false;
@@ -551,8 +562,8 @@ private:
 
     // cells and bands (map_view_cells.cpp)
     struct DrawnDatasets {
-        const TMapViewDatabase* record = nullptr;
         chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
+        chartkernel::ComPtr<chartkernel::IUnknown> cells;  // its cell-property interface
         std::vector<chartkernel::GUID> datasets;
     };
     GeoPoint PointOrCentre(const GeoPoint* point) const;

@@ -113,6 +113,16 @@ bool DatasetCarriesStatusMark(IGeoDataSet* dataset) {
     }
 }
 
+// A display list's extra value, where the kernel offers one.
+class IDisplayListAuxValue : public IUnknown {
+public:
+    static constexpr GUID kIID{0xF7C18CDD, 0xFDB8, 0x460A, {0xAA, 0x00, 0x0E, 0x90, 0xD3, 0xAC, 0x06, 0xFD}};
+    virtual int32_t GetValue() = 0;  // 3
+
+protected:
+    ~IDisplayListAuxValue() = default;
+};
+
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
 }  // namespace
@@ -213,21 +223,35 @@ std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
         list = front_.displayList;
     }
     if (!list) return out;
-    ordan::util::cLock swap(sceneSwapLock_.get());
+    // The databases the scene drew from, in its own order, each matched to
+    // the view's record; then the cells it drew of each.
+    constexpr int32_t kMaxDrawn = 100000;
+    int32_t databaseCount = 0;
+    if (FAILED(list->GetDatabaseCount(&databaseCount)) || databaseCount <= 0) return out;
+    databaseCount = std::min(databaseCount, kMaxDrawn);
+    std::vector<IUnknown*> drawn(static_cast<size_t>(databaseCount), nullptr);
+    int32_t fetched = 0;
+    if (FAILED(list->GetDatabases(databaseCount, drawn.data(), &fetched))) fetched = 0;
+    fetched = std::clamp(fetched, 0, databaseCount);
     ordan::util::cLock lock(queryLock_.get());
-    const std::vector<DrawnObject>& objects = list->Items().objects();
-    for (const TMapViewDatabase& record : databases_) {
+    for (int32_t d = 0; d < fetched; ++d) {
+        ComPtr<IUnknown> held = ComPtr<IUnknown>::Adopt(drawn[static_cast<size_t>(d)]);
+        ComPtr<IGeoDatabase> database;
+        if (!held || FAILED(held->QueryInterface(IGeoDatabase::kIID, reinterpret_cast<void**>(database.Put()))))
+            continue;
         DrawnDatasets entry;
-        entry.record = &record;
-        entry.database = CellsDatabaseOf(record);
-        if (!entry.database) continue;
-        const uintptr_t tag = reinterpret_cast<uintptr_t>(entry.database.Get());
-        for (const DrawnObject& o : objects) {
-            if (o.database != tag) continue;
-            if (std::none_of(entry.datasets.begin(), entry.datasets.end(),
-                             [&](const GUID& g) { return SameGuid(g, o.dataSet); }))
-                entry.datasets.push_back(o.dataSet);
-        }
+        for (const TMapViewDatabase& record : databases_)
+            if (CellsDatabaseOf(record).Get() == database.Get())
+                entry.cells = record.databaseInfo ? record.databaseInfo : ComPtr<IUnknown>(database.Get());
+        if (!entry.cells) continue;
+        entry.database = database;
+        int32_t count = 0;
+        if (FAILED(list->GetDataSetCount(held.Get(), &count)) || count <= 0) continue;
+        count = std::min(count, kMaxDrawn);
+        entry.datasets.resize(static_cast<size_t>(count));
+        int32_t got = 0;
+        if (FAILED(list->GetDataSets(held.Get(), count, entry.datasets.data(), &got))) continue;
+        entry.datasets.resize(static_cast<size_t>(std::clamp(got, 0, count)));
         if (!entry.datasets.empty()) out.push_back(std::move(entry));
     }
     return out;
@@ -240,8 +264,7 @@ bool MapView::DrawnDatasetAt(const GeoPoint& point, ComPtr<IGeoDatabase>* databa
         for (const GUID& id : drawn.datasets) {
             CellHeader h;
             if (!ReadCellHeader(drawn.database.Get(), id, &h)) continue;
-            IUnknown* cells = drawn.record->databaseInfo ? drawn.record->databaseInfo.Get() : drawn.database.Get();
-            if (!IsPointInDatasetCoverage(point, id, cells)) continue;
+            if (!IsPointInDatasetCoverage(point, id, drawn.cells.Get())) continue;
             if (!found || h.band > best.band || (h.band == best.band && h.scale < best.scale)) {
                 best = h;
                 *database = drawn.database;
@@ -390,15 +413,28 @@ int32_t MapView::GetScaleStateOnScreen() {
 
 int32_t MapView::GetScaleStateAt(const GeoPoint* point, int32_t* previous) {
     const uint32_t compilation = GetCompilationScaleAt(point);
-    if (compilation == 0) return previous ? *previous : 0;
     uint32_t whole;
     {
         std::lock_guard lock(stateMutex_);
         whole = scale;
     }
     const int32_t state = whole < compilation ? 1 : (whole > compilation ? -1 : 0);
+    // At the chart's own scale (and where no chart answers) the indication holds.
+    if (state == 0) return previous ? *previous : 0;
     if (previous) *previous = state;
     return state;
+}
+
+int32_t MapView::QueryAuxValue() {
+    ComPtr<IDisplayList> list;
+    {
+        ordan::util::cLock swap(sceneSwapLock_.get());
+        list = front_.displayList;
+    }
+    ComPtr<IDisplayListAuxValue> aux;
+    if (!list || FAILED(list->QueryInterface(IDisplayListAuxValue::kIID, reinterpret_cast<void**>(aux.Put()))) || !aux)
+        return 0;
+    return aux->GetValue();
 }
 
 bool MapView::HasEncAt(const GeoPoint* at) {
@@ -432,7 +468,7 @@ bool MapView::EncAvailableAt(const GeoPoint* at) {
 }
 
 bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint8_t skipProducts, const GeoPoint* at) {
-    if (!out || !initialised_) return false;
+    if (!out || !IsReady()) return false;
     const GeoPoint point = PointOrCentre(at);
     std::vector<TMapViewScaleLevel> levels;
     ordan::util::cLock lock(queryLock_.get());

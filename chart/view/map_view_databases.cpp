@@ -221,10 +221,20 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& scree
         const uint32_t h = init.scale;
         uint32_t f = h;
         int32_t c = -1, d = 0;
-        if (dataScale_ != 0) {
-            f = dataScale_;
-            c = static_cast<int32_t>(dataScale_);
-            d = ScaleToUsageBand(dataScale_);
+        uint32_t dataScale = 0;
+        bool shipPicksChart = false;
+        GeoPoint ship{};
+        {
+            // Written by the main thread under the state lock.
+            std::lock_guard state(stateMutex_);
+            dataScale = dataScale_;
+            shipPicksChart = ownShipSet_ && ownShipChartSelection_;
+            ship = ownShip_;
+        }
+        if (dataScale != 0) {
+            f = dataScale;
+            c = static_cast<int32_t>(dataScale);
+            d = ScaleToUsageBand(dataScale);
         }
         uint32_t m = static_cast<uint32_t>(f * 0.8333333333333334);
         // Levels: a drawing pass refills the band cache (at the own ship when
@@ -232,8 +242,7 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& scree
         // scale towards nearby more detailed data.
         std::vector<TMapViewScaleLevel> levels;
         if (mode == 0) {
-            const bool atShip = ownShipSet_ && ownShipChartSelection_ && cross__GeoPoint_GeoRect(ownShip_, rect);
-            const GeoPoint ship = ownShip_;
+            const bool atShip = shipPicksChart && cross__GeoPoint_GeoRect(ship, rect);
             RefillBandCache(atShip ? &ship : nullptr);
         }
         levels = BandCache();

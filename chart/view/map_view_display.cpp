@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/view/map_view.h"
+#include "chart/manager/map_manager.h"
 
 using namespace chartkernel;
 
@@ -165,8 +166,14 @@ int32_t MapView::SetDisplayCategory(int32_t category) {
 
 void MapView::SetObjectClassFilter(const int32_t* block) {
     if (!IsReady() || !block) return;
-    classFilter_.assign(block, block + 228);
-    classFilterActive_ = std::any_of(classFilter_.begin(), classFilter_.end(), [](int32_t v) { return v != 0; });
+    // The kernel asks FilterObject on the drawing thread while a query runs:
+    // the slots (a fixed block) are written one by one as atomics.
+    bool any = false;
+    for (size_t i = 0; i < 228 && i < classFilter_.size(); ++i) {
+        std::atomic_ref<int32_t>(classFilter_[i]).store(block[i], std::memory_order_relaxed);
+        any = any || block[i] != 0;
+    }
+    classFilterActive_ = any;
 }
 
 void MapView::SetViewingGroups(const TMapViewingGroup* tree) {
@@ -244,7 +251,7 @@ bool MapView::GetColourTable(int32_t palette, uint8_t out[189]) {
 uint32_t MapView::GetPaletteColour(int32_t index, int32_t palette) {
     if (!initialised_ || index < 0 || index > 62) return 0;
     uint8_t table[189];
-    if (!GetColourTable(palette >= 0 ? palette : paletteScheme_, table)) return 0;
+    if (!GetColourTable(palette >= 0 ? palette : paletteScheme_.load(), table)) return 0;
     return table[index * 3] | (table[index * 3 + 1] << 8) | (table[index * 3 + 2] << 16);
 }
 
@@ -258,3 +265,8 @@ void MapView::SetDisplayFlags(const uint8_t* flags) {
     EndUpdate(false);
 }
 
+
+void MapView::SetPaletteBrightness(int32_t first, int32_t second) {
+    if (!IsReady() || !owner) return;
+    owner->SetSymbolScale(first, second);
+}

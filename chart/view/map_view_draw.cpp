@@ -99,7 +99,10 @@ HRESULT MapView::FilterObject(IGeoObject* object, int32_t* decision) {
     if (FAILED(object->GetClass(&code))) return S_OK;
     if (classFilterActive_) {
         const int32_t slot = ObjectClassSlot(code);
-        const int32_t value = slot >= 0 ? classFilter_[static_cast<size_t>(slot)] : 0;
+        const int32_t value =
+            slot >= 0 && static_cast<size_t>(slot) < classFilter_.size()
+                ? std::atomic_ref<int32_t>(classFilter_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed)
+                : 0;
         if (value == 1) {
             *decision = kFilterKeep;
         } else if (value == -1) {

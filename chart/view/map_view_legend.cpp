@@ -186,19 +186,21 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
                 break;
             }
         }
-        // The safety contour drawn for this cell: the shallowest of its depth
-        // contours at or below the chosen one.
+        // The safety contour the front scene drew for this cell.
         record->displayedSafetyContour = -1.0;
-        if (record->safetyContour >= 0) {
-            const int32_t contourClass = codes.Class("DEPCNT"), valdco = codes.Attribute("VALDCO");
-            double best = std::numeric_limits<double>::infinity();
-            for (const Feature& f : cell->features) {
-                double depth = 0;
-                if (f.classCode == contourClass && FeatureNumber(&f, valdco, &depth) && depth >= record->safetyContour &&
-                    depth < best)
-                    best = depth;
-            }
-            if (std::isfinite(best)) record->displayedSafetyContour = best;
+        ComPtr<IDisplayList> list;
+        {
+            ordan::util::cLock swap(sceneSwapLock_.get());
+            list = front_.displayList;
+        }
+        if (list) {
+            GUID id;
+            Variant shown;
+            double contour = 0;
+            if (SUCCEEDED(dataset->GetId(&id)) && SUCCEEDED(list->GetSafetyContour(database, id, &shown)) &&
+                (shown.Type() == VT_R4 || shown.Type() == VT_R8) && shown.ToDouble(&contour) &&
+                contour != std::numeric_limits<double>::max())
+                record->displayedSafetyContour = contour;
         }
         return true;
     } catch (...) {

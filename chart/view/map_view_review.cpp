@@ -160,6 +160,7 @@ void MapView::SetDisplayTimes(double first, double second) {
 
 int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVersions* previous,
                                         const std::vector<DrawnObject>& drawn) {
+    ordan::util::cLock lock(queryLock_.get());  // the database list changes on the main thread
     if (!list || !previous || !owner || databases_.empty()) return 0;
     const double start = WholeSecondDate(reviewStart_), end = WholeSecondDate(reviewEnd_);
     const bool withEnd = reviewHasEnd_;

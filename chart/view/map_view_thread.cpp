@@ -387,7 +387,12 @@ void MapView::SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY) {
 
 uint32_t MapView::BackgroundColour() const {
     static constexpr uint32_t kFill[5] = {0xB1C0AB, 0x8B9888, 0x99A695, 0x373D38, 0};
-    const int32_t scheme = databases_.empty() ? 0 : std::clamp(paletteScheme_, 0, 4);
+    size_t databases = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        databases = databaseCountForScene_;
+    }
+    const int32_t scheme = databases == 0 ? 0 : std::clamp(paletteScheme_.load(), 0, 4);
     return kFill[scheme];
 }
 

@@ -26,6 +26,13 @@ int IntOf(std::string_view f)
     return static_cast<int>(std::floor(rules::Number(f)));
 }
 
+// The alert instance is a null field for an alert's single instance: our own
+// ALF writes it so, and an alert system echoes it back that way.
+bool BadInstance(std::string_view f)
+{
+    return !f.empty() && rules::NotNumber(f, false);
+}
+
 }  // namespace
 
 bool TargetSentenceRouter::Accepted(int function, int slot, int queue) const
@@ -247,7 +254,7 @@ unsigned TargetSentenceRouter::HandleAlertSentence(int code, int slot, int queue
         if (!alerts || !fromTrackControl)
             return 0;
         if (f.count < 13 || rules::NotIntIn(f[0], 1, 1, 9) || rules::NotIntIn(f[1], 1, 1, 9) ||
-            rules::NotNumber(f[8], false) || rules::NotNumber(f[9], false)) {
+            rules::NotNumber(f[8], false) || BadInstance(f[9])) {
             ++in.counters.rejectedSentences;
             return 0;
         }
@@ -279,7 +286,7 @@ unsigned TargetSentenceRouter::HandleAlertSentence(int code, int slot, int queue
     case kCodeARC:
         if (!alerts || !fromTrackControl)
             return 0;
-        if (f.count < 5 || rules::NotNumber(f[2], false) || rules::NotNumber(f[3], false) || f[4].size() != 1) {
+        if (f.count < 5 || rules::NotNumber(f[2], false) || BadInstance(f[3]) || f[4].size() != 1) {
             ++in.counters.rejectedSentences;
             return 0;
         }
@@ -288,7 +295,7 @@ unsigned TargetSentenceRouter::HandleAlertSentence(int code, int slot, int queue
     case kCodeACN:
         if (!alerts || !fromAlertSystem)
             return 0;
-        if (f.count < 6 || f.address.size() < 3 || rules::NotNumber(f[2], false) || rules::NotNumber(f[3], false) ||
+        if (f.count < 6 || f.address.size() < 3 || rules::NotNumber(f[2], false) || BadInstance(f[3]) ||
             f[4].size() != 1) {
             ++in.counters.rejectedSentences;
             return 0;

@@ -1,5 +1,7 @@
 // A full redraw of the main view over the demo chart set at three scales:
-// from the redraw request to the new scene in front.
+// from the redraw request to the new scene in front; and the point queries
+// the main window's timer runs on the shown scene (usage bands, compilation
+// scale, legend records).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 
 namespace {
@@ -83,8 +86,13 @@ struct DemoView {
     bool ready = false;
 };
 
-void BM_FullRedraw(benchmark::State& state) {
+DemoView& Demo() {
     static DemoView demo;
+    return demo;
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+    DemoView& demo = Demo();
     if (!demo.ready) {
         state.SkipWithError("demo chart set not available");
         return;
@@ -94,5 +102,51 @@ void BM_FullRedraw(benchmark::State& state) {
     for (auto _ : state) demo.RedrawAndWait();
 }
 BENCHMARK(BM_FullRedraw)->Arg(12000)->Arg(45000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The point queries over a settled 1:20,000 scene (both demo cells shown).
+DemoView* SettledDemo() {
+    DemoView& demo = Demo();
+    static MapManager manager;  // the legend answers views with a chart manager
+    if (!demo.ready) return nullptr;
+    demo.view.owner = &manager;
+    demo.view.SetView(20000, deg2nrm(10.7), deg2nrm(58.9), 0, 0);
+    demo.RedrawAndWait();
+    return &demo;
+}
+
+void BM_ChartBandsAtCentre(benchmark::State& state) {
+    DemoView* demo = SettledDemo();
+    if (!demo) {
+        state.SkipWithError("demo chart set not available");
+        return;
+    }
+    std::vector<TMapViewScaleLevel> bands;
+    for (auto _ : state) {
+        bands.clear();
+        benchmark::DoNotOptimize(demo->view.GetChartBandsAtUncached(&bands, 0, nullptr));
+    }
+}
+BENCHMARK(BM_ChartBandsAtCentre)->Unit(benchmark::kMicrosecond);
+
+void BM_CompilationScaleAtCentre(benchmark::State& state) {
+    DemoView* demo = SettledDemo();
+    if (!demo) {
+        state.SkipWithError("demo chart set not available");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(demo->view.GetCompilationScaleAt(nullptr));
+}
+BENCHMARK(BM_CompilationScaleAtCentre)->Unit(benchmark::kMicrosecond);
+
+void BM_LegendAtCentre(benchmark::State& state) {
+    DemoView* demo = SettledDemo();
+    if (!demo) {
+        state.SkipWithError("demo chart set not available");
+        return;
+    }
+    std::vector<TMapLegendData> records;
+    for (auto _ : state) benchmark::DoNotOptimize(demo->view.GetLegendData(&records, nullptr, state.range(0) != 0, false));
+}
+BENCHMARK(BM_LegendAtCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

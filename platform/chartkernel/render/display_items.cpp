@@ -440,7 +440,7 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
     std::vector<uint32_t> seen;
     const QRectF probe(point.x() - radius, point.y() - radius, radius * 2, radius * 2);
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (!it->bounds.intersects(probe)) continue;
+        if (!it->hittable || !it->bounds.intersects(probe)) continue;
         if (it->kind == ItemKind::Fill && !it->path.intersects(probe)) continue;
         if (it->kind == ItemKind::Stroke) {
             // Near the line itself, not just inside its bounding box.

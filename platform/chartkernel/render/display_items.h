@@ -84,6 +84,7 @@ struct DisplayItem {
     float angle1 = 0.0f;      // degrees
     float angle2 = 0.0f;
     bool bold = false;
+    bool hittable = true;     // false: decoration a pick does not report
     QPainterPath path;        // Fill and Stroke
     QPointF at;               // Symbol and Text
     QString text;             // Text: whole part; small: subscript digits

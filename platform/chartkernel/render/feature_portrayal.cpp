@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QPolygonF>
+#include <QStringList>
 
 namespace chartkernel {
 
@@ -274,6 +275,111 @@ void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectI
 }
 
 bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, DisplayItems& out) {
+    const size_t before = out.objects().size();
+    const bool drawn = portrayFeature(f, object, out);
+    const bool texts = settings_.textFlags != 0 && portrayTexts(f, object, before, out);
+    return drawn || texts;
+}
+
+namespace {
+
+enum class TextForm : uint8_t { Plain, Height, Seabed, Speed, Variation, Swept };
+
+// Texts of other text groups than buoy names and light descriptions: which
+// class shows which attribute in which group.
+struct TextRule {
+    uint16_t classCode;
+    uint32_t group;  // text-group bit
+    uint16_t attribute;
+    TextForm form;
+};
+constexpr uint16_t kELEVAT = 90, kNATSUR = 113, kCURVEL = 84, kVALMAG = 176;
+constexpr TextRule kTextRules[] = {
+    {10, 0x400, attr::OBJNAM, TextForm::Plain},     // BERTHS: berth number
+    {13, 0x80, attr::OBJNAM, TextForm::Plain},      // BUAARE
+    {36, 0x800, kCURVEL, TextForm::Speed},          // CURENT
+    {71, 0x80, attr::OBJNAM, TextForm::Plain},      // LNDARE
+    {71, 0x200, kELEVAT, TextForm::Height},         // LNDARE (islet)
+    {72, 0x200, kELEVAT, TextForm::Height},         // LNDELV
+    {73, 0x80, attr::OBJNAM, TextForm::Plain},      // LNDRGN
+    {74, 0x200, 95, TextForm::Height},              // LNDMRK: HEIGHT
+    {81, 0x100, kVALMAG, TextForm::Variation},      // MAGVAR
+    {119, 0x80, attr::OBJNAM, TextForm::Plain},     // SEAARE
+    {121, 0x40, kNATSUR, TextForm::Seabed},         // SBDARE
+    {134, 0x100, attr::DRVAL1, TextForm::Swept},    // SWPARE
+    {160, 0x800, kCURVEL, TextForm::Speed},         // TS_FEB
+};
+
+// Chart abbreviations of the nature of the seabed (NATSUR values).
+QString SeabedText(const AttributeValue& v) {
+    static const char* const kNames[] = {"",   "M",  "Cy", "Si", "S",  "St", "G",  "P",  "Cb", "R",
+                                         "",   "Lv", "",   "",   "Co", "",   "",   "Sh", "Bo"};
+    QStringList parts;
+    for (int32_t n : v.list)
+        if (n > 0 && n < static_cast<int32_t>(std::size(kNames)) && *kNames[n]) parts << QString::fromLatin1(kNames[n]);
+    return parts.join(QLatin1Char('.'));
+}
+
+QString TextOf(const Feature& f, const TextRule& rule) {
+    const AttributeValue* v = f.Find(rule.attribute);
+    if (!v) return {};
+    double x = 0;
+    switch (rule.form) {
+        case TextForm::Plain:
+            return QString::fromStdString(v->text.substr(0, 40));
+        case TextForm::Seabed:
+            return SeabedText(*v);
+        case TextForm::Height:
+            return v->AsDouble(&x) && std::isfinite(x) ? QStringLiteral("(%1)").arg(x, 0, 'g', 4) : QString();
+        case TextForm::Speed:
+            return v->AsDouble(&x) && std::isfinite(x) && x >= 0 ? QStringLiteral("%1 kn").arg(x, 0, 'f', 1) : QString();
+        case TextForm::Variation:
+            if (!v->AsDouble(&x) || !std::isfinite(x) || std::fabs(x) > 180) return {};
+            return QStringLiteral("Var %1\u00B0%2").arg(std::fabs(x), 0, 'f', 1).arg(x < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+        case TextForm::Swept:
+            return v->AsDouble(&x) && std::isfinite(x) ? QStringLiteral("swept %1 m").arg(x, 0, 'g', 4) : QString();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool FeaturePortrayer::portrayTexts(const Feature& f, const DrawnObject& object, size_t objectsBefore,
+                                    DisplayItems& out) {
+    const double mm = scene_.pixelsPerMm();
+    std::vector<DisplayItem> texts;
+    for (const TextRule& rule : kTextRules) {
+        if (rule.classCode != f.classCode || (settings_.textFlags & rule.group) == 0) continue;
+        if (f.kind == GeometryKind::None || f.kind == GeometryKind::Sounding) continue;
+        if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) continue;
+        const QString text = TextOf(f, rule);
+        if (text.isEmpty()) continue;
+        const QPointF at = anchor(f);
+        if (!scene_.pixelArea().contains(at)) continue;
+        DisplayItem item;
+        item.kind = ItemKind::Text;
+        item.layer = 3;
+        item.priority = 8;
+        item.colour = Colour::CHBLK;
+        item.size = static_cast<float>(std::max(9.0, 2.5 * mm));
+        // Point objects: beside the symbol, below a name; areas: centred.
+        item.shape = f.kind == GeometryKind::Point ? 1 : 0;
+        item.at = f.kind == GeometryKind::Point ? QPointF(at.x() + 2.0 * mm, at.y() + item.size * (1 + texts.size()))
+                                                : QPointF(at.x(), at.y() + item.size * static_cast<double>(texts.size()));
+        item.text = text;
+        const double w = item.size * text.size() * 0.6;
+        item.bounds = item.shape == 1 ? QRectF(item.at.x(), item.at.y() - item.size, w, item.size)
+                                      : QRectF(item.at.x() - w / 2, item.at.y() - item.size / 2, w, item.size);
+        texts.push_back(std::move(item));
+    }
+    if (texts.empty()) return false;
+    const uint32_t obj = out.objects().size() > objectsBefore ? static_cast<uint32_t>(objectsBefore)
+                                                              : out.AddObject(object);
+    for (DisplayItem& t : texts) add(out, std::move(t), obj);
+    return true;
+}
+
+bool FeaturePortrayer::portrayFeature(const Feature& f, const DrawnObject& object, DisplayItems& out) {
     const ClassPortrayal& row = PortrayalOf(f.classCode);
     if (row.rule == DrawRule::Hidden) return false;
     if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) return false;
@@ -469,7 +575,8 @@ bool FeaturePortrayer::portrayDepthArea(const Feature& f, uint32_t obj, DisplayI
 
 bool FeaturePortrayer::portrayContour(const Feature& f, uint32_t obj, DisplayItems& out) {
     if (f.kind != GeometryKind::Line) return false;
-    double v;
+    constexpr int32_t kSafetyContourLabel = 33021, kOtherContourLabel = 33022;
+    double v = std::numeric_limits<double>::quiet_NaN();
     const bool isSafety = f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 &&
                           std::fabs(v - SafetyContourShown()) < 1e-6;
     if (!GroupShown(isSafety ? vg::kSafetyContour : vg::kOtherContours)) return false;
@@ -480,7 +587,24 @@ bool FeaturePortrayer::portrayContour(const Feature& f, uint32_t obj, DisplayIte
     item.colour = isSafety ? Colour::DEPSC : Colour::DEPCN;
     item.width = isSafety ? static_cast<float>(std::max(2.5, 0.6 * scene_.pixelsPerMm())) : 1.0f;
     item.path = linePath(f);
+    // The depth of the contour halfway along its part on the scene.
+    const bool labelled = !std::isnan(v) && GroupShown(isSafety ? kSafetyContourLabel : kOtherContourLabel) &&
+                          !item.path.isEmpty();
+    const QPointF mid = labelled ? item.path.pointAtPercent(0.5) : QPointF();
+    const Colour colour = item.colour;
     add(out, std::move(item), obj);
+    if (labelled && scene_.pixelArea().contains(mid)) {
+        DisplayItem label;
+        label.kind = ItemKind::Text;
+        label.layer = 3;
+        label.priority = 6;
+        label.colour = colour;
+        label.size = static_cast<float>(std::max(9.0, 2.2 * scene_.pixelsPerMm()));
+        label.at = mid;
+        label.text = QString::number(v, 'g', 4);
+        label.bounds = around(mid, label.size * 0.8);
+        add(out, std::move(label), obj);
+    }
     return true;
 }
 

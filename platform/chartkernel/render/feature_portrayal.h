@@ -29,7 +29,11 @@ struct PortrayalSettings {
     bool shallowPattern = false;   // hatch over water shallower than the safety contour
     bool applyScamin = true;       // hide objects beyond their SCAMIN
     DisplayCategory maxCategory = DisplayCategory::Other;
-    uint32_t textFlags = 0;        // 0x4 names, 0x10 light descriptions
+    // Text groups shown (the view's mask): 0x4 names for position reporting,
+    // 0x10 light descriptions, 0x40 nature of seabed, 0x80 geographic names,
+    // 0x100 magnetic variation and swept depth, 0x200 heights, 0x400 berth
+    // numbers, 0x800 current velocity.
+    uint32_t textFlags = 0;
     const ViewingGroupSet* groups = nullptr;  // null: every group on
 };
 
@@ -82,6 +86,10 @@ private:
     bool portrayDanger(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
     bool portrayAid(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
     bool portrayLight(const Feature& f, uint32_t obj, DisplayItems& out);
+    bool portrayFeature(const Feature& f, const DrawnObject& object, DisplayItems& out);
+    // The texts of the feature's class in the shown text groups; the object
+    // is added to the list when it has none there yet.
+    bool portrayTexts(const Feature& f, const DrawnObject& object, size_t objectsBefore, DisplayItems& out);
 
     struct LightText {
         QPointF at;

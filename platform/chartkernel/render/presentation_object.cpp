@@ -149,6 +149,54 @@ private:
     std::atomic<bool> highlight_{false};
 };
 
+// Where a scene shows cells of several compilation scales (viewing group
+// 21030): a cell shown at twice its compilation scale or more carries the
+// overscale pattern over the part where it shows, and a cell drawn over a
+// less detailed one has its coverage outlined (the chart scale boundary).
+constexpr int32_t kScaleBoundaries = 21030;
+
+void AddScaleIndication(const SceneGeometry& scene, const std::vector<CellDataPtr>& order, size_t index,
+                        uintptr_t database, const QPainterPath& shown, DisplayItems& items) {
+    const CellData& cell = *order[index];
+    const uint32_t scale = cell.info.compilationScale;
+    const bool overscaled = scale != 0 && static_cast<uint64_t>(scene.scale()) * 2 <= scale && !shown.isEmpty();
+    bool overLessDetailed = false;
+    for (size_t j = 0; j < index && !overLessDetailed; ++j)
+        overLessDetailed = order[j] && order[j]->info.compilationScale > scale &&
+                           cross__GeoRect_GeoRect(order[j]->info.cover, cell.info.cover);
+    if (!overscaled && !overLessDetailed) return;
+    GUID coverage = GUID_NULL;
+    for (const Feature& f : cell.features)
+        if (f.classCode == objclass::M_COVR) {
+            coverage = f.guid;
+            break;
+        }
+    const uint32_t object = items.AddObject({coverage, cell.info.id, objclass::M_COVR, database});
+    DisplayItem item;
+    item.priority = 3;
+    item.object = object;
+    item.hittable = false;
+    if (overscaled) {
+        DisplayItem pattern = item;
+        pattern.kind = ItemKind::Fill;
+        pattern.brush = Qt::VerPattern;
+        pattern.colour = Colour::CHGRF;
+        pattern.path = shown;
+        pattern.bounds = shown.boundingRect();
+        items.Add(std::move(pattern));
+    }
+    if (overLessDetailed) {
+        DisplayItem outline = item;
+        outline.kind = ItemKind::Stroke;
+        outline.layer = 1;
+        outline.colour = Colour::CHGRD;
+        outline.width = 1.0f;
+        outline.path = CoverageOfCell(scene, cell);
+        outline.bounds = outline.path.boundingRect();
+        items.Add(std::move(outline));
+    }
+}
+
 HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
     return Guarded([&] { return drawObject(object, canvas, params); });
 }
@@ -238,6 +286,11 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     // where no more detailed one drawn after it has data.
     std::vector<CellDataPtr> order;
     for (const QueryCells& q : work) order.insert(order.end(), q.cells.begin(), q.cells.end());
+    std::vector<uint32_t> scales;
+    for (const CellDataPtr& cell : order)
+        if (cell && cross__GeoRect_GeoRect(cell->info.cover, scene.geoArea()) &&
+            std::find(scales.begin(), scales.end(), cell->info.compilationScale) == scales.end())
+            scales.push_back(cell->info.compilationScale);
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
@@ -249,6 +302,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (cross__GeoRect_GeoRect(cell->info.cover, scene.geoArea())) {
                 QPainterPath shown = CoverageOfCell(scene, *cell);
                 if (visible) shown = shown.intersected(*visible);
+                if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
+                    AddScaleIndication(scene, order, at, q.database, shown, items);
                 items.AddDataSet({q.database, cell->info.id, std::move(shown)});
             }
             portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});

@@ -170,6 +170,29 @@ TEST_F(DemoCells, CellsAndBandsAtAPoint) {
     std::vector<TMapViewScaleLevel> cached{Level(1, 1, false)};
     ASSERT_TRUE(view.GetChartBandsAt(&cached, 0, nullptr));
     EXPECT_EQ(cached.size(), 2u) << "the cache replaces the list";
+    view.SetAttached(false);
+    bands.clear();
+    EXPECT_FALSE(view.GetChartBandsAtUncached(&bands, 0, &kHarbour)) << "not ready";
+    view.SetAttached(true);
+    view.UnInit();
+}
+
+TEST_F(DemoCells, BandCacheFollowsTheOwnShipWhenItPicksTheChart) {
+    MapView view;
+    Start(view, 20000);
+    const GeoPoint ship = DegPoint(58.9, 10.645);  // on screen, west of the harbour cell
+    ASSERT_EQ(view.SetOwnShip(ship.lon, ship.lat, 90, 5, 1, 0), 0);
+    Settle(view);
+    std::vector<TMapViewScaleLevel> cache = view.BandCache();
+    ASSERT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache[0].band, 4);
+    std::vector<TMapViewScaleLevel> bands;
+    ASSERT_TRUE(view.GetChartBandsAt(&bands, 0, &ship));
+    EXPECT_EQ(bands.size(), 1u) << "answered from the cache made at the ship";
+    // Without the chart choice the pass takes the view centre again.
+    ASSERT_EQ(view.SetOwnShip(ship.lon, ship.lat, 90, 5, 0, 0), 0);
+    Settle(view);
+    EXPECT_EQ(view.BandCache().size(), 2u);
     view.UnInit();
 }
 
@@ -192,8 +215,13 @@ TEST_F(DemoCells, BestAndCompilationScales) {
     Rescale(view, 10000);
     EXPECT_EQ(view.GetScaleStateAt(nullptr, &previous), 1);
     EXPECT_EQ(previous, 1);
+    Rescale(view, 12000);
+    EXPECT_EQ(view.GetScaleStateAt(nullptr, &previous), 1) << "at the chart's scale the state holds";
+    EXPECT_EQ(view.GetScaleStateAt(&kOpenSea, &previous), 1);
     Rescale(view, 50000);
     EXPECT_EQ(view.GetScaleStateAt(nullptr, &previous), -1);
+    EXPECT_EQ(previous, -1);
+    EXPECT_EQ(view.QueryAuxValue(), 0);
     EXPECT_EQ(view.GetScaleStateOnScreen(), -1) << "both cells shown at a smaller scale than their own";
     Rescale(view, 20000);
     EXPECT_EQ(view.GetScaleStateOnScreen(), 1) << "the approach cell is shown overscaled";

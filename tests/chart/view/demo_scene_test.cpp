@@ -124,7 +124,8 @@ TEST_F(DemoScene, RotatedViewStillCoversTheWindow) {
     Start(view, window, values);
     const QImage image = view.FrontSceneImage();
     Save(image, "demo_view_rotated");
-    EXPECT_EQ(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
+    // 400 m south of the island's centre, clear of its name and the light.
+    EXPECT_EQ(PixelAt(view, image, kIslandLat - 0.0036, kIslandLon), SchemeColour(0, Colour::LANDA));
     const Rgb fill = FromColorRef(view.BackgroundColour());
     // A corner of the rotated window is chart, not plain fill.
     EXPECT_NE(image.pixel(795, 595) & 0xFFFFFF, fill);

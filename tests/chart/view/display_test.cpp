@@ -119,8 +119,8 @@ namespace {
 
 TEST(ViewLifeCycle, InitKernelObjectsAndIdentity) {
     FakeWindow window(64, 64);
+    std::vector<std::string> lines;  // outlives the view, whose destructor still logs
     MapView view;
-    std::vector<std::string> lines;
     view.SetNotify([&](int32_t code, int32_t, void*, int32_t, const std::string& text) {
         if (code == kMapNotifyLog) lines.push_back(text);
         return 0;

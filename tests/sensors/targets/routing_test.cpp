@@ -149,8 +149,16 @@ TEST_F(Routing, AlertSentencesFromTheirInputs)
     Feed(kCodeACK, 6, "$BNACK,3015");
     Feed(kCodeACK, 6, "$BNACK,");
     Feed(kCodeHBT, 6, "$BNHBT,30,A,4");
+    // A null instance is the alert's single instance; a non-number is refused.
+    Feed(kCodeACN, 6, "$BNACN,124306.00,,3016,,A,C");
+    Feed(kCodeARC, 4, "$VRARC,124306.00,,193,,A");
+    Feed(kCodeALF, 4, "$VRALF,1,1,0,124306.50,B,W,A,,194,,1,0,NO FIX");
+    const auto rejected = in.counters.rejectedSentences;
+    Feed(kCodeACN, 6, "$BNACN,124307.00,,3017,X,A,C");
+    EXPECT_EQ(in.counters.rejectedSentences, rejected + 1);
     EXPECT_EQ(alerts.calls, (std::vector<std::string>{"ALF  192 1 LOST TARGET", "ARC  192 1 A", "ALC $VRALC,01,01,00,0",
-                                                      "ACN BN  3015 2 AC", "ACK 3015", "HBT 30A4"}));
+                                                      "ACN BN  3015 2 AC", "ACK 3015", "HBT 30A4", "ACN BN  3016 0 AC",
+                                                      "ARC  193 0 A", "ALF  194 0 NO FIX"}));
     EXPECT_EQ(timeouts[23], 35);
     EXPECT_EQ(timeouts[21], 59);
 

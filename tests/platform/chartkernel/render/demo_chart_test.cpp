@@ -22,18 +22,18 @@ namespace demo_chart_test {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 
-TGeoProjectionInit demoView() {
+TGeoProjectionInit demoView(uint32_t scale = 20000) {
     TGeoProjectionInit init;
-    init.scale = 20000;
+    init.scale = scale;
     init.centreLon = deg2nrm(10.0 + 40.5 / 60.0);
     init.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
     init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
     return init;
 }
 
-QPointF pixelOf(const GeoPoint& g) {
+QPointF pixelOf(const GeoPoint& g, uint32_t scale = 20000) {
     MercatorProjection p;
-    p.setInit(demoView());
+    p.setInit(demoView(scale));
     const PlanePoint d = p.geoToPlane(g);
     return SceneLogicalTransform(kWidth, kHeight).map(QPointF(d.x, d.y));
 }
@@ -107,7 +107,7 @@ public:  // the drawing helpers below use the fixture's database and library
             EXPECT_EQ(query->SetFilter(filter), S_OK);
         }
         MercatorProjection p;
-        p.setInit(demoView());
+        p.setInit(demoView(viewScale_));
         PlaneRect screen;
         screen.left = -kWidth / 2;
         screen.right = kWidth / 2;
@@ -115,7 +115,7 @@ public:  // the drawing helpers below use the fixture's database and library
         screen.top = kHeight / 2;
         GeoCover area;
         GeoCover__asn_GeoRect(&area, p.planeRectToGeo(screen));
-        EXPECT_EQ(query->SetArea(area, demoView().scale * 5 / 6, demoView().scale, -1), S_OK);
+        EXPECT_EQ(query->SetArea(area, viewScale_ * 5 / 6, viewScale_, -1), S_OK);
         EXPECT_EQ(query->Execute(), S_OK);
         EXPECT_EQ(query->GetSelectedCells(cells), S_OK);
 
@@ -125,7 +125,7 @@ public:  // the drawing helpers below use the fixture's database and library
         CreateGeoProjection(projection.Put());
         CreateMapViewport(viewport.Put());
         CreateDisplayList(list.Put());
-        const TGeoProjectionInit init = demoView();
+        const TGeoProjectionInit init = demoView(viewScale_);
         projection->SetInit(&init);
         ComPtr<IUnknown> presentation;
         library_->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
@@ -165,6 +165,7 @@ public:  // the drawing helpers below use the fixture's database and library
     ComPtr<IGeoDatabase> db_;
     ComPtr<IPresentationLibrary> library_;
     ComPtr<IDisplayList> lastList_;
+    uint32_t viewScale_ = 20000;
 };
 
 // The scene's display list names the database its objects came from, so the
@@ -419,6 +420,46 @@ TEST_F(DemoChart, DataSetClipLimitsObjectsOfItsDataSet) {
         EXPECT_EQ(clip->SetEntry(db_.Get(), cell, &v), E_INVALIDARG);
     }
     EXPECT_EQ(clip->SetEntry(db_.Get(), cell, nullptr), S_OK);
+}
+
+// Where cells of two scales show, the approach cell shown at more than twice
+// its compilation scale carries the overscale pattern (vertical lines); the
+// harbour cell, shown at less than its own scale, does not. At 1:40 000 the
+// approach cell is not overscaled that much.
+TEST_F(DemoChart, OverscalePatternMarksCellsShownBeyondTwiceTheirScale) {
+    const Rgb pattern = SchemeColour(0, Colour::CHGRF);
+    for (uint32_t scale : {20000u, 40000u}) {
+        viewScale_ = scale;
+        std::vector<CellDataPtr> cells;
+        const QImage image = draw(0, &cells);
+        ASSERT_EQ(cells.size(), 2u);
+        const GeoRect h = cells.back()->info.cover;
+        const int32_t lat = h.south + (h.north - h.south) / 10 * 7;
+        auto linePixels = [&](int32_t lon) {
+            const QPointF start = pixelOf({lon, lat}, scale);
+            int hits = 0;
+            for (int dx = 0; dx < 16; ++dx) hits += at(image, start + QPointF(dx, 0)) == pattern;
+            return hits;
+        };
+        const int approach = linePixels(h.west - (h.east - h.west) / 5);
+        const int harbour = linePixels(h.west + (h.east - h.west) / 10);
+        if (scale == 20000) {
+            EXPECT_GE(approach, 1);
+            EXPECT_LE(approach, 8);  // lines, not a fill
+        } else {
+            EXPECT_EQ(approach, 0);
+        }
+        EXPECT_EQ(harbour, 0) << scale;
+    }
+    // A pick in the patterned area does not report the pattern.
+    viewScale_ = 20000;
+    std::vector<CellDataPtr> cells;
+    draw(0, &cells);
+    const GeoRect h = cells.back()->info.cover;
+    const QPointF p = pixelOf({h.west - (h.east - h.west) / 5, h.south + (h.north - h.south) / 10 * 7});
+    std::vector<DrawnObject> hits;
+    lastList_->HitTest(static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y()), 8, &hits);
+    for (const DrawnObject& o : hits) EXPECT_NE(o.classCode, objclass::M_COVR);
 }
 
 // The view's per-object filter (its object-class filter) leaves objects out

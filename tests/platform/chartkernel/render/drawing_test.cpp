@@ -341,5 +341,90 @@ TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
     }
 }
 
+// Texts of the other text groups: each group shows only its own texts.
+TEST(HarbourDrawing, TextGroupsShowTheirOwnTexts) {
+    auto attribute = [](uint16_t code, AttributeValue::Kind kind, const std::string& text, double real = 0,
+                        std::vector<int32_t> list = {}) {
+        FeatureAttribute a;
+        a.code = code;
+        a.value.kind = kind;
+        a.value.text = text;
+        a.value.real = real;
+        a.value.list = std::move(list);
+        return a;
+    };
+    using K = AttributeValue::Kind;
+    auto point = [](uint16_t cls, double lon, double lat, std::vector<FeatureAttribute> attrs) {
+        Feature f;
+        f.classCode = cls;
+        f.kind = GeometryKind::Point;
+        f.points = {GeoPoint{deg2nrm(lon), deg2nrm(lat)}};
+        f.bounds = GeoRect{f.points[0].lon, f.points[0].lat, f.points[0].lon, f.points[0].lat};
+        f.attributes = std::move(attrs);
+        return f;
+    };
+    CellData cell;
+    cell.info.cellName = "TEXTS001";
+    cell.features = {
+        point(119, 10.66, 58.90, {attribute(attr::OBJNAM, K::Text, "Skagerrak")}),      // SEAARE, hidden itself
+        point(121, 10.67, 58.91, {attribute(113, K::List, "4,1", 0, {4, 1})}),         // SBDARE sand, mud
+        point(74, 10.65, 58.92, {attribute(95, K::Real, "14", 14)}),                    // LNDMRK height
+        point(36, 10.68, 58.90, {attribute(84, K::Real, "1.5", 1.5)}),                  // CURENT
+        point(81, 10.66, 58.92, {attribute(176, K::Real, "-2.5", -2.5)}),               // MAGVAR
+        point(10, 10.67, 58.90, {attribute(attr::OBJNAM, K::Text, "7")}),               // BERTHS
+        point(74, 10.69, 58.89, {}),                                                    // no height: no text
+    };
+    struct Case {
+        uint32_t flags;
+        std::vector<QString> texts;
+    } cases[] = {
+        {0x80, {QStringLiteral("Skagerrak")}},
+        {0x40, {QStringLiteral("S.M")}},
+        {0x200, {QStringLiteral("(14)")}},
+        {0x800, {QStringLiteral("1.5 kn")}},
+        {0x100, {QStringLiteral("Var 2.5\u00B0W")}},
+        {0x400, {QStringLiteral("7")}},
+        {0x4 | 0x10, {}},
+    };
+    for (const Case& c : cases) {
+        PortrayalSettings s = harbourSettings();
+        s.textFlags = c.flags;
+        const Rendered r = render(cell, ColourScheme::DayBright, s, harbourView());
+        std::vector<QString> texts;
+        for (const auto& item : r.items.items())
+            if (item.kind == ItemKind::Text) texts.push_back(item.text);
+        EXPECT_EQ(texts, c.texts) << std::hex << c.flags;
+        // Every text belongs to a drawn object the hit test can name.
+        for (const auto& item : r.items.items())
+            EXPECT_LT(item.object, r.items.objects().size());
+    }
+}
+
+// Depth contours carry their depth as a label, the safety contour's in its
+// own colour, each under its own viewing group.
+TEST(HarbourDrawing, ContourLabelsFollowTheirViewingGroups) {
+    const CellData cell = harbour::BuildHarbourCell(2);
+    auto labels = [&](const ViewingGroupSet* groups) {
+        PortrayalSettings s = harbourSettings();
+        s.groups = groups;
+        const Rendered r = render(cell, ColourScheme::DayBright, s, harbourView());
+        std::vector<std::pair<QString, Colour>> out;
+        for (const auto& item : r.items.items())
+            if (item.kind == ItemKind::Text && item.small.isEmpty() && r.items.objects()[item.object].classCode == objclass::DEPCNT)
+                out.push_back({item.text, item.colour});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using L = std::vector<std::pair<QString, Colour>>;
+    EXPECT_EQ(labels(nullptr), (L{{QStringLiteral("10"), Colour::DEPSC}, {QStringLiteral("20"), Colour::DEPCN},
+                                  {QStringLiteral("5"), Colour::DEPCN}}));
+    ViewingGroupSet noSafetyLabel;
+    noSafetyLabel.Switch(false, 33021, ViewingGroupSet::kSingle);
+    EXPECT_EQ(labels(&noSafetyLabel), (L{{QStringLiteral("20"), Colour::DEPCN}, {QStringLiteral("5"), Colour::DEPCN}}));
+    ViewingGroupSet noOtherLabels;
+    noOtherLabels.Switch(false, 33022, ViewingGroupSet::kSingle);
+    EXPECT_EQ(labels(&noOtherLabels), (L{{QStringLiteral("10"), Colour::DEPSC}}));
+}
+
 }  // namespace
 }  // namespace chartkernel
