@@ -569,12 +569,9 @@ private:
     GeoPoint PointOrCentre(const GeoPoint* point) const;
     // Datasets the front scene drew, per view database (empty without a scene).
     std::vector<DrawnDatasets> FrontSceneDatasets();
-    // The most detailed drawn dataset whose coverage holds the point.
+    // The dataset the front scene shows at the point (FindDatasetAt with a held database).
     bool DrawnDatasetAt(const GeoPoint& point, chartkernel::ComPtr<chartkernel::IGeoDatabase>* database,
                         chartkernel::GUID* dataset);
-    // CSCALE of a compilation-scale object of the dataset at the point, 0 when none.
-    uint32_t CompilationScaleObjectAt(chartkernel::IGeoDatabase* database, const chartkernel::GUID& dataset,
-                                      const GeoPoint& point);
     void RefillBandCache(const GeoPoint* point);
     // legend (map_view_legend.cpp)
     bool FillLegendDetails(TMapLegendData* record, chartkernel::IGeoDatabase* database,

@@ -12,6 +12,7 @@
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/polygon_tests.h"
 #include "chart/view/map_view.h"
+#include "platform/geodesy/geodesy.h"
 
 using namespace chartkernel;
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint32_t kCellsUpToScale = 100000000u;
 constexpr uint32_t kCellsAllScales = 0xFFFFFFFFu;
-constexpr int32_t kCompilationScaleClass = 301;  // M_CSCL
 constexpr int32_t kDatasetTypeBase = 0;
 constexpr int32_t kDatasetTypeExtra = 189;
 
@@ -122,8 +122,6 @@ public:
 protected:
     ~IDisplayListAuxValue() = default;
 };
-
-bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
 }  // namespace
 
@@ -258,45 +256,10 @@ std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
 }
 
 bool MapView::DrawnDatasetAt(const GeoPoint& point, ComPtr<IGeoDatabase>* database, GUID* dataset) {
-    bool found = false;
-    CellHeader best;
-    for (const DrawnDatasets& drawn : FrontSceneDatasets()) {
-        for (const GUID& id : drawn.datasets) {
-            CellHeader h;
-            if (!ReadCellHeader(drawn.database.Get(), id, &h)) continue;
-            if (!IsPointInDatasetCoverage(point, id, drawn.cells.Get())) continue;
-            if (!found || h.band > best.band || (h.band == best.band && h.scale < best.scale)) {
-                best = h;
-                *database = drawn.database;
-                *dataset = id;
-                found = true;
-            }
-        }
-    }
-    return found;
-}
-
-uint32_t MapView::CompilationScaleObjectAt(IGeoDatabase* database, const GUID& dataset, const GeoPoint& point) {
-    if (!database) return 0;
-    ComPtr<IGeoObjectIterator> it;
-    if (FAILED(database->FindObjectsAt(point, 0, it.Put())) || !it) return 0;
-    for (;;) {
-        IGeoObject* raw = nullptr;
-        uint32_t fetched = 0;
-        if (it->Next(1, &raw, &fetched) != S_OK || fetched != 1 || !raw) break;
-        ComPtr<IGeoObject> object = ComPtr<IGeoObject>::Adopt(raw);
-        int32_t cls = 0;
-        GUID owner;
-        if (FAILED(object->GetClass(&cls)) || cls != kCompilationScaleClass) continue;
-        if (FAILED(object->GetDataSetId(&owner)) || !SameGuid(owner, dataset)) continue;
-        ComPtr<IGeoAttribute> attribute;
-        Variant value;
-        int32_t v = 0;
-        if (SUCCEEDED(object->GetAttribute(80, attribute.Put())) && attribute &&
-            SUCCEEDED(attribute->GetValue(&value)) && value.ToInt32(&v) && v > 0)
-            return static_cast<uint32_t>(v);
-    }
-    return 0;
+    IUnknown* raw = nullptr;
+    if (FindDatasetAt(nrm2deg(point.lon), nrm2deg(point.lat), &raw, dataset) != S_OK || !raw) return false;
+    ComPtr<IUnknown> held = ComPtr<IUnknown>::Adopt(raw);
+    return SUCCEEDED(held.As(database)) && *database;
 }
 
 uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
@@ -326,7 +289,7 @@ uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
     }
     CellHeader h;
     if (found && ReadCellHeader(database.Get(), dataset, &h)) {
-        const uint32_t cscale = CompilationScaleObjectAt(database.Get(), dataset, point);
+        const uint32_t cscale = GetCscaleAt(&point);
         answer = cscale != 0 ? cscale : h.scale;
     }
     return answer;

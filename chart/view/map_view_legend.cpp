@@ -157,7 +157,7 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
         if (record->atPoint) {
             GUID id;
             dataset->GetId(&id);
-            const uint32_t cscale = CompilationScaleObjectAt(database, id, point);
+            const uint32_t cscale = GetCscaleAt(&point);
             if (cscale > 0 && static_cast<int32_t>(cscale) != record->compilationScale)
                 record->compilationScale = static_cast<int32_t>(cscale);
             if (!atPointOnly) {

@@ -93,8 +93,9 @@ TEST_F(DemoLegend, RecordsOfTheShownCellsWithTheOneAtThePointFirst) {
     EXPECT_NE(std::memcmp(&first.coverageObject, &zero, sizeof zero), 0);
     EXPECT_NE(std::memcmp(&records[1].coverageObject, &zero, sizeof zero), 0);
 
-    // At the own ship (not the centre), inside only the approach cell.
-    const GeoPoint ship = DegPoint(58.9, 10.7 + 0.087);
+    // At the own ship (not the centre): on screen, west of the harbour cell,
+    // so the scene shows the approach cell there.
+    const GeoPoint ship = DegPoint(58.9, 10.645);
     ASSERT_TRUE(view_.GetLegendData(&records, &ship, true, false));
     EXPECT_EQ(records[0].cellName, "AA4PELV1");
     EXPECT_EQ(records[0].positionText, "at own ship");
