@@ -186,7 +186,22 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
     return true;
 }
 
-bool ChartAlertCheck::CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList) {
+bool ChartAlertCheck::CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source,
+                                     int32_t leg, int32_t part) {
     if (!checks_) return false;
-    return checks_->CentreOnDangerObject(GuidFromBytes(objectId), firstList, 0, -1, -1);
+    return checks_->CentreOnDangerObject(GuidFromBytes(objectId), firstList, source, leg, part);
+}
+
+void ChartAlertCheck::ClearHighlight() {
+    if (view_) view_->SelectObject(nullptr, 1, nullptr, 0);
+}
+
+bool ChartAlertCheck::HighlightObject(const std::array<uint8_t, 16>& objectId, bool redraw,
+                                      const std::vector<int32_t>* soundings) {
+    if (!view_) return false;
+    std::vector<uint32_t> parts;
+    if (soundings)
+        for (int32_t index : *soundings)
+            if (index >= 0) parts.push_back(static_cast<uint32_t>(index));
+    return view_->SelectObjectById(GuidFromBytes(objectId), redraw, soundings ? &parts : nullptr) == 1;
 }

@@ -80,7 +80,13 @@ public:
         ownShipResults;
 
     // Centres the view on an object of the last own-ship check.
-    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList);
+    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source = 0,
+                        int32_t leg = 0, int32_t part = 0);
+    // Highlights the object on the main chart (only the listed soundings of a
+    // sounding object); redraws when asked.
+    bool HighlightObject(const std::array<uint8_t, 16>& objectId, bool redraw, const std::vector<int32_t>* soundings);
+    // Clears the chart's object highlight.
+    void ClearHighlight();
 
     MapViewDangerChecks* checks() { return checks_.get(); }
     int reportsSeen() const { return reports_.load(); }

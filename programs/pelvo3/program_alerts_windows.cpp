@@ -71,16 +71,25 @@ void ProgramAlertWindows::FillOwnShipList() {
 }
 
 void ProgramAlertWindows::OnResultSelected(int row, bool centre) {
-    const auto& rows = routeCheck_->results().rows;
+    const alerts::RouteCheckResults& results = routeCheck_->results();
+    const auto& rows = results.rows;
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const alerts::RouteCheckRecord& r = rows[static_cast<std::size_t>(row - 1)];
-    if (centre) {
-        // Own-ship rows come from either list of the last check.
-        if (chart_ && routeCheck_->results().mode == 0 && !chart_->CentreOnObject(r.objectId, true))
-            chart_->CentreOnObject(r.objectId, false);
+    // Failure and "route clear" rows name no chart object: the highlight goes.
+    if (r.objectClass == alerts::kCheckFailureClass || r.objectClass == alerts::kCheckFailureTooManyClass ||
+        r.objectClass == alerts::kRouteClearClass) {
+        if (chart_) chart_->ClearHighlight();
         return;
     }
-    if (selectObject) selectObject(r.objectId, r.databaseName);
+    // An ordinary result also goes to the object inspector.
+    if (!r.isDanger && selectObject) selectObject(r.objectId, r.databaseName);
+    if (!chart_) return;
+    bool centred = false;
+    if (centre) {
+        const int32_t mode = results.mode;
+        centred = chart_->CentreOnObject(r.objectId, r.isDanger, mode, mode == 0 ? 0 : r.leg, mode == 0 ? 0 : r.part);
+    }
+    chart_->HighlightObject(r.objectId, centre && !centred, r.isDanger ? nullptr : &r.soundings);
 }
 
 void ProgramAlertWindows::OnAreaObject(const QByteArray& objectId, const QString& database) {

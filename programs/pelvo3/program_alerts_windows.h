@@ -45,9 +45,9 @@ public:
     alerts::ui::AlertListWindow& alertList() { return *alertList_; }
     alerts::ui::RouteCheckWindow& routeCheck() { return *routeCheck_; }
 
-    // Object selection on the main chart (the chart object inspector); empty
-    // until the selection side plugs in. Gets the object's identifier and
-    // its chart database.
+    // The chart object inspector: shows a chosen result's object. Empty until
+    // the inspector window exists. Gets the object's identifier and its chart
+    // database.
     std::function<void(const std::array<uint8_t, 16>& objectId, const std::string& database)> selectObject;
 
 private:

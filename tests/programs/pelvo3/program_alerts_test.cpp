@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -300,9 +301,15 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     // The results window lists the wreck among the own-ship results.
     ProgramAlertWindows& windows = *runtime_.alertWindows();
     windows.ShowOwnShipResults();
-    bool wreckListed = false;
-    for (const alerts::RouteCheckRecord& r : windows.routeCheck().results().rows) wreckListed |= r.objectClass == 159;
-    EXPECT_TRUE(wreckListed);
+    const auto& rows = windows.routeCheck().results().rows;
+    int wreckRow = 0;
+    for (std::size_t i = 0; i < rows.size() && wreckRow == 0; ++i)
+        if (rows[i].objectClass == 159) wreckRow = static_cast<int>(i) + 1;
+    ASSERT_GT(wreckRow, 0) << "wreck not listed";
+    // Choosing its row highlights the wreck on the main chart.
+    const std::array<uint8_t, 16> wreckId = rows[static_cast<std::size_t>(wreckRow - 1)].objectId;
+    emit windows.routeCheck().resultSelected(wreckRow, true);
+    EXPECT_EQ(std::memcmp(&chart.View()->SelectedObject(), wreckId.data(), wreckId.size()), 0);
     windows.ShowAlertList();
     EXPECT_GE(windows.alertList().grid()->rowCount(), 2);
     QApplication::processEvents();
