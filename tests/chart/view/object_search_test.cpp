@@ -1,4 +1,4 @@
-// The plain pieces of the object search: the geometry summary reader, rect
+// The plain helpers of the object search: the geometry summary reader, rect
 // centres, GUID helpers and the byte-array form of object references.
 
 #include <gtest/gtest.h>
