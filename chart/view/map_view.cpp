@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "chart/view/map_view_event.h"
 #include "chart/view/map_view_thread.h"
@@ -166,9 +167,9 @@ void MapView::UnInit() {
     StopBackgroundDraw();
     if (thread_) thread_->Join();
     thread_.reset();
-    if (dangerPlugin_) {
+    if (auto plugin = DangerPluginRef()) {
         try {
-            dangerPlugin_->Stop(*this);
+            plugin->Stop(*this);
         } catch (...) {
             LogDebug(0, "<MapView::UnInit> Danger check stop exception");
         }
@@ -354,7 +355,7 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
         case 9:
             // The own-ship worker belongs to the danger checks; without them
             // there is no worker and nothing to do.
-            if (auto plugin = dangerPlugin_) {
+            if (auto plugin = DangerPluginRef()) {
                 try {
                     return plugin->SetWorkerOption(*this, kind, value);
                 } catch (...) {
@@ -428,7 +429,19 @@ ClientRect MapView::WindowClient() const { return window_ ? window_->GetClientRe
 
 void MapView::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) { overlayHooks_ = std::move(hooks); }
 void MapView::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
-void MapView::SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin) { dangerPlugin_ = std::move(plugin); }
+void MapView::SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin) {
+    std::shared_ptr<MapViewDangerPlugin> old;
+    {
+        std::lock_guard<std::mutex> lock(dangerPluginMutex_);
+        old = std::exchange(dangerPlugin_, std::move(plugin));
+    }
+    // The old plugin is released outside the lock: its destructor may wait for its workers.
+}
+
+std::shared_ptr<MapViewDangerPlugin> MapView::DangerPluginRef() const {
+    std::lock_guard<std::mutex> lock(dangerPluginMutex_);
+    return dangerPlugin_;
+}
 
 void MapView::SetRadarOverlay(int32_t on) {
     radarOverlay_ = on != 0;

@@ -392,7 +392,9 @@ public:
     // Made by the constructor.
     ordan::util::CritSection& ViewingGroupLock() const { return *viewingGroupLock_; }
     void SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin);
-    MapViewDangerPlugin* DangerPlugin() const { return dangerPlugin_.get(); }
+    MapViewDangerPlugin* DangerPlugin() const { return DangerPluginRef().get(); }
+    // A held copy: the plugin may be swapped while the drawing thread or a worker uses it.
+    std::shared_ptr<MapViewDangerPlugin> DangerPluginRef() const;
     // Own ship as the danger side sets it (Set returns 1 when not ready).
     int32_t SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double turn);
     void ClearOwnShip();
@@ -558,7 +560,8 @@ private:
     bool alarmListOverlay_ = false;
     bool datasetClipping_ = true;
     bool radarOverlay_ = false;
-    std::shared_ptr<MapViewDangerPlugin> dangerPlugin_;
+    mutable std::mutex dangerPluginMutex_;
+    std::shared_ptr<MapViewDangerPlugin> dangerPlugin_;  // under dangerPluginMutex_; read via DangerPluginRef
 
     // cells and bands (map_view_cells.cpp)
     struct DrawnDatasets {

@@ -311,7 +311,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
             }
         }
         // 13. Route dangers drawn through the presentation.
-        if (auto plugin = dangerPlugin_) {
+        if (auto plugin = DangerPluginRef()) {
             if (routeMask_ != 0 && routeOverlay_ && !radarOverlay_) {
                 try {
                     plugin->DrawRouteDangersThroughPresentation(*this, *canvas, pass.params, *scene);
@@ -349,7 +349,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
     // 16.
     dc->restore();
     // 17. Route-danger object highlights.
-    if (auto plugin = dangerPlugin_) {
+    if (auto plugin = DangerPluginRef()) {
         if (routeMask_ != 0 && canvas->draw) {
             try {
                 dc->save();

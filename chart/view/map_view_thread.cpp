@@ -308,7 +308,7 @@ int32_t MapView::BK_Execute() {
                 const ClientRect again = WindowClient();
                 if (!FrontMatches(again)) redrawEvent_->Set();
             }
-            if (auto plugin = dangerPlugin_) {
+            if (auto plugin = DangerPluginRef()) {
                 try {
                     plugin->AfterDrawingPass(*this);
                 } catch (...) {
@@ -455,7 +455,7 @@ void MapView::PresentScene(QPainter* dc) {
         canvas.right = logical.right;
         canvas.bottom = logical.bottom;
         if (!drawing_.load() && ownShipSet_ && groundingMask_ != 0) {
-            if (auto plugin = dangerPlugin_) {
+            if (auto plugin = DangerPluginRef()) {
                 try {
                     comp.save();
                     dangersShown_ = plugin->DrawPresentDangers(*this, comp, canvas);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "tests/chart/view/view_fixture.h"
 
@@ -87,6 +88,35 @@ TEST_F(DrawingThread, ViewChangedDuringAPassIsDrawnAgainAndTheOutdatedSceneDropp
     GeoPoint c;
     ASSERT_TRUE(view_.ScreenToGeoPoint(160, 120, &c));
     EXPECT_NEAR(c.lon, view_.centreLon, 200);
+    view_.SetDangerPlugin(nullptr);
+}
+
+// Counts the hand-overs it gets; a freed instance would be caught by the sanitizers.
+class CountingPlugin : public MapViewDangerPlugin {
+public:
+    void AfterDrawingPass(MapView&) override { passes.fetch_add(1); }
+    std::atomic<int> passes{0};
+};
+
+TEST_F(DrawingThread, PluginSwappedWhileDrawingIsHeldByThePassThatUsesIt) {
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop.load()) {
+            view_.SetDangerPlugin(std::make_shared<CountingPlugin>());
+            view_.SetDangerPlugin(nullptr);
+        }
+    });
+    auto last = std::make_shared<CountingPlugin>();
+    for (int i = 0; i < 20; ++i) {
+        view_.Redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop = true;
+    swapper.join();
+    view_.SetDangerPlugin(last);
+    Idle();
+    view_.Redraw();
+    EXPECT_TRUE(WaitFor([&] { return last->passes.load() > 0; }));
     view_.SetDangerPlugin(nullptr);
 }
 
