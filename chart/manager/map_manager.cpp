@@ -71,6 +71,10 @@ void MapManager::UnInit() {
     tidePorts_.clear();
     piracy_.clear();
     piracyDatabases_.clear();
+    {
+        std::lock_guard lock(updateListMutex_);
+        updateLists_.clear();
+    }
     for (TMapGeoDatabase& record : databases_) record.ReleaseKernelObjects();
     databases_.clear();
     ReleaseSymbolizations();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,9 @@ public:
         return dateDependent_;
     }
     void SetDateDependentFilter(bool on, double date);
-    TMapUpdateListCache* GetUpdateListCache(const TMapGeoDatabase& record);
+    // The update list of an open database, refreshed when invalid; safe from the
+    // drawing thread (the caller holds the returned cache). Null when not open.
+    std::shared_ptr<TMapUpdateListCache> GetUpdateListCache(const std::string& name);
 
     // State read by other parts.
     bool LimitedScale() const { return limitedScale_; }
@@ -245,6 +248,16 @@ private:
     std::string cRoutesDatabaseName_;
     std::vector<MapViewLink*> views_;
     std::vector<TMapGeoDatabase> databases_;
+    // Update-list caches by database name, read by the drawing thread without
+    // touching databases_; changed only together with databases_.
+    struct UpdateListEntry {
+        std::string name;
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
+        std::shared_ptr<TMapUpdateListCache> cache;
+    };
+    mutable std::mutex updateListMutex_;
+    std::vector<UpdateListEntry> updateLists_;
+    void ForgetUpdateList(const std::string& name);
     std::vector<TMapSymbolization> symbolizations_;
     bool dateDependent_ = false;
     double dateDependentDate_ = 0.0;

@@ -47,6 +47,10 @@ const TMapGeoDatabase* MapManager::FindDatabase(const std::string& name) const {
 }
 
 void MapManager::InsertDatabase(TMapGeoDatabase&& record) {
+    if (record.updateListCache) {
+        std::lock_guard lock(updateListMutex_);
+        updateLists_.push_back({record.name, record.rawDatabase, record.updateListCache});
+    }
     if (!databases_.empty() && IsMainProductBase(record.name))
         databases_.insert(databases_.begin(), std::move(record));
     else
@@ -266,6 +270,7 @@ int32_t MapManager::RemoveBase(const std::string& name) {
     }
 
     if (it->secondary) it->secondary->DatabasesChanged();
+    ForgetUpdateList(it->name);
     it->ReleaseKernelObjects();
     databases_.erase(it);
 

@@ -231,14 +231,30 @@ void MapManager::SetDateDependentFilter(bool on, double date) {
     dateDependentDate_ = date;
 }
 
-TMapUpdateListCache* MapManager::GetUpdateListCache(const TMapGeoDatabase& record) {
+std::shared_ptr<TMapUpdateListCache> MapManager::GetUpdateListCache(const std::string& name) {
     try {
-        TMapGeoDatabase* r = FindDatabase(record.name);
-        if (!r) return nullptr;
-        if (r->updateListCache && !r->updateListCache->IsValid() && r->rawDatabase)
-            r->updateListCache->Refresh(r->rawDatabase.Get());
-        return r->updateListCache.get();
+        std::shared_ptr<TMapUpdateListCache> cache;
+        ck::ComPtr<ck::IGeoDatabase> database;
+        {
+            std::lock_guard lock(updateListMutex_);
+            for (const UpdateListEntry& e : updateLists_)
+                if (e.name == name) {
+                    cache = e.cache;
+                    database = e.database;
+                    break;
+                }
+        }
+        // Read outside the lock: the cache guards itself and the kernel may be slow.
+        if (cache && !cache->IsValid() && database) cache->Refresh(database.Get());
+        return cache;
     } catch (...) {
         return nullptr;
     }
+}
+
+void MapManager::ForgetUpdateList(const std::string& name) {
+    std::lock_guard lock(updateListMutex_);
+    updateLists_.erase(std::remove_if(updateLists_.begin(), updateLists_.end(),
+                                      [&](const UpdateListEntry& e) { return e.name == name; }),
+                       updateLists_.end());
 }

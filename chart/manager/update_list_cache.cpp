@@ -121,11 +121,10 @@ bool TMapUpdateListCache::IsValid() const {
     return valid_;
 }
 
-const uint8_t* TMapUpdateListCache::Begin() const { return bytes_.empty() ? nullptr : bytes_.data(); }
-
-const uint8_t* TMapUpdateListCache::End() const {
-    if (bytes_.empty()) return nullptr;
-    return bytes_.data() + bytes_.size() / ck::kUpdateListRecordSize * ck::kUpdateListRecordSize;
+std::vector<uint8_t> TMapUpdateListCache::Records() const {
+    std::lock_guard lock(mutex_);
+    const size_t whole = bytes_.size() / ck::kUpdateListRecordSize * ck::kUpdateListRecordSize;
+    return std::vector<uint8_t>(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(whole));
 }
 
 std::vector<TMapUpdateListEntry> TMapUpdateListCache::Entries() const {

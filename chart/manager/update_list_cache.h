@@ -34,9 +34,8 @@ public:
     // Invalidates and ends the subscription.
     void Clear();
     bool IsValid() const;
-    // Whole 12-byte records of the list; null when empty.
-    const uint8_t* Begin() const;
-    const uint8_t* End() const;
+    // A copy of the list's whole 12-byte records (a trailing partial record dropped).
+    std::vector<uint8_t> Records() const;
     std::vector<TMapUpdateListEntry> Entries() const;
     // False when the cell has no update in the list.
     bool Find(const std::string& cell, TMapUpdateListEntry* out) const;

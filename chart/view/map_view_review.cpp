@@ -187,14 +187,13 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                     cells.push_back(o.dataSet);
             }
             if (cells.empty()) continue;
-            TMapUpdateListCache* cache = nullptr;
-            for (const TMapGeoDatabase& managed : owner->Databases())
-                if (managed.name == record.name) cache = owner->GetUpdateListCache(managed);
+            const std::shared_ptr<TMapUpdateListCache> cache = owner->GetUpdateListCache(record.name);
             if (!cache) continue;
+            const std::vector<uint8_t> updateList = cache->Records();
             ComPtr<IGeoDatabaseCells> cellProperties;
             database->QueryInterface(IGeoDatabaseCells::kIID, reinterpret_cast<void**>(cellProperties.Put()));
-            for (const uint8_t* r = cache->Begin(); r && r + kUpdateListRecordSize <= cache->End();
-                 r += kUpdateListRecordSize) {
+            for (size_t at = 0; at + kUpdateListRecordSize <= updateList.size(); at += kUpdateListRecordSize) {
+                const uint8_t* r = updateList.data() + at;
                 uint8_t identifier[8];
                 std::memcpy(identifier, r, 8);
                 GUID cellId{};

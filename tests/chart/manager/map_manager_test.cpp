@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <tuple>
 #include <fstream>
+#include <thread>
 
 #include "chart/manager/debug_output.h"
 #include "chart/manager/map_helpers.h"
@@ -188,7 +191,8 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
     EXPECT_EQ(record.hasEnc, 1);
     ASSERT_TRUE(record.updateListCache);
     EXPECT_TRUE(record.updateListCache->IsValid());
-    EXPECT_EQ(manager->GetUpdateListCache(record), record.updateListCache.get());
+    EXPECT_EQ(manager->GetUpdateListCache("Demo"), record.updateListCache);
+    EXPECT_EQ(manager->GetUpdateListCache("Other"), nullptr);
     // The kernel's notice that the database changes invalidates the list.
     ck::ComPtr<ck::INotifyManager> notices;
     ASSERT_EQ(ck::CreateInstance(ck::CLSID_NotifyManager, &notices), ck::S_OK);
@@ -196,7 +200,10 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
     EXPECT_TRUE(record.updateListCache->IsValid());
     notices->Announce(ck::UpdatingTopic("Demo"), ck::kNotifyUpdating, 0);
     EXPECT_FALSE(record.updateListCache->IsValid());
-    EXPECT_EQ(record.updateListCache->Begin(), nullptr);
+    EXPECT_TRUE(record.updateListCache->Records().empty());
+    // Asked for again (as the drawing thread does), the list is read anew.
+    EXPECT_EQ(manager->GetUpdateListCache("Demo"), record.updateListCache);
+    EXPECT_TRUE(record.updateListCache->IsValid());
     EXPECT_EQ(view.databases, std::vector<std::string>{"Demo"});
     EXPECT_EQ(view.updateCounter, 0);
     // The palette files were written from the presentations' colour tables.
@@ -245,12 +252,37 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
     EXPECT_EQ(manager->AddBase(""), 0);
     EXPECT_EQ(manager->Databases().size(), 1u);
 
+    // A cache a reader still holds outlives the removal; the manager no longer hands it out.
+    const std::shared_ptr<TMapUpdateListCache> held = manager->GetUpdateListCache("Demo");
     EXPECT_EQ(manager->RemoveBase("Demo"), 1);
     EXPECT_TRUE(Logged("<MapManager::RemoveBase> Database (Demo) successfully removed", 1));
+    EXPECT_EQ(manager->GetUpdateListCache("Demo"), nullptr);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->IsValid());
     EXPECT_TRUE(view.databases.empty());
     EXPECT_EQ(manager->GetBaseNames(), "");
     EXPECT_EQ(manager->RemoveBase("Demo"), 0);
     EXPECT_TRUE(Logged("<MapManager::RemoveBase> Database (Demo) not found. No bases removed.", 1));
+}
+
+// The drawing thread asks for update lists while databases open and close.
+TEST_F(ManagerTest, UpdateListsAreSafeToReadWhileDatabasesChange) {
+    CreateDatabase("Demo", true);
+    ASSERT_EQ(manager->Init(""), 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> found{0};
+    std::thread reader([&] {
+        while (!stop.load())
+            if (auto cache = manager->GetUpdateListCache("Demo"); cache && cache->Records().size() % 12 == 0) ++found;
+    });
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(manager->AddBase("Demo"), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(manager->RemoveBase("Demo"), 1);
+    }
+    stop = true;
+    reader.join();
+    EXPECT_GT(found.load(), 0);
 }
 
 TEST_F(ManagerTest, DatabaseOrderAndSortedNames) {
