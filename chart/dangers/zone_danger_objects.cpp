@@ -78,9 +78,10 @@ bool ObjectHasStatusProperty(chartkernel::IGeoDataSet* dataset)
     if (!dataset)
         return false;
     try {
+        // Without the bit in 257, a set 261 still marks the data set.
         chartkernel::Variant v;
-        if (dataset->GetProperty(257, &v) >= 0 && v.Type() == chartkernel::VT_I4)
-            return (v.IntegerValue() & 0x2) != 0;
+        if (dataset->GetProperty(257, &v) >= 0 && v.Type() == chartkernel::VT_I4 && (v.IntegerValue() & 0x2) != 0)
+            return true;
         v.Clear();
         if (dataset->GetProperty(261, &v) >= 0 && v.Type() == chartkernel::VT_I4)
             return v.IntegerValue() != -1;

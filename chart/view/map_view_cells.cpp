@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "chart/dangers/zone_danger_objects.h"
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/polygon_tests.h"
 #include "chart/view/map_view.h"
@@ -97,20 +98,6 @@ std::string CellNameOf(const GUID& id) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&id);
     std::string name(reinterpret_cast<const char*>(bytes), 8);
     return name;
-}
-
-// Status mark of a dataset: property 257 with bit 0x2, or a property 261 other than -1.
-bool DatasetCarriesStatusMark(IGeoDataSet* dataset) {
-    if (!dataset) return false;
-    try {
-        Variant v;
-        if (SUCCEEDED(dataset->GetProperty(257, &v)) && v.Type() == VT_I4 && (v.IntegerValue() & 0x2) != 0)
-            return true;
-        v.Clear();
-        return SUCCEEDED(dataset->GetProperty(261, &v)) && v.Type() == VT_I4 && v.IntegerValue() != -1;
-    } catch (...) {
-        return false;
-    }
 }
 
 // A display list's extra value, where the kernel offers one.
@@ -206,7 +193,7 @@ bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {
             if (!SmallestScaleCellAt(database.Get(), point, &best)) continue;
             ComPtr<IGeoDataSet> dataset;
             if (FAILED(database->GetDataSet(best, dataset.Put())) || !dataset) continue;
-            if (DatasetCarriesStatusMark(dataset.Get())) return true;
+            if (ObjectHasStatusProperty(dataset.Get())) return true;
         } catch (...) {
         }
     }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,62 @@ TEST(DangerRecords, OrderingsAndEquality)
     EXPECT_TRUE(RouteDangerLess(Record(9, 0, 1, 1), Record(1, 0, 1, 0)));
     EXPECT_TRUE(RouteDangerLess(Record(9, 0, 1, 0, 1), Record(1, 0, 1, 0, 0)));
     EXPECT_NE(CheckFailureMarkerGuid(), CheckTooManyMarkerGuid());
+}
+
+// A data set that answers only its properties 257 and 261 (absent: E_FAIL).
+class StatusDataSet final : public chartkernel::ObjectBase<StatusDataSet, chartkernel::IGeoDataSet> {
+public:
+    StatusDataSet(std::optional<chartkernel::Variant> p257, std::optional<chartkernel::Variant> p261)
+        : p257_(std::move(p257)), p261_(std::move(p261)) {}
+    chartkernel::HRESULT GetProperty(int32_t id, chartkernel::Variant* out) override {
+        const auto& v = id == 257 ? p257_ : id == 261 ? p261_ : std::optional<chartkernel::Variant>{};
+        if (!v) return chartkernel::E_FAIL;
+        *out = *v;
+        return chartkernel::S_OK;
+    }
+    chartkernel::HRESULT GetDatabase(chartkernel::IGeoDatabase**) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetName(std::string*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetId(chartkernel::GUID*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetCompilationScale(uint32_t*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetUsageBand(int32_t*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetEdition(uint32_t*, uint32_t*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetCover(GeoRect*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetHeader(std::vector<uint8_t>*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetObjectCount(uint32_t*) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetCoverageParts(chartkernel::IGeoObjectIterator**) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetObjectById(const chartkernel::GUID&, chartkernel::IGeoObject**) override {
+        return chartkernel::E_NOTIMPL;
+    }
+    chartkernel::HRESULT GetObjects(chartkernel::IGeoObjectIterator**) override { return chartkernel::E_NOTIMPL; }
+    chartkernel::HRESULT GetCellData(chartkernel::CellDataPtr*) override { return chartkernel::E_NOTIMPL; }
+
+private:
+    std::optional<chartkernel::Variant> p257_, p261_;
+};
+
+TEST(DangerRecords, StatusMarkOfADataSet)
+{
+    using chartkernel::Variant;
+    struct Case {
+        std::optional<Variant> p257, p261;
+        bool marked;
+    };
+    const Case cases[] = {
+        {Variant::I4(2), std::nullopt, true},
+        {Variant::I4(3), Variant::I4(-1), true},
+        {Variant::I4(1), Variant::I4(-1), false},
+        // 257 without the bit still leaves 261 to mark the cell.
+        {Variant::I4(0), Variant::I4(4), true},
+        {std::nullopt, Variant::I4(0), true},
+        {std::nullopt, Variant::I4(-1), false},
+        {Variant::Text("2"), Variant::Text("4"), false},
+        {std::nullopt, std::nullopt, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto ds = StatusDataSet::Create(cases[i].p257, cases[i].p261);
+        EXPECT_EQ(ObjectHasStatusProperty(ds.Get()), cases[i].marked) << "case " << i;
+    }
+    EXPECT_FALSE(ObjectHasStatusProperty(nullptr));
 }
 
 TEST(DangerRecords, ClearanceFilterAndClassSets)
