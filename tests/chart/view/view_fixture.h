@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "chart/view/map_view.h"
+#include "platform/win/program_folder.h"
 #include "support/temp_dir.h"
 
 namespace viewtest {
@@ -53,6 +54,8 @@ public:
         }
         using namespace chartkernel;
         SetChartArea(dir_.path().string());
+        // A chart manager opened on it writes its palette files here, not into the current folder.
+        win::SetProgramFolder(dir_.path());
         ComPtr<IInstalledDatabases> installed;
         if (CreateInstance(CLSID_InstalledDatabases, &installed) != S_OK || installed->Create("Demo") != S_OK) return false;
         if (CreateInstance(CLSID_GeoDatabase, &db) != S_OK || db->Open("Demo") != S_OK) return false;
@@ -61,7 +64,10 @@ public:
         uint32_t imported = 0, failed = 0;
         return import->ImportFolder(root.string(), &imported, &failed) == S_OK && imported == 2;
     }
-    ~DemoDatabase() { chartkernel::SetChartArea(""); }
+    ~DemoDatabase() {
+        chartkernel::SetChartArea("");
+        win::SetProgramFolder({});
+    }
 
     testsupport::TempDir dir_;
     chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
