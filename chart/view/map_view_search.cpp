@@ -146,10 +146,7 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
             auto coveredAt = [&](const GUID& dataSet, const GeoPoint& at) {
                 const size_t index = cellIndex(dataSet);
                 if (index >= order.size()) return true;  // not a cell the display uses
-                for (size_t j = index + 1; j < order.size(); ++j)
-                    for (const auto& ring : order[j]->coverage)
-                        if (PointInRings(at, ring, {})) return true;
-                return false;
+                return CellCoveredAt(order, index, at);
             };
             const GeoPoint at = geoProbe ? RectCentre(*geoProbe) : GeoPoint{};
             auto hiddenAt = [&](const GUID& dataSet) { return geoProbe && coveredAt(dataSet, at); };

@@ -105,10 +105,7 @@ public:
                 for (const DataSetInfo& d : meeting)
                     if (d.compilationScale == largest) chosen.push_back(d);
             }
-            std::stable_sort(chosen.begin(), chosen.end(), [](const DataSetInfo& a, const DataSetInfo& b) {
-                if (a.usageBand != b.usageBand) return a.usageBand < b.usageBand;
-                return a.compilationScale > b.compilationScale;
-            });
+            std::stable_sort(chosen.begin(), chosen.end(), DrawnBefore);
         }
         for (const DataSetInfo& d : chosen) {
             CellDataPtr cell;

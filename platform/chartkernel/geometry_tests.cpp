@@ -151,4 +151,48 @@ bool FeatureNearPoint(const Feature& f, const GeoPoint& p, int32_t radius) {
     }
 }
 
+bool CellHiddenBy(const DataSetInfo& cell, const DataSetInfo& later) {
+    return cell.compilationScale == 0 || later.compilationScale < cell.compilationScale;
+}
+
+bool DrawnBefore(const DataSetInfo& a, const DataSetInfo& b) {
+    if (a.usageBand != b.usageBand) return a.usageBand < b.usageBand;
+    return a.compilationScale > b.compilationScale;
+}
+
+bool CellCoveredAt(const std::vector<CellDataPtr>& cells, size_t index, const GeoPoint& at) {
+    if (index >= cells.size() || !cells[index]) return false;
+    const std::vector<uint32_t> oneRing;
+    for (size_t j = index + 1; j < cells.size(); ++j) {
+        const CellDataPtr& later = cells[j];
+        if (!later || !CellHiddenBy(cells[index]->info, later->info)) continue;
+        for (const auto& ring : later->coverage)
+            if (ring.size() >= 3 && PointInRings(at, ring, oneRing)) return true;
+    }
+    return false;
+}
+
+bool CellCoveredOver(const std::vector<CellDataPtr>& cells, size_t index, const std::vector<GeoPoint>& ring) {
+    if (index >= cells.size() || !cells[index] || ring.empty()) return false;
+    const std::vector<uint32_t> oneRing;
+    auto holds = [&](const std::vector<GeoPoint>& cover) {
+        if (cover.size() < 3) return false;
+        for (const GeoPoint& p : ring)
+            if (!PointInRings(p, cover, oneRing)) return false;
+        // All corners inside and no crossing edge: the ring lies wholly inside.
+        for (size_t i = 0; i < ring.size(); ++i)
+            for (size_t k = 0; k < cover.size(); ++k)
+                if (SegmentsMeet(ring[i], ring[(i + 1) % ring.size()], cover[k], cover[(k + 1) % cover.size()]))
+                    return false;
+        return true;
+    };
+    for (size_t j = index + 1; j < cells.size(); ++j) {
+        const CellDataPtr& later = cells[j];
+        if (!later || !CellHiddenBy(cells[index]->info, later->info)) continue;
+        for (const auto& cover : later->coverage)
+            if (holds(cover)) return true;
+    }
+    return false;
+}
+
 }  // namespace chartkernel

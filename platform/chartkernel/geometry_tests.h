@@ -24,4 +24,17 @@ std::vector<uint32_t> SoundingsInPolygon(const Feature& f, const std::vector<Geo
 // points) of the point; areas also when the point lies inside them.
 bool FeatureNearPoint(const Feature& f, const GeoPoint& p, int32_t radius);
 
+// Overlapping cells, given in draw order (least detailed first): where a
+// later cell of a more detailed compilation scale has data, an earlier cell
+// is not shown. The drawing clips to this, and the object search and the
+// safety query leave out what it hides.
+bool CellHiddenBy(const DataSetInfo& cell, const DataSetInfo& later);
+// The draw order: lower usage band first, then the smaller scale.
+bool DrawnBefore(const DataSetInfo& a, const DataSetInfo& b);
+// Whether cells[index] is hidden at the point.
+bool CellCoveredAt(const std::vector<CellDataPtr>& cells, size_t index, const GeoPoint& at);
+// Whether cells[index] is hidden over all of the ring (one coverage ring of
+// one later cell holds it wholly; false when that cannot be shown).
+bool CellCoveredOver(const std::vector<CellDataPtr>& cells, size_t index, const std::vector<GeoPoint>& ring);
+
 }  // namespace chartkernel

@@ -240,6 +240,14 @@ public:
         if (FAILED(hr)) return hr;
         ComPtr<ISafetyNavigationFilter3> judge = judge_;
         if (!judge && filter_) filter_.As(&judge);
+        // The same place in overlapping cells is reported once, from the
+        // cell the chart shows there.
+        const std::vector<CellDataPtr> cells = CellsInDrawOrder(rect);
+        auto cellIndex = [&](const GUID& id) {
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (cells[i]->info.id == id) return i;
+            return cells.size();
+        };
 
         std::vector<ComPtr<ISafetyResultItem>> items;
         for (;;) {
@@ -248,6 +256,14 @@ public:
             if (candidates->Next(1, object.Put(), &fetched) != S_OK || !object) break;
             const Feature* f = object->GetFeature();
             if (!f || !FeatureMeetsPolygon(*f, area_)) continue;
+            GUID ds;
+            object->GetDataSetId(&ds);
+            const size_t cell = cellIndex(ds);
+            if (f->kind == GeometryKind::Point) {
+                if (!f->points.empty() && CellCoveredAt(cells, cell, f->points[0])) continue;
+            } else if (f->kind != GeometryKind::Sounding && CellCoveredOver(cells, cell, area_)) {
+                continue;  // lines and areas: only where the whole zone lies under a more detailed cell
+            }
             if (filter_) {
                 int32_t decision = kFilterKeep;
                 hr = filter_->Filter(0, object.Get(), &decision);
@@ -257,6 +273,12 @@ public:
             std::vector<uint32_t> indexes;
             if (f->kind == GeometryKind::Sounding) {
                 indexes = SoundingsInPolygon(*f, area_);
+                indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
+                                             [&](uint32_t i) {
+                                                 return i < f->soundings.size() &&
+                                                        CellCoveredAt(cells, cell, f->soundings[i].position);
+                                             }),
+                              indexes.end());
                 if (judge) {
                     int32_t danger = 0;
                     std::vector<uint32_t> dangerous;
@@ -269,8 +291,6 @@ public:
                 }
                 if (indexes.empty()) continue;
             }
-            GUID ds;
-            object->GetDataSetId(&ds);
             if (std::find(found_.begin(), found_.end(), ds) == found_.end()) found_.push_back(ds);
             items.push_back(ComPtr<ISafetyResultItem>(SafetyResultItem::Create(object, std::move(indexes)).Get()));
         }
@@ -308,6 +328,21 @@ public:
     }
 
 private:
+    // Usable cells meeting the rectangle, least detailed first (the drawing's order).
+    std::vector<CellDataPtr> CellsInDrawOrder(const GeoRect& rect) {
+        std::vector<CellDataPtr> cells;
+        auto* db = dynamic_cast<GeoDatabase*>(db_.Get());
+        if (!db) return cells;
+        std::vector<DataSetInfo> infos = db->Snapshot();
+        std::stable_sort(infos.begin(), infos.end(), DrawnBefore);
+        for (const DataSetInfo& info : infos) {
+            CellDataPtr cell;
+            if (info.status == 0 && RectsMeet(info.cover, rect) && SUCCEEDED(db->LoadCell(info.id, &cell)) && cell)
+                cells.push_back(std::move(cell));
+        }
+        return cells;
+    }
+
     ComPtr<IGeoDatabase> db_;
     ComPtr<IGeoDatabaseQueryFilter> filter_;
     ComPtr<ISafetyNavigationFilter3> judge_;

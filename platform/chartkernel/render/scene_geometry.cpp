@@ -3,6 +3,8 @@
 #include <QPolygonF>
 #include <algorithm>
 
+#include "platform/chartkernel/geometry_tests.h"
+
 namespace chartkernel {
 
 QTransform CentredDeviceTransform(int width, int height) {
@@ -48,12 +50,11 @@ QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellData& cell) {
 std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
                                               size_t index) {
     if (index >= cells.size() || !cells[index]) return std::nullopt;
-    const uint32_t ownScale = cells[index]->info.compilationScale;
     QPainterPath covered;
     covered.setFillRule(Qt::WindingFill);
     for (size_t j = index + 1; j < cells.size(); ++j) {
         const CellDataPtr& better = cells[j];
-        if (!better || (ownScale != 0 && better->info.compilationScale >= ownScale)) continue;
+        if (!better || !CellHiddenBy(cells[index]->info, better->info)) continue;
         if (!cross__GeoRect_GeoRect(better->info.cover, scene.geoArea())) continue;
         for (const auto& ring : better->coverage) {
             if (ring.size() < 3) continue;

@@ -60,8 +60,8 @@ TEST_F(OwnShipZoneCheckTest, FindsTheWreckAheadAndHandsItOverOnce)
 
     std::vector<TDangerObject> first, second;
     check.TakeZoneDangerLists(&first, &second);
-    // The wreck is charted in both cells: one record per chart object.
-    ASSERT_EQ(CountClass(second, 159), 2);
+    // The wreck is charted in both cells: reported once, from the harbour cell the chart shows there.
+    ASSERT_EQ(CountClass(second, 159), 1);
     EXPECT_EQ(CountClass(second, 86), 0);  // the obstruction lies south of the fairway
     for (const TDangerObject& r : second)
         if (r.objectClass == 159) {
@@ -121,7 +121,7 @@ TEST_F(OwnShipZoneCheckTest, HoldTimeKeepsDangersWithoutRepeatingThem)
     ASSERT_TRUE(check.RunCycle());
     std::vector<TDangerObject> first, second;
     check.TakeZoneDangerLists(&first, &second);
-    EXPECT_EQ(CountClass(second, 159), 2);  // once per cell, not once per check
+    EXPECT_EQ(CountClass(second, 159), 1);  // once, not once per check
 }
 
 TEST_F(OwnShipZoneCheckTest, FailedQueryIsReportedAndShownNeverTakenAsClean)
@@ -187,7 +187,7 @@ TEST_F(OwnShipZoneCheckTest, WorkerChecksInTheBackgroundAndStopsOnRequest)
     ASSERT_GT(host_.ReportCount(), 0u);
     std::vector<TDangerObject> first, second;
     check.TakeZoneDangerLists(&first, &second);  // under the view's result lock
-    EXPECT_EQ(CountClass(second, 159), 2);
+    EXPECT_EQ(CountClass(second, 159), 1);
     check.StopWorker();
     EXPECT_FALSE(check.WorkerRunning());
 }

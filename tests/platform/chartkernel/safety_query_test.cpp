@@ -107,5 +107,41 @@ TEST_F(SafetyQueryTest, AreaWhollyInsideAShallowAreaAndRefusedCalls) {
     EXPECT_EQ(nav->SetCheckArea(nullptr), E_POINTER);
 }
 
+// An approach cell under the harbour cell: what both hold is reported once,
+// from the harbour cell; the approach cell still counts where the harbour
+// cell has no data.
+TEST_F(SafetyQueryTest, OverlappingCellsReportEachPlaceOnce) {
+    CellData approach = testing::HarbourCell("NO4DEMO1", 4, 90000);
+    Feature cover = testing::Area(objclass::M_COVR, "M_COVR", 58.80, 10.50, 59.00, 10.90);
+    approach.coverage = {cover.points};
+    approach.features[0] = cover;
+    Feature outerWreck = testing::PointAt(objclass::WRECKS, "WRECKS", 58.82, 10.85);
+    outerWreck.attributes = {testing::RealAttr(attr::VALSOU, 2.0)};
+    approach.features.push_back(outerWreck);
+    // Land across the harbour cell's eastern limit (10.80).
+    approach.features.push_back(testing::Area(objclass::LNDARE, "LNDARE", 58.86, 10.78, 58.88, 10.83));
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(db_.As(&import), S_OK);
+    ASSERT_EQ(import->ImportCellData(approach, nullptr), S_OK);
+
+    struct Case {
+        const char* what;
+        TGeoPolygone zone;
+        int32_t cls;
+        int count;
+    } cases[] = {
+        {"wreck in both cells", Square(Geo(testing::kWreckLat, testing::kWreckLon), 0.001), objclass::WRECKS, 1},
+        {"wreck only in the approach cell", Square(Geo(58.82, 10.85), 0.001), objclass::WRECKS, 1},
+        {"land in both cells", Square(Geo(58.94, 10.58), 0.002), objclass::LNDARE, 1},
+        {"approach land, zone inside the harbour cell", Square(Geo(58.87, 10.79), 0.003), objclass::LNDARE, 0},
+        {"approach land, zone across the harbour limit", Square(Geo(58.87, 10.80), 0.003), objclass::LNDARE, 1},
+        {"shallow sounding in both cells", Square(Geo(58.905, 10.59), 0.02), objclass::SOUNDG, 1},
+    };
+    for (const Case& c : cases) {
+        auto hits = RunSafetyQuery(db_.Get(), c.zone, 10.0, 5.0);
+        EXPECT_EQ(CountClass(hits, c.cls), c.count) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel
