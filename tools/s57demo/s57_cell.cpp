@@ -145,6 +145,48 @@ public:
 
     const DDFFieldDefn* defn(const char* tag) const { return module_.FindFieldDefn(tag); }
 
+    // The data set identification (DSID); expp 1 new data set, 2 update.
+    bool setIdentification(DDFRecord& record, int expp, const std::string& dsnm)
+    {
+        add(record, "DSID");
+        return record.SetIntSubfield("DSID", 0, "RCNM", 0, rcnm::DS) &&
+               record.SetIntSubfield("DSID", 0, "RCID", 0, 1) && record.SetIntSubfield("DSID", 0, "EXPP", 0, expp) &&
+               record.SetIntSubfield("DSID", 0, "INTU", 0, header_.usageBand) &&
+               record.SetStringSubfield("DSID", 0, "DSNM", 0, dsnm) &&
+               record.SetStringSubfield("DSID", 0, "EDTN", 0, header_.edition) &&
+               record.SetStringSubfield("DSID", 0, "UPDN", 0, header_.update) &&
+               record.SetStringSubfield("DSID", 0, "UADT", 0, header_.issueDate) &&
+               record.SetStringSubfield("DSID", 0, "ISDT", 0, header_.issueDate) &&
+               record.SetFloatSubfield("DSID", 0, "STED", 0, 3.1) && record.SetIntSubfield("DSID", 0, "PRSP", 0, 1) &&
+               record.SetStringSubfield("DSID", 0, "PSDN", 0, "") &&
+               record.SetStringSubfield("DSID", 0, "PRED", 0, "2.0") && record.SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
+               record.SetIntSubfield("DSID", 0, "AGEN", 0, header_.agency) &&
+               record.SetStringSubfield("DSID", 0, "COMT", 0, "Demonstration data, not for navigation");
+    }
+
+    // A feature's attributes (ATTF) and spatial pointers (FSPT); nothing when it has none.
+    bool setAttributes(DDFRecord& record, const Feature& f)
+    {
+        if (f.attributes.empty())
+            return true;
+        InstanceBytes attf(defn("ATTF"));
+        for (const auto& [code, value] : f.attributes)
+            attf.i(code).s(value);
+        return setRaw(record, "ATTF", attf);
+    }
+    bool setSpatial(DDFRecord& record, const Feature& f)
+    {
+        if (f.spatial.empty())
+            return true;
+        InstanceBytes fspt(defn("FSPT"));
+        for (const auto& ref : f.spatial)
+            fspt.s(recordName(ref.rcnm, ref.rcid))
+                .i(static_cast<int>(ref.orient))
+                .i(static_cast<int>(ref.usage))
+                .i(255);
+        return setRaw(record, "FSPT", fspt);
+    }
+
     bool write(DDFRecord& record) { return record.Write() || fail(module_.GetLastError()); }
     bool close() { return module_.Close() || fail(module_.GetLastError()); }
     bool fail(const std::string& why)
@@ -213,23 +255,7 @@ bool S57Cell::write(const std::string& path, std::string* error) const
     // Data set identification and structure.
     {
         auto record = out.newRecord();
-        out.add(*record, "DSID");
-        bool ok = record->SetIntSubfield("DSID", 0, "RCNM", 0, rcnm::DS) &&
-                  record->SetIntSubfield("DSID", 0, "RCID", 0, 1) &&
-                  record->SetIntSubfield("DSID", 0, "EXPP", 0, 1) &&
-                  record->SetIntSubfield("DSID", 0, "INTU", 0, header_.usageBand) &&
-                  record->SetStringSubfield("DSID", 0, "DSNM", 0, header_.cellName + ".000") &&
-                  record->SetStringSubfield("DSID", 0, "EDTN", 0, header_.edition) &&
-                  record->SetStringSubfield("DSID", 0, "UPDN", 0, header_.update) &&
-                  record->SetStringSubfield("DSID", 0, "UADT", 0, header_.issueDate) &&
-                  record->SetStringSubfield("DSID", 0, "ISDT", 0, header_.issueDate) &&
-                  record->SetFloatSubfield("DSID", 0, "STED", 0, 3.1) &&
-                  record->SetIntSubfield("DSID", 0, "PRSP", 0, 1) &&
-                  record->SetStringSubfield("DSID", 0, "PSDN", 0, "") &&
-                  record->SetStringSubfield("DSID", 0, "PRED", 0, "2.0") &&
-                  record->SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
-                  record->SetIntSubfield("DSID", 0, "AGEN", 0, header_.agency) &&
-                  record->SetStringSubfield("DSID", 0, "COMT", 0, "Demonstration data, not for navigation");
+        bool ok = out.setIdentification(*record, 1, header_.cellName + ".000");
         out.add(*record, "DSSI");
         const std::pair<const char*, int64_t> structure[] = {
             {"DSTR", 2},  // chain-node topology
@@ -338,13 +364,8 @@ bool S57Cell::write(const std::string& path, std::string* error) const
         foid.i(header_.agency).i(f.fidn).i(1);
         if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid))
             return false;
-        if (!f.attributes.empty()) {
-            InstanceBytes attf(out.defn("ATTF"));
-            for (const auto& [code, value] : f.attributes)
-                attf.i(code).s(value);
-            if (!out.setRaw(*record, "ATTF", attf))
-                return false;
-        }
+        if (!out.setAttributes(*record, f))
+            return false;
         if (!f.slaves.empty()) {
             InstanceBytes ffpt(out.defn("FFPT"));
             for (const int slave : f.slaves) {
@@ -357,17 +378,7 @@ bool S57Cell::write(const std::string& path, std::string* error) const
             if (!out.setRaw(*record, "FFPT", ffpt))
                 return false;
         }
-        if (!f.spatial.empty()) {
-            InstanceBytes fspt(out.defn("FSPT"));
-            for (const auto& ref : f.spatial)
-                fspt.s(recordName(ref.rcnm, ref.rcid))
-                    .i(static_cast<int>(ref.orient))
-                    .i(static_cast<int>(ref.usage))
-                    .i(255);
-            if (!out.setRaw(*record, "FSPT", fspt))
-                return false;
-        }
-        if (!out.write(*record))
+        if (!out.setSpatial(*record, f) || !out.write(*record))
             return false;
     }
     return out.close();
@@ -414,23 +425,7 @@ bool S57Update::write(const std::string& path, std::string* error) const
     const std::string extension = std::string(3 - std::min<size_t>(3, header_.update.size()), '0') + header_.update;
     {
         auto record = out.newRecord();
-        out.add(*record, "DSID");
-        bool ok = record->SetIntSubfield("DSID", 0, "RCNM", 0, rcnm::DS) &&
-                  record->SetIntSubfield("DSID", 0, "RCID", 0, 1) &&
-                  record->SetIntSubfield("DSID", 0, "EXPP", 0, 2) &&  // update
-                  record->SetIntSubfield("DSID", 0, "INTU", 0, header_.usageBand) &&
-                  record->SetStringSubfield("DSID", 0, "DSNM", 0, header_.cellName + "." + extension) &&
-                  record->SetStringSubfield("DSID", 0, "EDTN", 0, header_.edition) &&
-                  record->SetStringSubfield("DSID", 0, "UPDN", 0, header_.update) &&
-                  record->SetStringSubfield("DSID", 0, "UADT", 0, header_.issueDate) &&
-                  record->SetStringSubfield("DSID", 0, "ISDT", 0, header_.issueDate) &&
-                  record->SetFloatSubfield("DSID", 0, "STED", 0, 3.1) &&
-                  record->SetIntSubfield("DSID", 0, "PRSP", 0, 1) &&
-                  record->SetStringSubfield("DSID", 0, "PSDN", 0, "") &&
-                  record->SetStringSubfield("DSID", 0, "PRED", 0, "2.0") &&
-                  record->SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
-                  record->SetIntSubfield("DSID", 0, "AGEN", 0, header_.agency) &&
-                  record->SetStringSubfield("DSID", 0, "COMT", 0, "Demonstration data, not for navigation");
+        bool ok = out.setIdentification(*record, 2, header_.cellName + "." + extension);  // 2: update
         out.add(*record, "DSSI");
         int geo = 0;
         for (const auto& f : features_)
@@ -484,23 +479,10 @@ bool S57Update::write(const std::string& path, std::string* error) const
         foid.i(header_.agency).i(f.fidn).i(1);
         if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid))
             return false;
-        if (change.kind != FeatureChange::Kind::Delete && !f.attributes.empty()) {
-            InstanceBytes attf(out.defn("ATTF"));
-            for (const auto& [code, value] : f.attributes)
-                attf.i(code).s(value);
-            if (!out.setRaw(*record, "ATTF", attf))
-                return false;
-        }
-        if (change.kind == FeatureChange::Kind::Insert && !f.spatial.empty()) {
-            InstanceBytes fspt(out.defn("FSPT"));
-            for (const auto& ref : f.spatial)
-                fspt.s(recordName(ref.rcnm, ref.rcid))
-                    .i(static_cast<int>(ref.orient))
-                    .i(static_cast<int>(ref.usage))
-                    .i(255);
-            if (!out.setRaw(*record, "FSPT", fspt))
-                return false;
-        }
+        if (change.kind != FeatureChange::Kind::Delete && !out.setAttributes(*record, f))
+            return false;
+        if (change.kind == FeatureChange::Kind::Insert && !out.setSpatial(*record, f))
+            return false;
         if (!out.write(*record))
             return false;
     }
