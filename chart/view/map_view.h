@@ -576,6 +576,8 @@ private:
     bool DrawnDatasetAt(const GeoPoint& point, chartkernel::ComPtr<chartkernel::IGeoDatabase>* database,
                         chartkernel::GUID* dataset);
     void RefillBandCache(const GeoPoint* point);
+    // Shows the found scale (0: nothing found) at the current centre; the scale now shown.
+    uint32_t ShowFoundScale(uint32_t found);
     // legend (map_view_legend.cpp)
     bool FillLegendDetails(TMapLegendData* record, chartkernel::IGeoDatabase* database,
                            chartkernel::IGeoDataSet* dataset, const GeoPoint& point, bool skipCoverage,

@@ -314,9 +314,7 @@ uint32_t MapView::GetBestScaleAt(const GeoPoint* at, uint8_t skipProducts) {
     return have ? bestScale : 0;
 }
 
-uint32_t MapView::SetCompilationScaleAt(const GeoPoint* point) {
-    if (!IsReady()) return 0;
-    const uint32_t found = GetCompilationScaleAt(point);
+uint32_t MapView::ShowFoundScale(uint32_t found) {
     if (found == 0) return 0;
     double s = 0, rotation = 0;
     int32_t lon = 0, lat = 0;
@@ -326,16 +324,12 @@ uint32_t MapView::SetCompilationScaleAt(const GeoPoint* point) {
     return static_cast<uint32_t>(s);
 }
 
+uint32_t MapView::SetCompilationScaleAt(const GeoPoint* point) {
+    return IsReady() ? ShowFoundScale(GetCompilationScaleAt(point)) : 0;
+}
+
 uint32_t MapView::SetBestScaleAt(uint8_t skipProducts, const GeoPoint* point) {
-    if (!IsReady()) return 0;
-    const uint32_t found = GetBestScaleAt(point, skipProducts);
-    if (found == 0) return 0;
-    double s = 0, rotation = 0;
-    int32_t lon = 0, lat = 0;
-    GetView(&s, &lon, &lat, &rotation, nullptr);
-    SetView(found, lon, lat, rotation, 0);
-    GetView(&s, nullptr, nullptr, nullptr, nullptr);
-    return static_cast<uint32_t>(s);
+    return IsReady() ? ShowFoundScale(GetBestScaleAt(point, skipProducts)) : 0;
 }
 
 int32_t MapView::GetScaleStateOnScreen() {

@@ -18,17 +18,6 @@ constexpr int32_t kLightsGroup = 27070;
 constexpr int32_t kMaxExamined = 10001;
 constexpr size_t kMaxStored = 1500;
 
-constexpr int32_t kAttrCatlit = 37;
-constexpr int32_t kAttrColour = 75;
-constexpr int32_t kAttrHeight = 95;
-constexpr int32_t kAttrLitchr = 107;
-constexpr int32_t kAttrSectr1 = 136;
-constexpr int32_t kAttrSectr2 = 137;
-constexpr int32_t kAttrSiggrp = 141;
-constexpr int32_t kAttrSigper = 142;
-constexpr int32_t kAttrStatus = 149;
-constexpr int32_t kAttrValnmr = 178;
-
 bool ReadText(IGeoObject* object, int32_t code, std::string* out) {
     ComPtr<IGeoAttribute> attribute;
     if (FAILED(object->GetAttribute(code, attribute.Put())) || !attribute) return false;
@@ -68,20 +57,20 @@ bool ReadList(IGeoObject* object, int32_t code, std::vector<int32_t>* out) {
 
 LightAttributes ReadLightAttributes(IGeoObject* object) {
     LightAttributes a;
-    ReadList(object, kAttrColour, &a.colours);
+    ReadList(object, attr::COLOUR, &a.colours);
     std::vector<int32_t> character;
-    if (ReadList(object, kAttrLitchr, &character)) {
+    if (ReadList(object, attr::LITCHR, &character)) {
         a.hasCharacter = true;
         a.character = character.front();
     }
-    ReadList(object, kAttrCatlit, &a.categories);
-    a.sector1 = ReadDouble(object, kAttrSectr1);
-    a.sector2 = ReadDouble(object, kAttrSectr2);
-    a.hasSignalGroup = ReadText(object, kAttrSiggrp, &a.signalGroup);
-    a.period = ReadDouble(object, kAttrSigper);
-    a.range = ReadDouble(object, kAttrValnmr);
-    a.height = ReadDouble(object, kAttrHeight);
-    ReadList(object, kAttrStatus, &a.status);
+    ReadList(object, attr::CATLIT, &a.categories);
+    a.sector1 = ReadDouble(object, attr::SECTR1);
+    a.sector2 = ReadDouble(object, attr::SECTR2);
+    a.hasSignalGroup = ReadText(object, attr::SIGGRP, &a.signalGroup);
+    a.period = ReadDouble(object, attr::SIGPER);
+    a.range = ReadDouble(object, attr::VALNMR);
+    a.height = ReadDouble(object, attr::HEIGHT);
+    ReadList(object, attr::STATUS, &a.status);
     return a;
 }
 

@@ -49,18 +49,28 @@ struct SoundingPoint {
     double depth = 0.0;  // metres, positive down
 };
 
-// S-57 attribute codes the kernel itself reads.
+// S-57 attribute codes the kernel and the chart view read.
 namespace attr {
 constexpr uint16_t CATCOV = 18;
+constexpr uint16_t CATLIT = 37;
+constexpr uint16_t COLOUR = 75;
 constexpr uint16_t CSCALE = 80;
 constexpr uint16_t DATEND = 85;
 constexpr uint16_t DATSTA = 86;
 constexpr uint16_t DRVAL1 = 87;
 constexpr uint16_t DRVAL2 = 88;
+constexpr uint16_t HEIGHT = 95;
+constexpr uint16_t LITCHR = 107;
 constexpr uint16_t OBJNAM = 116;
 constexpr uint16_t SCAMAX = 132;
 constexpr uint16_t SCAMIN = 133;
+constexpr uint16_t SECTR1 = 136;
+constexpr uint16_t SECTR2 = 137;
+constexpr uint16_t SIGGRP = 141;
+constexpr uint16_t SIGPER = 142;
+constexpr uint16_t STATUS = 149;
 constexpr uint16_t VALDCO = 174;
+constexpr uint16_t VALNMR = 178;
 constexpr uint16_t VALSOU = 179;
 constexpr uint16_t VERCLR = 181;
 constexpr uint16_t VERCCL = 182;

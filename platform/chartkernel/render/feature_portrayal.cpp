@@ -17,12 +17,6 @@ constexpr uint16_t kBOYSHP = 4;
 constexpr uint16_t kCATCAM = 13;
 constexpr uint16_t kCOLPAT = 76;
 constexpr uint16_t kCATWRK = 71;
-constexpr uint16_t kCOLOUR = 75;
-constexpr uint16_t kLITCHR = 107;
-constexpr uint16_t kSECTR1 = 136;
-constexpr uint16_t kSECTR2 = 137;
-constexpr uint16_t kSIGGRP = 141;
-constexpr uint16_t kSIGPER = 142;
 
 // WATLEV values.
 constexpr int kPartlySubmerged = 1;
@@ -106,16 +100,16 @@ void LightDescriptionParts(const Feature& light, QString* character, QString* le
     character->clear();
     letters->clear();
     period->clear();
-    const int chr = integer(light, kLITCHR);
+    const int chr = integer(light, attr::LITCHR);
     if (chr > 0 && chr < static_cast<int>(std::size(kCharacter))) *character += QString::fromLatin1(kCharacter[chr]);
-    if (const AttributeValue* g = light.Find(kSIGGRP); g && !g->text.empty() && g->text != "()")
+    if (const AttributeValue* g = light.Find(attr::SIGGRP); g && !g->text.empty() && g->text != "()")
         *character += QString::fromStdString(g->text.substr(0, 16));
-    for (int c : list(light, kCOLOUR)) {
+    for (int c : list(light, attr::COLOUR)) {
         const char* l = c == 1 ? "W" : c == 3 ? "R" : c == 4 ? "G" : c == 6 ? "Y" : "";
         if (!letters->contains(QLatin1String(l))) *letters += QLatin1String(l);
     }
     double p;
-    if (light.Number(kSIGPER, &p) && p > 0) *period = QStringLiteral(".%1s").arg(p, 0, 'g', 3);
+    if (light.Number(attr::SIGPER, &p) && p > 0) *period = QStringLiteral(".%1s").arg(p, 0, 'g', 3);
 }
 
 QString LightDescription(const Feature& light) {
@@ -708,7 +702,7 @@ bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, u
     item.priority = row.priority;
     item.symbol = row.rule == DrawRule::Buoy ? SymbolKind::Buoy : SymbolKind::Beacon;
     item.shape = static_cast<uint8_t>(std::clamp(integer(f, row.rule == DrawRule::Buoy ? kBOYSHP : kBCNSHP), 0, 255));
-    const std::vector<int32_t> colours = list(f, kCOLOUR);
+    const std::vector<int32_t> colours = list(f, attr::COLOUR);
     for (int c : colours) {
         if (item.colourCount >= item.colours.size()) break;
         item.colours[item.colourCount++] = chartColour(c);
@@ -766,7 +760,7 @@ bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, u
 
 bool FeaturePortrayer::portrayLight(const Feature& f, uint32_t obj, DisplayItems& out) {
     const double mm = scene_.pixelsPerMm();
-    const Colour colour = lightColour(list(f, kCOLOUR));
+    const Colour colour = lightColour(list(f, attr::COLOUR));
     const QPointF at = anchor(f);
     double s1, s2;
     DisplayItem item;
@@ -775,7 +769,7 @@ bool FeaturePortrayer::portrayLight(const Feature& f, uint32_t obj, DisplayItems
     item.priority = 8;
     item.colour = colour;
     item.at = at;
-    if (f.Number(kSECTR1, &s1) && f.Number(kSECTR2, &s2)) {
+    if (f.Number(attr::SECTR1, &s1) && f.Number(attr::SECTR2, &s2)) {
         // Sector limits are bearings from seaward; the legs run the other way.
         const double rot = scene_.rotation().degrees();
         item.symbol = SymbolKind::LightSector;
