@@ -75,6 +75,20 @@ bool CellIdsAt(IGeoDatabase* database, const GeoPoint& point, uint32_t maxScale,
     return true;
 }
 
+// A view database's cells at the point and where their coverage is asked.
+struct ViewCellsAt {
+    ComPtr<IGeoDatabase> database;
+    std::vector<GUID> ids;
+    IUnknown* coverage = nullptr;  // the record's cell information, else the database
+};
+
+bool FindViewCellsAt(const TMapViewDatabase& record, const GeoPoint& point, uint32_t maxScale, ViewCellsAt* out) {
+    out->database = CellsDatabaseOf(record);
+    if (!CellIdsAt(out->database.Get(), point, maxScale, &out->ids)) return false;
+    out->coverage = record.databaseInfo ? record.databaseInfo.Get() : out->database.Get();
+    return true;
+}
+
 // The dataset with the smallest compilation scale at the point (a later one
 // wins a tie); false when there is none.
 bool SmallestScaleCellAt(IGeoDatabase* database, const GeoPoint& point, GUID* out) {
@@ -292,14 +306,12 @@ uint32_t MapView::GetBestScaleAt(const GeoPoint* at, uint8_t skipProducts) {
     for (const TMapViewDatabase& record : databases_) {
         if (skipProducts && IsBandProductChartDatabase(record.name)) continue;
         try {
-            ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
-            std::vector<GUID> ids;
-            if (!CellIdsAt(database.Get(), point, kCellsAllScales, &ids)) continue;
-            IUnknown* cells = record.databaseInfo ? record.databaseInfo.Get() : database.Get();
-            for (const GUID& id : ids) {
-                if (visible && !IsPointInDatasetCoverage(point, id, cells)) continue;
+            ViewCellsAt cellsAt;
+            if (!FindViewCellsAt(record, point, kCellsAllScales, &cellsAt)) continue;
+            for (const GUID& id : cellsAt.ids) {
+                if (visible && !IsPointInDatasetCoverage(point, id, cellsAt.coverage)) continue;
                 CellHeader h;
-                if (!ReadCellHeader(database.Get(), id, &h) || h.type != kDatasetTypeBase) continue;
+                if (!ReadCellHeader(cellsAt.database.Get(), id, &h) || h.type != kDatasetTypeBase) continue;
                 bool take = !have || h.band > bestBand || (h.band == bestBand && h.marker == 0);
                 if (bestMarker == 0 && h.marker == 0 && h.scale != 0 && h.scale > bestScale) take = false;
                 if (!take) continue;
@@ -396,14 +408,12 @@ bool MapView::EncAvailableAt(const GeoPoint* at) {
     for (const TMapViewDatabase& record : databases_) {
         if (IsBandProductChartDatabase(record.name)) continue;
         try {
-            ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
-            std::vector<GUID> ids;
-            if (!CellIdsAt(database.Get(), point, kCellsAllScales, &ids)) continue;
-            IUnknown* cells = record.databaseInfo ? record.databaseInfo.Get() : database.Get();
-            for (const GUID& id : ids) {
+            ViewCellsAt cellsAt;
+            if (!FindViewCellsAt(record, point, kCellsAllScales, &cellsAt)) continue;
+            for (const GUID& id : cellsAt.ids) {
                 CellHeader h;
-                if (!ReadCellHeader(database.Get(), id, &h) || h.type < 0 || h.type >= 3 || !h.Enc()) continue;
-                if (IsPointInDatasetCoverage(point, id, cells)) return true;
+                if (!ReadCellHeader(cellsAt.database.Get(), id, &h) || h.type < 0 || h.type >= 3 || !h.Enc()) continue;
+                if (IsPointInDatasetCoverage(point, id, cellsAt.coverage)) return true;
             }
         } catch (...) {
         }
@@ -421,17 +431,15 @@ bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint
             if (record.name.empty()) continue;
             if (skipProducts && IsBandProductChartDatabase(record.name)) continue;
             try {
-                ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
-                std::vector<GUID> ids;
-                if (!CellIdsAt(database.Get(), point, kCellsUpToScale, &ids)) continue;
-                IUnknown* cells = record.databaseInfo ? record.databaseInfo.Get() : database.Get();
+                ViewCellsAt cellsAt;
+                if (!FindViewCellsAt(record, point, kCellsUpToScale, &cellsAt)) continue;
                 ComPtr<IGeoDataSetFilter> filter;
                 if (record.datasetFilter)
                     record.datasetFilter->QueryInterface(IGeoDataSetFilter::kIID, reinterpret_cast<void**>(filter.Put()));
-                for (const GUID& id : ids) {
-                    if (!IsPointInDatasetCoverage(point, id, cells)) continue;
+                for (const GUID& id : cellsAt.ids) {
+                    if (!IsPointInDatasetCoverage(point, id, cellsAt.coverage)) continue;
                     CellHeader h;
-                    if (!ReadCellHeader(database.Get(), id, &h)) continue;
+                    if (!ReadCellHeader(cellsAt.database.Get(), id, &h)) continue;
                     if (h.type != kDatasetTypeBase && h.type != kDatasetTypeExtra) continue;
                     TMapViewScaleLevel level;
                     level.band = h.band;
@@ -444,7 +452,7 @@ bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint
                     } else if (filter) {
                         ComPtr<IGeoDataSet> dataset;
                         int32_t pass = 0;
-                        if (SUCCEEDED(database->GetDataSet(id, dataset.Put())) && dataset &&
+                        if (SUCCEEDED(cellsAt.database->GetDataSet(id, dataset.Put())) && dataset &&
                             SUCCEEDED(filter->Check(dataset.Get(), &pass)) && pass == 1)
                             level.hasData = 1;
                     }
