@@ -112,11 +112,7 @@ protected:
         Settle(view);
     }
     static void Settle(MapView& view) {
-        ASSERT_TRUE(WaitFor([&] {
-            const uint64_t p = view.PassCount();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            return view.SwapCount() >= 1 && !view.IsDrawing() && view.PassCount() == p;
-        }));
+        ASSERT_TRUE(WaitUntilSettled(view));
     }
     static void Rescale(MapView& view, double scale) {
         view.SetScale(scale, 0);

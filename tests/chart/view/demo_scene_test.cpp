@@ -28,11 +28,7 @@ protected:
     }
     // Waits until no pass is pending and the front scene is current.
     static void Settle(MapView& view) {
-        ASSERT_TRUE(WaitFor([&] {
-            const uint64_t p = view.PassCount();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            return !view.IsDrawing() && view.PassCount() == p;
-        }));
+        ASSERT_TRUE(WaitUntilSettled(view));
     }
     static void Save(const QImage& image, const char* name) {
         QDir().mkpath(QStringLiteral(PELVO_VIEW_OUTPUT_DIR));

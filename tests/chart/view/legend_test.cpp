@@ -49,11 +49,7 @@ protected:
         if (!demo_.Open(&why)) GTEST_SKIP() << why;
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         AttachView(view_, demo_.db.Get(), DemoValues(20000));
-        ASSERT_TRUE(WaitFor([&] {
-            const uint64_t p = view_.PassCount();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            return view_.SwapCount() >= 1 && !view_.IsDrawing() && view_.PassCount() == p;
-        }));
+        ASSERT_TRUE(WaitUntilSettled(view_));
         view_.owner = &manager_;  // the legend answers views set up by a chart manager
     }
     void TearDown() override {

@@ -58,11 +58,7 @@ protected:
         Settle(view);
     }
     static void Settle(MapView& view) {
-        ASSERT_TRUE(WaitFor([&] {
-            const uint64_t p = view.PassCount();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            return !view.IsDrawing() && view.PassCount() == p;
-        }));
+        ASSERT_TRUE(WaitUntilSettled(view));
     }
     // Class codes of the objects a pick found, in order.
     std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {

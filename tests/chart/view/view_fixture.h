@@ -41,6 +41,15 @@ bool WaitFor(F&& condition, int milliseconds = 10000) {
     return condition();
 }
 
+// Waits until the view has shown a scene and no pass is pending.
+inline bool WaitUntilSettled(MapView& view) {
+    return WaitFor([&] {
+        const uint64_t p = view.PassCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return view.SwapCount() >= 1 && !view.IsDrawing() && view.PassCount() == p;
+    });
+}
+
 inline GeoPoint DegPoint(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
 
 // The demo chart set imported into a database of a temporary chart area.
