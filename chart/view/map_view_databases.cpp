@@ -286,7 +286,11 @@ HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& re
         hr = mainFilter_->AttachToQuery(query);
     if (classFilterActive_ || supplementaryProducts_) query->SetFilter(this);
     if (SUCCEEDED(hr)) {
-        const uint32_t o = dataScale_;
+        uint32_t o = 0;
+        {
+            std::lock_guard state(stateMutex_);  // the main thread changes it
+            o = dataScale_;
+        }
         if (o == 0)
             hr = query->SetArea(area, queryScale, baseScale, overrideScale);
         else if (o >= 7200002u)

@@ -4,6 +4,7 @@
 // explicit display values that records what the checks report, and a
 // navigation object in front of the kernel's that can be made to fail.
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -71,7 +72,7 @@ public:
         {kPropSafetyDepth, chartkernel::Variant::R4(10.0f)},
     };
     int32_t failProperty = -1;
-    int redraws = 0;
+    std::atomic<int> redraws{0};  // called from the check workers
     std::mutex mutex;
     std::vector<DangerCheckReport> reports;
     ordan::util::CritSection ownShipLock, routeResultLock, routeDangerLock;
