@@ -228,6 +228,10 @@ ck::HRESULT MapManager::GetLabel(std::string* out) {
 }
 
 void MapManager::WritePaletteFiles() {
+    if (!win::ProgramFolderSet()) {
+        Log("<MapManager::WritePaletteFiles> No program folder, palette files not written");
+        return;
+    }
     // The colour tables of every presentation, all schemes, one section per
     // topic name; the standard file and the product file.
     std::vector<std::pair<std::string, std::vector<std::vector<ck::tagCMColorEntry>>>> sections;

@@ -94,6 +94,11 @@ void SetProgramFolder(const std::filesystem::path& folder) {
     FolderValue() = folder;
 }
 
+bool ProgramFolderSet() {
+    std::lock_guard<std::mutex> lock(FolderMutex());
+    return !FolderValue().empty();
+}
+
 std::filesystem::path ProgramFolder() {
     {
         std::lock_guard<std::mutex> lock(FolderMutex());

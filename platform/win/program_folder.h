@@ -45,6 +45,9 @@ std::filesystem::path FindDefaultsFolder(const std::filesystem::path& exeFile,
 // set, the current directory stands for it.
 void SetProgramFolder(const std::filesystem::path& folder);
 std::filesystem::path ProgramFolder();
+// False until SetProgramFolder was given a folder: files the program keeps
+// for itself must not then land in the current directory.
+bool ProgramFolderSet();
 
 // A file named the Windows way, relative to the program folder: "Log\x.txt"
 // and "\Color\Monitor.cfg" (a leading backslash also means the program

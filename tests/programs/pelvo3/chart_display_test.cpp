@@ -13,6 +13,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +33,7 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
     if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
     for (int run = 0; run < 2; ++run) {  // the second run reopens the stored database
         QMainWindow window;
         auto* widget = new MapViewWidget(&window);
@@ -51,6 +53,7 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         ASSERT_EQ(chart.View()->Databases().size(), 1u);
         EXPECT_EQ(chart.View()->Databases()[0].name, "Demo");
         EXPECT_TRUE(chart.Manager()->HasBase("Demo"));
+        EXPECT_TRUE(std::filesystem::exists(home.path() / "Color" / "Standard.pal"));
         ASSERT_TRUE(WaitForScene(*chart.View(), widget->size()));
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
