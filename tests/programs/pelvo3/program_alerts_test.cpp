@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "sensors/own_ship.h"
+#include "sensors/ports/port.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
 #include "shell/globals.h"
@@ -40,12 +41,10 @@
 
 namespace {
 
-std::string Sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return body + tail;
+// "$...*hh\r\n", framed as the sensor ports frame what they send.
+std::string Sentence(std::string body) {
+    sensors::AppendNmeaChecksum(body);
+    return body;
 }
 
 // True when the line is "$...*hh" with the right checksum.
