@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "platform/chartkernel/chart_fixture.h"
@@ -246,6 +247,86 @@ TEST_F(SearchDemo, MarkerIsDrawnAtPaintOnlyWhileSelected) {
 
     view.SelectObject(nullptr, 0, nullptr, 0);
     EXPECT_EQ(PaintWindow(view, window), plain);
+}
+
+// The view's own projection with a rectangle of the test's choosing (none:
+// the rectangle cannot be had).
+class LimitedProjection final : public ObjectBase<LimitedProjection, IGeoProjection, IGeoPlaneConverter> {
+public:
+    LimitedProjection(IGeoProjection* inner, std::optional<PlaneRect> world) : inner_(inner), world_(world) {}
+    HRESULT GetInit(TGeoProjectionInit* out) override { return inner_->GetInit(out); }
+    HRESULT SetInit(const TGeoProjectionInit* init) override { return inner_->SetInit(init); }
+    HRESULT GetCentre(GeoPoint* out) override { return inner_->GetCentre(out); }
+    HRESULT GetScale(uint32_t* out) override { return inner_->GetScale(out); }
+    HRESULT PlaneToGeo(const PlanePoint* point, GeoPoint* out) override { return inner_->PlaneToGeo(point, out); }
+    HRESULT GetRect(PlaneRect* out) override {
+        if (!world_) return E_NOTIMPL;
+        *out = *world_;
+        return S_OK;
+    }
+    HRESULT GeoToPlane(const GeoPoint* point, PlanePoint* out) override { return inner_->GeoToPlane(point, out); }
+    HRESULT GeoRectToPlane(const GeoRect* rect, PlaneRect* out) override { return inner_->GeoRectToPlane(rect, out); }
+    HRESULT PlaneRectToGeo(const PlaneRect* rect, GeoRect* inOut, int32_t flags) override {
+        return inner_->PlaneRectToGeo(rect, inOut, flags);
+    }
+    HRESULT GeoPointsToPlane(const GeoPoint* points, int32_t count, PlanePoint* out) override {
+        return inner_->GeoPointsToPlane(points, count, out);
+    }
+    HRESULT GeoToPlane(const GeoPoint& point, PlanePoint* out) override { return inner_->GeoToPlane(&point, out); }
+    HRESULT PlaneToGeo(const PlanePoint& point, GeoPoint* out) override { return inner_->PlaneToGeo(&point, out); }
+
+private:
+    ComPtr<IGeoProjection> inner_;
+    std::optional<PlaneRect> world_;
+};
+
+TEST_F(SearchDemo, MarkerStaysWithinWhatTheProjectionShows) {
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, kWreck, 12000);
+    const QImage plain = PaintWindow(view, window);
+    const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
+    ASSERT_FALSE(wreck.IsNull());
+    ASSERT_EQ(view.SelectObjectById(wreck, false, nullptr), 1);
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(view.GeoToScreen(kWreck.lat, kWreck.lon, &x, &y), 0);
+
+    enum World { kNone, kWhole, kEndsAtWreck, kBesideWindow };
+    struct Case {
+        const char* what;
+        World world;
+        bool west, east;  // marker pixels changed on that side of the wreck
+    } cases[] = {
+        {"no rectangle", kNone, true, true},
+        {"whole world", kWhole, true, true},
+        {"world ends at the wreck", kEndsAtWreck, true, false},
+        {"world beside the window", kBesideWindow, false, false},
+    };
+    for (const Case& c : cases) {
+        view.SetMarkerPainter([&](MapView& v, QPainter& dc, GeoCanvas& canvas) {
+            PlanePoint at{};
+            ASSERT_EQ(canvas.projection->GeoToPlane(&kWreck, &at), S_OK);
+            std::optional<PlaneRect> world;
+            if (c.world == kWhole) world = PlaneRect{-1e9, 1e9, 1e9, -1e9};
+            if (c.world == kEndsAtWreck) world = PlaneRect{-1e9, 1e9, at.x, -1e9};
+            if (c.world == kBesideWindow) world = PlaneRect{at.x + 2000, 1e9, at.x + 4000, -1e9};
+            auto limited = LimitedProjection::Create(canvas.projection, world);
+            GeoCanvas narrowed = canvas;
+            narrowed.projection = limited.Get();
+            v.DrawSelectedObject(dc, ClientRect{canvas.left, canvas.top, canvas.right, canvas.bottom}, &narrowed);
+        });
+        const QImage marked = PaintWindow(view, window);
+        int west = 0, east = 0;
+        for (int py = std::max(0, y - 40); py < std::min(marked.height(), y + 40); ++py)
+            for (int px = std::max(0, x - 40); px < std::min(marked.width(), x + 40); ++px) {
+                if (plain.pixel(px, py) == marked.pixel(px, py)) continue;
+                if (px < x - 1) ++west;
+                if (px > x + 1) ++east;
+            }
+        EXPECT_EQ(west > 10, c.west) << c.what << " west " << west;
+        EXPECT_EQ(east > 0, c.east) << c.what << " east " << east;
+    }
+    view.SetMarkerPainter(nullptr);
 }
 
 TEST_F(SearchDemo, CentringOnADataSetAtItsCompilationScale) {
