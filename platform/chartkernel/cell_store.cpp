@@ -279,6 +279,42 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error) {
     return r.Ok();
 }
 
+// The objects of an update's change set or previous versions, with the
+// update flags and earlier update numbers (count 0 when absent).
+void EncodeUpdatePart(Writer& w, const CellData& part) {
+    EncodeInfo(w, part.info);
+    w.U32(static_cast<uint32_t>(part.features.size()));
+    for (const Feature& f : part.features) EncodeFeature(w, f);
+    w.U32(static_cast<uint32_t>(part.updateFlags.size()));
+    for (uint32_t v : part.updateFlags) w.U32(v);
+    w.U32(static_cast<uint32_t>(part.earlierUpdate.size()));
+    for (uint32_t v : part.earlierUpdate) w.U32(v);
+}
+
+bool DecodeUpdatePart(Reader& r, CellData* part, std::string* error) {
+    DecodeInfo(r, &part->info);
+    uint32_t n = 0;
+    if (r.Count(&n, 60, "update object count")) {
+        part->features.resize(n);
+        for (auto& f : part->features)
+            if (!DecodeFeature(r, &f, error)) return false;
+    }
+    if (r.Count(&n, 4, "update flags")) {
+        part->updateFlags.resize(n);
+        for (auto& v : part->updateFlags) v = r.U32("update flags");
+    }
+    if (r.Count(&n, 4, "earlier updates")) {
+        part->earlierUpdate.resize(n);
+        for (auto& v : part->earlierUpdate) v = r.U32("earlier updates");
+    }
+    if (r.Ok() && ((!part->updateFlags.empty() && part->updateFlags.size() != part->features.size()) ||
+                   (!part->earlierUpdate.empty() && part->earlierUpdate.size() != part->features.size()))) {
+        *error = "update flags do not match the objects of an update";
+        return false;
+    }
+    return r.Ok();
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeCell(const CellData& cell) {
@@ -291,6 +327,13 @@ std::vector<uint8_t> EncodeCell(const CellData& cell) {
     }
     w.U32(static_cast<uint32_t>(cell.features.size()));
     for (const Feature& f : cell.features) EncodeFeature(w, f);
+    // Version 2: the updates follow the cell.
+    w.U32(static_cast<uint32_t>(cell.updates.size()));
+    for (const CellUpdate& u : cell.updates) {
+        w.I32(u.number);
+        EncodeUpdatePart(w, u.changes ? *u.changes : CellData{});
+        EncodeUpdatePart(w, u.before ? *u.before : CellData{});
+    }
 
     std::vector<uint8_t> payload = std::move(w.Bytes());
     Writer h;
@@ -323,7 +366,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     uint64_t payloadSize = h.U64("payload size");
     uint32_t crc = h.U32("checksum");
     uint32_t reserved = h.U32("reserved");
-    if (version != kCellStoreVersion) {
+    if (version != kCellStoreVersion && version != 1) {
         *error = "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
         return KERNEL_E_CORRUPT;
     }
@@ -362,6 +405,23 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
                 *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
                 return KERNEL_E_CORRUPT;
             }
+        }
+    }
+    // Cells stored before version 2 carry no updates.
+    if (version >= 2 && r.Count(&n, 180, "update count")) {
+        for (uint32_t i = 0; i < n && r.Ok(); ++i) {
+            CellUpdate u;
+            u.number = r.I32("update number");
+            auto changes = std::make_shared<CellData>();
+            auto before = std::make_shared<CellData>();
+            std::string why;
+            if (!DecodeUpdatePart(r, changes.get(), &why) || !DecodeUpdatePart(r, before.get(), &why)) {
+                *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
+                return KERNEL_E_CORRUPT;
+            }
+            u.changes = std::move(changes);
+            u.before = std::move(before);
+            cell.updates.push_back(std::move(u));
         }
     }
     if (!r.Ok()) {

@@ -14,7 +14,8 @@
 
 namespace chartkernel {
 
-constexpr uint32_t kCellStoreVersion = 1;
+// Version 2 adds the cell's updates; version 1 files still load.
+constexpr uint32_t kCellStoreVersion = 2;
 constexpr size_t kCellStoreHeaderSize = 32;
 
 std::vector<uint8_t> EncodeCell(const CellData& cell);

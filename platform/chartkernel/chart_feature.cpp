@@ -128,6 +128,30 @@ GUID DataSetIdFromCellName(const std::string& cellName) {
     return GuidFromBytes(bytes);
 }
 
+GUID UpdateDataSetId(int32_t updateNumber, const GUID& cellId) {
+    uint8_t cell[16], bytes[16] = {};
+    GuidToBytes(cellId, cell);
+    const uint32_t n = static_cast<uint32_t>(updateNumber);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(n >> (8 * i));
+    std::copy(cell, cell + 8, bytes + 8);
+    return GuidFromBytes(bytes);
+}
+
+bool SplitUpdateDataSetId(const GUID& id, int32_t* updateNumber, GUID* cellId) {
+    uint8_t bytes[16];
+    GuidToBytes(id, bytes);
+    // A cell's own id ends in zero bytes; an update's carries the cell there.
+    if (bytes[4] || bytes[5] || bytes[6] || bytes[7]) return false;
+    if (std::all_of(bytes + 8, bytes + 16, [](uint8_t b) { return b == 0; })) return false;
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    uint8_t cell[16] = {};
+    std::copy(bytes + 8, bytes + 16, cell);
+    if (updateNumber) *updateNumber = static_cast<int32_t>(n);
+    if (cellId) *cellId = GuidFromBytes(cell);
+    return true;
+}
+
 int64_t FileTimeFromYmd(int32_t ymd) {
     if (ymd <= 0) return 0;
     int year = ymd / 10000, month = (ymd / 100) % 100, day = ymd % 100;

@@ -141,14 +141,36 @@ struct DataSetInfo {
     uint32_t tideStations = 0;      // tide and stream stations (catalogue only, not in the header block)
 };
 
+struct CellData;
+using CellDataPtr = std::shared_ptr<const CellData>;
+
+// Object update flags (object property 0) of an update's objects.
+constexpr uint32_t kObjectDeleted = 0x02000000u;
+constexpr uint32_t kObjectChanged = 0x04000000u;
+
+// What one update file of a cell changed, told apart by the objects' S-57
+// feature identifiers.
+struct CellUpdate {
+    int32_t number = 0;  // the update number (UPDN)
+    // Changed and inserted objects as the update left them, deleted ones as
+    // they were before; with updateFlags and earlierUpdate filled.
+    CellDataPtr changes;
+    // The changed and deleted objects as they were before the update.
+    CellDataPtr before;
+};
+
 struct CellData {
     DataSetInfo info;
     std::vector<Feature> features;
     // Rings of the data coverage (M_COVR with CATCOV 1), outer rings only.
     std::vector<std::vector<GeoPoint>> coverage;
+    // Only in an update's change set, one per feature: the update flags and
+    // the update number under which the object was changed before (0 none).
+    std::vector<uint32_t> updateFlags;
+    std::vector<uint32_t> earlierUpdate;
+    // The cell's updates, oldest first (empty for a cell imported without them).
+    std::vector<CellUpdate> updates;
 };
-
-using CellDataPtr = std::shared_ptr<const CellData>;
 
 // The dataset header block: a fixed 576-byte little-endian record, as
 // IGeoDataSet::GetHeader and IGeoDatabase::GetDataSetHeader hand it out.
@@ -181,6 +203,13 @@ bool ParseHeaderBlock(const std::vector<uint8_t>& block, DataSetInfo* out);
 // The dataset identifier of a cell: the 8-character cell name (padded with
 // blanks, cut at 8) followed by 8 zero bytes.
 GUID DataSetIdFromCellName(const std::string& cellName);
+
+// The data set of a cell's update: the update number (-1 the base edition)
+// as the first 32-bit value, four zero bytes, then the cell identifier (the
+// first 8 bytes of the cell's own id).
+GUID UpdateDataSetId(int32_t updateNumber, const GUID& cellId);
+// True for such an id; then the number and the cell's own id.
+bool SplitUpdateDataSetId(const GUID& id, int32_t* updateNumber, GUID* cellId);
 
 // Windows file time (100 ns since 1601-01-01) of a yyyymmdd date; 0 for 0.
 int64_t FileTimeFromYmd(int32_t ymd);

@@ -74,6 +74,9 @@ public:
     bool FindInfo(const GUID& id, DataSetInfo* out);
     std::string Name();
     bool HoldsTideStations();
+    // The ids of the update data sets of the usable cells, by cell name then
+    // update number.
+    std::vector<GUID> UpdateDataSetIds();
     // Objects of usable cells meeting the rectangle (most detailed cells
     // first); with a test, only those it accepts.
     template <class Test>
@@ -201,6 +204,10 @@ private:
 };
 
 HRESULT CreateGeoQuery(GeoDatabase* db, IGeoDatabaseQuery** out);
+// The data set of a cell's update `version` (-1 the base edition).
+HRESULT CreateUpdateDataSet(GeoDatabase* db, const CellDataPtr& cell, int32_t version, IGeoDataSet** out);
+// The database as the update companion shows it; another database as it is.
+HRESULT CreateUpdateDatabaseView(IGeoDatabase* database, IGeoDatabase** out);
 HRESULT CreateDictionary(IGeoDictionary** out);
 
 }  // namespace chartkernel

@@ -8,6 +8,7 @@
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/tide_calculators.h"
+#include "platform/chartkernel/update_history.h"
 
 namespace chartkernel {
 
@@ -239,8 +240,26 @@ HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     DataSetInfo info;
-    if (!FindInfo(id, &info)) return KERNEL_E_NOTFOUND;
-    return GeoDataSet::Create(this, info).CopyTo(out);
+    if (FindInfo(id, &info)) return GeoDataSet::Create(this, info).CopyTo(out);
+    // An update of a cell, or the cell as it stood in its base edition.
+    int32_t version = 0;
+    GUID cellId;
+    if (!SplitUpdateDataSetId(id, &version, &cellId) || !FindInfo(cellId, &info)) return KERNEL_E_NOTFOUND;
+    CellDataPtr cell;
+    HRESULT hr = LoadCell(cellId, &cell);
+    if (FAILED(hr)) return hr;
+    return CreateUpdateDataSet(this, cell, version, out);
+}
+
+std::vector<GUID> GeoDatabase::UpdateDataSetIds() {
+    std::vector<GUID> ids;
+    for (const DataSetInfo& info : Snapshot()) {
+        CellDataPtr cell;
+        if (info.status != 0 || info.update == 0 || FAILED(LoadCell(info.id, &cell))) continue;
+        for (const CellUpdate& u : cell->updates)
+            if (u.changes) ids.push_back(u.changes->info.id);
+    }
+    return ids;
 }
 
 HRESULT GeoDatabase::GetDataSetHeader(const GUID& id, std::vector<uint8_t>* block) {
@@ -384,6 +403,10 @@ HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId
     std::string error;
     HRESULT hr = ReadS57Cell(baseCellPath, &cell, &error);
     if (FAILED(hr)) return Fail(hr, error);
+    // What each update changed, for the review of updates. The chart itself
+    // is complete without it, so a cell whose history can't be read is
+    // imported all the same.
+    if (FAILED(ReadUpdateHistory(baseCellPath, &cell.updates, &error))) cell.updates.clear();
     hr = ImportCellData(cell, datasetId);
     if (FAILED(hr)) return hr;
     // Keep the cell files beside the catalogue: ENC/<cell>/<cell>.000 and its updates.

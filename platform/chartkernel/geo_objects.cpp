@@ -327,12 +327,25 @@ HRESULT GeoObject::GetAcronym(std::string* acronym) {
 HRESULT GeoObject::GetProperty(int32_t id, Variant* out) {
     if (!out) return E_POINTER;
     switch (id) {
-    case 0:
-        *out = Variant::UI4(0);  // no manual-update flags
+    case 0: {
+        // Update flags: set on the objects of an update's change set.
+        const auto& flags = ref_.cell->updateFlags;
+        *out = Variant::UI4(ref_.index < flags.size() ? flags[ref_.index] : 0u);
         return S_OK;
+    }
     case 1:
         *out = Variant::I4(ref_.feature().scamin);
         return S_OK;
+    case 5: {
+        // The update that changed the object before this one (0 none).
+        const auto& earlier = ref_.cell->earlierUpdate;
+        if (ref_.index >= earlier.size()) {
+            out->Clear();
+            return E_INVALIDARG;
+        }
+        *out = Variant::UI4(earlier[ref_.index]);
+        return S_OK;
+    }
     default:
         out->Clear();
         return E_INVALIDARG;

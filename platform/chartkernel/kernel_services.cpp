@@ -224,11 +224,12 @@ public:
         db_ = ComPtr<IGeoDatabase>(database);
         return S_OK;
     }
+    // The database whose data sets are the cells' updates.
     HRESULT GetDatabase(IGeoDatabase** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
         if (!db_) return E_UNEXPECTED;
-        return db_.CopyTo(out);
+        return CreateUpdateDatabaseView(db_.Get(), out);
     }
 
 protected:

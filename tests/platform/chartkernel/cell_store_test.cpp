@@ -53,25 +53,32 @@ TEST(CellStore, EveryTruncationAndEveryFlippedByteIsRefused) {
 }
 
 TEST(CellStore, CountsBeyondTheDataAreRefusedEvenWithAMatchingChecksum) {
-    // A payload that claims four billion features: the header and checksum
-    // are right, the count is not.
-    CellData empty;
-    empty.info.cellName = "X";
-    std::vector<uint8_t> bytes = EncodeCell(empty);
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = 0xFF;
-    // Recompute the checksum over the forged payload.
-    CellData tmp;
-    std::vector<uint8_t> payload(bytes.begin() + kCellStoreHeaderSize, bytes.end());
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : payload) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    // A payload that claims four billion features (or updates): the header
+    // and checksum are right, the count is not. An empty cell ends with the
+    // object count and then the update count.
+    struct Case {
+        size_t fromEnd;
+        const char* what;
+    } const cases[] = {{8, "object count"}, {4, "update count"}};
+    for (const Case& c : cases) {
+        CellData empty;
+        empty.info.cellName = "X";
+        std::vector<uint8_t> bytes = EncodeCell(empty);
+        for (size_t i = 0; i < 4; ++i) bytes[bytes.size() - c.fromEnd + i] = 0xFF;
+        // Recompute the checksum over the forged payload.
+        CellData tmp;
+        std::vector<uint8_t> payload(bytes.begin() + kCellStoreHeaderSize, bytes.end());
+        uint32_t crc = 0xFFFFFFFFu;
+        for (uint8_t b : payload) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int i = 0; i < 4; ++i) bytes[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        std::string error;
+        EXPECT_EQ(DecodeCell(bytes.data(), bytes.size(), &tmp, &error), KERNEL_E_CORRUPT) << c.what;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
     }
-    crc ^= 0xFFFFFFFFu;
-    for (int i = 0; i < 4; ++i) bytes[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
-    std::string error;
-    EXPECT_EQ(DecodeCell(bytes.data(), bytes.size(), &tmp, &error), KERNEL_E_CORRUPT);
-    EXPECT_NE(error.find("object count"), std::string::npos) << error;
 }
 
 TEST(GeometryTests, PolygonsWithHolesBordersAndCrossings) {
