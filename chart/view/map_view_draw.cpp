@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "chart/view/map_view.h"
+#include "chart/view/projection_rect.h"
 
 using namespace chartkernel;
 
@@ -166,8 +167,11 @@ std::string MapView::PositionText() const {
 
 void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* canvas, Scene* scene) {
     if (!dc || !rect || !canvas || !scene) return;
-    // 1. Rectangles: a rotated chart is queried over the whole window's diagonal.
+    // 1. Rectangles: only what the projection can show is drawn; a rotated
+    // chart is queried over the whole window's diagonal.
     ClientRect draw = *rect;
+    ClientRect narrowed = draw;
+    if (NarrowToProjection(*canvas, &narrowed)) draw = narrowed;
     ClientRect query = draw;
     double rotation = 0.0;
     if (canvas->viewport) canvas->viewport->GetRotation(&rotation);

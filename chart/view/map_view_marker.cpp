@@ -11,6 +11,7 @@
 #include "chart/dangers/danger_highlight.h"
 #include "chart/manager/map_helpers.h"
 #include "chart/view/map_view.h"
+#include "chart/view/projection_rect.h"
 
 using namespace chartkernel;
 
@@ -40,27 +41,6 @@ std::vector<QPolygonF> PartsOf(const std::vector<PlanePoint>& points, const std:
     return parts;
 }
 
-// Narrows the drawing rectangle (logical units) to what the projection can
-// show: there is no chart half a world from the centre or beyond the
-// Mercator limits, so no marker either. False when nothing is left of it.
-bool MarkerNarrowToProjection(const GeoCanvas& canvas, ClientRect* rect) {
-    PlaneRect world;
-    if (!canvas.projection || FAILED(canvas.projection->GetRect(&world))) return true;
-    PlaneRect device = world;
-    if (canvas.viewport && FAILED(canvas.viewport->PlaneRectToDevice(&world, &device))) return true;
-    if (!std::isfinite(device.left) || !std::isfinite(device.right) || !std::isfinite(device.top) ||
-        !std::isfinite(device.bottom))
-        return true;
-    const double left = std::max<double>(std::min(rect->left, rect->right), std::min(device.left, device.right));
-    const double right = std::min<double>(std::max(rect->left, rect->right), std::max(device.left, device.right));
-    const double low = std::max<double>(std::min(rect->top, rect->bottom), std::min(device.top, device.bottom));
-    const double high = std::min<double>(std::max(rect->top, rect->bottom), std::max(device.top, device.bottom));
-    if (!(left < right) || !(low < high)) return false;
-    // Whole logical units, never beyond the rectangle we were given.
-    *rect = ClientRect{static_cast<int32_t>(std::ceil(left)), static_cast<int32_t>(std::ceil(low)),
-                       static_cast<int32_t>(std::floor(right)), static_cast<int32_t>(std::floor(high))};
-    return rect->left < rect->right && rect->top < rect->bottom;
-}
 
 }  // namespace
 
@@ -184,7 +164,7 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
     ComPtr<IGeoObject> object;
     if (FAILED(FindSelectedObject(selectedObject_, object.Put())) || !object) return;
     ClientRect rect = drawing;
-    if (!MarkerNarrowToProjection(*canvas, &rect)) return;
+    if (!NarrowToProjection(*canvas, &rect)) return;
     dc.save();
     try {
         // The marker stays inside the narrowed rectangle.
