@@ -81,7 +81,9 @@ double WholeSecondDate(double date) {
 }
 
 bool IsReviewedIssueDate(double date, double start, double end, bool withEnd) {
-    return start <= date && (!withEnd || date <= end);
+    // The end is the day after the last date; an update issued on that day
+    // (at its midnight, as issue dates are whole days) is outside.
+    return start <= date && (!withEnd || date < end);
 }
 
 bool UpdateReviewChanges(const UpdateReviewState& stored, bool on, const double* start, bool openEnded,

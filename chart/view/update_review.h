@@ -21,7 +21,8 @@ using TMapPreviousVersions = std::vector<chartkernel::ComPtr<chartkernel::IGeoOb
 
 // The date (days) cut to whole seconds, as the kernel takes dates.
 double WholeSecondDate(double date);
-// An update issued at `date` is reviewed: start <= date and, with an end, date <= end.
+// An update issued at `date` is reviewed: start <= date and, with an end,
+// date < end (the end being the day after the period's last date).
 bool IsReviewedIssueDate(double date, double start, double end, bool withEnd);
 
 // The stored review and a request; `end` is the request's end plus one day.

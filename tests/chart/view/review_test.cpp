@@ -21,6 +21,7 @@ TEST(UpdateReview, PeriodIncludesTheWholeEndDay) {
     const double start = Date(2024, 3, 1), end = Date(2024, 3, 10) + 1.0;
     EXPECT_TRUE(IsReviewedIssueDate(Date(2024, 3, 10, 23, 0, 0), start, end, true));
     EXPECT_FALSE(IsReviewedIssueDate(WholeSecondDate(Date(2024, 3, 11, 0, 0, 1)), start, end, true));
+    EXPECT_FALSE(IsReviewedIssueDate(Date(2024, 3, 11), start, end, true)) << "issued on the day after the period";
     EXPECT_TRUE(IsReviewedIssueDate(Date(2024, 3, 1), start, end, true));
     EXPECT_FALSE(IsReviewedIssueDate(Date(2024, 2, 29, 23, 59, 59), start, end, true));
     EXPECT_TRUE(IsReviewedIssueDate(Date(2030, 1, 1), start, end, false)) << "open-ended";
