@@ -74,8 +74,8 @@ public:
     bool FindInfo(const GUID& id, DataSetInfo* out);
     std::string Name();
     bool HoldsTideStations();
-    // The ids of the update data sets of the usable cells, by cell name then
-    // update number.
+    // The ids of the update data sets of the usable cells (1 up to the
+    // cell's update number), by cell name then update number.
     std::vector<GUID> UpdateDataSetIds();
     // Objects of usable cells meeting the rectangle (most detailed cells
     // first); with a test, only those it accepts.

@@ -251,13 +251,14 @@ HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {
     return CreateUpdateDataSet(this, cell, version, out);
 }
 
+// Listed from the catalogue, without loading the cells: a caller opens only
+// the updates of the cells it wants. An update the stored cell does not hold
+// (stored before updates were kept) lists but does not open.
 std::vector<GUID> GeoDatabase::UpdateDataSetIds() {
     std::vector<GUID> ids;
     for (const DataSetInfo& info : Snapshot()) {
-        CellDataPtr cell;
-        if (info.status != 0 || info.update == 0 || FAILED(LoadCell(info.id, &cell))) continue;
-        for (const CellUpdate& u : cell->updates)
-            if (u.changes) ids.push_back(u.changes->info.id);
+        if (info.status != 0) continue;
+        for (int32_t u = 1; u <= static_cast<int32_t>(info.update); ++u) ids.push_back(UpdateDataSetId(u, info.id));
     }
     return ids;
 }

@@ -135,13 +135,15 @@ public:
         }
         return S_OK;
     }
+    // Updates a stored cell does not hold are passed over.
     HRESULT Next(uint32_t n, IGeoDataSet** datasets, uint32_t* fetched) override {
         if (fetched) *fetched = 0;
         if (n > 0 && !datasets) return E_POINTER;
         for (uint32_t i = 0; i < n; ++i) {
             datasets[i] = nullptr;
+            while (cursor_ < ids_.size() && FAILED(db_->GetDataSet(ids_[cursor_], &datasets[i]))) ++cursor_;
             if (cursor_ >= ids_.size()) return S_FALSE;
-            if (FAILED(db_->GetDataSet(ids_[cursor_++], &datasets[i]))) return E_FAIL;
+            ++cursor_;
             if (fetched) ++*fetched;
         }
         return S_OK;

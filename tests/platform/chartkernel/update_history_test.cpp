@@ -139,6 +139,47 @@ TEST(UpdateHistory, StoredWithTheCellAndOlderStoredCellsStillLoad) {
     EXPECT_EQ(DecodeCell(cut.data(), cut.size(), &back, &error), KERNEL_E_CORRUPT);
 }
 
+TEST(UpdateHistory, UpdatesACellDoesNotHoldAreListedButNotOpened) {
+    testsupport::TempDir dir;
+    SetChartArea(dir.path().string());
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("Plain"), S_OK);
+    ComPtr<IGeoDatabase> db;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+    ASSERT_EQ(db->Open("Plain"), S_OK);
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(db.As(&import), S_OK);
+    // A cell at update 2 whose history was not kept (as stored before it was).
+    CellData cell = State({Buoy(1, 100, "A")});
+    cell.info.update = 2;
+    ASSERT_EQ(import->ImportCellData(cell, nullptr), S_OK) << db->LastError();
+
+    ComPtr<IUpdateCompanion> companion;
+    ASSERT_EQ(CreateInstance(CLSID_UpdateCompanion, &companion), S_OK);
+    ASSERT_EQ(companion->Attach(db.Get()), S_OK);
+    ComPtr<IGeoDatabase> updates;
+    ASSERT_EQ(companion->GetDatabase(updates.Put()), S_OK);
+    ComPtr<IGeoDataSetIterator> it;
+    ASSERT_EQ(updates->GetDataSetIterator(it.Put()), S_OK);
+    uint32_t count = 0;
+    EXPECT_EQ(it->GetCount(&count), S_OK);
+    EXPECT_EQ(count, 2u);
+    IGeoDataSet* ds = nullptr;
+    uint32_t fetched = 9;
+    EXPECT_EQ(it->Next(1, &ds, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(ds, nullptr);
+    ComPtr<IGeoDataSet> missing;
+    EXPECT_EQ(db->GetDataSet(UpdateDataSetId(1, cell.info.id), missing.Put()), KERNEL_E_NOTFOUND);
+    // The base edition still opens: the cell as it is.
+    ComPtr<IGeoDataSet> base;
+    ASSERT_EQ(db->GetDataSet(UpdateDataSetId(-1, cell.info.id), base.Put()), S_OK);
+    ComPtr<IGeoObject> object;
+    EXPECT_EQ(base->GetObjectById(cell.features[0].guid, object.Put()), S_OK);
+    SetChartArea("");
+}
+
 // The demo set's harbour cell has one update: "Met buoy" moved and renamed,
 // "Survey buoy" deleted, "Wave buoy" inserted.
 class DemoUpdateTest : public ::testing::Test {
