@@ -235,7 +235,7 @@ void paintLandmark(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
 }
 
 void paintCircle(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    p.setPen(QPen(qcolour(scheme, item.colour), std::max(1.2f, item.width)));
+    p.setPen(QPen(qcolour(scheme, item.colour), std::max(1.2f, item.width), item.penStyle));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(item.at, item.size * 0.5, item.size * 0.5);
 }

@@ -70,6 +70,8 @@ PortrayalSettings SettingsOf(const CMDispParams* params) {
     s.fourShades = ParamNumber(params, dispprop::kFourShades, 0) != 0;
     s.shallowPattern = ParamNumber(params, dispprop::kShallowPattern, 0) != 0;
     s.applyScamin = ParamNumber(params, dispprop::kApplyScamin, 1) != 0;
+    s.reviewLater = ParamNumber(params, dispprop::kReviewLater, 0) != 0;
+    s.reviewEarlier = ParamNumber(params, dispprop::kReviewEarlier, 0) != 0;
     if (FindDispParam(params, dispprop::kTextFlags)) {
         s.textFlags = static_cast<uint32_t>(ParamNumber(params, dispprop::kTextFlags, 0));
     } else {

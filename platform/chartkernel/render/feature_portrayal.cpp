@@ -496,7 +496,8 @@ bool FeaturePortrayer::PortrayHighlight(const Feature& f, const DrawnObject& obj
     const double mm = scene_.pixelsPerMm();
     DisplayItem item;
     item.priority = 9;
-    item.colour = Colour::DNGHL;
+    item.colour = settings_.reviewEarlier && !settings_.reviewLater ? Colour::CHGRD : Colour::DNGHL;
+    item.penStyle = settings_.reviewEarlier ? Qt::DashLine : Qt::SolidLine;
     if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
         item.kind = ItemKind::Stroke;
         item.layer = 1;

@@ -35,6 +35,11 @@ struct PortrayalSettings {
     // numbers, 0x800 current velocity.
     uint32_t textFlags = 0;
     const ViewingGroupSet* groups = nullptr;  // null: every group on
+    // Update review highlights: an earlier state is outlined dashed, in grey
+    // when it is only the earlier state (a previous version) and not also
+    // the state an update left (one changed again later).
+    bool reviewLater = false;
+    bool reviewEarlier = false;
 };
 
 class FeaturePortrayer {

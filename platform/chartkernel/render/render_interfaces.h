@@ -72,6 +72,10 @@ constexpr int32_t kLightText = 11;
 constexpr int32_t kApplyScamin = 65;     // hide objects beyond their SCAMIN
 constexpr int32_t kPalette = 85;         // colour scheme 0..4
 constexpr int32_t kTextFlags = 131;      // viewing-group text mask
+// Highlights of the update review: the object as an update left it (120),
+// an earlier state of it (121).
+constexpr int32_t kReviewLater = 120;
+constexpr int32_t kReviewEarlier = 121;
 }  // namespace dispprop
 
 // The kernel's drawing context, passed by pointer to the drawing calls. The

@@ -300,8 +300,10 @@ TEST_F(DemoChart, ProbesShowLandWaterSafetyContourAndBuoyInDayAndNightColours) {
 
 // The demo's wreck, drawn alone through the presentation with its highlight
 // switch on; `before` runs on the drawing object first. Returns the pixels
-// in the danger highlight colour on a line through the wreck.
-int highlightRing(DemoChart& t, const std::function<void(IGeoDraw*, IGeoObject*)>& before = {}) {
+// in the colour (the danger highlight colour unless given) on a line
+// through the wreck; `params` is the table the object is drawn with.
+int highlightRing(DemoChart& t, const std::function<void(IGeoDraw*, IGeoObject*)>& before = {},
+                  const CMDispParams* params = nullptr, Colour colour = Colour::DNGHL) {
     std::vector<CellDataPtr> cells;
     t.draw(0, &cells);
     EXPECT_FALSE(cells.empty());
@@ -341,7 +343,7 @@ int highlightRing(DemoChart& t, const std::function<void(IGeoDraw*, IGeoObject*)
     canvas.bottom = kHeight / 2;
     canvas.draw = drawObject.Get();
     canvas.projection = projection.Get();
-    EXPECT_EQ(presentation->DrawObject(object.Get(), &canvas, nullptr), S_OK);
+    EXPECT_EQ(presentation->DrawObject(object.Get(), &canvas, params), S_OK);
     EXPECT_EQ(drawObject->Play(&canvas, nullptr), S_OK);
     EXPECT_EQ(drawObject->Finish(), S_OK);
     painter.end();
@@ -350,8 +352,33 @@ int highlightRing(DemoChart& t, const std::function<void(IGeoDraw*, IGeoObject*)
 
     const QPointF c = pixelOf(wreck->points.front());
     int ring = 0;
-    for (int dx = -20; dx <= 20; ++dx) ring += at(image, c + QPointF(dx, 0)) == SchemeColour(0, Colour::DNGHL);
+    for (int dx = -20; dx <= 20; ++dx) ring += at(image, c + QPointF(dx, 0)) == SchemeColour(0, colour);
     return ring;
+}
+
+// The update review's highlights: the object as an update left it in the
+// danger highlight colour, a previous version (only the earlier state) in
+// grey; both earlier and later (an update changed again) stays highlighted.
+TEST_F(DemoChart, UpdateReviewHighlightsTellPreviousVersionsApart) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> on;
+        Colour shown, notShown;
+    } const cases[] = {
+        {"updated", {122, 120}, Colour::DNGHL, Colour::CHGRD},
+        {"updated and superseded", {122, 120, 121}, Colour::DNGHL, Colour::CHGRD},
+        {"previous version", {122, 121}, Colour::CHGRD, Colour::DNGHL},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> ids = c.on;
+        std::vector<Variant> values(ids.size(), Variant::I4(1));
+        CMDispParams params{};
+        params.ids = ids.data();
+        params.values = values.data();
+        params.idCount = params.valueCount = static_cast<uint32_t>(c.on.size());
+        EXPECT_GE(highlightRing(*this, {}, &params, c.shown), 1) << c.what;
+        EXPECT_EQ(highlightRing(*this, {}, &params, c.notShown), 0) << c.what;
+    }
 }
 
 // A danger found by a check, drawn through the presentation with its
