@@ -266,9 +266,15 @@ std::vector<GUID> GeoDatabase::UpdateDataSetIds() {
 HRESULT GeoDatabase::GetDataSetHeader(const GUID& id, std::vector<uint8_t>* block) {
     if (!block) return E_POINTER;
     DataSetInfo info;
-    if (!FindInfo(id, &info)) return KERNEL_E_NOTFOUND;
-    *block = BuildHeaderBlock(info);
-    return S_OK;
+    if (FindInfo(id, &info)) {
+        *block = BuildHeaderBlock(info);
+        return S_OK;
+    }
+    // An update's data set (objects drawn by the update review name it).
+    if (!SplitUpdateDataSetId(id, nullptr, nullptr)) return KERNEL_E_NOTFOUND;
+    ComPtr<IGeoDataSet> update;
+    HRESULT hr = GetDataSet(id, update.Put());
+    return FAILED(hr) ? hr : update->GetHeader(block);
 }
 
 HRESULT GeoDatabase::GetObject(const GUID& guid, IGeoObject** out) {

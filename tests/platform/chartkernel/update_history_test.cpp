@@ -276,6 +276,13 @@ TEST_F(DemoUpdateTest, TheCompanionListsTheUpdateWithItsObjectsAndPreviousVersio
     EXPECT_EQ(base->GetObjectById(wave, none.Put()), KERNEL_E_NOTFOUND) << "inserted by the update";
     ComPtr<IGeoDataSet> missing;
     EXPECT_EQ(db_->GetDataSet(UpdateDataSetId(2, harbour), missing.Put()), KERNEL_E_NOTFOUND);
+    std::vector<uint8_t> header;
+    ASSERT_EQ(db_->GetDataSetHeader(ids[0], &header), S_OK) << "objects of an update name its data set";
+    DataSetInfo info;
+    ASSERT_TRUE(ParseHeaderBlock(header, &info));
+    EXPECT_EQ(info.cellName, "AA5PELV1");
+    EXPECT_EQ(info.update, 1);
+    EXPECT_EQ(info.updateDate, 20261210);
 
     // The cell property the review checks, and the update list naming the cell.
     ComPtr<IGeoDatabaseCells> cells;
