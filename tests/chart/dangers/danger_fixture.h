@@ -15,6 +15,7 @@
 #include "chart/dangers/danger_check_host.h"
 #include "chart/dangers/safety_session.h"
 #include "platform/chartkernel/chart_kernel.h"
+#include "support/demo_database.h"
 #include "support/temp_dir.h"
 #include "tools/s57demo/demo_chart.h"
 
@@ -134,16 +135,8 @@ protected:
         const std::string root = PELVO_DEMO_ENC_ROOT;
         if (!std::filesystem::exists(std::filesystem::path(root) / "AA5PELV1" / "AA5PELV1.000"))
             GTEST_SKIP() << "no demo data in " << root;
-        chartkernel::SetChartArea(dir_.path().string());
-        ComPtr<chartkernel::IInstalledDatabases> installed;
-        ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_InstalledDatabases, &installed), chartkernel::S_OK);
-        ASSERT_EQ(installed->Create("(S57-DEMO)"), chartkernel::S_OK);
-        ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_GeoDatabase, &db_), chartkernel::S_OK);
-        ASSERT_EQ(db_->Open("(S57-DEMO)"), chartkernel::S_OK);
-        ComPtr<chartkernel::IGeoDatabaseImport> import;
-        ASSERT_EQ(db_.As(&import), chartkernel::S_OK);
-        uint32_t imported = 0, failed = 0;
-        ASSERT_EQ(import->ImportFolder(root, &imported, &failed), chartkernel::S_OK);
+        uint32_t imported = 0;
+        ASSERT_EQ(testsupport::ImportDemoDatabase(dir_.path(), "(S57-DEMO)", root, &db_, &imported), "");
         ASSERT_EQ(imported, 2u);
         host_.databases.push_back({"(S57-DEMO)", db_});
     }

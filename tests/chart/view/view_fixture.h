@@ -16,6 +16,7 @@
 
 #include "chart/view/map_view.h"
 #include "platform/win/program_folder.h"
+#include "support/demo_database.h"
 #include "support/temp_dir.h"
 
 namespace viewtest {
@@ -61,17 +62,11 @@ public:
             *why = "demo exchange set not built: " + root.string();
             return false;
         }
-        using namespace chartkernel;
-        SetChartArea(dir_.path().string());
         // A chart manager opened on it writes its palette files here, not into the current folder.
         win::SetProgramFolder(dir_.path());
-        ComPtr<IInstalledDatabases> installed;
-        if (CreateInstance(CLSID_InstalledDatabases, &installed) != S_OK || installed->Create("Demo") != S_OK) return false;
-        if (CreateInstance(CLSID_GeoDatabase, &db) != S_OK || db->Open("Demo") != S_OK) return false;
-        ComPtr<IGeoDatabaseImport> import;
-        if (db.As(&import) != S_OK) return false;
-        uint32_t imported = 0, failed = 0;
-        return import->ImportFolder(root.string(), &imported, &failed) == S_OK && imported == 2;
+        uint32_t imported = 0;
+        *why = testsupport::ImportDemoDatabase(dir_.path(), "Demo", root, &db, &imported);
+        return why->empty() && imported == 2;
     }
     ~DemoDatabase() {
         chartkernel::SetChartArea("");

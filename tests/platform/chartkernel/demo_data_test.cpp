@@ -6,6 +6,7 @@
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "safety_helpers.h"
+#include "support/demo_database.h"
 #include "support/temp_dir.h"
 #include "tools/s57demo/demo_chart.h"
 
@@ -24,16 +25,10 @@ protected:
     void SetUp() override {
         root_ = PELVO_DEMO_ENC_ROOT;
         if (!fs::exists(fs::path(root_) / "AA5PELV1" / "AA5PELV1.000")) GTEST_SKIP() << "no demo data in " << root_;
-        SetChartArea(dir_.path().string());
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("(S57-DEMO)"), S_OK);
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db_), S_OK);
-        ASSERT_EQ(db_->Open("(S57-DEMO)"), S_OK) << db_->LastError();
-        ASSERT_EQ(db_.As(&import_), S_OK);
-        uint32_t imported = 0, failed = 0;
-        ASSERT_EQ(import_->ImportFolder(root_, &imported, &failed), S_OK) << db_->LastError();
+        uint32_t imported = 0;
+        ASSERT_EQ(testsupport::ImportDemoDatabase(dir_.path(), "(S57-DEMO)", root_, &db_, &imported), "");
         ASSERT_EQ(imported, 2u);
+        ASSERT_EQ(db_.As(&import_), S_OK);
     }
     void TearDown() override { SetChartArea(""); }
 

@@ -10,6 +10,7 @@
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/update_history.h"
+#include "support/demo_database.h"
 #include "support/temp_dir.h"
 
 namespace chartkernel {
@@ -187,16 +188,7 @@ protected:
     void SetUp() override {
         const std::string root = PELVO_DEMO_ENC_ROOT;
         if (!fs::exists(fs::path(root) / "AA5PELV1" / "AA5PELV1.001")) GTEST_SKIP() << "no demo update in " << root;
-        SetChartArea(dir_.path().string());
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db_), S_OK);
-        ASSERT_EQ(db_->Open("Demo"), S_OK) << db_->LastError();
-        ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(db_.As(&import), S_OK);
-        uint32_t imported = 0, failed = 0;
-        ASSERT_EQ(import->ImportFolder(root, &imported, &failed), S_OK) << db_->LastError();
+        ASSERT_EQ(testsupport::ImportDemoDatabase(dir_.path(), "Demo", root, &db_), "");
     }
     void TearDown() override { SetChartArea(""); }
 

@@ -14,6 +14,7 @@
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
+#include "support/demo_database.h"
 #include "support/temp_dir.h"
 
 namespace chartkernel {
@@ -84,16 +85,8 @@ public:  // the drawing helpers below use the fixture's database and library
     void SetUp() override {
         const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
         if (!std::filesystem::exists(root / "CATALOG.031")) GTEST_SKIP() << "demo exchange set not built: " << root;
-        SetChartArea(dir_.path().string());
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db_), S_OK);
-        ASSERT_EQ(db_->Open("Demo"), S_OK) << db_->LastError();
-        ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(db_.As(&import), S_OK);
-        uint32_t imported = 0, failed = 0;
-        ASSERT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_OK) << db_->LastError();
+        uint32_t imported = 0;
+        ASSERT_EQ(testsupport::ImportDemoDatabase(dir_.path(), "Demo", root, &db_, &imported), "");
         ASSERT_EQ(imported, 2u);
         ASSERT_EQ(CreatePresentationLibrary(library_.Put()), S_OK);
     }
