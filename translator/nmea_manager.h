@@ -147,6 +147,8 @@ private:
         int write = 0;
     };
 
+    // Appends the line to the ring, or counts an overflow when it is full.
+    void PushLine(int input, Ring& ring, const nmea_message_out& line);
     void HandleGroupLine(int input, const nmea_message_out& line, const char* raw);
     void HandleSingleLine(int input, const nmea_message_out& line);
     void GiveUpGroup(int input, std::map<std::string, nmea_message_group>::iterator it);

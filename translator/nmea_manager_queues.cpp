@@ -37,10 +37,12 @@ bool Replaces(const output_slot& slot, const nmea_message_out& line) {
     return std::memcmp(slot.text + 7, line.text + 7, last - 6) == 0;
 }
 
-void CopyText(char* to, const char* from) {
-    const size_t n = strnlen(from, 83);
-    std::memcpy(to, from, n);
-    to[n] = 0;
+void FillSlot(output_slot& slot, const nmea_message_out& line) {
+    const size_t n = strnlen(line.text, sizeof line.text);
+    std::memcpy(slot.text, line.text, n);
+    slot.text[n] = 0;
+    slot.formatter = line.info.formatter_index;
+    slot.talker = line.info.talker_index;
 }
 
 }  // namespace
@@ -129,24 +131,12 @@ void nmea_manager::QueueLatest(int input, const nmea_message_out& line, const ou
         for (int s = ring.read; s != ring.write; s = (s + 1) % kRingSlots) {
             output_slot& slot = ring.cells[s];
             if (Replaces(slot, line)) {
-                CopyText(slot.text, line.text);
-                slot.formatter = line.info.formatter_index;
-                slot.talker = line.info.talker_index;
+                FillSlot(slot, line);
                 replaced = true;
                 break;
             }
         }
-        if (replaced) continue;
-        const int next = (ring.write + 1) % kRingSlots;
-        if (next == ring.read) {
-            if (input >= 0 && input < kInputCount) ++counters_[input].out_buffer_overflow;
-            continue;
-        }
-        output_slot& slot = ring.cells[ring.write];
-        CopyText(slot.text, line.text);
-        slot.formatter = line.info.formatter_index;
-        slot.talker = line.info.talker_index;
-        ring.write = next;
+        if (!replaced) PushLine(input, ring, line);
     }
 }
 
@@ -155,19 +145,18 @@ void nmea_manager::QueueGroup(int input, const nmea_message_group& group, const 
     for (int32_t o : outputs) {
         if (o < 0 || o >= kOutputCount) continue;
         Ring& ring = rings_[o];
-        for (const nmea_message_out& line : group.lines) {
-            const int next = (ring.write + 1) % kRingSlots;
-            if (next == ring.read) {
-                if (input >= 0 && input < kInputCount) ++counters_[input].out_buffer_overflow;
-                continue;
-            }
-            output_slot& slot = ring.cells[ring.write];
-            CopyText(slot.text, line.text);
-            slot.formatter = line.info.formatter_index;
-            slot.talker = line.info.talker_index;
-            ring.write = next;
-        }
+        for (const nmea_message_out& line : group.lines) PushLine(input, ring, line);
     }
+}
+
+void nmea_manager::PushLine(int input, Ring& ring, const nmea_message_out& line) {
+    const int next = (ring.write + 1) % kRingSlots;
+    if (next == ring.read) {
+        if (input >= 0 && input < kInputCount) ++counters_[input].out_buffer_overflow;
+        return;
+    }
+    FillSlot(ring.cells[ring.write], line);
+    ring.write = next;
 }
 
 bool nmea_manager::HasOutput(int output) const {
