@@ -5,6 +5,7 @@
 #include "net450/exception_text.h"
 #include "nmea/sentence_validator.h"
 #include "platform/win/ini_file.h"
+#include "shell/network/network_file.h"
 #include "translator/network_config.h"
 #include "translator/nmea_manager.h"
 
@@ -18,15 +19,6 @@ std::string HiSpeedKey(int i) { return "output_" + std::to_string(i + 1) + "_hi_
 }  // namespace
 
 config_manager::config_manager(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-bool config_manager::IsValidSystemFunctionId(const std::string& t) {
-    if (t.size() < 6) return false;
-    for (int i = 0; i < 2; ++i)
-        if (t[i] < 'A' || t[i] > 'Z') return false;
-    for (int i = 2; i < 6; ++i)
-        if (t[i] < '0' || t[i] > '9') return false;
-    return true;
-}
 
 std::string config_manager::GetLastError() {
     std::string e;

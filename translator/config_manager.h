@@ -48,9 +48,6 @@ public:
     std::filesystem::path FileName() const { return folder_ / kFileName; }
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // At least six characters: two capitals, then four digits.
-    static bool IsValidSystemFunctionId(const std::string& text);
-
 private:
     std::filesystem::path folder_;
     std::string last_error_;

@@ -4,6 +4,7 @@
 
 #include "net450/exception_text.h"
 #include "platform/win/ini_file.h"
+#include "shell/network/network_file.h"
 #include "translator/config_manager.h"
 
 network_config::network_config(std::filesystem::path folder, config_manager* settings)
@@ -37,7 +38,7 @@ bool network_config::LoadNetworkFile() {
         ValuesFromSettings();
         win::IniFile ini(FileName());
         const std::string sfi = ini.ReadString(kSection, "system_function_id", "");
-        const bool sfiOk = config_manager::IsValidSystemFunctionId(sfi);
+        const bool sfiOk = IsValidSystemFunctionId(sfi);
         if (sfiOk) {
             system_function_id = sfi;
         } else {

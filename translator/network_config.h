@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/network/network_file.h"
+
 class config_manager;
 
 // What the network window shows and whether its buttons may be used.
@@ -23,7 +25,7 @@ struct network_check {
 
 class network_config {
 public:
-    static constexpr const char* kFileName = "Network.ini";
+    static constexpr const char* kFileName = kNetworkFileName;
     static constexpr const char* kSection = "Network";
 
     network_config(std::filesystem::path folder, config_manager* settings);

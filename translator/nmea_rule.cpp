@@ -7,6 +7,7 @@
 
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"
+#include "shell/network/network_file.h"
 #include "translator/nmea_manager.h"
 
 bool nmea_rule::operator==(const nmea_rule& o) const {
@@ -15,14 +16,7 @@ bool nmea_rule::operator==(const nmea_rule& o) const {
            talker == o.talker && formatter == o.formatter && output == o.output;
 }
 
-bool IsStationIdentifier(const std::string& text) {
-    if (text.size() != 6) return false;
-    for (int i = 0; i < 2; ++i)
-        if (text[i] < 'A' || text[i] > 'Z') return false;
-    for (int i = 2; i < 6; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
+bool IsStationIdentifier(const std::string& text) { return text.size() == 6 && IsValidSystemFunctionId(text); }
 
 std::string RuleToText(const nmea_rule& rule) {
     const char* group = rule.group == kAnyGroup ? "" : nmea_manager::GroupName(rule.group);
