@@ -100,4 +100,10 @@ private:
     ::settingsfile::FieldRef::At<decltype(SettingsRecord::f)>(                 \
         reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f))
 
+// Element i (from 0) of the array field `f` of a packed settings record.
+#define SETTINGS_FIELD_ELEMENT(record, f, i)                                   \
+    ::settingsfile::FieldRef::At<std::remove_extent_t<decltype(SettingsRecord::f)>>( \
+        reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f) +     \
+        (i) * sizeof(std::remove_extent_t<decltype(SettingsRecord::f)>))
+
 }  // namespace settingsfile

@@ -1,9 +1,6 @@
 // The key tables of "DIDidazo.ini", section by section, in the order the
 // keys are read. Rules that a row cannot express follow each table.
 
-#include <cstddef>
-#include <type_traits>
-
 #include "platform/geodesy/geodesy.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -18,12 +15,7 @@ namespace {
 // Block fields are addressed by offset: the record is packed, so a reference
 // to a multi-byte member would be misaligned.
 #define BLOCK(f) +[](SettingsTargets& t, int) { return SETTINGS_FIELD(t.block, f); }
-#define BLOCK_N(f)                                                                      \
-    +[](SettingsTargets& t, int n) {                                                    \
-        using Element = std::remove_extent_t<decltype(SettingsRecord::f)>;              \
-        return FieldRef::At<Element>(reinterpret_cast<char*>(&t.block) +                \
-                                     offsetof(SettingsRecord, f) + (n - 1) * sizeof(Element)); \
-    }
+#define BLOCK_N(f) +[](SettingsTargets& t, int n) { return SETTINGS_FIELD_ELEMENT(t.block, f, n - 1); }
 #define BLOCK_FLAGS(f) +[](SettingsTargets& t, int) { return FieldRef::Flags(t.block.f); }
 #define VALUE(f) +[](SettingsTargets& t, int) { return FieldRef(t.values.f); }
 #define VALUE_N(f) +[](SettingsTargets& t, int n) { return FieldRef(t.values.f[n - 1]); }
