@@ -31,19 +31,18 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 void FillLineChecksums(std::string& line) {
-    std::string tags;
-    const size_t start = line.find_first_of(line.find('$') != std::string::npos ? "$" : "!");
+    size_t start = line.find('$');
+    if (start == std::string::npos) start = line.find('!');
+    if (start == std::string::npos) return;
     // TAG blocks before the sentence get their checksums.
-    if (line.find("*hh") != std::string::npos && start != std::string::npos && start > 0) {
-        if (FillTagBlockChecksums(line.substr(0, start), tags) && !tags.empty()) {
-            line = tags + line.substr(start);
-        }
+    std::string tags;
+    if (start > 0 && line.find("*hh") != std::string::npos && FillTagBlockChecksums(line.substr(0, start), tags) &&
+        !tags.empty()) {
+        line = tags + line.substr(start);
+        start = tags.size();
     }
-    const size_t s = line.find('$') != std::string::npos ? line.find('$') : line.find('!');
-    if (s != std::string::npos) {
-        std::string filled;
-        if (FillSentenceChecksum(line.substr(s), filled)) line = line.substr(0, s) + filled;
-    }
+    std::string filled;
+    if (FillSentenceChecksum(line.substr(start), filled)) line = line.substr(0, start) + filled;
 }
 
 }  // namespace
