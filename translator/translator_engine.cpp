@@ -155,13 +155,10 @@ void translator_engine::Tick1s() {
         allReady = false;
         int& countdown = outputRetryCountdown[static_cast<size_t>(i)];
         if (countdown < 0) countdown = 10;
-        if (countdown >= 0) {
-            --countdown;
-            if (countdown == 0) {
-                SetStatus("Opening outputs", false);
-                ready = false;
-                OpenOutput(i);
-            }
+        if (--countdown == 0) {
+            SetStatus("Opening outputs", false);
+            ready = false;
+            OpenOutput(i);
         }
     }
     if (!allReady) return;
