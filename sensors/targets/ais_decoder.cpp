@@ -31,7 +31,14 @@ constexpr std::size_t kStaticPartBBits = 162;
 constexpr std::size_t kMet11Bits = 346;
 constexpr std::size_t kMet31Bits = 350;
 
-bool BadMmsi(const TargetInput& in, uint32_t mmsi) { return mmsi == 0 || mmsi == in.settings.ownMmsi; }
+// A target report needs a real MMSI that is not our own; a reject is counted.
+bool BadMmsi(TargetInput& in, uint32_t mmsi)
+{
+    if (mmsi != 0 && mmsi != in.settings.ownMmsi)
+        return false;
+    ++in.counters.aisBadField;
+    return true;
+}
 
 void PrepareTargetReport(TargetInput& in, uint32_t key)
 {
@@ -73,10 +80,8 @@ int PositionReport(TargetInput& in, const AisBits& b, int source, char channel)
 
     double lonDeg = 0, latDeg = 0;
     if (source == kAisVdm) {
-        if (BadMmsi(in, r.mmsi)) {
-            ++in.counters.aisBadField;
+        if (BadMmsi(in, r.mmsi))
             return 0;
-        }
         if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg))
             return 0;
         PrepareTargetReport(in, r.mmsi);
@@ -125,10 +130,8 @@ int StaticVoyage(TargetInput& in, const AisBits& b, int source)
     r.mmsi = s.mmsi;
 
     if (source == kAisVdm) {
-        if (BadMmsi(in, s.mmsi)) {
-            ++in.counters.aisBadField;
+        if (BadMmsi(in, s.mmsi))
             return 0;
-        }
         PrepareTargetReport(in, s.mmsi);
         CopyText(in.radarReport.name, sizeof in.radarReport.name, s.shipName);
         StoreTargetReport(in, kReportAisStatic);
@@ -227,10 +230,8 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel)
     const bool fi31 = fi == 31;
     if (TooShort(in, b, fi31 ? kMet31Bits : kMet11Bits))
         return 0;
-    if (BadMmsi(in, mmsi)) {
-        ++in.counters.aisBadField;
+    if (BadMmsi(in, mmsi))
         return 0;
-    }
     const uint32_t rawLon = fi31 ? b.Field(56, 25) : b.Field(80, 25);
     const uint32_t rawLat = fi31 ? b.Field(81, 24) : b.Field(56, 24);
     uint32_t key = mmsi;
@@ -285,10 +286,8 @@ int SarAircraft(TargetInput& in, const AisBits& b)
     r = AisTargetData{};
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) {
-        ++in.counters.aisBadField;
+    if (BadMmsi(in, r.mmsi))
         return 0;
-    }
     r.rawLon = b.SignedField(61, 28);
     r.rawLat = b.SignedField(89, 27);
     double lonDeg = 0, latDeg = 0;
@@ -314,10 +313,8 @@ int ClassBPosition(TargetInput& in, const AisBits& b, bool extended)
     r = AisTargetData{};
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) {
-        ++in.counters.aisBadField;
+    if (BadMmsi(in, r.mmsi))
         return 0;
-    }
     r.rawLon = b.SignedField(57, 28);
     r.rawLat = b.SignedField(85, 27);
     double lonDeg = 0, latDeg = 0;
@@ -357,10 +354,8 @@ int AidToNavigation(TargetInput& in, const AisBits& b)
     r = AisTargetData{};
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) {
-        ++in.counters.aisBadField;
+    if (BadMmsi(in, r.mmsi))
         return 0;
-    }
     AisStaticData& s = r.stat;
     s.mmsi = r.mmsi;
     s.shipType = static_cast<uint8_t>(b.Field(38, 5));
@@ -404,10 +399,8 @@ int StaticClassB(TargetInput& in, const AisBits& b)
     s.draught = 255;
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = s.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) {
-        ++in.counters.aisBadField;
+    if (BadMmsi(in, r.mmsi))
         return 0;
-    }
     PrepareTargetReport(in, r.mmsi);
     if (b.Field(38, 2) == 0) {
         if (TooShort(in, b, kStaticPartABits))
@@ -439,10 +432,8 @@ int SafetyText(TargetInput& in, const AisBits& b, int type)
     if (TooShort(in, b, textStart))
         return 0;
     const uint32_t mmsi = b.Field(8, 30);
-    if (BadMmsi(in, mmsi)) {
-        ++in.counters.aisBadField;
+    if (BadMmsi(in, mmsi))
         return 0;
-    }
     const uint32_t destination = type == 12 ? b.Field(40, 30) : 0;
     const int chars = static_cast<int>((b.BitCount() - textStart) / 6);
     char text[kAisMaxTextChars + 1];
