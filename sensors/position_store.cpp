@@ -102,23 +102,13 @@ void KeepClock(const CurrentFix& fix) {
     }
     // Without a date only the time of day is corrected, by the shorter way
     // round: a clock a few seconds behind at midnight must not lose a day.
-    tm t{};
-    t.tm_year = now.year - 1900;
-    t.tm_mon = now.month - 1;
-    t.tm_mday = now.day;
-    t.tm_hour = now.hour;
-    t.tm_min = now.minute;
-    t.tm_sec = now.second;
-    const time_t current = timegm(&t);
+    const time_t current = UnixSecondsOf(now);
     if (current == static_cast<time_t>(-1)) return;
     const long currentOfDay = now.hour * 3600L + now.minute * 60L + now.second;
     long delta = utc.hours * 3600L + utc.minutes * 60L + utc.seconds - currentOfDay;
     if (delta > 43200) delta -= 86400;
     if (delta < -43200) delta += 86400;
-    const time_t target = current + delta;
-    tm out{};
-    gmtime_r(&target, &out);
-    clock.Set(ClockTime{out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec});
+    clock.Set(ClockTimeOf(current + static_cast<time_t>(delta)));
 }
 
 }  // namespace

@@ -7,12 +7,27 @@
 
 namespace sensors {
 
+time_t UnixSecondsOf(const ClockTime& utc) {
+    tm t{};
+    t.tm_year = utc.year - 1900;
+    t.tm_mon = utc.month - 1;
+    t.tm_mday = utc.day;
+    t.tm_hour = utc.hour;
+    t.tm_min = utc.minute;
+    t.tm_sec = utc.second;
+    return timegm(&t);
+}
+
+ClockTime ClockTimeOf(time_t seconds) {
+    tm t{};
+    gmtime_r(&seconds, &t);
+    return ClockTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
 ClockTime PosixSystemClock::Now() const {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    tm t{};
-    gmtime_r(&ts.tv_sec, &t);
-    return ClockTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    return ClockTimeOf(ts.tv_sec);
 }
 
 bool PosixSystemClock::Set(const ClockTime& utc) {
@@ -21,14 +36,7 @@ bool PosixSystemClock::Set(const ClockTime& utc) {
         ++refusedCount;
         return false;
     }
-    tm t{};
-    t.tm_year = utc.year - 1900;
-    t.tm_mon = utc.month - 1;
-    t.tm_mday = utc.day;
-    t.tm_hour = utc.hour;
-    t.tm_min = utc.minute;
-    t.tm_sec = utc.second;
-    const time_t seconds = timegm(&t);
+    const time_t seconds = UnixSecondsOf(utc);
     if (seconds == static_cast<time_t>(-1)) {
         lastOutcome = 4;
         return false;

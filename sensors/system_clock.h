@@ -5,6 +5,7 @@
 // recorded so that it can be shown and tested.
 
 #include <cstdint>
+#include <ctime>
 
 namespace sensors {
 
@@ -16,6 +17,10 @@ struct ClockTime {
     int minute = 0;
     int second = 0;
 };
+
+// Conversions to and from seconds since 1970 (UTC); -1 for an impossible time.
+time_t UnixSecondsOf(const ClockTime& utc);
+ClockTime ClockTimeOf(time_t seconds);
 
 class SystemClock {
 public:
