@@ -97,7 +97,7 @@ private:
     ChartCatalogue catalogue_;
     std::vector<CatalogueEntry> entries_;   // by cell name
     std::map<GUID, CellDataPtr> loaded_;
-    std::map<int32_t, Variant> properties_;
+    PropertyMap properties_;
     std::mutex errorMu_;
     std::string lastError_;
 };

@@ -659,13 +659,7 @@ HRESULT GeoDatabase::GetProperty(int32_t id, Variant* out) {
         return S_OK;
     }
     std::lock_guard<std::mutex> lock(mu_);
-    auto it = properties_.find(id);
-    if (it == properties_.end()) {
-        out->Clear();
-        return S_FALSE;
-    }
-    *out = it->second;
-    return S_OK;
+    return GetMappedProperty(properties_, id, out);
 }
 
 }  // namespace chartkernel

@@ -171,14 +171,7 @@ public:
         return S_OK;
     }
     HRESULT GetProperty(int32_t id, Variant* out) override {
-        if (!out) return E_POINTER;
-        auto it = properties_.find(id);
-        if (it == properties_.end()) {
-            out->Clear();
-            return S_FALSE;
-        }
-        *out = it->second;
-        return S_OK;
+        return GetMappedProperty(properties_, id, out);
     }
 
 private:
@@ -223,7 +216,7 @@ private:
     std::vector<GUID> restricted_;
     std::vector<uint16_t> classes_;
     ComPtr<IGeoDatabaseQueryFilter> filter_;
-    std::map<int32_t, Variant> properties_;
+    PropertyMap properties_;
     bool executed_ = false;
     bool closed_ = false;
     bool objectsReady_ = false;

@@ -44,14 +44,7 @@ public:
         return S_OK;
     }
     HRESULT GetProperty(int32_t id, Variant* out) override {
-        if (!out) return E_POINTER;
-        auto it = props_.find(id);
-        if (it == props_.end()) {
-            out->Clear();
-            return S_FALSE;
-        }
-        *out = it->second;
-        return S_OK;
+        return GetMappedProperty(props_, id, out);
     }
     HRESULT SetProperty(int32_t id, const Variant& value) override {
         if (id < contourprop::kEnabled || id > contourprop::kReserved6) return E_INVALIDARG;
@@ -142,7 +135,7 @@ private:
     }
     double contour_ = 10.0;
     double height_ = 0.0;
-    std::map<int32_t, Variant> props_;
+    PropertyMap props_;
 };
 
 // ---- Result items ---------------------------------------------------------------

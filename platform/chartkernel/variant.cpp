@@ -289,4 +289,15 @@ bool OleDateFromS57(const std::string& text, double* out) {
     return true;
 }
 
+HRESULT GetMappedProperty(const PropertyMap& properties, int32_t id, Variant* out) {
+    if (!out) return E_POINTER;
+    auto it = properties.find(id);
+    if (it == properties.end()) {
+        out->Clear();
+        return S_FALSE;
+    }
+    *out = it->second;
+    return S_OK;
+}
+
 }  // namespace chartkernel

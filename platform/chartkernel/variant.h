@@ -5,6 +5,7 @@
 // held as 8-bit strings; dates are OLE dates (days since 1899-12-30).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,5 +97,10 @@ bool CivilFromOleDate(double date, int* year, int* month, int* day);
 // S-57 "CCYYMMDD" (also "CCYYMM" and "CCYY", taken as the first day); false
 // for anything else.
 bool OleDateFromS57(const std::string& text, double* out);
+
+// The property bags of the kernel objects: a set value, or S_FALSE and an
+// empty variant when the id was never set.
+using PropertyMap = std::map<int32_t, Variant>;
+HRESULT GetMappedProperty(const PropertyMap& properties, int32_t id, Variant* out);
 
 }  // namespace chartkernel

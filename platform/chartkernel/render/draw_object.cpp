@@ -168,13 +168,7 @@ public:
     HRESULT GetProperty(int32_t id, Variant* out) override {
         if (!out) return E_POINTER;
         std::lock_guard lock(mutex_);
-        auto it = properties_.find(id);
-        if (it == properties_.end()) {
-            out->Clear();
-            return S_FALSE;
-        }
-        *out = it->second;
-        return S_OK;
+        return GetMappedProperty(properties_, id, out);
     }
 
     // The objects portrayed since the last Finish, played or still pending.
@@ -203,7 +197,7 @@ private:
     std::atomic<int>* scheme_;
     std::vector<Sink> sinks_;
     uint32_t lastCookie_ = 0;
-    std::map<int32_t, Variant> properties_;
+    PropertyMap properties_;
     std::map<std::pair<uintptr_t, GUID>, Clip> clips_;
     // Used by the one thread that draws with this object.
     DisplayItems pending_;
