@@ -1,9 +1,9 @@
 #include "shell/settingsfile/main_settings.h"
 
-#include <cctype>
 #include <system_error>
 
 #include "platform/win/ini_file.h"
+#include "shell/common/text_trim.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/section_io.h"
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "shell/common/text_trim.h"
 #include "shell/settingsfile/mask_text.h"
 #include "shell/settingsfile/value_text.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/win/ini_file.h"
-#include "shell/common/text_trim.h"
 #include "shell/settingsfile/key_table.h"
 #include "shell/settingsfile/settings_read_result.h"
 
