@@ -57,7 +57,7 @@ void translator_engine::SetStatus(const std::string& text, bool log) {
         }
     }
     // After the write, so that a window showing the log sees the new line.
-    if (onStatus) onStatus(status_);
+    if (onStatus) onStatus(status_, log);
 }
 
 bool translator_engine::TrimLogFile() {

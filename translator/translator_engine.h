@@ -55,8 +55,9 @@ public:
     const std::string& StatusText() const { return status_; }
     const std::filesystem::path& GetLogFileName() const { return logFileName_; }
     bool TrimLogFile();
-    // The window shows the text (called after the log line is written).
-    std::function<void(const std::string&)> onStatus;
+    // The window shows the text (called after the log line is written);
+    // logged says whether the log file gained a line.
+    std::function<void(const std::string&, bool logged)> onStatus;
 
     // Timers.
     void Tick1s();

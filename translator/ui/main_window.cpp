@@ -58,13 +58,14 @@ TMainWin::TMainWin(translator_engine& engine, QWidget* parent) : QWidget(parent)
     netConfig_ = new TNetConfigWin(*this);
 
     engine_.SetMonitor(monitor_);
-    engine_.onStatus = [this](const std::string& text) {
+    engine_.onStatus = [this](const std::string& text, bool logged) {
         panelStatus_->setText(QString::fromLatin1(text.c_str()));
         const QString bottom = " Status: " + panelStatus_->text();
         if (monitor_->isVisible()) monitor_->SetBottomStatus(bottom);
         if (rules_->isVisible()) rules_->SetBottomStatus(bottom);
         panelStatus_->repaint();
-        if (logView_->isVisible() && logView_->LogPageActive()) logView_->TabSheetLogShow();
+        // Only a logged status changes the file the log page shows.
+        if (logged && logView_->isVisible() && logView_->LogPageActive()) logView_->TabSheetLogShow();
     };
     engine_.onFileLogEnded = [this] { monitor_->ReleaseFileLog(); };
     // The capture thread only posts; one pending pump at a time is enough.
