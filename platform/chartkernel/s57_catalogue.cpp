@@ -101,9 +101,9 @@ S57Catalogue::S57Catalogue() {
             if (f.size() < 4 || !ParseCode(f[0], &code) || f[2].empty() || f[2].size() > 8) continue;
             attributes_.push_back({code, f[2], f[1], f[3].empty() ? 'S' : f[3][0]});
         }
-        fromGdal_ = !classes_.empty() && !attributes_.empty();
     }
-    if (!fromGdal_) {
+    // Both of GDAL's tables or neither: a half-read catalogue would drop attributes.
+    if (classes_.empty() || attributes_.empty()) {
         classes_.assign(std::begin(kBuiltinClasses), std::end(kBuiltinClasses));
         attributes_.assign(std::begin(kBuiltinAttributes), std::end(kBuiltinAttributes));
     }
@@ -117,28 +117,37 @@ const S57Catalogue& S57Catalogue::Instance() {
     return catalogue;
 }
 
-const S57ClassEntry* S57Catalogue::ClassByCode(int32_t code) const {
-    auto it = std::lower_bound(classes_.begin(), classes_.end(), code,
-                               [](const S57ClassEntry& e, int32_t c) { return e.code < c; });
-    return it != classes_.end() && it->code == code ? &*it : nullptr;
+namespace {
+
+// The tables are sorted by code; acronyms are few enough to scan.
+template <class Entry>
+const Entry* CatalogueEntryByCode(const std::vector<Entry>& table, int32_t code) {
+    auto it = std::lower_bound(table.begin(), table.end(), code,
+                               [](const Entry& e, int32_t c) { return e.code < c; });
+    return it != table.end() && it->code == code ? &*it : nullptr;
 }
 
-const S57ClassEntry* S57Catalogue::ClassByAcronym(const std::string& acronym) const {
-    for (const auto& e : classes_)
+template <class Entry>
+const Entry* CatalogueEntryByAcronym(const std::vector<Entry>& table, const std::string& acronym) {
+    for (const auto& e : table)
         if (e.acronym == acronym) return &e;
     return nullptr;
+}
+
+}  // namespace
+
+const S57ClassEntry* S57Catalogue::ClassByCode(int32_t code) const { return CatalogueEntryByCode(classes_, code); }
+
+const S57ClassEntry* S57Catalogue::ClassByAcronym(const std::string& acronym) const {
+    return CatalogueEntryByAcronym(classes_, acronym);
 }
 
 const S57AttributeEntry* S57Catalogue::AttributeByCode(int32_t code) const {
-    auto it = std::lower_bound(attributes_.begin(), attributes_.end(), code,
-                               [](const S57AttributeEntry& e, int32_t c) { return e.code < c; });
-    return it != attributes_.end() && it->code == code ? &*it : nullptr;
+    return CatalogueEntryByCode(attributes_, code);
 }
 
 const S57AttributeEntry* S57Catalogue::AttributeByAcronym(const std::string& acronym) const {
-    for (const auto& e : attributes_)
-        if (e.acronym == acronym) return &e;
-    return nullptr;
+    return CatalogueEntryByAcronym(attributes_, acronym);
 }
 
 }  // namespace chartkernel

@@ -35,13 +35,11 @@ public:
     const S57AttributeEntry* AttributeByCode(int32_t code) const;
     // Acronyms compare exactly (S-57 acronyms are upper case; national ones lower).
     const S57AttributeEntry* AttributeByAcronym(const std::string& acronym) const;
-    bool FromGdal() const { return fromGdal_; }
 
 private:
     S57Catalogue();
     std::vector<S57ClassEntry> classes_;        // by code
     std::vector<S57AttributeEntry> attributes_;  // by code
-    bool fromGdal_ = false;
 };
 
 // Splits one CSV line (double quotes group, "" is a quote).
