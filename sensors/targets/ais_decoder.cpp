@@ -7,6 +7,7 @@
 
 #include "platform/geodesy/geodesy.h"
 #include "sensors/targets/target_store.h"
+#include "shell/text/ship_time.h"
 
 namespace targets {
 
@@ -455,30 +456,16 @@ int SafetyText(TargetInput& in, const AisBits& b, int type)
     return 0;
 }
 
-// "yyyy-mm-dd  hh:mm" of a date-time in days since 1899-12-30.
+// "yyyy-mm-dd  hh:mm" of a date-time, rounded to the minute; empty outside
+// the years 1 to 9999.
 void FormatDateTime(double dateTime, char* out, std::size_t size)
 {
-    const long days = static_cast<long>(std::floor(dateTime));
-    int minutes = static_cast<int>(std::lround((dateTime - static_cast<double>(days)) * 1440.0));
-    long z = days - 25569 + 719468;   // civil-from-days, epoch 1970-01-01
-    if (minutes >= 1440) {
-        minutes -= 1440;
-        ++z;
-    }
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long day = doy - (153 * mp + 2) / 5 + 1;
-    const long month = mp < 10 ? mp + 3 : mp - 9;
-    const long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    if (year < 1 || year > 9999) {
+    DateTimeParts t;
+    if (!DecodeDateTime(std::round(dateTime * 1440.0) / 1440.0, t)) {
         CopyText(out, size, "");
         return;
     }
-    std::snprintf(out, size, "%04d-%02d-%02d  %02d:%02d", static_cast<int>(year), static_cast<int>(month % 100),
-                  static_cast<int>(day % 100), (minutes / 60) % 100, minutes % 60);
+    std::snprintf(out, size, "%04d-%02d-%02d  %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "sensors/targets/field_rules.h"
 #include "sensors/targets/sentence_fields.h"
 #include "shell/navtex/navtex_positions.h"
+#include "shell/text/ship_time.h"
 
 namespace targets {
 
@@ -17,19 +18,6 @@ constexpr int kRingMessages = 300;
 
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
-// Days since 1899-12-30 of a calendar date (proleptic Gregorian).
-double DateTimeOf(int year, int month, int day, int hour, int minute)
-{
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int mp = (month + 9) % 12;
-    const int doy = (153 * mp + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const long daysFrom1970 = static_cast<long>(era) * 146097 + doe - 719468;
-    return 25569.0 + static_cast<double>(daysFrom1970) + (hour * 60 + minute) / 1440.0;
-}
 
 bool NotMessageCode(std::string_view f)
 {
@@ -184,9 +172,14 @@ bool NavtexAssembler::HandleNRX(std::string_view sentence, int slot, double now,
         if (day > 0 && month > 0 && year > 0 && f[5].size() >= 4) {
             const long hours = Integer(f[5].substr(0, 2));
             const long minutes = Integer(f[5].substr(2, 2));
-            if (hours <= 23 && minutes <= 59)
-                receptionTime = DateTimeOf(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
-                                           static_cast<int>(hours), static_cast<int>(minutes));
+            DateTimeParts t;
+            t.year = static_cast<int>(year);
+            t.month = static_cast<int>(month);
+            t.day = static_cast<int>(day);
+            t.hour = static_cast<int>(hours);
+            t.minute = static_cast<int>(minutes);
+            if (!EncodeDateTime(t, receptionTime))
+                receptionTime = 0.0;
         }
         badChars = static_cast<int>(Number(f[10]));
         headerSeen = true;
