@@ -34,6 +34,37 @@ int parenWidth(std::string_view rest)
     return value;
 }
 
+// Appends the text of a number: unit-terminated when variable, else zero-padded
+// after the sign to the width; false when it does not fit.
+bool appendNumberText(std::string& out, std::string_view digits, bool variable, int width)
+{
+    if (variable) {
+        out.append(digits);
+        out.push_back(DDF_UNIT_TERMINATOR);
+        return true;
+    }
+    if (static_cast<int>(digits.size()) > width)
+        return false;
+    size_t pad = static_cast<size_t>(width) - digits.size();
+    if (!digits.empty() && digits.front() == '-') {
+        out.push_back('-');
+        digits.remove_prefix(1);
+    }
+    out.append(pad, '0');
+    out.append(digits);
+    return true;
+}
+
+// Rounds half away from zero; false outside what an int64_t holds.
+bool roundToInt64(double value, int64_t* out)
+{
+    const double rounded = value < 0 ? value - 0.5 : value + 0.5;
+    if (!(rounded > -9.3e18 && rounded < 9.3e18))
+        return false;
+    *out = static_cast<int64_t>(rounded);
+    return true;
+}
+
 }  // namespace
 
 bool DDFSubfieldDefn::SetFormat(std::string_view format, std::string* error)
@@ -248,23 +279,7 @@ bool DDFSubfieldDefn::FormatIntValue(std::string& out, int64_t value) const
         char text[24];
         auto [end, ec] = std::to_chars(text, text + sizeof text, value);
         (void)ec;
-        std::string_view digits(text, static_cast<size_t>(end - text));
-        if (variable_) {
-            out.append(digits);
-            out.push_back(DDF_UNIT_TERMINATOR);
-            return true;
-        }
-        if (static_cast<int>(digits.size()) > width_)
-            return false;
-        // Zero padding goes after the sign.
-        size_t pad = static_cast<size_t>(width_) - digits.size();
-        if (!digits.empty() && digits.front() == '-') {
-            out.push_back('-');
-            digits.remove_prefix(1);
-        }
-        out.append(pad, '0');
-        out.append(digits);
-        return true;
+        return appendNumberText(out, std::string_view(text, static_cast<size_t>(end - text)), variable_, width_);
     }
     if (binaryFormat_ == FloatReal)
         return FormatFloatValue(out, static_cast<double>(value));
@@ -309,38 +324,15 @@ bool DDFSubfieldDefn::FormatFloatValue(std::string& out, double value) const
         out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(width_));
         return true;
     }
-    if (binaryFormat_ != NotBinary) {
-        const double rounded = value < 0 ? value - 0.5 : value + 0.5;
-        if (!(rounded > -9.3e18 && rounded < 9.3e18))
-            return false;
-        return FormatIntValue(out, static_cast<int64_t>(rounded));
-    }
-    if (type_ == DDFInt) {
-        const double rounded = value < 0 ? value - 0.5 : value + 0.5;
-        if (!(rounded > -9.3e18 && rounded < 9.3e18))
-            return false;
-        return FormatIntValue(out, static_cast<int64_t>(rounded));
+    if (binaryFormat_ != NotBinary || type_ == DDFInt) {
+        int64_t whole = 0;
+        return roundToInt64(value, &whole) && FormatIntValue(out, whole);
     }
     char text[64];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     if (ec != std::errc())
         return false;
-    std::string_view digits(text, static_cast<size_t>(end - text));
-    if (variable_) {
-        out.append(digits);
-        out.push_back(DDF_UNIT_TERMINATOR);
-        return true;
-    }
-    if (static_cast<int>(digits.size()) > width_)
-        return false;
-    size_t pad = static_cast<size_t>(width_) - digits.size();
-    if (!digits.empty() && digits.front() == '-') {
-        out.push_back('-');
-        digits.remove_prefix(1);
-    }
-    out.append(pad, '0');
-    out.append(digits);
-    return true;
+    return appendNumberText(out, std::string_view(text, static_cast<size_t>(end - text)), variable_, width_);
 }
 
 void DDFSubfieldDefn::FormatDefaultValue(std::string& out) const
