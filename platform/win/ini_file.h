@@ -53,6 +53,11 @@ public:
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 
+    // The lines as read (or as last written), without their line breaks;
+    // line i is line i + 1 of the file.
+    std::size_t LineCount() const { return lines_.size(); }
+    const std::string& LineText(std::size_t i) const { return lines_[i].text; }
+
     // Writes the whole file at once if anything changed. False when it could
     // not be written; the old file is then left as it was.
     bool UpdateFile();

@@ -104,7 +104,7 @@ SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, 
         values.mainFileHeld = true;
     }
     if (result.fileFound)
-        CheckFileLines(file, result);
+        CheckFileLines(ini, result);
 
     SettingsTargets targets{block, values};
     ReadContext ctx(ini, targets, host, result);

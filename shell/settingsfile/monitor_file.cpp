@@ -133,7 +133,7 @@ SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, S
     result.fileFound = ini.existed();
     result.unreadable = exists && !ini.existed();
     if (result.fileFound)
-        CheckFileLines(file, result);
+        CheckFileLines(ini, result);
     values.monitor.landscape = screenWidth >= screenHeight;
     SettingsTargets targets{block, values};
     SettingsFileHost noHost;

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <string_view>
 #include <limits>
 #include <optional>
 
@@ -235,18 +235,16 @@ void WriteSection(win::IniFile& ini, SettingsTargets& t, const SectionTable& tab
     }
 }
 
-void CheckFileLines(const std::filesystem::path& file, SettingsReadResult& result)
+void CheckFileLines(const win::IniFile& ini, SettingsReadResult& result)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    int number = 0;
     bool inSection = false;
     int listed = 0;
     int more = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
-            line.erase(0, 3);  // UTF-8 byte-order mark
+    for (std::size_t i = 0; i < ini.LineCount(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        std::string_view line = ini.LineText(i);
+        if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF")
+            line.remove_prefix(3);  // UTF-8 byte-order mark
         const std::string s = TrimWhiteSpace(line);
         if (s.empty() || s[0] == ';' || s[0] == '#')
             continue;

@@ -44,6 +44,6 @@ void WriteSection(win::IniFile& ini, SettingsTargets& t, const SectionTable& tab
 
 // Lines of the file that are neither a section, a key=value line, a comment
 // nor blank; each becomes an error issue with its line number.
-void CheckFileLines(const std::filesystem::path& file, SettingsReadResult& result);
+void CheckFileLines(const win::IniFile& ini, SettingsReadResult& result);
 
 }  // namespace settingsfile

@@ -473,6 +473,17 @@ TEST_F(MainSettingsTest, AFileFullOfRubbishIsSummedUp)
     EXPECT_EQ(block->boatLength, 120);
 }
 
+TEST_F(MainSettingsTest, ByteOrderMarkAndWindowsLineBreaksAreNoRubbish)
+{
+    WriteIni("\xEF\xBB\xBF[ShipData]\r\nboat_length=120\r\n\r\n@@ broken\r\nboat_width=25\r\n");
+    const SettingsReadResult r = Start();
+    ASSERT_EQ(r.issues.size(), 1u);
+    EXPECT_EQ(r.issues[0].line, 4);
+    EXPECT_EQ(r.issues[0].text, "not a section or key=value line: '@@ broken'");
+    EXPECT_EQ(block->boatLength, 120);
+    EXPECT_EQ(block->boatWidth, 25);
+}
+
 TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas)
 {
     block->mmsi = 211000000;
