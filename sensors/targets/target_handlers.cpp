@@ -13,6 +13,7 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "shell/text/ship_time.h"
 #include "shell/navtex/navtex_store.h"
 
 namespace targets {
@@ -28,7 +29,7 @@ constexpr int kAisTalkerIndex = 10;
 double ClockNow()
 {
     const auto seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return 25569.0 + seconds / 86400.0;
+    return kUnixEpochDateTime + seconds / 86400.0;
 }
 
 // Own-ship values the target input reads, taken fresh for every sentence.
