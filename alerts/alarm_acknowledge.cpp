@@ -125,6 +125,12 @@ int32_t AlarmManager::AcknowledgeByNumber(int32_t number) {
     return result;
 }
 
+void AlarmManager::SilenceHere(TAlarm& a) {
+    a.lastChangeTime = Now();
+    a.StepRevision();
+    a.Silence(remoteAlertLink, a.lastChangeTime, escalationInterval);
+}
+
 int32_t AlarmManager::SilenceByNumber(int32_t number) {
     int32_t result = -1;
     for (std::size_t i = 0; i < alerts.size(); ++i) {
@@ -134,9 +140,7 @@ int32_t AlarmManager::SilenceByNumber(int32_t number) {
             Forward(a, 'S');
             continue;
         }
-        a.lastChangeTime = Now();
-        a.StepRevision();
-        a.Silence(remoteAlertLink, a.lastChangeTime, escalationInterval);
+        SilenceHere(a);
         if (outputMode == 2) SendAlf(a);
         result = a.instanceKey;
         StateChanged();
@@ -152,9 +156,7 @@ void AlarmManager::SilenceAll() {
             Forward(a, 'S');
             continue;
         }
-        a.lastChangeTime = Now();
-        a.StepRevision();
-        a.Silence(remoteAlertLink, a.lastChangeTime, escalationInterval);
+        SilenceHere(a);
         if (outputMode == 2) SendAlf(a);
         changed = true;
     }

@@ -250,6 +250,8 @@ private:
     void AcknowledgeStep(std::size_t index, std::vector<std::pair<int32_t, int32_t>>& accepted, bool* removed,
                          bool* forwarded);
     void Forward(const TAlarm& a, char command, const std::string& talker = "EI");
+    // Silences an alert this station owns, as a change of its state.
+    void SilenceHere(TAlarm& a);
     void QueueRemovalAlr(TAlarm& a);
     void EndAlertsOfCode(int32_t code);
     void Refuse(const std::string& manufacturer, int32_t alertId, int32_t instance, char command);

@@ -55,9 +55,7 @@ void AlarmManager::OnAck(int32_t number) {
             if (remoteOwned) {
                 Forward(a, 'S');
             } else {
-                a.lastChangeTime = Now();
-                a.StepRevision();
-                a.Silence(remoteAlertLink, a.lastChangeTime, escalationInterval);
+                SilenceHere(a);
                 changed = true;
             }
             ++i;
@@ -132,9 +130,7 @@ void AlarmManager::OnAcn(const std::string& talker, const std::string& manufactu
             return;
         }
         if (!a.acknowledged && !a.silenced) {
-            a.lastChangeTime = Now();
-            a.StepRevision();
-            a.Silence(remoteAlertLink, a.lastChangeTime, escalationInterval);
+            SilenceHere(a);
             SendAlf(a);
             changed = true;
         }
