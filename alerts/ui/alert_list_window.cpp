@@ -1,6 +1,7 @@
 #include "alerts/ui/alert_list_window.h"
 
-#include <QFontInfo>
+#include "alerts/ui/alert_window_font.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -10,12 +11,7 @@ namespace alerts::ui {
 AlertListWindow::AlertListWindow(AlarmManager& manager, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), manager_(manager) {
     setWindowTitle("Alert list");
-    QFont f("Haettenschweiler");
-    f.setPixelSize(20);
-    // The narrow display face is not on every machine; a common face needs
-    // a smaller size to fit the same columns.
-    if (QFontInfo(f).family() != "Haettenschweiler") f.setPixelSize(13);
-    setFont(f);
+    setFont(AlertWindowFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableWidget(1, 3, this);

@@ -1,8 +1,9 @@
 #include "alerts/ui/route_check_window.h"
 
+#include "alerts/ui/alert_window_font.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QFontInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,12 +19,7 @@ const QColor kCautionBackground(250, 220, 120), kCautionText(Qt::black);
 
 RouteCheckWindow::RouteCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setWindowTitle("Antigrounding alerts");
-    QFont f("Haettenschweiler");
-    f.setPixelSize(20);
-    // The narrow display face is not on every machine; a common face needs
-    // a smaller size to fit the same columns.
-    if (QFontInfo(f).family() != "Haettenschweiler") f.setPixelSize(13);
-    setFont(f);
+    setFont(AlertWindowFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
