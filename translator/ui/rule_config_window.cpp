@@ -225,6 +225,9 @@ void TRuleConfigWin::FillScanGrid() {
     std::vector<nmea_message_out> scan;
     nmea_manager& m = main_.Engine().manager;
     m.GetScan(scan);
+    // The outputs each line reaches under the rules as they now stand; before
+    // sorting, so the outputs column sorts by what it shows.
+    for (nmea_message_out& s : scan) m.ChooseOutputs(s, s.outputs);
     auto key = [this](const nmea_message_out& s) -> std::string {
         switch (sortColumn_) {
             case 1: return s.tag.source;
@@ -239,9 +242,7 @@ void TRuleConfigWin::FillScanGrid() {
     });
     sgScan_->setRowCount(static_cast<int>(scan.size()));
     for (int i = 0; i < static_cast<int>(scan.size()); ++i) {
-        nmea_message_out& s = scan[static_cast<size_t>(i)];
-        // The outputs the line reaches under the rules as they now stand.
-        m.ChooseOutputs(s, s.outputs);
+        const nmea_message_out& s = scan[static_cast<size_t>(i)];
         sgScan_->setItem(i, 0, Cell(nmea_manager::GroupName(s.group)));
         sgScan_->setItem(i, 1, Cell(s.tag.source));
         sgScan_->setItem(i, 2, Cell(s.info.talker));

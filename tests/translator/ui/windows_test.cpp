@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +139,26 @@ TEST_F(Windows, SettingsWindowLimitsInputGroupsAndSaves) {
     EXPECT_FALSE(ini.ReadBool("TTInput", "60001", true));
     EXPECT_TRUE(ini.ReadBool("TTOutput", "output_3_hi_speed", false));
     config->hide();
+}
+
+TEST_F(Windows, ScanSortsByTheOutputsTheRulesNowGive) {
+    TRuleConfigWin* rules = main.Rules();
+    rules->show();
+    nmea_rule rule;
+    ASSERT_TRUE(RuleFromText(rule, Sentence("$PODNNRL,,GP0001,,,,1")));
+    engine.manager.rules = {rule};
+    Feed({Line("s:GP0001,n:1", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+          Line("s:GP0002,n:2", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")});
+    // The rules change after the scan: now only GP0002 reaches output 1.
+    ASSERT_TRUE(RuleFromText(rule, Sentence("$PODNNRL,,GP0002,,,,1")));
+    engine.manager.rules = {rule};
+    rules->ScanGrid()->horizontalHeader()->sectionClicked(4);
+    ASSERT_EQ(rules->ScanGrid()->rowCount(), 2);
+    EXPECT_EQ(rules->ScanGrid()->item(0, 1)->text(), "GP0001");
+    EXPECT_EQ(rules->ScanGrid()->item(0, 4)->text(), "");
+    EXPECT_EQ(rules->ScanGrid()->item(1, 1)->text(), "GP0002");
+    EXPECT_EQ(rules->ScanGrid()->item(1, 4)->text(), "1");
+    rules->hide();
 }
 
 TEST_F(Windows, RuleEditorImportsAndEnablesEveryOutputWhileShown) {
