@@ -101,9 +101,11 @@ std::vector<uint32_t> Variant::UInt32Elements() const {
     return out;
 }
 
-bool Variant::ToDouble(double* out) const {
-    if (!out) return false;
-    switch (vt_) {
+namespace {
+
+// The types whose value is held as a whole number (VT_BOOL aside).
+bool HoldsInteger(uint16_t vt) {
+    switch (vt) {
     case VT_I2:
     case VT_I4:
     case VT_UI4:
@@ -111,56 +113,39 @@ bool Variant::ToDouble(double* out) const {
     case VT_UI1:
     case VT_UI2:
     case VT_I8:
-    case VT_BOOL:
-        *out = static_cast<double>(int_);
-        return true;
-    case VT_R4:
-    case VT_R8:
-    case VT_DATE:
-        *out = real_;
         return true;
     default:
         return false;
     }
+}
+
+}  // namespace
+
+bool Variant::ToDouble(double* out) const {
+    if (!out) return false;
+    if (HoldsInteger(vt_) || vt_ == VT_BOOL) {
+        *out = static_cast<double>(int_);
+        return true;
+    }
+    if (vt_ == VT_R4 || vt_ == VT_R8 || vt_ == VT_DATE) {
+        *out = real_;
+        return true;
+    }
+    return false;
 }
 
 bool Variant::ToInt32(int32_t* out) const {
     if (!out) return false;
-    switch (vt_) {
-    case VT_I2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_I1:
-    case VT_UI1:
-    case VT_UI2:
-    case VT_I8:
-    case VT_BOOL:
-        if (int_ < std::numeric_limits<int32_t>::min() || int_ > std::numeric_limits<int32_t>::max()) return false;
-        *out = static_cast<int32_t>(int_);
-        return true;
-    default:
-        return false;
-    }
+    if (!HoldsInteger(vt_) && vt_ != VT_BOOL) return false;
+    if (int_ < std::numeric_limits<int32_t>::min() || int_ > std::numeric_limits<int32_t>::max()) return false;
+    *out = static_cast<int32_t>(int_);
+    return true;
 }
 
 bool Variant::ToUInt32(uint32_t* out) const {
-    if (!out) return false;
-    int64_t v = 0;
-    switch (vt_) {
-    case VT_I2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_I1:
-    case VT_UI1:
-    case VT_UI2:
-    case VT_I8:
-        v = int_;
-        break;
-    default:
-        return false;
-    }
-    if (v < 0 || v > std::numeric_limits<uint32_t>::max()) return false;
-    *out = static_cast<uint32_t>(v);
+    if (!out || !HoldsInteger(vt_)) return false;
+    if (int_ < 0 || int_ > std::numeric_limits<uint32_t>::max()) return false;
+    *out = static_cast<uint32_t>(int_);
     return true;
 }
 
