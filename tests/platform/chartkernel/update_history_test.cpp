@@ -205,7 +205,7 @@ protected:
             Variant flags;
             EXPECT_EQ(o->GetProperty(0, &flags), S_OK);
             uint32_t value = 0;
-            flags.ToUInt32(&value);
+            EXPECT_TRUE(flags.ToUInt32(&value));
             const AttributeValue* name = o->GetFeature()->Find(attr::OBJNAM);
             out[name ? name->text : std::string()] = {value, o};
         }
