@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "nmea/field_checks.h"
+#include "nmea/tag_block.h"
 #include "sensors/targets/field_rules.h"
 #include "sensors/targets/sentence_fields.h"
 #include "shell/navtex/navtex_positions.h"
@@ -103,10 +104,10 @@ void UnescapeNmeaText(std::string& text)
                 out.push_back('\n');
                 continue;
             }
-            unsigned value = 0;
-            char hex[8] = {'0', 'x', digits[0], digits[1], '\0'};
-            if (std::sscanf(hex, "%X", &value) == 1)
-                out.push_back(static_cast<char>(value));
+            const int high = NmeaHexDigit(digits[0]);
+            const int low = NmeaHexDigit(digits[1]);
+            if (high >= 0 && low >= 0)
+                out.push_back(static_cast<char>(high * 16 + low));
             else
                 out.push_back('*');
             continue;

@@ -1,12 +1,8 @@
 #include "sensors/targets/sentence_fields.h"
 
+#include "nmea/tag_block.h"
+
 namespace targets {
-
-namespace {
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-}  // namespace
 
 std::string_view SentenceBody(std::string_view sentence)
 {
@@ -45,7 +41,7 @@ bool NmeaCheckTextChars(std::string_view text, std::size_t first, std::size_t en
         if (c < 32 || c >= 127 || c == '!' || c == '$' || c == '*' || c == '\\' || c == '~')
             return true;
         if (c == '^') {
-            if (i + 2 >= end || !IsHexDigit(text[i + 1]) || !IsHexDigit(text[i + 2]))
+            if (i + 2 >= end || NmeaHexDigit(text[i + 1]) < 0 || NmeaHexDigit(text[i + 2]) < 0)
                 return true;
         }
     }

@@ -44,6 +44,11 @@ TEST(NavtexInput, UnescapeText)
     std::string text = "WORD^0D^0AWORD_2^41*IGNORED";
     UnescapeNmeaText(text);
     EXPECT_EQ(text, "WORD\nWORD 2A");
+
+    // A malformed escape is shown as '*', never as a stray control character.
+    std::string bad = "A^ 4B^4GC";
+    UnescapeNmeaText(bad);
+    EXPECT_EQ(bad, "A*B*C");
 }
 
 TEST(NavtexInput, MessagesAssembledIntoTheRing)
