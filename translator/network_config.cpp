@@ -99,9 +99,9 @@ bool network_config::IsValidIpAddress(const std::string& text) {
 network_check network_config::Validate(const std::string& sfi, const std::string& iec, const std::string& backup,
                                        const std::string& kestra, bool changed, bool locked) {
     network_check c;
-    bool sfiOk = sfi.size() == 6 && (sfi.compare(0, 2, "EI") == 0 || sfi.compare(0, 2, "EC") == 0);
-    for (size_t i = 2; sfiOk && i < 6; ++i)
-        if (sfi[i] < '0' || sfi[i] > '9') sfiOk = false;
+    // Exactly six characters, naming an ECDIS ("EI") or an electronic chart system ("EC").
+    const bool sfiOk = sfi.size() == 6 && IsValidSystemFunctionId(sfi) &&
+                       (sfi.compare(0, 2, "EI") == 0 || sfi.compare(0, 2, "EC") == 0);
     if (!sfiOk) {
         c.valid = false;
         c.sfiError = true;
