@@ -14,6 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
 #include "sensors/targets/ais_assembler.h"
 #include "sensors/targets/navtex_input.h"
 #include "sensors/targets/radar_parsers.h"
@@ -25,29 +27,29 @@ namespace targets {
 
 // Sentence codes of the dispatcher's formatter table handled here.
 enum TargetSentenceCode : int {
-    kCodeTTM = 5,
-    kCodeRSD = 11,
-    kCodeOSD = 12,
-    kCodeWPL = 17,
-    kCodeRTE = 18,
-    kCodeALR = 20,
-    kCodeABK = 21,
-    kCodeVDM = 22,
-    kCodeVDO = 23,
-    kCodeNRX = 28,
-    kCodeACK = 29,
-    kCodeALF = 31,
-    kCodeACN = 32,
-    kCodeHBT = 33,
-    kCodeALC = 34,
-    kCodeARC = 35,
-    kCodeTTD = 36,
-    kCodeTLB = 37,
-    kCodeNSR = 38,
-    kCodeNRM = 39,
-    kCodeTLL = 40,            // not in the formatter table of the dispatcher
-    kCodeObjectTransfer = 90, // "$PODNP", "$PODNS"
-    kCodeBearingLine = 92,    // "$POLOP"
+    kCodeTTM = sensors::kTTM,
+    kCodeRSD = sensors::kRSD,
+    kCodeOSD = sensors::kOSD,
+    kCodeWPL = sensors::kWPL,
+    kCodeRTE = sensors::kRTE,
+    kCodeALR = sensors::kALR,
+    kCodeABK = sensors::kABK,
+    kCodeVDM = sensors::kVDM,
+    kCodeVDO = sensors::kVDO,
+    kCodeNRX = sensors::kNRX,
+    kCodeACK = sensors::kACK,
+    kCodeALF = sensors::kALF,
+    kCodeACN = sensors::kACN,
+    kCodeHBT = sensors::kHBT,
+    kCodeALC = sensors::kALC,
+    kCodeARC = sensors::kARC,
+    kCodeTTD = sensors::kTTD,
+    kCodeTLB = sensors::kTLB,
+    kCodeNSR = sensors::kNSR,
+    kCodeNRM = sensors::kNRM,
+    kCodeTLL = 40,                          // not in the formatter table of the dispatcher
+    kCodeObjectTransfer = sensors::kPODNP,  // "$PODNP", "$PODNS"
+    kCodeBearingLine = sensors::kPOLOP,     // "$POLOP"
 };
 
 // The values of an RSD sentence the radar cursor uses.
@@ -73,14 +75,14 @@ bool ParsePOLOP(std::string_view sentence, float compassHeading, int timeZoneSec
 
 // Sensor functions and time-out ids used here.
 enum TargetFunction : int {
-    kFunctionRadarTargets1 = 7,
-    kFunctionRadarTargets2 = 8,
-    kFunctionRadarCursor1 = 9,
-    kFunctionRadarCursor2 = 10,
-    kFunctionAis = 11,
-    kFunctionRouteInput = 14,
-    kFunctionNavtex = 25,
-    kFunctionTrackControl = 28,
+    kFunctionRadarTargets1 = sensors::kFnRadarTargets1,
+    kFunctionRadarTargets2 = sensors::kFnRadarTargets2,
+    kFunctionRadarCursor1 = sensors::kFnRadarCursor1,
+    kFunctionRadarCursor2 = sensors::kFnRadarCursor2,
+    kFunctionAis = sensors::kFnAis,
+    kFunctionRouteInput = sensors::kFnRouteInput,
+    kFunctionNavtex = sensors::kFnNavtex,
+    kFunctionTrackControl = sensors::kFnTrackControl,
 };
 constexpr int kRadarKindTtm = 9;
 constexpr int kRadarKindTtd = 50;
