@@ -10,9 +10,6 @@ namespace targets {
 
 namespace {
 
-constexpr int kTimeoutRadar1 = 7;
-constexpr int kTimeoutAis = 11;
-constexpr int kTimeoutRouteInput = 14;
 constexpr int kTimeoutAlertAckLink = 21;
 constexpr int kTimeoutAlertManagementLink = 23;
 constexpr int kAisTimeoutSeconds = 180;
@@ -132,7 +129,7 @@ unsigned TargetSentenceRouter::HandleTTM(int slot, int queue, std::string_view s
     if (!SelectRadar(slot, queue, radar, base))
         return 0;
     if (RadarKind(radar) == kRadarKindTtm)
-        Timeout(kTimeoutRadar1 + radar, 10);
+        Timeout(kFunctionRadarTargets1 + radar, 10);
     return static_cast<unsigned>(ParseTTM(in, radar, base, sentence));
 }
 
@@ -141,7 +138,7 @@ unsigned TargetSentenceRouter::HandleTTD(int slot, int queue, std::string_view s
     int radar = 0, base = 0;
     if (!SelectRadar(slot, queue, radar, base) || RadarKind(radar) != kRadarKindTtd)
         return 0;
-    Timeout(kTimeoutRadar1 + radar, 10);
+    Timeout(kFunctionRadarTargets1 + radar, 10);
     if (!in.own.positionValid)
         return 0;
     return static_cast<unsigned>(ParseTTD(in, ttdCollectors[radar], radar, base, sentence));
@@ -168,7 +165,7 @@ unsigned TargetSentenceRouter::HandleOSD(int slot, int queue, std::string_view s
     int radar = 0, base = 0;
     if (!SelectRadar(slot, queue, radar, base))
         return 0;
-    Timeout(kTimeoutRadar1 + radar, 10);
+    Timeout(kFunctionRadarTargets1 + radar, 10);
     ParseOSD(in, radar, sentence);
     return 0;
 }
@@ -177,7 +174,7 @@ unsigned TargetSentenceRouter::HandleVDM(int slot, int queue, std::string_view s
 {
     if (!settings.aisMultiportInput && !Accepted(kFunctionAis, slot, queue))
         return 0;
-    Timeout(kTimeoutAis, kAisTimeoutSeconds);
+    Timeout(kFunctionAis, kAisTimeoutSeconds);
     AisFragment fragment;
     if (!ParseAisFragment(sentence, fragment)) {
         ++in.counters.aisBadFraming;
@@ -205,7 +202,7 @@ unsigned TargetSentenceRouter::HandleALR(int slot, int queue, std::string_view s
 {
     if (!settings.aisAlarmWatch || !Accepted(kFunctionAis, slot, queue))
         return 0;
-    Timeout(kTimeoutAis, kAisTimeoutSeconds);
+    Timeout(kFunctionAis, kAisTimeoutSeconds);
     if (slot >= 12)
         return 0;
     SentenceFields f;
@@ -228,7 +225,7 @@ unsigned TargetSentenceRouter::HandleABK(int slot, int queue, std::string_view s
 {
     if (!Accepted(kFunctionAis, slot, queue))
         return 0;
-    Timeout(kTimeoutAis, kAisTimeoutSeconds);
+    Timeout(kFunctionAis, kAisTimeoutSeconds);
     SentenceFields f;
     if (!SplitValidated(sentence, 9, 90, 5, f) || rules::NotIntIn(f[0], 9, 0, 999999999) ||
         rules::NotIntIn(f[4], 1, 0, 9)) {
@@ -349,7 +346,7 @@ unsigned TargetSentenceRouter::HandleRoute(int code, int slot, int queue, std::s
 {
     if (settings.routeInputLocked || !Accepted(kFunctionRouteInput, slot, queue))
         return 0;
-    Timeout(kTimeoutRouteInput, 10);
+    Timeout(kFunctionRouteInput, 10);
     bool ok = false;
     if (code == kCodeWPL)
         ok = route && HandleWPL(sentence, *route);
