@@ -2,6 +2,7 @@
 
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
+#include "sensors/sensor_sources.h"
 #include "shell/globals.h"
 
 namespace sensors {
@@ -23,7 +24,7 @@ void SensorSecondTick() {
         --t;
         if (t == 0) {
             if (hooks.setSensorStatus) hooks.setSensorStatus(id, 0);
-            if (id == 9 || id == 10) ownShip.cursorRange = 0.0f;
+            if (id == kFnRadarCursor1 || id == kFnRadarCursor2) ownShip.cursorRange = 0.0f;
         }
     }
     OwnShipState& s = ownShip;
