@@ -71,6 +71,10 @@ struct DangerObject {
 };
 inline constexpr int32_t kCheckFailureClass = 27270;
 inline constexpr int32_t kCheckFailureTooManyClass = 27274;
+// The records a check that did not run through leaves in its area list.
+inline constexpr bool IsCheckFailureClass(int32_t objectClass) {
+    return objectClass == kCheckFailureClass || objectClass == kCheckFailureTooManyClass;
+}
 
 // Own-ship state at a chart check.
 struct OwnShipCheckState {

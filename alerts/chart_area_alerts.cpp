@@ -59,8 +59,7 @@ void AlarmManager::CheckChartAreaAlerts(const std::vector<DangerObject>* contour
             bool failure = false;
             if (areas)
                 for (const DangerObject& o : *areas)
-                    if (o.objectClass == kCheckFailureClass || o.objectClass == kCheckFailureTooManyClass)
-                        failure = true;
+                    if (IsCheckFailureClass(o.objectClass)) failure = true;
             if (failure || !ctx.chartDatabasesOpen) {
                 still = true;
             } else if (ctx.chartViewExists && ship.valid && lastCheckState.valid &&

@@ -69,7 +69,7 @@ void RouteCheckResults::FillResults(const FillContext& ctx, std::vector<uint8_t>
                 if (r.leg > ctx.waypointCount - 2) continue;
                 if (!areaList)
                     mark(r, kLegDanger, kTurnDanger);
-                else if (r.objectClass == kCheckFailureClass || r.objectClass == kCheckFailureTooManyClass)
+                else if (IsCheckFailureClass(r.objectClass))
                     mark(r, kLegCheckFailure, kTurnCheckFailure);
                 else
                     mark(r, kLegArea, kTurnArea);
@@ -123,7 +123,7 @@ bool RouteCheckResults::IsDangerRow(int row) const {
 bool RouteCheckResults::IsPlainRow(int row) const {
     if (row < 1 || row > static_cast<int>(rows.size())) return true;
     const int32_t c = rows[static_cast<std::size_t>(row - 1)].objectClass;
-    return !IsDangerRow(row) && (c == kCheckFailureClass || c == kRouteClearClass || c == kCheckFailureTooManyClass);
+    return !IsDangerRow(row) && (IsCheckFailureClass(c) || c == kRouteClearClass);
 }
 
 int RouteCheckResults::FindRow(const std::array<uint8_t, 16>& id, const int32_t* leg, const bool* inTurn) const {

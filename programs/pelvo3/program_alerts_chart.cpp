@@ -69,9 +69,7 @@ alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record) {
 
 void MarkFailedCheck(DangerCheckStatus status, std::vector<alerts::DangerObject>& areas) {
     if (status != DangerCheckStatus::Failed && status != DangerCheckStatus::NotRun) return;
-    const auto isFailure = [](const alerts::DangerObject& d) {
-        return d.objectClass == alerts::kCheckFailureClass || d.objectClass == alerts::kCheckFailureTooManyClass;
-    };
+    const auto isFailure = [](const alerts::DangerObject& d) { return alerts::IsCheckFailureClass(d.objectClass); };
     if (std::any_of(areas.begin(), areas.end(), isFailure)) return;
     alerts::DangerObject marker;
     marker.objectId = GuidBytes(CheckFailureMarkerGuid());

@@ -76,8 +76,7 @@ void ProgramAlertWindows::OnResultSelected(int row, bool centre) {
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const alerts::RouteCheckRecord& r = rows[static_cast<std::size_t>(row - 1)];
     // Failure and "route clear" rows name no chart object: the highlight goes.
-    if (r.objectClass == alerts::kCheckFailureClass || r.objectClass == alerts::kCheckFailureTooManyClass ||
-        r.objectClass == alerts::kRouteClearClass) {
+    if (alerts::IsCheckFailureClass(r.objectClass) || r.objectClass == alerts::kRouteClearClass) {
         if (chart_) chart_->ClearHighlight();
         return;
     }
