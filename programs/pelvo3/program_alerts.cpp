@@ -254,6 +254,11 @@ bool ProgramAlerts::PlayAlertSound(const char* file) {
     return sound_->Play(it->second);
 }
 
+std::string ProgramAlerts::lastSoundProblem() const {
+    std::lock_guard<std::mutex> lock(soundLock_);
+    return soundProblem_;
+}
+
 sensors::output::MonitorSoundLinks ProgramAlerts::SoundLinks() {
     sensors::output::MonitorSoundLinks links;
     links.playSound = [](const char* file) {

@@ -61,7 +61,9 @@ public:
     // Plays one of the alert sounds; any thread. A file that is missing or
     // unreadable plays the built-in tone instead, so the alarm is heard.
     bool PlayAlertSound(const char* file);
-    const std::string& lastSoundProblem() const { return soundProblem_; }
+    // Why the last unreadable sound file was not used; a copy, as the
+    // monitor thread may be writing it.
+    std::string lastSoundProblem() const;
 
     // The monitor thread's sound links: they reach whichever instance runs.
     static sensors::output::MonitorSoundLinks SoundLinks();
@@ -80,7 +82,7 @@ private:
     sensors::output::MonitorState monitorState_;
     std::unique_ptr<sensors::output::MonitorControl> monitor_;
 
-    std::mutex soundLock_;  // sink, cache and problem text: the monitor thread plays
+    mutable std::mutex soundLock_;  // sink, cache and problem text: the monitor thread plays
     platform::sound::SoundSink* sound_ = nullptr;
     std::map<std::string, platform::sound::WaveData> soundCache_;
     std::string soundProblem_;
