@@ -255,10 +255,17 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
 
 // ---- kernel objects and options ---------------------------------------------------
 
+// Null clears a presentation slot; anything else must be a presentation.
+static bool IsPresentation(IUnknown* object) {
+    if (!object) return true;
+    ComPtr<IGeoPresentation> p;
+    return SUCCEEDED(object->QueryInterface(IGeoPresentation::kIID, reinterpret_cast<void**>(p.Put())));
+}
+
 HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
     try {
         switch (kind) {
-            case 3: {
+            case viewobject::kPresentationLibrary: {
                 ComPtr<IPresentationLibrary> lib;
                 if (object && FAILED(object->QueryInterface(IPresentationLibrary::kIID, reinterpret_cast<void**>(lib.Put()))))
                     return E_INVALIDARG;
@@ -278,33 +285,22 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                 EndUpdate(false);
                 return S_OK;
             }
-            case 4: {
-                ComPtr<IUnknown> held;
-                if (object) {
-                    ComPtr<IGeoPresentation> p;
-                    if (FAILED(object->QueryInterface(IGeoPresentation::kIID, reinterpret_cast<void**>(p.Put()))))
-                        return E_INVALIDARG;
-                    held = ComPtr<IUnknown>(object);
-                }
+            case viewobject::kMainPresentation: {
+                if (!IsPresentation(object)) return E_INVALIDARG;
+                const ComPtr<IUnknown> held(object);
                 BeginUpdate();
                 presentation_ = held;
                 if (object) AddTopicPresentation(object);
                 EndUpdate(false);
                 return S_OK;
             }
-            case 5: {
-                ComPtr<IUnknown> held;
-                if (object) {
-                    ComPtr<IGeoPresentation> p;
-                    if (FAILED(object->QueryInterface(IGeoPresentation::kIID, reinterpret_cast<void**>(p.Put()))))
-                        return E_INVALIDARG;
-                    held = ComPtr<IUnknown>(object);
-                }
-                secondPresentation_ = held;
+            case viewobject::kSecondPresentation: {
+                if (!IsPresentation(object)) return E_INVALIDARG;
+                secondPresentation_ = ComPtr<IUnknown>(object);
                 LoadColourMap(secondPresentation_.Get());
                 return S_OK;
             }
-            case 8: {
+            case viewobject::kProjection: {
                 ComPtr<IGeoProjection> p;
                 if (object && FAILED(object->QueryInterface(IGeoProjection::kIID, reinterpret_cast<void**>(p.Put()))))
                     return E_INVALIDARG;
@@ -325,10 +321,10 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
     *out = nullptr;
     IUnknown* object = nullptr;
     switch (kind) {
-        case 3: object = library_.Get(); break;
-        case 4: object = presentation_.Get(); break;
-        case 5: object = secondPresentation_.Get(); break;
-        case 8: object = canvasProjection_.Get(); break;
+        case viewobject::kPresentationLibrary: object = library_.Get(); break;
+        case viewobject::kMainPresentation: object = presentation_.Get(); break;
+        case viewobject::kSecondPresentation: object = secondPresentation_.Get(); break;
+        case viewobject::kProjection: object = canvasProjection_.Get(); break;
         case 13: object = front_.displayList.Get(); break;
         case 15: {
             ordan::util::cLock lock(queryLock_.get());
@@ -351,8 +347,8 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
 
 HRESULT MapView::SetOption(int32_t kind, int32_t value) {
     switch (kind) {
-        case 7:
-        case 9:
+        case viewoption::kDangerWorker:
+        case viewoption::kDangerInterval:
             // The own-ship worker belongs to the danger checks; without them
             // there is no worker and nothing to do.
             if (auto plugin = DangerPluginRef()) {
@@ -363,7 +359,7 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
                 }
             }
             return S_OK;
-        case 11:
+        case viewoption::kBackgroundDraw:
             if (value)
                 StartBackgroundDraw();
             else
