@@ -15,6 +15,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 bool SameGuid(const TDangerObject& r, const chartkernel::GUID& g) { return r.guid == g; }
 
+DangerCheckReport KernelMissingReport()
+{
+    DangerCheckReport report;
+    report.code = kOwnShipCheckReport;
+    report.status = DangerCheckStatus::NotRun;
+    report.failures = 1;
+    report.reason = "safety-navigation objects could not be made";
+    return report;
+}
+
 }  // namespace
 
 OwnShipDangerData& MapAGNDData()
@@ -63,12 +73,7 @@ chartkernel::HRESULT OwnShipZoneCheck::Init(const SafetyKernelMaker& maker)
     if (hr >= 0) {
         kernel_ = std::move(objects);
     } else {
-        DangerCheckReport report;
-        report.code = kOwnShipCheckReport;
-        report.status = DangerCheckStatus::NotRun;
-        report.failures = 1;
-        report.reason = "safety-navigation objects could not be made";
-        host_.Report(report);
+        host_.Report(KernelMissingReport());
     }
     return hr;
 }
@@ -365,12 +370,7 @@ bool OwnShipZoneCheck::RunCycle()
         if (initResult_ < 0) {
             if (ship.set && interval != -1) {
                 // No kernel objects: say so at every cycle rather than show "no dangers".
-                DangerCheckReport report;
-                report.code = kOwnShipCheckReport;
-                report.status = DangerCheckStatus::NotRun;
-                report.failures = 1;
-                report.reason = "safety-navigation objects could not be made";
-                host_.Report(report);
+                host_.Report(KernelMissingReport());
             }
             return false;
         }
