@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,25 @@ int32_t ClassBit(int32_t cls)
 }
 
 QRectF NormalisedBox(const QPolygonF& polygon) { return polygon.boundingRect().normalized(); }
+
+// The feature's parts in device points; no sizes means one part. Sizes that
+// overrun the points end the list there.
+std::vector<QPolygonF> SplitParts(const QPolygonF& points, const std::vector<uint32_t>& sizes)
+{
+    std::vector<QPolygonF> parts;
+    if (sizes.empty()) {
+        parts.push_back(points);
+        return parts;
+    }
+    size_t start = 0;
+    for (uint32_t n : sizes) {
+        if (start + n > static_cast<size_t>(points.size()))
+            break;
+        parts.push_back(points.mid(static_cast<int>(start), static_cast<int>(n)));
+        start += n;
+    }
+    return parts;
+}
 
 }  // namespace
 
@@ -247,20 +267,13 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                 if (!ToDevice(f->points, &p))
                     break;
                 dc.setClipPath(zonePath);
-                size_t start = 0;
-                const std::vector<uint32_t> sizes =
-                    f->partSizes.empty() ? std::vector<uint32_t>{static_cast<uint32_t>(p.size())} : f->partSizes;
-                for (uint32_t n : sizes) {
-                    if (start + n > static_cast<size_t>(p.size()))
-                        break;
-                    const QPolygonF part = p.mid(static_cast<int>(start), static_cast<int>(n));
+                for (const QPolygonF& part : SplitParts(p, f->partSizes)) {
                     for (const QPen* use : std::initializer_list<const QPen*>{backingPen, &pen}) {
                         if (!use)
                             continue;
                         dc.setPen(*use);
                         dc.drawPolyline(part);
                     }
-                    start += n;
                 }
                 dc.setClipping(false);
                 ++drawn;
@@ -272,15 +285,9 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                     break;
                 QPainterPath area;
                 area.setFillRule(Qt::OddEvenFill);
-                size_t start = 0;
-                const std::vector<uint32_t> sizes =
-                    f->partSizes.empty() ? std::vector<uint32_t>{static_cast<uint32_t>(p.size())} : f->partSizes;
-                for (uint32_t n : sizes) {
-                    if (start + n > static_cast<size_t>(p.size()))
-                        break;
-                    area.addPolygon(p.mid(static_cast<int>(start), static_cast<int>(n)));
+                for (const QPolygonF& part : SplitParts(p, f->partSizes)) {
+                    area.addPolygon(part);
                     area.closeSubpath();
-                    start += n;
                 }
                 const QPainterPath clipped = area.intersected(zonePath);
                 const QRectF box = clipped.boundingRect();
