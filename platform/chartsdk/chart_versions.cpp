@@ -54,13 +54,12 @@ std::string ReadProperty(KernelProductSource& source, const char* product, const
 
 }  // namespace
 
-RegistryProductSource::RegistryProductSource(std::filesystem::path registryFile) : file_(std::move(registryFile)) {}
+RegistryProductSource::RegistryProductSource(std::filesystem::path registryFile) : registry_(std::move(registryFile)) {}
 
 uint32_t RegistryProductSource::EnumRelatedProducts(const char* upgradeCode, uint32_t index, char productCode[39]) {
     if (!upgradeCode || !productCode) return 87;  // invalid parameter
-    win::Registry registry(file_);
     std::vector<std::string> products =
-        registry.ValueNames(win::Registry::Root::LocalMachine, std::string(kUpgradeCodesKey) + upgradeCode);
+        registry_.ValueNames(win::Registry::Root::LocalMachine, std::string(kUpgradeCodesKey) + upgradeCode);
     if (index >= products.size()) return kInstallerNoMoreItems;
     const std::string& code = products[index];
     if (code.size() > 38) return kInstallerNoMoreItems;
@@ -71,11 +70,10 @@ uint32_t RegistryProductSource::EnumRelatedProducts(const char* upgradeCode, uin
 uint32_t RegistryProductSource::GetProductInfo(const char* productCode, const char* property, char* buffer,
                                                uint32_t* length) {
     if (!productCode || !property || !length) return 87;
-    win::Registry registry(file_);
     std::string key = std::string(kProductsKey) + productCode;
-    if (!registry.KeyExists(win::Registry::Root::LocalMachine, key)) return kInstallerUnknownProduct;
-    if (!registry.ValueExists(win::Registry::Root::LocalMachine, key, property)) return kInstallerUnknownProperty;
-    std::string value = registry.ReadString(win::Registry::Root::LocalMachine, key, property);
+    if (!registry_.KeyExists(win::Registry::Root::LocalMachine, key)) return kInstallerUnknownProduct;
+    if (!registry_.ValueExists(win::Registry::Root::LocalMachine, key, property)) return kInstallerUnknownProperty;
+    std::string value = registry_.ReadString(win::Registry::Root::LocalMachine, key, property);
     if (!buffer || *length <= value.size()) {
         *length = static_cast<uint32_t>(value.size());
         return kInstallerMoreData;

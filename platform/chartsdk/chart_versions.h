@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/win/registry.h"
+
 // 0 no SDK-based features; 150..154 SDK 1.5.x; 199 any other SDK version.
 extern int32_t ChartSdkLevel;
 extern std::string ChartSdkVersionText;
@@ -61,7 +63,7 @@ public:
                             uint32_t* length) override;
 
 private:
-    std::filesystem::path file_;
+    win::Registry registry_;
 };
 
 struct DetectEnvironment {
