@@ -4,8 +4,15 @@ namespace platform::sound {
 
 bool RecordingSoundSink::Play(const WaveData& wave) {
     std::lock_guard<std::mutex> g(lock_);
+    if (played_.size() == kKeep) played_.erase(played_.begin());
     played_.push_back({wave.channels, wave.sampleRate, wave.bitsPerSample, wave.samples.size()});
+    ++playCount_;
     return true;
+}
+
+uint64_t RecordingSoundSink::playCount() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return playCount_;
 }
 
 void RecordingSoundSink::Stop() {

@@ -23,7 +23,8 @@ public:
     virtual const char* Name() const = 0;
 };
 
-// Keeps every request; what a machine without sound output does too.
+// Keeps the latest requests (kKeep of them; a machine without sound output
+// runs on it for months) and counts them all.
 class RecordingSoundSink : public SoundSink {
 public:
     struct Played {
@@ -35,12 +36,17 @@ public:
     bool Play(const WaveData& wave) override;
     void Stop() override;
     const char* Name() const override { return "recording"; }
+    static constexpr std::size_t kKeep = 256;
+    // The latest requests, oldest first.
     std::vector<Played> played() const;
+    // Every request since the sink was made.
+    uint64_t playCount() const;
     int stops() const;
 
 private:
     mutable std::mutex lock_;
     std::vector<Played> played_;
+    uint64_t playCount_ = 0;
     int stops_ = 0;
 };
 

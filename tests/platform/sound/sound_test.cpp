@@ -61,6 +61,21 @@ TEST(SoundSink, PlaysWaveFileIntoRecordingSink) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+TEST(SoundSink, RecordingSinkKeepsTheLatestRequestsAndCountsAll) {
+    RecordingSoundSink sink;
+    WaveData wave;
+    const std::size_t total = RecordingSoundSink::kKeep + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        wave.samples.assign(i + 1, 0);
+        ASSERT_TRUE(sink.Play(wave));
+    }
+    const auto played = sink.played();
+    ASSERT_EQ(played.size(), RecordingSoundSink::kKeep);
+    EXPECT_EQ(played.front().bytes, 11u) << "the oldest ten went";
+    EXPECT_EQ(played.back().bytes, total);
+    EXPECT_EQ(sink.playCount(), total);
+}
+
 TEST(VolumeManagers, NoMixerDeviceGivesUnopenedManager) {
     RecordingMixer mixer({MixerOpenResult::NoDevice});
     VolumeManager m({}, mixer);
