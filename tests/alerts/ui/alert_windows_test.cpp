@@ -15,7 +15,7 @@ namespace {
 double clockNow = 46000.5;
 
 QString PngPath(const char* name) {
-    const QString dir = QDir::current().filePath("alerts_ui_png");
+    const QString dir = QStringLiteral(ALERTS_UI_PNG_DIR);
     QDir().mkpath(dir);
     return dir + "/" + name;
 }
