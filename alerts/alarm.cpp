@@ -70,9 +70,8 @@ std::string DecodeAlfText(const std::string& in) {
 
 }  // namespace
 
-bool TAlarm::FromAlf(int total, int number, int sequence, char cat, char prio, char state,
-                     const std::string& mfr, int id, int inst, int rev, int esc, const std::string& rawText,
-                     double now) {
+bool TAlarm::FromAlf(int total, int number, int sequence, char cat, char prio, char state, const std::string& mfr,
+                     int id, int inst, int rev, int esc, const std::string& rawText, double now) {
     const bool second = number == 2;
     if (second) {
         // A second sentence ends the wait for it whatever its fate.
@@ -124,10 +123,23 @@ bool TAlarm::FromAlf(int total, int number, int sequence, char cat, char prio, c
         receivedEscalation = esc;
         active = acknowledged = silenced = responsibilityTransferred = false;
         switch (state) {
-            case 'V': active = true; acknowledged = priority == 1; break;
-            case 'S': active = true; silenced = true; silenceTime = raiseTime; break;
-            case 'A': active = true; acknowledged = true; break;
-            case 'O': active = true; acknowledged = true; break;
+            case 'V':
+                active = true;
+                acknowledged = priority == 1;
+                break;
+            case 'S':
+                active = true;
+                silenced = true;
+                silenceTime = raiseTime;
+                break;
+            case 'A':
+                active = true;
+                acknowledged = true;
+                break;
+            case 'O':
+                active = true;
+                acknowledged = true;
+                break;
             case 'N': acknowledged = true; break;
             default: break;
         }
@@ -164,7 +176,8 @@ void TAlarm::WrapTitle() {
         }
         if (found) break;
     }
-    title = TrimBlanks(t.substr(0, static_cast<std::size_t>(s))) + "\n" + TrimBlanks(t.substr(static_cast<std::size_t>(s)));
+    title =
+        TrimBlanks(t.substr(0, static_cast<std::size_t>(s))) + "\n" + TrimBlanks(t.substr(static_cast<std::size_t>(s)));
 }
 
 }  // namespace alerts

@@ -61,8 +61,8 @@ struct TAlarm {
     // Fills (first sentence) or completes (second sentence) this record from
     // a received ALF. False when a field is out of range.
     bool FromAlf(int total, int number, int sequence, char category, char priority, char state,
-                 const std::string& manufacturer, int alertId, int instance, int revision,
-                 int escalation, const std::string& text, double now);
+                 const std::string& manufacturer, int alertId, int instance, int revision, int escalation,
+                 const std::string& text, double now);
     void WrapTitle();
 
     void StepRevision() { revision = revision >= 99 ? 1 : revision + 1; }

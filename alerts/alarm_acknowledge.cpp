@@ -10,8 +10,8 @@ void AlarmManager::Forward(const TAlarm& a, char command, const std::string& tal
 }
 
 // Acknowledges alerts[index]; *removed tells whether it left the list.
-void AlarmManager::AcknowledgeStep(std::size_t index, std::vector<std::pair<int32_t, int32_t>>& accepted,
-                                   bool* removed, bool* forwarded) {
+void AlarmManager::AcknowledgeStep(std::size_t index, std::vector<std::pair<int32_t, int32_t>>& accepted, bool* removed,
+                                   bool* forwarded) {
     *removed = false;
     *forwarded = false;
     TAlarm& a = alerts[index];
@@ -46,8 +46,7 @@ bool AlarmManager::GetTopUnacknowledged(int32_t* key, int32_t* code) const {
     const TAlarm* top = nullptr;
     for (const TAlarm& a : alerts) {
         if (a.acknowledged) continue;
-        if (!top || a.priority > top->priority ||
-            (a.priority == top->priority && !a.silenced && top->silenced))
+        if (!top || a.priority > top->priority || (a.priority == top->priority && !a.silenced && top->silenced))
             top = &a;
     }
     if (!top) return false;
@@ -61,7 +60,10 @@ void AlarmManager::AcknowledgeTopAlert() {
     for (std::size_t i = 0; i < alerts.size(); ++i) {
         const TAlarm& a = alerts[i];
         if (a.acknowledged) continue;
-        if (best < 0) { best = static_cast<int>(i); continue; }
+        if (best < 0) {
+            best = static_cast<int>(i);
+            continue;
+        }
         const TAlarm& t = alerts[static_cast<std::size_t>(best)];
         if (a.priority > t.priority || (a.priority == t.priority && !a.silenced && t.silenced))
             best = static_cast<int>(i);
@@ -80,7 +82,10 @@ void AlarmManager::AcknowledgeAll(const double* limit) {
     bool changed = false;
     for (std::size_t i = 0; i < alerts.size();) {
         const TAlarm& a = alerts[i];
-        if (a.acknowledged || a.raiseTime > until) { ++i; continue; }
+        if (a.acknowledged || a.raiseTime > until) {
+            ++i;
+            continue;
+        }
         bool removed, forwarded;
         AcknowledgeStep(i, accepted, &removed, &forwarded);
         if (!forwarded) changed = true;
@@ -113,7 +118,10 @@ int32_t AlarmManager::AcknowledgeByNumber(int32_t number) {
     std::vector<std::pair<int32_t, int32_t>> accepted;
     for (std::size_t i = 0; i < alerts.size();) {
         const TAlarm& a = alerts[i];
-        if (a.acknowledged || a.alertNumber != number) { ++i; continue; }
+        if (a.acknowledged || a.alertNumber != number) {
+            ++i;
+            continue;
+        }
         const int32_t key = a.instanceKey;
         bool removed, forwarded;
         AcknowledgeStep(i, accepted, &removed, &forwarded);

@@ -7,8 +7,7 @@
 
 namespace alerts {
 
-AlarmManager::AlarmManager(bool legacy, AlertHooks h, AlertSettings s)
-    : settings(s), hooks(std::move(h)) {
+AlarmManager::AlarmManager(bool legacy, AlertHooks h, AlertSettings s) : settings(s), hooks(std::move(h)) {
     receivedAlf = TAlarm{};
     outputMode = 0;
     tickCountdown = 0;
@@ -111,10 +110,17 @@ void AlarmManager::RaiseAlert(int32_t key, int32_t code, const std::string& text
     const bool tc2 = program.trackControlEnabled && settings.tcApType >= 2;
     if (!legacyMode) {
         switch (code) {
-            case 260: case 265: case 266: case 273: case 281: a.priority = 2; break;
-            case 262: case 271: a.priority = program.trackControlEnabled ? 3 : 2; break;
-            case 268: case 272: a.priority = (tc2 && program.steeringMode == 'T') ? 2 : 1; break;
-            case 536: case 548: a.priority = 1; break;
+            case 260:
+            case 265:
+            case 266:
+            case 273:
+            case 281: a.priority = 2; break;
+            case 262:
+            case 271: a.priority = program.trackControlEnabled ? 3 : 2; break;
+            case 268:
+            case 272: a.priority = (tc2 && program.steeringMode == 'T') ? 2 : 1; break;
+            case 536:
+            case 548: a.priority = 1; break;
             default: break;
         }
     }
@@ -137,12 +143,21 @@ void AlarmManager::RaiseAlert(int32_t key, int32_t code, const std::string& text
     a.alertNumber = settings.setNumberToType ? AlertNumberFromCode(code) : NextAlertNumber();
 
     switch (code) {
-        case 276: case 284: case 285: a.callsBackupNavigator = true; break;
-        case 540: case 541: case 567:
-            a.warningEscalates = a.callsBackupNavigator = settings.tcApType == 3;
+        case 276:
+        case 284:
+        case 285: a.callsBackupNavigator = true; break;
+        case 540:
+        case 541:
+        case 567: a.warningEscalates = a.callsBackupNavigator = settings.tcApType == 3; break;
+        case 551:
+            a.warningEscalates = true;
+            a.escalateOnlyWhileActive = true;
+            a.escalationFactor = 4;
             break;
-        case 551: a.warningEscalates = true; a.escalateOnlyWhileActive = true; a.escalationFactor = 4; break;
-        case 560: a.warningEscalates = true; a.callsBackupNavigator = true; break;
+        case 560:
+            a.warningEscalates = true;
+            a.callsBackupNavigator = true;
+            break;
         default: break;
     }
 
@@ -163,12 +178,25 @@ void AlarmManager::RaiseAlert(int32_t key, int32_t code, const std::string& text
             case 257: id = 171; break;
             case 260: id = 174; break;
             case 261: id = 172; break;
-            case 265: id = 175; inst = 1; break;
-            case 266: id = 175; inst = 2; break;
-            case 524: case 1033: id = 173; break;
+            case 265:
+                id = 175;
+                inst = 1;
+                break;
+            case 266:
+                id = 175;
+                inst = 2;
+                break;
+            case 524:
+            case 1033: id = 173; break;
             case 556: id = 176; break;
-            case 558: id = 170; inst = 1; break;
-            case 559: id = 170; inst = 2; break;
+            case 558:
+                id = 170;
+                inst = 1;
+                break;
+            case 559:
+                id = 170;
+                inst = 2;
+                break;
             default: break;
         }
         if (id) {
@@ -222,8 +250,8 @@ int32_t AlarmManager::ClearAlert(int32_t key, int32_t code, const std::array<uin
     return 1;
 }
 
-void AlarmManager::EscalateAlert(int32_t key, int32_t code, int32_t newPriority, int32_t newCode,
-                                 int32_t newKey, const std::string& newText) {
+void AlarmManager::EscalateAlert(int32_t key, int32_t code, int32_t newPriority, int32_t newCode, int32_t newKey,
+                                 const std::string& newText) {
     for (std::size_t i = 0; i < alerts.size(); ++i) {
         TAlarm& a = alerts[i];
         if (a.instanceKey != key || a.code != code) continue;

@@ -21,44 +21,44 @@ namespace alerts {
 
 // Settings of the alert options group, copied in by the creator.
 struct AlertSettings {
-    bool setNumberToType = true;        // alarm_set_number_to_type
-    bool sendRemoveAlr = false;         // alarm_send_remove_alr
-    bool sendWarnings = false;          // alarm_send_warnings
-    bool sendCautions = false;          // alarm_send_cautions
-    bool stdAlfIds = false;             // alarm_std_alf_ids
-    bool ignoreAlfMnemonic = false;     // alarm_ignore_alf_mnemonic
-    bool receiveAckSilence = false;     // alarm_receive_ack_silence
-    bool receiveAckCatASilence = false; // alarm_receive_ack_cat_a_silence
-    bool remoteSilence = false;         // remote_silence
-    bool monitorAlarm = true;           // monitor_alarm
-    int tcApType = 0;                   // tc_ap_type
-    int tcWarning = 0;                  // tc_warning
-    int tcNp5000UpdateState = 0;        // tc_np5000_update_state
+    bool setNumberToType = true;         // alarm_set_number_to_type
+    bool sendRemoveAlr = false;          // alarm_send_remove_alr
+    bool sendWarnings = false;           // alarm_send_warnings
+    bool sendCautions = false;           // alarm_send_cautions
+    bool stdAlfIds = false;              // alarm_std_alf_ids
+    bool ignoreAlfMnemonic = false;      // alarm_ignore_alf_mnemonic
+    bool receiveAckSilence = false;      // alarm_receive_ack_silence
+    bool receiveAckCatASilence = false;  // alarm_receive_ack_cat_a_silence
+    bool remoteSilence = false;          // remote_silence
+    bool monitorAlarm = true;            // monitor_alarm
+    int tcApType = 0;                    // tc_ap_type
+    int tcWarning = 0;                   // tc_warning
+    int tcNp5000UpdateState = 0;         // tc_np5000_update_state
 };
 
 // Program state the manager reads; the main window keeps it current.
 struct AlertProgramState {
     bool trackControlEnabled = false;
-    char steeringMode = ' ';            // 'T' track steering
+    char steeringMode = ' ';  // 'T' track steering
     bool standbyMode = false;
-    bool aisReceived = false;           // AIS data seen since start-up
+    bool aisReceived = false;  // AIS data seen since start-up
     // Sensor data-valid countdowns still running, by sensor number.
     std::function<bool(int sensor)> sensorCountdownRunning;
 };
 
 // The neighbours the manager drives. Every hook may be left empty.
 struct AlertHooks {
-    std::function<double()> now;                       // ship time, days
-    std::function<void(int command)> monitorCommand;   // 37 indication on, 38 off
+    std::function<double()> now;                      // ship time, days
+    std::function<void(int command)> monitorCommand;  // 37 indication on, 38 off
     std::function<void(bool alarms, bool warnings)> setAlarmSoundState;
     std::function<void()> restartWarningSoundTimer;
     std::function<void(int id, int seconds)> setSensorTimeout;
-    std::function<void()> ackAisTargetAlarms;          // lost AIS sensor acknowledged
-    std::function<void()> criticalPointAcknowledged;   // route monitor's pending point
+    std::function<void()> ackAisTargetAlarms;         // lost AIS sensor acknowledged
+    std::function<void()> criticalPointAcknowledged;  // route monitor's pending point
     std::function<void(int slot)> targetAlarmAcknowledged;
     std::function<void(int radar)> markRadarTargetsLost;  // 1 or 2
     std::function<void()> markAisTargetsLost;
-    std::function<void(int position)> positionLost;    // validity and mode letter reset
+    std::function<void(int position)> positionLost;  // validity and mode letter reset
     std::function<void(bool stopped)> trackControlStopped;
     std::function<void()> backupNavigatorChanged;
 };
@@ -79,9 +79,9 @@ inline constexpr bool IsCheckFailureClass(int32_t objectClass) {
 // Own-ship state at a chart check.
 struct OwnShipCheckState {
     bool valid = false;
-    double lat = 0, lon = 0;   // degrees
-    double course = 0;         // degrees
-    double speed = 0;          // knots
+    double lat = 0, lon = 0;  // degrees
+    double course = 0;        // degrees
+    double speed = 0;         // knots
 };
 
 // What the chart-area check needs of the chart view, the chart manager and
@@ -92,7 +92,7 @@ struct ChartCheckContext {
     bool chartViewExists = true;
     bool chartDatabasesOpen = true;
     OwnShipCheckState ownShip;
-    bool anchorWatchOn = false;      // anchor_mode 2 with its window present
+    bool anchorWatchOn = false;  // anchor_mode 2 with its window present
     bool anchorAlertRaised = false;
 };
 
@@ -175,8 +175,8 @@ public:
     static std::string FormatAlfText(TAlarm& a, int sequence);
     static void AppendAlfSentences(TAlarm& a, std::vector<std::string>& queue, int sequence);
     static std::string FormatAlcEntry(const TAlarm& a);
-    std::string FormatAcn(const std::string& talker, const std::string& manufacturer, int32_t alertId,
-                          int32_t instance, char command) const;
+    std::string FormatAcn(const std::string& talker, const std::string& manufacturer, int32_t alertId, int32_t instance,
+                          char command) const;
 
     // State changes and the tick.
     void SetReplayMode(bool on);
@@ -192,9 +192,9 @@ public:
     void OnAcn(const std::string& talker, const std::string& manufacturer, int32_t alertId, int32_t instance,
                char command, char state);
     void OnHbt(double period, char status, int32_t sequence);
-    void OnAlf(int total, int number, int sequence, const std::string& time, char category, char priority,
-               char state, const std::string& manufacturer, int32_t alertId, int32_t instance,
-               int32_t revision, int32_t escalation, const std::string& text);
+    void OnAlf(int total, int number, int sequence, const std::string& time, char category, char priority, char state,
+               const std::string& manufacturer, int32_t alertId, int32_t instance, int32_t revision, int32_t escalation,
+               const std::string& text);
     void OnArc(const std::string& time, const std::string& manufacturer, int32_t alertId, int32_t instance,
                char command);
     void ParseAlc(const std::string& sentence);
@@ -205,7 +205,10 @@ public:
     void SetSensorStatus(int number, bool present);
     int GetSensorStatus(int number) const;
     void RequestWarningRepeat() { warningRepeatRequest.store(true); }
-    bool LatchBackupNavigatorAlarm() { backupNavigatorLatched = backupNavigatorAlarm; return backupNavigatorLatched; }
+    bool LatchBackupNavigatorAlarm() {
+        backupNavigatorLatched = backupNavigatorAlarm;
+        return backupNavigatorLatched;
+    }
     bool GetBackupNavigatorAlarm() const { return backupNavigatorLatched; }
     void SetAreaAlertAsWarning(bool on);
     void SetHazardAlertAsWarning(bool on);

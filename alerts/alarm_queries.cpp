@@ -17,8 +17,10 @@ bool AlarmManager::GetDisplayedAlert(DisplayedAlert* out) const {
         if (a.priority >= 3) ++alarms;
         if (a.active && (a.code == 257 || a.code == 538 || a.code == 1034)) d.chartDangerActive = true;
         if (!a.acknowledged && !a.silenced) {
-            if (a.priority >= 3) d.unacknowledgedAlarm = true;
-            else if (a.priority == 2) d.unacknowledgedWarning = true;
+            if (a.priority >= 3)
+                d.unacknowledgedAlarm = true;
+            else if (a.priority == 2)
+                d.unacknowledgedWarning = true;
         }
         if (!a.acknowledged) {
             if (!topUnack || a.priority > topUnack->priority ||
@@ -87,9 +89,12 @@ void AlarmManager::CountAlerts(int* alarms, int* warnings, int* cautions, int* u
     *alarms = *warnings = *cautions = 0;
     if (unacknowledged) *unacknowledged = 0;
     for (const TAlarm& a : alerts) {
-        if (a.priority >= 3) ++*alarms;
-        else if (a.priority == 2) ++*warnings;
-        else ++*cautions;
+        if (a.priority >= 3)
+            ++*alarms;
+        else if (a.priority == 2)
+            ++*warnings;
+        else
+            ++*cautions;
         if (unacknowledged && !a.acknowledged) ++*unacknowledged;
     }
 }

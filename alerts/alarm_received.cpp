@@ -49,7 +49,10 @@ void AlarmManager::OnAck(int32_t number) {
     bool changed = false;
     for (std::size_t i = 0; i < alerts.size();) {
         TAlarm& a = alerts[i];
-        if (a.alertNumber != number) { ++i; continue; }
+        if (a.alertNumber != number) {
+            ++i;
+            continue;
+        }
         const bool remoteOwned = a.remote && remoteAlertLink;
         if (settings.remoteSilence || (settings.receiveAckCatASilence && a.category == 'A')) {
             if (remoteOwned) {
@@ -61,7 +64,10 @@ void AlarmManager::OnAck(int32_t number) {
             ++i;
             continue;
         }
-        if (a.acknowledged) { ++i; continue; }
+        if (a.acknowledged) {
+            ++i;
+            continue;
+        }
         if (remoteOwned) {
             Forward(a, 'A');
             ++i;
@@ -163,9 +169,9 @@ void AlarmManager::OnHbt(double period, char status, int32_t sequence) {
     if (hooks.setSensorTimeout) hooks.setSensorTimeout(20, seconds);
 }
 
-void AlarmManager::OnAlf(int total, int number, int sequence, const std::string& time, char category,
-                         char priority, char state, const std::string& manufacturer, int32_t alertId,
-                         int32_t instance, int32_t revision, int32_t escalation, const std::string& text) {
+void AlarmManager::OnAlf(int total, int number, int sequence, const std::string& time, char category, char priority,
+                         char state, const std::string& manufacturer, int32_t alertId, int32_t instance,
+                         int32_t revision, int32_t escalation, const std::string& text) {
     (void)time;
     if (!receivedAlf.FromAlf(total, number, sequence, category, priority, state, manufacturer, alertId, instance,
                              revision, escalation, text, Now())) {
@@ -257,8 +263,8 @@ void AlarmManager::OnAlf(int total, int number, int sequence, const std::string&
     if (changed) StateChanged();
 }
 
-void AlarmManager::OnArc(const std::string& time, const std::string& manufacturer, int32_t alertId,
-                         int32_t instance, char command) {
+void AlarmManager::OnArc(const std::string& time, const std::string& manufacturer, int32_t alertId, int32_t instance,
+                         char command) {
     (void)time;
     if (alertId < 0 || alertId > 9999999 || (alertId < 10000 && !manufacturer.empty()) || instance < 0 ||
         instance > 999999 || !IsCommandLetter(command)) {
@@ -324,9 +330,8 @@ void AlarmManager::ParseAlc(const std::string& sentence) {
         return;
     }
     int32_t count, number, id, entries;
-    if (!ReadInt(tok, &count) || !ReadInt(tok, &number) || !ReadInt(tok, &id) || !ReadInt(tok, &entries) ||
-        count < 1 || count > 99 || number < 1 || number > 99 || number > count || id < 0 || id > 99 ||
-        entries < 0) {
+    if (!ReadInt(tok, &count) || !ReadInt(tok, &number) || !ReadInt(tok, &id) || !ReadInt(tok, &entries) || count < 1 ||
+        count > 99 || number < 1 || number > 99 || number > count || id < 0 || id > 99 || entries < 0) {
         ++stats.alcRefused;
         return;
     }
@@ -358,8 +363,8 @@ void AlarmManager::ParseAlc(const std::string& sentence) {
         TALCEntry e;
         e.manufacturer = std::string(mfr);
         if (!ReadInt(tok, &e.alertId) || !ReadInt(tok, &e.instance) || !ReadInt(tok, &e.revision)) return;
-        if (e.alertId < 0 || e.alertId > 9999999 || (e.alertId < 10000 && !e.manufacturer.empty()) ||
-            e.instance < 0 || e.instance > 999999 || e.revision < 1 || e.revision > 99)
+        if (e.alertId < 0 || e.alertId > 9999999 || (e.alertId < 10000 && !e.manufacturer.empty()) || e.instance < 0 ||
+            e.instance > 999999 || e.revision < 1 || e.revision > 99)
             continue;
         if (last && alcReceivedEntries >= alcExpectedEntries) continue;
         remoteAlertLink = true;
@@ -378,11 +383,14 @@ void AlarmManager::CheckAlcList() {
     bool changed = false;
     for (std::size_t i = 0; i < alerts.size();) {
         TAlarm& a = alerts[i];
-        if (!a.remote) { ++i; continue; }
+        if (!a.remote) {
+            ++i;
+            continue;
+        }
         const TALCEntry* match = nullptr;
         for (const TALCEntry& e : alcEntries) {
-            if (IsMirroredId(e.manufacturer, e.alertId) && e.manufacturer == a.manufacturer &&
-                e.alertId == a.alertId && e.instance == a.instance) {
+            if (IsMirroredId(e.manufacturer, e.alertId) && e.manufacturer == a.manufacturer && e.alertId == a.alertId &&
+                e.instance == a.instance) {
                 match = &e;
                 break;
             }

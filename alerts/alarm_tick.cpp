@@ -58,8 +58,10 @@ void AlarmManager::StateChanged() {
             }
         }
         if (!a.acknowledged && !a.silenced && !program.standbyMode) {
-            if (a.priority > 2) soundingAlarm = true;
-            else if (a.priority == 2) soundingWarning = true;
+            if (a.priority > 2)
+                soundingAlarm = true;
+            else if (a.priority == 2)
+                soundingWarning = true;
         }
         if (a.priority > 2 && !a.acknowledged) unackAlarm = true;
     }
@@ -131,8 +133,7 @@ void AlarmManager::Tick() {
         TAlarm& a = alerts[i];
         bool changed = false;
         if (!a.remote && a.warningEscalates && a.priority == 2 && !a.acknowledged &&
-            (a.active || !a.escalateOnlyWhileActive) &&
-            now - a.raiseTime > a.escalationFactor * escalationInterval) {
+            (a.active || !a.escalateOnlyWhileActive) && now - a.raiseTime > a.escalationFactor * escalationInterval) {
             a.priority = 3;
             a.StepEscalation();
             a.lastRepeatTime = now;

@@ -40,7 +40,8 @@ std::string AlertListModel::Cell(int row, int column) const {
 AlertRowColour AlertListModel::Colour(int row) const {
     const TAlarm* a = AlertAt(row);
     if (!a) return AlertRowColour::Plain;
-    if (a->priority >= 3) return a->acknowledged ? AlertRowColour::AcknowledgedAlarm : AlertRowColour::UnacknowledgedAlarm;
+    if (a->priority >= 3)
+        return a->acknowledged ? AlertRowColour::AcknowledgedAlarm : AlertRowColour::UnacknowledgedAlarm;
     if (a->priority == 2)
         return a->acknowledged ? AlertRowColour::AcknowledgedWarning : AlertRowColour::UnacknowledgedWarning;
     return AlertRowColour::Plain;
@@ -50,8 +51,11 @@ AlertClickAction AlertListModel::Click(int row, std::array<uint8_t, 16>* objectI
     const TAlarm* a = AlertAt(row);
     if (!a) return AlertClickAction::None;
     switch (a->code) {
-        case 257: case 538: case 1034: return AlertClickAction::ShowOwnShipResults;
-        case 524: case 1033:
+        case 257:
+        case 538:
+        case 1034: return AlertClickAction::ShowOwnShipResults;
+        case 524:
+        case 1033:
             if (objectId) *objectId = a->objectId;
             return AlertClickAction::ShowAreaObject;
         default: return AlertClickAction::None;

@@ -31,7 +31,9 @@ public:
     void QueueSeveral(const std::vector<std::string>& texts);
     // Appends one; wakes the output thread after the lock is released.
     void QueueOne(const std::string& text, bool wakeThread);
-    void Wake() const { if (wake) wake(); }
+    void Wake() const {
+        if (wake) wake();
+    }
     void Clear();
 
     bool empty() const { return size() == 0; }

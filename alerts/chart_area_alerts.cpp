@@ -10,12 +10,38 @@ namespace alerts {
 
 bool IsHazardObjectClass(int32_t cls) {
     switch (cls) {
-        case 5: case 6: case 7: case 8: case 9: case 11: case 14: case 15: case 16: case 17: case 18:
-        case 19: case 21: case 34: case 39: case 55: case 66: case 76: case 77: case 80: case 84: case 86:
-        case 87: case 89: case 90: case 93: case 98: case 129: case 153: case 159: case 163:
-            return true;
-        default:
-            return false;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 11:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 21:
+        case 34:
+        case 39:
+        case 55:
+        case 66:
+        case 76:
+        case 77:
+        case 80:
+        case 84:
+        case 86:
+        case 87:
+        case 89:
+        case 90:
+        case 93:
+        case 98:
+        case 129:
+        case 153:
+        case 159:
+        case 163: return true;
+        default: return false;
     }
 }
 
@@ -127,7 +153,8 @@ void AlarmManager::CheckChartAreaAlerts(const std::vector<DangerObject>* contour
                     changed = revived = true;
                     break;
                 }
-                if (!revived) RaiseAlert(areaCode + 1000, areaCode, ObjectClassName(o.objectClass), &o.objectId, &o.database);
+                if (!revived)
+                    RaiseAlert(areaCode + 1000, areaCode, ObjectClassName(o.objectClass), &o.objectId, &o.database);
             }
             if (!hazard)
                 ClearAlert(hazardCode + 1000, hazardCode);

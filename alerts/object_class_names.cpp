@@ -267,8 +267,8 @@ constexpr ClassName kClassNames[] = {
 
 std::string ObjectClassName(int32_t code) {
     const auto* end = std::end(kClassNames);
-    const auto* it = std::lower_bound(std::begin(kClassNames), end, code,
-                                      [](const ClassName& r, int32_t c) { return r.code < c; });
+    const auto* it =
+        std::lower_bound(std::begin(kClassNames), end, code, [](const ClassName& r, int32_t c) { return r.code < c; });
     if (it != end && it->code == code) return it->name;
     char buf[32];
     std::snprintf(buf, sizeof buf, "Unknwown (%d)", code);

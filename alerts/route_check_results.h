@@ -23,7 +23,7 @@ struct RouteCheckRecord {
     std::string valueText;
     double foundAt = 0;
     int32_t leg = 0;
-    int32_t part = 1;      // 0 turn, 1 straight part
+    int32_t part = 1;  // 0 turn, 1 straight part
     bool inTurn = false;
     int32_t rowIndex = 0;
     std::vector<int32_t> soundings;
@@ -35,8 +35,12 @@ inline constexpr std::size_t kMaxListedResults = 5000;
 
 // Leg-danger flags of a waypoint (for the leg that starts at it).
 enum LegDangerFlag : uint8_t {
-    kLegDanger = 0x01, kTurnDanger = 0x02, kLegCheckFailure = 0x04, kTurnCheckFailure = 0x08,
-    kLegArea = 0x10, kTurnArea = 0x20,
+    kLegDanger = 0x01,
+    kTurnDanger = 0x02,
+    kLegCheckFailure = 0x04,
+    kTurnCheckFailure = 0x08,
+    kLegArea = 0x10,
+    kTurnArea = 0x20,
 };
 
 bool RouteDangerLess(const RouteCheckRecord& a, const RouteCheckRecord& b);

@@ -62,8 +62,10 @@ void AlarmManager::SetSensorStatus(int number, bool present) {
         case 2:
         case 3:
             if (legacyMode && !tc2) {
-                if (!present) raise(number == 2 ? 525 : 526);
-                else clear(number == 2 ? 525 : 526);
+                if (!present)
+                    raise(number == 2 ? 525 : 526);
+                else
+                    clear(number == 2 ? 525 : 526);
             }
             break;
         case 4:
@@ -122,8 +124,10 @@ void AlarmManager::SetSensorStatus(int number, bool present) {
             }
             break;
         case 13:
-            if (!present) raise(536);
-            else clear(536);
+            if (!present)
+                raise(536);
+            else
+                clear(536);
             break;
         case 16:
             if (!present) {
@@ -142,22 +146,27 @@ void AlarmManager::SetSensorStatus(int number, bool present) {
             break;
         case 18:
             if (settings.monitorAlarm) {
-                if (!present) raise(273, "Lost monitor control and alert buzzer");
-                else clear(273);
+                if (!present)
+                    raise(273, "Lost monitor control and alert buzzer");
+                else
+                    clear(273);
             }
             break;
         case 20:
-            if (!present) raise(557);
-            else clear(557);
+            if (!present)
+                raise(557);
+            else
+                clear(557);
             break;
         case 23:
             if (tc2 && apType == 2) {
-                if (!present) raise(566);
-                else clear(566);
+                if (!present)
+                    raise(566);
+                else
+                    clear(566);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     sensorStatus[static_cast<std::size_t>(number)] = value;
     sensorSequenceLetter = sensorSequenceLetter == 'N' ? 'P' : 'N';
@@ -168,7 +177,10 @@ void AlarmManager::EndAlertsOfCode(int32_t code) {
     bool removed = false;
     for (std::size_t i = 0; i < alerts.size();) {
         TAlarm& a = alerts[i];
-        if (a.code != code) { ++i; continue; }
+        if (a.code != code) {
+            ++i;
+            continue;
+        }
         a.lastChangeTime = Now();
         a.StepRevision();
         a.acknowledged = true;

@@ -10,8 +10,8 @@ char FirstLetter(std::string_view field) { return field.empty() ? '\0' : field.f
 
 void TargetAlertSink::OnAlf(const targets::AlfFields& alf) {
     m.OnAlf(alf.sentences, alf.number, alf.sequence, std::string(alf.time), FirstLetter(alf.category),
-            FirstLetter(alf.priority), FirstLetter(alf.state), std::string(alf.manufacturer), alf.alertId,
-            alf.instance, alf.revision, alf.escalation, std::string(alf.text));
+            FirstLetter(alf.priority), FirstLetter(alf.state), std::string(alf.manufacturer), alf.alertId, alf.instance,
+            alf.revision, alf.escalation, std::string(alf.text));
 }
 
 // The router hands the sentence as received; the manager reads its fields

@@ -14,8 +14,7 @@ public:
 
     void OnAlf(const targets::AlfFields& alf) override;
     void ParseAlc(std::string_view sentence) override;
-    void OnArc(std::string_view time, std::string_view manufacturer, int alertId, int instance,
-               char command) override;
+    void OnArc(std::string_view time, std::string_view manufacturer, int alertId, int instance, char command) override;
     void OnAcn(std::string_view talker, std::string_view manufacturer, int alertId, int instance, char command,
                char state) override;
     void OnAck(int alertNumber) override;

@@ -24,14 +24,18 @@ const DefaultGroupRow kDefaultGroups[] = {
     {11050, 10000, 2, "No data area", "11050 No data, unsurveyed, incompletely surveyed area"},
     {12000, 10000, 2, "Coastline", "12000 Land area"},
     {12010, 12000, 3, "Land area", "12010 Land area"},
-    {12410, 12000, 3, "Shoreline", "12410 Coastline, ice shelf, glacier, shoreline construction, tie-up wall, dolphin, gate, pile, crib, wellhead, ice boom, floating dock, hulk, pontoon, oil boom, log boom, flood barrage"},
+    {12410, 12000, 3, "Shoreline",
+     "12410 Coastline, ice shelf, glacier, shoreline construction, tie-up wall, dolphin, gate, pile, crib, wellhead, "
+     "ice boom, floating dock, hulk, pontoon, oil boom, log boom, flood barrage"},
     {12420, 12000, 3, "Dock, lock, canal, river", "12420 Dock, lock, canal, river"},
     {13000, 10000, 2, "Safety contour", "13000 Safety Contour"},
     {13010, 13000, 3, "Safety Contour", "13010 Safety Contour"},
     {13030, 13000, 3, "Depth area, dredged area", "13030 Depth area, dredged area"},
-    {14010, 10000, 2, "Isolated underwater dangers", "14010 Isolated underwater dangers in water deeper than the displayed safety contour"},
+    {14010, 10000, 2, "Isolated underwater dangers",
+     "14010 Isolated underwater dangers in water deeper than the displayed safety contour"},
     {14050, 10000, 2, "Always dry dangers", "14050 Rocks, wrecks and obstructions which are 'always dry'"},
-    {12210, 10000, 2, "Dangers above water", "12210 bridge, pylon, overhead cable, conveyor, overhead pipeline, offshore platform"},
+    {12210, 10000, 2, "Dangers above water",
+     "12210 bridge, pylon, overhead cable, conveyor, overhead pipeline, offshore platform"},
     {20000, 0, 1, "Standard display", ""},
     {22010, 20000, 2, "Drying line", "22010 Lake, sloping ground, slope top, dyke, causeway, dam"},
     {27000, 20000, 2, "Buoys, beacons, aids to navigation", ""},
@@ -60,12 +64,17 @@ const DefaultGroupRow kDefaultGroups[] = {
     {26250, 4, 3, "Cargo transhipment, incineration", "26250 Cargo transhipment, incineration"},
     {26000, 20000, 2, "Prohibited and restricted areas", "26000 Restricted and Cautionary Areas"},
     {26010, 26000, 3, "Restricted area", "26010 Restricted area"},
-    {26040, 26000, 3, "Prohibited and restricted areas", "26040 Submarine transit lane, military practice area, sea plane landing area, offshore production area"},
+    {26040, 26000, 3, "Prohibited and restricted areas",
+     "26040 Submarine transit lane, military practice area, sea plane landing area, offshore production area"},
     {21030, 20000, 2, "Chart scale boundaries", "21030 Chart scale boundary, overscale data"},
     {26150, 20000, 2, "Cautionary notes", "26150 Caution area"},
     {25000, 20000, 2, "Ships' routeing systems and ferry routes", "25000 Routes and tracks"},
-    {25010, 25000, 3, "Traffic separation scheme", "25010 Leading line, clearing line, traffic lane, deep water route, traffic separation area, traffic separation line, traffic roundabout, traffic crossing, precautionary area, traffic separation scheme boundary, deep water route centre line, two way route part, inshore traffic zone"},
-    {25020, 25000, 3, "Recommended route", "25020 Recommended track, recommended traffic lane, recommended route centreline"},
+    {25010, 25000, 3, "Traffic separation scheme",
+     "25010 Leading line, clearing line, traffic lane, deep water route, traffic separation area, traffic separation "
+     "line, traffic roundabout, traffic crossing, precautionary area, traffic separation scheme boundary, deep water "
+     "route centre line, two way route part, inshore traffic zone"},
+    {25020, 25000, 3, "Recommended route",
+     "25020 Recommended track, recommended traffic lane, recommended route centreline"},
     {25030, 25000, 3, "Ferry route", "25030 Ferry route"},
     {25040, 25000, 3, "Radar line/range", "25040 Radar line, limit of shore radar"},
     {25060, 25000, 3, "Radio calling in point", "25060 Radio calling in point"},
@@ -82,10 +91,15 @@ const DefaultGroupRow kDefaultGroups[] = {
     {34030, 12, 3, "Pipeline area, cable area", "34030 Pipeline area, cable area"},
     {34070, 12, 3, "Submarine cable, submarine pipeline", "34070 Submarine cable, submarine pipeline"},
     {13, 30000, 2, "All isolated dangers", ""},
-    {34050, 13, 3, "Non-danger rock, wreck, obstruction", "34050 Rocks, wrecks, obstructions, which are not a danger to own-ship's navigation"},
-    {34051, 13, 3, "Non-danger with sounding", "34051 Non-dangerous rocks, wrecks and obstructions which have a sounding and are not a danger to own-ship\x92""s navigation"},
+    {34050, 13, 3, "Non-danger rock, wreck, obstruction",
+     "34050 Rocks, wrecks, obstructions, which are not a danger to own-ship's navigation"},
+    {34051, 13, 3, "Non-danger with sounding",
+     "34051 Non-dangerous rocks, wrecks and obstructions which have a sounding and are not a danger to own-ship\x92"
+     "s navigation"},
     {31080, 30000, 2, "Magnetic variation", "31080 Magnetic variation, local magnetic anomaly"},
-    {33020, 30000, 2, "Depth contours", "33020 depth contours other than the safety contour, 33021 Label for the safety contour, 33022 Label for contours other than the safety contour"},
+    {33020, 30000, 2, "Depth contours",
+     "33020 depth contours other than the safety contour, 33021 Label for the safety contour, 33022 Label for contours "
+     "other than the safety contour"},
     {33021, 33020, 3, "Label for the safety contour", "33021 Label for the safety contour"},
     {33022, 33020, 3, "Label for other contours", "33022 Label for contours other than the safety contour"},
     {16, 30000, 2, "Seabed", ""},
@@ -105,10 +119,12 @@ const DefaultGroupRow kDefaultGroups[] = {
     {32050, 32000, 4, "Inland waters", "32050 river or lake; also rapids, waterfall"},
     {32070, 32000, 4, "Tideway", "32070 Tideway"},
     {32200, 18, 3, "Shore Structures", "32200 Shore Structures"},
-    {32220, 32200, 4, "Non-conspicuous structure", "32220 Non-conspicuous landmark, building, tank, silo, water tower, wall"},
+    {32220, 32200, 4, "Non-conspicuous structure",
+     "32220 Non-conspicuous landmark, building, tank, silo, water tower, wall"},
     {32240, 32200, 4, "Airport, runway", "32240 Airport, runway"},
     {32250, 32200, 4, "Roads and Railways", "32250 Railway, road, tunnel, control point"},
-    {32270, 32200, 4, "Shore facilities", "32270 Quarry, refinery, power station, tank farm, wind farm, factory, timber yard"},
+    {32270, 32200, 4, "Shore facilities",
+     "32270 Quarry, refinery, power station, tank farm, wind farm, factory, timber yard"},
     {32400, 18, 3, "Port features", "32400 Port features"},
     {32410, 32400, 4, "Port facilities", "32410 harbour type, customs check point"},
     {32440, 32400, 4, "Berths / docks", "32410 berth number, mooring facility, gate, dry dock, crane"},
@@ -116,7 +132,9 @@ const DefaultGroupRow kDefaultGroups[] = {
     {36010, 36000, 4, "Continental shelf", "36010 Continental shelf"},
     {36020, 36000, 4, "Harbour, free port, customs zone", "36020 Harbour area, free port area, customs zone"},
     {36040, 36000, 4, "Fishery zone", "36040 Fishery zone"},
-    {36050, 36000, 4, "Territorial areas", "36050 contiguous zone, exclusive economic zone, national territorial area, territorial sea, territorial sea baseline, administration area"},
+    {36050, 36000, 4, "Territorial areas",
+     "36050 contiguous zone, exclusive economic zone, national territorial area, territorial sea, territorial sea "
+     "baseline, administration area"},
     {38000, 18, 3, "Services", "38000 Services"},
     {38010, 38000, 4, "Radar/radio stations", "38010 Radar station, radio station"},
     {38030, 38000, 4, "Coastguard/rescue stations", "38030 Coastguard station, rescue station"},
@@ -125,11 +143,14 @@ const DefaultGroupRow kDefaultGroups[] = {
     {1100, 1000, 2, "Important text", "11 Important text"},
     {1200, 1000, 2, "Other text", "20-49 Other text"},
     {1210, 1200, 3, "Names", "21 Name for position reporting, 26 Geographic name, 29 Berth number"},
-    {1211, 1210, 4, "Name for position reporting", "21 Name or number of buoy, beacon, daymark, light vessel, light float or offshore platform"},
+    {1211, 1210, 4, "Name for position reporting",
+     "21 Name or number of buoy, beacon, daymark, light vessel, light float or offshore platform"},
     {1212, 1210, 4, "Geographic name", "26 Geographic name"},
     {1213, 1210, 4, "Berth number", "29 Berth number"},
     {1220, 1200, 3, "Light description", "23 Light description string"},
-    {1230, 1200, 3, "All other", "24 Note on chart data or nautical publication, 25 Nature of seabed, 27 Value of magnetic variation and sewpt depth, 28 Height of islet or land feature, 30 Current velocity"},
+    {1230, 1200, 3, "All other",
+     "24 Note on chart data or nautical publication, 25 Nature of seabed, 27 Value of magnetic variation and sewpt "
+     "depth, 28 Height of islet or land feature, 30 Current velocity"},
     {1231, 1230, 4, "Note on chart data", "24 Note on chart data or nautical publication"},
     {1232, 1230, 4, "Nature of seabed", "25 Nature of seabed"},
     {1233, 1230, 4, "Magnetic variation, swept depth", "27 Value of magnetic variation and swept depth"},
@@ -156,232 +177,175 @@ struct TextFlagRow {
 
 // Text groups that switch a kind of chart text in the kernel's text display.
 constexpr TextFlagRow kTextFlags[] = {
-    {1100, 0x2},   {1211, 0x4},   {1230, 0x8},   {1220, 0x10},  {1231, 0x20},  {1232, 0x40},
-    {1212, 0x80},  {1233, 0x100}, {1234, 0x200}, {1213, 0x400}, {1235, 0x800},
+    {1100, 0x2},  {1211, 0x4},   {1230, 0x8},   {1220, 0x10},  {1231, 0x20},  {1232, 0x40},
+    {1212, 0x80}, {1233, 0x100}, {1234, 0x200}, {1213, 0x400}, {1235, 0x800},
 };
 
 bool IsTextGroup(int32_t id) { return id >= 1000 && id <= 1999; }
 
 }  // namespace
 
-bool TMapViewingGroup::IsKernelGroup(int32_t groupId)
-{
-    if (groupId < 10000)
-        return false;
+bool TMapViewingGroup::IsKernelGroup(int32_t groupId) {
+    if (groupId < 10000) return false;
     int zeros = 0;
-    for (int32_t v = groupId; v % 10 == 0; v /= 10)
-        ++zeros;
+    for (int32_t v = groupId; v % 10 == 0; v /= 10) ++zeros;
     return zeros <= 1;
 }
 
-bool TMapViewingGroup::AnyDescendantOn() const
-{
+bool TMapViewingGroup::AnyDescendantOn() const {
     for (const TMapViewingGroup& child : children)
-        if (child.on || child.AnyDescendantOn())
-            return true;
+        if (child.on || child.AnyDescendantOn()) return true;
     return false;
 }
 
-bool TMapViewingGroup::AllDescendantsOff() const
-{
+bool TMapViewingGroup::AllDescendantsOff() const {
     for (const TMapViewingGroup& child : children)
-        if (child.on || !child.AllDescendantsOff())
-            return false;
+        if (child.on || !child.AllDescendantsOff()) return false;
     return true;
 }
 
-bool TMapViewingGroup::IsOn(int32_t groupId, bool anyDescendant) const
-{
+bool TMapViewingGroup::IsOn(int32_t groupId, bool anyDescendant) const {
     if (groupId == -1 || groupId == id) {
-        if (!anyDescendant || on)
-            return on;
+        if (!anyDescendant || on) return on;
         return AnyDescendantOn();
     }
     for (const TMapViewingGroup& child : children)
-        if (child.IsOn(groupId, anyDescendant))
-            return true;
+        if (child.IsOn(groupId, anyDescendant)) return true;
     return false;
 }
 
-bool TMapViewingGroup::IsOff(int32_t groupId, bool allDescendants) const
-{
+bool TMapViewingGroup::IsOff(int32_t groupId, bool allDescendants) const {
     if (groupId == -1 || groupId == id) {
-        if (!allDescendants || on)
-            return !on;
+        if (!allDescendants || on) return !on;
         return AllDescendantsOff();
     }
     for (const TMapViewingGroup& child : children)
-        if (child.IsOff(groupId, allDescendants))
-            return true;
+        if (child.IsOff(groupId, allDescendants)) return true;
     return false;
 }
 
-bool TMapViewingGroup::SwitchOn(int32_t groupId, bool withDescendants, bool withAncestors)
-{
+bool TMapViewingGroup::SwitchOn(int32_t groupId, bool withDescendants, bool withAncestors) {
     if (groupId == -1 || groupId == id) {
         on = true;
         if (withDescendants)
-            for (TMapViewingGroup& child : children)
-                child.SwitchOn(-1, true, false);
+            for (TMapViewingGroup& child : children) child.SwitchOn(-1, true, false);
         return true;
     }
     for (TMapViewingGroup& child : children) {
-        if (!child.SwitchOn(groupId, withDescendants, withAncestors))
-            continue;
-        if (!withAncestors)
-            return true;
+        if (!child.SwitchOn(groupId, withDescendants, withAncestors)) continue;
+        if (!withAncestors) return true;
         // An ancestor comes on only once its whole subtree is on.
-        if (AnyOff(id))
-            return false;
+        if (AnyOff(id)) return false;
         on = true;
         return true;
     }
     return false;
 }
 
-bool TMapViewingGroup::SwitchOff(int32_t groupId, bool withDescendants, bool withAncestors)
-{
+bool TMapViewingGroup::SwitchOff(int32_t groupId, bool withDescendants, bool withAncestors) {
     if (groupId == -1 || groupId == id) {
         on = false;
         if (withDescendants)
-            for (TMapViewingGroup& child : children)
-                child.SwitchOff(-1, true, false);
+            for (TMapViewingGroup& child : children) child.SwitchOff(-1, true, false);
         return true;
     }
     for (TMapViewingGroup& child : children) {
-        if (!child.SwitchOff(groupId, withDescendants, withAncestors))
-            continue;
-        if (withAncestors)
-            on = false;
+        if (!child.SwitchOff(groupId, withDescendants, withAncestors)) continue;
+        if (withAncestors) on = false;
         return true;
     }
     return false;
 }
 
-bool TMapViewingGroup::AnyOff(int32_t groupId) const
-{
+bool TMapViewingGroup::AnyOff(int32_t groupId) const {
     if (groupId == -1 || groupId == id) {
         for (const TMapViewingGroup& child : children) {
-            if (child.AnyOff(-1))
-                return true;
+            if (child.AnyOff(-1)) return true;
         }
         return groupId == -1 && !on;
     }
     for (const TMapViewingGroup& child : children) {
-        if (child.AnyOff(groupId))
-            return true;
+        if (child.AnyOff(groupId)) return true;
     }
     return false;
 }
 
-bool TMapViewingGroup::LoadNode(win::IniFile& ini, const std::string& section)
-{
-    if (!userSelectable)
-        return true;
+bool TMapViewingGroup::LoadNode(win::IniFile& ini, const std::string& section) {
+    if (!userSelectable) return true;
     on = ini.ReadBool(section, std::to_string(id), on);
     for (TMapViewingGroup& child : children)
-        if (!child.LoadNode(ini, section))
-            return false;
+        if (!child.LoadNode(ini, section)) return false;
     return true;
 }
 
-bool TMapViewingGroup::SaveNode(win::IniFile& ini, const std::string& section) const
-{
-    if (!userSelectable)
-        return true;
+bool TMapViewingGroup::SaveNode(win::IniFile& ini, const std::string& section) const {
+    if (!userSelectable) return true;
     ini.WriteString(section, std::to_string(id), on ? "1" : "0");
     for (const TMapViewingGroup& child : children)
-        if (!child.SaveNode(ini, section))
-            return false;
+        if (!child.SaveNode(ini, section)) return false;
     return true;
 }
 
-bool TMapViewingGroup::LoadFromIni(const std::string& fileName, const std::string& section, win::IniFile* ini)
-{
-    if (!userSelectable)
-        return true;
+bool TMapViewingGroup::LoadFromIni(const std::string& fileName, const std::string& section, win::IniFile* ini) {
+    if (!userSelectable) return true;
     try {
-        if (ini)
-            return LoadNode(*ini, section);
+        if (ini) return LoadNode(*ini, section);
         win::IniFile own(fileName);
         return LoadNode(own, section);
-    } catch (const std::exception&) {
-        return false;
-    }
+    } catch (const std::exception&) { return false; }
 }
 
-bool TMapViewingGroup::SaveToIni(const std::string& fileName, const std::string& section, win::IniFile* ini)
-{
-    if (!userSelectable)
-        return true;
+bool TMapViewingGroup::SaveToIni(const std::string& fileName, const std::string& section, win::IniFile* ini) {
+    if (!userSelectable) return true;
     try {
-        if (ini)
-            return SaveNode(*ini, section);
+        if (ini) return SaveNode(*ini, section);
         win::IniFile own(fileName);
-        if (!SaveNode(own, section))
-            return false;
+        if (!SaveNode(own, section)) return false;
         // A file that cannot be written is a failure, not a silent loss.
         return own.UpdateFile();
-    } catch (const std::exception&) {
-        return false;
-    }
+    } catch (const std::exception&) { return false; }
 }
 
-int32_t TMapViewingGroup::ApplyNode(chartkernel::IViewingGroupFilter* filter) const
-{
+int32_t TMapViewingGroup::ApplyNode(chartkernel::IViewingGroupFilter* filter) const {
     int32_t result = chartkernel::S_OK;
     if (IsKernelGroup(id)) {
         result = filter->Switch(on ? 1 : 0, id, 0);
-        if (result < 0)
-            return result;
+        if (result < 0) return result;
     }
     for (const TMapViewingGroup& child : children) {
         result = child.ApplyNode(filter);
-        if (result < 0)
-            return result;
+        if (result < 0) return result;
     }
     return result;
 }
 
-int32_t TMapViewingGroup::ApplyToPresentation(chartkernel::IViewingGroupFilter* filter) const
-{
-    if (!filter)
-        return chartkernel::E_INVALIDARG;
+int32_t TMapViewingGroup::ApplyToPresentation(chartkernel::IViewingGroupFilter* filter) const {
+    if (!filter) return chartkernel::E_INVALIDARG;
     try {
         return ApplyNode(filter);
-    } catch (...) {
-        return chartkernel::E_UNEXPECTED;
-    }
+    } catch (...) { return chartkernel::E_UNEXPECTED; }
 }
 
-uint32_t TMapViewingGroup::CollectTextFlags(uint32_t mask) const
-{
+uint32_t TMapViewingGroup::CollectTextFlags(uint32_t mask) const {
     if (on) {
         for (const TextFlagRow& row : kTextFlags)
-            if (row.id == id)
-                mask |= row.bit;
+            if (row.id == id) mask |= row.bit;
     }
     for (const TMapViewingGroup& child : children)
-        if (IsTextGroup(child.id))
-            mask = child.CollectTextFlags(mask);
+        if (IsTextGroup(child.id)) mask = child.CollectTextFlags(mask);
     return mask;
 }
 
-uint32_t TMapViewingGroup::GetTextFlags() const
-{
-    if (id != 0)
-        return 0;
+uint32_t TMapViewingGroup::GetTextFlags() const {
+    if (id != 0) return 0;
     uint32_t mask = 0;
     for (const TMapViewingGroup& child : children)
-        if (IsTextGroup(child.id))
-            mask = child.CollectTextFlags(mask);
+        if (IsTextGroup(child.id)) mask = child.CollectTextFlags(mask);
     return mask | 0x1;
 }
 
-void TMapViewingGroup::BuildDefaultTree()
-{
-    if (id != 0)
-        return;
+void TMapViewingGroup::BuildDefaultTree() {
+    if (id != 0) return;
     *this = TMapViewingGroup();
     name = "Viewing Groups";
     // path[n] is the last group appended at level n (0 the root).

@@ -10,14 +10,11 @@
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
+void Require(bool condition) {
+    if (!condition) std::abort();
 }
 
-T450Receiver& Receiver()
-{
+T450Receiver& Receiver() {
     static T450Receiver* receiver = [] {
         auto* r = new T450Receiver();
         r->SetOwnSfi("EI0001");
@@ -32,10 +29,8 @@ T450Receiver& Receiver()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size < 1 || size > 65536)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > 65536) return 0;
     T450Receiver& r = Receiver();
     const int32_t port = 60001 + (data[0] & 0x0F) + ((data[0] & 0x10) ? 100 : 0);
     const bool checksumBad = (data[0] & 0x20) != 0;
@@ -48,13 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char buffer[1024];
     for (int32_t i = 0; i < r.QueueCount(); ++i) {
         int32_t n = static_cast<int32_t>(sizeof buffer) - 1;
-        if (r.QueueHasData(i) && r.ReadQueue(i, buffer, n))
-            Require(n >= 0 && n < static_cast<int32_t>(sizeof buffer));
+        if (r.QueueHasData(i) && r.ReadQueue(i, buffer, n)) Require(n >= 0 && n < static_cast<int32_t>(sizeof buffer));
     }
     Require(r.OpenGroupCount() <= 4096);
     nmea_rejected rejected;
     int popped = 0;
-    while (r.PopRejected(rejected))
-        Require(++popped <= static_cast<int>(T450Receiver::kMaxRejected));
+    while (r.PopRejected(rejected)) Require(++popped <= static_cast<int>(T450Receiver::kMaxRejected));
     return 0;
 }

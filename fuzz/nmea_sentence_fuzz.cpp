@@ -15,18 +15,14 @@
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
+void Require(bool condition) {
+    if (!condition) std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size == 0)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     ignore_trc_trd_syntax = (data[0] & 1) != 0;
     ignore_xdr_syntax = (data[0] & 2) != 0;
     allow_short_dpt = (data[0] & 4) != 0;
@@ -37,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::size_t n = sentence.size();
     if ((data[0] & 8) != 0 && n >= 4 && sentence[n - 3] == '*') {
         unsigned sum = 0;
-        for (std::size_t i = 1; i < n - 3; ++i)
-            sum ^= static_cast<unsigned char>(sentence[i]);
+        for (std::size_t i = 1; i < n - 3; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
         const char* hex = "0123456789ABCDEF";
         sentence[n - 2] = hex[sum >> 4];
         sentence[n - 1] = hex[sum & 15];
@@ -54,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (valid) {
         Require(std::string_view(sentence.data()) == repaired);  // left exactly as given
         Require(text.size() >= 8 && text.size() <= 80);
-        Require(info.formatter_index == 0 || info.formatter_index == 777 ||
-                info.formatter_index == 888 ||
+        Require(info.formatter_index == 0 || info.formatter_index == 777 || info.formatter_index == 888 ||
                 (info.formatter_index >= 1 && info.formatter_index <= 115));
         Require(info.talker_index == 0 || info.talker_index == 888 ||
                 (info.talker_index >= 1 && info.talker_index <= 65));

@@ -13,24 +13,19 @@
 
 namespace {
 
-int LineFaults(const nmea_error_counts& c)
-{
+int LineFaults(const nmea_error_counts& c) {
     int n = 0;
-    for (int i = 3; i <= 10; ++i)
-        n += c[i];
+    for (int i = 3; i <= 10; ++i) n += c[i];
     return n;
 }
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
+void Require(bool condition) {
+    if (!condition) std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The receiver hands over text up to the first zero byte; keep the buffer
     // exactly as long as the line so any overread is caught.
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -157,9 +157,7 @@ bool TPCapReceiveThread::ReadPacket(CapturedDatagram* out, uint32_t& dropped) {
         dropped = droppedCount_;
         droppedCount_ = 0;
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
@@ -285,8 +283,7 @@ void TPCapReceiveThread::Run(const Settings& s) {
     if (terminated_) return;
 
     std::string error;
-    std::unique_ptr<capture::CaptureSource> source =
-        library->Open(adapter, kSnapLength, true, kReadTimeoutMs, error);
+    std::unique_ptr<capture::CaptureSource> source = library->Open(adapter, kSnapLength, true, kReadTimeoutMs, error);
     if (!source) {
         ReportToOwner(Formatted("Error TTE-RECV-105: Unable to open adapter '%s'", adapter), true, true);
         return;
@@ -315,8 +312,8 @@ void TPCapReceiveThread::Run(const Settings& s) {
     if (s.mode == CaptureLogToFile && !s.fileName.empty()) {
         dump = source->OpenDump(s.fileName);
         if (!dump) {
-            ReportToOwner(Formatted("Error TTE-RECV-111: Error opening pcap file (%s)", source->LastError()),
-                          false, true);
+            ReportToOwner(Formatted("Error TTE-RECV-111: Error opening pcap file (%s)", source->LastError()), false,
+                          true);
             return;
         }
     }

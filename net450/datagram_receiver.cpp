@@ -31,16 +31,15 @@ void SortMembers(std::vector<nmea_message>& members) {
 bool nmea_message_group::IsComplete() {
     if (group_total < 0 || messages.size() < static_cast<size_t>(group_total)) return false;
     SortMembers(messages);
-    auto last = std::unique(messages.begin(), messages.end(),
-                            [](const nmea_message& a, const nmea_message& b) {
-                                return a.tag.group_sentence == b.tag.group_sentence;
-                            });
+    auto last = std::unique(messages.begin(), messages.end(), [](const nmea_message& a, const nmea_message& b) {
+        return a.tag.group_sentence == b.tag.group_sentence;
+    });
     messages.erase(last, messages.end());
     return messages.size() >= static_cast<size_t>(group_total);
 }
 
-void T450Receiver::ProcessDatagram(int32_t port, const uint8_t* data, const int32_t& length,
-                                   int32_t dropped, bool checksum_bad, bool* new_rejects) {
+void T450Receiver::ProcessDatagram(int32_t port, const uint8_t* data, const int32_t& length, int32_t dropped,
+                                   bool checksum_bad, bool* new_rejects) {
     if (!data) return;
     try {
         statistics_.udp_buffer_overflow += std::max<int32_t>(dropped, 0);

@@ -4,19 +4,17 @@
 
 namespace {
 
-const char* const kGroupNames[kGroupCount] = {"MISC", "TGTD", "SATD", "NAVD", "VDRD", "RCOM",
-                                              "TIME", "PROP", "USR1", "USR2", "USR3", "USR4",
-                                              "USR5", "USR6", "USR7", "USR8"};
+const char* const kGroupNames[kGroupCount] = {"MISC", "TGTD", "SATD", "NAVD", "VDRD", "RCOM", "TIME", "PROP",
+                                              "USR1", "USR2", "USR3", "USR4", "USR5", "USR6", "USR7", "USR8"};
 
-const char* const kGroupAddresses[kGroupCount] = {
-    "239.192.0.1",  "239.192.0.2",  "239.192.0.3",  "239.192.0.4",
-    "239.192.0.5",  "239.192.0.6",  "239.192.0.7",  "239.192.0.8",
-    "239.192.0.9",  "239.192.0.10", "239.192.0.11", "239.192.0.12",
-    "239.192.0.13", "239.192.0.14", "239.192.0.15", "239.192.0.16"};
+const char* const kGroupAddresses[kGroupCount] = {"239.192.0.1",  "239.192.0.2",  "239.192.0.3",  "239.192.0.4",
+                                                  "239.192.0.5",  "239.192.0.6",  "239.192.0.7",  "239.192.0.8",
+                                                  "239.192.0.9",  "239.192.0.10", "239.192.0.11", "239.192.0.12",
+                                                  "239.192.0.13", "239.192.0.14", "239.192.0.15", "239.192.0.16"};
 
-const char* const kGroupPortTexts[kGroupCount] = {
-    "60001", "60002", "60003", "60004", "60005", "60006", "60007", "60008",
-    "60009", "60010", "60011", "60012", "60013", "60014", "60015", "60016"};
+const char* const kGroupPortTexts[kGroupCount] = {"60001", "60002", "60003", "60004", "60005", "60006",
+                                                  "60007", "60008", "60009", "60010", "60011", "60012",
+                                                  "60013", "60014", "60015", "60016"};
 
 bool IsGroupPort(int32_t port) { return port >= kFirstGroupPort && port <= kLastGroupPort; }
 
@@ -54,9 +52,7 @@ constexpr FormatterTables kFormatterTables;
 
 }  // namespace
 
-const char* GroupName(int32_t port) {
-    return IsGroupPort(port) ? kGroupNames[port - kFirstGroupPort] : "";
-}
+const char* GroupName(int32_t port) { return IsGroupPort(port) ? kGroupNames[port - kFirstGroupPort] : ""; }
 
 const char* GroupMulticastAddress(int32_t port) {
     return IsGroupPort(port) ? kGroupAddresses[port - kFirstGroupPort] : "";
@@ -88,9 +84,7 @@ const char* ReasonText(int32_t reason) {
     }
 }
 
-bool IsLatestValueFormatterIndex(int32_t f) {
-    return f >= 1 && f <= kMaxFormatter && kFormatterTables.latest[f];
-}
+bool IsLatestValueFormatterIndex(int32_t f) { return f >= 1 && f <= kMaxFormatter && kFormatterTables.latest[f]; }
 
 bool IsLatestValueFormatter(const nmea_message& message) {
     return IsLatestValueFormatterIndex(message.info.formatter_index);
@@ -101,6 +95,4 @@ int32_t SentenceClassOfIndex(int32_t f) {
     return (f >= 1 && f <= kMaxFormatter) ? kFormatterTables.sentenceClass[f] : 0;
 }
 
-int32_t SentenceClass(const nmea_message& message) {
-    return SentenceClassOfIndex(message.info.formatter_index);
-}
+int32_t SentenceClass(const nmea_message& message) { return SentenceClassOfIndex(message.info.formatter_index); }

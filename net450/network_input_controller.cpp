@@ -47,9 +47,7 @@ void NetworkInputController::ReportStatus(const std::string& text, bool toLog) {
     try {
         AppendLogEntry(logFilePath_, text, clock_());
         if (Shown(Net450Page::Logs)) TabSheetLogShow();
-    } catch (const std::exception& e) {
-        ReportStatus(WithClass("Error TTE-500: ", e), false);
-    }
+    } catch (const std::exception& e) { ReportStatus(WithClass("Error TTE-500: ", e), false); }
 }
 
 bool NetworkInputController::OpenInput(CaptureMode mode, const std::string& fileName) {
@@ -68,9 +66,7 @@ bool NetworkInputController::OpenInput(CaptureMode mode, const std::string& file
                 capture_->Start(backup ? net.backupIecIp : net.iecIp, filter, mode, fileName);
                 ok = true;
             }
-        } catch (const std::exception& e) {
-            ReportStatus(WithClass("Error TTE-100: ", e), true);
-        }
+        } catch (const std::exception& e) { ReportStatus(WithClass("Error TTE-100: ", e), true); }
     }
     if (!ok) {
         ++inputFailures_;
@@ -86,9 +82,7 @@ void NetworkInputController::StopInput() {
         } else {
             ReportStatus("Error TTE-107: Receive thread not running", true);
         }
-    } catch (const std::exception& e) {
-        ReportStatus(WithClass("Error TTE-106: ", e), true);
-    }
+    } catch (const std::exception& e) { ReportStatus(WithClass("Error TTE-106: ", e), true); }
 }
 
 void NetworkInputController::Reconfigure() {
@@ -97,9 +91,7 @@ void NetworkInputController::Reconfigure() {
         StopInput();
         openDelay_ = 2;
         inputFailures_ = 0;
-    } catch (const std::exception& e) {
-        ReportStatus(WithClass("Error TTE-605: ", e), true);
-    }
+    } catch (const std::exception& e) { ReportStatus(WithClass("Error TTE-605: ", e), true); }
 }
 
 void NetworkInputController::DrainCapture() {
@@ -337,8 +329,7 @@ void NetworkInputController::TabSheetStatusShow() {
         ResetRates();
         UpdateStatusTab(false);
         if (!captureLibraryBound_) ReportStatus("WinPCap is required, please install.", false);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void NetworkInputController::ButtonResetClick() {

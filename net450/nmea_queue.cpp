@@ -34,9 +34,7 @@ void NmeaQueue::Reset() {
     write_ = 0;
 }
 
-bool NmeaQueue::Matches(const nmea_message& m) const {
-    return m.port == port_ && std::strcmp(m.tag.source, sfi_) == 0;
-}
+bool NmeaQueue::Matches(const nmea_message& m) const { return m.port == port_ && std::strcmp(m.tag.source, sfi_) == 0; }
 
 bool NmeaQueue::Put(const nmea_message& m, bool& overflow) {
     if (!Matches(m)) return false;

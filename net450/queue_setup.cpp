@@ -8,9 +8,7 @@
 
 namespace {
 
-bool SlotConfigured(const SensorNetSlot& s) {
-    return s.port != 0 && ::strnlen(s.sfi, sizeof s.sfi) == 6;
-}
+bool SlotConfigured(const SensorNetSlot& s) { return s.port != 0 && ::strnlen(s.sfi, sizeof s.sfi) == 6; }
 
 }  // namespace
 
@@ -19,9 +17,7 @@ bool operator<(const iec_queue_data& a, const iec_queue_data& b) {
     return a.sfi < b.sfi;  // std::string compares bytes as unsigned, shorter prefix first
 }
 
-bool operator==(const iec_queue_data& a, const iec_queue_data& b) {
-    return a.port == b.port && a.sfi == b.sfi;
-}
+bool operator==(const iec_queue_data& a, const iec_queue_data& b) { return a.port == b.port && a.sfi == b.sfi; }
 
 int32_t SetupReceiverQueues(T450Receiver& receiver, std::span<SensorNetSlot> slots, std::string& error) {
     error.clear();

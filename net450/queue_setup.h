@@ -14,8 +14,8 @@ constexpr int kSensorSlotCount = 30;
 
 // The network part of one sensor-function slot of the settings.
 struct SensorNetSlot {
-    int32_t port = 0;         // 0: the function takes no network input
-    char sfi[7] = {};         // source identifier, 6 characters
+    int32_t port = 0;          // 0: the function takes no network input
+    char sfi[7] = {};          // source identifier, 6 characters
     int32_t queue_index = -1;  // receiver queue of the function, -1 none
 };
 

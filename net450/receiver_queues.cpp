@@ -13,12 +13,28 @@ namespace {
 // Formatters that belong in a TAG group when one is required.
 bool IsGroupBoundFormatter(int32_t f) {
     switch (f) {
-        case 3: case 4: case 6: case 12: case 18: case 22: case 29: case 50: case 51: case 52:
-        case 53: case 54: case 55: case 63: case 84: case 86: case 87: case 90: case 93:
-        case 111: case 112:
-            return true;
-        default:
-            return false;
+        case 3:
+        case 4:
+        case 6:
+        case 12:
+        case 18:
+        case 22:
+        case 29:
+        case 50:
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 63:
+        case 84:
+        case 86:
+        case 87:
+        case 90:
+        case 93:
+        case 111:
+        case 112: return true;
+        default: return false;
     }
 }
 
@@ -72,8 +88,7 @@ void T450Receiver::GetAvailableData(std::vector<nmea_message>& out) const {
 
 void T450Receiver::UpdateAvailable(const nmea_message& m) {
     char key[64];
-    std::snprintf(key, sizeof key, "%d%s%s%s", m.port, m.tag.source, m.info.talker,
-                  m.info.formatter);
+    std::snprintf(key, sizeof key, "%d%s%s%s", m.port, m.tag.source, m.info.talker, m.info.formatter);
     auto it = available_.find(std::string_view(key));
     if (it == available_.end()) {
         if (available_.size() >= kMaxAvailable) return;  // bounded: new streams wait for a clear
@@ -120,8 +135,7 @@ bool T450Receiver::MayForward(const nmea_message& m, nmea_error_counts& c) const
     if (t.dest_is_other && !t.dest_is_own && !allow_other_destination) return false;
 
     const bool groupValid = t.group_total >= 0 && t.group_sentence >= 0 && t.group_id >= 0;
-    const bool multiValid =
-        m.info.sentence_count >= 0 && m.info.sentence_number >= 0 && m.info.message_id >= 0;
+    const bool multiValid = m.info.sentence_count >= 0 && m.info.sentence_number >= 0 && m.info.message_id >= 0;
     if (!allow_missing_group && IsGroupBoundFormatter(m.info.formatter_index) && !groupValid) {
         c.tag_content_error += 1;
         return false;

@@ -42,8 +42,7 @@ bool ScanLess(int column, const nmea_message& a, const nmea_message& b) {
             keys[2] = CompareText(a.tag.source, b.tag.source);
             keys[3] = CompareInt(a.info.talker_index, b.info.talker_index);
             break;
-        default:
-            return false;
+        default: return false;
     }
     for (int k : keys) {
         if (k != 0) return k < 0;

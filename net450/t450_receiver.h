@@ -52,8 +52,8 @@ public:
     // One UDP payload: port is its destination port, dropped the datagrams
     // the capture layer lost before it, checksum_bad a missing or wrong UDP
     // checksum. new_rejects (may be null) is set when a rejected record is added.
-    void ProcessDatagram(int32_t port, const uint8_t* data, const int32_t& length, int32_t dropped,
-                         bool checksum_bad, bool* new_rejects = nullptr);
+    void ProcessDatagram(int32_t port, const uint8_t* data, const int32_t& length, int32_t dropped, bool checksum_bad,
+                         bool* new_rejects = nullptr);
 
     // Queues.
     bool QueueHasData(int32_t i) const;

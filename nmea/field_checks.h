@@ -10,12 +10,10 @@
 #include <string_view>
 
 bool NotInteger(std::string_view field, std::size_t from, std::size_t to, bool signAllowed);
-bool IntegerOutOfRange(std::string_view field, std::size_t from, std::size_t to, int64_t min,
-                       int64_t max);
+bool IntegerOutOfRange(std::string_view field, std::size_t from, std::size_t to, int64_t min, int64_t max);
 bool NotDecimal(std::string_view field, std::size_t from, std::size_t to, bool signAllowed);
 // Range is low inclusive to limit exclusive.
-bool DecimalOutOfRange(std::string_view field, std::size_t from, std::size_t to, double low,
-                       double limit);
+bool DecimalOutOfRange(std::string_view field, std::size_t from, std::size_t to, double low, double limit);
 bool NotHex(std::string_view field, std::size_t from, std::size_t to);
 bool NotUpper(std::string_view field, std::size_t from, std::size_t to);
 bool NotUpperAlnum(std::string_view field, std::size_t from, std::size_t to);

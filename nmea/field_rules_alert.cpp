@@ -8,14 +8,12 @@ namespace nmea_rules {
 
 namespace {
 
-constexpr int kALR = 10, kACK = 5, kALC = 111, kALF = 112, kACN = 110, kARC = 113, kHBT = 41,
-              kTXT = 87, kTUT = 86, kVER = 93, kNRM = 62, kNRX = 63, kNSR = 114, kRRT = 115,
-              kGEN = 32;
+constexpr int kALR = 10, kACK = 5, kALC = 111, kALF = 112, kACN = 110, kARC = 113, kHBT = 41, kTXT = 87, kTUT = 86,
+              kVER = 93, kNRM = 62, kNRX = 63, kNSR = 114, kRRT = 115, kGEN = 32;
 
 // Standard alerts (below 10000) come without a manufacturer mnemonic,
 // proprietary ones with it; the mnemonic is the field before the identifier.
-bool AlertIdMatchesMnemonic(FieldContext& ctx)
-{
+bool AlertIdMatchesMnemonic(FieldContext& ctx) {
     const std::string_view id = ctx.value();
     const bool proprietary = IntegerValue(id, 0, id.size()) >= 10000;
     return proprietary == ctx.present(ctx.index - 1);
@@ -27,47 +25,32 @@ constexpr FieldRule kAlertInstance = Int(1, 999999).atMost(6);
 constexpr FieldRule kRevision = Int(1, 99).atMost(2).required();
 
 // Sentence 2 of an ALF repeats only the alert identification and the text.
-bool EmptyInLaterSentence(FieldContext& ctx)
-{
-    return ctx.info.sentence_number == 1 || ctx.value().empty();
-}
+bool EmptyInLaterSentence(FieldContext& ctx) { return ctx.info.sentence_number == 1 || ctx.value().empty(); }
 
-bool AlfText(FieldContext& ctx)
-{
-    return ctx.info.sentence_number != 1 || ctx.value().size() <= 16;
-}
+bool AlfText(FieldContext& ctx) { return ctx.info.sentence_number != 1 || ctx.value().size() <= 16; }
 
 // ALC: the entries counted in field 4 must all be there.
-bool AlcEntries(const FieldContext& ctx)
-{
+bool AlcEntries(const FieldContext& ctx) {
     const std::string_view n = ctx.field(4);
     return IntegerValue(n, 0, n.size()) == (ctx.fields.count - 4) / 4;
 }
 
 // TUT translation code: U or A alone, P and four characters, or 1..16.
-bool TutTranslationCode(FieldContext& ctx)
-{
+bool TutTranslationCode(FieldContext& ctx) {
     const std::string_view v = ctx.value();
-    if (v.empty())
-        return true;
-    if (v[0] == 'U' || v[0] == 'A')
-        return v.size() == 1;
-    if (v[0] == 'P')
-        return v.size() == 4 && !NotUpperAlnum(v, 0, 4);
+    if (v.empty()) return true;
+    if (v[0] == 'U' || v[0] == 'A') return v.size() == 1;
+    if (v[0] == 'P') return v.size() == 4 && !NotUpperAlnum(v, 0, 4);
     return v.size() <= 2 && !IntegerOutOfRange(v, 0, v.size(), 1, 16);
 }
 
 // NAVTEX message code: two letters and two digits (the first may be a minus).
-bool NavtexCode(FieldContext& ctx)
-{
+bool NavtexCode(FieldContext& ctx) {
     const std::string_view v = ctx.value();
     return v.empty() || (!NotUpper(v, 0, 2) && !NotInteger(v, 2, 4, true));
 }
 
-bool RrtEmptyForTypeA(FieldContext& ctx)
-{
-    return ctx.field(1) != "A" || ctx.value().empty();
-}
+bool RrtEmptyForTypeA(FieldContext& ctx) { return ctx.field(1) != "A" || ctx.value().empty(); }
 
 constexpr FieldRule kAlrRules[] = {
     Time(), SignedDigits().len(3), OneOf("AV").required(), OneOf("AV").required(), Any(),
@@ -139,8 +122,8 @@ constexpr FieldRule kVerRules[] = {
 };
 
 constexpr FieldRule kNrmRules[] = {
-    OneOf(kDigit).required(),       OneOf("123456789").required(), Hex().len(8).required(),
-    Hex().len(8).required(),        OneOf("RC").required(),
+    OneOf(kDigit).required(), OneOf("123456789").required(), Hex().len(8).required(),
+    Hex().len(8).required(),  OneOf("RC").required(),
 };
 
 constexpr FieldRule kNrxRules[] = {
@@ -160,36 +143,26 @@ constexpr FieldRule kNrxRules[] = {
 };
 
 constexpr FieldRule kNsrRules[] = {
-    OneOf("PFDN").required(), OneOf("AVN").required(),  OneOf("PFDN").required(),
-    OneOf("AVN").required(),  OneOf("PFDN").required(), OneOf("AVN").required(),
-    OneOf("PFDN").required(), OneOf("AVN").required(),  OneOf("PFDN").required(),
-    OneOf("AVN").required(),  OneOf("WEMN").required(), OneOf("PFDN").required(),
+    OneOf("PFDN").required(), OneOf("AVN").required(), OneOf("PFDN").required(), OneOf("AVN").required(),
+    OneOf("PFDN").required(), OneOf("AVN").required(), OneOf("PFDN").required(), OneOf("AVN").required(),
+    OneOf("PFDN").required(), OneOf("AVN").required(), OneOf("WEMN").required(), OneOf("PFDN").required(),
     OneOf("AVN").required(),
 };
 
 constexpr FieldRule kRrtRules[] = {
-    OneOf("MAQ").required(),
-    Any().atMost(30),
-    Any().atMost(20),
-    Any().atMost(10).then(RrtEmptyForTypeA),
-    OneOf("AE"),
+    OneOf("MAQ").required(), Any().atMost(30), Any().atMost(20), Any().atMost(10).then(RrtEmptyForTypeA), OneOf("AE"),
     OneOf("AVPN"),
 };
 
 constexpr FieldRule kGenRules[] = {
-    Hex().len(4).required(),
-    Time(),
+    Hex().len(4).required(), Time(),
     Hex().len(4),  // this and every later field: a data word
 };
 
 constexpr FormatterRules kAlr = Table(kAlrRules, 5);
 constexpr FormatterRules kAck = Table(kAckRules, 1);
-constexpr FormatterRules kAlc = {.rules = kAlcRules,
-                                 .ruleCount = 8,
-                                 .minFields = 4,
-                                 .step = 4,
-                                 .repeatFrom = 5,
-                                 .whole = AlcEntries};
+constexpr FormatterRules kAlc = {
+    .rules = kAlcRules, .ruleCount = 8, .minFields = 4, .step = 4, .repeatFrom = 5, .whole = AlcEntries};
 constexpr FormatterRules kAlf = Table(kAlfRules, 13);
 constexpr FormatterRules kAcn = Table(kAcnRules, 6);
 constexpr FormatterRules kArc = {.rules = kAcnRules, .ruleCount = 5, .minFields = 5};
@@ -205,8 +178,7 @@ constexpr FormatterRules kGen = {.rules = kGenRules, .ruleCount = 3, .minFields 
 
 }  // namespace
 
-void AddAlertRules(RulesTable& table)
-{
+void AddAlertRules(RulesTable& table) {
     table[kALR] = &kAlr;
     table[kACK] = &kAck;
     table[kALC] = &kAlc;

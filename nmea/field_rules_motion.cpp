@@ -9,89 +9,67 @@ namespace nmea_rules {
 
 namespace {
 
-constexpr int kHDT = 43, kTHS = 79, kROT = 71, kVHW = 94, kVBW = 89, kVTG = 98, kOSD = 64,
-              kVDR = 92, kDBT = 20, kDPT = 23, kMTW = 58, kMWV = 60, kXDR = 103, kRSA = 73,
-              kTRC = 82, kTRD = 83;
+constexpr int kHDT = 43, kTHS = 79, kROT = 71, kVHW = 94, kVBW = 89, kVTG = 98, kOSD = 64, kVDR = 92, kDBT = 20,
+              kDPT = 23, kMTW = 58, kMWV = 60, kXDR = 103, kRSA = 73, kTRC = 82, kTRD = 83;
 
-bool ThsModeHasHeading(FieldContext& ctx)
-{
-    return ctx.value().empty() || ctx.value() == "V" || ctx.present(1);
-}
+bool ThsModeHasHeading(FieldContext& ctx) { return ctx.value().empty() || ctx.value() == "V" || ctx.present(1); }
 
 // "A" (valid) needs the value in the field before the status.
-bool ValidNeedsValue(FieldContext& ctx)
-{
-    return ctx.value() != "A" || ctx.present(ctx.index - 1);
-}
+bool ValidNeedsValue(FieldContext& ctx) { return ctx.value() != "A" || ctx.present(ctx.index - 1); }
 
 double ValueOf(std::string_view v) { return DecimalValue(v, 0, v.size()); }
 
 // RPM mode P: the RPM is a percentage.
-bool TrcRpmMode(FieldContext& ctx)
-{
-    if (ctx.value() != "P" || !ctx.present(2))
-        return true;
+bool TrcRpmMode(FieldContext& ctx) {
+    if (ctx.value() != "P" || !ctx.present(2)) return true;
     const double rpm = ValueOf(ctx.field(2));
     return rpm >= -100.0 && rpm <= 100.0;
 }
 
 // Pitch mode P: a percentage; D: degrees, open interval.
-bool TrcPitchMode(FieldContext& ctx)
-{
-    if (!ctx.present(4))
-        return true;
+bool TrcPitchMode(FieldContext& ctx) {
+    if (!ctx.present(4)) return true;
     const double pitch = ValueOf(ctx.field(4));
-    if (ctx.value() == "P")
-        return pitch >= -100.0 && pitch <= 100.0;
-    if (ctx.value() == "D")
-        return pitch > -360.0 && pitch < 360.0;
+    if (ctx.value() == "P") return pitch >= -100.0 && pitch <= 100.0;
+    if (ctx.value() == "D") return pitch > -360.0 && pitch < 360.0;
     return true;
 }
 
 // XDR quadruples: type, measurement, unit, name. Switch sensors (S) read 0/1.
-bool XdrMeasurement(FieldContext& ctx)
-{
+bool XdrMeasurement(FieldContext& ctx) {
     const std::string_view v = ctx.value();
-    if (v.empty())
-        return true;
-    if (ctx.field(ctx.index - 1) == "S")
-        return v == "0" || v == "1";
+    if (v.empty()) return true;
+    if (ctx.field(ctx.index - 1) == "S") return v == "0" || v == "1";
     return !NotDecimal(v, 0, v.size(), true);
 }
 
-char XdrUnitOfType(char type)
-{
+char XdrUnitOfType(char type) {
     switch (type) {
-    case 'A': return 'D';
-    case 'B': return 'K';
-    case 'C': return 'C';
-    case 'D': return 'M';
-    case 'F': return 'H';
-    case 'H': return 'P';
-    case 'I': return 'A';
-    case 'L': return 'S';
-    case 'N': return 'N';
-    case 'P': return 'P';
-    case 'R': return 'l';
-    case 'T': return 'R';
-    case 'U': return 'V';
-    case 'V': return 'M';
-    default: return 0;
+        case 'A': return 'D';
+        case 'B': return 'K';
+        case 'C': return 'C';
+        case 'D': return 'M';
+        case 'F': return 'H';
+        case 'H': return 'P';
+        case 'I': return 'A';
+        case 'L': return 'S';
+        case 'N': return 'N';
+        case 'P': return 'P';
+        case 'R': return 'l';
+        case 'T': return 'R';
+        case 'U': return 'V';
+        case 'V': return 'M';
+        default: return 0;
     }
 }
 
-bool XdrUnit(FieldContext& ctx)
-{
+bool XdrUnit(FieldContext& ctx) {
     const std::string_view v = ctx.value();
-    if (v.empty())
-        return true;
-    if (v.size() != 1)
-        return false;
+    if (v.empty()) return true;
+    if (v.size() != 1) return false;
     const std::string_view type = ctx.field(ctx.index - 2);
-    if (type.empty())
-        return std::string_view("CDKMHSNPlRVA").find(v[0]) != std::string_view::npos;
-    if (type == "G" || type == "S")
-        return v == " ";  // no unit
+    if (type.empty()) return std::string_view("CDKMHSNPlRVA").find(v[0]) != std::string_view::npos;
+    if (type == "G" || type == "S") return v == " ";  // no unit
     return v[0] == XdrUnitOfType(type[0]);
 }
 
@@ -107,21 +85,31 @@ constexpr FieldRule kVhwRules[] = {
 };
 
 constexpr FieldRule kVbwRules[] = {
-    SignedDecimal(), SignedDecimal(), OneOf("AV").required(),
-    SignedDecimal(), SignedDecimal(), OneOf("AV").required(),
-    SignedDecimal(), OneOf("AV").required(),
-    SignedDecimal(), OneOf("AV").required(),
+    SignedDecimal(),        SignedDecimal(), OneOf("AV").required(), SignedDecimal(), SignedDecimal(),
+    OneOf("AV").required(), SignedDecimal(), OneOf("AV").required(), SignedDecimal(), OneOf("AV").required(),
 };
 
 constexpr FieldRule kVtgRules[] = {
-    Angle(),   OneOf("T").unless(1), Angle(),   OneOf("M").unless(3),
-    Decimal(), OneOf("N").unless(5), Decimal(), OneOf("K").unless(7),
+    Angle(),
+    OneOf("T").unless(1),
+    Angle(),
+    OneOf("M").unless(3),
+    Decimal(),
+    OneOf("N").unless(5),
+    Decimal(),
+    OneOf("K").unless(7),
     OneOf("ADEMPSN").required(),
 };
 
 constexpr FieldRule kOsdRules[] = {
-    Angle(),   OneOf("AV").unless(1),    Angle(), OneOf("BMWRP").unless(3),
-    Decimal(), OneOf("BMWRP").unless(5), Angle(), Decimal(),
+    Angle(),
+    OneOf("AV").unless(1),
+    Angle(),
+    OneOf("BMWRP").unless(3),
+    Decimal(),
+    OneOf("BMWRP").unless(5),
+    Angle(),
+    Decimal(),
     OneOf("KNS").unlessAll(Fields({5, 8})),
 };
 
@@ -130,8 +118,7 @@ constexpr FieldRule kVdrRules[] = {
 };
 
 constexpr FieldRule kDbtRules[] = {
-    SignedDecimal(), OneOf("f").unless(1), SignedDecimal(),
-    OneOf("M").unless(3), SignedDecimal(), OneOf("F").unless(5),
+    SignedDecimal(), OneOf("f").unless(1), SignedDecimal(), OneOf("M").unless(3), SignedDecimal(), OneOf("F").unless(5),
 };
 
 constexpr FieldRule kDptRules[] = {SignedDecimal(), SignedDecimal(), SignedDecimal()};
@@ -143,8 +130,10 @@ constexpr FieldRule kMwvRules[] = {
 };
 
 constexpr FieldRule kRsaRules[] = {
-    SignedDecimal(), OneOf("AV").required().then(ValidNeedsValue),
-    SignedDecimal(), OneOf("AV").required().then(ValidNeedsValue),
+    SignedDecimal(),
+    OneOf("AV").required().then(ValidNeedsValue),
+    SignedDecimal(),
+    OneOf("AV").required().then(ValidNeedsValue),
 };
 
 // TRD uses the first six rules of TRC.
@@ -169,11 +158,9 @@ constexpr FieldRule kXdrRules[] = {
 constexpr FormatterRules kDptTable = Table(kDptRules, 3);
 
 // The least number of DPT fields follows a library switch.
-bool DptValidator(const SentenceFields& fields, nmea_sentence_info& info, int formatter_index)
-{
+bool DptValidator(const SentenceFields& fields, nmea_sentence_info& info, int formatter_index) {
     FormatterRules rules = kDptTable;
-    if (allow_short_dpt.load(std::memory_order_relaxed))
-        rules.minFields = 2;
+    if (allow_short_dpt.load(std::memory_order_relaxed)) rules.minFields = 2;
     return RunRules(rules, fields, info, formatter_index);
 }
 
@@ -192,13 +179,11 @@ constexpr FormatterRules kMwv = Table(kMwvRules, 5);
 constexpr FormatterRules kRsa = Table(kRsaRules, 4);
 constexpr FormatterRules kTrc = Table(kTrcRules, 8);
 constexpr FormatterRules kTrd = {.rules = kTrcRules, .ruleCount = 6, .minFields = 6};
-constexpr FormatterRules kXdr = {
-    .rules = kXdrRules, .ruleCount = 4, .minFields = 4, .step = 4, .repeatFrom = 1};
+constexpr FormatterRules kXdr = {.rules = kXdrRules, .ruleCount = 4, .minFields = 4, .step = 4, .repeatFrom = 1};
 
 }  // namespace
 
-void AddMotionRules(RulesTable& table)
-{
+void AddMotionRules(RulesTable& table) {
     table[kHDT] = &kHdt;
     table[kTHS] = &kThs;
     table[kROT] = &kRot;

@@ -8,98 +8,62 @@ namespace nmea_rules {
 
 namespace {
 
-constexpr int kGGA = 34, kGLL = 35, kGNS = 36, kRMC = 69, kZDA = 106, kDTM = 26, kWPL = 102,
-              kRTE = 75;
+constexpr int kGGA = 34, kGLL = 35, kGNS = 36, kRMC = 69, kZDA = 106, kDTM = 26, kWPL = 102, kRTE = 75;
 constexpr int kTalkerGN = 25;
 
 // GGA: a fix (quality other than 0) needs a position.
-bool GgaFixHasPosition(FieldContext& ctx)
-{
-    return ctx.value() == "0" || (ctx.present(2) && ctx.present(4));
-}
+bool GgaFixHasPosition(FieldContext& ctx) { return ctx.value() == "0" || (ctx.present(2) && ctx.present(4)); }
 
 // GGA: the age of differential data belongs to a differential fix only.
-bool GgaAgeOnlyWhenDifferential(FieldContext& ctx)
-{
-    return ctx.value().empty() || ctx.field(6) == "2";
-}
+bool GgaAgeOnlyWhenDifferential(FieldContext& ctx) { return ctx.value().empty() || ctx.field(6) == "2"; }
 
-bool GllModeHasPosition(FieldContext& ctx)
-{
-    return ctx.value() == "N" || (ctx.present(1) && ctx.present(3));
-}
+bool GllModeHasPosition(FieldContext& ctx) { return ctx.value() == "N" || (ctx.present(1) && ctx.present(3)); }
 
-bool RmcModeHasPosition(FieldContext& ctx)
-{
-    return ctx.value() == "N" || (ctx.present(3) && ctx.present(5));
-}
+bool RmcModeHasPosition(FieldContext& ctx) { return ctx.value() == "N" || (ctx.present(3) && ctx.present(5)); }
 
 // ddmmyy; the year digits may start with a minus.
-bool RmcDate(FieldContext& ctx)
-{
+bool RmcDate(FieldContext& ctx) {
     const std::string_view v = ctx.value();
-    if (v.empty())
-        return true;
-    return !IntegerOutOfRange(v, 0, 2, 1, 31) && !IntegerOutOfRange(v, 2, 4, 1, 12) &&
-           !NotInteger(v, 4, 6, true);
+    if (v.empty()) return true;
+    return !IntegerOutOfRange(v, 0, 2, 1, 31) && !IntegerOutOfRange(v, 2, 4, 1, 12) && !NotInteger(v, 4, 6, true);
 }
 
 // Whole-sentence rule of GNS, after its thirteen fields.
-bool GnsWhole(const FieldContext& ctx)
-{
+bool GnsWhole(const FieldContext& ctx) {
     bool positionPart = ctx.info.talker_index == kTalkerGN;
-    for (int k : {2, 3, 4, 5, 6, 8, 9, 10})
-        positionPart = positionPart || ctx.present(k);
-    if (!positionPart)
-        return ctx.present(1) && (ctx.present(7) || ctx.present(11) || ctx.present(12));
+    for (int k : {2, 3, 4, 5, 6, 8, 9, 10}) positionPart = positionPart || ctx.present(k);
+    if (!positionPart) return ctx.present(1) && (ctx.present(7) || ctx.present(11) || ctx.present(12));
 
-    if (!ctx.present(6) || !ctx.present(13))
-        return false;
+    if (!ctx.present(6) || !ctx.present(13)) return false;
     const std::string_view mode = ctx.field(6);
     int dCount = 0;
     for (char c : mode) {
-        if (c != 'N' && !(ctx.present(2) && ctx.present(4)))
-            return false;
-        if (c == 'D')
-            ++dCount;
+        if (c != 'N' && !(ctx.present(2) && ctx.present(4))) return false;
+        if (c == 'D') ++dCount;
     }
-    if ((ctx.present(11) || ctx.present(12)) && dCount != 1)
-        return false;
+    if ((ctx.present(11) || ctx.present(12)) && dCount != 1) return false;
     return true;
 }
 
 // ZDA local zone hours: 00..13, or -13..-00 written with three characters.
-bool ZdaZoneHours(FieldContext& ctx)
-{
+bool ZdaZoneHours(FieldContext& ctx) {
     const std::string_view v = ctx.value();
-    if (v.empty())
-        return true;
-    if (v.size() == 2)
-        return !IntegerOutOfRange(v, 0, 2, 0, 13);
+    if (v.empty()) return true;
+    if (v.size() == 2) return !IntegerOutOfRange(v, 0, 2, 0, 13);
     return v.size() == 3 && v[0] == '-' && !IntegerOutOfRange(v, 0, 3, -13, 0);
 }
 
 bool DtmNotUserDatum(const FieldContext& ctx) { return ctx.field(1) != "999"; }
-bool DtmNoLatitudeOffset(const FieldContext& ctx)
-{
-    return DtmNotUserDatum(ctx) && !ctx.present(3);
-}
-bool DtmNoLongitudeOffset(const FieldContext& ctx)
-{
-    return DtmNotUserDatum(ctx) && !ctx.present(5);
-}
+bool DtmNoLatitudeOffset(const FieldContext& ctx) { return DtmNotUserDatum(ctx) && !ctx.present(3); }
+bool DtmNoLongitudeOffset(const FieldContext& ctx) { return DtmNotUserDatum(ctx) && !ctx.present(5); }
 
-bool RteTotal(FieldContext& ctx)
-{
-    if (IntegerValue(ctx.value(), 0, ctx.value().size()) < 1)
-        return false;
+bool RteTotal(FieldContext& ctx) {
+    if (IntegerValue(ctx.value(), 0, ctx.value().size()) < 1) return false;
     return StoreCount(ctx);
 }
 
-bool RteNumber(FieldContext& ctx)
-{
-    if (IntegerValue(ctx.value(), 0, ctx.value().size()) < 1)
-        return false;
+bool RteNumber(FieldContext& ctx) {
+    if (IntegerValue(ctx.value(), 0, ctx.value().size()) < 1) return false;
     return StoreNumberNotAbove(ctx);
 }
 
@@ -163,12 +127,8 @@ constexpr FieldRule kRmcRules[] = {
 };
 
 constexpr FieldRule kZdaRules[] = {
-    Time().required(),
-    Int(1, 31).len(2),
-    Int(1, 12).len(2),
-    Digits().len(4).then(WholeDate),
-    Any().then(ZdaZoneHours),
-    Int(0, 59).len(2),
+    Time().required(),        Int(1, 31).len(2), Int(1, 12).len(2), Digits().len(4).then(WholeDate),
+    Any().then(ZdaZoneHours), Int(0, 59).len(2),
 };
 
 constexpr FieldRule kDtmRules[] = {
@@ -183,11 +143,7 @@ constexpr FieldRule kDtmRules[] = {
 };
 
 constexpr FieldRule kWplRules[] = {
-    Latitude().required(),
-    OneOf("NS").required(),
-    Longitude().required(),
-    OneOf("EW").required(),
-    Any().required(),
+    Latitude().required(), OneOf("NS").required(), Longitude().required(), OneOf("EW").required(), Any().required(),
 };
 
 constexpr FieldRule kRteRules[] = {
@@ -217,8 +173,7 @@ constexpr FormatterRules kRte = [] {
 
 }  // namespace
 
-void AddPositionRules(RulesTable& table)
-{
+void AddPositionRules(RulesTable& table) {
     table[kGGA] = &kGga;
     table[kGLL] = &kGll;
     table[kGNS] = &kGns;

@@ -8,47 +8,39 @@ namespace nmea_rules {
 
 namespace {
 
-constexpr int kTTM = 85, kTLB = 80, kTTD = 84, kRSD = 74, kVDM = 90, kVDO = 91, kABK = 2,
-              kABM = 3, kBBM = 12, kMEB = 55;
+constexpr int kTTM = 85, kTLB = 80, kTTD = 84, kRSD = 74, kVDM = 90, kVDO = 91, kABK = 2, kABM = 3, kBBM = 12,
+              kMEB = 55;
 
 // ABK: the acknowledged message (field 3) decides the other fields. It is
 // read here before its own rule has run; a malformed field 3 fails there.
-int64_t AbkMessage(const FieldContext& ctx)
-{
+int64_t AbkMessage(const FieldContext& ctx) {
     const std::string_view m = ctx.field(3);
     return IntegerValue(m, 0, m.size());
 }
 
-bool AbkMmsiMayBeEmpty(const FieldContext& ctx)
-{
+bool AbkMmsiMayBeEmpty(const FieldContext& ctx) {
     const int64_t m = AbkMessage(ctx);
     return m == 8 || m == 14;
 }
 
-bool AbkChannelMayBeEmpty(const FieldContext& ctx)
-{
+bool AbkChannelMayBeEmpty(const FieldContext& ctx) {
     const int64_t m = AbkMessage(ctx);
     return m != 7 && m != 13;
 }
 
-bool AbkSequence(FieldContext& ctx)
-{
+bool AbkSequence(FieldContext& ctx) {
     const std::string_view v = ctx.value();
     const bool digit09 = v.size() == 1 && v[0] >= '0' && v[0] <= '9';
     const bool digit03 = v.size() == 1 && v[0] >= '0' && v[0] <= '3';
     switch (AbkMessage(ctx)) {
-    case 8:
-    case 14:
-        return digit09;
-    case 6:
-    case 7:
-    case 12:
-    case 13:
-        return digit03;
-    case 15:
-        return v.empty();
-    default:
-        return v.empty() || digit09;
+        case 8:
+        case 14: return digit09;
+        case 6:
+        case 7:
+        case 12:
+        case 13: return digit03;
+        case 15: return v.empty();
+        default: return v.empty() || digit09;
     }
 }
 
@@ -82,13 +74,9 @@ constexpr FieldRule kTtdRules[] = {
 };
 
 constexpr FieldRule kRsdRules[] = {
-    Decimal(), Angle().then(PairedWithPrevious),
-    Decimal(), Angle(),
-    Decimal(), Angle().then(PairedWithPrevious),
-    Decimal(), Angle(),
-    Decimal(), Angle().then(PairedWithPrevious),
-    Decimal(),
-    OneOf("KNS").unlessAll(Fields({1, 3, 5, 7, 9, 11})),
+    Decimal(),    Angle().then(PairedWithPrevious), Decimal(), Angle(),
+    Decimal(),    Angle().then(PairedWithPrevious), Decimal(), Angle(),
+    Decimal(),    Angle().then(PairedWithPrevious), Decimal(), OneOf("KNS").unlessAll(Fields({1, 3, 5, 7, 9, 11})),
     OneOf("CHN"),
 };
 
@@ -120,8 +108,7 @@ constexpr FieldRule kBbmMessageId = OneOf(kDigit).emptyWhen(SingleSentence).then
 constexpr FieldRule kFillBits = OneOf("012345").required();
 constexpr FieldRule kMessageContents = Any();
 
-bool AisOutValidator(const SentenceFields& fields, nmea_sentence_info& info, int formatter_index)
-{
+bool AisOutValidator(const SentenceFields& fields, nmea_sentence_info& info, int formatter_index) {
     const int minFields = formatter_index == kABM ? 8 : formatter_index == kBBM ? 7 : 13;
     FieldContext ctx{fields, info, formatter_index, 0};
     for (int i = 1; i <= fields.count; ++i) {
@@ -133,15 +120,13 @@ bool AisOutValidator(const SentenceFields& fields, nmea_sentence_info& info, int
             rule = &kBbmMessageId;
         else if (i <= 3)
             rule = &kAisOutHead[i - 1];
-        if (!CheckField(*rule, ctx))
-            return false;
+        if (!CheckField(*rule, ctx)) return false;
     }
     return fields.count >= minFields;
 }
 
 constexpr FormatterRules kTtm = Table(kTtmRules, 15);
-constexpr FormatterRules kTlb = {
-    .rules = kTlbRules, .ruleCount = 2, .minFields = 2, .step = 2, .repeatFrom = 1};
+constexpr FormatterRules kTlb = {.rules = kTlbRules, .ruleCount = 2, .minFields = 2, .step = 2, .repeatFrom = 1};
 constexpr FormatterRules kTtd = Table(kTtdRules, 5);
 constexpr FormatterRules kRsd = Table(kRsdRules, 13);
 constexpr FormatterRules kVdm = Table(kVdmRules, 6);
@@ -150,8 +135,7 @@ constexpr FormatterRules kAisOut = {.custom = AisOutValidator};
 
 }  // namespace
 
-void AddTargetRules(RulesTable& table)
-{
+void AddTargetRules(RulesTable& table) {
     table[kTTM] = &kTtm;
     table[kTLB] = &kTlb;
     table[kTTD] = &kTtd;

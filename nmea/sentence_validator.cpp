@@ -16,11 +16,10 @@ constexpr std::size_t kMinSentenceLength = 8;
 constexpr std::size_t kMaxSentenceLength = 80;
 
 constexpr const char* kTalkers[kTalkerCount + 1] = {
-    "",   "AG", "AP", "AI", "BI", "BN", "CD", "CR", "CS", "CT", "CV", "CX", "DF", "DU", "EC",
-    "EI", "EP", "ER", "FD", "FE", "FR", "FS", "GA", "GP", "GL", "GN", "HC", "HE", "HF", "HN",
-    "HD", "HS", "II", "IN", "LC", "NL", "RA", "RC", "SD", "SG", "SN", "SS", "TI", "UP", "U0",
-    "U1", "U2", "U3", "U4", "U5", "U6", "U7", "U8", "U9", "VD", "VM", "VW", "VR", "WD", "WL",
-    "YX", "ZA", "ZC", "ZQ", "ZV", "WI",
+    "",   "AG", "AP", "AI", "BI", "BN", "CD", "CR", "CS", "CT", "CV", "CX", "DF", "DU", "EC", "EI", "EP",
+    "ER", "FD", "FE", "FR", "FS", "GA", "GP", "GL", "GN", "HC", "HE", "HF", "HN", "HD", "HS", "II", "IN",
+    "LC", "NL", "RA", "RC", "SD", "SG", "SN", "SS", "TI", "UP", "U0", "U1", "U2", "U3", "U4", "U5", "U6",
+    "U7", "U8", "U9", "VD", "VM", "VW", "VR", "WD", "WL", "YX", "ZA", "ZC", "ZQ", "ZV", "WI",
 };
 
 // The formatter table: start character and, for formatters without a
@@ -34,53 +33,43 @@ struct FormatterEntry {
 };
 
 constexpr FormatterEntry kFormatters[kFormatterCount + 1] = {
-    {"", 0, 0, 0},
-    {"AAM", '$', 5, 0},   {"ABK", '$', -1, 0},  {"ABM", '!', -1, 0},  {"ACA", '$', 19, 0},
-    {"ACK", '$', -1, 0},  {"ACS", '$', 6, 0},   {"AIR", '$', 12, 0},  {"AKD", '$', 8, 0},
-    {"ALA", '$', 8, 0},   {"ALR", '$', -1, 0},  {"APB", '$', 15, 0},  {"BBM", '!', -1, 0},
-    {"BEC", '$', 12, 0},  {"BOD", '$', 6, 0},   {"BWC", '$', 13, 0},  {"BWR", '$', 13, 0},
-    {"BWW", '$', 6, 0},   {"CBR", '$', 13, 0},  {"CUR", '$', 11, 0},  {"DBT", '$', -1, 0},
-    {"DDC", '$', 4, 0},   {"DOR", '$', 9, 0},   {"DPT", '$', -1, 0},  {"DSC", '$', 11, 0},
-    {"DSE", '$', 4, 2},   {"DTM", '$', -1, 0},  {"ETL", '$', 6, 0},   {"EVE", '$', 3, 0},
-    {"FIR", '$', 9, 0},   {"FSI", '$', 5, 0},   {"GBS", '$', 8, 0},   {"GEN", '$', -1, 0},
-    {"GFA", '$', 9, 0},   {"GGA", '$', -1, 0},  {"GLL", '$', -1, 0},  {"GNS", '$', -1, 0},
-    {"GRS", '$', 16, 0},  {"GSA", '$', 18, 0},  {"GST", '$', 8, 0},   {"GSV", '$', 8, 4},
-    {"HBT", '$', -1, 0},  {"HDG", '$', 5, 0},   {"HDT", '$', -1, 0},  {"HMR", '$', 17, 0},
-    {"HMS", '$', 3, 0},   {"HSC", '$', 5, 0},   {"HSS", '$', 3, 0},   {"HTC", '$', 14, 0},
-    {"HTD", '$', 17, 0},  {"LR1", '$', 6, 0},   {"LR2", '$', 12, 0},  {"LR3", '$', 11, 0},
-    {"LRF", '$', 5, 0},   {"LRI", '$', 12, 0},  {"MEB", '!', -1, 0},  {"MSK", '$', 7, 0},
-    {"MSS", '$', 5, 0},   {"MTW", '$', -1, 0},  {"MWD", '$', 8, 0},   {"MWV", '$', -1, 0},
-    {"NAK", '$', 5, 0},   {"NRM", '$', -1, 0},  {"NRX", '$', -1, 0},  {"OSD", '$', -1, 0},
-    {"POS", '$', 10, 0},  {"PRC", '$', 8, 0},   {"RMA", '$', 12, 0},  {"RMB", '$', 14, 0},
-    {"RMC", '$', -1, 0},  {"ROR", '$', 5, 0},   {"ROT", '$', -1, 0},  {"RPM", '$', 5, 0},
-    {"RSA", '$', -1, 0},  {"RSD", '$', -1, 0},  {"RTE", '$', -1, 0},  {"SFI", '$', 4, 2},
-    {"SSD", '$', 8, 0},   {"STN", '$', 1, 0},   {"THS", '$', -1, 0},  {"TLB", '$', -1, 0},
-    {"TLL", '$', 9, 0},   {"TRC", '$', -1, 0},  {"TRD", '$', -1, 0},  {"TTD", '!', -1, 0},
-    {"TTM", '$', -1, 0},  {"TUT", '$', -1, 0},  {"TXT", '$', -1, 0},  {"UID", '$', 2, 0},
-    {"VBW", '$', -1, 0},  {"VDM", '!', -1, 0},  {"VDO", '!', -1, 0},  {"VDR", '$', -1, 0},
-    {"VER", '$', -1, 0},  {"VHW", '$', -1, 0},  {"VLW", '$', 8, 0},   {"VPW", '$', 4, 0},
-    {"VSD", '$', 9, 0},   {"VTG", '$', -1, 0},  {"WAT", '$', 9, 0},   {"WCV", '$', 4, 0},
-    {"WNC", '$', 6, 0},   {"WPL", '$', -1, 0},  {"XDR", '$', -1, 0},  {"XTE", '$', 6, 0},
-    {"XTR", '$', 3, 0},   {"ZDA", '$', -1, 0},  {"ZDL", '$', 3, 0},   {"ZFO", '$', 3, 0},
-    {"ZTG", '$', 3, 0},   {"ACN", '$', -1, 0},  {"ALC", '$', -1, 0},  {"ALF", '$', -1, 0},
-    {"ARC", '$', -1, 0},  {"NSR", '$', -1, 0},  {"RRT", '$', -1, 0},
+    {"", 0, 0, 0},       {"AAM", '$', 5, 0},  {"ABK", '$', -1, 0}, {"ABM", '!', -1, 0}, {"ACA", '$', 19, 0},
+    {"ACK", '$', -1, 0}, {"ACS", '$', 6, 0},  {"AIR", '$', 12, 0}, {"AKD", '$', 8, 0},  {"ALA", '$', 8, 0},
+    {"ALR", '$', -1, 0}, {"APB", '$', 15, 0}, {"BBM", '!', -1, 0}, {"BEC", '$', 12, 0}, {"BOD", '$', 6, 0},
+    {"BWC", '$', 13, 0}, {"BWR", '$', 13, 0}, {"BWW", '$', 6, 0},  {"CBR", '$', 13, 0}, {"CUR", '$', 11, 0},
+    {"DBT", '$', -1, 0}, {"DDC", '$', 4, 0},  {"DOR", '$', 9, 0},  {"DPT", '$', -1, 0}, {"DSC", '$', 11, 0},
+    {"DSE", '$', 4, 2},  {"DTM", '$', -1, 0}, {"ETL", '$', 6, 0},  {"EVE", '$', 3, 0},  {"FIR", '$', 9, 0},
+    {"FSI", '$', 5, 0},  {"GBS", '$', 8, 0},  {"GEN", '$', -1, 0}, {"GFA", '$', 9, 0},  {"GGA", '$', -1, 0},
+    {"GLL", '$', -1, 0}, {"GNS", '$', -1, 0}, {"GRS", '$', 16, 0}, {"GSA", '$', 18, 0}, {"GST", '$', 8, 0},
+    {"GSV", '$', 8, 4},  {"HBT", '$', -1, 0}, {"HDG", '$', 5, 0},  {"HDT", '$', -1, 0}, {"HMR", '$', 17, 0},
+    {"HMS", '$', 3, 0},  {"HSC", '$', 5, 0},  {"HSS", '$', 3, 0},  {"HTC", '$', 14, 0}, {"HTD", '$', 17, 0},
+    {"LR1", '$', 6, 0},  {"LR2", '$', 12, 0}, {"LR3", '$', 11, 0}, {"LRF", '$', 5, 0},  {"LRI", '$', 12, 0},
+    {"MEB", '!', -1, 0}, {"MSK", '$', 7, 0},  {"MSS", '$', 5, 0},  {"MTW", '$', -1, 0}, {"MWD", '$', 8, 0},
+    {"MWV", '$', -1, 0}, {"NAK", '$', 5, 0},  {"NRM", '$', -1, 0}, {"NRX", '$', -1, 0}, {"OSD", '$', -1, 0},
+    {"POS", '$', 10, 0}, {"PRC", '$', 8, 0},  {"RMA", '$', 12, 0}, {"RMB", '$', 14, 0}, {"RMC", '$', -1, 0},
+    {"ROR", '$', 5, 0},  {"ROT", '$', -1, 0}, {"RPM", '$', 5, 0},  {"RSA", '$', -1, 0}, {"RSD", '$', -1, 0},
+    {"RTE", '$', -1, 0}, {"SFI", '$', 4, 2},  {"SSD", '$', 8, 0},  {"STN", '$', 1, 0},  {"THS", '$', -1, 0},
+    {"TLB", '$', -1, 0}, {"TLL", '$', 9, 0},  {"TRC", '$', -1, 0}, {"TRD", '$', -1, 0}, {"TTD", '!', -1, 0},
+    {"TTM", '$', -1, 0}, {"TUT", '$', -1, 0}, {"TXT", '$', -1, 0}, {"UID", '$', 2, 0},  {"VBW", '$', -1, 0},
+    {"VDM", '!', -1, 0}, {"VDO", '!', -1, 0}, {"VDR", '$', -1, 0}, {"VER", '$', -1, 0}, {"VHW", '$', -1, 0},
+    {"VLW", '$', 8, 0},  {"VPW", '$', 4, 0},  {"VSD", '$', 9, 0},  {"VTG", '$', -1, 0}, {"WAT", '$', 9, 0},
+    {"WCV", '$', 4, 0},  {"WNC", '$', 6, 0},  {"WPL", '$', -1, 0}, {"XDR", '$', -1, 0}, {"XTE", '$', 6, 0},
+    {"XTR", '$', 3, 0},  {"ZDA", '$', -1, 0}, {"ZDL", '$', 3, 0},  {"ZFO", '$', 3, 0},  {"ZTG", '$', 3, 0},
+    {"ACN", '$', -1, 0}, {"ALC", '$', -1, 0}, {"ALF", '$', -1, 0}, {"ARC", '$', -1, 0}, {"NSR", '$', -1, 0},
+    {"RRT", '$', -1, 0},
 };
 
 constexpr int32_t kIgnorableTRC = 82;
 constexpr int32_t kIgnorableTRD = 83;
 constexpr int32_t kIgnorableXDR = 103;
 
-constexpr uint32_t Key3(const char* s)
-{
+constexpr uint32_t Key3(const char* s) {
     return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8) |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[2]));
+           (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(s[2]));
 }
 
-constexpr uint32_t Key2(const char* s)
-{
-    return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 8) |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[1]));
+constexpr uint32_t Key2(const char* s) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(s[1]));
 }
 
 struct KeyIndex {
@@ -90,11 +79,9 @@ struct KeyIndex {
 
 // Sorted keys for a binary search; built at compile time from the tables.
 template <int N, typename KeyOf>
-constexpr std::array<KeyIndex, N> SortedKeys(KeyOf keyOf)
-{
+constexpr std::array<KeyIndex, N> SortedKeys(KeyOf keyOf) {
     std::array<KeyIndex, N> keys{};
-    for (int i = 0; i < N; ++i)
-        keys[i] = {keyOf(i + 1), i + 1};
+    for (int i = 0; i < N; ++i) keys[i] = {keyOf(i + 1), i + 1};
     for (int i = 1; i < N; ++i)
         for (int j = i; j > 0 && keys[j - 1].key > keys[j].key; --j) {
             const KeyIndex t = keys[j];
@@ -104,13 +91,11 @@ constexpr std::array<KeyIndex, N> SortedKeys(KeyOf keyOf)
     return keys;
 }
 
-constexpr auto kFormatterKeys =
-    SortedKeys<kFormatterCount>([](int i) { return Key3(kFormatters[i].name); });
+constexpr auto kFormatterKeys = SortedKeys<kFormatterCount>([](int i) { return Key3(kFormatters[i].name); });
 constexpr auto kTalkerKeys = SortedKeys<kTalkerCount>([](int i) { return Key2(kTalkers[i]); });
 
 template <std::size_t N>
-int32_t FindKey(const std::array<KeyIndex, N>& keys, uint32_t key)
-{
+int32_t FindKey(const std::array<KeyIndex, N>& keys, uint32_t key) {
     std::size_t lo = 0;
     std::size_t hi = N;
     while (lo < hi) {
@@ -125,17 +110,14 @@ int32_t FindKey(const std::array<KeyIndex, N>& keys, uint32_t key)
 
 bool IsFormatterChar(char c) { return c != 0; }
 
-int32_t FindFormatter(const char* three)
-{
-    if (!IsFormatterChar(three[0]) || !IsFormatterChar(three[1]) || !IsFormatterChar(three[2]))
-        return 0;
+int32_t FindFormatter(const char* three) {
+    if (!IsFormatterChar(three[0]) || !IsFormatterChar(three[1]) || !IsFormatterChar(three[2])) return 0;
     return FindKey(kFormatterKeys, Key3(three));
 }
 
 struct DedicatedRules {
     nmea_rules::RulesTable table = {};
-    DedicatedRules()
-    {
+    DedicatedRules() {
         nmea_rules::AddPositionRules(table);
         nmea_rules::AddMotionRules(table);
         nmea_rules::AddTargetRules(table);
@@ -143,43 +125,31 @@ struct DedicatedRules {
     }
 };
 
-const nmea_rules::FormatterRules* DedicatedValidator(int32_t formatter_index)
-{
+const nmea_rules::FormatterRules* DedicatedValidator(int32_t formatter_index) {
     static const DedicatedRules rules;
-    if (formatter_index < 1 || formatter_index > kFormatterCount)
-        return nullptr;
+    if (formatter_index < 1 || formatter_index > kFormatterCount) return nullptr;
     if ((formatter_index == kIgnorableTRC || formatter_index == kIgnorableTRD) &&
         ignore_trc_trd_syntax.load(std::memory_order_relaxed))
         return nullptr;
-    if (formatter_index == kIgnorableXDR && ignore_xdr_syntax.load(std::memory_order_relaxed))
-        return nullptr;
+    if (formatter_index == kIgnorableXDR && ignore_xdr_syntax.load(std::memory_order_relaxed)) return nullptr;
     return rules.table[formatter_index];
 }
 
 // The generic check: the least number of data fields and their step.
-bool CheckFieldCount(const nmea_rules::SentenceFields& fields, const nmea_sentence_info& info)
-{
+bool CheckFieldCount(const nmea_rules::SentenceFields& fields, const nmea_sentence_info& info) {
     const int32_t index = info.formatter_index;
-    if (index < 1 || index > kFormatterCount)
-        return true;
+    if (index < 1 || index > kFormatterCount) return true;
     const FormatterEntry& entry = kFormatters[index];
-    if (entry.minFields < 0)
-        return true;  // a dedicated formatter whose validator is switched off
-    if (fields.count < entry.minFields)
-        return false;
+    if (entry.minFields < 0) return true;  // a dedicated formatter whose validator is switched off
+    if (fields.count < entry.minFields) return false;
     return entry.step == 0 || (fields.count - entry.minFields) % entry.step == 0;
 }
 
-bool IsReserved(char c)
-{
-    return c < 0x20 || c > 0x7D || c == '$' || c == '!' || c == '\\' || c == '*';
-}
+bool IsReserved(char c) { return c < 0x20 || c > 0x7D || c == '$' || c == '!' || c == '\\' || c == '*'; }
 
 // The checks after the copy. They only read the text: the sentence stays
 // exactly as given.
-bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info,
-                   nmea_error_counts& counts)
-{
+bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info, nmea_error_counts& counts) {
     if (length < kMinSentenceLength || (buf[0] != '$' && buf[0] != '!')) {
         ++counts.nmea_syntax_error;
         return false;
@@ -257,8 +227,8 @@ bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info
     }
 
     const nmea_rules::FormatterRules* rules = DedicatedValidator(info.formatter_index);
-    const bool ok = rules ? nmea_rules::RunRules(*rules, fields, info, info.formatter_index)
-                          : CheckFieldCount(fields, info);
+    const bool ok =
+        rules ? nmea_rules::RunRules(*rules, fields, info, info.formatter_index) : CheckFieldCount(fields, info);
     if (!ok) {
         ++counts.nmea_syntax_error;
         return false;
@@ -268,9 +238,7 @@ bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info
 
 }  // namespace
 
-bool ValidateNmeaSentence(const char* sentence, char* out, nmea_sentence_info& info,
-                          nmea_error_counts& counts)
-{
+bool ValidateNmeaSentence(const char* sentence, char* out, nmea_sentence_info& info, nmea_error_counts& counts) {
     info.Reset();
     if (sentence == nullptr || out == nullptr) {
         ++counts.nmea_syntax_error;
@@ -283,61 +251,44 @@ bool ValidateNmeaSentence(const char* sentence, char* out, nmea_sentence_info& i
         ++counts.nmea_syntax_error;
         return false;
     }
-    if (out != sentence)
-        std::memmove(out, sentence, length + 1);
+    if (out != sentence) std::memmove(out, sentence, length + 1);
     CheckSentence(out, length, info, counts);
     return counts.nmea_syntax_error == 0 && counts.nmea_checksum_error == 0;
 }
 
-int32_t LookupTalker(const char* text)
-{
-    if (text == nullptr)
-        return 0;
-    if (text[0] == 'P' && text[1] == 0)
-        return kProprietarySentence;
-    if (text[0] == 0 || text[1] == 0 || text[2] != 0)
-        return 0;
+int32_t LookupTalker(const char* text) {
+    if (text == nullptr) return 0;
+    if (text[0] == 'P' && text[1] == 0) return kProprietarySentence;
+    if (text[0] == 0 || text[1] == 0 || text[2] != 0) return 0;
     return FindKey(kTalkerKeys, Key2(text));
 }
 
-int32_t LookupFormatter(const char* text)
-{
-    if (text == nullptr || text[0] == 0 || text[1] == 0 || text[2] == 0 || text[3] != 0)
-        return 0;
+int32_t LookupFormatter(const char* text) {
+    if (text == nullptr || text[0] == 0 || text[1] == 0 || text[2] == 0 || text[3] != 0) return 0;
     return FindFormatter(text);
 }
 
-const char* TalkerText(int32_t talker_index)
-{
-    if (talker_index == kProprietarySentence)
-        return "P";
+const char* TalkerText(int32_t talker_index) {
+    if (talker_index == kProprietarySentence) return "P";
     return talker_index >= 1 && talker_index <= kTalkerCount ? kTalkers[talker_index] : "";
 }
 
-const char* FormatterText(int32_t formatter_index)
-{
-    return formatter_index >= 1 && formatter_index <= kFormatterCount
-               ? kFormatters[formatter_index].name
-               : "";
+const char* FormatterText(int32_t formatter_index) {
+    return formatter_index >= 1 && formatter_index <= kFormatterCount ? kFormatters[formatter_index].name : "";
 }
 
-char FormatterStartChar(int32_t formatter_index)
-{
-    return formatter_index >= 1 && formatter_index <= kFormatterCount
-               ? kFormatters[formatter_index].start
-               : 0;
+char FormatterStartChar(int32_t formatter_index) {
+    return formatter_index >= 1 && formatter_index <= kFormatterCount ? kFormatters[formatter_index].start : 0;
 }
 
-bool FillSentenceChecksum(std::string_view sentence, std::string& out)
-{
+bool FillSentenceChecksum(std::string_view sentence, std::string& out) {
     out.assign(sentence);
     const std::size_t length = sentence.size();
     if (length < kMinSentenceLength || (sentence[0] != '$' && sentence[0] != '!') ||
         sentence.substr(length - 3) != "*hh")
         return false;
     char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X",
-                  NmeaXor(sentence.data() + 1, sentence.data() + length - 3));
+    std::snprintf(digits, sizeof digits, "%02X", NmeaXor(sentence.data() + 1, sentence.data() + length - 3));
     out[length - 2] = digits[0];
     out[length - 1] = digits[1];
     return true;

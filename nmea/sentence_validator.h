@@ -20,10 +20,10 @@ constexpr int32_t kTalkerCount = 65;
 // What a sentence is. The caller resets it before each sentence;
 // ValidateNmeaSentence resets it too before filling it.
 struct nmea_sentence_info {
-    int32_t formatter_index = 0;  // 1..115, 0 unknown, 777 query, 888 proprietary
-    int32_t talker_index = 0;     // 1..65, 0 unknown, 888 proprietary
-    char talker[3] = {};          // two talker characters; "P" when proprietary
-    char formatter[9] = {};       // three characters; proprietary: address without start
+    int32_t formatter_index = 0;   // 1..115, 0 unknown, 777 query, 888 proprietary
+    int32_t talker_index = 0;      // 1..65, 0 unknown, 888 proprietary
+    char talker[3] = {};           // two talker characters; "P" when proprietary
+    char formatter[9] = {};        // three characters; proprietary: address without start
     int32_t sentence_number = -1;  // set by the multi-sentence validators
     int32_t sentence_count = -1;
     int32_t message_id = -1;
@@ -42,8 +42,7 @@ extern std::atomic<bool> allow_short_dpt;        // DPT needs 2 data fields, not
 // one fault to counts (never resets it). True when counts holds neither an
 // nmea_syntax_error nor an nmea_checksum_error afterwards; out then holds the
 // sentence exactly as given.
-bool ValidateNmeaSentence(const char* sentence, char* out, nmea_sentence_info& info,
-                          nmea_error_counts& counts);
+bool ValidateNmeaSentence(const char* sentence, char* out, nmea_sentence_info& info, nmea_error_counts& counts);
 
 // 888 for "P", 1..65 for a listed two-character talker, otherwise 0.
 int32_t LookupTalker(const char* text);

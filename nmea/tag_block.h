@@ -12,9 +12,9 @@
 // The TAG parameters of one line. Owned by the caller and reused line after
 // line; a default-constructed record is in its reset state.
 struct tag_data {
-    char source[7] = {};        // s: identifier, 6 characters
+    char source[7] = {};  // s: identifier, 6 characters
     bool has_source = false;
-    char destination[7] = {};   // d: identifier, 6 characters
+    char destination[7] = {};  // d: identifier, 6 characters
     bool dest_is_own = false;
     bool dest_is_other = false;
     int32_t line_count = -1;      // n: 1..999
@@ -70,8 +70,8 @@ struct nmea_error_counts {
 // the last block of the line decides. Resets tag and all counters. True: all
 // blocks are valid and out holds the sentence alone (starting with $ or !).
 // False: one fault was counted in counts; out is then undefined.
-bool SplitTagLine(const char* line, char* out, tag_data& tag, nmea_error_counts& counts,
-                  const char* own_sfi, bool keep_tag);
+bool SplitTagLine(const char* line, char* out, tag_data& tag, nmea_error_counts& counts, const char* own_sfi,
+                  bool keep_tag);
 
 // Parses one TAG block: the text between two backslashes, with its * and
 // checksum. Writes into block (the * becomes a terminator). Sets tag.valid

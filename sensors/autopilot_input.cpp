@@ -237,8 +237,8 @@ unsigned HandlePessd(const SentenceContext& c) {
         else
             SetMode('T', rm.inTurn ? "TRACK TURN" : "TRACK HEADING", track ? 1 : 0);
     }
-    const bool ready = (std::strcmp(letters, "ALGIC") == 0 || std::strcmp(letters, "ALRIC") == 0) &&
-                       rm.trackAllowed && rm.routeChangeHold == 0 && rm.turnCountdown == 0;
+    const bool ready = (std::strcmp(letters, "ALGIC") == 0 || std::strcmp(letters, "ALRIC") == 0) && rm.trackAllowed &&
+                       rm.routeChangeHold == 0 && rm.turnCountdown == 0;
     TrackButton(ready);
     HeadingButton(letters[0] == 'A' && letters[1] == 'R' && letters[4] == 'T' && !rm.trackFlag);
     return 0;
@@ -272,9 +272,11 @@ unsigned HandlePrtnt(const SentenceContext& c) {
             if (!allPresent && Hooks().raiseAlert) Hooks().raiseAlert(1560, 560, "");
         }
     }
-    static const struct { char mode; const char* text; } kTexts[] = {
-        {'A', "Auto"}, {'D', "NoDrift"}, {'F', "FU"}, {'N', "Nav"}, {'P', "NFU"}, {'S', "Standby"}, {'T', "Track"},
-        {'W', "Wind"}};
+    static const struct {
+        char mode;
+        const char* text;
+    } kTexts[] = {{'A', "Auto"}, {'D', "NoDrift"}, {'F', "FU"},    {'N', "Nav"},
+                  {'P', "NFU"},  {'S', "Standby"}, {'T', "Track"}, {'W', "Wind"}};
     const char* text = "";
     for (const auto& t : kTexts)
         if (t.mode == mode[0]) text = t.text;
@@ -294,14 +296,15 @@ unsigned HandleReferencePositions(const SentenceContext& c) {
         int block = 0;
         SourcePosition p[5];
         char ns[5][2] = {}, ew[5][2] = {};
-        std::sscanf(c.line,
-                    "%*5s%d%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%"
-                    "lf%1s",
-                    &block, &p[0].latDegrees, &p[0].latMinutes, ns[0], &p[0].lonDegrees, &p[0].lonMinutes, ew[0],
-                    &p[1].latDegrees, &p[1].latMinutes, ns[1], &p[1].lonDegrees, &p[1].lonMinutes, ew[1],
-                    &p[2].latDegrees, &p[2].latMinutes, ns[2], &p[2].lonDegrees, &p[2].lonMinutes, ew[2],
-                    &p[3].latDegrees, &p[3].latMinutes, ns[3], &p[3].lonDegrees, &p[3].lonMinutes, ew[3],
-                    &p[4].latDegrees, &p[4].latMinutes, ns[4], &p[4].lonDegrees, &p[4].lonMinutes, ew[4]);
+        std::sscanf(
+            c.line,
+            "%*5s%d%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%"
+            "lf%1s",
+            &block, &p[0].latDegrees, &p[0].latMinutes, ns[0], &p[0].lonDegrees, &p[0].lonMinutes, ew[0],
+            &p[1].latDegrees, &p[1].latMinutes, ns[1], &p[1].lonDegrees, &p[1].lonMinutes, ew[1], &p[2].latDegrees,
+            &p[2].latMinutes, ns[2], &p[2].lonDegrees, &p[2].lonMinutes, ew[2], &p[3].latDegrees, &p[3].latMinutes,
+            ns[3], &p[3].lonDegrees, &p[3].lonMinutes, ew[3], &p[4].latDegrees, &p[4].latMinutes, ns[4],
+            &p[4].lonDegrees, &p[4].lonMinutes, ew[4]);
         if (block < 1 || block > 24) return 0;
         for (int i = 0; i < 5; ++i) {
             p[i].south = ns[i][0] == 'S' ? 'S' : ' ';
@@ -360,8 +363,8 @@ unsigned HandlePrtns(const SentenceContext& c) {
             PeerContourPoint& pt = peerContour[9 * (block - 1) + i];
             const int x = v[2 * i], y = v[2 * i + 1];
             if (x >= 1 && x <= 100000 && y >= 1 && y <= 100000) {
-                double b = std::atan2(static_cast<double>(x), static_cast<double>(y)) * 180.0 / 3.14159265358979 +
-                           peerHeading;
+                double b =
+                    std::atan2(static_cast<double>(x), static_cast<double>(y)) * 180.0 / 3.14159265358979 + peerHeading;
                 while (b >= 360.0) b -= 360.0;
                 pt.bearing = static_cast<float>(b);
                 pt.distance = static_cast<float>(std::hypot(x, y) / 1852.0);

@@ -17,11 +17,11 @@ struct RouteMonitorLink {
     int trackModeConfirm = 0;
     int trackStopDelay = 0;
     int trackStopGuard = -1;
-    double wolReference = 0.0;     // metres
+    double wolReference = 0.0;  // metres
     int turnCountdown = 0;
-    bool trackAllowed = false;     // the route monitor is ready and the route is active
+    bool trackAllowed = false;  // the route monitor is ready and the route is active
     bool trackFlag = false;
-    int routeDisplayUpdate = 0;    // 2 asks the main window to refresh its route display
+    int routeDisplayUpdate = 0;  // 2 asks the main window to refresh its route display
 };
 
 struct AutopilotHooks {
@@ -57,8 +57,8 @@ const char* AutopilotModeText(char mode);
 
 // The navigation peer's own heading and contour table.
 struct PeerContourPoint {
-    float bearing = 0.0f;     // degrees
-    float distance = 0.0f;    // NM
+    float bearing = 0.0f;   // degrees
+    float distance = 0.0f;  // NM
 };
 constexpr int kPeerContourPoints = 9 * 13;
 extern PeerContourPoint peerContour[kPeerContourPoints];

@@ -30,7 +30,7 @@ public:
     bool QueueHasData(int i) override;
     bool ReadQueue(int i, char* buffer, int32_t& n) override;
     bool receiving = true;
-    int queueCount = -1;   // -1: the receiver's own count
+    int queueCount = -1;  // -1: the receiver's own count
 
 private:
     T450Receiver& receiver_;

@@ -10,7 +10,7 @@ namespace sensors {
 enum class VetoQuantity { Position, CogSog, Heading, WaterSpeed };
 
 struct NavigationStatusReport {
-    int validity = -1;        // seconds left, negative when not current
+    int validity = -1;  // seconds left, negative when not current
     char position = ' ';
     char cogSog = ' ';
     char heading = ' ';

@@ -88,8 +88,7 @@ unsigned HandleVtg(const SentenceContext& ctx) {
     float course = -1.0f, magnetic = 0.0f, speed = -1.0f;
     char unit[2] = {}, mode[2] = {};
     std::sscanf(ctx.line, "%*6s%f%*1s%f%*1s%f%1s%*f%*1s%1s", &course, &magnetic, &speed, unit, mode);
-    if (unit[0] != 'N' || !std::strchr("ADP", mode[0]) || mode[0] == '\0' || !InDegrees(course) ||
-        !InDegrees(speed)) {
+    if (unit[0] != 'N' || !std::strchr("ADP", mode[0]) || mode[0] == '\0' || !InDegrees(course) || !InDegrees(speed)) {
         CountRejectedValues(s);
         return 0;
     }
@@ -173,8 +172,8 @@ unsigned HandleVbw(const SentenceContext& ctx) {
     if (!AcceptedFor(kFnSpeedLog, ctx.slot, ctx.queueIndex, 42)) return 0;
     float wl = 0, wt = 0, gl = 0, gt = 0, swt = 0, sgt = 0;
     char ws[2] = {'V', 0}, gs[2] = {'V', 0}, sws[2] = {'V', 0}, sgs[2] = {'V', 0};
-    std::sscanf(ctx.line, "%*6s   %f      %f      %1s  %f      %f      %1s  %f     %1s  %f      %1s", &wl, &wt, ws,
-                &gl, &gt, gs, &swt, sws, &sgt, sgs);
+    std::sscanf(ctx.line, "%*6s   %f      %f      %1s  %f      %f      %1s  %f     %1s  %f      %1s", &wl, &wt, ws, &gl,
+                &gt, gs, &swt, sws, &sgt, sgs);
     auto plausible = [](float v) { return v >= -99.0f && v <= 99.0f; };
     if (ws[0] == 'A' && plausible(wl) && !IntegrityVeto(ctx.slot, VetoQuantity::WaterSpeed)) {
         if (ownShip.waterSpeedAge == 0) ClearWaterSpeedAlerts();

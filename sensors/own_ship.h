@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-
 namespace sensors {
 
 // A position in chart units (2^32 per 360 degrees).
@@ -24,14 +23,14 @@ struct ChartPosition {
 struct PositionSource {
     ChartPosition position;
     ChartPosition previousPosition;
-    bool unchanged = false;       // the last fix equalled the one before
-    int16_t talkerIndex = 0;      // talker of the last accepted fix, 99 unknown
-    int8_t quality = 0;           // 0 none, 1 GPS, 2 differential, 3 precise, 4 RTK fixed, 5 RTK float
+    bool unchanged = false;   // the last fix equalled the one before
+    int16_t talkerIndex = 0;  // talker of the last accepted fix, 99 unknown
+    int8_t quality = 0;       // 0 none, 1 GPS, 2 differential, 3 precise, 4 RTK fixed, 5 RTK float
     uint8_t satellites = 0;
     double hdop = 0.0;
     char navStatus = ' ';
-    float cog = 0.0f;             // degrees true
-    float sog = 0.0f;             // knots
+    float cog = 0.0f;  // degrees true
+    float sog = 0.0f;  // knots
     char cogSogFlag1 = ' ';
     char cogSogFlag2 = ' ';
 };
@@ -60,15 +59,15 @@ struct IntegrityMonitorRecord {
 struct OwnShipState {
     PositionSource positionSource[2];
     SensorUtcTime utcTime;
-    bool datumWgs84[2] = {true, true};    // per position source
+    bool datumWgs84[2] = {true, true};  // per position source
 
     // The own fix: position of the selected source and its time of day.
-    int32_t primaryPositionSource = 0;    // 0 position 1, 1 position 2, 2 dead reckoning
+    int32_t primaryPositionSource = 0;  // 0 position 1, 1 position 2, 2 dead reckoning
     ChartPosition ownPosition;
     bool ownPositionValid = false;
-    double timeOfFix = 0.0;               // day fraction
-    char positionText[32] = {};           // "%02d%06.3f,%1s,%03d%06.3f,%1s"
-    int16_t fixQuality = 0;               // of the position in use, 0 = no position
+    double timeOfFix = 0.0;      // day fraction
+    char positionText[32] = {};  // "%02d%06.3f,%1s,%03d%06.3f,%1s"
+    int16_t fixQuality = 0;      // of the position in use, 0 = no position
 
     // Heading and rate of turn.
     float heading = 0.0f;
@@ -84,7 +83,7 @@ struct OwnShipState {
     float groundSpeedLong = 0.0f;
     float groundSpeedTrans = 0.0f;
     float sternGroundSpeedTrans = 0.0f;
-    int32_t groundSpeedLongAge = -1;      // -1 until a non-zero value armed it
+    int32_t groundSpeedLongAge = -1;  // -1 until a non-zero value armed it
     int32_t groundSpeedTransAge = -1;
     int32_t sternSpeedAge = -1;
 
@@ -96,11 +95,11 @@ struct OwnShipState {
     int32_t rudderAge = 0;
 
     // Depth and environment.
-    float depth = 0.0f;                   // metres below the keel line reference
+    float depth = 0.0f;  // metres below the keel line reference
     int32_t depthAge = 0;
     float waterTemperature = 0.0f;
     float trueWindDirection = 0.0f;
-    float trueWindSpeed = 0.0f;           // m/s
+    float trueWindSpeed = 0.0f;  // m/s
     float windSpeedMs = 0.0f;
     float windAngleRaw = 0.0f;
     float relativeWindAngle = 0.0f;
@@ -112,7 +111,7 @@ struct OwnShipState {
     // Direction finder.
     float dfBearing = 0.0f;
     int16_t dfBearingInt = 0;
-    uint8_t dfBearingAge = 255;           // 255 invalid
+    uint8_t dfBearingAge = 255;  // 255 invalid
 
     // Radar cursor.
     float cursorRange = 0.0f;
@@ -149,7 +148,7 @@ struct InputFlags {
     bool tcpClientConnected = false;
     bool ownAisReceived = false;
     bool replayMode = false;
-    int32_t deadReckoningMode = 0;        // 0 off, 1, 2 automatic
+    int32_t deadReckoningMode = 0;  // 0 off, 1, 2 automatic
     int32_t ownAisInputSlot = -1;
     bool clockCheckRequested = false;
     bool dateApplied = false;

@@ -74,8 +74,7 @@ unsigned HandleGgaGns(const SentenceContext& ctx) {
                     &satellites, &hdop, nav);
     } else {
         std::sscanf(ctx.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%167s%d%f", &f.hours, &f.minutes, &f.seconds,
-                    &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, modeText, &satellites,
-                    &hdop);
+                    &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, modeText, &satellites, &hdop);
     }
     f.northSouth = ns[0];
     f.eastWest = ew[0];

@@ -30,7 +30,7 @@ struct SourcePosition {
     double lonMinutes = 0.0;
     char south = ' ';
     char west = ' ';
-    int32_t lon = 0;   // chart units, entries 1..9
+    int32_t lon = 0;  // chart units, entries 1..9
     int32_t lat = 0;
 };
 

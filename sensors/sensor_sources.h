@@ -16,12 +16,12 @@ constexpr int kSensorFunctionCount = 30;
 constexpr int kNetworkPortNumber = 19;
 
 struct SensorSource {
-    uint8_t port = 0;        // 0 none, 1..12 COM, 13..18 TCP, 19 network
-    uint8_t kind = 0;        // sentence kind the function takes
+    uint8_t port = 0;  // 0 none, 1..12 COM, 13..18 TCP, 19 network
+    uint8_t kind = 0;  // sentence kind the function takes
     char description[21] = {};
     int32_t iecPort = 0;
     char sfi[7] = {};
-    int32_t queueIndex = -1; // receiver queue on the network, -1 none
+    int32_t queueIndex = -1;  // receiver queue on the network, -1 none
 };
 
 // Sensor functions the input side uses.
@@ -60,19 +60,19 @@ bool AcceptedFor(int function, int slot, int queueIndex, int kind);
 // Sensor and port settings read by the input handlers. Copied from the
 // settings block and the main settings file at start-up; tests set them.
 struct InputSettings {
-    int tcApType = 0;                 // 0..3; 3 has no track control
-    int insPort = 0;                  // port number of the navigation system, 0 none
-    int portAlarm = 255;              // index of the alert-system port, 255 none
+    int tcApType = 0;     // 0..3; 3 has no track control
+    int insPort = 0;      // port number of the navigation system, 0 none
+    int portAlarm = 255;  // index of the alert-system port, 255 none
     int alarmComType = 0;
     bool remoteSilence = false;
-    int monitorForwardPort = 0;       // port number, 0 none
+    int monitorForwardPort = 0;           // port number, 0 none
     bool enableIntegrityMonitor = false;  // enable_zuderidsync
-    bool backward = false;            // reversed gyro
-    int boatTransducer = 0;           // dm
-    int draught = 0;                  // dm
+    bool backward = false;                // reversed gyro
+    int boatTransducer = 0;               // dm
+    int draught = 0;                      // dm
     int wolDist = 0;
-    bool setSystemClock = false;      // let GNSS time set the computer's clock
-    bool newPeerFormat = false;       // new_dezeza_format
+    bool setSystemClock = false;  // let GNSS time set the computer's clock
+    bool newPeerFormat = false;   // new_dezeza_format
 };
 
 extern InputSettings inputSettings;

@@ -74,7 +74,8 @@ int ProprietaryCode(const SentenceAssembler& a, int slot, int queueIndex, bool& 
     const InputSettings& s = inputSettings;
     // The type 3 autopilot has no track control but still reports its
     // status on the track-control input.
-    const bool trackControl = (TrackControlAvailable() || s.tcApType == 3) && AcceptedFor(kFnTrackControl, slot, queueIndex);
+    const bool trackControl =
+        (TrackControlAvailable() || s.tcApType == 3) && AcceptedFor(kFnTrackControl, slot, queueIndex);
     const bool secondAutopilot = AcceptedFor(kFnAutopilot, slot, queueIndex, 46);
     if (trackControl || secondAutopilot) {
         if (secondAutopilot || s.tcApType == 0 || s.tcApType == 2) {
@@ -320,9 +321,7 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
             stored = '_';
         } else if (c == ',') {
             stored = ' ';
-            if (a.previousChar == ',') {
-                a.line[a.lineLength++] = '0';
-            }
+            if (a.previousChar == ',') { a.line[a.lineLength++] = '0'; }
         }
         a.previousChar = c;
 

@@ -27,25 +27,73 @@ enum InputResult : unsigned {
 
 // Sentence codes (formatter table order; 84..99 proprietary).
 enum SentenceCode : int {
-    kGGA = 1, kGLL, kVTG, kRMC, kTTM, kHDT, kGNS, kDPT, kDBT, kMTW, kRSD, kOSD, kVHW, kZDA,
-    kMWV, kROT, kWPL, kRTE, kVBW, kALR, kABK, kVDM, kVDO, kDTM, kRSA, kBRG, kTHS, kNRX,
-    kACK, kVDR, kALF, kACN, kHBT, kALC, kARC, kTTD, kTLB, kNSR, kNRM,
-    kPGIST = 84, kPESSA = 86, kPRHO = 87, kPESSD = 88, kPRTNT = 89, kPODNP = 90,
-    kPODNC = 91, kPOLOP = 92, kPOBLN = 93, kPRTNS = 94, kDNxx = 95, kPANZR = 96,
-    kIICTS = 97, kPADRT = 98, kPANZS = 99,
+    kGGA = 1,
+    kGLL,
+    kVTG,
+    kRMC,
+    kTTM,
+    kHDT,
+    kGNS,
+    kDPT,
+    kDBT,
+    kMTW,
+    kRSD,
+    kOSD,
+    kVHW,
+    kZDA,
+    kMWV,
+    kROT,
+    kWPL,
+    kRTE,
+    kVBW,
+    kALR,
+    kABK,
+    kVDM,
+    kVDO,
+    kDTM,
+    kRSA,
+    kBRG,
+    kTHS,
+    kNRX,
+    kACK,
+    kVDR,
+    kALF,
+    kACN,
+    kHBT,
+    kALC,
+    kARC,
+    kTTD,
+    kTLB,
+    kNSR,
+    kNRM,
+    kPGIST = 84,
+    kPESSA = 86,
+    kPRHO = 87,
+    kPESSD = 88,
+    kPRTNT = 89,
+    kPODNP = 90,
+    kPODNC = 91,
+    kPOLOP = 92,
+    kPOBLN = 93,
+    kPRTNS = 94,
+    kDNxx = 95,
+    kPANZR = 96,
+    kIICTS = 97,
+    kPADRT = 98,
+    kPANZS = 99,
 };
 constexpr int kMaxSentenceCode = 99;
 
 // What a handler gets for one complete sentence.
 struct SentenceContext {
     int slot = 0;
-    int queueIndex = -1;      // receiver queue on slot 18, else -1
-    const char* line = "";    // converted text (comma -> blank, empty field -> "0"), cut at '*'
+    int queueIndex = -1;    // receiver queue on slot 18, else -1
+    const char* line = "";  // converted text (comma -> blank, empty field -> "0"), cut at '*'
     int lineLength = 0;
-    const char* rawLine = ""; // as received, without "*hh" and CR
+    const char* rawLine = "";  // as received, without "*hh" and CR
     int rawLength = 0;
-    int talkerIndex = 99;     // 1..20, 99 not in the talker table
-    char talkerSecond = 0;    // second talker letter
+    int talkerIndex = 99;   // 1..20, 99 not in the talker table
+    char talkerSecond = 0;  // second talker letter
     int code = 0;
 };
 

@@ -10,9 +10,9 @@
 namespace sensors {
 
 struct ClockTime {
-    int year = 0;    // with century
-    int month = 0;   // 1..12
-    int day = 0;     // 1..31
+    int year = 0;   // with century
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -44,6 +44,6 @@ public:
 
 // The clock the position input uses; tests install their own.
 SystemClock& InputClock();
-void SetInputClock(SystemClock* clock);   // null: back to the real clock
+void SetInputClock(SystemClock* clock);  // null: back to the real clock
 
 }  // namespace sensors

@@ -83,9 +83,8 @@ bool autopilotFunction = false;
 bool toolbarSwitch = false;
 
 bool GnssDisplayState::operator==(const GnssDisplayState& other) const {
-    return satellites == other.satellites && hdop == other.hdop &&
-           fixQuality == other.fixQuality && sensorData == other.sensorData &&
-           position1Invalid == other.position1Invalid &&
+    return satellites == other.satellites && hdop == other.hdop && fixQuality == other.fixQuality &&
+           sensorData == other.sensorData && position1Invalid == other.position1Invalid &&
            position2Invalid == other.position2Invalid && navStatus == other.navStatus &&
            continuousSource == other.continuousSource && interference == other.interference;
 }

@@ -33,8 +33,8 @@ struct RouteWithLead {
     R_typ route;
 };
 
-extern RouteWithLead primaryRouteRecord;     // route 1: the monitored route
-extern RouteWithLead secondaryRouteRecord;   // route 2
+extern RouteWithLead primaryRouteRecord;    // route 1: the monitored route
+extern RouteWithLead secondaryRouteRecord;  // route 2
 extern R_typ& primaryRoute;
 extern R_typ& secondaryRoute;
 // The route most route code works on; the route commands switch it.
@@ -45,7 +45,7 @@ extern WP_typ routeWorkWaypoints[3];
 // ---- targets ----
 
 extern Arpa_typ targetTable[kTargetSlots];
-constexpr int kAgedTargetSlots = 2000;       // the last slot is a scratch slot
+constexpr int kAgedTargetSlots = 2000;  // the last slot is a scratch slot
 
 // Marks the first 2000 target slots as removed targets: free (-1), removal
 // mark 3, association 0, age 0.
@@ -106,36 +106,36 @@ struct WorldRect {
 };
 constexpr WorldRect kWholeWorld{-2147483647, -1073741824, 2147483647, 1073741824};
 
-extern int32_t viewCentreRecord[36];         // centre, scale and extent of the chart view
+extern int32_t viewCentreRecord[36];  // centre, scale and extent of the chart view
 extern ChartPoint miniViewOutline[5];
 extern int32_t targetOverlayState[8];
-extern ChartPoint calcBearingPoints[12];     // navigation calculator
+extern ChartPoint calcBearingPoints[12];  // navigation calculator
 extern ChartPoint calcPositionLinePoints[12];
 extern ChartPoint objectCreatePosition;
 constexpr int kObjectPoints = 500;
-extern ChartPoint objectPoints[kObjectPoints];   // user object being drawn
+extern ChartPoint objectPoints[kObjectPoints];  // user object being drawn
 extern ChartPoint objectPoints2[kObjectPoints];
-extern WorldRect worldRect;                  // zoom and grid extent
-extern WorldRect worldRect2;                 // weather drawing extent
+extern WorldRect worldRect;   // zoom and grid extent
+extern WorldRect worldRect2;  // weather drawing extent
 
 // ---- texts ----
 
-extern std::string languageTexts[65];        // main-window messages from the language file
-extern std::string portTexts[6];             // output configuration
-extern std::string exportId;                 // export_id
-extern std::string exportId2;                // export_id2
+extern std::string languageTexts[65];  // main-window messages from the language file
+extern std::string portTexts[6];       // output configuration
+extern std::string exportId;           // export_id
+extern std::string exportId2;          // export_id2
 extern std::vector<bool> sharedFlagBits;
 extern std::vector<std::string> sharedTextList;
-extern std::string routeToRadarLocalIp;      // route_to_radar_local_ip, "0.0.0.0"
+extern std::string routeToRadarLocalIp;  // route_to_radar_local_ip, "0.0.0.0"
 extern std::string dispatcherText;
 extern std::string chartLoaderTexts[2];
-extern std::string latestChartLoadPath;      // latest_chart_load_path
-extern std::string latestAioLoadPath;        // latest_aio_load_path
+extern std::string latestChartLoadPath;  // latest_chart_load_path
+extern std::string latestAioLoadPath;    // latest_aio_load_path
 extern Net_cfg_typ netConfig;
 extern std::string settingsHint;
-extern std::string valueText;                // "0"
-extern std::string ecdisId;                  // ecdis_id, "0"
-extern std::string chartCopyPath;            // chart_copy_path
+extern std::string valueText;      // "0"
+extern std::string ecdisId;        // ecdis_id, "0"
+extern std::string chartCopyPath;  // chart_copy_path
 extern int32_t etaCheckState[4];
 
 // ---- position receivers ----
@@ -189,13 +189,13 @@ extern StatusLetters integrityLettersShown;  // as last shown
 // ---- plain values ----
 
 extern bool frameLookSwitch;
-extern bool startupGate;                // false until all windows exist; timers wait for it
-extern int32_t settingsApplyMarker;     // -1; 99 while the stored settings are applied
-extern bool exitFlag;                   // a fatal error box has ended the program
+extern bool startupGate;             // false until all windows exist; timers wait for it
+extern int32_t settingsApplyMarker;  // -1; 99 while the stored settings are applied
+extern bool exitFlag;                // a fatal error box has ended the program
 extern bool functionKeyboardPresent;
 extern bool keypadPresent;
 extern bool keypad2Present;
-extern bool routeUndoAvailable;         // a route snapshot exists that was not restored
+extern bool routeUndoAvailable;  // a route snapshot exists that was not restored
 extern int32_t screenWidth;
 extern int32_t screenHeight;
 extern int32_t windowCentreX;
@@ -211,12 +211,12 @@ extern bool mainViewOtherDraw;
 extern bool miniViewDrawn;
 extern bool ownShipDangerReady;
 extern int32_t redrawSeconds;
-extern int32_t noticeState;             // 0 nothing, 1 warning/caution, 2 ack'd alarm, 3 unack'd alarm
-extern uint8_t colourScheme;            // 0 day, 1 dusk, 2 night
-extern bool radar1Selected;             // true
-extern int32_t panelCountdown;          // seconds until the message panel closes, -1 none
-extern float classBRange;               // NM beyond which sleeping class B targets are hidden
-extern bool initialsLoaded;             // the initial-state step has run; saving may begin
-extern int32_t positionSourceSelection; // 0 or 1
+extern int32_t noticeState;              // 0 nothing, 1 warning/caution, 2 ack'd alarm, 3 unack'd alarm
+extern uint8_t colourScheme;             // 0 day, 1 dusk, 2 night
+extern bool radar1Selected;              // true
+extern int32_t panelCountdown;           // seconds until the message panel closes, -1 none
+extern float classBRange;                // NM beyond which sleeping class B targets are hidden
+extern bool initialsLoaded;              // the initial-state step has run; saving may begin
+extern int32_t positionSourceSelection;  // 0 or 1
 extern bool autopilotFunction;
 extern bool toolbarSwitch;

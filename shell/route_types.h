@@ -16,44 +16,44 @@ struct ChartPoint {
 // on the stack is as clean as one of the program-wide arrays.
 struct WP_typ {
     int32_t lon = 0, lat = 0;
-    int32_t screenX = 0, screenY = 0;   // where last drawn on the main view, for picking
-    ChartPoint turnStart;               // wheel-over point on the incoming leg
-    ChartPoint turnEnd;                 // end of the turn; the outgoing leg starts here
+    int32_t screenX = 0, screenY = 0;  // where last drawn on the main view, for picking
+    ChartPoint turnStart;              // wheel-over point on the incoming leg
+    ChartPoint turnEnd;                // end of the turn; the outgoing leg starts here
     ChartPoint turnCentre;
     int32_t reserved0 = 0, reserved1 = 0;
-    float legDistance = 0;              // NM, rhumb line to the next waypoint
-    float legCourse = 0;                // degrees 0..360, rhumb line to the next waypoint
-    float turnArc = 0;                  // NM, 0 at the last waypoint
-    float legLength = 0;                // NM, turnEnd to the next turnStart; 0 at the last
-    int32_t etaSeconds = 0;             // relative to the route's reference time
+    float legDistance = 0;   // NM, rhumb line to the next waypoint
+    float legCourse = 0;     // degrees 0..360, rhumb line to the next waypoint
+    float turnArc = 0;       // NM, 0 at the last waypoint
+    float legLength = 0;     // NM, turnEnd to the next turnStart; 0 at the last
+    int32_t etaSeconds = 0;  // relative to the route's reference time
     int32_t storeValue = 0;
-    uint16_t speed = 0;                 // 0.1 kn, 0 = route default
-    uint16_t lane = 0;                  // 0.01 NM, 0 = route default
-    uint16_t turnRadius = 0;            // 0.01 NM, 0 = route default
-    int16_t delay = 0;                  // minutes; 1 or more means no turn
-    uint16_t warnMode = 0;              // 1 minutes at SOG, 0 none, else warnValue is NM
+    uint16_t speed = 0;       // 0.1 kn, 0 = route default
+    uint16_t lane = 0;        // 0.01 NM, 0 = route default
+    uint16_t turnRadius = 0;  // 0.01 NM, 0 = route default
+    int16_t delay = 0;        // minutes; 1 or more means no turn
+    uint16_t warnMode = 0;    // 1 minutes at SOG, 0 none, else warnValue is NM
     uint16_t warnValue = 0;
     uint8_t legMode = 0;
     uint8_t legFlags = 0;
     uint8_t changed = 0;
     uint8_t checkFlag = 0;
     uint8_t criticalPoint = 0;
-    uint8_t noTurn = 0;                 // 1: turn points all equal the position
+    uint8_t noTurn = 0;  // 1: turn points all equal the position
     uint8_t indexMark = 0;
-    int32_t rateOfTurn = 0;             // 0.1 degree per minute; 10000 or more undefined
+    int32_t rateOfTurn = 0;  // 0.1 degree per minute; 10000 or more undefined
     int32_t dbId = 0;
     uint16_t number = 0;
     std::string name;
 };
 
-constexpr int kRouteSlots = 551;           // waypoint slots of a route
-constexpr int kRouteMaxWaypoints = 500;    // turn and leg computations use 0..499
+constexpr int kRouteSlots = 551;         // waypoint slots of a route
+constexpr int kRouteMaxWaypoints = 500;  // turn and leg computations use 0..499
 constexpr int kFirstCriticalPointSlot = 501;
 
 // One route: 551 waypoint slots, then the header.
 struct R_typ {
     WP_typ wp[kRouteSlots];
-    int32_t routeId = 0;          // 0 none, 65535 received from outside, not stored
+    int32_t routeId = 0;  // 0 none, 65535 received from outside, not stored
     char name[40] = {};
     char comment[40] = {};
     uint8_t modified = 0;
@@ -61,11 +61,11 @@ struct R_typ {
     uint8_t loaded = 0;
     uint8_t hasOpenWaypoint = 0;
     int32_t count = 0;
-    int32_t mode = 0;             // 0 empty, 1 stored, 2 being drawn, 3 being edited
+    int32_t mode = 0;  // 0 empty, 1 stored, 2 being drawn, 3 being edited
     int32_t checkValue = 0;
-    int16_t defaultSpeed = 0;     // 0.1 kn
-    int16_t defaultLane = 0;      // 0.01 NM
-    int16_t defaultTurnRadius = 0;// 0.01 NM
+    int16_t defaultSpeed = 0;       // 0.1 kn
+    int16_t defaultLane = 0;        // 0.01 NM
+    int16_t defaultTurnRadius = 0;  // 0.01 NM
     int16_t criticalPointCount = 0;
     int16_t routeZoomStep = 0;
     int32_t storeValues[3] = {};

@@ -58,8 +58,8 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t length) {
 
 }  // namespace
 
-void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point,
-                          const PastTrackEnvironment& environment, bool requested, int minute) {
+void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point, const PastTrackEnvironment& environment,
+                          bool requested, int minute) {
     int slot = record.pastTrackIndex;
     if (slot < 0 || slot >= kPastTrackSlots) slot = 0;
     record.pastTrack[slot] = point;
@@ -170,9 +170,7 @@ SettingsLoadReport LoadSettingsBlock(const std::filesystem::path& folder) {
     return lastLoadReport;
 }
 
-const SettingsLoadReport& LastSettingsLoadReport() {
-    return lastLoadReport;
-}
+const SettingsLoadReport& LastSettingsLoadReport() { return lastLoadReport; }
 
 bool WriteSettingsFile(SettingsRecord& record, const std::filesystem::path& folder) {
     record.saveMarker = kSettingsSaveMarker;
@@ -200,13 +198,9 @@ bool WriteSettingsFile(SettingsRecord& record, const std::filesystem::path& fold
     return ok;
 }
 
-void SetSettingsSaveHooks(SettingsSaveHooks hooks) {
-    saveHooks = std::move(hooks);
-}
+void SetSettingsSaveHooks(SettingsSaveHooks hooks) { saveHooks = std::move(hooks); }
 
-void SetSettingsFolder(const std::filesystem::path& folder) {
-    settingsFolder = folder;
-}
+void SetSettingsFolder(const std::filesystem::path& folder) { settingsFolder = folder; }
 
 SettingsSaveResult SaveSettings(bool restoreSystemColours) {
     if (!initialsLoaded) return SettingsSaveResult::NotReady;
@@ -225,8 +219,7 @@ SettingsSaveResult SaveSettings(bool restoreSystemColours) {
     SettingsBlock.colourScheme = static_cast<int8_t>(colourScheme);
 
     // A damaged file that could not be set aside at load is not replaced.
-    const bool blockWritten =
-        !lastLoadReport.blockSaveHeld && WriteSettingsFile(SettingsBlock, settingsFolder);
+    const bool blockWritten = !lastLoadReport.blockSaveHeld && WriteSettingsFile(SettingsBlock, settingsFolder);
 
     if (saveHooks.writeMainSettings) saveHooks.writeMainSettings();
     if (saveHooks.saveBearingList) saveHooks.saveBearingList();

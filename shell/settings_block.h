@@ -22,9 +22,9 @@ static_assert(std::endian::native == std::endian::little,
 constexpr std::size_t kSettingsRecordSize = 20028;
 constexpr std::size_t kSettingsFileSize = kSettingsRecordSize + 4;  // record + CRC trailer
 constexpr uint32_t kSettingsCrcStart = 3145;                        // no final XOR
-constexpr int32_t kNewBlockMmsi = 27071947;      // nothing is saved while mmsi holds this
-constexpr int32_t kSettingsSaveMarker = 1234;    // written at offset 20,024 before every save
-constexpr int32_t kSettingsStartMarker = 7;      // written at offset 14,136 at every load
+constexpr int32_t kNewBlockMmsi = 27071947;                         // nothing is saved while mmsi holds this
+constexpr int32_t kSettingsSaveMarker = 1234;                       // written at offset 20,024 before every save
+constexpr int32_t kSettingsStartMarker = 7;                         // written at offset 14,136 at every load
 constexpr int kPastTrackSlots = 720;
 constexpr int kSensorFunctions = 30;
 constexpr int kTcpInputs = 6;
@@ -37,162 +37,162 @@ constexpr int kAisDestinations = 10;
 
 // One past-track point of the own ship.
 struct PastTrackPoint {
-    int32_t lon;        // chart units
+    int32_t lon;  // chart units
     int32_t lat;
-    uint16_t cogX10;    // course over ground x 10, degrees
-    uint16_t sogX10;    // speed over ground x 10, knots
-    int32_t time;       // seconds since 1970-01-01 UTC
+    uint16_t cogX10;  // course over ground x 10, degrees
+    uint16_t sogX10;  // speed over ground x 10, knots
+    int32_t time;     // seconds since 1970-01-01 UTC
 };
 static_assert(sizeof(PastTrackPoint) == 16);
 
 // Environment values stored with a past-track point. A point whose two wind
 // values are 0 has no wind.
 struct PastTrackEnvironment {
-    int16_t depthX10;           // metres, read unsigned
-    int16_t waterTempX100;      // degrees C, signed
-    int16_t windSpeedX100;      // m/s, read unsigned
-    int16_t windDirX10;         // degrees, read unsigned
+    int16_t depthX10;       // metres, read unsigned
+    int16_t waterTempX100;  // degrees C, signed
+    int16_t windSpeedX100;  // m/s, read unsigned
+    int16_t windDirX10;     // degrees, read unsigned
 };
 static_assert(sizeof(PastTrackEnvironment) == 8);
 
 struct SettingsRecord {
     // ---- past track ----
-    PastTrackPoint pastTrack[kPastTrackSlots];      // 0
-    int32_t pastTrackIndex;                         // 11520: next slot to write, 0..719
-    int32_t ownTrackDbId;                           // 11524
-    int32_t previousOwnTrackDbId;                   // 11528
-    int16_t ownTrackPointCount;                     // 11532
-    float ownTrackDistance;                         // 11534: NM
-    int16_t initialStateWork;                       // 11538: set to -1 by the initial-state step
-    int16_t pastTrackMinute;                        // 11540: minute of the last point
+    PastTrackPoint pastTrack[kPastTrackSlots];  // 0
+    int32_t pastTrackIndex;                     // 11520: next slot to write, 0..719
+    int32_t ownTrackDbId;                       // 11524
+    int32_t previousOwnTrackDbId;               // 11528
+    int16_t ownTrackPointCount;                 // 11532
+    float ownTrackDistance;                     // 11534: NM
+    int16_t initialStateWork;                   // 11538: set to -1 by the initial-state step
+    int16_t pastTrackMinute;                    // 11540: minute of the last point
 
     // ---- ports and sensor sources ([NmeaPort]) ----
-    uint8_t portActive[16];                         // 11542: port_active_1..16
+    uint8_t portActive[16];  // 11542: port_active_1..16
     uint8_t reserved11558[10];
-    uint8_t portBaud[kSerialPorts];                 // 11568: port_baud_1..12
+    uint8_t portBaud[kSerialPorts];  // 11568: port_baud_1..12
     uint8_t reserved11580[8];
-    int32_t portXmit[kSerialPorts];                 // 11588: port_xmit_1..12
+    int32_t portXmit[kSerialPorts];  // 11588: port_xmit_1..12
     uint8_t reserved11636[32];
-    uint8_t sensorPort[kSensorFunctions];           // 11668: 0 none, 1..12 COM, 13..18 TCP, 19 net 450
-    uint8_t sensorId[kSensorFunctions];             // 11698: accepted sentence kind (character)
-    char sensorTxt[kSensorFunctions][21];           // 11728
-    char tcpAdr[kTcpInputs][16];                    // 12358
-    int32_t tcpPort[kTcpInputs];                    // 12454
-    uint8_t conningIp;                              // 12478
-    uint8_t portAlarm;                              // 12479
+    uint8_t sensorPort[kSensorFunctions];  // 11668: 0 none, 1..12 COM, 13..18 TCP, 19 net 450
+    uint8_t sensorId[kSensorFunctions];    // 11698: accepted sentence kind (character)
+    char sensorTxt[kSensorFunctions][21];  // 11728
+    char tcpAdr[kTcpInputs][16];           // 12358
+    int32_t tcpPort[kTcpInputs];           // 12454
+    uint8_t conningIp;                     // 12478
+    uint8_t portAlarm;                     // 12479
 
     // ---- ship ([ShipData]) ----
-    int16_t boatLength;                             // 12480
-    int16_t boatWidth;                              // 12482
-    int16_t alarmComType;                           // 12484
-    int16_t boatHeight;                             // 12486
-    int16_t connBow;                                // 12488
-    int16_t connStbd;                               // 12490
-    int16_t connHeight;                             // 12492
-    int16_t gpsBow1;                                // 12494
-    int16_t gpsStbd1;                               // 12496
-    int16_t gpsBow2;                                // 12498
-    int16_t gpsStbd2;                               // 12500
-    int16_t dptBow;                                 // 12502
+    int16_t boatLength;    // 12480
+    int16_t boatWidth;     // 12482
+    int16_t alarmComType;  // 12484
+    int16_t boatHeight;    // 12486
+    int16_t connBow;       // 12488
+    int16_t connStbd;      // 12490
+    int16_t connHeight;    // 12492
+    int16_t gpsBow1;       // 12494
+    int16_t gpsStbd1;      // 12496
+    int16_t gpsBow2;       // 12498
+    int16_t gpsStbd2;      // 12500
+    int16_t dptBow;        // 12502
     uint8_t reserved12504[2];
-    int16_t radarBow1;                              // 12506
-    int16_t radarStbd1;                             // 12508
-    int16_t radarBow2;                              // 12510
-    int16_t radarStbd2;                             // 12512
-    int16_t screenSize;                             // 12514
-    int16_t aisActive;                              // 12516
-    char name[22];                                  // 12518
-    int32_t mmsi;                                   // 12540
-    int32_t language;                               // 12544
-    int32_t aisPersons;                             // 12548
+    int16_t radarBow1;   // 12506
+    int16_t radarStbd1;  // 12508
+    int16_t radarBow2;   // 12510
+    int16_t radarStbd2;  // 12512
+    int16_t screenSize;  // 12514
+    int16_t aisActive;   // 12516
+    char name[22];       // 12518
+    int32_t mmsi;        // 12540
+    int32_t language;    // 12544
+    int32_t aisPersons;  // 12548
 
     // ---- display, safety and alerts ----
-    uint8_t chartset[20];                           // 12552: [MenuSetup] chartset_1..20
-    uint8_t selectWpAccess;                         // 12572: [Setup]
+    uint8_t chartset[20];    // 12552: [MenuSetup] chartset_1..20
+    uint8_t selectWpAccess;  // 12572: [Setup]
     uint8_t reserved12573[4];
-    uint8_t hints;                                  // 12577
-    uint8_t show1[kDisplayFlags];                   // 12578
+    uint8_t hints;                 // 12577
+    uint8_t show1[kDisplayFlags];  // 12578
     uint8_t reserved12600[8];
-    uint8_t show2[kDisplayFlags];                   // 12608
+    uint8_t show2[kDisplayFlags];  // 12608
     uint8_t reserved12630[8];
-    uint8_t show3[kDisplayFlags];                   // 12638
+    uint8_t show3[kDisplayFlags];  // 12638
     uint8_t reserved12660[8];
-    uint8_t show4[kDisplayFlags];                   // 12668
+    uint8_t show4[kDisplayFlags];  // 12668
     uint8_t reserved12690[8];
-    float initialStateScale;                        // 12698: set to 1.0 by the initial-state step
+    float initialStateScale;  // 12698: set to 1.0 by the initial-state step
     uint8_t reserved12702[2];
-    int16_t secondCycleWork;                        // 12704: set to -1 by the initial-state step
-    float symbolScale;                              // 12706: [Monitor] ResFact x 0.01
-    int32_t boatOff;                                // 12710
-    int32_t boatSens;                               // 12714
-    int16_t boatVector;                             // 12718: index
-    int16_t boatVectorMinutes;                      // 12720
-    uint8_t shipsign;                               // 12722
+    int16_t secondCycleWork;    // 12704: set to -1 by the initial-state step
+    float symbolScale;          // 12706: [Monitor] ResFact x 0.01
+    int32_t boatOff;            // 12710
+    int32_t boatSens;           // 12714
+    int16_t boatVector;         // 12718: index
+    int16_t boatVectorMinutes;  // 12720
+    uint8_t shipsign;           // 12722
     uint8_t reserved12723;
-    int16_t aisRangeNm;                             // 12724
-    int16_t aisRange;                               // 12726: index
-    int16_t overlayWork;                            // 12728
-    int16_t aisTrack;                               // 12730
-    int16_t aisTrackDel;                            // 12732
-    uint8_t rtActivate;                             // 12734
+    int16_t aisRangeNm;   // 12724
+    int16_t aisRange;     // 12726: index
+    int16_t overlayWork;  // 12728
+    int16_t aisTrack;     // 12730
+    int16_t aisTrackDel;  // 12732
+    uint8_t rtActivate;   // 12734
     uint8_t reserved12735;
-    int16_t wolDist;                                // 12736
-    int16_t safety;                                 // 12738: safety contour, m
-    int16_t safetyDepth;                            // 12740: m
-    int32_t boatTransducer;                         // 12742
+    int16_t wolDist;         // 12736
+    int16_t safety;          // 12738: safety contour, m
+    int16_t safetyDepth;     // 12740: m
+    int32_t boatTransducer;  // 12742
     uint8_t reserved12746[2];
-    int32_t draught;                                // 12748: dm
-    int16_t safeFwd;                                // 12752: index
-    int16_t safeFwdValue;                           // 12754
-    int16_t safeSector;                             // 12756: index
+    int32_t draught;       // 12748: dm
+    int16_t safeFwd;       // 12752: index
+    int16_t safeFwdValue;  // 12754
+    int16_t safeSector;    // 12756: index
     uint8_t reserved12758[2];
-    int16_t cpaTime;                                // 12760
-    int16_t timeZone;                               // 12762
-    int16_t cpaDist;                                // 12764
-    uint8_t alarmLane;                              // 12766
-    uint8_t radarMulticol;                          // 12767
-    uint8_t alarmGps;                               // 12768
-    uint8_t alarmWp;                                // 12769
-    uint8_t agWorld;                                // 12770
-    uint8_t alarmResare;                            // 12771
-    uint8_t alarmCaution;                           // 12772
-    uint8_t aisShowCpa;                             // 12773
-    uint8_t alarmPosdanger;                         // 12774
+    int16_t cpaTime;         // 12760
+    int16_t timeZone;        // 12762
+    int16_t cpaDist;         // 12764
+    uint8_t alarmLane;       // 12766
+    uint8_t radarMulticol;   // 12767
+    uint8_t alarmGps;        // 12768
+    uint8_t alarmWp;         // 12769
+    uint8_t agWorld;         // 12770
+    uint8_t alarmResare;     // 12771
+    uint8_t alarmCaution;    // 12772
+    uint8_t aisShowCpa;      // 12773
+    uint8_t alarmPosdanger;  // 12774
     uint8_t reserved12775;
-    int16_t commandWork;                            // 12776
-    int32_t transferFunction;                       // 12778: user-data transfer panel
-    uint8_t transferOption;                         // 12782
+    int16_t commandWork;       // 12776
+    int32_t transferFunction;  // 12778: user-data transfer panel
+    uint8_t transferOption;    // 12782
     uint8_t reserved12783[3];
 
     // ---- dialogs ([Dialogs]) ----
-    double copyAfter;                               // 12786: date-time
-    double objSelFrom;                              // 12794
-    double objSelTo;                                // 12802
-    double objSelAfter;                             // 12810
-    uint8_t objSelFixed;                            // 12818
-    uint8_t symbShow;                               // 12819
-    uint8_t lineShow;                               // 12820
-    uint8_t symbBtn;                                // 12821
-    uint8_t symbImage[17];                          // 12822: symb_imsge_1..17, 0..49
-    uint8_t newObjectKinds[4];                      // 12839: symbol, line, area kinds
+    double copyAfter;           // 12786: date-time
+    double objSelFrom;          // 12794
+    double objSelTo;            // 12802
+    double objSelAfter;         // 12810
+    uint8_t objSelFixed;        // 12818
+    uint8_t symbShow;           // 12819
+    uint8_t lineShow;           // 12820
+    uint8_t symbBtn;            // 12821
+    uint8_t symbImage[17];      // 12822: symb_imsge_1..17, 0..49
+    uint8_t newObjectKinds[4];  // 12839: symbol, line, area kinds
     uint8_t reserved12843;
-    double trkSelFrom;                              // 12844
-    double trkSelTo;                                // 12852
-    double trkSelAfter;                             // 12860
-    int16_t trackSelectPeriod;                      // 12868: index 0..10
-    uint8_t trkSelFixed;                            // 12870
-    uint8_t trkShowNamedate;                        // 12871
-    uint8_t trkShowMark;                            // 12872
+    double trkSelFrom;          // 12844
+    double trkSelTo;            // 12852
+    double trkSelAfter;         // 12860
+    int16_t trackSelectPeriod;  // 12868: index 0..10
+    uint8_t trkSelFixed;        // 12870
+    uint8_t trkShowNamedate;    // 12871
+    uint8_t trkShowMark;        // 12872
     uint8_t reserved12873;
-    int16_t trkShowTimestep;                        // 12874
-    uint8_t trkShowVisible2;                        // 12876
-    uint8_t trkShowLong2;                           // 12877
-    uint8_t trkShowMark2;                           // 12878
+    int16_t trkShowTimestep;  // 12874
+    uint8_t trkShowVisible2;  // 12876
+    uint8_t trkShowLong2;     // 12877
+    uint8_t trkShowMark2;     // 12878
     uint8_t reserved12879;
-    int16_t trkShowTimestep2;                       // 12880
-    uint8_t shipPos2Show;                           // 12882
-    uint8_t shipPosSwap;                            // 12883
-    uint8_t tcCrsDelta;                             // 12884: [Setup] track-control limits
+    int16_t trkShowTimestep2;  // 12880
+    uint8_t shipPos2Show;      // 12882
+    uint8_t shipPosSwap;       // 12883
+    uint8_t tcCrsDelta;        // 12884: [Setup] track-control limits
     uint8_t tcLaneDelta;
     uint8_t tcSpeedMin;
     uint8_t tcSpdStd;
@@ -202,121 +202,121 @@ struct SettingsRecord {
     uint8_t tcRotMax;
     uint8_t tcWarning;
     uint8_t tcHeadingDiff;
-    uint8_t tcPositionDiff;                         // 12894
-    int8_t wpTEta;                                  // 12895
-    uint8_t wpEtaCurr;                              // 12896
+    uint8_t tcPositionDiff;  // 12894
+    int8_t wpTEta;           // 12895
+    uint8_t wpEtaCurr;       // 12896
     uint8_t reserved12897[17];
-    uint8_t trueRadar;                              // 12914
-    uint8_t presMode;                               // 12915
+    uint8_t trueRadar;  // 12914
+    uint8_t presMode;   // 12915
     uint8_t reserved12916[6];
-    char aisDestinations[kAisDestinations][21];     // 12922: newest first
+    char aisDestinations[kAisDestinations][21];  // 12922: newest first
 
     // ---- monitor file ([Monitor], [Sound]) and setup ----
-    uint8_t monScreentype;                          // 13132
+    uint8_t monScreentype;  // 13132
     uint8_t monBackDay;
     uint8_t monBackDusk;
     uint8_t monBackNight;
     uint8_t monBrightness;
     uint8_t monContrast;
     uint8_t monColtemp;
-    uint8_t monResFact;                             // 13139
-    int32_t soundMinValue;                          // 13140
-    int32_t soundMaxValue;                          // 13144
-    int16_t menuToolbar;                            // 13148
-    int16_t draughtMin;                             // 13150
-    int16_t draughtMax;                             // 13152
-    int32_t alarmVolume;                            // 13154
-    uint8_t conningRadar;                           // 13158
-    uint8_t alarmAg;                                // 13159
-    uint8_t infoLane;                               // 13160
-    uint8_t backward;                               // 13161
-    uint8_t hdtAlarm;                               // 13162: [Setup] HDTalarm
-    uint8_t radarHicol;                             // 13163
-    uint8_t pastTrackRequested[kPastTrackSlots];    // 13164: parallel to pastTrack
-    int32_t radarHead;                              // 13884
-    int32_t radarRange;                             // 13888
-    int32_t radarTransp;                            // 13892
-    uint8_t radarSelect;                            // 13896
-    uint8_t f1Sel;                                  // 13897
-    uint8_t f2Sel;                                  // 13898
+    uint8_t monResFact;                           // 13139
+    int32_t soundMinValue;                        // 13140
+    int32_t soundMaxValue;                        // 13144
+    int16_t menuToolbar;                          // 13148
+    int16_t draughtMin;                           // 13150
+    int16_t draughtMax;                           // 13152
+    int32_t alarmVolume;                          // 13154
+    uint8_t conningRadar;                         // 13158
+    uint8_t alarmAg;                              // 13159
+    uint8_t infoLane;                             // 13160
+    uint8_t backward;                             // 13161
+    uint8_t hdtAlarm;                             // 13162: [Setup] HDTalarm
+    uint8_t radarHicol;                           // 13163
+    uint8_t pastTrackRequested[kPastTrackSlots];  // 13164: parallel to pastTrack
+    int32_t radarHead;                            // 13884
+    int32_t radarRange;                           // 13888
+    int32_t radarTransp;                          // 13892
+    uint8_t radarSelect;                          // 13896
+    uint8_t f1Sel;                                // 13897
+    uint8_t f2Sel;                                // 13898
     uint8_t reserved13899;
-    int16_t wpSpdStd;                               // 13900
-    int16_t wpIndexStd;                             // 13902
-    int16_t wpTurnStd;                              // 13904
-    int32_t conning;                                // 13906
-    uint8_t userChart;                              // 13910
-    uint8_t userRes;                                // 13911
-    uint8_t userSafe;                               // 13912
-    uint8_t tcMaxWol;                               // 13913
-    uint8_t monRedLevel;                            // 13914
-    uint8_t monGreenLevel;                          // 13915
-    uint8_t monBlueLevel;                           // 13916
-    uint8_t calculatorWork;                         // 13917
-    int16_t aisLostTime;                            // 13918
-    int16_t aisLost;                                // 13920: index
-    uint8_t radarCursor2;                           // 13922
-    uint8_t aisHideB;                               // 13923
-    uint8_t aisLostAlarm;                           // 13924
-    uint8_t aisAlarmCpa;                            // 13925
-    uint8_t shipoutline;                            // 13926
-    uint8_t curvedVector;                           // 13927
-    uint8_t remoteSilence;                          // 13928
-    uint8_t alrAckAlarm;                            // 13929
-    uint8_t showNavtex;                             // 13930
-    uint8_t ntAll;                                  // 13931
-    uint8_t navtexStations[kNavtexStationFlags];    // 13932
-    int32_t ntSelType;                              // 14132
-    int32_t startMarker;                            // 14136: 7 at every load
-    uint8_t autoSafeHaz;                            // 14140
-    uint8_t brillianceWork;                         // 14141
-    uint8_t pastTracksFlag;                         // 14142: 1 at every start
+    int16_t wpSpdStd;                             // 13900
+    int16_t wpIndexStd;                           // 13902
+    int16_t wpTurnStd;                            // 13904
+    int32_t conning;                              // 13906
+    uint8_t userChart;                            // 13910
+    uint8_t userRes;                              // 13911
+    uint8_t userSafe;                             // 13912
+    uint8_t tcMaxWol;                             // 13913
+    uint8_t monRedLevel;                          // 13914
+    uint8_t monGreenLevel;                        // 13915
+    uint8_t monBlueLevel;                         // 13916
+    uint8_t calculatorWork;                       // 13917
+    int16_t aisLostTime;                          // 13918
+    int16_t aisLost;                              // 13920: index
+    uint8_t radarCursor2;                         // 13922
+    uint8_t aisHideB;                             // 13923
+    uint8_t aisLostAlarm;                         // 13924
+    uint8_t aisAlarmCpa;                          // 13925
+    uint8_t shipoutline;                          // 13926
+    uint8_t curvedVector;                         // 13927
+    uint8_t remoteSilence;                        // 13928
+    uint8_t alrAckAlarm;                          // 13929
+    uint8_t showNavtex;                           // 13930
+    uint8_t ntAll;                                // 13931
+    uint8_t navtexStations[kNavtexStationFlags];  // 13932
+    int32_t ntSelType;                            // 14132
+    int32_t startMarker;                          // 14136: 7 at every load
+    uint8_t autoSafeHaz;                          // 14140
+    uint8_t brillianceWork;                       // 14141
+    uint8_t pastTracksFlag;                       // 14142: 1 at every start
     uint8_t reserved14143;
-    int16_t t2rUd;                                  // 14144
-    uint8_t track2route;                            // 14146
-    uint8_t aisTrackLine;                           // 14147: [Options]
+    int16_t t2rUd;         // 14144
+    uint8_t track2route;   // 14146
+    uint8_t aisTrackLine;  // 14147: [Options]
     uint8_t reserved14148;
-    uint8_t primaryRouteState;                      // 14149
-    uint8_t secondaryRouteState;                    // 14150
-    uint8_t showStd[kDisplayFlags];                 // 14151
+    uint8_t primaryRouteState;       // 14149
+    uint8_t secondaryRouteState;     // 14150
+    uint8_t showStd[kDisplayFlags];  // 14151
     uint8_t reserved14173[8];
-    uint8_t trackBtnDown;                           // 14181
-    uint8_t symbBtnDown;                            // 14182
-    uint8_t wheelZoom;                              // 14183
-    uint8_t nt66;                                   // 14184
-    uint8_t aisBtnDown;                             // 14185
-    uint8_t arpa1BtnDown;                           // 14186
-    uint8_t arpa2BtnDown;                           // 14187
+    uint8_t trackBtnDown;  // 14181
+    uint8_t symbBtnDown;   // 14182
+    uint8_t wheelZoom;     // 14183
+    uint8_t nt66;          // 14184
+    uint8_t aisBtnDown;    // 14185
+    uint8_t arpa1BtnDown;  // 14186
+    uint8_t arpa2BtnDown;  // 14187
     uint8_t reserved14188[8];
-    uint32_t primaryRouteDbId;                      // 14196: 0 none
-    uint32_t secondaryRouteDbId;                    // 14200
-    int8_t colourScheme;                            // 14204: 0 day, 1 dusk, 2 night
-    uint8_t dispmode;                               // 14205
-    uint8_t tcApType;                               // 14206: 0..3
+    uint32_t primaryRouteDbId;    // 14196: 0 none
+    uint32_t secondaryRouteDbId;  // 14200
+    int8_t colourScheme;          // 14204: 0 day, 1 dusk, 2 night
+    uint8_t dispmode;             // 14205
+    uint8_t tcApType;             // 14206: 0..3
     uint8_t reserved14207;
-    int32_t fitnessAlarmPort;                       // 14208
-    int32_t anchorMode;                             // 14212: [AnchorGuard]
-    int32_t anchorRange;                            // 14216: 1..100
-    int32_t radarHead2;                             // 14220
-    int32_t radarRange2;                            // 14224
-    uint8_t radarSelect2;                           // 14228
-    uint8_t alwaysShowSafeHazards;                  // 14229: [Options]
-    uint8_t alarmSoundPc;                           // 14230
-    uint8_t alarmSoundMonitor;                      // 14231
-    uint8_t alarmSoundKeyboard;                     // 14232
-    uint8_t anchorUp;                               // 14233
-    int32_t anchorLon;                              // 14234: chart units
-    int32_t anchorLat;                              // 14238
-    int32_t objSelColor;                            // 14242
-    uint8_t objShowDate;                            // 14246
-    uint8_t tcClassAW;                              // 14247
-    float aspectWidth;                              // 14248
-    float aspectHeight;                             // 14252
-    float monScreenSize;                            // 14256: [Monitor] ScreenSize
-    uint8_t resFactMap;                             // 14260
+    int32_t fitnessAlarmPort;       // 14208
+    int32_t anchorMode;             // 14212: [AnchorGuard]
+    int32_t anchorRange;            // 14216: 1..100
+    int32_t radarHead2;             // 14220
+    int32_t radarRange2;            // 14224
+    uint8_t radarSelect2;           // 14228
+    uint8_t alwaysShowSafeHazards;  // 14229: [Options]
+    uint8_t alarmSoundPc;           // 14230
+    uint8_t alarmSoundMonitor;      // 14231
+    uint8_t alarmSoundKeyboard;     // 14232
+    uint8_t anchorUp;               // 14233
+    int32_t anchorLon;              // 14234: chart units
+    int32_t anchorLat;              // 14238
+    int32_t objSelColor;            // 14242
+    uint8_t objShowDate;            // 14246
+    uint8_t tcClassAW;              // 14247
+    float aspectWidth;              // 14248
+    float aspectHeight;             // 14252
+    float monScreenSize;            // 14256: [Monitor] ScreenSize
+    uint8_t resFactMap;             // 14260
     uint8_t reserved14261;
-    int16_t safeDepth;                              // 14262: [Setup] safe_depth
+    int16_t safeDepth;                                   // 14262: [Setup] safe_depth
     PastTrackEnvironment pastTrackEnv[kPastTrackSlots];  // 14264: parallel to pastTrack
-    int32_t saveMarker;                             // 20024: 1234 in every saved file
+    int32_t saveMarker;                                  // 20024: 1234 in every saved file
 };
 
 #pragma pack(pop)
@@ -345,8 +345,8 @@ std::string_view TextField(const char (&field)[N]) {
 // Stores a point with its environment values in the slot at the ring index,
 // records its minute and advances the index (719 wraps to 0). An index read
 // from outside 0..719 counts as 0.
-void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point,
-                          const PastTrackEnvironment& environment, bool requested, int minute);
+void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point, const PastTrackEnvironment& environment,
+                          bool requested, int minute);
 
 // Slot of the newest point: the one before the ring index. With index 0 it
 // is slot 719 once the ring has wrapped (that slot holds a point), else 0.
@@ -355,12 +355,12 @@ int PastTrackNewestSlot(const SettingsRecord& record);
 // ---- loading ----
 
 enum class SettingsLoadResult {
-    Loaded,         // the stored block checked out and is in use
-    Missing,        // no file: new-block values
-    Truncated,      // shorter than 20,032 bytes: new-block values, file set aside
-    Oversized,      // longer than 20,032 bytes: new-block values, file set aside
-    CrcMismatch,    // checksum differs: new-block values, file set aside
-    ReadError,      // could not be opened or read: new-block values, file left alone
+    Loaded,       // the stored block checked out and is in use
+    Missing,      // no file: new-block values
+    Truncated,    // shorter than 20,032 bytes: new-block values, file set aside
+    Oversized,    // longer than 20,032 bytes: new-block values, file set aside
+    CrcMismatch,  // checksum differs: new-block values, file set aside
+    ReadError,    // could not be opened or read: new-block values, file left alone
 };
 
 struct SettingsLoadReport {
@@ -403,11 +403,11 @@ const SettingsLoadReport& LastSettingsLoadReport();
 bool WriteSettingsFile(SettingsRecord& record, const std::filesystem::path& folder);
 
 enum class SettingsSaveResult {
-    Saved,              // block file written, remaining steps done
-    NotReady,           // initial state not yet applied: nothing done
-    NewBlockMmsi,       // mmsi still has the new-block value: nothing done
-    Busy,               // another save is writing the main settings file
-    BlockNotWritten,    // block file could not be written (or is held); remaining steps done
+    Saved,            // block file written, remaining steps done
+    NotReady,         // initial state not yet applied: nothing done
+    NewBlockMmsi,     // mmsi still has the new-block value: nothing done
+    Busy,             // another save is writing the main settings file
+    BlockNotWritten,  // block file could not be written (or is held); remaining steps done
 };
 
 // What the other subsystems contribute to a save. Each hook may be empty.

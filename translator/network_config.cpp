@@ -86,8 +86,7 @@ bool network_config::IsValidIpAddress(const std::string& text) {
     for (;;) {
         const size_t dot = t.find('.', start);
         const std::string part = t.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos)
-            return false;
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
         if (std::stoi(part) > 255) return false;
         if (++parts > 4) return false;
         if (dot == std::string::npos) break;

@@ -15,8 +15,8 @@ class config_manager;
 // What the network window shows and whether its buttons may be used.
 struct network_check {
     bool valid = true;
-    bool sfiError = false;     // the SFI hint is shown
-    bool iecFault = false;     // label marked
+    bool sfiError = false;  // the SFI hint is shown
+    bool iecFault = false;  // label marked
     bool backupFault = false;
     bool kestraFault = false;
     bool saveEnabled = false;

@@ -14,9 +14,7 @@ std::string GroupKey(int32_t group, const char* source, int32_t identifier) {
     return key;
 }
 
-int32_t FormatterOf(const char* name) {
-    return LookupFormatter(name);
-}
+int32_t FormatterOf(const char* name) { return LookupFormatter(name); }
 
 // Whether a waiting slot holds an older value of the line's sentence, which
 // the line then replaces in place.
@@ -49,10 +47,9 @@ void FillSlot(output_slot& slot, const nmea_message_out& line) {
 
 bool IsGroupComplete(nmea_message_group& group) {
     if (static_cast<int32_t>(group.lines.size()) < group.total) return false;
-    std::stable_sort(group.lines.begin(), group.lines.end(),
-                     [](const nmea_message_out& a, const nmea_message_out& b) {
-                         return a.tag.group_sentence < b.tag.group_sentence;
-                     });
+    std::stable_sort(group.lines.begin(), group.lines.end(), [](const nmea_message_out& a, const nmea_message_out& b) {
+        return a.tag.group_sentence < b.tag.group_sentence;
+    });
     group.lines.erase(std::unique(group.lines.begin(), group.lines.end(),
                                   [](const nmea_message_out& a, const nmea_message_out& b) {
                                       return a.tag.group_sentence == b.tag.group_sentence;

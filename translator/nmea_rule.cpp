@@ -12,8 +12,8 @@
 
 bool nmea_rule::operator==(const nmea_rule& o) const {
     return group == o.group && has_source == o.has_source && has_destination == o.has_destination &&
-           std::strcmp(source, o.source) == 0 && std::strcmp(destination, o.destination) == 0 &&
-           talker == o.talker && formatter == o.formatter && output == o.output;
+           std::strcmp(source, o.source) == 0 && std::strcmp(destination, o.destination) == 0 && talker == o.talker &&
+           formatter == o.formatter && output == o.output;
 }
 
 bool IsStationIdentifier(const std::string& text) { return text.size() == 6 && IsValidSystemFunctionId(text); }

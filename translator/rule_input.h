@@ -11,12 +11,12 @@
 struct rule_input {
     bool use_group = false, use_talker = false, use_formatter = false;
     bool use_source = false, use_destination = false;
-    int32_t group = kAnyGroup;          // object of the chosen list entry (999 = empty entry)
+    int32_t group = kAnyGroup;  // object of the chosen list entry (999 = empty entry)
     int32_t talker = kAnyTalker;
     int32_t formatter = kAnyFormatter;
-    std::string source_text;            // edit texts as shown (may carry a leading blank)
+    std::string source_text;  // edit texts as shown (may carry a leading blank)
     std::string destination_text;
-    int32_t output = -1;                // -1 = no output chosen
+    int32_t output = -1;  // -1 = no output chosen
 };
 
 // The save button's rule: an output is chosen, every ticked list is off its

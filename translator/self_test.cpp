@@ -176,10 +176,10 @@ void self_test::RunScript(const std::string& path, std::vector<std::string>& out
                     }
                 } else {
                     std::copy(data.begin(), data.end(), work.begin());
-                    accepted = SplitTagLine(work.data(), work.data(), record.tag, counts, manager_.OwnIdentifier(),
-                                            false) &&
-                               ValidateNmeaSentence(work.data(), work.data(), record.info, counts) &&
-                               manager_.MayForward(record, counts);
+                    accepted =
+                        SplitTagLine(work.data(), work.data(), record.tag, counts, manager_.OwnIdentifier(), false) &&
+                        ValidateNmeaSentence(work.data(), work.data(), record.info, counts) &&
+                        manager_.MayForward(record, counts);
                     if (!accepted) {
                         const int32_t reason = nmea_manager::ReasonOfCounters(counts);
                         if (reason == 99 && record.tag.dest_is_other && !record.tag.dest_is_own) {

@@ -52,9 +52,7 @@ void translator_engine::SetStatus(const std::string& text, bool log) {
             // A log that cannot be opened is skipped; the status still shows.
             std::ofstream file(logFileName_, std::ios::app | std::ios::binary);
             if (file) file << LogTime() << ' ' << text << "\r\n";
-        } catch (const std::exception& e) {
-            status_ = " Error TTE-500: " + ExceptionClassName(e);
-        }
+        } catch (const std::exception& e) { status_ = " Error TTE-500: " + ExceptionClassName(e); }
     }
     // After the write, so that a window showing the log sees the new line.
     if (onStatus) onStatus(status_, log);
@@ -129,9 +127,7 @@ void translator_engine::Tick1s() {
                 manager.output_ports[i] = settings.output_port[i];
             }
             configLoaded = true;
-        } catch (const std::exception& e) {
-            SetStatus("Error TTE-802: " + ExceptionClassName(e), true);
-        }
+        } catch (const std::exception& e) { SetStatus("Error TTE-802: " + ExceptionClassName(e), true); }
     }
     if (!configLoaded) return;
     if (!captureLibraryLoaded) {
@@ -249,9 +245,7 @@ void translator_engine::Restart() {
         outputRetryCountdown.fill(1);
         inputRetryCountdown = 2;
         inputAttempts = 0;
-    } catch (const std::exception& e) {
-        SetStatus("Error TTE-605: " + ExceptionClassName(e), true);
-    }
+    } catch (const std::exception& e) { SetStatus("Error TTE-605: " + ExceptionClassName(e), true); }
 }
 
 // ---- input ----
@@ -306,9 +300,7 @@ bool translator_engine::OpenInput(int mode, const std::string& fileName, int por
                 inputRetryCountdown = 86400;
             }
         }
-    } catch (const std::exception& e) {
-        SetStatus("Error TTE-100: " + ExceptionClassName(e), true);
-    }
+    } catch (const std::exception& e) { SetStatus("Error TTE-100: " + ExceptionClassName(e), true); }
     if (!result) {
         ++inputAttempts;
         if (!settings.backup_input_ip.empty()) useBackupInput = !useBackupInput;
@@ -322,9 +314,7 @@ void translator_engine::CloseInput() {
             capture_->StopCapture();
         else
             SetStatus("Error TTE-107: Receive thread not running", true);
-    } catch (const std::exception& e) {
-        SetStatus("Error TTE-106: " + ExceptionClassName(e), true);
-    }
+    } catch (const std::exception& e) { SetStatus("Error TTE-106: " + ExceptionClassName(e), true); }
 }
 
 void translator_engine::PostCaptureMessage(int message) noexcept {
@@ -405,8 +395,7 @@ void translator_engine::HandleCaptureMessage(int message) {
         case WM_CAPTURE_REPORT:
             if (capture_) capture_->DeliverReport();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -505,9 +494,7 @@ void translator_engine::SendOutput(int i) {
                 monitor_->AddText(std::string(outputBuffer_, static_cast<size_t>(size)));
             out.Send(outputBuffer_, static_cast<size_t>(size));
         }
-    } catch (const std::exception& e) {
-        SetStatus("Error TTE-110: " + ExceptionClassName(e), true);
-    }
+    } catch (const std::exception& e) { SetStatus("Error TTE-110: " + ExceptionClassName(e), true); }
 }
 
 void translator_engine::PollOutputs() {

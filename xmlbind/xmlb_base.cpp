@@ -7,14 +7,12 @@
 #include <cstring>
 #include <new>
 
-char* xmlBStrDup(const char* text)
-{
+char* xmlBStrDup(const char* text) {
     if (!text) return nullptr;
     return xmlBStrDupN(text, static_cast<int>(std::strlen(text)));
 }
 
-char* xmlBStrDupN(const char* text, int count)
-{
+char* xmlBStrDupN(const char* text, int count) {
     if (!text || count < 0) return nullptr;
     char* copy = new (std::nothrow) char[static_cast<size_t>(count) + 1];
     if (!copy) return nullptr;
@@ -23,8 +21,7 @@ char* xmlBStrDupN(const char* text, int count)
     return copy;
 }
 
-xmlBBase::~xmlBBase()
-{
+xmlBBase::~xmlBBase() {
     // A replaced child (Set<Child>) must not stay in its parent's child list.
     if (parent) {
         if (parent->firstChild == this) {
@@ -41,8 +38,7 @@ xmlBBase::~xmlBBase()
     DetachChildren();
 }
 
-void xmlBBase::DetachChildren()
-{
+void xmlBBase::DetachChildren() {
     for (xmlBBase* e = firstChild; e;) {
         xmlBBase* next = e->nextSibling;
         e->parent = nullptr;
@@ -52,8 +48,7 @@ void xmlBBase::DetachChildren()
     firstChild = nullptr;
 }
 
-xmlBBase* xmlBBase::DeepClone(xmlBBase* target) const
-{
+xmlBBase* xmlBBase::DeepClone(xmlBBase* target) const {
     if (!target) {
         // Only reachable by misuse; a library must not end the program for it.
         std::fputs("Error in Deep clone for abstract xmlBBase\n", stdout);
@@ -68,8 +63,7 @@ xmlBBase* xmlBBase::DeepClone(xmlBBase* target) const
 
 void xmlBBase::Reserved() {}
 
-void xmlBBase::AdoptChild(xmlBBase* parent, xmlBBase* child)
-{
+void xmlBBase::AdoptChild(xmlBBase* parent, xmlBBase* child) {
     if (!child || child->nextInList) return;
     if (xmlBBase* old = child->parent) {
         if (old->firstChild == child) {
@@ -88,27 +82,22 @@ void xmlBBase::AdoptChild(xmlBBase* parent, xmlBBase* child)
     if (parent) parent->firstChild = child;
 }
 
-void xmlBPrintList(const xmlBBase* element, xmlBBuffer* buffer, const char* openTag,
-                   const char* closeTag, int withXsiType)
-{
-    for (const xmlBBase* e = element; e; e = e->nextInList)
-        e->Print(buffer, openTag, closeTag, withXsiType);
+void xmlBPrintList(const xmlBBase* element, xmlBBuffer* buffer, const char* openTag, const char* closeTag,
+                   int withXsiType) {
+    for (const xmlBBase* e = element; e; e = e->nextInList) e->Print(buffer, openTag, closeTag, withXsiType);
 }
 
-xmlBList::~xmlBList()
-{
+xmlBList::~xmlBList() {
     for (int i = 0; i < count_; ++i) delete items_[i];
     std::free(items_);
 }
 
-xmlBBase* xmlBList::At(int index) const
-{
+xmlBBase* xmlBList::At(int index) const {
     if (index < 0 || index >= count_) return nullptr;
     return items_[index];
 }
 
-bool xmlBList::Append(xmlBBase* child)
-{
+bool xmlBList::Append(xmlBBase* child) {
     if (count_ == capacity_) {
         if (capacity_ > (1 << 28)) return false;
         int grown = capacity_ ? capacity_ * 2 : 8;

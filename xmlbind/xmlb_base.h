@@ -19,8 +19,7 @@ public:
     xmlBBase& operator=(const xmlBBase&) = delete;
 
     virtual ~xmlBBase();
-    virtual void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag,
-                       int withXsiType) const = 0;
+    virtual void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const = 0;
     // Base step of a deep copy: clears the target's tree links. A null target
     // cannot be copied into at this level: reports it and returns null.
     virtual xmlBBase* DeepClone(xmlBBase* target) const;
@@ -40,8 +39,8 @@ public:
 };
 
 // Prints element and every element after it in its next-in-list chain.
-void xmlBPrintList(const xmlBBase* element, xmlBBuffer* buffer, const char* openTag,
-                   const char* closeTag, int withXsiType);
+void xmlBPrintList(const xmlBBase* element, xmlBBuffer* buffer, const char* openTag, const char* closeTag,
+                   int withXsiType);
 
 // The children of one repeated schema item, in document order. The list owns
 // them and deletes them with itself.

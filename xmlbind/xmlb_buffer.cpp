@@ -5,33 +5,28 @@
 #include <cstdlib>
 #include <cstring>
 
-void xmlBBuffer::NewLine()
-{
-    PutChar('\n');
-}
+void xmlBBuffer::NewLine() { PutChar('\n'); }
 
-xmlBStringBuffer::~xmlBStringBuffer()
-{
-    Free();
-}
+xmlBStringBuffer::~xmlBStringBuffer() { Free(); }
 
-void xmlBStringBuffer::Free()
-{
+void xmlBStringBuffer::Free() {
     std::free(text);
     text = nullptr;
     capacity = 0;
     length = 0;
 }
 
-bool xmlBStringBuffer::Reserve(int n)
-{
+bool xmlBStringBuffer::Reserve(int n) {
     if (n < 0 || n > MaxCapacity) return false;
     if (n < capacity) return true;
     int grown = capacity;
     while (grown < n) {
-        if (grown < 2048) grown += 2048;
-        else if (grown > MaxCapacity / 2) grown = MaxCapacity;
-        else grown *= 2;
+        if (grown < 2048)
+            grown += 2048;
+        else if (grown > MaxCapacity / 2)
+            grown = MaxCapacity;
+        else
+            grown *= 2;
     }
     void* block = std::realloc(text, static_cast<size_t>(grown) + 1);
     if (!block) return false;
@@ -41,8 +36,7 @@ bool xmlBStringBuffer::Reserve(int n)
     return true;
 }
 
-void xmlBStringBuffer::PutChar(char c)
-{
+void xmlBStringBuffer::PutChar(char c) {
     if (length >= MaxCapacity || !Reserve(length + 1)) {
         ++dropped;
         return;
@@ -51,8 +45,7 @@ void xmlBStringBuffer::PutChar(char c)
     text[length] = 0;
 }
 
-void xmlBStringBuffer::PutString(const char* s)
-{
+void xmlBStringBuffer::PutString(const char* s) {
     if (!s) return;
     size_t n = std::strlen(s);
     if (n > static_cast<size_t>(MaxCapacity - length) || !Reserve(length + static_cast<int>(n))) {
@@ -64,8 +57,7 @@ void xmlBStringBuffer::PutString(const char* s)
     text[length] = 0;
 }
 
-void xmlBPrintDouble(xmlBBuffer* buffer, double value)
-{
+void xmlBPrintDouble(xmlBBuffer* buffer, double value) {
     // "inf" or "nan" would make the printed document unreadable: an infinite
     // value (read from an overflowing number) prints as a number that reads
     // back as infinite again, a NaN as zero.
@@ -84,8 +76,7 @@ void xmlBPrintDouble(xmlBBuffer* buffer, double value)
     buffer->PutString(s);
 }
 
-void xmlBPrintInt(xmlBBuffer* buffer, int value)
-{
+void xmlBPrintInt(xmlBBuffer* buffer, int value) {
     char local[16];
     std::snprintf(local, sizeof local, "%d", value);
     buffer->PutString(local);

@@ -13,15 +13,13 @@
 xmlBContext::xmlBContext() = default;
 xmlBContext::~xmlBContext() = default;
 
-int xmlBContext::CheckNotEnd()
-{
+int xmlBContext::CheckNotEnd() {
     if (InRange(GetPos())) return 1;
     SetError("Unexpected end of file");
     return 0;
 }
 
-int xmlBContext::SetError(const char* message)
-{
+int xmlBContext::SetError(const char* message) {
     if (errorFlag) return errorFlag;
     std::snprintf(errorMessage, 257, "%s", message ? message : "");
     errorPosition = GetPos();
@@ -44,8 +42,7 @@ int xmlBContext::SetError(const char* message)
     return errorFlag;
 }
 
-int xmlBContext::SetErrorF(const char* format, ...)
-{
+int xmlBContext::SetErrorF(const char* format, ...) {
     if (errorFlag) return errorFlag;
     char message[257];
     va_list args;
@@ -55,8 +52,7 @@ int xmlBContext::SetErrorF(const char* format, ...)
     return SetError(message);
 }
 
-int xmlBContext::SkipWhitespace()
-{
+int xmlBContext::SkipWhitespace() {
     if (errorFlag) return errorFlag;
     bool skippedMarkup;
     do {
@@ -77,8 +73,10 @@ int xmlBContext::SkipWhitespace()
             int level = 1;
             do {
                 int c = Peek();
-                if (c == '<') ++level;
-                else if (c == '>') --level;
+                if (c == '<')
+                    ++level;
+                else if (c == '>')
+                    --level;
                 Advance();
                 if (!CheckNotEnd()) break;
             } while (level > 0);
@@ -88,8 +86,7 @@ int xmlBContext::SkipWhitespace()
     return errorFlag;
 }
 
-char* xmlBContext::ReadUntil(const char* terminator, int wantText)
-{
+char* xmlBContext::ReadUntil(const char* terminator, int wantText) {
     int start = GetPos();
     int end;
     for (;;) {
@@ -102,8 +99,7 @@ char* xmlBContext::ReadUntil(const char* terminator, int wantText)
     return Substring(start, end - start);
 }
 
-int xmlBContext::MatchStartTag(const char* text)
-{
+int xmlBContext::MatchStartTag(const char* text) {
     int saved = GetPos();
     if (!MatchString(text)) return 0;
     int c = Peek();
@@ -112,8 +108,7 @@ int xmlBContext::MatchStartTag(const char* text)
     return 0;
 }
 
-char* xmlBContext::ReadAttributeValue(int maxLength, int quote)
-{
+char* xmlBContext::ReadAttributeValue(int maxLength, int quote) {
     int start = GetPos();
     while (Peek() != quote) {
         Advance();
@@ -125,8 +120,7 @@ char* xmlBContext::ReadAttributeValue(int maxLength, int quote)
     return Substring(start, count);
 }
 
-double xmlBContext::ParseDouble()
-{
+double xmlBContext::ParseDouble() {
     if (errorFlag) return 0.0;
     // The accepted form: [+-] digits [. digits] [eE exponent]; no digit at
     // all reads as 0. The value is converted with correct rounding, so that a
@@ -181,9 +175,7 @@ double xmlBContext::ParseDouble()
     return value;
 }
 
-
-int xmlBContext::ParseInt()
-{
+int xmlBContext::ParseInt() {
     if (errorFlag) return 0;
     bool negative = false;
     if (Peek() == '-') {
@@ -205,8 +197,7 @@ int xmlBContext::ParseInt()
     return static_cast<int>(value);
 }
 
-int xmlBContext::ReadOpenQuote()
-{
+int xmlBContext::ReadOpenQuote() {
     int c = Peek();
     if (c == '\'' || c == '"') {
         Advance();
@@ -217,8 +208,7 @@ int xmlBContext::ReadOpenQuote()
     return ' ';
 }
 
-int xmlBContext::ReadCloseQuote(int quote)
-{
+int xmlBContext::ReadCloseQuote(int quote) {
     if (Peek() != quote) {
         SetErrorF("Char expected: %c\n", quote);
         return 0;
@@ -227,8 +217,7 @@ int xmlBContext::ReadCloseQuote(int quote)
     return CheckNotEnd() && !errorFlag;
 }
 
-int xmlBContext::ReadFixedChar(int c)
-{
+int xmlBContext::ReadFixedChar(int c) {
     if (Peek() != c) {
         SetErrorF("Char expected: %c\n", c);
         return 0;
@@ -237,9 +226,12 @@ int xmlBContext::ReadFixedChar(int c)
     return CheckNotEnd() && !errorFlag;
 }
 
-static void xmlbDecodeInPlace(char* text)
-{
-    struct Entity { const char* name; int length; char c; };
+static void xmlbDecodeInPlace(char* text) {
+    struct Entity {
+        const char* name;
+        int length;
+        char c;
+    };
     static const Entity entities[] = {
         {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
     };
@@ -264,15 +256,13 @@ static void xmlbDecodeInPlace(char* text)
     *out = 0;
 }
 
-char* xmlBContext::ReadAttributeText(int quote)
-{
+char* xmlBContext::ReadAttributeText(int quote) {
     char* value = ReadAttributeValue(-1, quote);
     if (value) xmlbDecodeInPlace(value);
     return value;
 }
 
-int xmlBContext::SkipUnknownAttribute()
-{
+int xmlBContext::SkipUnknownAttribute() {
     SkipTo('=');
     Advance();
     CheckNotEnd();
@@ -284,8 +274,7 @@ int xmlBContext::SkipUnknownAttribute()
     return !SkipWhitespace();
 }
 
-int xmlBContext::EndStartTag(int allowEmpty)
-{
+int xmlBContext::EndStartTag(int allowEmpty) {
     if (errorFlag) return 0;
     if (allowEmpty && Peek() == '/') {
         Advance();
@@ -307,16 +296,14 @@ int xmlBContext::EndStartTag(int allowEmpty)
     return errorFlag ? 0 : 1;
 }
 
-int xmlBContext::ExpectString(const char* text)
-{
+int xmlBContext::ExpectString(const char* text) {
     if (errorFlag) return 0;
     if (MatchString(text)) return 1;
     SetErrorF("String expected: %s\n", text);
     return 0;
 }
 
-int xmlBContext::ExpectStartTag(const char* text)
-{
+int xmlBContext::ExpectStartTag(const char* text) {
     if (!ExpectString(text)) return 0;
     if (IsNameChar(Peek())) {
         SetError("White space expected after TAG");
@@ -325,8 +312,7 @@ int xmlBContext::ExpectStartTag(const char* text)
     return 1;
 }
 
-int xmlBContext::BeginTextChild()
-{
+int xmlBContext::BeginTextChild() {
     if (SkipWhitespace()) return 0;
     while (IsNameChar(Peek())) {
         if (!SkipUnknownAttribute()) return 0;
@@ -334,8 +320,7 @@ int xmlBContext::BeginTextChild()
     return EndStartTag(1);
 }
 
-int xmlBContext::EnterElement()
-{
+int xmlBContext::EnterElement() {
     if (depth >= MaxDepth) {
         SetError("Maximum nesting depth exceeded");
         return 0;
@@ -344,13 +329,11 @@ int xmlBContext::EnterElement()
     return 1;
 }
 
-void xmlBContext::LeaveElement()
-{
+void xmlBContext::LeaveElement() {
     if (depth > 0) --depth;
 }
 
-int xmlBContext::IsNameChar(int c)
-{
+int xmlBContext::IsNameChar(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
@@ -358,18 +341,13 @@ int xmlBContext::IsNameChar(int c)
 
 xmlBStringContext::~xmlBStringContext() = default;
 
-void xmlBStringContext::Advance()
-{
+void xmlBStringContext::Advance() {
     if (position < 0x7FFFFFFF) ++position;
 }
 
-void xmlBStringContext::Back(int n)
-{
-    position -= n;
-}
+void xmlBStringContext::Back(int n) { position -= n; }
 
-int xmlBStringContext::SkipTo(char c)
-{
+int xmlBStringContext::SkipTo(char c) {
     while (Peek() != static_cast<unsigned char>(c)) {
         Advance();
         if (!CheckNotEnd()) return 0;
@@ -377,8 +355,7 @@ int xmlBStringContext::SkipTo(char c)
     return CheckNotEnd();
 }
 
-int xmlBStringContext::Match2(char a, char b)
-{
+int xmlBStringContext::Match2(char a, char b) {
     if (Peek() == static_cast<unsigned char>(a) && CharAt(position + 1) == static_cast<unsigned char>(b)) {
         position += 2;
         return 1;
@@ -386,8 +363,7 @@ int xmlBStringContext::Match2(char a, char b)
     return 0;
 }
 
-int xmlBStringContext::Match3(char a, char b, char c)
-{
+int xmlBStringContext::Match3(char a, char b, char c) {
     if (Peek() == static_cast<unsigned char>(a) && CharAt(position + 1) == static_cast<unsigned char>(b) &&
         CharAt(position + 2) == static_cast<unsigned char>(c)) {
         position += 3;
@@ -396,8 +372,7 @@ int xmlBStringContext::Match3(char a, char b, char c)
     return 0;
 }
 
-int xmlBStringContext::MatchString(const char* s)
-{
+int xmlBStringContext::MatchString(const char* s) {
     int saved = position;
     for (const char* p = s; *p; ++p) {
         if (Peek() != static_cast<unsigned char>(*p)) {
@@ -409,8 +384,7 @@ int xmlBStringContext::MatchString(const char* s)
     return 1;
 }
 
-void xmlBStringContext::Reset()
-{
+void xmlBStringContext::Reset() {
     text.Free();
     errorFlag = 0;
     errorPosition = -1;
@@ -419,8 +393,7 @@ void xmlBStringContext::Reset()
     depth = 0;
 }
 
-int xmlBStringContext::LoadFile(const char* path)
-{
+int xmlBStringContext::LoadFile(const char* path) {
     Reset();
     std::FILE* f = std::fopen(path, "r");
     if (!f) return 0;
@@ -440,34 +413,20 @@ int xmlBStringContext::LoadFile(const char* path)
     return ok;
 }
 
-int xmlBStringContext::CharAt(int index)
-{
+int xmlBStringContext::CharAt(int index) {
     if (index < 0 || index >= text.length) return 0;
     return static_cast<unsigned char>(text.text[index]);
 }
 
-int xmlBStringContext::Peek()
-{
-    return CharAt(position);
-}
+int xmlBStringContext::Peek() { return CharAt(position); }
 
-void xmlBStringContext::SetPos(int p)
-{
-    position = p;
-}
+void xmlBStringContext::SetPos(int p) { position = p; }
 
-int xmlBStringContext::GetPos()
-{
-    return position;
-}
+int xmlBStringContext::GetPos() { return position; }
 
-int xmlBStringContext::InRange(int index)
-{
-    return index <= text.length ? 1 : 0;
-}
+int xmlBStringContext::InRange(int index) { return index <= text.length ? 1 : 0; }
 
-char* xmlBStringContext::Substring(int start, int count)
-{
+char* xmlBStringContext::Substring(int start, int count) {
     // Kept inside the text whatever the caller asks.
     if (start < 0) start = 0;
     if (start > text.length) start = text.length;
@@ -476,13 +435,9 @@ char* xmlBStringContext::Substring(int start, int count)
     return xmlBStrDupN(text.text ? text.text + start : "", count);
 }
 
-int xmlBStringContext::Reserved()
-{
-    return 0;
-}
+int xmlBStringContext::Reserved() { return 0; }
 
-int xmlBStringContext::AppendText(const char* s)
-{
+int xmlBStringContext::AppendText(const char* s) {
     int before = text.DroppedWrites();
     text.PutString(s);
     return text.DroppedWrites() == before ? 1 : 0;

@@ -3,9 +3,7 @@
 #include "xmlbind/xmlb_buffer.h"
 #include "xmlbind/xmlb_context.h"
 
-char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode,
-                   int badAfterA, int badEntity)
-{
+char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode, int badAfterA, int badEntity) {
     xmlBStringBuffer collected;
     int last = '.';
     for (;;) {
@@ -23,8 +21,10 @@ char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespa
             } else {
                 if (whitespaceMode >= 1 && (c == 9 || c == 10 || c == 13)) c = ' ';
                 if (whitespaceMode == 2) {
-                    if (c == ' ' && (last == ' ' || collected.length == 0)) c = 0;
-                    else last = c;
+                    if (c == ' ' && (last == ' ' || collected.length == 0))
+                        c = 0;
+                    else
+                        last = c;
                 } else if (whitespaceMode == 1) {
                     last = c;
                 }
@@ -43,9 +43,7 @@ char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespa
         }
         break;
     }
-    if (whitespaceMode == 2 && last == ' ' && collected.length > 0) {
-        collected.text[--collected.length] = 0;
-    }
+    if (whitespaceMode == 2 && last == ' ' && collected.length > 0) { collected.text[--collected.length] = 0; }
     ctx->CheckNotEnd();
     if (collected.length == 0 || ctx->ErrorFlag()) return nullptr;
     if (maxLength > 0 && collected.length > maxLength) {
@@ -57,56 +55,52 @@ char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespa
     return result;
 }
 
-int xmlBDecodeEntity(xmlBContext* ctx, int badAfterA, int badEntity)
-{
+int xmlBDecodeEntity(xmlBContext* ctx, int badAfterA, int badEntity) {
     int first = ctx->Peek();
     ctx->Advance();
     ctx->CheckNotEnd();
     switch (first) {
-    case 'a': {
-        int second = ctx->Peek();
-        ctx->Advance();
-        ctx->CheckNotEnd();
-        if (second == 'm') {
-            if (!ctx->Match2('p', ';')) ctx->SetErrorF("String expected: %c%c\n", 'p', ';');
-            return '&';
+        case 'a': {
+            int second = ctx->Peek();
+            ctx->Advance();
+            ctx->CheckNotEnd();
+            if (second == 'm') {
+                if (!ctx->Match2('p', ';')) ctx->SetErrorF("String expected: %c%c\n", 'p', ';');
+                return '&';
+            }
+            if (second == 'p') {
+                if (!ctx->Match3('o', 's', ';')) ctx->SetErrorF("String expected: %c%c%c\n", 'o', 's', ';');
+                return '\'';
+            }
+            ctx->SetErrorF("Other character expected (%d)", badAfterA);
+            return 0;
         }
-        if (second == 'p') {
-            if (!ctx->Match3('o', 's', ';')) ctx->SetErrorF("String expected: %c%c%c\n", 'o', 's', ';');
-            return '\'';
-        }
-        ctx->SetErrorF("Other character expected (%d)", badAfterA);
-        return 0;
-    }
-    case 'g':
-        if (!ctx->Match2('t', ';')) ctx->SetErrorF("String expected: %c%c\n", 't', ';');
-        return '>';
-    case 'l':
-        if (!ctx->Match2('t', ';')) ctx->SetErrorF("String expected: %c%c\n", 't', ';');
-        return '<';
-    case 'n':
-        if (!ctx->MatchString("bsp;")) ctx->SetErrorF("String expected: %s\n", "bsp;");
-        return ' ';
-    case 'q':
-        if (!ctx->MatchString("uot;")) ctx->SetErrorF("String expected: %s\n", "uot;");
-        return '"';
-    default:
-        ctx->SetErrorF("Other character expected (%d)", badEntity);
-        return 0;
+        case 'g':
+            if (!ctx->Match2('t', ';')) ctx->SetErrorF("String expected: %c%c\n", 't', ';');
+            return '>';
+        case 'l':
+            if (!ctx->Match2('t', ';')) ctx->SetErrorF("String expected: %c%c\n", 't', ';');
+            return '<';
+        case 'n':
+            if (!ctx->MatchString("bsp;")) ctx->SetErrorF("String expected: %s\n", "bsp;");
+            return ' ';
+        case 'q':
+            if (!ctx->MatchString("uot;")) ctx->SetErrorF("String expected: %s\n", "uot;");
+            return '"';
+        default: ctx->SetErrorF("Other character expected (%d)", badEntity); return 0;
     }
 }
 
-void xmlBEscapeText(xmlBBuffer* buffer, const char* text)
-{
+void xmlBEscapeText(xmlBBuffer* buffer, const char* text) {
     if (!text) return;
     for (const char* p = text; *p; ++p) {
         switch (*p) {
-        case '"': buffer->PutString("&quot;"); break;
-        case '&': buffer->PutString("&amp;"); break;
-        case '\'': buffer->PutString("&apos;"); break;
-        case '<': buffer->PutString("&lt;"); break;
-        case '>': buffer->PutString("&gt;"); break;
-        default: buffer->PutChar(*p); break;
+            case '"': buffer->PutString("&quot;"); break;
+            case '&': buffer->PutString("&amp;"); break;
+            case '\'': buffer->PutString("&apos;"); break;
+            case '<': buffer->PutString("&lt;"); break;
+            case '>': buffer->PutString("&gt;"); break;
+            default: buffer->PutChar(*p); break;
         }
     }
 }

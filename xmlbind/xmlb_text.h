@@ -12,8 +12,8 @@ class xmlBContext;
 // character, 1 turns tab, LF and CR into blanks, 2 also trims and collapses
 // blanks. Error numbers: after "&a" (badAfterA) and for an unknown entity
 // (badEntity).
-char* xmlBReadText(xmlBContext* context, int maxLength, int terminator, int whitespaceMode,
-                   int badAfterA, int badEntity);
+char* xmlBReadText(xmlBContext* context, int maxLength, int terminator, int whitespaceMode, int badAfterA,
+                   int badEntity);
 
 // The character an entity reference stands for, read from just after '&';
 // 0 (error recorded) for an unknown one.

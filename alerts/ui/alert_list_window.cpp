@@ -15,7 +15,8 @@ AlertListWindow::AlertListWindow(AlarmManager& manager, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableWidget(1, 3, this);
-    grid_->setHorizontalHeaderLabels({AlertListModel::kTitles[0], AlertListModel::kTitles[1], AlertListModel::kTitles[2]});
+    grid_->setHorizontalHeaderLabels(
+        {AlertListModel::kTitles[0], AlertListModel::kTitles[1], AlertListModel::kTitles[2]});
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(24);
     grid_->setColumnWidth(0, 69);

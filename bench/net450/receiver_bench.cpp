@@ -50,7 +50,8 @@ std::vector<uint8_t> MakeDatagram(int& sentences) {
     int n = 1;
     for (const char* b : bodies) {
         const std::string body = b;
-        const char* src = body.compare(1, 2, "HE") == 0 ? "HE0001" : (body.compare(1, 2, "RA") == 0 ? "RA0001" : "GP0001");
+        const char* src =
+            body.compare(1, 2, "HE") == 0 ? "HE0001" : (body.compare(1, 2, "RA") == 0 ? "RA0001" : "GP0001");
         text += Tag(std::string("s:") + src + ",n:" + std::to_string(n++)) + Checked(body) + "\r\n";
         ++sentences;
     }
@@ -87,10 +88,11 @@ void BM_ReceiverDatagrams(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(sentences));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * len);
     state.counters["sentences/s"] = benchmark::Counter(sentences, benchmark::Counter::kIsRate);
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * len / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * len / 1e6, benchmark::Counter::kIsRate);
     state.counters["allocs/sentence"] = static_cast<double>(allocations) / sentences;
-    if (rx.Statistics().forwarded == 0 || rx.Statistics().nmea_syntax_error != 0) state.SkipWithError("sentences were refused");
+    if (rx.Statistics().forwarded == 0 || rx.Statistics().nmea_syntax_error != 0)
+        state.SkipWithError("sentences were refused");
 }
 BENCHMARK(BM_ReceiverDatagrams)->Arg(0)->Arg(1)->ArgName("scan");
 

@@ -19,23 +19,17 @@ namespace {
 std::atomic<std::size_t> g_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -43,11 +37,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-std::string Checksummed(const std::string& body, std::size_t from, char sep)
-{
+std::string Checksummed(const std::string& body, std::size_t from, char sep) {
     unsigned sum = 0;
-    for (std::size_t i = from; i < body.size(); ++i)
-        sum ^= static_cast<unsigned char>(body[i]);
+    for (std::size_t i = from; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02X", sum);
     return body + sep + digits;
@@ -55,15 +47,13 @@ std::string Checksummed(const std::string& body, std::size_t from, char sep)
 
 std::string Sentence(const std::string& body) { return Checksummed(body, 1, '*'); }
 
-std::string Line(const std::string& source, int n, const std::string& body)
-{
+std::string Line(const std::string& source, int n, const std::string& body) {
     const std::string tag = "s:" + source + ",n:" + std::to_string(n);
     return "\\" + Checksummed(tag, 0, '*') + "\\" + Sentence(body);
 }
 
 // Sentences as the bridge sensors send them, each behind its TAG block.
-std::vector<std::string> Corpus()
-{
+std::vector<std::string> Corpus() {
     const char* bodies[][2] = {
         {"GP0001", "$GPGGA,123519.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,"},
         {"GP0001", "$GPRMC,123519.00,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,003.1,W,A,S"},
@@ -88,23 +78,18 @@ std::vector<std::string> Corpus()
     };
     std::vector<std::string> lines;
     int n = 1;
-    for (const auto& b : bodies)
-        lines.push_back(Line(b[0], n++, b[1]));
+    for (const auto& b : bodies) lines.push_back(Line(b[0], n++, b[1]));
     return lines;
 }
 
-void Report(benchmark::State& state, std::size_t sentences, std::size_t bytes, std::size_t allocs)
-{
+void Report(benchmark::State& state, std::size_t sentences, std::size_t bytes, std::size_t allocs) {
     state.SetItemsProcessed(static_cast<int64_t>(sentences));
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
-    state.counters["sentences/s"] =
-        benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate);
-    state.counters["allocs/sentence"] =
-        sentences ? static_cast<double>(allocs) / static_cast<double>(sentences) : 0.0;
+    state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate);
+    state.counters["allocs/sentence"] = sentences ? static_cast<double>(allocs) / static_cast<double>(sentences) : 0.0;
 }
 
-void BM_SplitAndValidate(benchmark::State& state)
-{
+void BM_SplitAndValidate(benchmark::State& state) {
     const std::vector<std::string> corpus = Corpus();
     char buf[1500];
     tag_data tag;
@@ -117,8 +102,7 @@ void BM_SplitAndValidate(benchmark::State& state)
     for (auto _ : state) {
         for (const std::string& line : corpus) {
             std::memcpy(buf, line.c_str(), line.size() + 1);
-            if (SplitTagLine(buf, buf, tag, counts, "EI0001", false) &&
-                ValidateNmeaSentence(buf, buf, info, counts))
+            if (SplitTagLine(buf, buf, tag, counts, "EI0001", false) && ValidateNmeaSentence(buf, buf, info, counts))
                 ++accepted;
             benchmark::DoNotOptimize(info);
             bytes += line.size();
@@ -129,8 +113,7 @@ void BM_SplitAndValidate(benchmark::State& state)
     if (accepted != sentences) {
         for (const std::string& line : corpus) {
             std::memcpy(buf, line.c_str(), line.size() + 1);
-            if (!SplitTagLine(buf, buf, tag, counts, "EI0001", false) ||
-                !ValidateNmeaSentence(buf, buf, info, counts))
+            if (!SplitTagLine(buf, buf, tag, counts, "EI0001", false) || !ValidateNmeaSentence(buf, buf, info, counts))
                 std::fprintf(stderr, "rejected: %s\n", line.c_str());
         }
         state.SkipWithError("a corpus line was rejected");
@@ -139,11 +122,9 @@ void BM_SplitAndValidate(benchmark::State& state)
 }
 BENCHMARK(BM_SplitAndValidate);
 
-void BM_ValidateOnly(benchmark::State& state)
-{
+void BM_ValidateOnly(benchmark::State& state) {
     std::vector<std::string> sentences;
-    for (const std::string& line : Corpus())
-        sentences.push_back(line.substr(line.find_first_of("$!")));
+    for (const std::string& line : Corpus()) sentences.push_back(line.substr(line.find_first_of("$!")));
     char buf[96];
     nmea_error_counts counts;
     nmea_sentence_info info;
@@ -162,8 +143,7 @@ void BM_ValidateOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ValidateOnly);
 
-void BM_SplitOnly(benchmark::State& state)
-{
+void BM_SplitOnly(benchmark::State& state) {
     const std::vector<std::string> corpus = Corpus();
     char buf[1500];
     tag_data tag;

@@ -51,8 +51,8 @@ std::vector<uint8_t> Frame(uint32_t seq) {
     char body[64];
     std::snprintf(body, sizeof body, "$GPTXT,01,01,02,S%08u", seq);
     const std::string params = "g:1-1-1,s:GP0001,n:1";
-    std::string line = "\\" + params + "*" + Hex2(NmeaXor(params.data(), params.data() + params.size())) + "\\" +
-                       body + "*" + Hex2(NmeaXor(body + 1, body + std::strlen(body))) + "\r\n";
+    std::string line = "\\" + params + "*" + Hex2(NmeaXor(params.data(), params.data() + params.size())) + "\\" + body +
+                       "*" + Hex2(NmeaXor(body + 1, body + std::strlen(body))) + "\r\n";
     std::vector<uint8_t> payload = {'U', 'd', 'P', 'b', 'C', 0};
     payload.insert(payload.end(), line.begin(), line.end());
 
@@ -284,8 +284,7 @@ void BM_PacedRate(benchmark::State& state) {
             const auto start = Clock::now();
             for (uint64_t i = 0; i < total; ++i) {
                 const auto due = start + std::chrono::nanoseconds(i * 1000000000ull / total);
-                while (Clock::now() < due) {
-                }
+                while (Clock::now() < due) {}
                 const uint32_t seq = static_cast<uint32_t>((first + i) % kFrames);
                 stamps[seq].store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
                 ring->StorePacket(frames[seq].data(), static_cast<uint32_t>(frames[seq].size()));

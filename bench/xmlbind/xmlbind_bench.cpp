@@ -10,10 +10,10 @@ namespace {
 
 // A data request with many products and objects, as a long subscription
 // download produces.
-std::string bigRequest(int products)
-{
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<DataCenter_Requests>"
-                       "<SentRequest Type=\"Weather\" SendTime=\"2026-01-12T12:30:00Z\" id=\"R\">";
+std::string bigRequest(int products) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<DataCenter_Requests>"
+        "<SentRequest Type=\"Weather\" SendTime=\"2026-01-12T12:30:00Z\" id=\"R\">";
     for (int p = 0; p < products; ++p) {
         text += "<Product Period=\"72\" TimeStep=\"3\" id=\"" + std::to_string(p) +
                 "\"><Coverage East=\"10.25\" North=\"60.5\" South=\"48\" West=\"-12.75\"/>";
@@ -23,8 +23,7 @@ std::string bigRequest(int products)
     return text + "</SentRequest></DataCenter_Requests>";
 }
 
-void BM_Parse(benchmark::State& state)
-{
+void BM_Parse(benchmark::State& state) {
     std::string text = bigRequest(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         xmlBStringContext ctx;
@@ -37,8 +36,7 @@ void BM_Parse(benchmark::State& state)
 }
 BENCHMARK(BM_Parse)->Arg(10)->Arg(1000);
 
-void BM_Print(benchmark::State& state)
-{
+void BM_Print(benchmark::State& state) {
     std::string text = bigRequest(static_cast<int>(state.range(0)));
     xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
@@ -52,8 +50,7 @@ void BM_Print(benchmark::State& state)
 }
 BENCHMARK(BM_Print)->Arg(10)->Arg(1000);
 
-void BM_DeepClone(benchmark::State& state)
-{
+void BM_DeepClone(benchmark::State& state) {
     std::string text = bigRequest(static_cast<int>(state.range(0)));
     xmlBStringContext ctx;
     ctx.AppendText(text.c_str());

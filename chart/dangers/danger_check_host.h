@@ -21,19 +21,19 @@ struct DangerDatabase {
 };
 
 enum class DangerCheckStatus : int32_t {
-    Clean = 0,       // the check ran; nothing found
-    Dangers = 1,     // the check ran and found objects
-    Failed = 2,      // a kernel call failed: the area was not (fully) checked
-    NotRun = 3,      // the check could not start (kernel objects, parameters)
+    Clean = 0,    // the check ran; nothing found
+    Dangers = 1,  // the check ran and found objects
+    Failed = 2,   // a kernel call failed: the area was not (fully) checked
+    NotRun = 3,   // the check could not start (kernel objects, parameters)
 };
 
 struct DangerCheckReport {
-    int32_t code = 0;           // 4 own-ship check, 5 route check (the view's callback codes)
+    int32_t code = 0;  // 4 own-ship check, 5 route check (the view's callback codes)
     DangerCheckStatus status = DangerCheckStatus::Clean;
-    int32_t firstCount = 0;     // records in the first result list
-    int32_t secondCount = 0;    // records in the second result list
-    int32_t failures = 0;       // failed kernel calls / pieces
-    std::string reason;         // first failure, for the log
+    int32_t firstCount = 0;   // records in the first result list
+    int32_t secondCount = 0;  // records in the second result list
+    int32_t failures = 0;     // failed kernel calls / pieces
+    std::string reason;       // first failure, for the log
 };
 
 constexpr int32_t kOwnShipCheckReport = 4;

@@ -11,8 +11,8 @@
 #include "platform/chartkernel/kernel_object.h"
 
 // Object classes of the marker records (no chart object behind them).
-constexpr int32_t kCheckFailureClass = 27270;   // "Check failure"
-constexpr int32_t kCheckTooManyClass = 27274;   // "Check failure (too many objects)"
+constexpr int32_t kCheckFailureClass = 27270;  // "Check failure"
+constexpr int32_t kCheckTooManyClass = 27274;  // "Check failure (too many objects)"
 
 // The GUIDs that stand for those markers in a list of object references.
 chartkernel::GUID CheckFailureMarkerGuid();  // 16 bytes 0x09
@@ -26,12 +26,12 @@ struct TDangerObject {
     // current; 4 not yet current; 5 status mark of the data set; 6 from S-63;
     // 7 from S-57.
     uint8_t flags[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    std::string valueText;     // depth, depth range or "-<clearance>"
-    double time = 0;           // when made, OLE date local time
-    int32_t leg = -1;          // route check: waypoint index of the leg
-    int32_t piece = -1;        // route check: 0 the turn area, 1.. the leg's pieces
-    uint8_t turn = 0;          // route check: the hit lies in the turn area
-    int32_t rowTag = -1;       // kept by the alert list
+    std::string valueText;          // depth, depth range or "-<clearance>"
+    double time = 0;                // when made, OLE date local time
+    int32_t leg = -1;               // route check: waypoint index of the leg
+    int32_t piece = -1;             // route check: 0 the turn area, 1.. the leg's pieces
+    uint8_t turn = 0;               // route check: the hit lies in the turn area
+    int32_t rowTag = -1;            // kept by the alert list
     std::vector<uint32_t> indexes;  // soundings: the reported points
 };
 

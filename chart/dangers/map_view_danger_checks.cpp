@@ -7,36 +7,29 @@
 
 namespace {
 
-QColor FromColorRef(uint32_t c, const QColor& fallback)
-{
-    if (c == 0)
-        return fallback;
+QColor FromColorRef(uint32_t c, const QColor& fallback) {
+    if (c == 0) return fallback;
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 }  // namespace
 
 MapViewDangerChecks::MapViewDangerChecks(MapView& view, OwnShipDangerData* shared)
-    : view_(view), shared_(shared ? shared : &MapAGNDData()), ownShip_(*this, shared_), route_(*this)
-{
-}
+    : view_(view), shared_(shared ? shared : &MapAGNDData()), ownShip_(*this, shared_), route_(*this) {}
 
-MapViewDangerChecks::~MapViewDangerChecks()
-{
+MapViewDangerChecks::~MapViewDangerChecks() {
     ownShip_.StopWorker();
     route_.StopWorker();
 }
 
-chartkernel::HRESULT MapViewDangerChecks::Init(const SafetyKernelMaker& maker)
-{
+chartkernel::HRESULT MapViewDangerChecks::Init(const SafetyKernelMaker& maker) {
     const chartkernel::HRESULT own = ownShip_.Init(maker);
     const chartkernel::HRESULT route = route_.Init(maker);
     return own < 0 ? own : route;
 }
 
 int32_t MapViewDangerChecks::SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection,
-                                        double turn)
-{
+                                        double turn) {
     const int32_t result = view_.SetOwnShip(lon, lat, course, speed, chartSelection, turn);
     if (result == 0) {
         OwnShipBlock ship;
@@ -49,17 +42,14 @@ int32_t MapViewDangerChecks::SetOwnShip(int32_t lon, int32_t lat, double course,
     return result;
 }
 
-void MapViewDangerChecks::ClearOwnShip()
-{
+void MapViewDangerChecks::ClearOwnShip() {
     view_.ClearOwnShip();
     ownShip_.SetOwnShip(OwnShipBlock{});
 }
 
 int32_t MapViewDangerChecks::SetZoneDangerParams(int32_t shipHeight, int32_t lookAheadSeconds, double halfWidthNm,
-                                                 int32_t holdSeconds, double minimumSpeed, uint8_t skipNonEnc)
-{
-    if (!view_.IsReady())
-        return 1;
+                                                 int32_t holdSeconds, double minimumSpeed, uint8_t skipNonEnc) {
+    if (!view_.IsReady()) return 1;
     try {
         ZoneCheckParams params = ownShip_.Params();
         params.shipHeight = shipHeight;
@@ -77,18 +67,13 @@ int32_t MapViewDangerChecks::SetZoneDangerParams(int32_t shipHeight, int32_t loo
             dropped = shared_->collector->ReferenceCount();
             shared_->collector->Clear();
         }
-        if (dropped > 0)
-            Redraw();
+        if (dropped > 0) Redraw();
         return 0;
-    } catch (...) {
-        return chartkernel::E_UNEXPECTED;
-    }
+    } catch (...) { return chartkernel::E_UNEXPECTED; }
 }
 
-int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs)
-{
-    if (!view_.IsReady())
-        return 1;
+int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs) {
+    if (!view_.IsReady()) return 1;
     ZoneCheckParams params = ownShip_.Params();
     params.halfWidthNm = 0;
     ownShip_.SetParams(params);
@@ -96,27 +81,21 @@ int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs)
     return ownShip_.StartWorker() ? 0 : 1;
 }
 
-int32_t MapViewDangerChecks::PauseZoneDangerCheck()
-{
-    if (!view_.IsReady())
-        return 1;
+int32_t MapViewDangerChecks::PauseZoneDangerCheck() {
+    if (!view_.IsReady()) return 1;
     ownShip_.SetInterval(-1);
     return 0;
 }
 
-std::vector<GeoPoint> MapViewDangerChecks::GetZoneDangerPoints()
-{
-    if (!view_.IsReady())
-        return {};
+std::vector<GeoPoint> MapViewDangerChecks::GetZoneDangerPoints() {
+    if (!view_.IsReady()) return {};
     ordan::util::AutoLockCritSection lock(shared_->lock);
     return shared_->collector->polygon.points;
 }
 
 bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, bool firstList, int32_t source,
-                                               int32_t leg, int32_t piece)
-{
-    if (!view_.IsReady())
-        return false;
+                                               int32_t leg, int32_t piece) {
+    if (!view_.IsReady()) return false;
     try {
         chartkernel::ComPtr<ZoneDangerObjects> collector;
         if (source == 0) {
@@ -125,11 +104,9 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
         } else {
             const RouteDangerSet set = route_.CopyDangerSet(source == 2 ? 2 : 1);
             auto l = set.find(leg);
-            if (l == set.end())
-                return false;
+            if (l == set.end()) return false;
             auto p = l->second.find(piece);
-            if (p == l->second.end())
-                return false;
+            if (p == l->second.end()) return false;
             collector = p->second;
         }
         chartkernel::ComPtr<chartkernel::IGeoObject> found;
@@ -139,21 +116,17 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
             ordan::util::cLock lock(source == 0 ? &shared_->lock : nullptr);
             zone = collector->polygon;
             for (const goGUID& ref : firstList ? collector->first : collector->second)
-                if (ref.guid == object && ref.database && ref.database->GetObject(object, found.Put()) == chartkernel::S_OK &&
-                    found)
+                if (ref.guid == object && ref.database &&
+                    ref.database->GetObject(object, found.Put()) == chartkernel::S_OK && found)
                     break;
         }
-        if (!found)
-            return false;
+        if (!found) return false;
         const chartkernel::Feature* f = found->GetFeature();
-        if (!f)
-            return false;
+        if (!f) return false;
         // The object's point nearest to the searched area's centre.
         std::vector<GeoPoint> points = f->points;
-        for (const auto& s : f->soundings)
-            points.push_back(s.position);
-        if (points.empty() || zone.points.empty())
-            return false;
+        for (const auto& s : f->soundings) points.push_back(s.position);
+        if (points.empty() || zone.points.empty()) return false;
         double cx = 0, cy = 0;
         for (const GeoPoint& p : zone.points) {
             cx += p.lon;
@@ -174,65 +147,51 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
         double scale = 0, rotation = 0;
         uint32_t dataScale = 0;
         view_.GetView(&scale, &centre.lon, &centre.lat, &rotation, &dataScale);
-        if (centre == best)
-            return true;
+        if (centre == best) return true;
         return view_.SetCentre(&best);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
-bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode)
-{
-    if (!view_.IsReady())
-        return true;
+bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode) {
+    if (!view_.IsReady()) return true;
     try {
-        if (classCode != 0 && classCode != 112)
-            return DangerHighlightBit(nullptr, mask, classCode);
+        if (classCode != 0 && classCode != 112) return DangerHighlightBit(nullptr, mask, classCode);
         for (const DangerDatabase& entry : DangerDatabases()) {
             chartkernel::ComPtr<chartkernel::IGeoObject> found;
             if (entry.database && entry.database->GetObject(object, found.Put()) == chartkernel::S_OK && found)
                 return DangerHighlightBit(found.Get(), mask, 0);
         }
         return true;
-    } catch (...) {
-        return true;
-    }
+    } catch (...) { return true; }
 }
 
-void MapViewDangerChecks::SetReportHook(std::function<void(const DangerCheckReport&)> hook)
-{
+void MapViewDangerChecks::SetReportHook(std::function<void(const DangerCheckReport&)> hook) {
     std::lock_guard<std::mutex> lock(hookMutex_);
     hook_ = std::move(hook);
 }
 
-std::vector<DangerDatabase> MapViewDangerChecks::DangerDatabases()
-{
+std::vector<DangerDatabase> MapViewDangerChecks::DangerDatabases() {
     std::vector<DangerDatabase> out;
     for (const TMapViewDatabase& record : view_.Databases()) {
         DangerDatabase entry;
         entry.name = record.name;
         // A manual-update wrapper answers with the database behind it.
-        if (record.database)
-            chartkernel::QueryAs(record.database.Get(), &entry.database);
+        if (record.database) chartkernel::QueryAs(record.database.Get(), &entry.database);
         out.push_back(std::move(entry));
     }
     return out;
 }
 
-chartkernel::HRESULT MapViewDangerChecks::GetKernelProperty(int32_t id, chartkernel::Variant* out)
-{
+chartkernel::HRESULT MapViewDangerChecks::GetKernelProperty(int32_t id, chartkernel::Variant* out) {
     return view_.GetKernelProperty(id, out);
 }
 
-void MapViewDangerChecks::Redraw()
-{
+void MapViewDangerChecks::Redraw() {
     view_.BeginUpdate();
     view_.EndUpdate();
 }
 
-void MapViewDangerChecks::Report(const DangerCheckReport& report)
-{
+void MapViewDangerChecks::Report(const DangerCheckReport& report) {
     if (report.status == DangerCheckStatus::Failed || report.status == DangerCheckStatus::NotRun) {
         char text[200];
         std::snprintf(text, sizeof text, "<MapView::%s> Check failed (%d): %s",
@@ -245,12 +204,10 @@ void MapViewDangerChecks::Report(const DangerCheckReport& report)
         std::lock_guard<std::mutex> lock(hookMutex_);
         hook = hook_;
     }
-    if (hook)
-        hook(report);
+    if (hook) hook(report);
 }
 
-HighlightColours MapViewDangerChecks::Colours()
-{
+HighlightColours MapViewDangerChecks::Colours() {
     HighlightColours colours;
     colours.chblk = FromColorRef(view_.GetPaletteColour(2), colours.chblk);
     colours.chgrf = FromColorRef(view_.GetPaletteColour(4), colours.chgrf);
@@ -259,8 +216,7 @@ HighlightColours MapViewDangerChecks::Colours()
     return colours;
 }
 
-std::vector<RouteDangerSet> MapViewDangerChecks::ShownRouteSets()
-{
+std::vector<RouteDangerSet> MapViewDangerChecks::ShownRouteSets() {
     std::vector<RouteDangerSet> sets;
     if (route_.AlwaysHighlightRoutes()) {
         sets.push_back(route_.CopyDangerSet(1));
@@ -275,11 +231,9 @@ std::vector<RouteDangerSet> MapViewDangerChecks::ShownRouteSets()
 // does not yet hold the chart's objects, and asking it would hide every
 // highlight.
 void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,
-                                                              const chartkernel::CMDispParams& pass, Scene& /*scene*/)
-{
+                                                              const chartkernel::CMDispParams& pass, Scene& /*scene*/) {
     const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
-    if (mask == 0 || !view.RouteCheckOverlay() || view.RadarOverlay())
-        return;
+    if (mask == 0 || !view.RouteCheckOverlay() || view.RadarOverlay()) return;
     chartkernel::ComPtr<chartkernel::IGeoPresentation> presentation;
     chartkernel::ComPtr<chartkernel::IGeoProperties> properties;
     if (!view.SecondPresentation() || chartkernel::QueryAs(view.SecondPresentation(), &presentation) < 0 ||
@@ -290,8 +244,7 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
     BuildHighlightDisplayParams(&params);
     const uint32_t passCount = pass.idCount ? pass.idCount : pass.valueCount;
     for (uint32_t i = 0; i < passCount && pass.ids && pass.values; ++i)
-        if (!params.Find(pass.ids[i]))
-            params.Add(pass.ids[i], pass.values[i]);
+        if (!params.Find(pass.ids[i])) params.Add(pass.ids[i], pass.values[i]);
     chartkernel::CMDispParams table = params.Table();
 
     DangerHighlighter highlighter(canvas, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());
@@ -302,35 +255,28 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
             for (const auto& [leg, pieces] : set)
                 for (const auto& [piece, collector] : pieces) {
                     QPolygonF zone;
-                    if (collector->failed || !highlighter.ZoneOnScreen(*collector, &zone))
-                        continue;
+                    if (collector->failed || !highlighter.ZoneOnScreen(*collector, &zone)) continue;
                     for (int list = 0; list < 2; ++list) {
                         const bool first = list == 1;
-                        if (first ? !(mask & kHighlightSafetyContour) : !(mask & ~kHighlightSafetyContour))
-                            continue;
+                        if (first ? !(mask & kHighlightSafetyContour) : !(mask & ~kHighlightSafetyContour)) continue;
                         for (const goGUID& ref : first ? collector->first : collector->second) {
-                            if (!ref.database || highlighted.count(ref.guid))
-                                continue;
+                            if (!ref.database || highlighted.count(ref.guid)) continue;
                             chartkernel::ComPtr<chartkernel::IGeoObject> object;
                             if (ref.database->GetObject(ref.guid, object.Put()) != chartkernel::S_OK || !object)
                                 continue;
-                            if (!DangerHighlightBit(object.Get(), mask, 0))
-                                continue;
+                            if (!DangerHighlightBit(object.Get(), mask, 0)) continue;
                             presentation->DrawObject(object.Get(), &canvas, &table);
                             highlighted.insert(ref.guid);
                         }
                     }
                 }
-    } catch (...) {
-    }
+    } catch (...) {}
     properties->SetProperty(5, chartkernel::Variant::I4(0));
 }
 
-void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)
-{
+void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) {
     const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
-    if (mask == 0)
-        return;
+    if (mask == 0) return;
     const std::vector<RouteDangerSet> sets = ShownRouteSets();
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
@@ -340,8 +286,7 @@ void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc,
         for (const auto& [leg, pieces] : set)
             for (const auto& [piece, collector] : pieces)
                 wide = wide || highlighter.ZoneCorridorPixels(*collector) >= kMinCorridorPixels;
-    if (!wide)
-        return;
+    if (!wide) return;
     // Areas under the points: first the outside-danger lists, then the dangers.
     for (bool first : {true, false})
         for (const RouteDangerSet& set : sets)
@@ -354,11 +299,9 @@ void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc,
                 }
 }
 
-bool MapViewDangerChecks::DrawPresentDangers(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)
-{
+bool MapViewDangerChecks::DrawPresentDangers(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) {
     const int32_t mask = view.GroundingHighlightMask();
-    if (mask == 0 || !view.OwnShipSet())
-        return false;
+    if (mask == 0 || !view.OwnShipSet()) return false;
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
     DangerHighlighter highlighter(local, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());
@@ -366,10 +309,8 @@ bool MapViewDangerChecks::DrawPresentDangers(MapView& view, QPainter& dc, chartk
     const ZoneDangerObjects& collector = *shared_->collector;
     if (collector.ReferenceCount() > 0) {
         int32_t drawn = 0;
-        if (!collector.first.empty())
-            drawn += highlighter.DrawDangerHighlights(collector, true, mask);
-        if (!collector.second.empty())
-            drawn += highlighter.DrawDangerHighlights(collector, false, mask);
+        if (!collector.first.empty()) drawn += highlighter.DrawDangerHighlights(collector, true, mask);
+        if (!collector.second.empty()) drawn += highlighter.DrawDangerHighlights(collector, false, mask);
         return drawn > 0;
     }
     // A failed check with nothing found: the unchecked zone is hatched.
@@ -378,8 +319,7 @@ bool MapViewDangerChecks::DrawPresentDangers(MapView& view, QPainter& dc, chartk
 
 void MapViewDangerChecks::AfterDrawingPass(MapView&) { route_.AfterDrawingPass(); }
 
-void MapViewDangerChecks::Stop(MapView&)
-{
+void MapViewDangerChecks::Stop(MapView&) {
     ownShip_.StopWorker();
     route_.StopWorker();
 }

@@ -15,8 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 bool SameGuid(const TDangerObject& r, const chartkernel::GUID& g) { return r.guid == g; }
 
-DangerCheckReport KernelMissingReport()
-{
+DangerCheckReport KernelMissingReport() {
     DangerCheckReport report;
     report.code = kOwnShipCheckReport;
     report.status = DangerCheckStatus::NotRun;
@@ -27,14 +26,12 @@ DangerCheckReport KernelMissingReport()
 
 }  // namespace
 
-OwnShipDangerData& MapAGNDData()
-{
+OwnShipDangerData& MapAGNDData() {
     static OwnShipDangerData data;
     return data;
 }
 
-TGeoPolygone OwnShipZone(const OwnShipBlock& ship, const ZoneCheckParams& params)
-{
+TGeoPolygone OwnShipZone(const OwnShipBlock& ship, const ZoneCheckParams& params) {
     const double theta = ship.course * kPi / 180.0;
     const double speed = std::max(ship.speed, params.minimumSpeed);
     const double hours = params.lookAheadSeconds == 1.0 ? 1.0 / 36000.0 : params.lookAheadSeconds / 3600.0;
@@ -46,29 +43,22 @@ TGeoPolygone OwnShipZone(const OwnShipBlock& ship, const ZoneCheckParams& params
     DirPosComputation(b, &c, theta, length);
     DirPosComputation(a, &d, theta, length);
     TGeoPolygone zone;
-    for (const GeoPoint& p : {a, b, c, d, a})
-        TGeoPolygone__add_GeoPoint(&zone, p);
+    for (const GeoPoint& p : {a, b, c, d, a}) TGeoPolygone__add_GeoPoint(&zone, p);
     return zone;
 }
 
 OwnShipZoneCheck::OwnShipZoneCheck(DangerCheckHost& host, OwnShipDangerData* shared)
-    : host_(host), shared_(shared ? shared : &MapAGNDData())
-{
-}
+    : host_(host), shared_(shared ? shared : &MapAGNDData()) {}
 
 OwnShipZoneCheck::~OwnShipZoneCheck() { StopWorker(); }
 
-chartkernel::HRESULT OwnShipZoneCheck::Init(const SafetyKernelMaker& maker)
-{
+chartkernel::HRESULT OwnShipZoneCheck::Init(const SafetyKernelMaker& maker) {
     SafetyKernelObjects objects;
     HRESULT hr = chartkernel::E_UNEXPECTED;
     try {
         hr = maker ? maker(&objects) : chartkernel::E_POINTER;
-    } catch (...) {
-        hr = chartkernel::E_UNEXPECTED;
-    }
-    if (hr >= 0 && (!objects.navigation || !objects.contour || !objects.filter))
-        hr = chartkernel::E_NOINTERFACE;
+    } catch (...) { hr = chartkernel::E_UNEXPECTED; }
+    if (hr >= 0 && (!objects.navigation || !objects.contour || !objects.filter)) hr = chartkernel::E_NOINTERFACE;
     initResult_ = hr;
     if (hr >= 0) {
         kernel_ = std::move(objects);
@@ -78,68 +68,55 @@ chartkernel::HRESULT OwnShipZoneCheck::Init(const SafetyKernelMaker& maker)
     return hr;
 }
 
-void OwnShipZoneCheck::SetOwnShip(const OwnShipBlock& ship)
-{
+void OwnShipZoneCheck::SetOwnShip(const OwnShipBlock& ship) {
     std::lock_guard<std::mutex> lock(blockMutex_);
     OwnShipBlock next = ship;
     // A ship that barely moves keeps its last course.
-    if (!(ship.speed > params_.minimumSpeed))
-        next.course = ship_.course;
+    if (!(ship.speed > params_.minimumSpeed)) next.course = ship_.course;
     ship_ = next;
 }
 
-void OwnShipZoneCheck::SetParams(const ZoneCheckParams& params)
-{
+void OwnShipZoneCheck::SetParams(const ZoneCheckParams& params) {
     std::lock_guard<std::mutex> lock(blockMutex_);
     params_.holdSeconds = std::clamp(params.holdSeconds, 0, 60);
     params_.minimumSpeed = params.minimumSpeed;
     params_.skipNonEnc = params.skipNonEnc;
     params_.shipHeight = params.shipHeight;
-    if (params.halfWidthNm >= 0 && params.halfWidthNm < 10)
-        params_.halfWidthNm = params.halfWidthNm;
-    if (params.lookAheadSeconds != 0)
-        params_.lookAheadSeconds = params.lookAheadSeconds;
+    if (params.halfWidthNm >= 0 && params.halfWidthNm < 10) params_.halfWidthNm = params.halfWidthNm;
+    if (params.lookAheadSeconds != 0) params_.lookAheadSeconds = params.lookAheadSeconds;
 }
 
-ZoneCheckParams OwnShipZoneCheck::Params() const
-{
+ZoneCheckParams OwnShipZoneCheck::Params() const {
     std::lock_guard<std::mutex> lock(blockMutex_);
     return params_;
 }
 
-void OwnShipZoneCheck::SetInterval(int32_t milliseconds)
-{
-    if (interval_.exchange(milliseconds) != milliseconds)
-        Wake();
+void OwnShipZoneCheck::SetInterval(int32_t milliseconds) {
+    if (interval_.exchange(milliseconds) != milliseconds) Wake();
 }
 
-ordan::util::CritSection& OwnShipZoneCheck::ResultLock()
-{
+ordan::util::CritSection& OwnShipZoneCheck::ResultLock() {
     ordan::util::CritSection* lock = host_.OwnShipResultLock();
     return lock ? *lock : ownResultLock_;
 }
 
-void OwnShipZoneCheck::Age(int32_t hold)
-{
+void OwnShipZoneCheck::Age(int32_t hold) {
     try {
         if (hold == 0) {
             first_.clear();
             second_.clear();
             return;
         }
-        if (hold >= 60)
-            return;
+        if (hold >= 60) return;
         const double now = DangerTimeNow();
         const double limit = hold / 86400.0;
         auto old = [&](const TDangerObject& r) { return now - r.time >= limit - 1e-9; };
         first_.erase(std::remove_if(first_.begin(), first_.end(), old), first_.end());
         second_.erase(std::remove_if(second_.begin(), second_.end(), old), second_.end());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void OwnShipZoneCheck::PlaceRecord(TDangerObject record, bool danger, bool point, const ZoneCheckParams& params)
-{
+void OwnShipZoneCheck::PlaceRecord(TDangerObject record, bool danger, bool point, const ZoneCheckParams& params) {
     const int32_t hold = params.holdSeconds;
     const bool notCurrent = record.flags[3] || record.flags[4];
     if (danger) {
@@ -148,16 +125,14 @@ void OwnShipZoneCheck::PlaceRecord(TDangerObject record, bool danger, bool point
         if ((!second_.empty() && hold != 0) || notCurrent) {
             const bool found = std::any_of(second_.begin(), second_.end(),
                                            [&](const TDangerObject& r) { return SameGuid(r, record.guid); });
-            if (!found && !notCurrent)
-                second_.push_back(std::move(record));
+            if (!found && !notCurrent) second_.push_back(std::move(record));
         } else {
             second_.push_back(std::move(record));
         }
         return;
     }
     record.flags[0] = 1;
-    if (ClearanceLeavesRoom(record.valueText, params.shipHeight))
-        return;
+    if (ClearanceLeavesRoom(record.valueText, params.shipHeight)) return;
     if ((!first_.empty() && hold != 0) || notCurrent) {
         auto it = std::find_if(first_.begin(), first_.end(),
                                [&](const TDangerObject& r) { return SameGuid(r, record.guid); });
@@ -172,11 +147,9 @@ void OwnShipZoneCheck::PlaceRecord(TDangerObject record, bool danger, bool point
 
 void OwnShipZoneCheck::TakeItem(chartkernel::ISafetyResultItem* item, const std::string& dbName, bool nonEnc, bool s63,
                                 bool s57, const ZoneCheckParams& params, const TGeoPolygone& zone,
-                                ZoneDangerObjects& collector)
-{
+                                ZoneDangerObjects& collector) {
     ComPtr<chartkernel::IGeoObject> object;
-    if (item->GetObject(object.Put()) < 0 || !object)
-        return;
+    if (item->GetObject(object.Put()) < 0 || !object) return;
     TDangerObject record;
     record.time = DangerTimeNow();
     record.flags[6] = s63;
@@ -186,13 +159,10 @@ void OwnShipZoneCheck::TakeItem(chartkernel::ISafetyResultItem* item, const std:
     if (object->GetDataSet(dataset.Put()) >= 0 && dataset) {
         if (nonEnc) {
             std::vector<uint8_t> header;
-            if (dataset->GetHeader(&header) == S_OK && IsOverviewHeader(header))
-                return;
+            if (dataset->GetHeader(&header) == S_OK && IsOverviewHeader(header)) return;
         }
-        if (dataset->GetDatabase(reference.database.Put()) < 0)
-            return;
-        if (!s63)
-            record.flags[5] = ObjectHasStatusProperty(dataset.Get());
+        if (dataset->GetDatabase(reference.database.Put()) < 0) return;
+        if (!s63) record.flags[5] = ObjectHasStatusProperty(dataset.Get());
     }
     int32_t cls = -1, kind = 0;
     if (object->GetGuid(&record.guid) != S_OK || object->GetClass(&cls) != S_OK ||
@@ -204,8 +174,7 @@ void OwnShipZoneCheck::TakeItem(chartkernel::ISafetyResultItem* item, const std:
     const bool point = IsDangerPointClass(cls);
     if (kind == static_cast<int32_t>(chartkernel::GeometryKind::Area)) {
         // A danger area that holds the whole zone is no news to the mariner.
-        if (danger && !point && !PolylineCrossesArea(zone, object.Get()))
-            return;
+        if (danger && !point && !PolylineCrossesArea(zone, object.Get())) return;
         (danger ? collector.second : collector.first).push_back(reference);
     } else {
         std::vector<goGUID>& list = danger ? collector.second : collector.first;
@@ -214,8 +183,7 @@ void OwnShipZoneCheck::TakeItem(chartkernel::ISafetyResultItem* item, const std:
             chartkernel::Variant v;
             if (item->GetProperty(1, &v) == S_OK && v.IsArray()) {
                 collector.indexMap[record.guid] = v.UInt32Elements();
-                if (cls == 129)
-                    record.indexes = collector.indexMap[record.guid];
+                if (cls == 129) record.indexes = collector.indexMap[record.guid];
             }
         }
     }
@@ -225,8 +193,7 @@ void OwnShipZoneCheck::TakeItem(chartkernel::ISafetyResultItem* item, const std:
     PlaceRecord(std::move(record), danger, point, params);
 }
 
-void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& collector, bool* abandoned)
-{
+void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& collector, bool* abandoned) {
     const ZoneCheckParams params = Params();
     TDangerObject failure;
     failure.objectClass = kCheckFailureClass;
@@ -239,22 +206,18 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
     SafetyQueryValues values;
     chartkernel::Variant contour, depth;
     double contourValue = 0;
-    const bool haveContour = ReadDangerProperty(host_, kPropSafetyContour, &contour, &failures) &&
-                             contour.ToDouble(&contourValue);
-    if (!haveContour)
-        kernel_.contour->GetSafetyContour(&contourValue);
+    const bool haveContour =
+        ReadDangerProperty(host_, kPropSafetyContour, &contour, &failures) && contour.ToDouble(&contourValue);
+    if (!haveContour) kernel_.contour->GetSafetyContour(&contourValue);
     values.contour = contourValue;
     if (ReadDangerProperty(host_, kPropSafetyDepth, &depth, &failures)) {
         double d = 0;
-        if (depth.ToDouble(&d))
-            values.safetyDepth = chartkernel::Variant::R4(static_cast<float>(d));
+        if (depth.ToDouble(&d)) values.safetyDepth = chartkernel::Variant::R4(static_cast<float>(d));
     }
     values.shipHeight = params.shipHeight;
     chartkernel::Variant v;
-    if (ReadDangerProperty(host_, kPropFirstDate, &v, &failures))
-        v.ChangeType(chartkernel::VT_R8, &values.firstDate);
-    if (ReadDangerProperty(host_, kPropLastDate, &v, &failures))
-        v.ChangeType(chartkernel::VT_R8, &values.lastDate);
+    if (ReadDangerProperty(host_, kPropFirstDate, &v, &failures)) v.ChangeType(chartkernel::VT_R8, &values.firstDate);
+    if (ReadDangerProperty(host_, kPropLastDate, &v, &failures)) v.ChangeType(chartkernel::VT_R8, &values.lastDate);
     if (ReadDangerProperty(host_, kPropDisplayMode, &v, &failures))
         v.ChangeType(chartkernel::VT_I4, &values.displayMode);
     ComPtr<chartkernel::ISafetyNavigationFilter3> judge;
@@ -266,8 +229,7 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
     havePrevious_ = true;
     const TGeoPolygone zone = OwnShipZone(ship, params);
     // A zone the kernel does not take is not checked: that is a failure.
-    if (kernel_.navigation->SetCheckArea(&zone) != S_OK)
-        failures.Add("check area rejected");
+    if (kernel_.navigation->SetCheckArea(&zone) != S_OK) failures.Add("check area rejected");
     collector.polygon = zone;
     TGeoPolygone__calcCover_GeoRect(collector.polygon, &collector.cover);
 
@@ -275,8 +237,7 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
         const bool s63 = IsS63DatabaseName(entry.name);
         const bool s57 = IsS57DatabaseName(entry.name);
         const bool nonEnc = IsNonEncDatabaseName(entry.name);
-        if ((nonEnc && params.skipNonEnc) || !entry.database)
-            continue;
+        if ((nonEnc && params.skipNonEnc) || !entry.database) continue;
         if (kernel_.navigation->SelectDatabase(entry.database.Get()) < 0) {
             failures.Add("select database " + entry.name);
             continue;
@@ -284,20 +245,16 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
         ComPtr<chartkernel::ISafetyResultIterator> items;
         const HRESULT hr = kernel_.navigation->RunQuery(items.Put());
         if (hr < 0 || !items) {
-            if (hr != chartkernel::E_NOINTERFACE)
-                failures.Add("query " + entry.name);
+            if (hr != chartkernel::E_NOINTERFACE) failures.Add("query " + entry.name);
         } else {
             try {
                 for (;;) {
                     ComPtr<chartkernel::ISafetyResultItem> item;
                     uint32_t fetched = 0;
-                    if (items->Next(1, item.Put(), &fetched) != S_OK || !item)
-                        break;
+                    if (items->Next(1, item.Put(), &fetched) != S_OK || !item) break;
                     TakeItem(item.Get(), entry.name, nonEnc, s63, s57, params, zone, collector);
                 }
-            } catch (...) {
-                failures.Add("items of " + entry.name);
-            }
+            } catch (...) { failures.Add("items of " + entry.name); }
             items = nullptr;
             ComPtr<chartkernel::IGeoDataSetIterator> datasets;
             if (kernel_.navigation->TakeDataSets(datasets.Put()) < 0 || !datasets)
@@ -332,15 +289,13 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
     report.failures = failures.count;
     report.reason = failures.reason;
     report.status = failures.count > 0 ? DangerCheckStatus::Failed
-                    : lastCount_ > 0  ? DangerCheckStatus::Dangers
-                                      : DangerCheckStatus::Clean;
+                    : lastCount_ > 0   ? DangerCheckStatus::Dangers
+                                       : DangerCheckStatus::Clean;
     host_.Report(report);
 }
 
-void OwnShipZoneCheck::Publish(ZoneDangerObjects& collector, bool moved, bool cleared)
-{
-    if (!moved && !cleared && !collector.failed)
-        return;
+void OwnShipZoneCheck::Publish(ZoneDangerObjects& collector, bool moved, bool cleared) {
+    if (!moved && !cleared && !collector.failed) return;
     // An empty result replaces a published one only at the second empty
     // check in a row; a failed check is shown at once.
     if (heldBack_ >= 1 || !moved || collector.ReferenceCount() > 0 || collector.failed) {
@@ -348,15 +303,13 @@ void OwnShipZoneCheck::Publish(ZoneDangerObjects& collector, bool moved, bool cl
         try {
             ordan::util::AutoLockCritSection lock(shared_->lock);
             ZoneDangerObjects::Swap(collector, *shared_->collector);
-        } catch (...) {
-        }
+        } catch (...) {}
     } else {
         heldBack_ = 1;
     }
 }
 
-bool OwnShipZoneCheck::RunCycle()
-{
+bool OwnShipZoneCheck::RunCycle() {
     OwnShipBlock ship;
     int32_t interval = interval_.load();
     {
@@ -393,15 +346,13 @@ bool OwnShipZoneCheck::RunCycle()
             report.code = kOwnShipCheckReport;
             host_.Report(report);
         }
-        if (!abandoned)
-            kernel_.navigation->Reset();
+        if (!abandoned) kernel_.navigation->Reset();
     }
     Publish(*collector, moved, cleared);
     return moved;
 }
 
-void OwnShipZoneCheck::TakeZoneDangerLists(std::vector<TDangerObject>* first, std::vector<TDangerObject>* second)
-{
+void OwnShipZoneCheck::TakeZoneDangerLists(std::vector<TDangerObject>* first, std::vector<TDangerObject>* second) {
     ordan::util::cLock lock(ResultLock());
     if (first) {
         first->clear();
@@ -413,10 +364,8 @@ void OwnShipZoneCheck::TakeZoneDangerLists(std::vector<TDangerObject>* first, st
     }
 }
 
-bool OwnShipZoneCheck::StartWorker()
-{
-    if (thread_.joinable())
-        return true;
+bool OwnShipZoneCheck::StartWorker() {
+    if (thread_.joinable()) return true;
     {
         std::lock_guard<std::mutex> lock(blockMutex_);
         previous_ = ship_.position;
@@ -433,18 +382,15 @@ bool OwnShipZoneCheck::StartWorker()
     return true;
 }
 
-void OwnShipZoneCheck::StopWorker()
-{
-    if (!thread_.joinable())
-        return;
+void OwnShipZoneCheck::StopWorker() {
+    if (!thread_.joinable()) return;
     run_ = false;
     stopRequested_ = true;
     Wake();
     thread_.join();
 }
 
-void OwnShipZoneCheck::Wake()
-{
+void OwnShipZoneCheck::Wake() {
     {
         std::lock_guard<std::mutex> lock(wakeMutex_);
         woken_ = true;
@@ -452,8 +398,7 @@ void OwnShipZoneCheck::Wake()
     wakeCv_.notify_all();
 }
 
-void OwnShipZoneCheck::WorkerLoop()
-{
+void OwnShipZoneCheck::WorkerLoop() {
     while (run_.load()) {
         {
             std::unique_lock<std::mutex> lock(wakeMutex_);
@@ -464,8 +409,7 @@ void OwnShipZoneCheck::WorkerLoop()
                 wakeCv_.wait_for(lock, std::chrono::milliseconds(interval), [&] { return woken_; });
             woken_ = false;
         }
-        if (!run_.load())
-            break;
+        if (!run_.load()) break;
         try {
             RunCycle();
         } catch (...) {

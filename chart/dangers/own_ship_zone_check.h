@@ -38,12 +38,12 @@ struct OwnShipBlock {
 };
 
 struct ZoneCheckParams {
-    int32_t shipHeight = 10;         // metres
-    double lookAheadSeconds = 300;   // 1 stands for 0.1 s
-    double halfWidthNm = 0.1;        // accepted 0 <= w < 10
-    int32_t holdSeconds = 10;        // 0..60; 0 empties at each check, 60 never ages
-    double minimumSpeed = 0.2;       // knots
-    bool skipNonEnc = false;         // leave out "World" and "Professional+"
+    int32_t shipHeight = 10;        // metres
+    double lookAheadSeconds = 300;  // 1 stands for 0.1 s
+    double halfWidthNm = 0.1;       // accepted 0 <= w < 10
+    int32_t holdSeconds = 10;       // 0..60; 0 empties at each check, 60 never ages
+    double minimumSpeed = 0.2;      // knots
+    bool skipNonEnc = false;        // leave out "World" and "Professional+"
 };
 
 // The zone ring A, B, C, D, A ahead of the ship.

@@ -8,8 +8,7 @@ using chartkernel::ComPtr;
 using chartkernel::HRESULT;
 using chartkernel::S_OK;
 
-TDangerObject MarkerRecord(int32_t objectClass, int32_t leg, int32_t piece)
-{
+TDangerObject MarkerRecord(int32_t objectClass, int32_t leg, int32_t piece) {
     TDangerObject r;
     r.time = DangerTimeNow();
     r.objectClass = objectClass;
@@ -25,70 +24,55 @@ RouteCheck::RouteCheck(DangerCheckHost& host) : host_(host) {}
 
 RouteCheck::~RouteCheck() { StopWorker(); }
 
-chartkernel::HRESULT RouteCheck::Init(const SafetyKernelMaker& maker)
-{
+chartkernel::HRESULT RouteCheck::Init(const SafetyKernelMaker& maker) {
     SafetyKernelObjects objects;
     HRESULT hr = chartkernel::E_UNEXPECTED;
     try {
         hr = maker ? maker(&objects) : chartkernel::E_POINTER;
-    } catch (...) {
-        hr = chartkernel::E_UNEXPECTED;
-    }
-    if (hr >= 0 && (!objects.navigation || !objects.contour || !objects.filter))
-        hr = chartkernel::E_NOINTERFACE;
+    } catch (...) { hr = chartkernel::E_UNEXPECTED; }
+    if (hr >= 0 && (!objects.navigation || !objects.contour || !objects.filter)) hr = chartkernel::E_NOINTERFACE;
     initResult_ = hr;
-    if (hr >= 0)
-        kernel_ = std::move(objects);
+    if (hr >= 0) kernel_ = std::move(objects);
     return hr;
 }
 
-ordan::util::CritSection& RouteCheck::LegLock()
-{
+ordan::util::CritSection& RouteCheck::LegLock() {
     ordan::util::CritSection* lock = host_.RouteLegLock();
     return lock ? *lock : ownLegLock_;
 }
-ordan::util::CritSection& RouteCheck::ResultLock()
-{
+ordan::util::CritSection& RouteCheck::ResultLock() {
     ordan::util::CritSection* lock = host_.RouteResultLock();
     return lock ? *lock : ownResultLock_;
 }
-ordan::util::CritSection& RouteCheck::DangerLock()
-{
+ordan::util::CritSection& RouteCheck::DangerLock() {
     ordan::util::CritSection* lock = host_.RouteDangerLock();
     return lock ? *lock : ownDangerLock_;
 }
 
-void RouteCheck::ClearRouteCheckLegs()
-{
+void RouteCheck::ClearRouteCheckLegs() {
     ordan::util::AutoLockCritSection lock(LegLock());
     legs_.clear();
 }
 
-int32_t RouteCheck::AddRouteCheckLeg(const TRouteCheckLeg* leg)
-{
-    if (!leg)
-        return 1;
+int32_t RouteCheck::AddRouteCheckLeg(const TRouteCheckLeg* leg) {
+    if (!leg) return 1;
     ordan::util::AutoLockCritSection lock(LegLock());
     legs_.push_back(*leg);
     return 0;
 }
 
-int32_t RouteCheck::StartRouteCheck(bool route1, bool startWorker)
-{
+int32_t RouteCheck::StartRouteCheck(bool route1, bool startWorker) {
     ClearRouteDangers(route1 ? 1 : 2);
     checkedRoute1_ = route1;
     int32_t result = 0;
-    if (startWorker && !thread_.joinable())
-        result = StartWorker() ? 1 : 0;
+    if (startWorker && !thread_.joinable()) result = StartWorker() ? 1 : 0;
     armed_ = true;
     host_.Redraw();
     return result;
 }
 
-void RouteCheck::AfterDrawingPass()
-{
-    if (!armed_.exchange(false))
-        return;
+void RouteCheck::AfterDrawingPass() {
+    if (!armed_.exchange(false)) return;
     {
         std::lock_guard<std::mutex> lock(wakeMutex_);
         signalled_ = true;
@@ -96,10 +80,8 @@ void RouteCheck::AfterDrawingPass()
     wakeCv_.notify_all();
 }
 
-int32_t RouteCheck::TakeRouteCheckResults(std::vector<TDangerObject>* first, std::vector<TDangerObject>* second)
-{
-    if (!first || !second)
-        return 1;
+int32_t RouteCheck::TakeRouteCheckResults(std::vector<TDangerObject>* first, std::vector<TDangerObject>* second) {
+    if (!first || !second) return 1;
     ordan::util::AutoLockCritSection lock(ResultLock());
     first->clear();
     second->clear();
@@ -108,8 +90,7 @@ int32_t RouteCheck::TakeRouteCheckResults(std::vector<TDangerObject>* first, std
     return 0;
 }
 
-void RouteCheck::ClearRouteDangers(int32_t which)
-{
+void RouteCheck::ClearRouteDangers(int32_t which) {
     {
         ordan::util::AutoLockCritSection lock(DangerLock());
         const int32_t set = (which == 1 || which == 2) ? which : activeSet_.load();
@@ -118,21 +99,16 @@ void RouteCheck::ClearRouteDangers(int32_t which)
     host_.Redraw();
 }
 
-void RouteCheck::SetRouteDangerSet(int32_t route)
-{
+void RouteCheck::SetRouteDangerSet(int32_t route) {
     const int32_t set = route < 2 ? 1 : 2;
-    if (activeSet_.exchange(set) != set)
-        host_.Redraw();
+    if (activeSet_.exchange(set) != set) host_.Redraw();
 }
 
-void RouteCheck::SetAlwaysHighlightRoutes(bool both)
-{
-    if (bothSets_.exchange(both) != both)
-        host_.Redraw();
+void RouteCheck::SetAlwaysHighlightRoutes(bool both) {
+    if (bothSets_.exchange(both) != both) host_.Redraw();
 }
 
-void RouteCheck::SwapRouteDangerSets()
-{
+void RouteCheck::SwapRouteDangerSets() {
     {
         ordan::util::AutoLockCritSection lock(DangerLock());
         std::swap(set1_, set2_);
@@ -140,26 +116,22 @@ void RouteCheck::SwapRouteDangerSets()
     host_.Redraw();
 }
 
-RouteDangerSet RouteCheck::CopyDangerSet(int32_t which)
-{
+RouteDangerSet RouteCheck::CopyDangerSet(int32_t which) {
     ordan::util::AutoLockCritSection lock(DangerLock());
     return which == 2 ? set2_ : set1_;
 }
 
 void RouteCheck::EvaluateLegDangers(bool dangerKind, const std::vector<goGUID>& hits, int32_t leg, int32_t piece,
-                                    const ZoneDangerObjects* collector)
-{
+                                    const ZoneDangerObjects* collector) {
     ordan::util::AutoLockCritSection lock(ResultLock());
     const int32_t height = shipHeight_.load();
     for (const goGUID& hit : hits) {
         if (!dangerKind) {
-            if (!hit.database)
-                continue;
+            if (!hit.database) continue;
             TDangerObject record = MarkerRecord(-1, leg, piece);
             record.flags[0] = 1;
             FormatDanger(&record, hit);
-            if (ClearanceLeavesRoom(record.valueText, height))
-                continue;
+            if (ClearanceLeavesRoom(record.valueText, height)) continue;
             // Ferry routes and territorial seas are listed with the dangers.
             if (record.objectClass == 53 || record.objectClass == 135) {
                 record.flags[0] = 0;
@@ -178,8 +150,7 @@ void RouteCheck::EvaluateLegDangers(bool dangerKind, const std::vector<goGUID>& 
             FormatDanger(&record, hit);
             if (record.objectClass == 129 && collector) {
                 auto it = collector->indexMap.find(hit.guid);
-                if (it != collector->indexMap.end())
-                    record.indexes = it->second;
+                if (it != collector->indexMap.end()) record.indexes = it->second;
             }
             second_.push_back(std::move(record));
         }
@@ -187,8 +158,7 @@ void RouteCheck::EvaluateLegDangers(bool dangerKind, const std::vector<goGUID>& 
 }
 
 void RouteCheck::CheckPiece(const TRouteCheckLeg& leg, double safetyValue, const std::vector<DangerDatabase>& databases,
-                            RouteDangerSet* set, SafetyFailures* passFailures)
-{
+                            RouteDangerSet* set, SafetyFailures* passFailures) {
     auto collector = ZoneDangerObjects::Create();
     std::vector<goGUID> others, dangers;
     auto failed = [&](const std::string& why) {
@@ -212,17 +182,15 @@ void RouteCheck::CheckPiece(const TRouteCheckLeg& leg, double safetyValue, const
         failed("check area of leg " + std::to_string(leg.leg) + " piece " + std::to_string(leg.piece));
     } else {
         for (const DangerDatabase& entry : databases) {
-            if (!entry.database || (skipNonEnc_.load() && IsNonEncDatabaseName(entry.name)))
-                continue;
-            if (kernel_.navigation->SelectDatabase(entry.database.Get()) < 0)
-                failed("select database " + entry.name);
+            if (!entry.database || (skipNonEnc_.load() && IsNonEncDatabaseName(entry.name))) continue;
+            if (kernel_.navigation->SelectDatabase(entry.database.Get()) < 0) failed("select database " + entry.name);
             ComPtr<chartkernel::ISafetyResultIterator> items;
             const HRESULT hr = kernel_.navigation->RunQuery(items.Put());
             if (hr < 0 || !items) {
-                if (hr != chartkernel::E_NOINTERFACE)
-                    failed("query " + entry.name);
+                if (hr != chartkernel::E_NOINTERFACE) failed("query " + entry.name);
             } else {
-                if (ZoneDangerObjects::Collect(items.Get(), &collector->first, &collector->second, collector.Get()) < 0) {
+                if (ZoneDangerObjects::Collect(items.Get(), &collector->first, &collector->second, collector.Get()) <
+                    0) {
                     if (collector->tooMany) {
                         dangers.push_back(goGUID{nullptr, CheckTooManyMarkerGuid()});
                         passFailures->Add("too many objects");
@@ -241,14 +209,11 @@ void RouteCheck::CheckPiece(const TRouteCheckLeg& leg, double safetyValue, const
                 }
             }
             kernel_.navigation->SelectDatabase(nullptr);
-            if (stopRequested_.load())
-                return;
+            if (stopRequested_.load()) return;
         }
     }
-    if (!others.empty())
-        EvaluateLegDangers(false, others, leg.leg, leg.piece, collector.Get());
-    if (!dangers.empty())
-        EvaluateLegDangers(true, dangers, leg.leg, leg.piece, collector.Get());
+    if (!others.empty()) EvaluateLegDangers(false, others, leg.leg, leg.piece, collector.Get());
+    if (!dangers.empty()) EvaluateLegDangers(true, dangers, leg.leg, leg.piece, collector.Get());
     // Failed pieces are kept too, so that the drawing can hatch them.
     if (collector->ReferenceCount() > 0 || collector->failed) {
         auto& pieces = (*set)[leg.leg];
@@ -256,21 +221,18 @@ void RouteCheck::CheckPiece(const TRouteCheckLeg& leg, double safetyValue, const
     }
 }
 
-void RouteCheck::PublishPass(RouteDangerSet* set, const SafetyFailures& failures, bool wholePassFailed)
-{
+void RouteCheck::PublishPass(RouteDangerSet* set, const SafetyFailures& failures, bool wholePassFailed) {
     DangerCheckReport report;
     report.code = kRouteCheckReport;
     {
         ordan::util::AutoLockCritSection lock(ResultLock());
-        if (wholePassFailed)
-            second_.push_back(MarkerRecord(kCheckFailureClass, -1, -1));
+        if (wholePassFailed) second_.push_back(MarkerRecord(kCheckFailureClass, -1, -1));
         for (std::vector<TDangerObject>* list : {&first_, &second_}) {
             std::sort(list->begin(), list->end(), DangerObjectLess);
             list->erase(std::unique(list->begin(), list->end(), DangerObjectEqual), list->end());
             std::sort(list->begin(), list->end(), RouteDangerLess);
         }
-        if (first_.size() + second_.size() > kMaxHighlightedRouteRecords)
-            routeMask_ = 0;
+        if (first_.size() + second_.size() > kMaxHighlightedRouteRecords) routeMask_ = 0;
         report.firstCount = static_cast<int32_t>(first_.size());
         report.secondCount = static_cast<int32_t>(second_.size());
     }
@@ -282,16 +244,15 @@ void RouteCheck::PublishPass(RouteDangerSet* set, const SafetyFailures& failures
     }
     report.failures = failures.count;
     report.reason = failures.reason;
-    report.status = wholePassFailed       ? DangerCheckStatus::NotRun
-                    : failures.count > 0  ? DangerCheckStatus::Failed
+    report.status = wholePassFailed                              ? DangerCheckStatus::NotRun
+                    : failures.count > 0                         ? DangerCheckStatus::Failed
                     : report.firstCount + report.secondCount > 0 ? DangerCheckStatus::Dangers
                                                                  : DangerCheckStatus::Clean;
     host_.Report(report);
     host_.Redraw();
 }
 
-void RouteCheck::RunPass()
-{
+void RouteCheck::RunPass() {
     RouteDangerSet set;
     SafetyFailures failures;
     std::vector<TRouteCheckLeg> legs;
@@ -324,15 +285,12 @@ void RouteCheck::RunPass()
     values.contour = safetyValue;
     values.safetyDepth = chartkernel::Variant::R8(safetyValue);
     values.shipHeight = shipHeight_.load();
-    if (ReadDangerProperty(host_, kPropFirstDate, &v, &failures))
-        v.ChangeType(chartkernel::VT_R8, &values.firstDate);
-    if (ReadDangerProperty(host_, kPropLastDate, &v, &failures))
-        v.ChangeType(chartkernel::VT_R8, &values.lastDate);
+    if (ReadDangerProperty(host_, kPropFirstDate, &v, &failures)) v.ChangeType(chartkernel::VT_R8, &values.firstDate);
+    if (ReadDangerProperty(host_, kPropLastDate, &v, &failures)) v.ChangeType(chartkernel::VT_R8, &values.lastDate);
     if (ReadDangerProperty(host_, kPropDisplayMode, &v, &failures))
         v.ChangeType(chartkernel::VT_I4, &values.displayMode);
     ComPtr<chartkernel::ISafetyNavigationFilter3> judge;
-    if (failures.count == 0)
-        ApplySafetyParameters(kernel_, values, &judge, &failures);
+    if (failures.count == 0) ApplySafetyParameters(kernel_, values, &judge, &failures);
     if (failures.count > 0) {
         PublishPass(&set, failures, true);
         return;
@@ -340,8 +298,7 @@ void RouteCheck::RunPass()
 
     const std::vector<DangerDatabase> databases = host_.DangerDatabases();
     for (const TRouteCheckLeg& leg : legs) {
-        if (stopRequested_.load())
-            return;
+        if (stopRequested_.load()) return;
         try {
             CheckPiece(leg, safetyValue, databases, &set, &failures);
         } catch (...) {
@@ -357,10 +314,8 @@ void RouteCheck::RunPass()
     PublishPass(&set, failures, false);
 }
 
-bool RouteCheck::StartWorker()
-{
-    if (thread_.joinable())
-        return true;
+bool RouteCheck::StartWorker() {
+    if (thread_.joinable()) return true;
     run_ = true;
     stopRequested_ = false;
     {
@@ -376,10 +331,8 @@ bool RouteCheck::StartWorker()
     return true;
 }
 
-void RouteCheck::StopWorker()
-{
-    if (!thread_.joinable())
-        return;
+void RouteCheck::StopWorker() {
+    if (!thread_.joinable()) return;
     run_ = false;
     stopRequested_ = true;
     {
@@ -390,8 +343,7 @@ void RouteCheck::StopWorker()
     thread_.join();
 }
 
-void RouteCheck::WorkerLoop()
-{
+void RouteCheck::WorkerLoop() {
     while (run_.load()) {
         {
             std::unique_lock<std::mutex> lock(wakeMutex_);
@@ -399,8 +351,7 @@ void RouteCheck::WorkerLoop()
             signalled_ = false;
         }
         armed_ = false;
-        if (!run_.load())
-            break;
+        if (!run_.load()) break;
         try {
             RunPass();
         } catch (...) {

@@ -22,12 +22,12 @@
 #include "chart/dangers/zone_danger_objects.h"
 
 struct TRouteCheckLeg {
-    int32_t leg = 0;          // waypoint index
-    int32_t piece = 0;        // 0 the turn area, 1.. the leg's corridor pieces
+    int32_t leg = 0;    // waypoint index
+    int32_t piece = 0;  // 0 the turn area, 1.. the leg's corridor pieces
     uint8_t turnPiece = 0;
-    double width = 0;         // corridor half-width, NM
+    double width = 0;              // corridor half-width, NM
     std::vector<GeoPoint> points;  // closed ring
-    int32_t pointCount = 0;   // how many of points form the ring
+    int32_t pointCount = 0;        // how many of points form the ring
 };
 
 // Leg number -> piece number -> collector of the piece.

@@ -7,8 +7,7 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
-TRouteCheckLeg Piece(int32_t leg, int32_t piece, double width, std::vector<GeoPoint> ring)
-{
+TRouteCheckLeg Piece(int32_t leg, int32_t piece, double width, std::vector<GeoPoint> ring) {
     TRouteCheckLeg r;
     r.leg = leg;
     r.piece = piece;
@@ -20,8 +19,7 @@ TRouteCheckLeg Piece(int32_t leg, int32_t piece, double width, std::vector<GeoPo
     return r;
 }
 
-GeoPoint Move(const GeoPoint& from, double bearing, double distance)
-{
+GeoPoint Move(const GeoPoint& from, double bearing, double distance) {
     GeoPoint out;
     DirPosComputation(from, &out, bearing, distance);
     return out;
@@ -30,8 +28,7 @@ GeoPoint Move(const GeoPoint& from, double bearing, double distance)
 }  // namespace
 
 std::vector<TRouteCheckLeg> BuildRouteCorridor(const std::vector<GeoPoint>& waypoints, double halfWidthNm,
-                                               double pieceLengthNm)
-{
+                                               double pieceLengthNm) {
     std::vector<TRouteCheckLeg> pieces;
     const double w = std::max(halfWidthNm, 0.0);
     const double step = pieceLengthNm > 0 ? pieceLengthNm : 1.0;
@@ -41,8 +38,7 @@ std::vector<TRouteCheckLeg> BuildRouteCorridor(const std::vector<GeoPoint>& wayp
         pieces.push_back(Piece(static_cast<int32_t>(i), 0, w,
                                {Move(north, 3 * kHalfPi, w), Move(north, kHalfPi, w), Move(south, kHalfPi, w),
                                 Move(south, 3 * kHalfPi, w)}));
-        if (i + 1 == waypoints.size())
-            break;
+        if (i + 1 == waypoints.size()) break;
         double distance = 0, bearing = 0;
         InvPosComputation(p, waypoints[i + 1], &distance, &bearing);
         const int count = std::max(1, static_cast<int>(std::ceil(distance / step)));

@@ -21,7 +21,7 @@ chartkernel::HRESULT MakeSafetyKernelObjects(SafetyKernelObjects* out);
 
 // The values a query is made with.
 struct SafetyQueryValues {
-    double contour = 0;            // the safety value the contour filter uses
+    double contour = 0;                // the safety value the contour filter uses
     chartkernel::Variant safetyDepth;  // contour property 2
     double shipHeight = 0;
     chartkernel::Variant displayMode;  // property 3
@@ -33,10 +33,8 @@ struct SafetyQueryValues {
 struct SafetyFailures {
     int32_t count = 0;
     std::string reason;
-    void Add(const std::string& what)
-    {
-        if (count++ == 0)
-            reason = what;
+    void Add(const std::string& what) {
+        if (count++ == 0) reason = what;
     }
 };
 

@@ -13,48 +13,38 @@ using chartkernel::HRESULT;
 using chartkernel::S_OK;
 
 // S-57 attribute codes the records are made from.
-constexpr int32_t kDATEND = 85, kDATSTA = 86, kDRVAL1 = 87, kDRVAL2 = 88, kPEREND = 118, kPERSTA = 119,
-                  kVALDCO = 174, kVALSOU = 179, kVERCLR = 181, kVERCCL = 182, kVERCOP = 183, kVERCSA = 184;
+constexpr int32_t kDATEND = 85, kDATSTA = 86, kDRVAL1 = 87, kDRVAL2 = 88, kPEREND = 118, kPERSTA = 119, kVALDCO = 174,
+                  kVALSOU = 179, kVERCLR = 181, kVERCCL = 182, kVERCOP = 183, kVERCSA = 184;
 
-bool ReadNumber(chartkernel::IGeoObject* object, int32_t code, uint16_t type, double* out)
-{
+bool ReadNumber(chartkernel::IGeoObject* object, int32_t code, uint16_t type, double* out) {
     ComPtr<chartkernel::IGeoAttribute> attribute;
-    if (object->GetAttribute(code, attribute.Put()) != S_OK || !attribute)
-        return false;
+    if (object->GetAttribute(code, attribute.Put()) != S_OK || !attribute) return false;
     chartkernel::Variant value;
-    if (attribute->GetValue(&value) != S_OK)
-        return false;
+    if (attribute->GetValue(&value) != S_OK) return false;
     chartkernel::Variant converted;
-    if (value.ChangeType(type, &converted) < 0)
-        return false;
+    if (value.ChangeType(type, &converted) < 0) return false;
     return converted.ToDouble(out);
 }
 
-std::string Format3g(double v)
-{
+std::string Format3g(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3g", v);
     return text;
 }
 
-int32_t HeaderInt(const std::vector<uint8_t>& header, size_t offset)
-{
+int32_t HeaderInt(const std::vector<uint8_t>& header, size_t offset) {
     int32_t v = 0;
-    if (offset + 4 <= header.size())
-        std::memcpy(&v, header.data() + offset, 4);
+    if (offset + 4 <= header.size()) std::memcpy(&v, header.data() + offset, 4);
     return v;
 }
 
-void ReleaseAll(std::vector<goGUID>* list)
-{
-    if (list)
-        list->clear();
+void ReleaseAll(std::vector<goGUID>* list) {
+    if (list) list->clear();
 }
 
 }  // namespace
 
-ordan::util::CritSection& DangerCollectLock()
-{
+ordan::util::CritSection& DangerCollectLock() {
     static ordan::util::CritSection lock;
     return lock;
 }
@@ -63,41 +53,32 @@ bool IsS63DatabaseName(const std::string& name) { return name.size() >= 4 && nam
 bool IsS57DatabaseName(const std::string& name) { return name.size() >= 4 && name.compare(0, 4, "(S57") == 0; }
 bool IsNonEncDatabaseName(const std::string& name) { return name == "World" || name == "Professional+"; }
 
-bool IsOverviewHeader(const std::vector<uint8_t>& header)
-{
-    if (header.size() < 576)
-        return false;
+bool IsOverviewHeader(const std::vector<uint8_t>& header) {
+    if (header.size() < 576) return false;
     const int32_t scale = HeaderInt(header, 16);
     const int32_t kind = HeaderInt(header, 572);
     return HeaderInt(header, 44) == 1 && HeaderInt(header, 48) == 3000 &&
            (HeaderInt(header, 56) == 189 || (scale == 3000000 && kind == 8) || (scale == 20000000 && kind == 7));
 }
 
-bool ObjectHasStatusProperty(chartkernel::IGeoDataSet* dataset)
-{
-    if (!dataset)
-        return false;
+bool ObjectHasStatusProperty(chartkernel::IGeoDataSet* dataset) {
+    if (!dataset) return false;
     try {
         // Without the bit in 257, a set 261 still marks the data set.
         chartkernel::Variant v;
         if (dataset->GetProperty(257, &v) >= 0 && v.Type() == chartkernel::VT_I4 && (v.IntegerValue() & 0x2) != 0)
             return true;
         v.Clear();
-        if (dataset->GetProperty(261, &v) >= 0 && v.Type() == chartkernel::VT_I4)
-            return v.IntegerValue() != -1;
-    } catch (...) {
-    }
+        if (dataset->GetProperty(261, &v) >= 0 && v.Type() == chartkernel::VT_I4) return v.IntegerValue() != -1;
+    } catch (...) {}
     return false;
 }
 
-bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* object)
-{
-    if (!object || polygon.points.size() < 2)
-        return true;
+bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* object) {
+    if (!object || polygon.points.size() < 2) return true;
     try {
         const chartkernel::Feature* f = object->GetFeature();
-        if (!f || f->kind != chartkernel::GeometryKind::Area || f->points.empty())
-            return true;
+        if (!f || f->kind != chartkernel::GeometryKind::Area || f->points.empty()) return true;
         const std::vector<GeoPoint>& pts = polygon.points;
         // Faces: an outer ring with the holes that follow it.
         size_t offset = 0;
@@ -108,8 +89,7 @@ bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* o
             std::vector<uint32_t> faceSizes;
             do {
                 const uint32_t n = f->partSizes.empty() ? static_cast<uint32_t>(f->points.size()) : f->partSizes[r];
-                if (offset + n > f->points.size())
-                    return true;
+                if (offset + n > f->points.size()) return true;
                 facePoints.insert(facePoints.end(), f->points.begin() + offset, f->points.begin() + offset + n);
                 faceSizes.push_back(n);
                 offset += n;
@@ -117,40 +97,33 @@ bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* o
             } while (r < rings && r < f->ringFlags.size() && (f->ringFlags[r] & 1) == 0);
 
             int inside = 0;
-            for (const GeoPoint& p : pts)
-                inside += chartkernel::PointInRings(p, facePoints, faceSizes);
-            if (inside == 0)
-                return true;
+            for (const GeoPoint& p : pts) inside += chartkernel::PointInRings(p, facePoints, faceSizes);
+            if (inside == 0) return true;
             size_t start = 0;
             for (uint32_t n : faceSizes) {
                 for (uint32_t i = 0; i + 1 < n; ++i)
                     for (size_t j = 0; j + 1 < pts.size(); ++j)
-                        if (chartkernel::SegmentsMeet(pts[j], pts[j + 1], facePoints[start + i], facePoints[start + i + 1]))
+                        if (chartkernel::SegmentsMeet(pts[j], pts[j + 1], facePoints[start + i],
+                                                      facePoints[start + i + 1]))
                             return true;
                 start += n;
             }
         }
         return false;
-    } catch (...) {
-        return true;
-    }
+    } catch (...) { return true; }
 }
 
 chartkernel::HRESULT ZoneDangerObjects::Collect(chartkernel::ISafetyResultIterator* items, std::vector<goGUID>* first,
-                                                std::vector<goGUID>* second, ZoneDangerObjects* collector)
-{
-    if (!items || !first || !second)
-        return chartkernel::E_POINTER;
+                                                std::vector<goGUID>* second, ZoneDangerObjects* collector) {
+    if (!items || !first || !second) return chartkernel::E_POINTER;
     ordan::util::AutoLockCritSection lock(DangerCollectLock());
     try {
         for (;;) {
             ComPtr<chartkernel::ISafetyResultItem> item;
             uint32_t fetched = 0;
-            if (items->Next(1, item.Put(), &fetched) != S_OK || !item)
-                break;
+            if (items->Next(1, item.Put(), &fetched) != S_OK || !item) break;
             ComPtr<chartkernel::IGeoObject> object;
-            if (item->GetObject(object.Put()) < 0 || !object)
-                continue;
+            if (item->GetObject(object.Put()) < 0 || !object) continue;
             goGUID reference;
             ComPtr<chartkernel::IGeoDataSet> dataset;
             int32_t kind = 0, cls = -1;
@@ -185,14 +158,11 @@ chartkernel::HRESULT ZoneDangerObjects::Collect(chartkernel::ISafetyResultIterat
                 return chartkernel::E_FAIL;
             }
         }
-    } catch (...) {
-        return chartkernel::E_FAIL;
-    }
+    } catch (...) { return chartkernel::E_FAIL; }
     return S_OK;
 }
 
-void ZoneDangerObjects::Clear()
-{
+void ZoneDangerObjects::Clear() {
     first.clear();
     second.clear();
     indexMap.clear();
@@ -200,8 +170,7 @@ void ZoneDangerObjects::Clear()
     failed = false;
 }
 
-void ZoneDangerObjects::Swap(ZoneDangerObjects& source, ZoneDangerObjects& target)
-{
+void ZoneDangerObjects::Swap(ZoneDangerObjects& source, ZoneDangerObjects& target) {
     try {
         target.polygon = source.polygon;
         target.cover = source.cover;
@@ -218,20 +187,18 @@ void ZoneDangerObjects::Swap(ZoneDangerObjects& source, ZoneDangerObjects& targe
         source.second.clear();
         source.indexMap.clear();
         source.dataSetMap.clear();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void FillDangerText(TDangerObject* record, chartkernel::IGeoObject* object)
-{
+void FillDangerText(TDangerObject* record, chartkernel::IGeoObject* object) {
     try {
         double v = 0, v2 = 0;
-        if (ReadNumber(object, kVALSOU, chartkernel::VT_R8, &v) || ReadNumber(object, kVALDCO, chartkernel::VT_R8, &v)) {
+        if (ReadNumber(object, kVALSOU, chartkernel::VT_R8, &v) ||
+            ReadNumber(object, kVALDCO, chartkernel::VT_R8, &v)) {
             record->valueText = Format3g(v);
         } else if (ReadNumber(object, kDRVAL1, chartkernel::VT_R8, &v)) {
             record->valueText = Format3g(v);
-            if (ReadNumber(object, kDRVAL2, chartkernel::VT_R8, &v2))
-                record->valueText += " to " + Format3g(v2);
+            if (ReadNumber(object, kDRVAL2, chartkernel::VT_R8, &v2)) record->valueText += " to " + Format3g(v2);
         } else {
             for (int32_t code : {kVERCSA, kVERCLR, kVERCCL, kVERCOP})
                 if (ReadNumber(object, code, chartkernel::VT_R8, &v)) {
@@ -241,56 +208,46 @@ void FillDangerText(TDangerObject* record, chartkernel::IGeoObject* object)
                 }
         }
         const double now = DangerTimeNow();
-        if (ReadNumber(object, kDATSTA, chartkernel::VT_DATE, &v) || ReadNumber(object, kPERSTA, chartkernel::VT_DATE, &v))
+        if (ReadNumber(object, kDATSTA, chartkernel::VT_DATE, &v) ||
+            ReadNumber(object, kPERSTA, chartkernel::VT_DATE, &v))
             record->flags[4] = v > now ? 1 : 0;
-        if (ReadNumber(object, kDATEND, chartkernel::VT_DATE, &v) || ReadNumber(object, kPEREND, chartkernel::VT_DATE, &v))
+        if (ReadNumber(object, kDATEND, chartkernel::VT_DATE, &v) ||
+            ReadNumber(object, kPEREND, chartkernel::VT_DATE, &v))
             record->flags[3] = v < now ? 1 : 0;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void FormatDanger(TDangerObject* record, const goGUID& reference)
-{
-    if (!record)
-        return;
+void FormatDanger(TDangerObject* record, const goGUID& reference) {
+    if (!record) return;
     record->guid = reference.guid;
-    if (!reference.database)
-        return;
+    if (!reference.database) return;
     try {
         std::string name;
-        if (reference.database->GetName(&name) == S_OK)
-            record->name = name;
+        if (reference.database->GetName(&name) == S_OK) record->name = name;
         const bool s63 = IsS63DatabaseName(record->name);
         const bool nonEnc = IsNonEncDatabaseName(record->name);
         record->flags[6] = s63;
         record->flags[7] = IsS57DatabaseName(record->name);
 
         ComPtr<chartkernel::IGeoObject> object;
-        if (reference.database->GetObject(record->guid, object.Put()) != S_OK || !object)
-            return;
+        if (reference.database->GetObject(record->guid, object.Put()) != S_OK || !object) return;
         ComPtr<chartkernel::IGeoDataSet> dataset;
-        if (object->GetDataSet(dataset.Put()) != S_OK)
-            dataset = nullptr;
+        if (object->GetDataSet(dataset.Put()) != S_OK) dataset = nullptr;
         bool overview = false;
         if (nonEnc && dataset) {
             std::vector<uint8_t> header;
-            if (dataset->GetHeader(&header) == S_OK)
-                overview = IsOverviewHeader(header);
+            if (dataset->GetHeader(&header) == S_OK) overview = IsOverviewHeader(header);
         }
-        if (!s63 && dataset)
-            record->flags[5] = ObjectHasStatusProperty(dataset.Get());
+        if (!s63 && dataset) record->flags[5] = ObjectHasStatusProperty(dataset.Get());
         if (overview) {
             record->flags[3] = 1;
             return;
         }
         int32_t cls = -1, kind = 0;
-        if (object->GetClass(&cls) == S_OK)
-            record->objectClass = cls;
-        if (record->flags[0] == 0 && IsDangerPointClass(record->objectClass))
-            record->flags[1] = 1;
+        if (object->GetClass(&cls) == S_OK) record->objectClass = cls;
+        if (record->flags[0] == 0 && IsDangerPointClass(record->objectClass)) record->flags[1] = 1;
         if (object->GetGeometryKind(&kind) == S_OK && kind == static_cast<int32_t>(chartkernel::GeometryKind::Area))
             record->flags[2] = 1;
         FillDangerText(record, object.Get());
-    } catch (...) {
-    }
+    } catch (...) {}
 }

@@ -107,7 +107,9 @@ bool WritePaletteSection(const std::string& file, const std::string& section,
 }
 
 symb_palette_t::symb_palette_t(int32_t scheme, std::string paletteFile)
-    : scheme_(scheme), file_(std::move(paletteFile)), status_(static_cast<ck::HRESULT>(0x80040007u)),
+    : scheme_(scheme),
+      file_(std::move(paletteFile)),
+      status_(static_cast<ck::HRESULT>(0x80040007u)),
       entries_(kEntries) {}
 
 bool symb_palette_t::HasColour(uint32_t colour) const { return IndexOfColour(colour) >= 0; }
@@ -140,8 +142,7 @@ std::vector<int16_t> symb_palette_t::AddColours(std::vector<ck::tagCMColorEntry>
     return map;
 }
 
-ck::HRESULT symb_palette_t::GetPresentationColours(ck::IUnknown* presentation,
-                                                   std::vector<ck::tagCMColorEntry>* out) {
+ck::HRESULT symb_palette_t::GetPresentationColours(ck::IUnknown* presentation, std::vector<ck::tagCMColorEntry>* out) {
     if (!presentation || !out) return ck::E_INVALIDARG;
     out->clear();
     ck::ComPtr<ck::IColorTable> table;

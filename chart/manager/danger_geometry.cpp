@@ -60,9 +60,7 @@ bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, ck::IGeoObject* ar
             }
         }
         return false;
-    } catch (...) {
-        return true;
-    }
+    } catch (...) { return true; }
 }
 
 bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* object, double depthLimit,
@@ -119,7 +117,5 @@ bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* obj
         if (found.empty()) return false;
         *out = found.size() == 1 ? found[0] : MeanChartPosition(found);
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }

@@ -29,8 +29,8 @@ QRegion RegionOfRings(const std::vector<std::vector<ck::PlanePoint>>& rings, ck:
     for (const auto& ring : rings) {
         if (ring.size() < 3) continue;
         std::vector<ck::PlanePoint> device = ring;
-        if (viewport && ck::FAILED(viewport->PlaneToDevice(ring.data(), static_cast<int32_t>(ring.size()),
-                                                           device.data())))
+        if (viewport &&
+            ck::FAILED(viewport->PlaneToDevice(ring.data(), static_cast<int32_t>(ring.size()), device.data())))
             continue;
         QPolygon polygon;
         polygon.reserve(static_cast<int>(device.size()));
@@ -77,8 +77,7 @@ DataSetRegions::DataSetRegions(const Iterators& drawn, ck::IUnknown* converter, 
                 if (ck::FAILED(entry->GetRings(&rings)) || ck::FAILED(entry->GetDataSetId(&id))) continue;
                 regions_[MakeKey(database, id)] = RegionOfRings(rings, viewport);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -91,7 +90,5 @@ const QRegion* DataSetRegions::FindRegion(ck::IGeoObject* object) const {
             return nullptr;
         const auto it = regions_.find(MakeKey(database.Get(), id));
         return it == regions_.end() ? nullptr : &it->second;
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
 }

@@ -44,8 +44,8 @@ bool ReadDatasetHeader(const std::vector<uint8_t>& block, DatasetHeaderValues* o
     return true;
 }
 
-ck::HRESULT GetDatasetHeaderValues4(ck::IGeoDatabase* database, const ck::GUID& dataset, int32_t* scale,
-                                    int32_t* level, int32_t* status, int32_t* producer) {
+ck::HRESULT GetDatasetHeaderValues4(ck::IGeoDatabase* database, const ck::GUID& dataset, int32_t* scale, int32_t* level,
+                                    int32_t* status, int32_t* producer) {
     if (!database) return ck::E_INVALIDARG;
     try {
         std::vector<uint8_t> block;
@@ -57,13 +57,11 @@ ck::HRESULT GetDatasetHeaderValues4(ck::IGeoDatabase* database, const ck::GUID& 
         if (status) *status = v.status;
         if (producer) *producer = v.producer;
         return ck::S_OK;
-    } catch (...) {
-        return ck::E_INVALIDARG;
-    }
+    } catch (...) { return ck::E_INVALIDARG; }
 }
 
-ck::HRESULT GetDatasetHeaderValues(ck::IGeoDatabase* database, const ck::GUID& dataset, int32_t* scale,
-                                   int32_t* level, int32_t* status) {
+ck::HRESULT GetDatasetHeaderValues(ck::IGeoDatabase* database, const ck::GUID& dataset, int32_t* scale, int32_t* level,
+                                   int32_t* status) {
     return GetDatasetHeaderValues4(database, dataset, scale, level, status, nullptr);
 }
 
@@ -90,9 +88,7 @@ bool DatabaseHasEncDataset(ck::IGeoDatabase* database) {
             if (!ReadDatasetHeader(block, &v) || v.secondStatus != 0) continue;
             return v.status == 0 && v.producer != 0xFFFF && v.producer != -1 && !IsNonEncProducer(v.producer);
         }
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 ck::HRESULT GetUnderlyingGeoDatabase(ck::IUnknown* object, ck::IGeoDatabase** out) {
@@ -101,9 +97,7 @@ ck::HRESULT GetUnderlyingGeoDatabase(ck::IUnknown* object, ck::IGeoDatabase** ou
         ck::ComPtr<ck::IManualUpdate> wrapper;
         if (ck::SUCCEEDED(ck::QueryAs(object, &wrapper)) && wrapper) return wrapper->GetDatabase(out);
         return object->QueryInterface(ck::IGeoDatabase::kIID, reinterpret_cast<void**>(out));
-    } catch (...) {
-        return ck::E_UNEXPECTED;
-    }
+    } catch (...) { return ck::E_UNEXPECTED; }
 }
 
 std::string GuidToText(const ck::GUID& guid) { return ck::GuidToString(guid); }
@@ -130,9 +124,9 @@ std::string DatasetShortName(const std::string& name) {
 }
 
 bool IsDangerObjectClassCode(int32_t c) {
-    static constexpr int32_t kClasses[] = {4,  5,  6,  7,  8,  9,  11, 14, 15,  16,  17,  18,  19,  21,  27,
-                                           34, 39, 55, 66, 68, 76, 77, 80, 82,  83,  84,  86,  87,  88,  89,
-                                           90, 93, 98, 112, 120, 129, 133, 135, 150, 153, 159, 163};
+    static constexpr int32_t kClasses[] = {4,  5,  6,  7,  8,  9,   11,  14,  15,  16,  17,  18,  19,  21,
+                                           27, 34, 39, 55, 66, 68,  76,  77,  80,  82,  83,  84,  86,  87,
+                                           88, 89, 90, 93, 98, 112, 120, 129, 133, 135, 150, 153, 159, 163};
     return std::find(std::begin(kClasses), std::end(kClasses), c) != std::end(kClasses);
 }
 
@@ -141,9 +135,7 @@ bool IsDangerObjectClass(ck::IGeoObject* object) {
     try {
         int32_t cls = 0;
         return ck::SUCCEEDED(object->GetClass(&cls)) && IsDangerObjectClassCode(cls);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool IsExtraScaleDatabase(ck::IUnknown* object) {
@@ -156,9 +148,7 @@ bool IsExtraScaleDatabase(ck::IUnknown* object) {
         uint32_t v = 0;
         if (ck::FAILED(properties->GetProperty(ck::dbprop::kExtraScale, &value)) || !value.ToUInt32(&v)) return false;
         return v != 0;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 int32_t DatabaseHasDataInRect(ck::IUnknown* object, const GeoRect& rect) {
@@ -179,9 +169,7 @@ int32_t DatabaseHasDataInRect(ck::IUnknown* object, const GeoRect& rect) {
             if (ck::SUCCEEDED(GetDatasetHeaderValues(database.Get(), id, nullptr, nullptr, &status)))
                 return status == 0 ? 16 : 0;
         }
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 ck::HRESULT GetObjectDatasetHeader(ck::IGeoObject* object, int32_t* scale, int32_t* level, int32_t* status) {
@@ -189,13 +177,10 @@ ck::HRESULT GetObjectDatasetHeader(ck::IGeoObject* object, int32_t* scale, int32
     try {
         ck::ComPtr<ck::IGeoDatabase> database;
         ck::GUID dataset;
-        if (ck::FAILED(object->GetDatabase(database.Put())) || !database ||
-            ck::FAILED(object->GetDataSetId(&dataset)))
+        if (ck::FAILED(object->GetDatabase(database.Put())) || !database || ck::FAILED(object->GetDataSetId(&dataset)))
             return ck::E_INVALIDARG;
         return GetDatasetHeaderValues(database.Get(), dataset, scale, level, status);
-    } catch (...) {
-        return ck::E_INVALIDARG;
-    }
+    } catch (...) { return ck::E_INVALIDARG; }
 }
 
 ck::HRESULT GetObjectDatasetScales(ck::IGeoObject* object, int32_t* scale, int32_t* level) {

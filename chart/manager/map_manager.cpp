@@ -31,9 +31,7 @@ void TMapGeoDatabase::ReleaseKernelObjects() {
 
 MapManager::MapManager() = default;
 
-MapManager::~MapManager() {
-    UnInit();
-}
+MapManager::~MapManager() { UnInit(); }
 
 void MapManager::Log(const std::string& text, int32_t value) {
     if (callback) callback(0, value, nullptr, 0, text.c_str());

@@ -147,8 +147,7 @@ public:
     chartkernel::HRESULT GetTopicPresentation(const std::string& name, chartkernel::IUnknown** out);
     void Symbs2View(MapViewLink* view, const TMapViewInitialValues* values);
     chartkernel::HRESULT SetViewPresentation(const std::string& name, MapViewLink* view);
-    chartkernel::HRESULT GetSymbolizationPalette(chartkernel::IUnknown* presentation,
-                                                 chartkernel::PaletteHandle* out);
+    chartkernel::HRESULT GetSymbolizationPalette(chartkernel::IUnknown* presentation, chartkernel::PaletteHandle* out);
     void SetSymbolScale(int32_t a, int32_t b);
     chartkernel::HRESULT GetLabel(std::string* out);
     // Hands the three fonts to the control (font 3, 2, 1); false without a

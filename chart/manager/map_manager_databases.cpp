@@ -116,8 +116,7 @@ int32_t MapManager::AddBase(const std::string& name) {
         if (!(record.topic == lastTopic_)) {
             try {
                 WritePaletteFiles();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         lastTopic_ = record.topic;
 
@@ -138,8 +137,7 @@ int32_t MapManager::AddBase(const std::string& name) {
     try {
         GetSupplementaryProducts(opened, &products);
         SetSupplementaryProduct(opened, kHiddenProduct, false, true);
-    } catch (...) {
-    }
+    } catch (...) {}
 
     for (const TMapSupplementaryData& product : products) {
         try {
@@ -159,8 +157,7 @@ int32_t MapManager::AddBase(const std::string& name) {
                 if (ck::SUCCEEDED(LoadPiracy(r->rawDatabase.Get())) && piracyDatabaseName_.empty())
                     piracyDatabaseName_ = opened;
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
     const std::string iniFile = win::ProgramPath("\\Supplementary.ini").string();
@@ -184,8 +181,7 @@ int32_t MapManager::AddBase(const std::string& name) {
                 limitedScale_ = on;
                 SetViewsLimitedScale(on);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
     // The route generator works on the configured database, or on a chart
@@ -198,13 +194,11 @@ int32_t MapManager::AddBase(const std::string& name) {
             Progress("C-Routes Info");
             if (bindRouteGenerator && r) bindRouteGenerator(opened, r->rawDatabase.Get());
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 
     try {
         SetColourScheme(colourScheme_, true);
-    } catch (...) {
-    }
+    } catch (...) {}
 
     for (MapViewLink* view : views_) {
         try {
@@ -215,9 +209,7 @@ int32_t MapManager::AddBase(const std::string& name) {
             view->AddDatabase(*r);
             Symbs2View(view, nullptr);
             view->EndUpdate(false);
-        } catch (...) {
-            Log("<MapManager::AddBase> View did not take database " + NameInLog(opened), 1);
-        }
+        } catch (...) { Log("<MapManager::AddBase> View did not take database " + NameInLog(opened), 1); }
     }
 
     Log("<MapManager::AddBase> Database " + NameInLog(opened) + " successfully added", 1);
@@ -230,8 +222,8 @@ int32_t MapManager::RemoveBase(const std::string& name) {
     Log(name.empty() ? "<MapManager::RemoveBase> Removing database (default)"
                      : "<MapManager::RemoveBase> Removing database " + NameInLog(name),
         1);
-    auto it = std::find_if(databases_.begin(), databases_.end(),
-                           [&](const TMapGeoDatabase& r) { return r.name == target; });
+    auto it =
+        std::find_if(databases_.begin(), databases_.end(), [&](const TMapGeoDatabase& r) { return r.name == target; });
     if (target.empty() || it == databases_.end()) {
         Log("<MapManager::RemoveBase> Database " + NameInLog(target) + " not found. No bases removed.", 1);
         return 0;
@@ -265,8 +257,7 @@ int32_t MapManager::RemoveBase(const std::string& name) {
             view->RemoveDatabase(*it);
             Symbs2View(view, nullptr);
             view->EndUpdate(false);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
     if (it->secondary) it->secondary->DatabasesChanged();

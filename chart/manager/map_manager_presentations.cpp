@@ -44,12 +44,10 @@ ck::HRESULT MapManager::LoadSymbolizations() {
         LoadTopicSymbolizations(kDefaultTopicGuid, false);
         for (const TMapGeoDatabase& r : databases_)
             if (r.database && !(r.topic == kDefaultTopicGuid)) LoadTopicSymbolizations(r.topic, false);
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         WritePaletteFiles();
-    } catch (...) {
-    }
+    } catch (...) {}
     SetColourScheme(colourScheme_, true);
     return symbolizations_.empty() ? kNoSymbolizations : ck::S_OK;
 }
@@ -73,8 +71,7 @@ ck::HRESULT MapManager::LoadTopicSymbolizations(const ck::GUID& topic, bool atta
                 if (view) {
                     try {
                         view->AddTopicPresentation(presentation.Get());
-                    } catch (...) {
-                    }
+                    } catch (...) {}
                 }
     }
     if (!(topic == kDefaultTopicGuid)) EnsureS52Symbolization();
@@ -118,8 +115,8 @@ void MapManager::Symbs2View(MapViewLink* view, const TMapViewInitialValues* valu
         for (const TMapSymbolization& s : symbolizations_)
             if (s.name == second) view->SetKernelObject(viewobject::kSecondPresentation, s.presentation.Get());
 
-        std::string wanted = values ? values->presentationName
-                                    : (!view->presentationName.empty() ? view->presentationName : "S52");
+        std::string wanted =
+            values ? values->presentationName : (!view->presentationName.empty() ? view->presentationName : "S52");
         const TMapSymbolization* main = &symbolizations_.front();
         for (const TMapSymbolization& s : symbolizations_)
             if (s.name == wanted) main = &s;
@@ -162,9 +159,7 @@ ck::HRESULT MapManager::SetViewPresentation(const std::string& name, MapViewLink
         GetSymbolizationPalette(presentation, &palette);
         view->SetPalette(palette, colourScheme_);
         view->EndUpdate(false);
-    } catch (...) {
-        return ck::E_FAIL;
-    }
+    } catch (...) { return ck::E_FAIL; }
     return ck::S_OK;
 }
 
@@ -191,8 +186,7 @@ void MapManager::SetSymbolScale(int32_t a, int32_t b) {
             try {
                 view->BeginUpdate();
                 view->ReleasePresentations();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     LoadSymbolizations();
     for (MapViewLink* view : views_)
@@ -200,8 +194,7 @@ void MapManager::SetSymbolScale(int32_t a, int32_t b) {
             try {
                 Symbs2View(view, nullptr);
                 view->EndUpdate(false);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
 }
 
@@ -259,7 +252,8 @@ void MapManager::WritePaletteFiles() {
     std::error_code ec;
     std::filesystem::create_directories(win::ProgramPath("\\Color"), ec);
     for (const char* file : {"\\Color\\Standard.pal", "\\Color\\Kestra.pal"})
-        for (const auto& section : sections) WritePaletteSection(win::ProgramPath(file).string(), section.first, section.second);
+        for (const auto& section : sections)
+            WritePaletteSection(win::ProgramPath(file).string(), section.first, section.second);
 }
 
 ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
@@ -270,8 +264,7 @@ ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
         return ck::S_FALSE;
     }
     if (scheme < 0 || scheme > 4) return ck::E_INVALIDARG;
-    const std::string file =
-        win::ProgramPath(ownPalette_ ? "\\Color\\Kestra.pal" : "\\Color\\Standard.pal").string();
+    const std::string file = win::ProgramPath(ownPalette_ ? "\\Color\\Kestra.pal" : "\\Color\\Standard.pal").string();
     symb_palette_t builder(scheme, file);
 
     ck::PaletteHandle templ;
@@ -305,8 +298,7 @@ ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
                 if (s.presentation && ck::SUCCEEDED(s.presentation.As(&identity)) && identity == mainIdentity)
                     view->SetPalette(s.palette, scheme);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return ck::S_OK;
 }
@@ -327,8 +319,8 @@ bool MapManager::GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* col
         if (s.name != (s52 ? "S52" : "Z-Ivi") || !s.presentation) continue;
         ck::ComPtr<ck::IColorTable> table;
         int32_t count = 0;
-        if (ck::SUCCEEDED(s.presentation.As(&table)) && table && ck::SUCCEEDED(table->GetCount(&count)) &&
-            count > 0 && count <= 65536) {
+        if (ck::SUCCEEDED(s.presentation.As(&table)) && table && ck::SUCCEEDED(table->GetCount(&count)) && count > 0 &&
+            count <= 65536) {
             std::vector<ck::tagCMColorEntry> entries(static_cast<size_t>(count));
             available = ck::SUCCEEDED(table->GetColours(scheme, count, entries.data()));
         }
@@ -355,7 +347,5 @@ bool MapManager::ApplyFonts(IControlAppearance* control) const {
     if (!control) return false;
     try {
         return control->SetFonts(fonts_.font3, fonts_.font2, fonts_.font1);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }

@@ -118,8 +118,7 @@ int32_t MapManager::LoadSupplementaryProduct(const std::string& name, int32_t co
             return 1;
         }
         SetSupplementaryProduct(name, code, false, false);
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
@@ -155,4 +154,3 @@ int32_t MapManager::SwitchOffSupplementaryProducts(const std::string& name, bool
     }
     return 1;
 }
-

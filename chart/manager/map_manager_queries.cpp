@@ -124,9 +124,7 @@ int32_t MapManager::FindNearestTidePort(int32_t lon, int32_t lat, ck::GUID* outG
         *outGuid = port->guid;
         *outResult = result;
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int32_t MapManager::GetTidePortObject(const ck::GUID& guid, ck::IGeoObject** out) {
@@ -193,8 +191,7 @@ int32_t MapManager::GetPiracyIncidents(const std::vector<ck::GUID>* guids, std::
             for (int i = 0; i < 5; ++i) TextAttribute(object.Get(), kTexts[i], &p.texts[i]);
             out->push_back(std::move(p));
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return out->empty() ? 1 : 0;
 }
 
@@ -221,8 +218,7 @@ int32_t MapManager::IsBaseUpdating(const std::string& name) {
             if (!first.empty() && first.back() == '\r') first.pop_back();
             if (first == name) return 1;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
@@ -247,9 +243,7 @@ std::shared_ptr<TMapUpdateListCache> MapManager::GetUpdateListCache(const std::s
         // Read outside the lock: the cache guards itself and the kernel may be slow.
         if (cache && !cache->IsValid() && database) cache->Refresh(database.Get());
         return cache;
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
 }
 
 void MapManager::ForgetUpdateList(const std::string& name) {

@@ -53,8 +53,7 @@ int32_t MapManager::InitializeView(MapViewLink* view, const TMapViewInitialValue
             view->owner = nullptr;
             view->managerInitialised = false;
             if (updateOpen) view->EndUpdate(true);
-        } catch (...) {
-        }
+        } catch (...) {}
         return 1;
     }
     view->limitedScale = limitedScale_;
@@ -79,8 +78,7 @@ int32_t MapManager::RemoveView(int32_t viewId) {
         try {
             view->SetOption(viewoption::kBackgroundDraw, 0);
             view->SetOption(viewoption::kDangerWorker, 0);
-        } catch (...) {
-        }
+        } catch (...) {}
         views_.erase(it);
         Log("<MapManager::RemoveView> Completed successfully");
         return 1;
@@ -95,8 +93,7 @@ void MapManager::RedrawViews() {
         try {
             view->BeginUpdate();
             view->EndUpdate(false);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -106,23 +103,18 @@ int32_t MapManager::SelectObjectInViews(int32_t viewId, const char16_t* guidText
         if (!view || (viewId != 0 && view->ViewId() != viewId) || !view->IsReady()) continue;
         try {
             result = view->SelectObject(guidText, flag, nullptr, 0);
-        } catch (...) {
-            result = ck::E_FAIL;
-        }
+        } catch (...) { result = ck::E_FAIL; }
     }
     return result;
 }
 
-int32_t MapManager::CentreViewsOnDataset(int32_t viewId, const std::string& databaseName,
-                                         const std::string& objectId) {
+int32_t MapManager::CentreViewsOnDataset(int32_t viewId, const std::string& databaseName, const std::string& objectId) {
     int32_t result = 1;
     for (MapViewLink* view : views_) {
         if (!view || (viewId != 0 && view->ViewId() != viewId) || !view->IsReady()) continue;
         try {
             result = view->ShowObjectInDatabase(databaseName, objectId);
-        } catch (...) {
-            result = 0;
-        }
+        } catch (...) { result = 0; }
     }
     return result;
 }

@@ -57,11 +57,21 @@ private:
 
 size_t AttributeValueSize(uint16_t type) {
     switch (type) {
-    case 16: case 17: return 1;
-    case 2: case 18: case 11: return 2;
-    case 3: case 19: case 4: case 9: case 10: case 12: case 13: return 4;
-    case 5: case 7: return 8;
-    default: return 0;
+        case 16:
+        case 17: return 1;
+        case 2:
+        case 18:
+        case 11: return 2;
+        case 3:
+        case 19:
+        case 4:
+        case 9:
+        case 10:
+        case 12:
+        case 13: return 4;
+        case 5:
+        case 7: return 8;
+        default: return 0;
     }
 }
 
@@ -74,22 +84,23 @@ void ReadAttributes(BlockReader& r, attr_t* attr) {
         const size_t size = AttributeValueSize(type);
         int64_t value = 0;
         switch (type) {
-        case 16: {
-            int8_t v = 0;
-            r.Bytes(&v, 1);
-            value = v;
-            break;
-        }
-        case 17: {
-            uint8_t v = 0;
-            r.Bytes(&v, 1);
-            value = v;
-            break;
-        }
-        case 2: value = static_cast<int16_t>(r.U16()); break;
-        case 18: value = r.U16(); break;
-        case 3: case 19: value = r.I32(); break;
-        default: r.Bytes(nullptr, size); break;
+            case 16: {
+                int8_t v = 0;
+                r.Bytes(&v, 1);
+                value = v;
+                break;
+            }
+            case 17: {
+                uint8_t v = 0;
+                r.Bytes(&v, 1);
+                value = v;
+                break;
+            }
+            case 2: value = static_cast<int16_t>(r.U16()); break;
+            case 18: value = r.U16(); break;
+            case 3:
+            case 19: value = r.I32(); break;
+            default: r.Bytes(nullptr, size); break;
         }
         const uint16_t v16 = static_cast<uint16_t>(value);
         if (code == 400) attr->a400 = static_cast<uint8_t>(v16);
@@ -180,55 +191,55 @@ bool geo_metrics_t::Parse(const uint8_t* data, size_t size, size_t* position, in
     if (!data || !position) return false;
     BlockReader r(data, size, *position);
     switch (geometryType) {
-    case 1: {
-        node_t node;
-        ReadNode(r, &node);
-        nodes.push_back(node);
-        break;
-    }
-    case 2: {
-        ring_t line;
-        ReadEdges(r, form, &line.edges);
-        lines.push_back(std::move(line));
-        break;
-    }
-    case 3: {
-        uint32_t faceCount = 0;
-        if (!r.Count(&faceCount, 20)) break;
-        faces.resize(faceCount);
-        for (face_t& face : faces) {
-            if (!r.Ok()) break;
-            r.Block(&face.block);
-            uint32_t ringCount = 0;
-            if (!r.Count(&ringCount, 40)) break;
-            face.rings.resize(ringCount);
-            for (ring_t& ring : face.rings) {
+        case 1: {
+            node_t node;
+            ReadNode(r, &node);
+            nodes.push_back(node);
+            break;
+        }
+        case 2: {
+            ring_t line;
+            ReadEdges(r, form, &line.edges);
+            lines.push_back(std::move(line));
+            break;
+        }
+        case 3: {
+            uint32_t faceCount = 0;
+            if (!r.Count(&faceCount, 20)) break;
+            faces.resize(faceCount);
+            for (face_t& face : faces) {
                 if (!r.Ok()) break;
-                r.Block(&ring.block1);
-                ring.value = r.I32();
-                r.Block(&ring.block2);
-                ReadEdges(r, form, &ring.edges);
+                r.Block(&face.block);
+                uint32_t ringCount = 0;
+                if (!r.Count(&ringCount, 40)) break;
+                face.rings.resize(ringCount);
+                for (ring_t& ring : face.rings) {
+                    if (!r.Ok()) break;
+                    r.Block(&ring.block1);
+                    ring.value = r.I32();
+                    r.Block(&ring.block2);
+                    ReadEdges(r, form, &ring.edges);
+                }
             }
+            break;
         }
-        break;
-    }
-    case 6: {
-        pt3d_t set;
-        r.Block(&set.block1);
-        r.Block(&set.block2);
-        uint32_t n = 0;
-        if (!r.Count(&n, 16)) break;
-        set.points.resize(n);
-        for (GeoPoint3D& p : set.points) {
-            p.x = r.I32();
-            p.y = r.I32();
-            p.depth = r.F64();
+        case 6: {
+            pt3d_t set;
+            r.Block(&set.block1);
+            r.Block(&set.block2);
+            uint32_t n = 0;
+            if (!r.Count(&n, 16)) break;
+            set.points.resize(n);
+            for (GeoPoint3D& p : set.points) {
+                p.x = r.I32();
+                p.y = r.I32();
+                p.depth = r.F64();
+            }
+            ReadAttributes(r, &set.attr);
+            sets.push_back(std::move(set));
+            break;
         }
-        ReadAttributes(r, &set.attr);
-        sets.push_back(std::move(set));
-        break;
-    }
-    default: break;
+        default: break;
     }
     if (!r.Ok()) {
         Clear();
@@ -311,9 +322,7 @@ bool GetPointGeometry(ck::IGeoObject* object, ChartPoint* out) {
         if (!out || !ObjectMetrics(object, 1, &m) || m.nodes.empty()) return false;
         *out = {m.nodes[0].x, m.nodes[0].y};
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool Get3DPointsGeometry(ck::IGeoObject* object, std::vector<GeoPoint3D>* out) {
@@ -324,9 +333,7 @@ bool Get3DPointsGeometry(ck::IGeoObject* object, std::vector<GeoPoint3D>* out) {
         if (!ObjectMetrics(object, 6, &m)) return false;
         for (const pt3d_t& set : m.sets) out->insert(out->end(), set.points.begin(), set.points.end());
         return !out->empty();
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool GetLinePoints(ck::IGeoObject* object, std::vector<ChartPoint>* out) {
@@ -337,9 +344,7 @@ bool GetLinePoints(ck::IGeoObject* object, std::vector<ChartPoint>* out) {
         if (!ObjectMetrics(object, 2, &m) || m.lines.empty()) return false;
         *out = LinePointsOf(m.lines[0]);
         return !out->empty();
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool GetAreaRings(ck::IGeoObject* object, std::vector<std::vector<std::vector<ChartPoint>>>* out) {
@@ -350,9 +355,7 @@ bool GetAreaRings(ck::IGeoObject* object, std::vector<std::vector<std::vector<Ch
         if (!ObjectMetrics(object, 3, &m)) return false;
         *out = AreaRingsOf(m);
         return !out->empty();
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 namespace {

@@ -64,10 +64,10 @@ struct pt3d_t {
 
 struct geo_metrics_t {
     int32_t type = 0;
-    std::vector<node_t> nodes;    // type 1
-    std::vector<ring_t> lines;    // type 2: one ring holding the line's edges
-    std::vector<face_t> faces;    // type 3
-    std::vector<pt3d_t> sets;     // type 6
+    std::vector<node_t> nodes;  // type 1
+    std::vector<ring_t> lines;  // type 2: one ring holding the line's edges
+    std::vector<face_t> faces;  // type 3
+    std::vector<pt3d_t> sets;   // type 6
 
     uint32_t ElementCount() const;
     // From the read position (advanced); false when the block ends early

@@ -118,7 +118,8 @@ ck::HRESULT CM93v3_QueriesShuffle(const std::vector<ck::IGeoDatabaseQuery*>& que
             ck::Variant v;
             if (ck::SUCCEEDED(ds->GetProperty(4, &v)) && !v.IsEmpty()) {
                 ck::Variant byte;
-                if (ck::SUCCEEDED(v.ChangeType(ck::VT_UI1, &byte))) category = static_cast<uint8_t>(byte.IntegerValue());
+                if (ck::SUCCEEDED(v.ChangeType(ck::VT_UI1, &byte)))
+                    category = static_cast<uint8_t>(byte.IntegerValue());
             }
             std::vector<uint8_t> block;
             if (ds->GetHeader(&block) != ck::S_OK) continue;

@@ -30,29 +30,29 @@ bool CRastrTool::AddRun(int32_t y, int32_t x1, int32_t x2) {
     runs_.push_back(run);
     const int32_t idx = static_cast<int32_t>(runs_.size()) - 1;
     switch (state_) {
-    case 0:
-        lines_[0] = lines_[1] = -1;
-        lines_[2] = idx;
-        state_ = 1;
-        return true;
-    case 1:
-        if (forced || y != runs_[static_cast<size_t>(lines_[2])].y) {
-            lines_[1] = lines_[2];
+        case 0:
+            lines_[0] = lines_[1] = -1;
             lines_[2] = idx;
-            for (int32_t r = lines_[1]; r < idx; ++r) TopClose(r);
-            state_ = 2;
+            state_ = 1;
             return true;
-        }
-        break;
-    default:
-        if (forced || y != runs_[static_cast<size_t>(lines_[2])].y) {
-            lines_[0] = lines_[1];
-            lines_[1] = lines_[2];
-            lines_[2] = idx;
-            LinkLines(lines_[0], lines_[1], lines_[1], lines_[2]);
-            return true;
-        }
-        break;
+        case 1:
+            if (forced || y != runs_[static_cast<size_t>(lines_[2])].y) {
+                lines_[1] = lines_[2];
+                lines_[2] = idx;
+                for (int32_t r = lines_[1]; r < idx; ++r) TopClose(r);
+                state_ = 2;
+                return true;
+            }
+            break;
+        default:
+            if (forced || y != runs_[static_cast<size_t>(lines_[2])].y) {
+                lines_[0] = lines_[1];
+                lines_[1] = lines_[2];
+                lines_[2] = idx;
+                LinkLines(lines_[0], lines_[1], lines_[1], lines_[2]);
+                return true;
+            }
+            break;
     }
     return runs_[static_cast<size_t>(idx) - 1].x2 < x1;
 }
@@ -172,7 +172,8 @@ bool CRastrTool::GetPolygons(int32_t* outlineCount, const int32_t** counts, cons
             uint8_t& visited = at.side == 0 ? r.leftVisited : r.rightVisited;
             const bool before = visited != 0;
             visited = 1;
-            if (last < 0 || vertices_[static_cast<size_t>(last)].x != x || vertices_[static_cast<size_t>(last)].y != r.y) {
+            if (last < 0 || vertices_[static_cast<size_t>(last)].x != x ||
+                vertices_[static_cast<size_t>(last)].y != r.y) {
                 vertices_.push_back({x, r.y, -1});
                 const int32_t v = static_cast<int32_t>(vertices_.size()) - 1;
                 if (last >= 0) vertices_[static_cast<size_t>(last)].next = v;

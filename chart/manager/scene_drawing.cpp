@@ -37,9 +37,18 @@ std::unique_ptr<QImage> CreateSceneBitmap(int32_t width, int32_t height, int32_t
         format = QImage::Format_Indexed8;
     } else if (deviceBitsPerPixel > 15) {
         switch (bitsPerPixel) {
-            case 32: format = QImage::Format_ARGB32_Premultiplied; handOutBits = true; break;
-            case 24: format = QImage::Format_RGB888; handOutBits = true; break;
-            case 16: format = QImage::Format_RGB16; handOutBits = true; break;
+            case 32:
+                format = QImage::Format_ARGB32_Premultiplied;
+                handOutBits = true;
+                break;
+            case 24:
+                format = QImage::Format_RGB888;
+                handOutBits = true;
+                break;
+            case 16:
+                format = QImage::Format_RGB16;
+                handOutBits = true;
+                break;
             default: break;
         }
     }
@@ -97,8 +106,7 @@ std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects)
 std::optional<QRegion> CreateOutlineRegion(const QRegion& region) {
     std::vector<RegionRect> rects;
     rects.reserve(static_cast<size_t>(region.rectCount()));
-    for (const QRect& r : region)
-        rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    for (const QRect& r : region) rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     return CreateOutlineRegion(rects);
 }
 
@@ -136,16 +144,20 @@ UncoveredMargins FindUncoveredPointOfWindow(const QRect& client,
     auto lowest = [](int32_t lo, int32_t hi, const std::function<bool(int32_t)>& hit) {
         while (lo < hi) {
             const int32_t mid = lo + (hi - lo) / 2;
-            if (hit(mid)) hi = mid;
-            else lo = mid + 1;
+            if (hit(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         return hi;
     };
     auto highest = [](int32_t lo, int32_t hi, const std::function<bool(int32_t)>& hit) {
         while (lo < hi) {
             const int32_t mid = hi - (hi - lo) / 2;
-            if (hit(mid)) lo = mid;
-            else hi = mid - 1;
+            if (hit(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
         }
         return lo;
     };

@@ -32,8 +32,8 @@ public:
     MapUpdateCacheInvalidator(const std::string& name, TMapUpdateListCache* cache)
         : topic_(ck::UpdatingTopic(name)), listener_(UpdateNoticeListener::Create(cache)) {
         if (ck::SUCCEEDED(ck::CreateInstance(ck::CLSID_NotifyManager, &manager_)) && manager_)
-            subscribed_ = ck::SUCCEEDED(manager_->Subscribe(ck::Variant::Text(topic_),
-                                                            static_cast<int32_t>(0x80000003u), listener_.Get()));
+            subscribed_ = ck::SUCCEEDED(
+                manager_->Subscribe(ck::Variant::Text(topic_), static_cast<int32_t>(0x80000003u), listener_.Get()));
     }
     ~MapUpdateCacheInvalidator() {
         if (manager_ && subscribed_) manager_->Unsubscribe(ck::Variant::Text(topic_), listener_.Get());
@@ -94,9 +94,7 @@ ck::HRESULT TMapUpdateListCache::Refresh(ck::IGeoDatabase* database) {
         invalidator_ = std::move(invalidator);
         valid_ = true;
         return ck::S_OK;
-    } catch (...) {
-        return ck::E_FAIL;
-    }
+    } catch (...) { return ck::E_FAIL; }
 }
 
 void TMapUpdateListCache::Invalidate() {

@@ -62,8 +62,7 @@ void TMapViewQueryEntry::ReleaseQueries() {
         try {
             q->Close();
             q.Reset();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

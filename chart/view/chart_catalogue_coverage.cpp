@@ -75,7 +75,8 @@ HRESULT CXChartCatalogue::DrawBoundaries(QPainter* dc, IGeoProjection* projectio
             std::vector<PlanePoint> plane(ring.size());
             if (FAILED(projection->GeoPointsToPlane(ring.data(), static_cast<int32_t>(ring.size()), plane.data())))
                 continue;
-            if (viewport && FAILED(viewport->PlaneToDevice(plane.data(), static_cast<int32_t>(plane.size()), plane.data())))
+            if (viewport &&
+                FAILED(viewport->PlaneToDevice(plane.data(), static_cast<int32_t>(plane.size()), plane.data())))
                 continue;
             QPolygonF polygon;
             for (const PlanePoint& p : plane) polygon << QPointF(p.x, p.y);

@@ -22,8 +22,8 @@ public:
     // in device units (origin at the centre, y up); colours are COLORREF
     // values: outline, inner line, label. S_FALSE when there is nothing to draw.
     virtual chartkernel::HRESULT DrawBoundaries(QPainter* dc, chartkernel::IGeoProjection* projection,
-                                                chartkernel::IMapViewport* viewport, uint32_t outline,
-                                                uint32_t inner, uint32_t label) = 0;
+                                                chartkernel::IMapViewport* viewport, uint32_t outline, uint32_t inner,
+                                                uint32_t label) = 0;
 
 protected:
     ~IChartCatalogueCoverage() = default;

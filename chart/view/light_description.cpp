@@ -96,8 +96,8 @@ std::string FormatLightDescription(int32_t character, const std::string& signalG
         static constexpr struct {
             uint16_t flag;
             char letter;
-        } kColours[] = {{lightflag::kWhite, 'W'}, {lightflag::kRed, 'R'},    {lightflag::kGreen, 'G'},
-                        {lightflag::kBlue, 'B'},  {lightflag::kYellow, 'Y'}, {lightflag::kAmber, 'A'},
+        } kColours[] = {{lightflag::kWhite, 'W'},  {lightflag::kRed, 'R'},    {lightflag::kGreen, 'G'},
+                        {lightflag::kBlue, 'B'},   {lightflag::kYellow, 'Y'}, {lightflag::kAmber, 'A'},
                         {lightflag::kViolet, 'V'}, {lightflag::kOrange, 'O'}};
         for (const auto& c : kColours)
             if (flags & c.flag) text += c.letter;
@@ -113,9 +113,7 @@ std::string FormatLightDescription(int32_t character, const std::string& signalG
         if (flags & lightflag::kExtinguished) text += "(exting)";
         if (flags & lightflag::kUnwatched) text += "(U)";
         return text;
-    } catch (...) {
-        return std::string();
-    }
+    } catch (...) { return std::string(); }
 }
 
 int32_t SignalGroupCode(const std::string& text) {
@@ -161,16 +159,26 @@ void LightRhythm(int32_t character, int32_t n, double period, uint8_t* rhythmCla
     int cls = 9;
     if (!noPeriod) {
         const double p = period;
-        if (p < 1.0) cls = 9;
-        else if (p < 2.6) cls = 0;
-        else if (p < 3.6) cls = 1;
-        else if (p < 4.6) cls = 2;
-        else if (p < 5.6) cls = 3;
-        else if (p < 7.0) cls = 4;
-        else if (p < 9.0) cls = 5;
-        else if (p < 11.0) cls = 6;
-        else if (p < 15.0) cls = 7;
-        else cls = 9;
+        if (p < 1.0)
+            cls = 9;
+        else if (p < 2.6)
+            cls = 0;
+        else if (p < 3.6)
+            cls = 1;
+        else if (p < 4.6)
+            cls = 2;
+        else if (p < 5.6)
+            cls = 3;
+        else if (p < 7.0)
+            cls = 4;
+        else if (p < 9.0)
+            cls = 5;
+        else if (p < 11.0)
+            cls = 6;
+        else if (p < 15.0)
+            cls = 7;
+        else
+            cls = 9;
     }
     if (n == kLightAbsent) n = 0;
     int bits = 0;
@@ -229,9 +237,12 @@ void LightRhythm(int32_t character, int32_t n, double period, uint8_t* rhythmCla
             cls = 8;
             break;
         case 12:  // Mo
-            if (n == kSignalGroupA) bits = 16;
-            else if (n == kSignalGroupU) bits = 32;
-            else bits = noPeriod ? 32 : 16;
+            if (n == kSignalGroupA)
+                bits = 16;
+            else if (n == kSignalGroupU)
+                bits = 32;
+            else
+                bits = noPeriod ? 32 : 16;
             cls = 8;
             break;
         case 25:  // Q+LFl
@@ -260,8 +271,8 @@ uint16_t FillLightSector(const LightAttributes& a, TMapLightSector* out) {
     static constexpr struct {
         int32_t code;
         uint16_t flag;
-    } kColourFlags[] = {{1, lightflag::kWhite},  {3, lightflag::kRed},    {4, lightflag::kGreen},
-                        {5, lightflag::kBlue},   {6, lightflag::kYellow}, {9, lightflag::kAmber},
+    } kColourFlags[] = {{1, lightflag::kWhite},   {3, lightflag::kRed},    {4, lightflag::kGreen},
+                        {5, lightflag::kBlue},    {6, lightflag::kYellow}, {9, lightflag::kAmber},
                         {10, lightflag::kViolet}, {11, lightflag::kOrange}};
     for (int32_t c : a.colours) {
         if (c == 0) continue;
@@ -275,9 +286,12 @@ uint16_t FillLightSector(const LightAttributes& a, TMapLightSector* out) {
     if (!a.categories.empty()) {
         if (a.categories.front() == 8) out->character = kLightFlood;
         for (int32_t c : a.categories) {
-            if (c == 1) flags |= lightflag::kDirectional;
-            else if (c == 5) flags |= lightflag::kAero;
-            else if (c == 7) flags |= lightflag::kFogDetector;
+            if (c == 1)
+                flags |= lightflag::kDirectional;
+            else if (c == 5)
+                flags |= lightflag::kAero;
+            else if (c == 7)
+                flags |= lightflag::kFogDetector;
         }
     }
     if (out->character != kLightFlood) out->character = character;

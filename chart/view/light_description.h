@@ -45,13 +45,13 @@ constexpr uint16_t kAnyColour = 0x07F8;
 // The attributes of one LIGHTS object as read from the chart (absent ones
 // stay empty or kLightAbsentValue).
 struct LightAttributes {
-    std::vector<int32_t> colours;   // COLOUR
-    bool hasCharacter = false;      // LITCHR
+    std::vector<int32_t> colours;  // COLOUR
+    bool hasCharacter = false;     // LITCHR
     int32_t character = 0;
-    std::vector<int32_t> categories;  // CATLIT
+    std::vector<int32_t> categories;     // CATLIT
     double sector1 = kLightAbsentValue;  // SECTR1
     double sector2 = kLightAbsentValue;  // SECTR2
-    bool hasSignalGroup = false;    // SIGGRP
+    bool hasSignalGroup = false;         // SIGGRP
     std::string signalGroup;
     double period = kLightAbsentValue;  // SIGPER
     double range = kLightAbsentValue;   // VALNMR
@@ -88,8 +88,8 @@ struct TMapLightRecord {
     uint8_t period = 255;     // whole seconds
     uint8_t character = 255;
     uint8_t signalGroup = 255;
-    int16_t height = 30;      // tenths of a metre
-    int32_t sector1 = 1800;   // tenths of a degree from the light
+    int16_t height = 30;     // tenths of a metre
+    int32_t sector1 = 1800;  // tenths of a degree from the light
     int32_t sector2 = 1800;
     int32_t screenX = kLightAbsent;
     int32_t screenY = kLightAbsent;

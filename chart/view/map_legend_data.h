@@ -26,9 +26,9 @@ struct TMapLegendData {
     int32_t edition = 0;
     double updateIssueDate = 0;
     int32_t updateNumber = 0;
-    double safetyDepth = 0;              // metres; -1 when it cannot be read
-    double safetyContour = 0;            // metres; -1 when it cannot be read
-    double displayedSafetyContour = 0;   // the contour drawn for this dataset; -1 none
+    double safetyDepth = 0;             // metres; -1 when it cannot be read
+    double safetyContour = 0;           // metres; -1 when it cannot be read
+    double displayedSafetyContour = 0;  // the contour drawn for this dataset; -1 none
     uint8_t atPoint = 0;
     std::string positionText;  // "at centre", "at own ship" or empty
     chartkernel::GUID coverageObject{};

@@ -81,8 +81,7 @@ void MapView::Log(int32_t value, const std::string& text) const {
     if (notify_) {
         try {
             notify_(kMapNotifyLog, value, nullptr, 0, text);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -170,9 +169,7 @@ void MapView::UnInit() {
     if (auto plugin = DangerPluginRef()) {
         try {
             plugin->Stop(*this);
-        } catch (...) {
-            LogDebug(0, "<MapView::UnInit> Danger check stop exception");
-        }
+        } catch (...) { LogDebug(0, "<MapView::UnInit> Danger check stop exception"); }
     }
     palette_.reset();
     databases_.clear();
@@ -237,9 +234,15 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
     }
     ApplyDisplayParamsToTable(v->displayParams);
     SetPaletteBrightness(v->paletteBrightness, v->paletteBrightness);
-    uint8_t flags[9] = {0, static_cast<uint8_t>(v->displayFlagC != 0), static_cast<uint8_t>(v->displayFlagD == 0),
-                        static_cast<uint8_t>(v->displayFlagA != 0), static_cast<uint8_t>(v->displayFlagB != 0),
-                        0, 0, 0, 0};
+    uint8_t flags[9] = {0,
+                        static_cast<uint8_t>(v->displayFlagC != 0),
+                        static_cast<uint8_t>(v->displayFlagD == 0),
+                        static_cast<uint8_t>(v->displayFlagA != 0),
+                        static_cast<uint8_t>(v->displayFlagB != 0),
+                        0,
+                        0,
+                        0,
+                        0};
     SetDisplayFlags(flags);
     groundingMask_ = v->groundingHighlightMask;
     routeMask_ = v->routeHighlightMask;
@@ -267,7 +270,8 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
         switch (kind) {
             case viewobject::kPresentationLibrary: {
                 ComPtr<IPresentationLibrary> lib;
-                if (object && FAILED(object->QueryInterface(IPresentationLibrary::kIID, reinterpret_cast<void**>(lib.Put()))))
+                if (object &&
+                    FAILED(object->QueryInterface(IPresentationLibrary::kIID, reinterpret_cast<void**>(lib.Put()))))
                     return E_INVALIDARG;
                 BeginUpdate();
                 libraryDraw_ = nullptr;
@@ -277,9 +281,7 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                     try {
                         ComPtr<IGeoDraw> draw;
                         if (SUCCEEDED(library_->GetDrawObject(draw.Put()))) libraryDraw_ = draw;
-                    } catch (...) {
-                        libraryDraw_ = nullptr;
-                    }
+                    } catch (...) { libraryDraw_ = nullptr; }
                 }
                 canvas_.draw = libraryDraw_.Get();
                 EndUpdate(false);
@@ -308,12 +310,9 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                 canvas_.projection = canvasProjection_.Get();
                 return S_OK;
             }
-            default:
-                return E_INVALIDARG;
+            default: return E_INVALIDARG;
         }
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    } catch (...) { return E_UNEXPECTED; }
 }
 
 HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
@@ -354,9 +353,7 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
             if (auto plugin = DangerPluginRef()) {
                 try {
                     return plugin->SetWorkerOption(*this, kind, value);
-                } catch (...) {
-                    return E_UNEXPECTED;
-                }
+                } catch (...) { return E_UNEXPECTED; }
             }
             return S_OK;
         case viewoption::kBackgroundDraw:
@@ -365,8 +362,7 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
             else
                 StopBackgroundDraw();
             return S_OK;
-        default:
-            return E_INVALIDARG;
+        default: return E_INVALIDARG;
     }
 }
 

@@ -59,7 +59,8 @@ constexpr int32_t kMapNotifyRouteCheckEnded = 5;
 
 // The view's notification callback: (code, value, pointer, further integer,
 // text); the result is ignored.
-using MapViewNotify = std::function<int(int32_t code, int32_t value, void* pointer, int32_t extra, const std::string& text)>;
+using MapViewNotify =
+    std::function<int(int32_t code, int32_t value, void* pointer, int32_t extra, const std::string& text)>;
 
 // The panel a view draws for. Client rectangle in window pixels, y down.
 struct ClientRect {
@@ -122,7 +123,9 @@ public:
     virtual void DrawRouteDangerHighlights(MapView& /*view*/, QPainter& /*dc*/, chartkernel::GeoCanvas& /*canvas*/) {}
     // Presenting: own-ship danger highlights into the composed picture
     // (view's canvas with the composition painter). True when drawn.
-    virtual bool DrawPresentDangers(MapView& /*view*/, QPainter& /*dc*/, chartkernel::GeoCanvas& /*canvas*/) { return false; }
+    virtual bool DrawPresentDangers(MapView& /*view*/, QPainter& /*dc*/, chartkernel::GeoCanvas& /*canvas*/) {
+        return false;
+    }
     // After every drawing pass (the armed route check runs now).
     virtual void AfterDrawingPass(MapView& /*view*/) {}
     // The view is being released: stop every worker, drop kernel references.
@@ -264,11 +267,12 @@ public:
     chartkernel::HRESULT SetPalette(const chartkernel::PaletteHandle& palette, int32_t scheme) override;
     void SetManagerLabel(const std::string& label) override { managerLabel_ = label; }
     void LoadColourMap(chartkernel::IUnknown* secondPresentation);
-    chartkernel::HRESULT createQueries(TMapViewQueries* queries, const ClientRect& screen, chartkernel::GeoCanvas* canvas,
-                                       int32_t mode, bool* outFlag = nullptr);
+    chartkernel::HRESULT createQueries(TMapViewQueries* queries, const ClientRect& screen,
+                                       chartkernel::GeoCanvas* canvas, int32_t mode, bool* outFlag = nullptr);
     chartkernel::HRESULT SetupQuery(chartkernel::IGeoDatabaseQuery* query, const TMapViewDatabase& record,
-                                    const GeoCover& area, uint32_t queryScale, uint32_t baseScale, int32_t overrideScale,
-                                    int32_t overrideBand, int32_t flags, bool lightsMode, bool mode2);
+                                    const GeoCover& area, uint32_t queryScale, uint32_t baseScale,
+                                    int32_t overrideScale, int32_t overrideBand, int32_t flags, bool lightsMode,
+                                    bool mode2);
     int32_t ReleaseQueries(TMapViewQueries* queries, bool keep, chartkernel::IViewingGroupFilter* filter);
     int32_t ReleaseQueryArray(chartkernel::IGeoDatabaseQuery** queries, int32_t count, bool skip,
                               chartkernel::IViewingGroupFilter* filter);
@@ -355,8 +359,8 @@ public:
     bool ClearBeforePresent() const { return clearBeforePresent_; }
 
     // ---- graticule and scale bar (chart/view/pelvo_map_grid.cpp) -------------
-    void DrawScaleBar(QPainter& dc, const uint32_t& gridColour, const uint32_t& smallSegment, const uint32_t& largeSegment,
-                      const uint32_t& smallFrame, const uint32_t& labelColour);
+    void DrawScaleBar(QPainter& dc, const uint32_t& gridColour, const uint32_t& smallSegment,
+                      const uint32_t& largeSegment, const uint32_t& smallFrame, const uint32_t& labelColour);
     double GetScaleVariation();
     // Font scale of overlay texts (the main window's setting).
     void SetOverlayFontScale(float scale);

@@ -173,8 +173,7 @@ bool MapView::IsPointInDatasetCoverage(const GeoPoint& point, const GUID& datase
                 if (!readRing(&inside)) return false;
             if (inside % 2 == 1) return true;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return false;
 }
 
@@ -193,8 +192,7 @@ bool MapView::GetCellsAt(const GeoPoint& point, std::vector<std::string>* databa
             databases->push_back(name);
             cells->push_back(CellNameOf(best));
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return !cells->empty();
 }
 
@@ -208,8 +206,7 @@ bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {
             ComPtr<IGeoDataSet> dataset;
             if (FAILED(database->GetDataSet(best, dataset.Put())) || !dataset) continue;
             if (ObjectHasStatusProperty(dataset.Get())) return true;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return false;
 }
@@ -284,8 +281,7 @@ uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
                 dataset = ids.front();
                 found = true;
                 break;
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     CellHeader h;
@@ -320,8 +316,7 @@ uint32_t MapView::GetBestScaleAt(const GeoPoint* at, uint8_t skipProducts) {
                 bestScale = h.scale;
                 bestMarker = h.marker;
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return have ? bestScale : 0;
 }
@@ -415,8 +410,7 @@ bool MapView::EncAvailableAt(const GeoPoint* at) {
                 if (!ReadCellHeader(cellsAt.database.Get(), id, &h) || h.type < 0 || h.type >= 3 || !h.Enc()) continue;
                 if (IsPointInDatasetCoverage(point, id, cellsAt.coverage)) return true;
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return false;
 }
@@ -435,7 +429,8 @@ bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint
                 if (!FindViewCellsAt(record, point, kCellsUpToScale, &cellsAt)) continue;
                 ComPtr<IGeoDataSetFilter> filter;
                 if (record.datasetFilter)
-                    record.datasetFilter->QueryInterface(IGeoDataSetFilter::kIID, reinterpret_cast<void**>(filter.Put()));
+                    record.datasetFilter->QueryInterface(IGeoDataSetFilter::kIID,
+                                                         reinterpret_cast<void**>(filter.Put()));
                 for (const GUID& id : cellsAt.ids) {
                     if (!IsPointInDatasetCoverage(point, id, cellsAt.coverage)) continue;
                     CellHeader h;
@@ -458,11 +453,9 @@ bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint
                     }
                     levels.push_back(level);
                 }
-            } catch (...) {
-            }
+            } catch (...) {}
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     const bool found = !levels.empty();
     AppendReducedScaleLevels(std::move(levels), out);
     return found;
@@ -472,9 +465,9 @@ bool MapView::GetChartBandsAt(std::vector<TMapViewScaleLevel>* out, uint8_t skip
     if (!out) return false;
     {
         std::lock_guard lock(bandCacheMutex_);
-        const bool samePoint = (!point && !bandCacheHasPoint_) ||
-                               (point && bandCacheHasPoint_ && point->lon == bandCachePoint_.lon &&
-                                point->lat == bandCachePoint_.lat);
+        const bool samePoint =
+            (!point && !bandCacheHasPoint_) ||
+            (point && bandCacheHasPoint_ && point->lon == bandCachePoint_.lon && point->lat == bandCachePoint_.lat);
         if (!bandCache_.empty() && bandCacheSkip_ == skipProducts && samePoint) {
             *out = bandCache_;
             return true;

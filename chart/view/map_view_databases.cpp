@@ -115,9 +115,7 @@ HRESULT MapView::RemoveDatabase(const TMapViewDatabase& record) {
         UpdateDatabaseMix();
         std::lock_guard state(stateMutex_);
         databaseCountForScene_ = databases_.size();
-    } catch (...) {
-        hr = E_UNEXPECTED;
-    }
+    } catch (...) { hr = E_UNEXPECTED; }
     EndUpdate(false);
     return hr;
 }
@@ -319,8 +317,7 @@ int32_t MapView::ReleaseQueries(TMapViewQueries* queries, bool keep, IViewingGro
                         if (q) filter->DetachFromQuery(q.Get());
         }
         queries->Clear(!keep);
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
@@ -335,8 +332,7 @@ int32_t MapView::ReleaseQueryArray(IGeoDatabaseQuery** queries, int32_t count, b
             queries[i]->Release();
             queries[i] = nullptr;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 

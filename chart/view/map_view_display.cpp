@@ -24,28 +24,28 @@ struct DisplaySlot {
 
 // Slot, type, kernel property and default of the display-parameter block.
 constexpr DisplaySlot kDisplaySlots[] = {
-    {0, SlotKind::Float, 0, 30.0},  {1, SlotKind::Float, 1, 30.0},  {2, SlotKind::Float, 2, 30.0},
-    {3, SlotKind::Float, 7, 30.0},  {4, SlotKind::Float, 23, 2.0},  {5, SlotKind::Float, 31, 0},
-    {6, SlotKind::Int, 3, 0},       {7, SlotKind::Int, 4, 0},       {8, SlotKind::Int, 5, 0},
-    {9, SlotKind::Int, 6, 0},       {10, SlotKind::Int, 8, 1},      {11, SlotKind::Int, 9, 0},
-    {12, SlotKind::Int, 10, 2},     {13, SlotKind::Int, 11, 0},     {14, SlotKind::Int, 12, 0},
-    {15, SlotKind::Int, 14, 0},     {16, SlotKind::None, -1, 0},    {17, SlotKind::Int, 16, 0},
-    {18, SlotKind::Int, 17, 0},     {19, SlotKind::Int, 18, 0},     {20, SlotKind::Int, 19, 0},
-    {21, SlotKind::Int, 20, 0},     {22, SlotKind::Int, 21, 0},     {23, SlotKind::Int, 22, 0},
-    {24, SlotKind::Int, 24, 1},     {25, SlotKind::Int, 26, 0},     {26, SlotKind::Int, 27, 0},
-    {27, SlotKind::Int, 34, 0},     {28, SlotKind::Int, 37, 0},     {29, SlotKind::Int, 39, 0},
-    {30, SlotKind::Int, 40, 0},     {31, SlotKind::Int, 41, 0},     {32, SlotKind::Int, 49, 0},
-    {33, SlotKind::Int, 60, 0},     {34, SlotKind::Int, 54, 1},     {35, SlotKind::Int, 55, 1},
-    {36, SlotKind::Int, 64, 0},     {37, SlotKind::Int, 43, 0},     {38, SlotKind::None, -1, 0},
-    {39, SlotKind::Int, 62, 0},     {40, SlotKind::Int, 66, 0},     {41, SlotKind::Int, 74, 0},
-    {42, SlotKind::Int, 75, 0},     {43, SlotKind::Int, 44, 1},     {44, SlotKind::Int, 46, 0},
-    {45, SlotKind::Int, 50, 0},     {46, SlotKind::Date, 51, 2.0},  {48, SlotKind::Date, 52, 401769.0},
-    {50, SlotKind::Int, 57, 0},     {51, SlotKind::Int, 58, 0},     {52, SlotKind::Int, 65, 0},
-    {53, SlotKind::Int, 76, 0},     {54, SlotKind::None, -1, 0},    {55, SlotKind::Int, 78, 0},
-    {56, SlotKind::None, -1, 0},    {57, SlotKind::Int, 42, 0},     {58, SlotKind::Int, 72, 0},
-    {59, SlotKind::Int, 81, 0},     {60, SlotKind::Int, 82, 0},     {61, SlotKind::Int, 83, 0},
-    {62, SlotKind::Int, 84, 0},     {63, SlotKind::Int, 86, 0},     {64, SlotKind::Int, 88, 1},
-    {65, SlotKind::Int, 87, 0},     {66, SlotKind::Int, 92, 0},     {67, SlotKind::Int, 99, 0},
+    {0, SlotKind::Float, 0, 30.0}, {1, SlotKind::Float, 1, 30.0}, {2, SlotKind::Float, 2, 30.0},
+    {3, SlotKind::Float, 7, 30.0}, {4, SlotKind::Float, 23, 2.0}, {5, SlotKind::Float, 31, 0},
+    {6, SlotKind::Int, 3, 0},      {7, SlotKind::Int, 4, 0},      {8, SlotKind::Int, 5, 0},
+    {9, SlotKind::Int, 6, 0},      {10, SlotKind::Int, 8, 1},     {11, SlotKind::Int, 9, 0},
+    {12, SlotKind::Int, 10, 2},    {13, SlotKind::Int, 11, 0},    {14, SlotKind::Int, 12, 0},
+    {15, SlotKind::Int, 14, 0},    {16, SlotKind::None, -1, 0},   {17, SlotKind::Int, 16, 0},
+    {18, SlotKind::Int, 17, 0},    {19, SlotKind::Int, 18, 0},    {20, SlotKind::Int, 19, 0},
+    {21, SlotKind::Int, 20, 0},    {22, SlotKind::Int, 21, 0},    {23, SlotKind::Int, 22, 0},
+    {24, SlotKind::Int, 24, 1},    {25, SlotKind::Int, 26, 0},    {26, SlotKind::Int, 27, 0},
+    {27, SlotKind::Int, 34, 0},    {28, SlotKind::Int, 37, 0},    {29, SlotKind::Int, 39, 0},
+    {30, SlotKind::Int, 40, 0},    {31, SlotKind::Int, 41, 0},    {32, SlotKind::Int, 49, 0},
+    {33, SlotKind::Int, 60, 0},    {34, SlotKind::Int, 54, 1},    {35, SlotKind::Int, 55, 1},
+    {36, SlotKind::Int, 64, 0},    {37, SlotKind::Int, 43, 0},    {38, SlotKind::None, -1, 0},
+    {39, SlotKind::Int, 62, 0},    {40, SlotKind::Int, 66, 0},    {41, SlotKind::Int, 74, 0},
+    {42, SlotKind::Int, 75, 0},    {43, SlotKind::Int, 44, 1},    {44, SlotKind::Int, 46, 0},
+    {45, SlotKind::Int, 50, 0},    {46, SlotKind::Date, 51, 2.0}, {48, SlotKind::Date, 52, 401769.0},
+    {50, SlotKind::Int, 57, 0},    {51, SlotKind::Int, 58, 0},    {52, SlotKind::Int, 65, 0},
+    {53, SlotKind::Int, 76, 0},    {54, SlotKind::None, -1, 0},   {55, SlotKind::Int, 78, 0},
+    {56, SlotKind::None, -1, 0},   {57, SlotKind::Int, 42, 0},    {58, SlotKind::Int, 72, 0},
+    {59, SlotKind::Int, 81, 0},    {60, SlotKind::Int, 82, 0},    {61, SlotKind::Int, 83, 0},
+    {62, SlotKind::Int, 84, 0},    {63, SlotKind::Int, 86, 0},    {64, SlotKind::Int, 88, 1},
+    {65, SlotKind::Int, 87, 0},    {66, SlotKind::Int, 92, 0},    {67, SlotKind::Int, 99, 0},
     {68, SlotKind::Int, 100, 0},
 };
 
@@ -63,15 +63,13 @@ const DisplaySlot* SlotOfProperty(int32_t property) {
 
 Variant SlotValue(const TMapDisplayParams& p, const DisplaySlot& s) {
     switch (s.kind) {
-        case SlotKind::Float:
-            return Variant::R4(p.values[s.slot].f);
+        case SlotKind::Float: return Variant::R4(p.values[s.slot].f);
         case SlotKind::Date: {
             double d = 0;
             std::memcpy(&d, &p.values[s.slot], sizeof d);
             return Variant::R8(d);
         }
-        default:
-            return Variant::I4(p.values[s.slot].i);
+        default: return Variant::I4(p.values[s.slot].i);
     }
 }
 
@@ -188,9 +186,7 @@ int32_t MapView::GetViewingGroups(TMapViewingGroup* out) const {
         ordan::util::AutoLockCritSection lock(*viewingGroupLock_);
         *out = viewingGroups_;
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 int32_t MapView::ApplyViewingGroups(int32_t* textMask) {
@@ -211,9 +207,7 @@ int32_t MapView::ApplyViewingGroups(int32_t* textMask) {
             if (textMask) *textMask = static_cast<int32_t>(viewingGroups_.GetTextFlags());
         }
         return hr;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    } catch (...) { return E_UNEXPECTED; }
 }
 
 // Without a chart manager the view takes the palette from its own library.
@@ -264,7 +258,6 @@ void MapView::SetDisplayFlags(const uint8_t* flags) {
     BeginUpdate();
     EndUpdate(false);
 }
-
 
 void MapView::SetPaletteBrightness(int32_t first, int32_t second) {
     if (!IsReady() || !owner) return;

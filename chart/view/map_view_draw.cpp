@@ -44,7 +44,9 @@ struct PassTableView {
     CMDispParams params;
 };
 
-QColor DrawColourOf(uint32_t colorref) { return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF); }
+QColor DrawColourOf(uint32_t colorref) {
+    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
 
 }  // namespace
 
@@ -130,14 +132,16 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
     try {
         ComPtr<IGeoAttribute> attribute;
         Variant value;
-        if (SUCCEEDED(object->GetAttribute(86, attribute.Put())) && attribute && SUCCEEDED(attribute->GetValue(&value))) {
+        if (SUCCEEDED(object->GetAttribute(86, attribute.Put())) && attribute &&
+            SUCCEEDED(attribute->GetValue(&value))) {
             double date = 0;
             if (value.ToDouble(&date) && (date < dateFirst_ || date > dateLast_)) shown = false;
         }
         if (shown) {
             ComPtr<IGeoAttribute> category;
             Variant cv;
-            if (SUCCEEDED(object->GetAttribute(58603, category.Put())) && category && SUCCEEDED(category->GetValue(&cv))) {
+            if (SUCCEEDED(object->GetAttribute(58603, category.Put())) && category &&
+                SUCCEEDED(category->GetValue(&cv))) {
                 int32_t c = 0;
                 if (cv.ToInt32(&c)) {
                     const int16_t k = static_cast<int16_t>(c);
@@ -145,8 +149,7 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
                 }
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     if (shown) dateObjectsShown_.fetch_add(1);
     return shown;
 }
@@ -217,9 +220,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
         if (canvas->displayList) {
             try {
                 canvas->displayList->Clear();
-            } catch (...) {
-                Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception");
-            }
+            } catch (...) { Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception"); }
         }
         // 6. Pass table.
         if (canvas->projection) canvas->projection->GetInit(&init);
@@ -249,17 +250,20 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 if (!entry || entry->queries.empty() || !entry->queries.front()) continue;
                 // Queries are filed by database; the view's presentation draws
                 // them (the first topic presentation when it has none).
-                IUnknown* drawer = presentation ? presentation.Get() : (symbs.empty() ? nullptr : symbs.front().presentation.Get());
+                IUnknown* drawer =
+                    presentation ? presentation.Get() : (symbs.empty() ? nullptr : symbs.front().presentation.Get());
                 if (!drawer) continue;
                 std::vector<IGeoDatabaseQuery*> raw;
                 for (const auto& q : entry->queries)
                     if (q) raw.push_back(q.Get());
                 ComPtr<IPresentationCatalogue> catalogue;
-                if (FAILED(drawer->QueryInterface(IPresentationCatalogue::kIID, reinterpret_cast<void**>(catalogue.Put()))))
+                if (FAILED(drawer->QueryInterface(IPresentationCatalogue::kIID,
+                                                  reinterpret_cast<void**>(catalogue.Put()))))
                     continue;
                 if (canvas->draw) {
                     ComPtr<IGeoProperties> props;
-                    if (SUCCEEDED(canvas->draw->QueryInterface(IGeoProperties::kIID, reinterpret_cast<void**>(props.Put()))) &&
+                    if (SUCCEEDED(canvas->draw->QueryInterface(IGeoProperties::kIID,
+                                                               reinterpret_cast<void**>(props.Put()))) &&
                         props) {
                         int32_t ax = 0, ay = 0;
                         if (GetAnchorPoint(canvas, &ax, &ay) == 0) {
@@ -273,12 +277,11 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 HRESULT hr = E_FAIL;
                 try {
                     hr = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), canvas, &pass.params);
-                } catch (...) {
-                    hr = E_FAIL;
-                }
+                } catch (...) { hr = E_FAIL; }
                 if (FAILED(hr)) {
                     char text[128];
-                    std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> QueryDrawExt FAILED (Array size=%d Result=0x%8x",
+                    std::snprintf(text, sizeof text,
+                                  "<MapView->BackgroundDraw> QueryDrawExt FAILED (Array size=%d Result=0x%8x",
                                   static_cast<int>(entry->queries.size()), static_cast<unsigned>(hr));
                     Log(0, text);
                 }
@@ -297,30 +300,27 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().objects());
                 if (!reviewed.empty() || !previous.empty())
                     DrawReviewedUpdates(second.Get(), canvas, pass.params, reviewed, previous);
-            } catch (...) {
-                Log(0, "<MapView->BackgroundDraw> Update review exception");
-            }
+            } catch (...) { Log(0, "<MapView->BackgroundDraw> Update review exception"); }
         }
         // 11. What was drawn, for the danger highlights.
         if (canvas->draw) {
             try {
                 ComPtr<IDrawnObjects> drawn;
-                if (SUCCEEDED(canvas->draw->QueryInterface(IDrawnObjects::kIID, reinterpret_cast<void**>(drawn.Put()))) &&
+                if (SUCCEEDED(
+                        canvas->draw->QueryInterface(IDrawnObjects::kIID, reinterpret_cast<void**>(drawn.Put()))) &&
                     drawn) {
                     ComPtr<IDrawnRecord> record;
                     if (SUCCEEDED(drawn->GetDrawnRecord(record.Put())) && record)
                         scene->drawResult = ComPtr<IUnknown>(static_cast<IUnknown*>(record.Get()));
                 }
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         // 13. Route dangers drawn through the presentation.
         if (auto plugin = DangerPluginRef()) {
             if (routeMask_ != 0 && routeOverlay_ && !radarOverlay_) {
                 try {
                     plugin->DrawRouteDangersThroughPresentation(*this, *canvas, pass.params, *scene);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
         }
         // 14. Play.
@@ -330,7 +330,8 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 hr = canvas->draw->Play(canvas, &pass.params);
                 if (FAILED(hr)) {
                     char text[160];
-                    std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> Play FAILED (Result=%#8.8x Pos=%s Scl=%d)",
+                    std::snprintf(text, sizeof text,
+                                  "<MapView->BackgroundDraw> Play FAILED (Result=%#8.8x Pos=%s Scl=%d)",
                                   static_cast<unsigned>(hr), PositionText().c_str(), static_cast<int>(init.scale));
                     Log(0, text);
                 }
@@ -347,9 +348,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
         scene->viewData[1] = canvas->top;
         scene->viewData[2] = canvas->right;
         scene->viewData[3] = canvas->bottom;
-    } catch (...) {
-        Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception");
-    }
+    } catch (...) { Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception"); }
     // 16.
     dc->restore();
     // 17. Route-danger object highlights.
@@ -359,8 +358,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 dc->save();
                 plugin->DrawRouteDangerHighlights(*this, *dc, *canvas);
                 dc->restore();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     // 18. Chart boundaries of the catalogue's cells.
@@ -378,9 +376,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                            : 0;
             };
             catalogue->DrawBoundaries(dc, canvas->projection, canvas->viewport, colour(53), colour(2), colour(2));
-        } catch (...) {
-            Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception");
-        }
+        } catch (...) { Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception"); }
     }
     // 19. The drawing object's pass ends.
     if (canvas->draw) canvas->draw->Finish();
@@ -388,9 +384,7 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
     if (northArrow_) {
         try {
             DrawNorthArrow(canvas);
-        } catch (...) {
-            Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception");
-        }
+        } catch (...) { Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception"); }
     }
     ReleaseQueries(&queries, false, mainFilter_.Get());
 }
@@ -422,7 +416,8 @@ void MapView::DrawChartBackground(QPainter* dc, IUnknown* second) {
                                           {static_cast<double>(rect.left), static_cast<double>(rect.bottom)}};
             std::string name = "S52";
             ComPtr<ITopicPresentation> topic;
-            if (SUCCEEDED(second->QueryInterface(ITopicPresentation::kIID, reinterpret_cast<void**>(topic.Put()))) && topic)
+            if (SUCCEEDED(second->QueryInterface(ITopicPresentation::kIID, reinterpret_cast<void**>(topic.Put()))) &&
+                topic)
                 topic->GetName(&name);
             bool filled = false;
             ComPtr<IGeoPresentation> p;
@@ -476,7 +471,8 @@ void MapView::DrawNorthArrow(GeoCanvas* canvas) {
     if (canvas->viewport) canvas->viewport->GetAngle(&a);
     const int16_t index = colourMap_.size() > 13 ? colourMap_[13] : 13;
     uint32_t colour = 0;
-    if (palette_ && index >= 0 && static_cast<size_t>(index) < palette_->entries.size()) colour = palette_->entries[index];
+    if (palette_ && index >= 0 && static_cast<size_t>(index) < palette_->entries.size())
+        colour = palette_->entries[index];
     const QColor c = DrawColourOf(colour);
     const double X = std::trunc(31 * std::sin(a) + 50), Y = std::trunc(31 * std::cos(a) + 50);
     auto P = [&](double r, double d) {

@@ -23,7 +23,8 @@ int32_t MapView::ScreenToGeo(int32_t x, int32_t y, int32_t* lat, int32_t* lon) {
     if (!canvasProjection_) return E_NOINTERFACE;
     if (!window_) return 1;
     const ClientRect client = WindowClient();
-    const PlanePoint device{static_cast<double>(x - (client.Width() >> 1)), static_cast<double>((client.Height() >> 1) - y)};
+    const PlanePoint device{static_cast<double>(x - (client.Width() >> 1)),
+                            static_cast<double>((client.Height() >> 1) - y)};
     PlanePoint plane = device;
     if (canvasViewport_) canvasViewport_->DeviceToPlane(&device, &plane);
     GeoPoint g;
@@ -176,7 +177,8 @@ bool MapView::SetRotation(double rotation) {
     return true;
 }
 
-bool MapView::SetMonitorGeometry(double diagonal, double aspectWidth, double aspectHeight, int32_t across, int32_t down) {
+bool MapView::SetMonitorGeometry(double diagonal, double aspectWidth, double aspectHeight, int32_t across,
+                                 int32_t down) {
     if (!IsReady()) return false;
     const double squares = aspectWidth * aspectWidth + aspectHeight * aspectHeight;
     if (squares <= 0 || diagonal <= 0) return false;
@@ -294,7 +296,8 @@ int32_t MapView::ShowGeoArea(double lat1, double lon1, double lat2, double lon2,
                 fitProjection_->GeoRectToPlane(&area, &rect);
                 break;
             }
-            if (fitProjection_->GeoRectToPlane(&area, &rect) == S_OK && rect.right != rect.left && rect.top != rect.bottom)
+            if (fitProjection_->GeoRectToPlane(&area, &rect) == S_OK && rect.right != rect.left &&
+                rect.top != rect.bottom)
                 break;
         }
         fitProjection_->SetInit(&saved);

@@ -58,4 +58,3 @@ struct TMapViewInitialValues {
         return record;
     }
 };
-

@@ -129,9 +129,7 @@ bool MapView::FillLegendFromHeader(TMapLegendData* record, IGeoDatabase* databas
     if (!record || !database || !dataset || !owner || !initialised_ || !managerInitialised) return false;
     try {
         return FillFromHeaderBlock(record, database, dataset);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, IGeoDataSet* dataset,
@@ -144,8 +142,10 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
         const LegendCodes codes(database);
         const Feature* units = FirstOfClass(*cell, codes.Class("M_UNIT"));
         double value = 0;
-        if (FeatureNumber(units, codes.Attribute("DUNITS"), &value)) record->depthUnits = LegendUnitsText(DepthUnitsName(value));
-        if (FeatureNumber(units, codes.Attribute("HUNITS"), &value)) record->heightUnits = LegendUnitsText(HeightUnitsName(value));
+        if (FeatureNumber(units, codes.Attribute("DUNITS"), &value))
+            record->depthUnits = LegendUnitsText(DepthUnitsName(value));
+        if (FeatureNumber(units, codes.Attribute("HUNITS"), &value))
+            record->heightUnits = LegendUnitsText(HeightUnitsName(value));
         record->soundingDatum = FeatureText(FirstOfClass(*cell, codes.Class("M_SDAT")), codes.Attribute("VERDAT"));
         record->verticalDatum = FeatureText(FirstOfClass(*cell, codes.Class("M_VDAT")), codes.Attribute("VERDAT"));
         record->horizontalDatum =
@@ -203,9 +203,7 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
                 record->displayedSafetyContour = contour;
         }
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at, bool detail, bool atPointOnly) {
@@ -219,8 +217,10 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
     if (detail) {
         Variant v;
         double d = 0;
-        if (GetKernelProperty(7, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) && v.ToDouble(&d)) safetyDepth = d;
-        if (GetKernelProperty(1, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) && v.ToDouble(&d)) safetyContour = d;
+        if (GetKernelProperty(7, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) && v.ToDouble(&d))
+            safetyDepth = d;
+        if (GetKernelProperty(1, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) && v.ToDouble(&d))
+            safetyContour = d;
     }
     const std::vector<DrawnDatasets> drawn = FrontSceneDatasets();
     if (drawn.empty()) return false;
@@ -264,9 +264,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
                 else
                     records.push_back(std::move(record));
                 result = true;
-            } catch (...) {
-                result = false;
-            }
+            } catch (...) { result = false; }
         }
     }
     *out = std::move(records);

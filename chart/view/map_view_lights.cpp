@@ -224,9 +224,7 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
             if (stored.size() < static_cast<size_t>(kMaxLightRecords) || light.visible) stored.push_back(light);
             return true;
         });
-    } catch (...) {
-        failed = true;
-    }
+    } catch (...) { failed = true; }
     // An exception inside the enumeration keeps the names found so far.
     if (failed || hr == static_cast<HRESULT>(0x80020009)) {
         *recordCount = 0;

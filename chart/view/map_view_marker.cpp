@@ -17,7 +17,9 @@ using namespace chartkernel;
 
 namespace {
 
-QColor MarkerColourOf(uint32_t colorref) { return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF); }
+QColor MarkerColourOf(uint32_t colorref) {
+    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
 
 bool ToDevice(IMapViewport* viewport, const std::vector<PlanePoint>& plane, std::vector<PlanePoint>* device) {
     device->assign(plane.begin(), plane.end());
@@ -29,7 +31,8 @@ bool ToDevice(IMapViewport* viewport, const std::vector<PlanePoint>& plane, std:
 std::vector<QPolygonF> PartsOf(const std::vector<PlanePoint>& points, const std::vector<uint32_t>& sizes) {
     std::vector<QPolygonF> parts;
     size_t at = 0;
-    const std::vector<uint32_t> use = sizes.empty() ? std::vector<uint32_t>{static_cast<uint32_t>(points.size())} : sizes;
+    const std::vector<uint32_t> use =
+        sizes.empty() ? std::vector<uint32_t>{static_cast<uint32_t>(points.size())} : sizes;
     for (uint32_t n : use) {
         if (n > points.size() - at) break;
         QPolygonF part;
@@ -40,7 +43,6 @@ std::vector<QPolygonF> PartsOf(const std::vector<PlanePoint>& points, const std:
     }
     return parts;
 }
-
 
 }  // namespace
 
@@ -171,7 +173,8 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
         dc.setClipRect(QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)),
                        dc.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         ComPtr<IGeoDataSet> dataSet;
-        if (SUCCEEDED(object->GetDataSet(dataSet.Put())) && dataSet) ClipToObjectDataSet(dc, rect, dataSet.Get(), canvas);
+        if (SUCCEEDED(object->GetDataSet(dataSet.Put())) && dataSet)
+            ClipToObjectDataSet(dc, rect, dataSet.Get(), canvas);
 
         const PlaneRect device{static_cast<double>(rect.left), static_cast<double>(rect.top),
                                static_cast<double>(rect.right), static_cast<double>(rect.bottom)};
@@ -191,8 +194,10 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
             if (SUCCEEDED(canvas->projection->GeoRectToPlane(&last, &queryPlane))) {
                 queryDevice = queryPlane;
                 if (canvas->viewport) canvas->viewport->PlaneRectToDevice(&queryPlane, &queryDevice);
-                bound = QRectF(QPointF(std::min(queryDevice.left, queryDevice.right), std::min(queryDevice.top, queryDevice.bottom)),
-                               QPointF(std::max(queryDevice.left, queryDevice.right), std::max(queryDevice.top, queryDevice.bottom)));
+                bound = QRectF(QPointF(std::min(queryDevice.left, queryDevice.right),
+                                       std::min(queryDevice.top, queryDevice.bottom)),
+                               QPointF(std::max(queryDevice.left, queryDevice.right),
+                                       std::max(queryDevice.top, queryDevice.bottom)));
             }
         }
         const int16_t index = colourMap_.size() > 36 ? colourMap_[36] : 36;
@@ -258,13 +263,11 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
                     }
                     break;
                 }
-                default:
-                    break;
+                default: break;
             }
         }
         TMapMetrics__clear(&shape);
-    } catch (...) {
-    }
+    } catch (...) {}
     dc.restore();
 }
 
@@ -322,7 +325,8 @@ int32_t MapView::ShowObjectInDatabase(const std::string& databaseName, const std
         std::vector<uint8_t> header;
         int32_t compilation = 0;
         // A header without a compilation scale leaves the scale as it is.
-        if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && ReadHeaderInt32(header, 16, &compilation) && compilation > 0) {
+        if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && ReadHeaderInt32(header, 16, &compilation) &&
+            compilation > 0) {
             std::lock_guard lock(stateMutex_);
             scale = static_cast<uint32_t>(compilation);
             scaleD_ = compilation;

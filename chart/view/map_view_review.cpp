@@ -144,8 +144,7 @@ void MapView::SetUpdateReview(uint8_t on, const double* startDate, uint8_t openE
         } else {
             SetKernelProperty(127, Variant::I4(0));
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     EndUpdate(false);
 }
 
@@ -173,7 +172,8 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
             ComPtr<IUpdateCompanion> companion;
             ComPtr<IGeoDatabase> database, updates;
             ComPtr<IGeoDictionary> dictionary;
-            if (FAILED(record.companion->QueryInterface(IUpdateCompanion::kIID, reinterpret_cast<void**>(companion.Put()))) ||
+            if (FAILED(record.companion->QueryInterface(IUpdateCompanion::kIID,
+                                                        reinterpret_cast<void**>(companion.Put()))) ||
                 FAILED(GetUnderlyingGeoDatabase(record.database.Get(), database.Put())) || !database ||
                 FAILED(companion->GetDatabase(updates.Put())) || !updates ||
                 FAILED(database->GetDictionary(dictionary.Put())) || !dictionary)
@@ -185,7 +185,8 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
             std::vector<GUID> cells;
             for (const DrawnObject& o : drawn) {
                 if (o.database != tag) continue;
-                if (std::none_of(cells.begin(), cells.end(), [&](const GUID& g) { return std::memcmp(&g, &o.dataSet, 16) == 0; }))
+                if (std::none_of(cells.begin(), cells.end(),
+                                 [&](const GUID& g) { return std::memcmp(&g, &o.dataSet, 16) == 0; }))
                     cells.push_back(o.dataSet);
             }
             if (cells.empty()) continue;
@@ -200,7 +201,8 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                 std::memcpy(identifier, r, 8);
                 GUID cellId{};
                 std::memcpy(reinterpret_cast<uint8_t*>(&cellId), identifier, 8);
-                if (std::none_of(cells.begin(), cells.end(), [&](const GUID& g) { return std::memcmp(&g, &cellId, 16) == 0; }))
+                if (std::none_of(cells.begin(), cells.end(),
+                                 [&](const GUID& g) { return std::memcmp(&g, &cellId, 16) == 0; }))
                     continue;
                 if (cellProperties) {
                     Variant type;
@@ -217,8 +219,8 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                     if (FindUpdateDataset(updates.Get(), identifier, iterator.Get(), update.Put()) != S_OK) break;
                     Variant issued;
                     double date = 0;
-                    if (FAILED(update->GetProperty(260, &issued)) || issued.Type() != VT_DATE || !issued.ToDouble(&date) ||
-                        !IsReviewedIssueDate(date, start, end, withEnd))
+                    if (FAILED(update->GetProperty(260, &issued)) || issued.Type() != VT_DATE ||
+                        !issued.ToDouble(&date) || !IsReviewedIssueDate(date, start, end, withEnd))
                         continue;
                     GUID updateId{};
                     update->GetId(&updateId);
@@ -235,18 +237,21 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                         if (SUCCEEDED(object->GetGeometryKind(&kind)) && kind == 0) continue;
                         if (FAILED(object->GetGuid(&guid)) || FAILED(object->GetClass(&cls))) continue;
                         char acronym[16] = {};
-                        if (FAILED(dictionary->GetClassAcronym(cls, sizeof acronym, acronym)) || acronym[0] == '$') continue;
+                        if (FAILED(dictionary->GetClassAcronym(cls, sizeof acronym, acronym)) || acronym[0] == '$')
+                            continue;
                         uint32_t flags = 0;
                         if (!ReviewPropertyUInt(object.Get(), 0, &flags)) continue;
                         if ((flags & (kReviewDeletedBit | kReviewChangedBit)) != 0) {
                             uint32_t earlier = 0;
                             ReviewPropertyUInt(object.Get(), 5, &earlier);
-                            auto hit = earlier != 0 ? index.find(ReviewKeyOf(guid, static_cast<int32_t>(earlier))) : index.end();
+                            auto hit = earlier != 0 ? index.find(ReviewKeyOf(guid, static_cast<int32_t>(earlier)))
+                                                    : index.end();
                             if (hit != index.end()) {
                                 hit->second->superseded = 1;
                             } else {
                                 if (!before)
-                                    database->GetDataSet(UpdateDataSetId(u == 1 ? -1 : u - 1, identifier), before.Put());
+                                    database->GetDataSet(UpdateDataSetId(u == 1 ? -1 : u - 1, identifier),
+                                                         before.Put());
                                 ComPtr<IGeoObject> old;
                                 if (before && SUCCEEDED(before->GetObjectById(guid, old.Put())) && old)
                                     previous->push_back(old);
@@ -260,8 +265,7 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                 }
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
@@ -272,8 +276,7 @@ void MapView::DrawReviewedUpdates(IUnknown* presentation, GeoCanvas* canvas, con
     if (FAILED(presentation->QueryInterface(IGeoPresentation::kIID, reinterpret_cast<void**>(drawer.Put()))) || !drawer)
         return;
     ComPtr<IGeoDatabaseQueryFilter> groups;
-    if (mainFilter_)
-        mainFilter_->QueryInterface(IGeoDatabaseQueryFilter::kIID, reinterpret_cast<void**>(groups.Put()));
+    if (mainFilter_) mainFilter_->QueryInterface(IGeoDatabaseQueryFilter::kIID, reinterpret_cast<void**>(groups.Put()));
     const bool ownFilter = classFilterActive_;
     auto hidden = [&](IGeoObject* object) {
         int32_t decision = 0;

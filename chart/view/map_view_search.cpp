@@ -84,8 +84,9 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
     canvas.bottom = deviceRect.bottom;
 
     TMapViewQueries queries;
-    const ClientRect queryRect{static_cast<int32_t>(std::floor(planeRect.left)), static_cast<int32_t>(std::floor(planeRect.top)),
-                               static_cast<int32_t>(std::ceil(planeRect.right)), static_cast<int32_t>(std::ceil(planeRect.bottom))};
+    const ClientRect queryRect{
+        static_cast<int32_t>(std::floor(planeRect.left)), static_cast<int32_t>(std::floor(planeRect.top)),
+        static_cast<int32_t>(std::ceil(planeRect.right)), static_cast<int32_t>(std::ceil(planeRect.bottom))};
     IViewingGroupFilter* filter = mode == 3 ? lightsFilter_.Get() : mainFilter_.Get();
     HRESULT hr = createQueries(&queries, queryRect, &canvas, mode);
     if (FAILED(hr)) {
@@ -123,9 +124,7 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
             HRESULT drawn = E_FAIL;
             try {
                 drawn = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), &canvas, &table.params);
-            } catch (...) {
-                drawn = E_FAIL;
-            }
+            } catch (...) { drawn = E_FAIL; }
             if (FAILED(drawn)) {
                 LogFailure(*this, who, "GetVisibleObjectsExt", raw.size());
                 scratch->Finish();
@@ -208,7 +207,8 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
                             if (stop || !o) continue;
                             int32_t code = 0;
                             GUID guid{}, dataSet{};
-                            if (FAILED(o->GetClass(&code)) || FAILED(o->GetGuid(&guid)) || FAILED(o->GetDataSetId(&dataSet)))
+                            if (FAILED(o->GetClass(&code)) || FAILED(o->GetGuid(&guid)) ||
+                                FAILED(o->GetDataSetId(&dataSet)))
                                 continue;
                             if (PortrayalOf(static_cast<uint16_t>(code)).rule != DrawRule::Hidden) continue;
                             if (hiddenAt(dataSet)) continue;
@@ -249,8 +249,9 @@ HRESULT MapView::SearchObjects(const GeoPoint& point, int32_t radius, std::vecto
         if (canvasViewport_) canvasViewport_->PlaneToDevice(&plane, 1, &device);
         const double r = radius;
         const PlaneRect planeRect{plane.x - r, plane.y - r, plane.x + r, plane.y + r};
-        const ClientRect deviceRect{static_cast<int32_t>(std::floor(device.x - r)), static_cast<int32_t>(std::floor(device.y - r)),
-                                    static_cast<int32_t>(std::ceil(device.x + r)), static_cast<int32_t>(std::ceil(device.y + r))};
+        const ClientRect deviceRect{
+            static_cast<int32_t>(std::floor(device.x - r)), static_cast<int32_t>(std::floor(device.y - r)),
+            static_cast<int32_t>(std::ceil(device.x + r)), static_cast<int32_t>(std::ceil(device.y + r))};
         const ClientRect client = WindowClient();
         const QPointF pixel((client.Width() >> 1) + device.x, (client.Height() >> 1) - device.y);
         const QRectF probe(pixel.x() - r, pixel.y() - r, 2 * r, 2 * r);
@@ -258,21 +259,22 @@ HRESULT MapView::SearchObjects(const GeoPoint& point, int32_t radius, std::vecto
         canvasProjection_->PlaneRectToGeo(&planeRect, &geoProbe, 1);
         result = EnumerateVisibleObjects(1, planeRect, deviceRect, &probe, &geoProbe, "SearchObjects",
                                          [&](const VisibleObject& o) {
-            const int32_t code = o.drawn.classCode;
-            if (!filterMode) {
-                if (compilationScaleOnly && code != kClassCompilationScale) return true;
-                out->push_back(goGUID{o.database, o.drawn.object});
-                return true;
-            }
-            if (station && IsStationClass(code)) {
-                station->object = o.drawn.object;
-                station->kind = code == 53362 ? 0 : 1;
-                stationFound = true;
-            } else if (guids && code == kClassPiracyReport) {
-                guids->push_back(o.drawn.object);
-            }
-            return true;
-        });
+                                             const int32_t code = o.drawn.classCode;
+                                             if (!filterMode) {
+                                                 if (compilationScaleOnly && code != kClassCompilationScale)
+                                                     return true;
+                                                 out->push_back(goGUID{o.database, o.drawn.object});
+                                                 return true;
+                                             }
+                                             if (station && IsStationClass(code)) {
+                                                 station->object = o.drawn.object;
+                                                 station->kind = code == 53362 ? 0 : 1;
+                                                 stationFound = true;
+                                             } else if (guids && code == kClassPiracyReport) {
+                                                 guids->push_back(o.drawn.object);
+                                             }
+                                             return true;
+                                         });
     }
     if (station) return stationFound ? S_OK : kSearchFailed;
     return result;
@@ -295,7 +297,8 @@ bool MapView::PickObjects(const GeoPoint& point, int32_t radius, Variant* out, I
     return true;
 }
 
-bool MapView::SearchObjectsAt(const GeoPoint& point, int32_t radius, TideStationRef* station, std::vector<GUID>* guids) {
+bool MapView::SearchObjectsAt(const GeoPoint& point, int32_t radius, TideStationRef* station,
+                              std::vector<GUID>* guids) {
     if (!station || radius <= 0 || !presentation_ || !canvasProjection_) return false;
     return SUCCEEDED(SearchObjects(point, radius, nullptr, station, guids, nullptr, false));
 }
@@ -324,8 +327,7 @@ uint32_t MapView::GetCscaleAt(const GeoPoint* point) {
                 if (value.ToUInt32(&scale)) result = scale;
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return result;
 }
 
@@ -396,7 +398,8 @@ int32_t MapView::ShowObject(IGeoObject* object, bool show) {
                 Variant extra;
                 uint32_t flag = 0;
                 if (SUCCEEDED(db->QueryInterface(kIID_GeoDatabaseProperties, reinterpret_cast<void**>(props.Put()))) &&
-                    props && SUCCEEDED(props->GetProperty(dbprop::kExtraScale, &extra)) && extra.ToUInt32(&flag) && flag)
+                    props && SUCCEEDED(props->GetProperty(dbprop::kExtraScale, &extra)) && extra.ToUInt32(&flag) &&
+                    flag)
                     shown = true;
             }
         }
@@ -407,8 +410,9 @@ int32_t MapView::ShowObject(IGeoObject* object, bool show) {
             ClientRect centred;
             CentredClientRect(WindowClient(), &centred, nullptr, nullptr);
             const ClientRect m = GetUncoveredMargins();
-            const PlaneRect device{static_cast<double>(centred.left + m.left), static_cast<double>(centred.top + m.bottom),
-                                   static_cast<double>(centred.right - m.right), static_cast<double>(centred.bottom - m.top)};
+            const PlaneRect device{
+                static_cast<double>(centred.left + m.left), static_cast<double>(centred.top + m.bottom),
+                static_cast<double>(centred.right - m.right), static_cast<double>(centred.bottom - m.top)};
             PlaneRect plane;
             canvasViewport_->DeviceRectToPlane(&device, &plane);
             TMapMetrics metrics;
@@ -436,8 +440,7 @@ int32_t MapView::ShowObject(IGeoObject* object, bool show) {
             if (scale > dataSetScale) scale = dataSetScale;
         }
         UpdateProjection();
-    } catch (...) {
-    }
+    } catch (...) {}
     return result;
 }
 
@@ -479,8 +482,7 @@ HRESULT MapView::SelectObject(const char16_t* guidText, int32_t redraw, void* po
         if (!name.empty() && notify) {
             try {
                 selectionListener_(name, guid);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     return r;
@@ -529,7 +531,6 @@ int32_t MapView::GetObjectPosition(const char16_t* guidText, GeoPoint* position,
         }
         result = 1;
         SummaryPosition(summary, position, kind);
-    } catch (...) {
-    }
+    } catch (...) {}
     return result;
 }

@@ -23,9 +23,7 @@ bool MapBGDrawThread::Start() {
     try {
         thread_ = std::thread([this] { Execute(); });
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool MapBGDrawThread::WaitFinished(int milliseconds) {
@@ -60,7 +58,8 @@ void MapBGDrawThread::Execute() {
                 }
                 {
                     std::unique_lock lock(mutex_);
-                    cv_.wait_for(lock, std::chrono::milliseconds(MapView::kThreadRestartDelayMs), [this] { return woken_; });
+                    cv_.wait_for(lock, std::chrono::milliseconds(MapView::kThreadRestartDelayMs),
+                                 [this] { return woken_; });
                     woken_ = false;
                 }
                 if (!view_->run_.load()) break;
@@ -68,8 +67,7 @@ void MapBGDrawThread::Execute() {
                 view_->threadRestarts_.fetch_add(1);
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
@@ -83,7 +81,8 @@ namespace {
 
 class MapViewStageSink final : public ObjectBase<MapViewStageSink, IGeoDrawEvents> {
 public:
-    MapViewStageSink(MapView* view, std::shared_ptr<MapViewOverlayHooks> hooks) : view_(view), hooks_(std::move(hooks)) {}
+    MapViewStageSink(MapView* view, std::shared_ptr<MapViewOverlayHooks> hooks)
+        : view_(view), hooks_(std::move(hooks)) {}
     HRESULT Invoke(int32_t eventId, const Variant* args, int32_t argCount) override {
         if (!view_ || !hooks_) return S_OK;
         if (eventId == kDrawEventEnd) return S_OK;
@@ -95,9 +94,7 @@ public:
         if (!dc) return S_OK;
         try {
             hooks_->OnDrawStage(*view_, *dc, stage);
-        } catch (...) {
-            return E_FAIL;
-        }
+        } catch (...) { return E_FAIL; }
         return S_OK;
     }
 
@@ -209,9 +206,7 @@ bool MapView::SceneMatchesState(const Scene& scene, const ClientRect& client, co
     return scene.IsCurrent(client.Width(), client.Height(), s.Parameters());
 }
 
-IDrawnRecord* MapView::DrawnRecordOf(const Scene& scene) {
-    return static_cast<IDrawnRecord*>(scene.drawResult.Get());
-}
+IDrawnRecord* MapView::DrawnRecordOf(const Scene& scene) { return static_cast<IDrawnRecord*>(scene.drawResult.Get()); }
 
 bool MapView::FrontMatches(const ClientRect& client) const {
     const ViewState s = Snapshot();
@@ -297,9 +292,7 @@ int32_t MapView::BK_Execute() {
                 canvas.displayList = back_.displayList.Get();
                 try {
                     BackgroundDraw(dc, &logical, &canvas, &back_);
-                } catch (...) {
-                    Log(0, "<MapView->BackgroundDraw> Drawing exception");
-                }
+                } catch (...) { Log(0, "<MapView->BackgroundDraw> Drawing exception"); }
                 dc->restore();
                 painter.end();
                 if (!run_.load()) break;
@@ -311,9 +304,7 @@ int32_t MapView::BK_Execute() {
             if (auto plugin = DangerPluginRef()) {
                 try {
                     plugin->AfterDrawingPass(*this);
-                } catch (...) {
-                    Log(0, "<MapView::BK_Execute> Danger check hand-over exception");
-                }
+                } catch (...) { Log(0, "<MapView::BK_Execute> Danger check hand-over exception"); }
             }
         }
         if (sink && threadDraw_) threadDraw_->Unadvise(cookie);
@@ -359,15 +350,13 @@ void MapView::SwapScenes(bool swap) {
     if (hooks) {
         try {
             if (front_.image) hooks->OnSceneSwapped(*this, *front_.image);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     const bool radarShowing = hooks && radarOverlay_ && hooks->RadarShowing();
     if (notify_ && !radarShowing && sceneChanged_.load()) {
         try {
             notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());
-        } catch (...) {
-        }
+        } catch (...) {}
         sceneChanged_.store(false);
     }
     if (window_) window_->RequestRepaint();
@@ -460,8 +449,7 @@ void MapView::PresentScene(QPainter* dc) {
                     comp.save();
                     dangersShown_ = plugin->DrawPresentDangers(*this, comp, canvas);
                     comp.restore();
-                } catch (...) {
-                }
+                } catch (...) {}
             }
         }
         if (markerPainter_) {
@@ -469,8 +457,7 @@ void MapView::PresentScene(QPainter* dc) {
                 comp.save();
                 markerPainter_(*this, comp, canvas);
                 comp.restore();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     dc->save();

@@ -46,7 +46,7 @@ struct GeometrySummary {
     int32_t type = 0;  // 1 point, 2 line, 3 area, 6 multi-point
     GeoPoint point{};  // type 1
     bool hasRect = false;
-    GeoRect rect{};    // types 2, 3 and 6
+    GeoRect rect{};  // types 2, 3 and 6
 };
 // False when the bytes are too short for what they say they hold.
 bool ParseGeometrySummary(const std::vector<uint8_t>& bytes, GeometrySummary* out);

@@ -12,11 +12,13 @@ constexpr int32_t kQuarter = 90 * kUnitsPerDegree;
 constexpr int32_t kHalf = 180 * kUnitsPerDegree;
 constexpr int32_t kWhole = 360 * kUnitsPerDegree;
 
-constexpr int32_t kSpacing[28] = {3,    6,    9,    15,    30,    60,    90,     150,    300,    600,
-                                  900,  1500, 3000, 4500,  6000,  9000,  18000,  36000,  72000,  90000,
+constexpr int32_t kSpacing[28] = {3,      6,      9,      15,     30,     60,      90,      150,    300,   600,
+                                  900,    1500,   3000,   4500,   6000,   9000,    18000,   36000,  72000, 90000,
                                   180000, 270000, 360000, 540000, 810000, 1080000, 1620000, 2160000};
 
-QColor GridColourOf(uint32_t colorref) { return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF); }
+QColor GridColourOf(uint32_t colorref) {
+    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ void DrawMapGrid(const MapGridInputs& in, MapView* view, QPainter& dc) {
         dc.drawRect(QRect(QPoint(a.left, a.top), QPoint(a.right, a.bottom)));
         dc.drawRect(QRect(QPoint(a.left + 3, a.top + 3), QPoint(a.right - 3, a.bottom - 3)));
         dc.setPen(QPen(in.windowColour, 1));
-        for (int n = 1; n <= 2; ++n) dc.drawRect(QRect(QPoint(a.left + n, a.top + n), QPoint(a.right - n, a.bottom - n)));
+        for (int n = 1; n <= 2; ++n)
+            dc.drawRect(QRect(QPoint(a.left + n, a.top + n), QPoint(a.right - n, a.bottom - n)));
         dc.restore();
     }
     if (view) view->DrawScaleBar(dc, in.gridColour, in.smallSegment, in.largeSegment, in.smallFrame, in.labelColour);
@@ -153,7 +156,8 @@ void MapView::DrawScaleBar(QPainter& dc, const uint32_t& gridColour, const uint3
     dc.fillRect(QRect(x, base - t, barWidth, t), GridColourOf(frame));
     const double h = static_cast<double>(t) / n;
     for (int k = 1; k <= n; k += 2)
-        dc.fillRect(QRect(x, base - static_cast<int32_t>(k * h), barWidth, static_cast<int32_t>(h)), GridColourOf(segment));
+        dc.fillRect(QRect(x, base - static_cast<int32_t>(k * h), barWidth, static_cast<int32_t>(h)),
+                    GridColourOf(segment));
     if (GetScaleVariation() > 5.0) {
         QFont font(QStringLiteral("Arial Narrow"));
         font.setPixelSize(std::max(1, static_cast<int>(15 * overlayFontScale_)));
@@ -185,8 +189,8 @@ double MapView::GetScaleVariation() {
     DirPosComputation(top, &topLeg, M_PI, 0.1 * distance);
     DirPosComputation(bottom, &bottomLeg, 0.0, 0.1 * distance);
     int32_t x1, y1, x2, y2, x3, y3, x4, y4;
-    if (!GeoPointToScreen(top, &x1, &y1) || !GeoPointToScreen(topLeg, &x2, &y2) || !GeoPointToScreen(bottom, &x3, &y3) ||
-        !GeoPointToScreen(bottomLeg, &x4, &y4))
+    if (!GeoPointToScreen(top, &x1, &y1) || !GeoPointToScreen(topLeg, &x2, &y2) ||
+        !GeoPointToScreen(bottom, &x3, &y3) || !GeoPointToScreen(bottomLeg, &x4, &y4))
         return 0;
     const double l1 = std::hypot(x2 - x1, y2 - y1), l2 = std::hypot(x4 - x3, y4 - y3);
     const double shorter = std::min(l1, l2), longer = std::max(l1, l2);

@@ -46,8 +46,10 @@ uint32_t QueryScaleForLevels(const std::vector<TMapViewScaleLevel>& levels, uint
     if (levels.empty() || h == 0) return queryScale;
     uint32_t v = 0xFFFFFFFFu, b = 1;
     for (const TMapViewScaleLevel& level : levels) {
-        if (level.scale >= h) v = std::min(v, level.scale);
-        else b = std::max(b, level.scale);
+        if (level.scale >= h)
+            v = std::min(v, level.scale);
+        else
+            b = std::max(b, level.scale);
     }
     const double a = static_cast<double>(h) / b;
     const double bRatio = static_cast<double>(v) / h;

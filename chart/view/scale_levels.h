@@ -10,13 +10,13 @@
 
 // One entry of a band list (in memory, in this order).
 struct TMapViewScaleLevel {
-    int32_t band = 0;        // usage band, larger is more detailed
-    uint32_t scale = 0;      // compilation scale denominator
-    uint8_t enc = 0;         // official ENC data
+    int32_t band = 0;          // usage band, larger is more detailed
+    uint32_t scale = 0;        // compilation scale denominator
+    uint8_t enc = 0;           // official ENC data
     uint8_t productChart = 0;  // from the World or Professional+ database
-    uint8_t primary = 0;     // from JeppesenPRIMAR, ENC+ or "(S63-49)"
-    uint8_t removed = 0;     // only while a list is reduced
-    uint8_t hasData = 0;     // the dataset filter accepts the cell (always for bands below 2)
+    uint8_t primary = 0;       // from JeppesenPRIMAR, ENC+ or "(S63-49)"
+    uint8_t removed = 0;       // only while a list is reduced
+    uint8_t hasData = 0;       // the dataset filter accepts the cell (always for bands below 2)
 };
 
 // Band, then scale; on equal band and scale non-ENC before ENC, then

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string printTree(const xmlBBase* e)
-{
+std::string printTree(const xmlBBase* e) {
     xmlBStringBuffer b;
     e->Print(&b, nullptr, nullptr, 0);
     return b.c_str();
@@ -20,8 +19,7 @@ std::string printTree(const xmlBBase* e)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     xmlBStringContext ctx;
     ctx.AppendText(text.c_str());

@@ -110,9 +110,8 @@ TManage450Win::TManage450Win(Net450Environment& environment, const QString& prog
     connect(timer1Sec_, &QTimer::timeout, this, [this] { controller_->Timer1SecTimer(); });
     timer100ms_ = new QTimer(this);
     timer100ms_->setInterval(100);
-    connect(timer100ms_, &QTimer::timeout, this, [this] {
-        rejectedView_->Timer100msTimer(isVisible(), pageControl_->currentIndex() == kPageRejected);
-    });
+    connect(timer100ms_, &QTimer::timeout, this,
+            [this] { rejectedView_->Timer100msTimer(isVisible(), pageControl_->currentIndex() == kPageRejected); });
     // Without the capture library nothing is ever started.
     if (libraryBound_) timer1Sec_->start();
 }
@@ -165,7 +164,8 @@ void TManage450Win::BuildScanPage(QWidget* page) {
     sgScan_->verticalHeader()->hide();
     sgScan_->verticalHeader()->setDefaultSectionSize(18);
     sgScan_->horizontalHeader()->setSectionsClickable(true);
-    for (int c = 0; c < ScanView::kColumns; ++c) sgScan_->setHorizontalHeaderItem(c, new QTableWidgetItem(ScanView::kHeaders[c]));
+    for (int c = 0; c < ScanView::kColumns; ++c)
+        sgScan_->setHorizontalHeaderItem(c, new QTableWidgetItem(ScanView::kHeaders[c]));
     connect(sgScan_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (scanView_.HeaderClick(column, 0)) RefreshScanPage();
     });
@@ -186,7 +186,8 @@ void TManage450Win::BuildRejectedPage(QWidget* page) {
     rejectedPause_->setCheckable(true);
     rejectedPause_->setChecked(true);
     connect(rejectedPause_, &QAction::triggered, this, [this] { rejectedView_->RejectedPauseClick(); });
-    connect(popupRejected_->addAction("&Clear"), &QAction::triggered, this, [this] { rejectedView_->RejectedClearClick(); });
+    connect(popupRejected_->addAction("&Clear"), &QAction::triggered, this,
+            [this] { rejectedView_->RejectedClearClick(); });
     connect(popupRejected_->addAction("&Save to file..."), &QAction::triggered, this, &TManage450Win::SaveRejected);
     connect(memoOutput_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupRejected_->popup(memoOutput_->mapToGlobal(at)); });
@@ -313,7 +314,8 @@ void TManage450Win::AppendMemo(const std::vector<std::string>& lines) {
 
 void TManage450Win::PostCaptureMessage(int message) noexcept {
     // Runs on the capture thread: queue the message for the main thread.
-    QMetaObject::invokeMethod(this, [this, message] { controller_->Dispatch(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { controller_->Dispatch(message); }, Qt::QueuedConnection);
 }
 
 void TManage450Win::CaptureReport(const std::string& text, bool toLog, bool inputFailed) {
@@ -355,9 +357,7 @@ void TManage450Win::PageShown(int index) {
             controller_->TabSheetScanShow();
             break;
         case kPageRejected: rejectedView_->TabSheetRejectedShow(); break;
-        case kPageTools:
-            panelStatusTools_->setText(panelStatus_->text());
-            break;
+        case kPageTools: panelStatusTools_->setText(panelStatus_->text()); break;
         default: break;
     }
 }
@@ -372,7 +372,8 @@ void TManage450Win::PageHidden(int index) {
 
 void TManage450Win::SaveRejected() {
     if (!rejectedView_->PrepareSave()) return;
-    const QString name = QFileDialog::getSaveFileName(this, "Save rejected data to file", QString(), "Text file (*.txt)");
+    const QString name =
+        QFileDialog::getSaveFileName(this, "Save rejected data to file", QString(), "Text file (*.txt)");
     if (name.isEmpty()) return;
     // A file that cannot be written is passed over silently.
     rejectedView_->SaveTo(RejectedView::SaveFileName(name.toStdString()));
@@ -383,7 +384,8 @@ void TManage450Win::FileLogClicked(bool down) {
         controller_->OpenInput(CaptureLive, "");
         return;
     }
-    const QString name = QFileDialog::getSaveFileName(this, "Log network activity to file", QString(), "PCAP file (*.pcap)");
+    const QString name =
+        QFileDialog::getSaveFileName(this, "Log network activity to file", QString(), "PCAP file (*.pcap)");
     if (name.isEmpty()) {
         sbFileLog_->setChecked(false);
         return;

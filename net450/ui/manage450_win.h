@@ -26,10 +26,7 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
-class TManage450Win : public QWidget,
-                      public NetworkInputView,
-                      public RejectedViewSink,
-                      public CaptureOwner {
+class TManage450Win : public QWidget, public NetworkInputView, public RejectedViewSink, public CaptureOwner {
     Q_OBJECT
 
 public:

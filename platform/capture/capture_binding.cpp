@@ -34,17 +34,13 @@ bool BindCaptureLibrary(std::shared_ptr<CaptureLibrary> library) {
         b.count = 1;
         b.bound = b.library->Complete();
         return b.bound.load();
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool BindCaptureLibrary() {
     try {
         return BindCaptureLibrary(MakePcapLibrary());
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool CaptureLibraryBound() { return TheBinding().bound.load(); }

@@ -63,9 +63,8 @@ public:
     virtual bool ListAdapters(std::vector<Adapter>& adapters, std::string& error) = 0;
     // `source` is an adapter name, or kFileSourcePrefix and a capture file path.
     // Null on failure with the reason in `error`.
-    virtual std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength,
-                                                bool promiscuous, int readTimeoutMs,
-                                                std::string& error) = 0;
+    virtual std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength, bool promiscuous,
+                                                int readTimeoutMs, std::string& error) = 0;
 };
 
 // The libpcap implementation.

@@ -115,8 +115,8 @@ public:
         return true;
     }
 
-    std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength, bool promiscuous,
-                                        int readTimeoutMs, std::string& error) override {
+    std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength, bool promiscuous, int readTimeoutMs,
+                                        std::string& error) override {
         char errbuf[PCAP_ERRBUF_SIZE] = {};
         const std::string prefix = kFileSourcePrefix;
         if (source.compare(0, prefix.size(), prefix) == 0) {

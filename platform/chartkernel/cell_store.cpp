@@ -367,7 +367,8 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     uint32_t crc = h.U32("checksum");
     uint32_t reserved = h.U32("reserved");
     if (version != kCellStoreVersion && version != 1) {
-        *error = "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
+        *error =
+            "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
         return KERNEL_E_CORRUPT;
     }
     if (reserved != 0) {

@@ -95,8 +95,9 @@ HRESULT ChartCatalogue::AddStationColumn(std::string* error) {
 
 HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
-    Statement st(db_, "SELECT header, status, store_file, store_size, source, usage_band, compilation_scale, "
-                      "west, south, east, north, object_count, tide_stations FROM datasets ORDER BY cell_name");
+    Statement st(db_,
+                 "SELECT header, status, store_file, store_size, source, usage_band, compilation_scale, "
+                 "west, south, east, north, object_count, tide_stations FROM datasets ORDER BY cell_name");
     if (!st) {
         if (error) *error = SqlError(db_, "catalogue");
         return KERNEL_E_CORRUPT;

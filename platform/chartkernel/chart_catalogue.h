@@ -18,9 +18,9 @@ namespace chartkernel {
 
 struct CatalogueEntry {
     DataSetInfo info;
-    std::string storeFile;   // relative to the database folder
+    std::string storeFile;  // relative to the database folder
     uint64_t storeSize = 0;
-    std::string source;      // the imported base cell's path
+    std::string source;  // the imported base cell's path
 };
 
 class ChartCatalogue {

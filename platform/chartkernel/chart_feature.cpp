@@ -13,22 +13,17 @@ namespace chartkernel {
 bool AttributeValue::AsDouble(double* out) const {
     if (!out) return false;
     switch (kind) {
-    case Kind::Integer:
-        *out = integer;
-        return true;
-    case Kind::Real:
-        *out = real;
-        return true;
-    case Kind::Text: {
-        if (text.empty()) return false;
-        char* end = nullptr;
-        double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-        *out = v;
-        return true;
-    }
-    case Kind::List:
-        return false;
+        case Kind::Integer: *out = integer; return true;
+        case Kind::Real: *out = real; return true;
+        case Kind::Text: {
+            if (text.empty()) return false;
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+            *out = v;
+            return true;
+        }
+        case Kind::List: return false;
     }
     return false;
 }
@@ -81,7 +76,8 @@ std::vector<uint8_t> BuildHeaderBlock(const DataSetInfo& info) {
     Put32(b, header::kUsageBand, static_cast<uint32_t>(info.usageBand));
     Put16(b, header::kEdition, info.edition);
     Put16(b, header::kUpdate, info.update);
-    Put64(b, header::kUpdateDate, static_cast<uint64_t>(FileTimeFromYmd(info.updateDate ? info.updateDate : info.issueDate)));
+    Put64(b, header::kUpdateDate,
+          static_cast<uint64_t>(FileTimeFromYmd(info.updateDate ? info.updateDate : info.issueDate)));
     Put64(b, header::kIssueDate, static_cast<uint64_t>(FileTimeFromYmd(info.issueDate)));
     Put32(b, header::kStatus, static_cast<uint32_t>(info.status));
     Put32(b, header::kProducer, static_cast<uint32_t>(info.producer));

@@ -18,7 +18,7 @@ namespace chartkernel {
 
 // Geometry kinds as the kernel reports them (IGeoObject::GetGeometryKind).
 enum class GeometryKind : int32_t {
-    None = 0,      // meta or collection objects without geometry
+    None = 0,  // meta or collection objects without geometry
     Point = 1,
     Line = 2,
     Area = 3,
@@ -32,8 +32,8 @@ struct AttributeValue {
     Kind kind = Kind::Text;
     int32_t integer = 0;
     double real = 0.0;
-    std::string text;            // Text, and the original text of every kind
-    std::vector<int32_t> list;   // List
+    std::string text;           // Text, and the original text of every kind
+    std::vector<int32_t> list;  // List
 
     // Integer and Real as a number; Text when it reads fully as a number.
     bool AsDouble(double* out) const;
@@ -102,9 +102,9 @@ constexpr uint16_t M_COVR = 302;
 }  // namespace objclass
 
 struct Feature {
-    GUID guid;                 // unique in its database
-    uint16_t classCode = 0;    // S-57 object class code
-    std::string acronym;       // S-57 object class acronym ("BOYLAT")
+    GUID guid;               // unique in its database
+    uint16_t classCode = 0;  // S-57 object class code
+    std::string acronym;     // S-57 object class acronym ("BOYLAT")
     GeometryKind kind = GeometryKind::None;
     // Point: one point. Line: the points of all parts, partSizes says how many
     // each part has. Area: the rings of all faces the same way; ringFlags
@@ -112,8 +112,8 @@ struct Feature {
     std::vector<GeoPoint> points;
     std::vector<uint32_t> partSizes;
     std::vector<uint8_t> ringFlags;
-    std::vector<SoundingPoint> soundings;  // Sounding only
-    GeoRect bounds;                        // of all points (no 180-degree crossing)
+    std::vector<SoundingPoint> soundings;      // Sounding only
+    GeoRect bounds;                            // of all points (no 180-degree crossing)
     std::vector<FeatureAttribute> attributes;  // ordered by code
     int32_t scamin = 0;                        // SCAMIN, 0 when absent
 
@@ -124,8 +124,8 @@ struct Feature {
 
 // What the catalogue and the header block say about one cell.
 struct DataSetInfo {
-    GUID id;                    // first 8 bytes: the cell name
-    std::string cellName;       // "NO5F1611" (file name without extension)
+    GUID id;                        // first 8 bytes: the cell name
+    std::string cellName;           // "NO5F1611" (file name without extension)
     uint32_t compilationScale = 0;  // CSCALE denominator
     int32_t usageBand = 0;          // INTU 1 overview .. 6 berthing
     uint16_t edition = 0;           // EDTN
@@ -138,7 +138,7 @@ struct DataSetInfo {
     int32_t type = 0;               // 0 S-57 base cell
     GeoRect cover;                  // bounds of the data coverage
     uint32_t objectCount = 0;
-    uint32_t tideStations = 0;      // tide and stream stations (catalogue only, not in the header block)
+    uint32_t tideStations = 0;  // tide and stream stations (catalogue only, not in the header block)
 };
 
 struct CellData;

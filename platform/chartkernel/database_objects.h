@@ -95,7 +95,7 @@ private:
     std::string name_;
     std::string folder_;
     ChartCatalogue catalogue_;
-    std::vector<CatalogueEntry> entries_;   // by cell name
+    std::vector<CatalogueEntry> entries_;  // by cell name
     std::map<GUID, CellDataPtr> loaded_;
     PropertyMap properties_;
     std::mutex errorMu_;

@@ -34,11 +34,11 @@ bool MoreDetailed(const DataSetInfo& a, const DataSetInfo& b) {
 
 int KindRank(GeometryKind k) {
     switch (k) {
-    case GeometryKind::Point: return 0;
-    case GeometryKind::Sounding: return 1;
-    case GeometryKind::Line: return 2;
-    case GeometryKind::Area: return 3;
-    default: return 4;
+        case GeometryKind::Point: return 0;
+        case GeometryKind::Sounding: return 1;
+        case GeometryKind::Line: return 2;
+        case GeometryKind::Area: return 3;
+        default: return 4;
     }
 }
 
@@ -59,44 +59,32 @@ bool IsValidDatabaseName(const std::string& name) {
 HRESULT DataSetPropertyOf(const DataSetInfo& info, const CellDataPtr& cell, int32_t id, Variant* out) {
     if (!out) return E_POINTER;
     switch (id) {
-    case dsprop::kUpdateNumber:
-        *out = Variant::UI4(info.update);
-        return S_OK;
-    case dsprop::kBand:
-        *out = Variant::UI4(static_cast<uint32_t>(std::clamp(info.usageBand, 0, 255)));
-        return S_OK;
-    case dsprop::kCoverage: {
-        if (!cell) return KERNEL_E_NOTFOUND;
-        std::vector<int32_t> words{0, static_cast<int32_t>(cell->coverage.size())};
-        for (const auto& ring : cell->coverage) {
-            words.push_back(0);
-            words.push_back(static_cast<int32_t>(ring.size()));
-            for (const GeoPoint& p : ring) {
-                words.push_back(p.lon);
-                words.push_back(p.lat);
+        case dsprop::kUpdateNumber: *out = Variant::UI4(info.update); return S_OK;
+        case dsprop::kBand: *out = Variant::UI4(static_cast<uint32_t>(std::clamp(info.usageBand, 0, 255))); return S_OK;
+        case dsprop::kCoverage: {
+            if (!cell) return KERNEL_E_NOTFOUND;
+            std::vector<int32_t> words{0, static_cast<int32_t>(cell->coverage.size())};
+            for (const auto& ring : cell->coverage) {
+                words.push_back(0);
+                words.push_back(static_cast<int32_t>(ring.size()));
+                for (const GeoPoint& p : ring) {
+                    words.push_back(p.lon);
+                    words.push_back(p.lat);
+                }
             }
+            *out = Variant::Int32Array(words);
+            return S_OK;
         }
-        *out = Variant::Int32Array(words);
-        return S_OK;
-    }
-    case dsprop::kStatusFlags:
-        *out = Variant::I4(0);
-        return S_OK;
-    case dsprop::kCellType:
-        *out = Variant::I4(info.type);
-        return S_OK;
-    case dsprop::kUpdateIssueDate: {
-        int32_t ymd = info.updateDate ? info.updateDate : info.issueDate;
-        if (ymd <= 0) return KERNEL_E_NOTFOUND;
-        *out = Variant::Date(OleDateFromCivil(ymd / 10000, (ymd / 100) % 100, ymd % 100));
-        return S_OK;
-    }
-    case dsprop::kStatusValue:
-        *out = Variant::I4(-1);
-        return S_OK;
-    default:
-        out->Clear();
-        return E_INVALIDARG;
+        case dsprop::kStatusFlags: *out = Variant::I4(0); return S_OK;
+        case dsprop::kCellType: *out = Variant::I4(info.type); return S_OK;
+        case dsprop::kUpdateIssueDate: {
+            int32_t ymd = info.updateDate ? info.updateDate : info.issueDate;
+            if (ymd <= 0) return KERNEL_E_NOTFOUND;
+            *out = Variant::Date(OleDateFromCivil(ymd / 10000, (ymd / 100) % 100, ymd % 100));
+            return S_OK;
+        }
+        case dsprop::kStatusValue: *out = Variant::I4(-1); return S_OK;
+        default: out->Clear(); return E_INVALIDARG;
     }
 }
 
@@ -213,7 +201,8 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
             *out = hit->second;
             return S_OK;
         }
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
         if (it == entries_.end()) return KERNEL_E_NOTFOUND;
         if (it->info.status == kStatusDamaged)
             return Fail(KERNEL_E_CORRUPT, "dataset " + it->info.cellName + " is damaged and needs a new import");
@@ -357,7 +346,8 @@ HRESULT GeoDatabase::FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoOb
                  static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(point.lon) + radius)),
                  static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(point.lat) + radius))};
     std::vector<ObjRef> refs;
-    Collect(rect, [&](const Feature& f) { return FeatureNearPoint(f, point, radius); }, &refs);
+    Collect(
+        rect, [&](const Feature& f) { return FeatureNearPoint(f, point, radius); }, &refs);
     // Within each cell: points first, then soundings, lines and areas.
     std::stable_sort(refs.begin(), refs.end(), [](const ObjRef& a, const ObjRef& b) {
         if (a.cell != b.cell) return false;
@@ -370,10 +360,11 @@ HRESULT GeoDatabase::FindObjectsInRect(const GeoRect& rect, IGeoObjectIterator**
     if (!out) return E_POINTER;
     *out = nullptr;
     if (rect.west > rect.east || rect.south > rect.north) return E_INVALIDARG;
-    std::vector<GeoPoint> ring{{rect.west, rect.south}, {rect.east, rect.south}, {rect.east, rect.north},
-                               {rect.west, rect.north}};
+    std::vector<GeoPoint> ring{
+        {rect.west, rect.south}, {rect.east, rect.south}, {rect.east, rect.north}, {rect.west, rect.north}};
     std::vector<ObjRef> refs;
-    Collect(rect, [&](const Feature& f) { return FeatureMeetsPolygon(f, ring); }, &refs);
+    Collect(
+        rect, [&](const Feature& f) { return FeatureMeetsPolygon(f, ring); }, &refs);
     return MakeObjectIterator(std::move(refs), out);
 }
 
@@ -565,7 +556,8 @@ HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
     std::string name, folder, storeFile, cellName, error;
     {
         std::lock_guard<std::mutex> lock(mu_);
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
         if (it == entries_.end()) return KERNEL_E_NOTFOUND;
         HRESULT hr = catalogue_.Remove(id, &error);
         if (FAILED(hr)) return Fail(hr, error);

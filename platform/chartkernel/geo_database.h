@@ -86,11 +86,11 @@ constexpr GUID kIID_GeoDatabaseProperties{0x253F1355, 0x4BA6, 0x11D1, {0xD0, 0xD
 class IGeoAttribute : public IUnknown {
 public:
     static constexpr GUID kIID{0x8D5B87B4, 0x057F, 0x43B6, {0xAD, 0x1D, 0x4E, 0x15, 0xA1, 0xFB, 0x94, 0xBA}};
-    virtual HRESULT GetCode(int32_t* code) = 0;             // 3: S-57 attribute code
-    virtual HRESULT GetAcronym(std::string* acronym) = 0;   // 4
-    virtual HRESULT GetType(int32_t* type) = 0;             // 5: S-57 type letter ('E', 'L', 'F', 'I', 'A', 'S')
-    virtual HRESULT GetValue(Variant* value) = 0;           // 6: VT_I4, VT_R8 or VT_BSTR (lists as "1,2")
-    virtual HRESULT GetText(std::string* text) = 0;         // 7: the value as S-57 text
+    virtual HRESULT GetCode(int32_t* code) = 0;            // 3: S-57 attribute code
+    virtual HRESULT GetAcronym(std::string* acronym) = 0;  // 4
+    virtual HRESULT GetType(int32_t* type) = 0;            // 5: S-57 type letter ('E', 'L', 'F', 'I', 'A', 'S')
+    virtual HRESULT GetValue(Variant* value) = 0;          // 6: VT_I4, VT_R8 or VT_BSTR (lists as "1,2")
+    virtual HRESULT GetText(std::string* text) = 0;        // 7: the value as S-57 text
 
 protected:
     ~IGeoAttribute() = default;
@@ -99,20 +99,20 @@ protected:
 class IGeoObject : public IUnknown {
 public:
     static constexpr GUID kIID{0xEB573866, 0x3898, 0x472C, {0xAD, 0xED, 0xA3, 0xDE, 0x70, 0xC6, 0xE7, 0xA2}};
-    virtual HRESULT GetDataSet(IGeoDataSet** out) = 0;          // 3
-    virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;        // 4
-    virtual HRESULT GetGuid(GUID* out) = 0;                     // 5
-    virtual HRESULT GetDataSetId(GUID* out) = 0;                // 6
-    virtual HRESULT GetClass(int32_t* code) = 0;                // 7: S-57 object class code
-    virtual HRESULT GetGeometryKind(int32_t* kind) = 0;         // 8: GeometryKind
+    virtual HRESULT GetDataSet(IGeoDataSet** out) = 0;    // 3
+    virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;  // 4
+    virtual HRESULT GetGuid(GUID* out) = 0;               // 5
+    virtual HRESULT GetDataSetId(GUID* out) = 0;          // 6
+    virtual HRESULT GetClass(int32_t* code) = 0;          // 7: S-57 object class code
+    virtual HRESULT GetGeometryKind(int32_t* kind) = 0;   // 8: GeometryKind
     // 9: the packed geometry block (form 0) whose first bytes also read as
     // the geometry summary: box flag 0, type, rectangles at the type's offset.
     virtual HRESULT GetGeometry(std::vector<uint8_t>* out) = 0;
     // 10: the attribute of that S-57 code; KERNEL_E_NOTFOUND when absent.
     virtual HRESULT GetAttribute(int32_t code, IGeoAttribute** out) = 0;
-    virtual HRESULT GetAttributeCount(uint32_t* count) = 0;                 // 11
+    virtual HRESULT GetAttributeCount(uint32_t* count) = 0;                        // 11
     virtual HRESULT GetAttributeByIndex(uint32_t index, IGeoAttribute** out) = 0;  // 12
-    virtual HRESULT GetAcronym(std::string* acronym) = 0;                   // 13: class acronym
+    virtual HRESULT GetAcronym(std::string* acronym) = 0;                          // 13: class acronym
     // 14: object property: 0 update flags (VT_UI4), 1 SCAMIN (VT_I4).
     virtual HRESULT GetProperty(int32_t id, Variant* out) = 0;
     // 15: the shape in the units of the projection (which must answer
@@ -137,9 +137,9 @@ public:
     virtual HRESULT NextIds(uint32_t n, GUID* ids, uint32_t* fetched) = 0;
     // 6: up to n objects; S_FALSE when the end came first.
     virtual HRESULT Next(uint32_t n, IGeoObject** objects, uint32_t* fetched) = 0;
-    virtual HRESULT Skip(uint32_t n) = 0;                        // 7
-    virtual HRESULT Reset() = 0;                                 // 8
-    virtual HRESULT Clone(IGeoObjectIterator** out) = 0;         // 9
+    virtual HRESULT Skip(uint32_t n) = 0;                 // 7
+    virtual HRESULT Reset() = 0;                          // 8
+    virtual HRESULT Clone(IGeoObjectIterator** out) = 0;  // 9
 
 protected:
     ~IGeoObjectIterator() = default;
@@ -147,27 +147,27 @@ protected:
 
 // Dataset properties (GetProperty numbers).
 namespace dsprop {
-constexpr int32_t kUpdateNumber = 2;        // VT_UI4
-constexpr int32_t kBand = 4;                // VT_UI1, the usage band
-constexpr int32_t kCoverage = 13;           // VT_ARRAY|VT_I4: 0, polygon count, per polygon holes, n, pairs, holes
-constexpr int32_t kStatusFlags = 257;       // VT_I4, bit 1: status mark
-constexpr int32_t kCellType = 258;          // VT_I4, 0 base cell
-constexpr int32_t kUpdateIssueDate = 260;   // VT_DATE
-constexpr int32_t kStatusValue = 261;       // VT_I4, -1 none
+constexpr int32_t kUpdateNumber = 2;       // VT_UI4
+constexpr int32_t kBand = 4;               // VT_UI1, the usage band
+constexpr int32_t kCoverage = 13;          // VT_ARRAY|VT_I4: 0, polygon count, per polygon holes, n, pairs, holes
+constexpr int32_t kStatusFlags = 257;      // VT_I4, bit 1: status mark
+constexpr int32_t kCellType = 258;         // VT_I4, 0 base cell
+constexpr int32_t kUpdateIssueDate = 260;  // VT_DATE
+constexpr int32_t kStatusValue = 261;      // VT_I4, -1 none
 }  // namespace dsprop
 
 class IGeoDataSet : public IUnknown {
 public:
     static constexpr GUID kIID{0xB9DD7D60, 0x0DA0, 0x4209, {0xAF, 0x57, 0x3B, 0x15, 0x1B, 0x7A, 0xF2, 0xFE}};
-    virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;                 // 3
-    virtual HRESULT GetName(std::string* cellName) = 0;                  // 4
-    virtual HRESULT GetId(GUID* id) = 0;                                 // 5
-    virtual HRESULT GetCompilationScale(uint32_t* scale) = 0;            // 6
-    virtual HRESULT GetUsageBand(int32_t* band) = 0;                     // 7
-    virtual HRESULT GetEdition(uint32_t* edition, uint32_t* update) = 0; // 8
-    virtual HRESULT GetCover(GeoRect* rect) = 0;                         // 9
-    virtual HRESULT GetHeader(std::vector<uint8_t>* block) = 0;          // 10: header::kSize bytes
-    virtual HRESULT GetObjectCount(uint32_t* count) = 0;                 // 11
+    virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;                  // 3
+    virtual HRESULT GetName(std::string* cellName) = 0;                   // 4
+    virtual HRESULT GetId(GUID* id) = 0;                                  // 5
+    virtual HRESULT GetCompilationScale(uint32_t* scale) = 0;             // 6
+    virtual HRESULT GetUsageBand(int32_t* band) = 0;                      // 7
+    virtual HRESULT GetEdition(uint32_t* edition, uint32_t* update) = 0;  // 8
+    virtual HRESULT GetCover(GeoRect* rect) = 0;                          // 9
+    virtual HRESULT GetHeader(std::vector<uint8_t>* block) = 0;           // 10: header::kSize bytes
+    virtual HRESULT GetObjectCount(uint32_t* count) = 0;                  // 11
     // 12: the coverage parts (M_COVR areas) as objects.
     virtual HRESULT GetCoverageParts(IGeoObjectIterator** out) = 0;
     virtual HRESULT GetObjectById(const GUID& guid, IGeoObject** out) = 0;  // 13
@@ -199,12 +199,12 @@ public:
     // 4: keep only datasets whose cover meets the cover (null: all) and whose
     // compilation scale lies in [minScale, maxScale]; then Reset.
     virtual HRESULT SetCover(const GeoCover* cover, uint32_t minScale, uint32_t maxScale) = 0;
-    virtual HRESULT NextIds(uint32_t n, GUID* ids, uint32_t* fetched) = 0;          // 5
+    virtual HRESULT NextIds(uint32_t n, GUID* ids, uint32_t* fetched) = 0;            // 5
     virtual HRESULT Next(uint32_t n, IGeoDataSet** datasets, uint32_t* fetched) = 0;  // 6
-    virtual HRESULT Skip(uint32_t n) = 0;                                            // 7
-    virtual HRESULT Reset() = 0;                                                     // 8
-    virtual HRESULT Clone(IGeoDataSetIterator** out) = 0;                            // 9
-    virtual HRESULT GetCount(uint32_t* count) = 0;                                   // 10
+    virtual HRESULT Skip(uint32_t n) = 0;                                             // 7
+    virtual HRESULT Reset() = 0;                                                      // 8
+    virtual HRESULT Clone(IGeoDataSetIterator** out) = 0;                             // 9
+    virtual HRESULT GetCount(uint32_t* count) = 0;                                    // 10
 
 protected:
     ~IGeoDataSetIterator() = default;
@@ -234,17 +234,17 @@ public:
     // scale suits the query scale; an override scale above 0 keeps only
     // datasets of at least that scale denominator.
     virtual HRESULT SetArea(const GeoCover& area, uint32_t queryScale, uint32_t baseScale, int32_t overrideScale) = 0;
-    virtual HRESULT GetArea(GeoCover* area) = 0;                           // 5
-    virtual HRESULT SetDataSets(const std::vector<GUID>& datasets) = 0;    // 6: exactly these, in this order
-    virtual HRESULT SetFilter(IGeoDatabaseQueryFilter* filter) = 0;        // 7: null removes it
-    virtual HRESULT ResetSelection(int32_t flags, int32_t reserved) = 0;   // 8: forgets area and bands
-    virtual HRESULT Execute() = 0;                                         // 9
-    virtual HRESULT Close() = 0;                                           // 10
-    virtual HRESULT GetObjects(IGeoObjectIterator** out) = 0;              // 11: after Execute, filter applied
-    virtual HRESULT GetObjectCount(uint32_t* count) = 0;                   // 12
+    virtual HRESULT GetArea(GeoCover* area) = 0;                              // 5
+    virtual HRESULT SetDataSets(const std::vector<GUID>& datasets) = 0;       // 6: exactly these, in this order
+    virtual HRESULT SetFilter(IGeoDatabaseQueryFilter* filter) = 0;           // 7: null removes it
+    virtual HRESULT ResetSelection(int32_t flags, int32_t reserved) = 0;      // 8: forgets area and bands
+    virtual HRESULT Execute() = 0;                                            // 9
+    virtual HRESULT Close() = 0;                                              // 10
+    virtual HRESULT GetObjects(IGeoObjectIterator** out) = 0;                 // 11: after Execute, filter applied
+    virtual HRESULT GetObjectCount(uint32_t* count) = 0;                      // 12
     virtual HRESULT SetClasses(const std::vector<uint16_t>& classCodes) = 0;  // 13: empty = all classes
     CHARTKERNEL_RESERVED_SLOT(14)
-    virtual HRESULT GetDataSetIterator(IGeoDataSetIterator** out) = 0;     // 15: the datasets, draw order
+    virtual HRESULT GetDataSetIterator(IGeoDataSetIterator** out) = 0;  // 15: the datasets, draw order
     // 16: the area and usage bands: datasets of bands minBand..maxBand.
     virtual HRESULT SetAreaBands(const GeoCover& area, int32_t band, int32_t minBand, int32_t maxBand) = 0;
 
@@ -261,16 +261,16 @@ protected:
 class IGeoDictionary : public IUnknown {
 public:
     static constexpr GUID kIID{0x253F1303, 0x4BA6, 0x11D1, {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF}};
-    virtual HRESULT GetAttributeCount(int32_t* count) = 0;                                 // 3
+    virtual HRESULT GetAttributeCount(int32_t* count) = 0;                                   // 3
     virtual HRESULT GetAttributeCodes(int32_t count, int32_t* codes, int32_t* fetched) = 0;  // 4
-    virtual HRESULT GetClassCount(int32_t* count) = 0;                                     // 5
-    virtual HRESULT GetClassCodes(int32_t count, int32_t* codes, int32_t* fetched) = 0;    // 6
-    virtual HRESULT GetAttributeAcronym(int32_t code, int32_t bufferSize, char* out) = 0;  // 7
-    virtual HRESULT GetAttributeName(int32_t code, int32_t bufferSize, char* out) = 0;     // 8
-    virtual HRESULT GetAttributeCode(const char* acronym, int32_t* code) = 0;              // 9
-    virtual HRESULT GetClassAcronym(int32_t code, int32_t bufferSize, char* out) = 0;      // 10
-    virtual HRESULT GetClassCode(const char* acronym, int32_t* code) = 0;                  // 11
-    virtual HRESULT GetClassName(int32_t code, int32_t bufferSize, char* out) = 0;         // 12
+    virtual HRESULT GetClassCount(int32_t* count) = 0;                                       // 5
+    virtual HRESULT GetClassCodes(int32_t count, int32_t* codes, int32_t* fetched) = 0;      // 6
+    virtual HRESULT GetAttributeAcronym(int32_t code, int32_t bufferSize, char* out) = 0;    // 7
+    virtual HRESULT GetAttributeName(int32_t code, int32_t bufferSize, char* out) = 0;       // 8
+    virtual HRESULT GetAttributeCode(const char* acronym, int32_t* code) = 0;                // 9
+    virtual HRESULT GetClassAcronym(int32_t code, int32_t bufferSize, char* out) = 0;        // 10
+    virtual HRESULT GetClassCode(const char* acronym, int32_t* code) = 0;                    // 11
+    virtual HRESULT GetClassName(int32_t code, int32_t bufferSize, char* out) = 0;           // 12
 
 protected:
     ~IGeoDictionary() = default;
@@ -335,15 +335,15 @@ public:
     virtual HRESULT GetTopic(GUID* topic) = 0;                // 4: presentation topic (S-52)
     // 5: opens the named database of the chart area; null or "" the default.
     virtual HRESULT Open(const char* name) = 0;
-    virtual HRESULT Close() = 0;                                                       // 6
-    virtual HRESULT GetDataSet(const GUID& id, IGeoDataSet** out) = 0;                 // 7
+    virtual HRESULT Close() = 0;                                                        // 6
+    virtual HRESULT GetDataSet(const GUID& id, IGeoDataSet** out) = 0;                  // 7
     virtual HRESULT GetDataSetHeader(const GUID& id, std::vector<uint8_t>* block) = 0;  // 8
-    virtual HRESULT GetObject(const GUID& guid, IGeoObject** out) = 0;                 // 9
-    virtual HRESULT CreateQuery(IGeoDatabaseQuery** out) = 0;                          // 10
-    virtual HRESULT GetDataSetCount(uint32_t* count) = 0;                              // 11
-    virtual HRESULT GetFolder(std::string* folder) = 0;                                // 12
-    virtual HRESULT GetCover(GeoRect* rect) = 0;                                       // 13
-    virtual HRESULT GetDataSetIterator(IGeoDataSetIterator** out) = 0;                 // 14
+    virtual HRESULT GetObject(const GUID& guid, IGeoObject** out) = 0;                  // 9
+    virtual HRESULT CreateQuery(IGeoDatabaseQuery** out) = 0;                           // 10
+    virtual HRESULT GetDataSetCount(uint32_t* count) = 0;                               // 11
+    virtual HRESULT GetFolder(std::string* folder) = 0;                                 // 12
+    virtual HRESULT GetCover(GeoRect* rect) = 0;                                        // 13
+    virtual HRESULT GetDataSetIterator(IGeoDataSetIterator** out) = 0;                  // 14
     // 15: objects whose geometry lies within radius (chart units) of the
     // point, most detailed cells first, point objects before lines and areas.
     virtual HRESULT FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoObjectIterator** out) = 0;

@@ -33,15 +33,9 @@ public:
     HRESULT GetValue(Variant* value) override {
         if (!value) return E_POINTER;
         switch (a_->value.kind) {
-        case AttributeValue::Kind::Integer:
-            *value = Variant::I4(a_->value.integer);
-            break;
-        case AttributeValue::Kind::Real:
-            *value = Variant::R8(a_->value.real);
-            break;
-        default:
-            *value = Variant::Text(a_->value.text);
-            break;
+            case AttributeValue::Kind::Integer: *value = Variant::I4(a_->value.integer); break;
+            case AttributeValue::Kind::Real: *value = Variant::R8(a_->value.real); break;
+            default: *value = Variant::Text(a_->value.text); break;
         }
         return S_OK;
     }
@@ -119,7 +113,8 @@ HRESULT GeoDataSet::GetCoverageParts(IGeoObjectIterator** out) {
     for (uint32_t i = 0; i < cell->features.size(); ++i) {
         const Feature& f = cell->features[i];
         double catcov = 0;
-        if (f.classCode == objclass::M_COVR && f.kind == GeometryKind::Area && f.Number(attr::CATCOV, &catcov) && catcov == 1)
+        if (f.classCode == objclass::M_COVR && f.kind == GeometryKind::Area && f.Number(attr::CATCOV, &catcov) &&
+            catcov == 1)
             refs.push_back(ObjRef{cell, i});
     }
     return ObjectIterator::Create(db_.Get(), std::move(refs), this).CopyTo(out);
@@ -200,66 +195,66 @@ std::vector<uint8_t> PackGeometry(const Feature& f) {
     Packer p;
     p.I32(0);  // compact form; also "no box" for the summary readers
     switch (f.kind) {
-    case GeometryKind::Point:
-        p.I32(1);
-        p.Rect(f.bounds);
-        p.I32(f.points.empty() ? 0 : f.points[0].lon);
-        p.I32(f.points.empty() ? 0 : f.points[0].lat);
-        p.U32(0);
-        break;
-    case GeometryKind::Sounding:
-        p.I32(6);
-        p.Rect(f.bounds);
-        p.Rect(f.bounds);
-        p.U32(static_cast<uint32_t>(f.soundings.size()));
-        for (const SoundingPoint& s : f.soundings) {
-            p.I32(s.position.lon);
-            p.I32(s.position.lat);
-            p.F64(s.depth);
-        }
-        p.U32(0);
-        break;
-    case GeometryKind::Line: {
-        p.I32(2);
-        std::vector<uint32_t> sizes = f.partSizes.empty() ? std::vector<uint32_t>{uint32_t(f.points.size())} : f.partSizes;
-        p.U32(static_cast<uint32_t>(sizes.size()));
-        size_t at = 0;
-        for (uint32_t n : sizes) {
-            PackEdge(p, f, at, n, false);
-            at += n;
-        }
-        break;
-    }
-    case GeometryKind::Area: {
-        p.I32(3);
-        std::vector<uint32_t> sizes = f.partSizes.empty() ? std::vector<uint32_t>{uint32_t(f.points.size())} : f.partSizes;
-        // Faces: each outer ring starts one; a cell without flags has one face.
-        std::vector<std::vector<size_t>> faces;
-        for (size_t r = 0; r < sizes.size(); ++r) {
-            bool outer = r < f.ringFlags.size() ? (f.ringFlags[r] & 1) : r == 0;
-            if (outer || faces.empty()) faces.emplace_back();
-            faces.back().push_back(r);
-        }
-        std::vector<size_t> starts(sizes.size());
-        for (size_t r = 1; r < sizes.size(); ++r) starts[r] = starts[r - 1] + sizes[r - 1];
-        p.U32(static_cast<uint32_t>(faces.size()));
-        for (const auto& face : faces) {
-            p.Zero(16);
-            p.U32(static_cast<uint32_t>(face.size()));
-            for (size_t r : face) {
-                p.Zero(16);
-                p.I32(0);
-                p.Rect(f.bounds);  // at byte 52 for the first ring of the first face
-                p.U32(1);
-                bool closed = sizes[r] > 0 && f.points[starts[r]] == f.points[starts[r] + sizes[r] - 1];
-                PackEdge(p, f, starts[r], sizes[r], !closed);
+        case GeometryKind::Point:
+            p.I32(1);
+            p.Rect(f.bounds);
+            p.I32(f.points.empty() ? 0 : f.points[0].lon);
+            p.I32(f.points.empty() ? 0 : f.points[0].lat);
+            p.U32(0);
+            break;
+        case GeometryKind::Sounding:
+            p.I32(6);
+            p.Rect(f.bounds);
+            p.Rect(f.bounds);
+            p.U32(static_cast<uint32_t>(f.soundings.size()));
+            for (const SoundingPoint& s : f.soundings) {
+                p.I32(s.position.lon);
+                p.I32(s.position.lat);
+                p.F64(s.depth);
             }
+            p.U32(0);
+            break;
+        case GeometryKind::Line: {
+            p.I32(2);
+            std::vector<uint32_t> sizes =
+                f.partSizes.empty() ? std::vector<uint32_t>{uint32_t(f.points.size())} : f.partSizes;
+            p.U32(static_cast<uint32_t>(sizes.size()));
+            size_t at = 0;
+            for (uint32_t n : sizes) {
+                PackEdge(p, f, at, n, false);
+                at += n;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        p.I32(0);
-        break;
+        case GeometryKind::Area: {
+            p.I32(3);
+            std::vector<uint32_t> sizes =
+                f.partSizes.empty() ? std::vector<uint32_t>{uint32_t(f.points.size())} : f.partSizes;
+            // Faces: each outer ring starts one; a cell without flags has one face.
+            std::vector<std::vector<size_t>> faces;
+            for (size_t r = 0; r < sizes.size(); ++r) {
+                bool outer = r < f.ringFlags.size() ? (f.ringFlags[r] & 1) : r == 0;
+                if (outer || faces.empty()) faces.emplace_back();
+                faces.back().push_back(r);
+            }
+            std::vector<size_t> starts(sizes.size());
+            for (size_t r = 1; r < sizes.size(); ++r) starts[r] = starts[r - 1] + sizes[r - 1];
+            p.U32(static_cast<uint32_t>(faces.size()));
+            for (const auto& face : faces) {
+                p.Zero(16);
+                p.U32(static_cast<uint32_t>(face.size()));
+                for (size_t r : face) {
+                    p.Zero(16);
+                    p.I32(0);
+                    p.Rect(f.bounds);  // at byte 52 for the first ring of the first face
+                    p.U32(1);
+                    bool closed = sizes[r] > 0 && f.points[starts[r]] == f.points[starts[r] + sizes[r] - 1];
+                    PackEdge(p, f, starts[r], sizes[r], !closed);
+                }
+            }
+            break;
+        }
+        default: p.I32(0); break;
     }
     return p.b;
 }
@@ -327,28 +322,24 @@ HRESULT GeoObject::GetAcronym(std::string* acronym) {
 HRESULT GeoObject::GetProperty(int32_t id, Variant* out) {
     if (!out) return E_POINTER;
     switch (id) {
-    case 0: {
-        // Update flags: set on the objects of an update's change set.
-        const auto& flags = ref_.cell->updateFlags;
-        *out = Variant::UI4(ref_.index < flags.size() ? flags[ref_.index] : 0u);
-        return S_OK;
-    }
-    case 1:
-        *out = Variant::I4(ref_.feature().scamin);
-        return S_OK;
-    case 5: {
-        // The update that changed the object before this one (0 none).
-        const auto& earlier = ref_.cell->earlierUpdate;
-        if (ref_.index >= earlier.size()) {
-            out->Clear();
-            return E_INVALIDARG;
+        case 0: {
+            // Update flags: set on the objects of an update's change set.
+            const auto& flags = ref_.cell->updateFlags;
+            *out = Variant::UI4(ref_.index < flags.size() ? flags[ref_.index] : 0u);
+            return S_OK;
         }
-        *out = Variant::UI4(earlier[ref_.index]);
-        return S_OK;
-    }
-    default:
-        out->Clear();
-        return E_INVALIDARG;
+        case 1: *out = Variant::I4(ref_.feature().scamin); return S_OK;
+        case 5: {
+            // The update that changed the object before this one (0 none).
+            const auto& earlier = ref_.cell->earlierUpdate;
+            if (ref_.index >= earlier.size()) {
+                out->Clear();
+                return E_INVALIDARG;
+            }
+            *out = Variant::UI4(earlier[ref_.index]);
+            return S_OK;
+        }
+        default: out->Clear(); return E_INVALIDARG;
     }
 }
 HRESULT GeoObject::GetShape(IUnknown* projection, const PlaneRect* rect, TMapMetrics* out) {
@@ -440,7 +431,6 @@ HRESULT ObjectIterator::Clone(IGeoObjectIterator** out) {
 }
 
 // ---- Dataset iterator -------------------------------------------------------
-
 
 DataSetIterator::DataSetIterator(GeoDatabase* db, std::vector<DataSetInfo> all) : db_(db), all_(std::move(all)) {
     Select();

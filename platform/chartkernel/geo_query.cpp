@@ -170,9 +170,7 @@ public:
         properties_[id] = value;
         return S_OK;
     }
-    HRESULT GetProperty(int32_t id, Variant* out) override {
-        return GetMappedProperty(properties_, id, out);
-    }
+    HRESULT GetProperty(int32_t id, Variant* out) override { return GetMappedProperty(properties_, id, out); }
 
 private:
     enum class Mode { All, Scale, Bands };

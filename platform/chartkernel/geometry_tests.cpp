@@ -8,7 +8,8 @@ namespace chartkernel {
 namespace {
 
 int Orientation(const GeoPoint& a, const GeoPoint& b, const GeoPoint& c) {
-    int64_t v = (int64_t(b.lon) - a.lon) * (int64_t(c.lat) - a.lat) - (int64_t(b.lat) - a.lat) * (int64_t(c.lon) - a.lon);
+    int64_t v =
+        (int64_t(b.lon) - a.lon) * (int64_t(c.lat) - a.lat) - (int64_t(b.lat) - a.lat) * (int64_t(c.lon) - a.lon);
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
@@ -94,24 +95,22 @@ bool FeatureMeetsPolygon(const Feature& f, const std::vector<GeoPoint>& ring) {
     if (f.kind != GeometryKind::None && !RectsMeet(rb, f.bounds)) return false;
     const std::vector<uint32_t> none;
     switch (f.kind) {
-    case GeometryKind::Point:
-        return !f.points.empty() && PointInRings(f.points[0], ring, none);
-    case GeometryKind::Sounding:
-        return !SoundingsInPolygon(f, ring).empty();
-    case GeometryKind::Line:
-    case GeometryKind::Area: {
-        bool closed = f.kind == GeometryKind::Area;
-        for (const GeoPoint& p : f.points)
-            if (PointInRings(p, ring, none)) return true;
-        bool crosses = AnyEdge(f.points, f.partSizes, closed, [&](const GeoPoint& a, const GeoPoint& b) {
-            return AnyEdge(ring, none, true, [&](const GeoPoint& c, const GeoPoint& d) { return SegmentsMeet(a, b, c, d); });
-        });
-        if (crosses) return true;
-        // The polygon may lie wholly inside the area.
-        return closed && PointInRings(ring[0], f.points, f.partSizes);
-    }
-    default:
-        return false;
+        case GeometryKind::Point: return !f.points.empty() && PointInRings(f.points[0], ring, none);
+        case GeometryKind::Sounding: return !SoundingsInPolygon(f, ring).empty();
+        case GeometryKind::Line:
+        case GeometryKind::Area: {
+            bool closed = f.kind == GeometryKind::Area;
+            for (const GeoPoint& p : f.points)
+                if (PointInRings(p, ring, none)) return true;
+            bool crosses = AnyEdge(f.points, f.partSizes, closed, [&](const GeoPoint& a, const GeoPoint& b) {
+                return AnyEdge(ring, none, true,
+                               [&](const GeoPoint& c, const GeoPoint& d) { return SegmentsMeet(a, b, c, d); });
+            });
+            if (crosses) return true;
+            // The polygon may lie wholly inside the area.
+            return closed && PointInRings(ring[0], f.points, f.partSizes);
+        }
+        default: return false;
     }
 }
 
@@ -133,21 +132,19 @@ bool FeatureNearPoint(const Feature& f, const GeoPoint& p, int32_t radius) {
         return std::llabs(int64_t(q.lon) - p.lon) <= radius && std::llabs(int64_t(q.lat) - p.lat) <= radius;
     };
     switch (f.kind) {
-    case GeometryKind::Point:
-        return !f.points.empty() && nearPoint(f.points[0]);
-    case GeometryKind::Sounding:
-        for (const SoundingPoint& s : f.soundings)
-            if (nearPoint(s.position)) return true;
-        return false;
-    case GeometryKind::Line:
-    case GeometryKind::Area: {
-        bool closed = f.kind == GeometryKind::Area;
-        if (closed && PointInRings(p, f.points, f.partSizes)) return true;
-        return AnyEdge(f.points, f.partSizes, closed,
-                       [&](const GeoPoint& a, const GeoPoint& b) { return SegmentDistance(p, a, b) <= radius; });
-    }
-    default:
-        return false;
+        case GeometryKind::Point: return !f.points.empty() && nearPoint(f.points[0]);
+        case GeometryKind::Sounding:
+            for (const SoundingPoint& s : f.soundings)
+                if (nearPoint(s.position)) return true;
+            return false;
+        case GeometryKind::Line:
+        case GeometryKind::Area: {
+            bool closed = f.kind == GeometryKind::Area;
+            if (closed && PointInRings(p, f.points, f.partSizes)) return true;
+            return AnyEdge(f.points, f.partSizes, closed,
+                           [&](const GeoPoint& a, const GeoPoint& b) { return SegmentDistance(p, a, b) <= radius; });
+        }
+        default: return false;
     }
 }
 

@@ -54,8 +54,8 @@ class IUnknown {
 public:
     static constexpr GUID kIID{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
     virtual HRESULT QueryInterface(const GUID& iid, void** out) = 0;  // 0
-    virtual uint32_t AddRef() = 0;                                     // 1
-    virtual uint32_t Release() = 0;                                    // 2
+    virtual uint32_t AddRef() = 0;                                    // 1
+    virtual uint32_t Release() = 0;                                   // 2
 
 protected:
     ~IUnknown() = default;

@@ -27,11 +27,11 @@ constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 
 // Kernel-specific failures (facility ITF), used with a text from LastError().
-constexpr HRESULT KERNEL_E_NOTFOUND = static_cast<HRESULT>(0x80040200u);     // no such database, dataset or object
-constexpr HRESULT KERNEL_E_BADCELL = static_cast<HRESULT>(0x80040201u);      // S-57 cell unreadable or inconsistent
-constexpr HRESULT KERNEL_E_CORRUPT = static_cast<HRESULT>(0x80040202u);      // stored cell or catalogue damaged
-constexpr HRESULT KERNEL_E_NOTOPEN = static_cast<HRESULT>(0x80040203u);      // database not opened yet
-constexpr HRESULT KERNEL_E_IO = static_cast<HRESULT>(0x80040204u);           // file system failure
+constexpr HRESULT KERNEL_E_NOTFOUND = static_cast<HRESULT>(0x80040200u);  // no such database, dataset or object
+constexpr HRESULT KERNEL_E_BADCELL = static_cast<HRESULT>(0x80040201u);   // S-57 cell unreadable or inconsistent
+constexpr HRESULT KERNEL_E_CORRUPT = static_cast<HRESULT>(0x80040202u);   // stored cell or catalogue damaged
+constexpr HRESULT KERNEL_E_NOTOPEN = static_cast<HRESULT>(0x80040203u);   // database not opened yet
+constexpr HRESULT KERNEL_E_IO = static_cast<HRESULT>(0x80040204u);        // file system failure
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }

@@ -51,7 +51,8 @@ public:
         std::error_code ec;
         for (fs::directory_iterator it(ChartArea(), ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (it->is_directory(ec) && IsValidDatabaseName(name) && fs::is_regular_file(it->path() / "catalogue.db", ec))
+            if (it->is_directory(ec) && IsValidDatabaseName(name) &&
+                fs::is_regular_file(it->path() / "catalogue.db", ec))
                 names_.push_back(name);
         }
         std::sort(names_.begin(), names_.end());
@@ -141,8 +142,9 @@ public:
         if (it == listeners_.end()) return S_FALSE;
         auto& list = it->second;
         auto before = list.size();
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const ComPtr<INotify>& l) { return l.Get() == listener; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const ComPtr<INotify>& l) { return l.Get() == listener; }),
+            list.end());
         return list.size() < before ? S_OK : S_FALSE;
     }
     HRESULT Announce(const std::string& topic, int32_t code, int32_t argument) override {
@@ -432,16 +434,11 @@ std::mutex& RegistryMutex() {
 
 std::vector<std::pair<GUID, KernelClassFactory>>& Registry() {
     static std::vector<std::pair<GUID, KernelClassFactory>> classes{
-        {CLSID_GeoDatabase, &Make<GeoDatabase>},
-        {CLSID_ManualUpdate, &Make<ManualUpdate>},
-        {CLSID_UpdateCompanion, &Make<UpdateCompanion>},
-        {CLSID_InstalledDatabases, &Make<InstalledDatabases>},
-        {CLSID_GeoDataSetFilter, &Make<DataSetFilter>},
-        {CLSID_UpdateListProvider, &Make<UpdateListProvider>},
-        {CLSID_NotifyManager, &MakeNotifyManager},
-        {CLSID_DataSetRegions, &Make<DataSetRegions>},
-        {CLSID_SafetyNavigation, &CreateSafetyNavigation},
-        {CLSID_SafetyContour, &CreateSafetyContour},
+        {CLSID_GeoDatabase, &Make<GeoDatabase>},           {CLSID_ManualUpdate, &Make<ManualUpdate>},
+        {CLSID_UpdateCompanion, &Make<UpdateCompanion>},   {CLSID_InstalledDatabases, &Make<InstalledDatabases>},
+        {CLSID_GeoDataSetFilter, &Make<DataSetFilter>},    {CLSID_UpdateListProvider, &Make<UpdateListProvider>},
+        {CLSID_NotifyManager, &MakeNotifyManager},         {CLSID_DataSetRegions, &Make<DataSetRegions>},
+        {CLSID_SafetyNavigation, &CreateSafetyNavigation}, {CLSID_SafetyContour, &CreateSafetyContour},
         {CLSID_CMCLTides2, &CreateTideCalculator},
     };
     return classes;

@@ -17,13 +17,13 @@ namespace chartkernel {
 class IInstalledDatabases : public IUnknown {
 public:
     static constexpr GUID kIID{0x2FA8291D, 0xBAAB, 0x11D2, {0x8D, 0x67, 0x00, 0x80, 0x48, 0xC2, 0x19, 0xD3}};
-    virtual HRESULT Refresh() = 0;                                  // 3: reads the chart area again
-    virtual HRESULT GetChartArea(std::string* folder) = 0;          // 4
+    virtual HRESULT Refresh() = 0;                                      // 3: reads the chart area again
+    virtual HRESULT GetChartArea(std::string* folder) = 0;              // 4
     virtual HRESULT Find(const std::string& name, int32_t* index) = 0;  // 5
     // 6: creates an empty database folder with its catalogue.
     virtual HRESULT Create(const std::string& name) = 0;
-    virtual HRESULT GetCount(int32_t* count) = 0;                   // 7
-    virtual HRESULT GetName(int32_t index, std::string* name) = 0;  // 8: -1 the default database
+    virtual HRESULT GetCount(int32_t* count) = 0;                     // 7
+    virtual HRESULT GetName(int32_t index, std::string* name) = 0;    // 8: -1 the default database
     virtual HRESULT GetPartCount(int32_t index, int32_t* parts) = 0;  // 9: parts (volumes), 1 for a folder
     CHARTKERNEL_RESERVED_SLOT(10)
     virtual HRESULT GetDefaultIndex(int32_t* index) = 0;  // 11: the first by name, -1 when none
@@ -51,11 +51,11 @@ public:
     static constexpr GUID kIID{0x253F135B, 0x4BA6, 0x11D1, {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF}};
     // 3: up to maxCount product codes into codes.
     virtual HRESULT ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) = 0;
-    virtual HRESULT GetCount(int32_t* count) = 0;                          // 4
-    virtual HRESULT GetTitle(int32_t code, std::string* title) = 0;        // 5
-    virtual HRESULT GetDescription(int32_t code, std::string* text) = 0;   // 6
-    virtual HRESULT Switch(int32_t code, int32_t on, int32_t flags) = 0;   // 7
-    virtual HRESULT GetState(int32_t code, int32_t* stateFlags) = 0;       // 8: bit 0 on
+    virtual HRESULT GetCount(int32_t* count) = 0;                         // 4
+    virtual HRESULT GetTitle(int32_t code, std::string* title) = 0;       // 5
+    virtual HRESULT GetDescription(int32_t code, std::string* text) = 0;  // 6
+    virtual HRESULT Switch(int32_t code, int32_t on, int32_t flags) = 0;  // 7
+    virtual HRESULT GetState(int32_t code, int32_t* stateFlags) = 0;      // 8: bit 0 on
 
 protected:
     ~ISupplementaryProducts() = default;
@@ -89,8 +89,8 @@ protected:
 class IUpdateCompanion : public IUnknown {
 public:
     static constexpr GUID kIID{0xC828876D, 0xC1C2, 0x11D2, {0x8D, 0x7B, 0x00, 0x80, 0x48, 0xC2, 0x19, 0xD3}};
-    virtual HRESULT Attach(IGeoDatabase* database) = 0;     // 3
-    virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;    // 4
+    virtual HRESULT Attach(IGeoDatabase* database) = 0;   // 3
+    virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;  // 4
 
 protected:
     ~IUpdateCompanion() = default;
@@ -137,8 +137,8 @@ protected:
 };
 
 // Notice codes the kernel announces.
-constexpr int32_t kNotifyUpdating = 2;     // a database is being changed
-constexpr int32_t kNotifyUpdated = 4;      // the change is complete
+constexpr int32_t kNotifyUpdating = 2;  // a database is being changed
+constexpr int32_t kNotifyUpdated = 4;   // the change is complete
 
 // Topics: one process-wide table. A database announces
 // "CM93V3 UPDATING <name>" before it changes its cells.

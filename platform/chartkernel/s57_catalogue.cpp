@@ -60,21 +60,33 @@ bool ParseCode(const std::string& text, int32_t* code) {
 // The classes and attributes the kernel itself relies on, for a system
 // without GDAL's tables.
 const S57ClassEntry kBuiltinClasses[] = {
-    {4, "ACHARE", "Anchorage area"},    {5, "BCNCAR", "Beacon, cardinal"},  {7, "BCNLAT", "Beacon, lateral"},
-    {11, "BRIDGE", "Bridge"},            {14, "BOYCAR", "Buoy, cardinal"},   {17, "BOYLAT", "Buoy, lateral"},
-    {21, "CBLOHD", "Cable, overhead"},   {30, "COALNE", "Coastline"},        {42, "DEPARE", "Depth area"},
-    {43, "DEPCNT", "Depth contour"},     {46, "DRGARE", "Dredged area"},     {71, "LNDARE", "Land area"},
-    {75, "LIGHTS", "Light"},             {86, "OBSTRN", "Obstruction"},      {112, "RESARE", "Restricted area"},
-    {129, "SOUNDG", "Sounding"},         {153, "UWTROC", "Underwater/awash rock"},
-    {159, "WRECKS", "Wreck"},            {302, "M_COVR", "Coverage"},
+    {4, "ACHARE", "Anchorage area"},
+    {5, "BCNCAR", "Beacon, cardinal"},
+    {7, "BCNLAT", "Beacon, lateral"},
+    {11, "BRIDGE", "Bridge"},
+    {14, "BOYCAR", "Buoy, cardinal"},
+    {17, "BOYLAT", "Buoy, lateral"},
+    {21, "CBLOHD", "Cable, overhead"},
+    {30, "COALNE", "Coastline"},
+    {42, "DEPARE", "Depth area"},
+    {43, "DEPCNT", "Depth contour"},
+    {46, "DRGARE", "Dredged area"},
+    {71, "LNDARE", "Land area"},
+    {75, "LIGHTS", "Light"},
+    {86, "OBSTRN", "Obstruction"},
+    {112, "RESARE", "Restricted area"},
+    {129, "SOUNDG", "Sounding"},
+    {153, "UWTROC", "Underwater/awash rock"},
+    {159, "WRECKS", "Wreck"},
+    {302, "M_COVR", "Coverage"},
 };
 const S57AttributeEntry kBuiltinAttributes[] = {
-    {18, "CATCOV", "Category of coverage", 'E'},  {75, "COLOUR", "Colour", 'L'},
-    {80, "CSCALE", "Compilation scale", 'I'},      {85, "DATEND", "Date end", 'A'},
-    {86, "DATSTA", "Date start", 'A'},             {87, "DRVAL1", "Depth range value 1", 'F'},
-    {88, "DRVAL2", "Depth range value 2", 'F'},    {116, "OBJNAM", "Object name", 'S'},
-    {133, "SCAMIN", "Scale minimum", 'I'},         {174, "VALDCO", "Value of depth contour", 'F'},
-    {179, "VALSOU", "Value of sounding", 'F'},     {181, "VERCLR", "Vertical clearance", 'F'},
+    {18, "CATCOV", "Category of coverage", 'E'}, {75, "COLOUR", "Colour", 'L'},
+    {80, "CSCALE", "Compilation scale", 'I'},    {85, "DATEND", "Date end", 'A'},
+    {86, "DATSTA", "Date start", 'A'},           {87, "DRVAL1", "Depth range value 1", 'F'},
+    {88, "DRVAL2", "Depth range value 2", 'F'},  {116, "OBJNAM", "Object name", 'S'},
+    {133, "SCAMIN", "Scale minimum", 'I'},       {174, "VALDCO", "Value of depth contour", 'F'},
+    {179, "VALSOU", "Value of sounding", 'F'},   {181, "VERCLR", "Vertical clearance", 'F'},
     {187, "WATLEV", "Water level effect", 'E'},
 };
 
@@ -122,8 +134,7 @@ namespace {
 // The tables are sorted by code; acronyms are few enough to scan.
 template <class Entry>
 const Entry* CatalogueEntryByCode(const std::vector<Entry>& table, int32_t code) {
-    auto it = std::lower_bound(table.begin(), table.end(), code,
-                               [](const Entry& e, int32_t c) { return e.code < c; });
+    auto it = std::lower_bound(table.begin(), table.end(), code, [](const Entry& e, int32_t c) { return e.code < c; });
     return it != table.end() && it->code == code ? &*it : nullptr;
 }
 

@@ -38,7 +38,7 @@ public:
 
 private:
     S57Catalogue();
-    std::vector<S57ClassEntry> classes_;        // by code
+    std::vector<S57ClassEntry> classes_;         // by code
     std::vector<S57AttributeEntry> attributes_;  // by code
 };
 

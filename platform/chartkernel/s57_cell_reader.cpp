@@ -146,9 +146,7 @@ void RegisterGdalOnce() {
 // Collects GDAL's error texts of this thread while it lives.
 class GdalErrorScope {
 public:
-    GdalErrorScope() {
-        CPLPushErrorHandlerEx(&GdalErrorScope::Handler, this);
-    }
+    GdalErrorScope() { CPLPushErrorHandlerEx(&GdalErrorScope::Handler, this); }
     ~GdalErrorScope() { CPLPopErrorHandler(); }
     const std::string& Text() const { return text_; }
 
@@ -182,7 +180,6 @@ std::string FieldText(OGRFeatureH f, const char* name) {
     if (i < 0 || !OGR_F_IsFieldSetAndNotNull(f, i)) return {};
     return OGR_F_GetFieldAsString(f, i);
 }
-
 
 GeoPoint ToGeo(double lon, double lat) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
@@ -222,50 +219,49 @@ void ReadGeometry(OGRGeometryH g, Feature* f) {
     if (!g) return;
     OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
     switch (type) {
-    case wkbPoint:
-        f->kind = f->classCode == objclass::SOUNDG ? GeometryKind::Sounding : GeometryKind::Point;
-        if (f->kind == GeometryKind::Sounding)
-            f->soundings.push_back({ToGeo(OGR_G_GetX(g, 0), OGR_G_GetY(g, 0)), OGR_G_GetZ(g, 0)});
-        else
-            f->points.push_back(ToGeo(OGR_G_GetX(g, 0), OGR_G_GetY(g, 0)));
-        break;
-    case wkbMultiPoint: {
-        int n = OGR_G_GetGeometryCount(g);
-        f->kind = f->classCode == objclass::SOUNDG || OGR_G_Is3D(g) ? GeometryKind::Sounding : GeometryKind::Point;
-        for (int i = 0; i < n; ++i) {
-            OGRGeometryH p = OGR_G_GetGeometryRef(g, i);
-            GeoPoint pos = ToGeo(OGR_G_GetX(p, 0), OGR_G_GetY(p, 0));
+        case wkbPoint:
+            f->kind = f->classCode == objclass::SOUNDG ? GeometryKind::Sounding : GeometryKind::Point;
             if (f->kind == GeometryKind::Sounding)
-                f->soundings.push_back({pos, OGR_G_GetZ(p, 0)});
+                f->soundings.push_back({ToGeo(OGR_G_GetX(g, 0), OGR_G_GetY(g, 0)), OGR_G_GetZ(g, 0)});
             else
-                f->points.push_back(pos);
+                f->points.push_back(ToGeo(OGR_G_GetX(g, 0), OGR_G_GetY(g, 0)));
+            break;
+        case wkbMultiPoint: {
+            int n = OGR_G_GetGeometryCount(g);
+            f->kind = f->classCode == objclass::SOUNDG || OGR_G_Is3D(g) ? GeometryKind::Sounding : GeometryKind::Point;
+            for (int i = 0; i < n; ++i) {
+                OGRGeometryH p = OGR_G_GetGeometryRef(g, i);
+                GeoPoint pos = ToGeo(OGR_G_GetX(p, 0), OGR_G_GetY(p, 0));
+                if (f->kind == GeometryKind::Sounding)
+                    f->soundings.push_back({pos, OGR_G_GetZ(p, 0)});
+                else
+                    f->points.push_back(pos);
+            }
+            if (f->kind == GeometryKind::Point && f->points.size() > 1) {
+                // A point group that is not a sounding: keep it as one part per point.
+                f->kind = GeometryKind::Sounding;
+                for (const GeoPoint& p : f->points) f->soundings.push_back({p, 0.0});
+                f->points.clear();
+            }
+            break;
         }
-        if (f->kind == GeometryKind::Point && f->points.size() > 1) {
-            // A point group that is not a sounding: keep it as one part per point.
-            f->kind = GeometryKind::Sounding;
-            for (const GeoPoint& p : f->points) f->soundings.push_back({p, 0.0});
-            f->points.clear();
-        }
-        break;
-    }
-    case wkbLineString:
-        f->kind = GeometryKind::Line;
-        AddLine(g, f);
-        break;
-    case wkbMultiLineString:
-        f->kind = GeometryKind::Line;
-        for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddLine(OGR_G_GetGeometryRef(g, i), f);
-        break;
-    case wkbPolygon:
-        f->kind = GeometryKind::Area;
-        AddPolygon(g, f);
-        break;
-    case wkbMultiPolygon:
-        f->kind = GeometryKind::Area;
-        for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddPolygon(OGR_G_GetGeometryRef(g, i), f);
-        break;
-    default:
-        break;
+        case wkbLineString:
+            f->kind = GeometryKind::Line;
+            AddLine(g, f);
+            break;
+        case wkbMultiLineString:
+            f->kind = GeometryKind::Line;
+            for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddLine(OGR_G_GetGeometryRef(g, i), f);
+            break;
+        case wkbPolygon:
+            f->kind = GeometryKind::Area;
+            AddPolygon(g, f);
+            break;
+        case wkbMultiPolygon:
+            f->kind = GeometryKind::Area;
+            for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddPolygon(OGR_G_GetGeometryRef(g, i), f);
+            break;
+        default: break;
     }
     bool first = true;
     for (const GeoPoint& p : f->points) Extend(&f->bounds, &first, p);
@@ -277,50 +273,48 @@ void ReadGeometry(OGRGeometryH g, Feature* f) {
 bool ParseAttribute(const S57AttributeEntry& e, const std::string& text, AttributeValue* v) {
     v->text = text;
     switch (e.type) {
-    case 'E':
-    case 'I': {
-        char* end = nullptr;
-        long n = std::strtol(text.c_str(), &end, 10);
-        if (end == text.c_str()) return false;
-        v->kind = AttributeValue::Kind::Integer;
-        v->integer = static_cast<int32_t>(n);
-        return true;
-    }
-    case 'F': {
-        char* end = nullptr;
-        double d = std::strtod(text.c_str(), &end);
-        if (end == text.c_str()) return false;
-        v->kind = AttributeValue::Kind::Real;
-        v->real = d;
-        return true;
-    }
-    case 'L': {
-        v->kind = AttributeValue::Kind::List;
-        // GDAL gives lists as "(n:a,b,c)" or "a,b,c".
-        std::string s = text;
-        size_t colon = s.find(':');
-        if (!s.empty() && s.front() == '(' && colon != std::string::npos) s = s.substr(colon + 1);
-        if (!s.empty() && s.back() == ')') s.pop_back();
-        std::string clean;
-        const char* p = s.c_str();
-        while (*p) {
+        case 'E':
+        case 'I': {
             char* end = nullptr;
-            long n = std::strtol(p, &end, 10);
-            if (end == p) {
-                ++p;
-                continue;
-            }
-            v->list.push_back(static_cast<int32_t>(n));
-            if (!clean.empty()) clean += ',';
-            clean += std::to_string(n);
-            p = end;
+            long n = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str()) return false;
+            v->kind = AttributeValue::Kind::Integer;
+            v->integer = static_cast<int32_t>(n);
+            return true;
         }
-        v->text = clean;
-        return !v->list.empty();
-    }
-    default:
-        v->kind = AttributeValue::Kind::Text;
-        return !text.empty();
+        case 'F': {
+            char* end = nullptr;
+            double d = std::strtod(text.c_str(), &end);
+            if (end == text.c_str()) return false;
+            v->kind = AttributeValue::Kind::Real;
+            v->real = d;
+            return true;
+        }
+        case 'L': {
+            v->kind = AttributeValue::Kind::List;
+            // GDAL gives lists as "(n:a,b,c)" or "a,b,c".
+            std::string s = text;
+            size_t colon = s.find(':');
+            if (!s.empty() && s.front() == '(' && colon != std::string::npos) s = s.substr(colon + 1);
+            if (!s.empty() && s.back() == ')') s.pop_back();
+            std::string clean;
+            const char* p = s.c_str();
+            while (*p) {
+                char* end = nullptr;
+                long n = std::strtol(p, &end, 10);
+                if (end == p) {
+                    ++p;
+                    continue;
+                }
+                v->list.push_back(static_cast<int32_t>(n));
+                if (!clean.empty()) clean += ',';
+                clean += std::to_string(n);
+                p = end;
+            }
+            v->text = clean;
+            return !v->list.empty();
+        }
+        default: v->kind = AttributeValue::Kind::Text; return !text.empty();
     }
 }
 
@@ -339,19 +333,18 @@ GUID ObjectGuid(int agen, int fidn, int fids, const std::string& cellName) {
 // that the tides side finds them whatever S-57 class the producer chose.
 uint16_t KernelStationClass(int objl) {
     switch (objl) {
-    case 140:  // T_HMON tide, harmonic prediction
-    case 141:  // T_NHMN tide, non-harmonic prediction
-    case 142:  // T_TIMS tide, time series
-        return 53362;
-    case 136:  // TS_PRH stream, harmonic prediction
-        return 53360;
-    case 137:  // TS_PNH stream, non-harmonic prediction
-        return 53361;
-    case 138:  // TS_PAD stream panel data
-    case 139:  // TS_TIS stream time series
-        return 53363;
-    default:
-        return 0;
+        case 140:  // T_HMON tide, harmonic prediction
+        case 141:  // T_NHMN tide, non-harmonic prediction
+        case 142:  // T_TIMS tide, time series
+            return 53362;
+        case 136:  // TS_PRH stream, harmonic prediction
+            return 53360;
+        case 137:  // TS_PNH stream, non-harmonic prediction
+            return 53361;
+        case 138:  // TS_PAD stream panel data
+        case 139:  // TS_TIS stream time series
+            return 53363;
+        default: return 0;
     }
 }
 
@@ -404,9 +397,15 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     RegisterGdalOnce();
     GdalErrorScope errors;
     const char* drivers[] = {"S57", nullptr};
-    const char* options[] = {"UPDATES=APPLY",        "RETURN_PRIMITIVES=OFF", "RETURN_LINKAGES=OFF",
-                             "SPLIT_MULTIPOINT=OFF", "ADD_SOUNDG_DEPTH=OFF",  "LNAM_REFS=ON",
-                             "PRESERVE_EMPTY_NUMBERS=OFF", "RECODE_BY_DSSI=ON", nullptr};
+    const char* options[] = {"UPDATES=APPLY",
+                             "RETURN_PRIMITIVES=OFF",
+                             "RETURN_LINKAGES=OFF",
+                             "SPLIT_MULTIPOINT=OFF",
+                             "ADD_SOUNDG_DEPTH=OFF",
+                             "LNAM_REFS=ON",
+                             "PRESERVE_EMPTY_NUMBERS=OFF",
+                             "RECODE_BY_DSSI=ON",
+                             nullptr};
     std::unique_ptr<void, DatasetCloser> ds(
         GDALOpenEx(baseCellPath.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!ds) {
@@ -487,8 +486,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
                 size_t at = 0;
                 for (size_t r = 0; r < feature.partSizes.size(); ++r) {
                     if (feature.ringFlags[r] & 1)
-                        cell.coverage.emplace_back(feature.points.begin() + static_cast<long>(at),
-                                                   feature.points.begin() + static_cast<long>(at + feature.partSizes[r]));
+                        cell.coverage.emplace_back(
+                            feature.points.begin() + static_cast<long>(at),
+                            feature.points.begin() + static_cast<long>(at + feature.partSizes[r]));
                     at += feature.partSizes[r];
                 }
                 Extend(&cell.info.cover, &firstCover, GeoPoint{feature.bounds.west, feature.bounds.south});

@@ -10,9 +10,9 @@
 namespace chartkernel {
 
 bool IsSafetyDangerClass(int32_t c) {
-    static constexpr int32_t kClasses[] = {4,  5,  6,  7,  8,  9,  11, 14, 15, 16,  17,  18,  19,  21,  27,  34,
-                                           39, 55, 66, 68, 76, 77, 80, 82, 83, 84,  86,  87,  88,  89,  90,  93,
-                                           98, 112, 120, 129, 133, 135, 150, 153, 159, 163};
+    static constexpr int32_t kClasses[] = {4,  5,  6,  7,  8,  9,   11,  14,  15,  16,  17,  18,  19,  21,
+                                           27, 34, 39, 55, 66, 68,  76,  77,  80,  82,  83,  84,  86,  87,
+                                           88, 89, 90, 93, 98, 112, 120, 129, 133, 135, 150, 153, 159, 163};
     return std::binary_search(std::begin(kClasses), std::end(kClasses), c);
 }
 
@@ -20,8 +20,8 @@ namespace {
 
 // ---- Contour filter -------------------------------------------------------------
 
-class ContourFilter final : public ObjectBase<ContourFilter, ISafetyContourCM93v3, IGeoDatabaseQueryFilter,
-                                              ISafetyNavigationFilter3> {
+class ContourFilter final
+    : public ObjectBase<ContourFilter, ISafetyContourCM93v3, IGeoDatabaseQueryFilter, ISafetyNavigationFilter3> {
 public:
     HRESULT SetSafetyContour(double metres) override {
         if (!std::isfinite(metres)) return E_INVALIDARG;
@@ -43,9 +43,7 @@ public:
         *metres = height_;
         return S_OK;
     }
-    HRESULT GetProperty(int32_t id, Variant* out) override {
-        return GetMappedProperty(props_, id, out);
-    }
+    HRESULT GetProperty(int32_t id, Variant* out) override { return GetMappedProperty(props_, id, out); }
     HRESULT SetProperty(int32_t id, const Variant& value) override {
         if (id < contourprop::kEnabled || id > contourprop::kReserved6) return E_INVALIDARG;
         props_[id] = value;
@@ -75,46 +73,40 @@ public:
         if (it != props_.end()) it->second.ToInt32(&enabled);
         double value = 0;
         switch (f->classCode) {
-        case objclass::DEPARE:
-        case objclass::DRGARE:
-            *danger = !f->Number(attr::DRVAL1, &value) || value < contour_;
-            break;
-        case objclass::LNDARE:
-        case objclass::UNSARE:
-            *danger = 1;
-            break;
-        case objclass::WRECKS:
-        case objclass::OBSTRN:
-        case objclass::UWTROC:
-            // Unknown depth counts as a danger.
-            *danger = !f->Number(attr::VALSOU, &value) || value < contour_;
-            break;
-        case objclass::SOUNDG: {
-            double limit = SafetyDepth();
-            for (uint32_t i = 0; i < f->soundings.size(); ++i)
-                if (f->soundings[i].depth < limit) {
-                    *danger = 1;
-                    if (indexes) indexes->push_back(i);
-                }
-            break;
-        }
-        case objclass::BRIDGE:
-        case objclass::CBLOHD:
-        case objclass::PIPOHD:
-        case objclass::CONVYR: {
-            bool known = false;
-            double clearance = 1e9;
-            for (uint16_t code : {attr::VERCLR, attr::VERCSA, attr::VERCCL, attr::VERCOP})
-                if (f->Number(code, &value)) {
-                    known = true;
-                    clearance = std::min(clearance, value);
-                }
-            *danger = !known || clearance < height_;
-            break;
-        }
-        default:
-            *danger = IsSafetyDangerClass(f->classCode) ? 1 : 0;
-            break;
+            case objclass::DEPARE:
+            case objclass::DRGARE: *danger = !f->Number(attr::DRVAL1, &value) || value < contour_; break;
+            case objclass::LNDARE:
+            case objclass::UNSARE: *danger = 1; break;
+            case objclass::WRECKS:
+            case objclass::OBSTRN:
+            case objclass::UWTROC:
+                // Unknown depth counts as a danger.
+                *danger = !f->Number(attr::VALSOU, &value) || value < contour_;
+                break;
+            case objclass::SOUNDG: {
+                double limit = SafetyDepth();
+                for (uint32_t i = 0; i < f->soundings.size(); ++i)
+                    if (f->soundings[i].depth < limit) {
+                        *danger = 1;
+                        if (indexes) indexes->push_back(i);
+                    }
+                break;
+            }
+            case objclass::BRIDGE:
+            case objclass::CBLOHD:
+            case objclass::PIPOHD:
+            case objclass::CONVYR: {
+                bool known = false;
+                double clearance = 1e9;
+                for (uint16_t code : {attr::VERCLR, attr::VERCSA, attr::VERCCL, attr::VERCOP})
+                    if (f->Number(code, &value)) {
+                        known = true;
+                        clearance = std::min(clearance, value);
+                    }
+                *danger = !known || clearance < height_;
+                break;
+            }
+            default: *danger = IsSafetyDangerClass(f->classCode) ? 1 : 0; break;
         }
         if (enabled == 0) {
             *danger = 1;

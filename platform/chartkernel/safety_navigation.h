@@ -18,10 +18,10 @@ namespace chartkernel {
 class ISafetyResultItem : public IUnknown {
 public:
     static constexpr GUID kIID{0x1320A309, 0xF8DB, 0x4233, {0x94, 0xB3, 0xCD, 0x35, 0x51, 0x46, 0xF3, 0x57}};
-    virtual HRESULT GetObject(IGeoObject** out) = 0;      // 3
-    virtual HRESULT GetGeometryKind(int32_t* kind) = 0;   // 4
-    virtual HRESULT GetClass(int32_t* code) = 0;          // 5
-    virtual HRESULT GetDataSetId(GUID* id) = 0;           // 6
+    virtual HRESULT GetObject(IGeoObject** out) = 0;     // 3
+    virtual HRESULT GetGeometryKind(int32_t* kind) = 0;  // 4
+    virtual HRESULT GetClass(int32_t* code) = 0;         // 5
+    virtual HRESULT GetDataSetId(GUID* id) = 0;          // 6
     CHARTKERNEL_RESERVED_SLOT(7)
     virtual HRESULT GetProperty(int32_t id, Variant* out) = 0;  // 8
 
@@ -55,12 +55,12 @@ protected:
 // Contour filter properties (SetProperty numbers); all are kept, the ones
 // marked read change the decision.
 namespace contourprop {
-constexpr int32_t kEnabled = 1;        // VT_I4, 0 reports every object in the area (read)
-constexpr int32_t kSafetyDepth = 2;    // VT_R4, soundings shallower than this are dangers when set (read)
-constexpr int32_t kDisplayMode = 3;    // VT_I4
-constexpr int32_t kShallowContour = 4; // VT_R8
-constexpr int32_t kDeepContour = 5;    // VT_R8
-constexpr int32_t kReserved6 = 6;      // VT_I4
+constexpr int32_t kEnabled = 1;         // VT_I4, 0 reports every object in the area (read)
+constexpr int32_t kSafetyDepth = 2;     // VT_R4, soundings shallower than this are dangers when set (read)
+constexpr int32_t kDisplayMode = 3;     // VT_I4
+constexpr int32_t kShallowContour = 4;  // VT_R8
+constexpr int32_t kDeepContour = 5;     // VT_R8
+constexpr int32_t kReserved6 = 6;       // VT_I4
 }  // namespace contourprop
 
 // The contour filter object; also answers IGeoDatabaseQueryFilter (leave out
@@ -69,11 +69,11 @@ class ISafetyContourCM93v3 : public IUnknown {
 public:
     static constexpr GUID kIID{0xACFF447F, 0x905F, 0x11D3, {0xB1, 0x3C, 0x00, 0x10, 0x5A, 0x1F, 0xEC, 0x02}};
     CHARTKERNEL_RESERVED_SLOT(3)
-    virtual HRESULT SetSafetyContour(double metres) = 0;      // 4
-    virtual HRESULT GetSafetyContour(double* metres) = 0;     // 5
-    virtual HRESULT SetShipHeight(double metres) = 0;         // 6
-    virtual HRESULT GetShipHeight(double* metres) = 0;        // 7
-    virtual HRESULT GetProperty(int32_t id, Variant* out) = 0;       // 8
+    virtual HRESULT SetSafetyContour(double metres) = 0;                // 4
+    virtual HRESULT GetSafetyContour(double* metres) = 0;               // 5
+    virtual HRESULT SetShipHeight(double metres) = 0;                   // 6
+    virtual HRESULT GetShipHeight(double* metres) = 0;                  // 7
+    virtual HRESULT GetProperty(int32_t id, Variant* out) = 0;          // 8
     virtual HRESULT SetProperty(int32_t id, const Variant& value) = 0;  // 9
 
 protected:

@@ -70,8 +70,8 @@ public:
             if (record < 0 && kind == tide::StationKind::Stream && !name.empty())
                 record = file->FindByName(name + " Current", kind);
             if (record < 0 && f->kind == GeometryKind::Point && !f->points.empty())
-                record = file->FindNearest(nrm2deg(f->points[0].lat), nrm2deg(f->points[0].lon), kind,
-                                           kStationSearchNm);
+                record =
+                    file->FindNearest(nrm2deg(f->points[0].lat), nrm2deg(f->points[0].lon), kind, kStationSearchNm);
             if (record < 0)
                 error = "no tide prediction data for \"" + (name.empty() ? std::string("station") : name) + "\"";
             else

@@ -40,8 +40,8 @@ public:
     static constexpr GUID kIID{0xF17BCC5F, 0x9674, 0x449F, {0xB2, 0x29, 0x8A, 0x53, 0xF2, 0xF7, 0x85, 0xD5}};
     // 3: the moment of the following queries, in the input time base.
     virtual HRESULT SetDateTime(int32_t year, int32_t month, int32_t day, double hours) = 0;
-    virtual HRESULT SetHeightMode(int32_t gmt) = 0;    // 4: input time base, 1 UTC, 0 station local time
-    virtual HRESULT SetHighLowMode(int32_t gmt) = 0;   // 5: output time base of high and low waters
+    virtual HRESULT SetHeightMode(int32_t gmt) = 0;       // 4: input time base, 1 UTC, 0 station local time
+    virtual HRESULT SetHighLowMode(int32_t gmt) = 0;      // 5: output time base of high and low waters
     virtual HRESULT SetStation(IGeoObject* station) = 0;  // 6: a tide-station object
     CHARTKERNEL_RESERVED_SLOT(7)
     CHARTKERNEL_RESERVED_SLOT(8)

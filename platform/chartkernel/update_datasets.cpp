@@ -94,9 +94,7 @@ public:
         for (uint32_t i = 0; i < refs.size(); ++i) refs[i] = ObjRef{changes_, i};
         return ObjectIterator::Create(db_.Get(), std::move(refs), this).CopyTo(out);
     }
-    HRESULT GetProperty(int32_t id, Variant* out) override {
-        return DataSetPropertyOf(changes_->info, cell_, id, out);
-    }
+    HRESULT GetProperty(int32_t id, Variant* out) override { return DataSetPropertyOf(changes_->info, cell_, id, out); }
     HRESULT GetCellData(CellDataPtr* out) override {
         if (!out) return E_POINTER;
         *out = changes_;

@@ -106,16 +106,14 @@ namespace {
 // The types whose value is held as a whole number (VT_BOOL aside).
 bool HoldsInteger(uint16_t vt) {
     switch (vt) {
-    case VT_I2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_I1:
-    case VT_UI1:
-    case VT_UI2:
-    case VT_I8:
-        return true;
-    default:
-        return false;
+        case VT_I2:
+        case VT_I4:
+        case VT_UI4:
+        case VT_I1:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_I8: return true;
+        default: return false;
     }
 }
 
@@ -181,45 +179,44 @@ HRESULT Variant::ChangeType(uint16_t vt, Variant* out) const {
         numeric = ParseNumber(text_, &number);
     }
     switch (vt) {
-    case VT_BSTR: {
-        if (!numeric) return DISP_E_TYPEMISMATCH;
-        char buf[64];
-        if (vt_ == VT_R4 || vt_ == VT_R8 || vt_ == VT_DATE || vt_ == VT_BSTR)
-            std::snprintf(buf, sizeof buf, "%.15g", number);
-        else
-            std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(int_));
-        *out = Text(buf);
-        return S_OK;
-    }
-    case VT_R8:
-        if (!numeric) return DISP_E_TYPEMISMATCH;
-        *out = R8(number);
-        return S_OK;
-    case VT_R4:
-        if (!numeric) return DISP_E_TYPEMISMATCH;
-        *out = R4(static_cast<float>(number));
-        return S_OK;
-    case VT_DATE:
-        if (!numeric) return DISP_E_TYPEMISMATCH;
-        *out = Date(number);
-        return S_OK;
-    case VT_I4: {
-        if (!numeric) return DISP_E_TYPEMISMATCH;
-        double r = std::nearbyint(number);
-        if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
-            return DISP_E_TYPEMISMATCH;
-        *out = I4(static_cast<int32_t>(r));
-        return S_OK;
-    }
-    case VT_UI4: {
-        if (!numeric) return DISP_E_TYPEMISMATCH;
-        double r = std::nearbyint(number);
-        if (r < 0 || r > std::numeric_limits<uint32_t>::max()) return DISP_E_TYPEMISMATCH;
-        *out = UI4(static_cast<uint32_t>(r));
-        return S_OK;
-    }
-    default:
-        return DISP_E_TYPEMISMATCH;
+        case VT_BSTR: {
+            if (!numeric) return DISP_E_TYPEMISMATCH;
+            char buf[64];
+            if (vt_ == VT_R4 || vt_ == VT_R8 || vt_ == VT_DATE || vt_ == VT_BSTR)
+                std::snprintf(buf, sizeof buf, "%.15g", number);
+            else
+                std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(int_));
+            *out = Text(buf);
+            return S_OK;
+        }
+        case VT_R8:
+            if (!numeric) return DISP_E_TYPEMISMATCH;
+            *out = R8(number);
+            return S_OK;
+        case VT_R4:
+            if (!numeric) return DISP_E_TYPEMISMATCH;
+            *out = R4(static_cast<float>(number));
+            return S_OK;
+        case VT_DATE:
+            if (!numeric) return DISP_E_TYPEMISMATCH;
+            *out = Date(number);
+            return S_OK;
+        case VT_I4: {
+            if (!numeric) return DISP_E_TYPEMISMATCH;
+            double r = std::nearbyint(number);
+            if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+                return DISP_E_TYPEMISMATCH;
+            *out = I4(static_cast<int32_t>(r));
+            return S_OK;
+        }
+        case VT_UI4: {
+            if (!numeric) return DISP_E_TYPEMISMATCH;
+            double r = std::nearbyint(number);
+            if (r < 0 || r > std::numeric_limits<uint32_t>::max()) return DISP_E_TYPEMISMATCH;
+            *out = UI4(static_cast<uint32_t>(r));
+            return S_OK;
+        }
+        default: return DISP_E_TYPEMISMATCH;
     }
 }
 

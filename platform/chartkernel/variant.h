@@ -78,8 +78,8 @@ public:
     double RealValue() const { return real_; }
 
     friend bool operator==(const Variant& a, const Variant& b) {
-        return a.vt_ == b.vt_ && a.int_ == b.int_ && a.real_ == b.real_ && a.text_ == b.text_ &&
-               a.bytes_ == b.bytes_ && a.unknown_ == b.unknown_;
+        return a.vt_ == b.vt_ && a.int_ == b.int_ && a.real_ == b.real_ && a.text_ == b.text_ && a.bytes_ == b.bytes_ &&
+               a.unknown_ == b.unknown_;
     }
 
 private:

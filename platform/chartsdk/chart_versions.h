@@ -41,8 +41,7 @@ public:
     virtual uint32_t EnumRelatedProducts(const char* upgradeCode, uint32_t index, char productCode[39]) = 0;
     // With *length 0: 234 and the length of the value (without its NUL).
     // Otherwise copies at most *length - 1 characters and a NUL.
-    virtual uint32_t GetProductInfo(const char* productCode, const char* property, char* buffer,
-                                    uint32_t* length) = 0;
+    virtual uint32_t GetProductInfo(const char* productCode, const char* property, char* buffer, uint32_t* length) = 0;
 };
 
 constexpr uint32_t kInstallerSuccess = 0;
@@ -59,8 +58,7 @@ class RegistryProductSource final : public KernelProductSource {
 public:
     explicit RegistryProductSource(std::filesystem::path registryFile);
     uint32_t EnumRelatedProducts(const char* upgradeCode, uint32_t index, char productCode[39]) override;
-    uint32_t GetProductInfo(const char* productCode, const char* property, char* buffer,
-                            uint32_t* length) override;
+    uint32_t GetProductInfo(const char* productCode, const char* property, char* buffer, uint32_t* length) override;
 
 private:
     win::Registry registry_;

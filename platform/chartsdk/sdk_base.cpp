@@ -93,19 +93,15 @@ public:
         }
         SDKAnyClear(value);
         switch (found.tag) {
-        case sdk::anytag::kString: {
-            SDKAnyInitString(value);
-            std::u16string wide(found.text.begin(), found.text.end());
-            for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<unsigned char>(found.text[i]);
-            SDKStringCreateW(sdk::AnyStringPointer(*value), wide.c_str(), static_cast<int32_t>(wide.size()));
-            break;
-        }
-        case sdk::anytag::kNull:
-            value->tag = sdk::anytag::kNull;
-            break;
-        default:
-            sdk::SetAnyInt32(value, sdk::anytag::kInt32, found.integer);
-            break;
+            case sdk::anytag::kString: {
+                SDKAnyInitString(value);
+                std::u16string wide(found.text.begin(), found.text.end());
+                for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<unsigned char>(found.text[i]);
+                SDKStringCreateW(sdk::AnyStringPointer(*value), wide.c_str(), static_cast<int32_t>(wide.size()));
+                break;
+            }
+            case sdk::anytag::kNull: value->tag = sdk::anytag::kNull; break;
+            default: sdk::SetAnyInt32(value, sdk::anytag::kInt32, found.integer); break;
         }
         return SDK_OK;
     }
@@ -264,49 +260,49 @@ bool AnyToDouble(const SDKAny& a, double* out) {
     int32_t i32 = 0;
     std::memcpy(&i32, a.value, sizeof(i32));
     switch (a.tag) {
-    case sdk::anytag::kNull: *out = 0; return true;
-    case sdk::anytag::kUInt8: *out = a.value[0]; return true;
-    case sdk::anytag::kUInt16: {
-        uint16_t v;
-        std::memcpy(&v, a.value, 2);
-        *out = v;
-        return true;
-    }
-    case sdk::anytag::kInt8:
-    case sdk::anytag::kInt8b: *out = static_cast<int8_t>(a.value[0]); return true;
-    case sdk::anytag::kInt16: {
-        int16_t v;
-        std::memcpy(&v, a.value, 2);
-        *out = v;
-        return true;
-    }
-    case sdk::anytag::kInt32:
-    case sdk::anytag::kUInt32:
-    case sdk::anytag::kInt32b:
-    case sdk::anytag::kUInt32b:
-    case sdk::anytag::kInt32c:
-    case sdk::anytag::kInt32d: *out = i32; return true;
-    case sdk::anytag::kReal32: {
-        float f;
-        std::memcpy(&f, a.value, 4);
-        *out = f;
-        return true;
-    }
-    case sdk::anytag::kReal64: {
-        double d;
-        std::memcpy(&d, a.value, 8);
-        *out = d;
-        return true;
-    }
-    case sdk::anytag::kString: {
-        std::string text = Narrow(sdk::AnyStringPointer(a));
-        char* end = nullptr;
-        double d = std::strtod(text.c_str(), &end);
-        if (text.empty() || !end || *end != 0) return false;
-        *out = d;
-        return true;
-    }
-    default: return false;
+        case sdk::anytag::kNull: *out = 0; return true;
+        case sdk::anytag::kUInt8: *out = a.value[0]; return true;
+        case sdk::anytag::kUInt16: {
+            uint16_t v;
+            std::memcpy(&v, a.value, 2);
+            *out = v;
+            return true;
+        }
+        case sdk::anytag::kInt8:
+        case sdk::anytag::kInt8b: *out = static_cast<int8_t>(a.value[0]); return true;
+        case sdk::anytag::kInt16: {
+            int16_t v;
+            std::memcpy(&v, a.value, 2);
+            *out = v;
+            return true;
+        }
+        case sdk::anytag::kInt32:
+        case sdk::anytag::kUInt32:
+        case sdk::anytag::kInt32b:
+        case sdk::anytag::kUInt32b:
+        case sdk::anytag::kInt32c:
+        case sdk::anytag::kInt32d: *out = i32; return true;
+        case sdk::anytag::kReal32: {
+            float f;
+            std::memcpy(&f, a.value, 4);
+            *out = f;
+            return true;
+        }
+        case sdk::anytag::kReal64: {
+            double d;
+            std::memcpy(&d, a.value, 8);
+            *out = d;
+            return true;
+        }
+        case sdk::anytag::kString: {
+            std::string text = Narrow(sdk::AnyStringPointer(a));
+            char* end = nullptr;
+            double d = std::strtod(text.c_str(), &end);
+            if (text.empty() || !end || *end != 0) return false;
+            *out = d;
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -318,8 +314,10 @@ SDKResult SDKAnyChangeType(SDKAny* a, uint16_t tag) {
     if (tag == sdk::anytag::kEmpty) return SDKAnyClear(a);
     if (tag == sdk::anytag::kString) {
         double d = 0;
-        if (a->tag == sdk::anytag::kNull) d = 0;
-        else if (!AnyToDouble(*a, &d)) return SDK_E_TYPE;
+        if (a->tag == sdk::anytag::kNull)
+            d = 0;
+        else if (!AnyToDouble(*a, &d))
+            return SDK_E_TYPE;
         char buf[64];
         if (a->tag == sdk::anytag::kReal32 || a->tag == sdk::anytag::kReal64)
             std::snprintf(buf, sizeof buf, "%.15g", d);
@@ -342,24 +340,31 @@ SDKResult SDKAnyChangeType(SDKAny* a, uint16_t tag) {
         return SDK_OK;
     }
     switch (tag) {
-    case sdk::anytag::kUInt8: case sdk::anytag::kInt8: case sdk::anytag::kInt8b: {
-        SDKAnyClear(a);
-        a->tag = tag;
-        a->value[0] = static_cast<uint8_t>(static_cast<int64_t>(d));
-        return SDK_OK;
-    }
-    case sdk::anytag::kUInt16: case sdk::anytag::kInt16: {
-        uint16_t v = static_cast<uint16_t>(static_cast<int64_t>(d));
-        SDKAnyClear(a);
-        a->tag = tag;
-        std::memcpy(a->value, &v, 2);
-        return SDK_OK;
-    }
-    case sdk::anytag::kInt32: case sdk::anytag::kUInt32: case sdk::anytag::kInt32b:
-    case sdk::anytag::kUInt32b: case sdk::anytag::kInt32c: case sdk::anytag::kInt32d:
-        sdk::SetAnyInt32(a, tag, static_cast<int32_t>(static_cast<int64_t>(d)));
-        return SDK_OK;
-    default: return SDK_E_TYPE;
+        case sdk::anytag::kUInt8:
+        case sdk::anytag::kInt8:
+        case sdk::anytag::kInt8b: {
+            SDKAnyClear(a);
+            a->tag = tag;
+            a->value[0] = static_cast<uint8_t>(static_cast<int64_t>(d));
+            return SDK_OK;
+        }
+        case sdk::anytag::kUInt16:
+        case sdk::anytag::kInt16: {
+            uint16_t v = static_cast<uint16_t>(static_cast<int64_t>(d));
+            SDKAnyClear(a);
+            a->tag = tag;
+            std::memcpy(a->value, &v, 2);
+            return SDK_OK;
+        }
+        case sdk::anytag::kInt32:
+        case sdk::anytag::kUInt32:
+        case sdk::anytag::kInt32b:
+        case sdk::anytag::kUInt32b:
+        case sdk::anytag::kInt32c:
+        case sdk::anytag::kInt32d:
+            sdk::SetAnyInt32(a, tag, static_cast<int32_t>(static_cast<int64_t>(d)));
+            return SDK_OK;
+        default: return SDK_E_TYPE;
     }
 }
 
@@ -370,8 +375,7 @@ SDKResult SDKAnyDuplicate(const SDKAny* source, SDKAny* target) {
     if (source->tag == sdk::anytag::kString) {
         SDKAnyInitString(target);
         const SDKString* s = sdk::AnyStringPointer(*source);
-        if (s && s->text && s->length > 0)
-            SDKStringCreateW(sdk::AnyStringPointer(*target), s->text, s->length);
+        if (s && s->text && s->length > 0) SDKStringCreateW(sdk::AnyStringPointer(*target), s->text, s->length);
         return SDK_OK;
     }
     *target = *source;
@@ -387,8 +391,7 @@ SDKResult SDKGetConfig(int32_t, const SDKString* path, int32_t, int32_t, sdk::ba
         ConfigStore& store = Store();
         std::lock_guard lock(store.mutex);
         auto it = store.values.lower_bound(node + "/");
-        if (it == store.values.end() || it->first.compare(0, node.size() + 1, node + "/") != 0)
-            return SDK_E_NOT_FOUND;
+        if (it == store.values.end() || it->first.compare(0, node.size() + 1, node + "/") != 0) return SDK_E_NOT_FOUND;
     }
     *out = new Configuration(node);
     return SDK_OK;

@@ -23,38 +23,43 @@ bool AnyToInteger(const SDKAny& a, int64_t* out) {
     int32_t i32 = 0;
     std::memcpy(&i32, a.value, sizeof(i32));
     switch (a.tag) {
-    case anytag::kNull: *out = 0; return true;
-    case anytag::kUInt8: *out = a.value[0]; return true;
-    case anytag::kUInt16: {
-        uint16_t v;
-        std::memcpy(&v, a.value, 2);
-        *out = v;
-        return true;
-    }
-    case anytag::kInt32: case anytag::kUInt32: case anytag::kInt32b: case anytag::kUInt32b:
-    case anytag::kInt32c: case anytag::kInt32d: *out = i32; return true;
-    case anytag::kInt8: case anytag::kInt8b: *out = static_cast<int8_t>(a.value[0]); return true;
-    case anytag::kInt16: {
-        int16_t v;
-        std::memcpy(&v, a.value, 2);
-        *out = v;
-        return true;
-    }
-    case anytag::kReal32: {
-        float f;
-        std::memcpy(&f, a.value, 4);
-        if (!(f > -9.2e18f && f < 9.2e18f)) return false;
-        *out = static_cast<int64_t>(f);
-        return true;
-    }
-    case anytag::kReal64: {
-        double d;
-        std::memcpy(&d, a.value, 8);
-        if (!(d > -9.2e18 && d < 9.2e18)) return false;
-        *out = static_cast<int64_t>(d);
-        return true;
-    }
-    default: return false;
+        case anytag::kNull: *out = 0; return true;
+        case anytag::kUInt8: *out = a.value[0]; return true;
+        case anytag::kUInt16: {
+            uint16_t v;
+            std::memcpy(&v, a.value, 2);
+            *out = v;
+            return true;
+        }
+        case anytag::kInt32:
+        case anytag::kUInt32:
+        case anytag::kInt32b:
+        case anytag::kUInt32b:
+        case anytag::kInt32c:
+        case anytag::kInt32d: *out = i32; return true;
+        case anytag::kInt8:
+        case anytag::kInt8b: *out = static_cast<int8_t>(a.value[0]); return true;
+        case anytag::kInt16: {
+            int16_t v;
+            std::memcpy(&v, a.value, 2);
+            *out = v;
+            return true;
+        }
+        case anytag::kReal32: {
+            float f;
+            std::memcpy(&f, a.value, 4);
+            if (!(f > -9.2e18f && f < 9.2e18f)) return false;
+            *out = static_cast<int64_t>(f);
+            return true;
+        }
+        case anytag::kReal64: {
+            double d;
+            std::memcpy(&d, a.value, 8);
+            if (!(d > -9.2e18 && d < 9.2e18)) return false;
+            *out = static_cast<int64_t>(d);
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -73,9 +78,7 @@ bool SDKAnyHandler::GetString(std::string* out) const {
     try {
         *out = GetAnyValue<std::string>(a_);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    } catch (const std::exception&) { return false; }
 }
 
 bool SDKAnyHandler::GetInteger(int64_t* out) const {
@@ -118,9 +121,7 @@ SDKResult SDKConfigGetString(const sdk::ConfigRef& config, const char* key, std:
         std::string converted = sdk::GetAnyValue<std::string>(*value.GetAny());
         if (text) *text = std::move(converted);
         return SDK_OK;
-    } catch (const std::exception&) {
-        return SDK_E_NOT_CONVERTIBLE;
-    }
+    } catch (const std::exception&) { return SDK_E_NOT_CONVERTIBLE; }
 }
 
 std::string GetSDKConfigString(const char* path, const char* key, const std::string& def) {

@@ -17,13 +17,9 @@ constexpr int kMaxOrthodromePieces = 100000;
 
 // Latitude of a chart position in degrees, kept on the globe even for a
 // corrupt value beyond the poles.
-double latitudeDeg(int32_t lat)
-{
-    return std::clamp(nrm2deg(lat), -90.0, 90.0);
-}
+double latitudeDeg(int32_t lat) { return std::clamp(nrm2deg(lat), -90.0, 90.0); }
 
-double bearingToRad(double azimuthDeg)
-{
+double bearingToRad(double azimuthDeg) {
     double b = deg2rad(azimuthDeg);
     if (!std::isfinite(b)) return 0.0;
     b = std::fmod(b, kTwoPi);
@@ -32,42 +28,27 @@ double bearingToRad(double azimuthDeg)
     return b;
 }
 
-double distanceNm(double metres)
-{
-    return std::isfinite(metres) ? metres / kMetresPerNauticalMile : 0.0;
-}
+double distanceNm(double metres) { return std::isfinite(metres) ? metres / kMetresPerNauticalMile : 0.0; }
 
-GeoPoint toGeoPoint(double latDeg, double lonDeg)
-{
+GeoPoint toGeoPoint(double latDeg, double lonDeg) {
     return GeoPoint{deg2nrm(lonDeg), deg2nrm(std::clamp(latDeg, -90.0, 90.0))};
 }
 
 // Offset of a longitude from 180 degrees west, as an unsigned circle position.
-uint32_t circlePos(int32_t lon)
-{
-    return static_cast<uint32_t>(lon) ^ 0x80000000u;
-}
+uint32_t circlePos(int32_t lon) { return static_cast<uint32_t>(lon) ^ 0x80000000u; }
 
 // Longitude span of a rectangle, in units east of its west edge.
-uint32_t lonSpan(const GeoRect& r)
-{
-    return static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west);
-}
+uint32_t lonSpan(const GeoRect& r) { return static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west); }
 
-bool lonIntervalsOverlap(const GeoRect& a, const GeoRect& b)
-{
+bool lonIntervalsOverlap(const GeoRect& a, const GeoRect& b) {
     const uint32_t fromA = static_cast<uint32_t>(b.west) - static_cast<uint32_t>(a.west);
     const uint32_t fromB = static_cast<uint32_t>(a.west) - static_cast<uint32_t>(b.west);
     return fromA <= lonSpan(a) || fromB <= lonSpan(b);
 }
 
-bool latIntervalsOverlap(const GeoRect& a, const GeoRect& b)
-{
-    return a.south <= b.north && b.south <= a.north;
-}
+bool latIntervalsOverlap(const GeoRect& a, const GeoRect& b) { return a.south <= b.north && b.south <= a.north; }
 
-int32_t wrapLon(int64_t unwrapped)
-{
+int32_t wrapLon(int64_t unwrapped) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(unwrapped)));
 }
 
@@ -75,8 +56,7 @@ int32_t wrapLon(int64_t unwrapped)
 
 // ---- Units ----------------------------------------------------------------
 
-int32_t deg2nrm(double deg)
-{
+int32_t deg2nrm(double deg) {
     if (!std::isfinite(deg)) return 0;
     // Reduce first so that huge inputs cannot overflow the rounding.
     const double turns = std::fmod(deg, 360.0);
@@ -85,53 +65,35 @@ int32_t deg2nrm(double deg)
     return wrapLon(static_cast<int64_t>(units));
 }
 
-double nrm2deg(int32_t nrm)
-{
-    return static_cast<double>(nrm) / kUnitsPerDegree;
-}
+double nrm2deg(int32_t nrm) { return static_cast<double>(nrm) / kUnitsPerDegree; }
 
-int32_t rad2nrm(double rad)
-{
-    return deg2nrm(rad2deg(rad));
-}
+int32_t rad2nrm(double rad) { return deg2nrm(rad2deg(rad)); }
 
-double nrm2rad(int32_t nrm)
-{
-    return deg2rad(nrm2deg(nrm));
-}
+double nrm2rad(int32_t nrm) { return deg2rad(nrm2deg(nrm)); }
 
-double deg2rad(double deg)
-{
-    return deg * (std::numbers::pi / 180.0);
-}
+double deg2rad(double deg) { return deg * (std::numbers::pi / 180.0); }
 
-double rad2deg(double rad)
-{
-    return rad * (180.0 / std::numbers::pi);
-}
+double rad2deg(double rad) { return rad * (180.0 / std::numbers::pi); }
 
 // ---- Great circle ---------------------------------------------------------
 
-void InvPosComputation(const GeoPoint& a, const GeoPoint& b, double* distance, double* bearing, int)
-{
+void InvPosComputation(const GeoPoint& a, const GeoPoint& b, double* distance, double* bearing, int) {
     double s12 = 0, azi1 = 0, azi2 = 0;
     if (a != b)
-        GeographicLib::Geodesic::WGS84().Inverse(latitudeDeg(a.lat), nrm2deg(a.lon), latitudeDeg(b.lat),
-                                                 nrm2deg(b.lon), s12, azi1, azi2);
+        GeographicLib::Geodesic::WGS84().Inverse(latitudeDeg(a.lat), nrm2deg(a.lon), latitudeDeg(b.lat), nrm2deg(b.lon),
+                                                 s12, azi1, azi2);
     if (distance) *distance = distanceNm(s12);
     if (bearing) *bearing = bearingToRad(azi1);
 }
 
-void InvPosComputation_f(const GeoPoint& a, const GeoPoint& b, float* distance, float* bearing, int)
-{
+void InvPosComputation_f(const GeoPoint& a, const GeoPoint& b, float* distance, float* bearing, int) {
     double d = 0, brg = 0;
     InvPosComputation(a, b, &d, &brg);
     if (distance) *distance = static_cast<float>(d);
     if (bearing) *bearing = static_cast<float>(brg);
 }
 
-void DirPosComputation(const GeoPoint& start, GeoPoint* out, double bearing, double distance, int)
-{
+void DirPosComputation(const GeoPoint& start, GeoPoint* out, double bearing, double distance, int) {
     if (!out) return;
     if (!std::isfinite(bearing) || !std::isfinite(distance)) {
         *out = start;
@@ -143,13 +105,11 @@ void DirPosComputation(const GeoPoint& start, GeoPoint* out, double bearing, dou
     *out = (std::isfinite(lat2) && std::isfinite(lon2)) ? toGeoPoint(lat2, lon2) : start;
 }
 
-void DirPosComputation_f(const GeoPoint& start, GeoPoint* out, float bearing, float distance, int)
-{
+void DirPosComputation_f(const GeoPoint& start, GeoPoint* out, float bearing, float distance, int) {
     DirPosComputation(start, out, bearing, distance);
 }
 
-void getOrtodromia_GeoPoint_GeoPoint(const GeoPoint& a, const GeoPoint& b, double step, int, TGeoPolygone* out)
-{
+void getOrtodromia_GeoPoint_GeoPoint(const GeoPoint& a, const GeoPoint& b, double step, int, TGeoPolygone* out) {
     if (!out) return;
     out->points.clear();
     out->points.push_back(a);
@@ -175,18 +135,16 @@ void getOrtodromia_GeoPoint_GeoPoint(const GeoPoint& a, const GeoPoint& b, doubl
 
 // ---- Rhumb line -----------------------------------------------------------
 
-void RL_InvPosComputation(const GeoPoint& a, const GeoPoint& b, double* distance, double* bearing)
-{
+void RL_InvPosComputation(const GeoPoint& a, const GeoPoint& b, double* distance, double* bearing) {
     double s12 = 0, azi12 = 0;
     if (a != b)
-        GeographicLib::Rhumb::WGS84().Inverse(latitudeDeg(a.lat), nrm2deg(a.lon), latitudeDeg(b.lat),
-                                              nrm2deg(b.lon), s12, azi12);
+        GeographicLib::Rhumb::WGS84().Inverse(latitudeDeg(a.lat), nrm2deg(a.lon), latitudeDeg(b.lat), nrm2deg(b.lon),
+                                              s12, azi12);
     if (distance) *distance = distanceNm(s12);
     if (bearing) *bearing = bearingToRad(azi12);
 }
 
-void RL_DirPosComputation(const GeoPoint& start, GeoPoint* out, double bearing, double distance)
-{
+void RL_DirPosComputation(const GeoPoint& start, GeoPoint* out, double bearing, double distance) {
     if (!out) return;
     if (!std::isfinite(bearing) || !std::isfinite(distance)) {
         *out = start;
@@ -209,18 +167,15 @@ void RL_DirPosComputation(const GeoPoint& start, GeoPoint* out, double bearing, 
 
 // ---- Polygons, rectangles and covers --------------------------------------
 
-void TGeoPolygone__add_GeoPoint(TGeoPolygone* polygon, const GeoPoint& point)
-{
+void TGeoPolygone__add_GeoPoint(TGeoPolygone* polygon, const GeoPoint& point) {
     if (polygon) polygon->points.push_back(point);
 }
 
-void TGeoPolygone__clear(TGeoPolygone* polygon)
-{
+void TGeoPolygone__clear(TGeoPolygone* polygon) {
     if (polygon) polygon->points.clear();
 }
 
-bool TGeoPolygone__calcCover_GeoRect(const TGeoPolygone& polygon, GeoRect* out)
-{
+bool TGeoPolygone__calcCover_GeoRect(const TGeoPolygone& polygon, GeoRect* out) {
     if (polygon.points.empty() || !out) return false;
     // Follow the chain with each step taken the shorter way round.
     int64_t lon = polygon.points.front().lon;
@@ -228,8 +183,8 @@ bool TGeoPolygone__calcCover_GeoRect(const TGeoPolygone& polygon, GeoRect* out)
     int32_t south = polygon.points.front().lat, north = south;
     for (size_t i = 1; i < polygon.points.size(); ++i) {
         const GeoPoint& p = polygon.points[i];
-        const auto step = static_cast<int32_t>(static_cast<uint32_t>(p.lon) -
-                                               static_cast<uint32_t>(polygon.points[i - 1].lon));
+        const auto step =
+            static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(polygon.points[i - 1].lon));
         lon += step;
         minLon = std::min(minLon, lon);
         maxLon = std::max(maxLon, lon);
@@ -244,8 +199,7 @@ bool TGeoPolygone__calcCover_GeoRect(const TGeoPolygone& polygon, GeoRect* out)
     return true;
 }
 
-bool TGeoPolygone__calcCover_GeoCover(const TGeoPolygone& polygon, GeoCover* out)
-{
+bool TGeoPolygone__calcCover_GeoCover(const TGeoPolygone& polygon, GeoCover* out) {
     if (!out) return false;
     out->rects.clear();
     GeoRect bounds;
@@ -254,19 +208,16 @@ bool TGeoPolygone__calcCover_GeoCover(const TGeoPolygone& polygon, GeoCover* out
     return true;
 }
 
-void GeoCover__clear(GeoCover* cover)
-{
+void GeoCover__clear(GeoCover* cover) {
     if (cover) cover->rects.clear();
 }
 
-void GeoCover__asn_GeoRect(GeoCover* cover, const GeoRect& rect)
-{
+void GeoCover__asn_GeoRect(GeoCover* cover, const GeoRect& rect) {
     if (!cover) return;
     cover->rects.assign(1, rect);
 }
 
-int GeoCover__calc_GeoRect(const GeoCover& cover, GeoRect* out)
-{
+int GeoCover__calc_GeoRect(const GeoCover& cover, GeoRect* out) {
     if (cover.rects.empty()) return kGeoCoverEmpty;
     int32_t south = cover.rects.front().south, north = cover.rects.front().north;
     // Longitude intervals as inclusive [first, last] positions east of 180 W,
@@ -318,31 +269,25 @@ int GeoCover__calc_GeoRect(const GeoCover& cover, GeoRect* out)
     return flags;
 }
 
-bool cross__GeoPoint_GeoRect(const GeoPoint& point, const GeoRect& rect)
-{
+bool cross__GeoPoint_GeoRect(const GeoPoint& point, const GeoRect& rect) {
     if (point.lat < rect.south || point.lat > rect.north) return false;
     return static_cast<uint32_t>(point.lon) - static_cast<uint32_t>(rect.west) <= lonSpan(rect);
 }
 
-bool cross__GeoRect_GeoRect(const GeoRect& a, const GeoRect& b)
-{
+bool cross__GeoRect_GeoRect(const GeoRect& a, const GeoRect& b) {
     return latIntervalsOverlap(a, b) && lonIntervalsOverlap(a, b);
 }
 
-bool cross__GeoCover_GeoRect(const GeoCover& cover, const GeoRect& rect)
-{
+bool cross__GeoCover_GeoRect(const GeoCover& cover, const GeoRect& rect) {
     return std::any_of(cover.rects.begin(), cover.rects.end(),
                        [&](const GeoRect& r) { return cross__GeoRect_GeoRect(r, rect); });
 }
 
-bool cross__GeoCover_GeoCover(const GeoCover& a, const GeoCover& b)
-{
-    return std::any_of(a.rects.begin(), a.rects.end(),
-                       [&](const GeoRect& r) { return cross__GeoCover_GeoRect(b, r); });
+bool cross__GeoCover_GeoCover(const GeoCover& a, const GeoCover& b) {
+    return std::any_of(a.rects.begin(), a.rects.end(), [&](const GeoRect& r) { return cross__GeoCover_GeoRect(b, r); });
 }
 
-bool include__GeoRect_GeoRect(const GeoRect& outer, const GeoRect& inner)
-{
+bool include__GeoRect_GeoRect(const GeoRect& outer, const GeoRect& inner) {
     if (inner.south < outer.south || inner.north > outer.north) return false;
     const uint64_t offset = static_cast<uint32_t>(inner.west) - static_cast<uint32_t>(outer.west);
     return offset + lonSpan(inner) <= lonSpan(outer);

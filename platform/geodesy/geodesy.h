@@ -35,8 +35,8 @@ struct GeoRect {
 };
 
 // The whole world as chart rectangles are started from.
-constexpr GeoRect kWholeWorldGeoRect{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0xC0000000),
-                                     0x7FFFFFFF, 0x40000000};
+constexpr GeoRect kWholeWorldGeoRect{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0xC0000000), 0x7FFFFFFF,
+                                     0x40000000};
 
 // A ring or chain of chart positions (also the point list of a great circle).
 struct TGeoPolygone {
@@ -95,9 +95,9 @@ void GeoCover__clear(GeoCover* cover);
 void GeoCover__asn_GeoRect(GeoCover* cover, const GeoRect& rect);
 
 // Flags of GeoCover__calc_GeoRect.
-constexpr int kGeoCoverSingleRect = 0x2;     // bit 1: the cover is its bounding rectangle
-constexpr int kGeoCoverAntimeridian = 0x8;   // bit 3: the bounds cross 180 degrees
-constexpr int kGeoCoverEmpty = 0x10;         // bit 4: nothing in the cover
+constexpr int kGeoCoverSingleRect = 0x2;    // bit 1: the cover is its bounding rectangle
+constexpr int kGeoCoverAntimeridian = 0x8;  // bit 3: the bounds cross 180 degrees
+constexpr int kGeoCoverEmpty = 0x10;        // bit 4: nothing in the cover
 // Bounding rectangle of the cover and the flags above.
 int GeoCover__calc_GeoRect(const GeoCover& cover, GeoRect* out);
 

@@ -2,16 +2,13 @@
 
 namespace iso8211 {
 
-int DDFField::payloadSize() const
-{
+int DDFField::payloadSize() const {
     int size = GetDataSize();
-    if (size > 0 && data_[static_cast<size_t>(size - 1)] == DDF_FIELD_TERMINATOR)
-        --size;
+    if (size > 0 && data_[static_cast<size_t>(size - 1)] == DDF_FIELD_TERMINATOR) --size;
     return size;
 }
 
-int DDFField::instanceSize(int offset) const
-{
+int DDFField::instanceSize(int offset) const {
     const int end = payloadSize();
     int pos = offset;
     for (int i = 0; i < defn_->GetSubfieldCount() && pos < end; ++i) {
@@ -22,33 +19,25 @@ int DDFField::instanceSize(int offset) const
     return pos - offset;
 }
 
-int DDFField::GetRepeatCount() const
-{
-    if (!defn_->IsRepeating())
-        return 1;
+int DDFField::GetRepeatCount() const {
+    if (!defn_->IsRepeating()) return 1;
     const int size = payloadSize();
-    if (size <= 0 || defn_->GetSubfieldCount() == 0)
-        return 0;
-    if (const int width = defn_->GetFixedWidth(); width > 0)
-        return size / width;
+    if (size <= 0 || defn_->GetSubfieldCount() == 0) return 0;
+    if (const int width = defn_->GetFixedWidth(); width > 0) return size / width;
     int count = 0;
     int pos = 0;
     while (pos < size) {
         const int used = instanceSize(pos);
-        if (used <= 0)
-            break;
+        if (used <= 0) break;
         pos += used;
         ++count;
     }
     return count;
 }
 
-int DDFField::instanceOffset(int instance) const
-{
-    if (instance < 0)
-        return -1;
-    if (!defn_->IsRepeating())
-        return instance == 0 ? 0 : -1;
+int DDFField::instanceOffset(int instance) const {
+    if (instance < 0) return -1;
+    if (!defn_->IsRepeating()) return instance == 0 ? 0 : -1;
     const int size = payloadSize();
     if (const int width = defn_->GetFixedWidth(); width > 0) {
         const long long offset = static_cast<long long>(instance) * width;
@@ -57,24 +46,20 @@ int DDFField::instanceOffset(int instance) const
     int pos = 0;
     for (int i = 0; i < instance; ++i) {
         const int used = instanceSize(pos);
-        if (used <= 0)
-            return -1;
+        if (used <= 0) return -1;
         pos += used;
     }
     return pos < size ? pos : -1;
 }
 
-const char* DDFField::GetSubfieldData(const DDFSubfieldDefn* subfield, int* maxBytes, int instance) const
-{
+const char* DDFField::GetSubfieldData(const DDFSubfieldDefn* subfield, int* maxBytes, int instance) const {
     int pos = instanceOffset(instance);
-    if (pos < 0 || subfield == nullptr)
-        return nullptr;
+    if (pos < 0 || subfield == nullptr) return nullptr;
     const int end = payloadSize();
     for (int i = 0; i < defn_->GetSubfieldCount(); ++i) {
         const DDFSubfieldDefn* s = defn_->GetSubfield(i);
         if (s == subfield) {
-            if (maxBytes)
-                *maxBytes = end - pos;
+            if (maxBytes) *maxBytes = end - pos;
             return data_.data() + pos;
         }
         int used = 0;
@@ -84,13 +69,10 @@ const char* DDFField::GetSubfieldData(const DDFSubfieldDefn* subfield, int* maxB
     return nullptr;
 }
 
-const char* DDFField::GetInstanceData(int instance, int* size) const
-{
+const char* DDFField::GetInstanceData(int instance, int* size) const {
     const int pos = instanceOffset(instance);
-    if (pos < 0)
-        return nullptr;
-    if (size)
-        *size = defn_->IsRepeating() ? instanceSize(pos) : payloadSize();
+    if (pos < 0) return nullptr;
+    if (size) *size = defn_->IsRepeating() ? instanceSize(pos) : payloadSize();
     return data_.data() + pos;
 }
 

@@ -21,8 +21,8 @@ public:
     // are added one by one. Elementary fields keep format as given, without
     // subfields (the "0001" record identifier, the "0000" file control field).
     bool Create(std::string_view tag, std::string_view fieldName, std::string_view arrayDescr,
-                DDF_data_struct_code structCode, DDF_data_type_code typeCode,
-                std::string_view format = {}, bool repeatingSubfields = false);
+                DDF_data_struct_code structCode, DDF_data_type_code typeCode, std::string_view format = {},
+                bool repeatingSubfields = false);
 
     // Appends a subfield to the array descriptor and format controls.
     bool AddSubfield(std::string_view name, std::string_view format);

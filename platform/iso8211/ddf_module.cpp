@@ -14,63 +14,44 @@ namespace {
 
 // A decimal number in a fixed-width leader or directory slot; leading blanks
 // are allowed, anything else that is not a digit gives -1.
-long long readNumber(std::string_view text)
-{
+long long readNumber(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size())
-        return -1;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return -1;
     long long value = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return -1;
+        if (text[i] < '0' || text[i] > '9') return -1;
         value = value * 10 + (text[i] - '0');
     }
     return value;
 }
 
-int readDigit(char c)
-{
-    return c >= '1' && c <= '9' ? c - '0' : -1;
-}
-
-
+int readDigit(char c) { return c >= '1' && c <= '9' ? c - '0' : -1; }
 
 // Bytes some writers leave after the last record.
-bool isPadding(const std::string& bytes)
-{
+bool isPadding(const std::string& bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return c == ' ' || c == '\0' || c == '\r' || c == '\n' || c == 0x1a; });
 }
 
 }  // namespace
 
-DDFModule::~DDFModule()
-{
-    Close();
-}
+DDFModule::~DDFModule() { Close(); }
 
-bool DDFModule::fail(const std::string& why, bool quiet)
-{
+bool DDFModule::fail(const std::string& why, bool quiet) {
     error_ = (path_.empty() ? std::string("ISO 8211") : path_) + ": " + why;
-    if (!quiet && errorHandler_)
-        errorHandler_(error_);
+    if (!quiet && errorHandler_) errorHandler_(error_);
     return false;
 }
 
-bool DDFModule::readBytes(long long offset, size_t count, std::string& out)
-{
+bool DDFModule::readBytes(long long offset, size_t count, std::string& out) {
     out.resize(count);
-    if (count == 0)
-        return true;
-    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
-        return false;
+    if (count == 0) return true;
+    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
     return std::fread(out.data(), 1, count, file_) == count;
 }
 
-bool DDFModule::Open(const std::string& path, bool failQuietly)
-{
+bool DDFModule::Open(const std::string& path, bool failQuietly) {
     Close();
     path_ = path;
     error_.clear();
@@ -79,8 +60,7 @@ bool DDFModule::Open(const std::string& path, bool failQuietly)
     writing_ = false;
 
     file_ = std::fopen(path.c_str(), "rb");
-    if (!file_)
-        return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);
+    if (!file_) return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);
     if (fseeko(file_, 0, SEEK_END) != 0 || (fileSize_ = ftello(file_)) < 0) {
         Close();
         return fail("cannot be read", failQuietly);
@@ -143,16 +123,16 @@ bool DDFModule::Open(const std::string& path, bool failQuietly)
     return true;
 }
 
-bool DDFModule::parseDDR(const std::string& ddr)
-{
+bool DDFModule::parseDDR(const std::string& ddr) {
     const long long base = readNumber(std::string_view(ddr).substr(12, 5));
     const int entryWidth = sizeFieldTag_ + sizeFieldLength_ + sizeFieldPos_;
     const long long recordLength = static_cast<long long>(ddr.size());
-    for (long long at = DDF_LEADER_SIZE; at + entryWidth <= base - 1 && ddr[static_cast<size_t>(at)] != DDF_FIELD_TERMINATOR;
-         at += entryWidth) {
+    for (long long at = DDF_LEADER_SIZE;
+         at + entryWidth <= base - 1 && ddr[static_cast<size_t>(at)] != DDF_FIELD_TERMINATOR; at += entryWidth) {
         std::string_view entry = std::string_view(ddr).substr(static_cast<size_t>(at), static_cast<size_t>(entryWidth));
         std::string tag(entry.substr(0, static_cast<size_t>(sizeFieldTag_)));
-        const long long length = readNumber(entry.substr(static_cast<size_t>(sizeFieldTag_), static_cast<size_t>(sizeFieldLength_)));
+        const long long length =
+            readNumber(entry.substr(static_cast<size_t>(sizeFieldTag_), static_cast<size_t>(sizeFieldLength_)));
         const long long pos = readNumber(entry.substr(static_cast<size_t>(sizeFieldTag_ + sizeFieldLength_)));
         if (length < 0 || pos < 0 || base + pos + length > recordLength) {
             error_ = "field definition " + tag + " lies outside the descriptive record";
@@ -161,8 +141,7 @@ bool DDFModule::parseDDR(const std::string& ddr)
         auto defn = std::make_unique<DDFFieldDefn>();
         if (!defn->Initialize(tag, ddr.data() + base + pos, static_cast<int>(length), fieldControlLength_, &error_))
             return false;
-        if (!FindFieldDefn(tag))
-            fieldDefns_.push_back(std::move(defn));
+        if (!FindFieldDefn(tag)) fieldDefns_.push_back(std::move(defn));
     }
     if (fieldDefns_.empty()) {
         error_ = "descriptive record defines no fields";
@@ -172,15 +151,12 @@ bool DDFModule::parseDDR(const std::string& ddr)
     return true;
 }
 
-DDFRecord* DDFModule::ReadRecord()
-{
+DDFRecord* DDFModule::ReadRecord() {
     if (!file_ || writing_) {
-        if (!file_)
-            fail("no file is open", true);
+        if (!file_) fail("no file is open", true);
         return nullptr;
     }
-    if (readFailed_)
-        return nullptr;
+    if (readFailed_) return nullptr;
     auto broken = [&](const std::string& why) -> DDFRecord* {
         readFailed_ = true;
         fail("record at offset " + std::to_string(nextOffset_) + " " + why, quiet_);
@@ -188,20 +164,17 @@ DDFRecord* DDFModule::ReadRecord()
     };
 
     const long long remaining = fileSize_ - nextOffset_;
-    if (remaining <= 0)
-        return nullptr;
+    if (remaining <= 0) return nullptr;
     std::string leader;
     if (remaining < DDF_LEADER_SIZE) {
-        if (!readBytes(nextOffset_, static_cast<size_t>(remaining), leader))
-            return broken("cannot be read");
+        if (!readBytes(nextOffset_, static_cast<size_t>(remaining), leader)) return broken("cannot be read");
         if (isPadding(leader)) {
             nextOffset_ = fileSize_;
             return nullptr;
         }
         return broken("is truncated (" + std::to_string(remaining) + " bytes, no whole leader)");
     }
-    if (!readBytes(nextOffset_, DDF_LEADER_SIZE, leader))
-        return broken("cannot be read");
+    if (!readBytes(nextOffset_, DDF_LEADER_SIZE, leader)) return broken("cannot be read");
     if (isPadding(leader) && remaining < 512) {
         std::string rest;
         if (readBytes(nextOffset_, static_cast<size_t>(remaining), rest) && isPadding(rest)) {
@@ -215,68 +188,58 @@ DDFRecord* DDFModule::ReadRecord()
     const int sizeLength = readDigit(leader[20]);
     const int sizePos = readDigit(leader[21]);
     const int sizeTag = readDigit(leader[23]);
-    if ((leader[6] != 'D' && leader[6] != 'R' && leader[6] != ' ') || recordLength < 0 || base < 0 ||
-        sizeLength < 0 || sizePos < 0 || sizeTag < 0)
+    if ((leader[6] != 'D' && leader[6] != 'R' && leader[6] != ' ') || recordLength < 0 || base < 0 || sizeLength < 0 ||
+        sizePos < 0 || sizeTag < 0)
         return broken("has a bad leader");
     const int entryWidth = sizeTag + sizeLength + sizePos;
-    if (base <= DDF_LEADER_SIZE || base > remaining)
-        return broken("is truncated or has a bad field area start");
+    if (base <= DDF_LEADER_SIZE || base > remaining) return broken("is truncated or has a bad field area start");
 
     std::string record;
     if (recordLength == 0) {
         // Longer than five digits can say: the directory gives the size.
         std::string head;
-        if (!readBytes(nextOffset_, static_cast<size_t>(base), head))
-            return broken("cannot be read");
+        if (!readBytes(nextOffset_, static_cast<size_t>(base), head)) return broken("cannot be read");
         long long end = 0;
         for (long long at = DDF_LEADER_SIZE; at + entryWidth <= base - 1; at += entryWidth) {
-            if (head[static_cast<size_t>(at)] == DDF_FIELD_TERMINATOR)
-                break;
+            if (head[static_cast<size_t>(at)] == DDF_FIELD_TERMINATOR) break;
             std::string_view entry(head.data() + at, static_cast<size_t>(entryWidth));
-            const long long length = readNumber(entry.substr(static_cast<size_t>(sizeTag), static_cast<size_t>(sizeLength)));
+            const long long length =
+                readNumber(entry.substr(static_cast<size_t>(sizeTag), static_cast<size_t>(sizeLength)));
             const long long pos = readNumber(entry.substr(static_cast<size_t>(sizeTag + sizeLength)));
-            if (length < 0 || pos < 0)
-                return broken("has a bad directory entry");
+            if (length < 0 || pos < 0) return broken("has a bad directory entry");
             end = std::max(end, pos + length);
         }
         recordLength = base + end;
     }
-    if (recordLength < base)
-        return broken("has a bad length");
+    if (recordLength < base) return broken("has a bad length");
     if (recordLength > remaining)
         return broken("is truncated (" + std::to_string(recordLength) + " bytes announced, " +
                       std::to_string(remaining) + " left in the file)");
-    if (!readBytes(nextOffset_, static_cast<size_t>(recordLength), record))
-        return broken("cannot be read");
+    if (!readBytes(nextOffset_, static_cast<size_t>(recordLength), record)) return broken("cannot be read");
 
-    if (!current_)
-        current_ = std::make_unique<DDFRecord>(this);
+    if (!current_) current_ = std::make_unique<DDFRecord>(this);
     current_->Clear();
     for (long long at = DDF_LEADER_SIZE; at + entryWidth <= base - 1; at += entryWidth) {
-        if (record[static_cast<size_t>(at)] == DDF_FIELD_TERMINATOR)
-            break;
+        if (record[static_cast<size_t>(at)] == DDF_FIELD_TERMINATOR) break;
         std::string_view entry(record.data() + at, static_cast<size_t>(entryWidth));
         const std::string tag(entry.substr(0, static_cast<size_t>(sizeTag)));
-        const long long length = readNumber(entry.substr(static_cast<size_t>(sizeTag), static_cast<size_t>(sizeLength)));
+        const long long length =
+            readNumber(entry.substr(static_cast<size_t>(sizeTag), static_cast<size_t>(sizeLength)));
         const long long pos = readNumber(entry.substr(static_cast<size_t>(sizeTag + sizeLength)));
         if (length < 0 || pos < 0 || base + pos + length > recordLength)
             return broken("has field " + tag + " outside the record");
         const DDFFieldDefn* defn = FindFieldDefn(tag);
-        if (!defn)
-            return broken("has field " + tag + ", which the file does not define");
+        if (!defn) return broken("has field " + tag + ", which the file does not define");
         current_->fields_.push_back(std::make_unique<DDFField>(
             defn, record.substr(static_cast<size_t>(base + pos), static_cast<size_t>(length))));
     }
-    if (current_->fields_.empty())
-        return broken("has no fields");
+    if (current_->fields_.empty()) return broken("has no fields");
     nextOffset_ += recordLength;
     return current_.get();
 }
 
-bool DDFModule::Rewind()
-{
-    if (!file_ || writing_)
-        return false;
+bool DDFModule::Rewind() {
+    if (!file_ || writing_) return false;
     nextOffset_ = firstRecordOffset_;
     readFailed_ = false;
     error_.clear();
@@ -285,8 +248,7 @@ bool DDFModule::Rewind()
 
 void DDFModule::Initialize(char interchangeLevel, char leaderIden, char codeExtensionIndicator, char versionNumber,
                            char appIndicator, std::string_view extendedCharSet, int sizeFieldLength, int sizeFieldPos,
-                           int sizeFieldTag)
-{
+                           int sizeFieldTag) {
     interchangeLevel_ = interchangeLevel;
     leaderIden_ = leaderIden;
     codeExtension_ = codeExtensionIndicator;
@@ -300,23 +262,18 @@ void DDFModule::Initialize(char interchangeLevel, char leaderIden, char codeExte
     fieldControlLength_ = 9;
 }
 
-DDFFieldDefn* DDFModule::AddField(std::unique_ptr<DDFFieldDefn> defn)
-{
-    if (!defn || FindFieldDefn(defn->GetName()))
-        return nullptr;
+DDFFieldDefn* DDFModule::AddField(std::unique_ptr<DDFFieldDefn> defn) {
+    if (!defn || FindFieldDefn(defn->GetName())) return nullptr;
     fieldDefns_.push_back(std::move(defn));
     return fieldDefns_.back().get();
 }
 
-bool DDFModule::Create(const std::string& path)
-{
-    if (file_)
-        Close();
+bool DDFModule::Create(const std::string& path) {
+    if (file_) Close();
     path_ = path;
     error_.clear();
     quiet_ = false;
-    if (fieldDefns_.empty())
-        return fail("no field definitions to write");
+    if (fieldDefns_.empty()) return fail("no field definitions to write");
 
     std::vector<std::string> entries;
     long long area = 0;
@@ -334,8 +291,7 @@ bool DDFModule::Create(const std::string& path)
     const long long base =
         DDF_LEADER_SIZE + static_cast<long long>(entries.size()) * (sizeFieldTag_ + sizeLength + sizePos) + 1;
     const long long total = base + area;
-    if (total > 99999 || sizeLength > 9 || sizePos > 9)
-        return fail("descriptive record too large");
+    if (total > 99999 || sizeLength > 9 || sizePos > 9) return fail("descriptive record too large");
 
     std::string ddr;
     appendNumber(ddr, total, 5);
@@ -359,12 +315,10 @@ bool DDFModule::Create(const std::string& path)
         pos += static_cast<long long>(entries[i].size());
     }
     ddr += DDF_FIELD_TERMINATOR;
-    for (const auto& e : entries)
-        ddr += e;
+    for (const auto& e : entries) ddr += e;
 
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_)
-        return fail(std::string("cannot be created: ") + std::strerror(errno));
+    if (!file_) return fail(std::string("cannot be created: ") + std::strerror(errno));
     writing_ = true;
     if (std::fwrite(ddr.data(), 1, ddr.size(), file_) != ddr.size()) {
         Close();
@@ -373,50 +327,37 @@ bool DDFModule::Create(const std::string& path)
     return true;
 }
 
-bool DDFModule::WriteRecord(const DDFRecord& record)
-{
-    if (!file_ || !writing_)
-        return fail("no file is open for writing");
-    if (record.GetModule() != this)
-        return fail("record belongs to another file");
+bool DDFModule::WriteRecord(const DDFRecord& record) {
+    if (!file_ || !writing_) return fail("no file is open for writing");
+    if (record.GetModule() != this) return fail("record belongs to another file");
     std::string bytes;
     std::string why;
-    if (!record.Encode(bytes, &why))
-        return fail(why);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        return fail("record cannot be written");
+    if (!record.Encode(bytes, &why)) return fail(why);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return fail("record cannot be written");
     return true;
 }
 
-bool DDFModule::Close()
-{
+bool DDFModule::Close() {
     bool ok = true;
     if (file_) {
-        if (writing_ && std::fflush(file_) != 0)
-            ok = false;
-        if (std::fclose(file_) != 0)
-            ok = false;
+        if (writing_ && std::fflush(file_) != 0) ok = false;
+        if (std::fclose(file_) != 0) ok = false;
         file_ = nullptr;
-        if (!ok)
-            fail("cannot be written completely");
+        if (!ok) fail("cannot be written completely");
     }
     writing_ = false;
     readFailed_ = false;
     return ok;
 }
 
-const DDFFieldDefn* DDFModule::GetField(int i) const
-{
-    if (i < 0 || i >= GetFieldCount())
-        return nullptr;
+const DDFFieldDefn* DDFModule::GetField(int i) const {
+    if (i < 0 || i >= GetFieldCount()) return nullptr;
     return fieldDefns_[static_cast<size_t>(i)].get();
 }
 
-const DDFFieldDefn* DDFModule::FindFieldDefn(std::string_view tag) const
-{
+const DDFFieldDefn* DDFModule::FindFieldDefn(std::string_view tag) const {
     for (const auto& defn : fieldDefns_)
-        if (defn->GetName() == tag)
-            return defn.get();
+        if (defn->GetName() == tag) return defn.get();
     return nullptr;
 }
 

@@ -56,8 +56,7 @@ public:
     // Set one subfield value; an instance index equal to the repeat count
     // adds a default instance first. False when the field, subfield or
     // instance does not exist or the value does not fit the format.
-    bool SetIntSubfield(std::string_view field, int fieldIndex, std::string_view subfield, int instance,
-                        int64_t value);
+    bool SetIntSubfield(std::string_view field, int fieldIndex, std::string_view subfield, int instance, int64_t value);
     bool SetFloatSubfield(std::string_view field, int fieldIndex, std::string_view subfield, int instance,
                           double value);
     bool SetStringSubfield(std::string_view field, int fieldIndex, std::string_view subfield, int instance,

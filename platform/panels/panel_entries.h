@@ -12,8 +12,8 @@ using SHnd1Fn = int (*)(std::intptr_t applicationWindow);
 using S4UBFn = int (*)(int counter);
 
 // "ONAME.DLL": link to the place-name program.
-using OPutLimitFn = void (*)(std::int32_t north, std::int32_t south, std::int32_t west,
-                             std::int32_t east, std::int32_t range);
+using OPutLimitFn = void (*)(std::int32_t north, std::int32_t south, std::int32_t west, std::int32_t east,
+                             std::int32_t range);
 using OPutCursorFn = void (*)(std::int32_t longitude, std::int32_t latitude);
 using OGetMarkFn = void (*)(std::int32_t* latitude, std::int32_t* longitude);
 using OPutWPosFn = void (*)(int a, int b);

@@ -88,8 +88,8 @@ void PanelLibraries::KeepAlive(int counter) const {
     if (hasKeepAlive()) e_.s4ub(counter);
 }
 
-void PanelLibraries::PutLimit(std::int32_t north, std::int32_t south, std::int32_t west,
-                              std::int32_t east, std::int32_t range) const {
+void PanelLibraries::PutLimit(std::int32_t north, std::int32_t south, std::int32_t west, std::int32_t east,
+                              std::int32_t range) const {
     if (hasPlaceName()) e_.oPutLimit(north, south, west, east, range);
 }
 
@@ -110,9 +110,7 @@ void PanelLibraries::PutWPos(int a, int b) const {
     if (hasPlaceName()) e_.oPutWPos(a, b);
 }
 
-int PanelLibraries::GetActive() const {
-    return hasPlaceName() ? e_.oGetActive() : 0;
-}
+int PanelLibraries::GetActive() const { return hasPlaceName() ? e_.oGetActive() : 0; }
 
 void PanelLibraries::PutActive(int state) const {
     if (hasPlaceName() && e_.oPutActive) e_.oPutActive(state);
@@ -122,13 +120,9 @@ void PanelLibraries::PutLogMessage(const std::string& text) const {
     if (hasEventLog()) e_.kePutMessage(text.c_str());
 }
 
-int PanelLibraries::FunctionKeyboardStatus() const {
-    return hasFunctionKeyboard() ? e_.ofkbGetStat() : 0;
-}
+int PanelLibraries::FunctionKeyboardStatus() const { return hasFunctionKeyboard() ? e_.ofkbGetStat() : 0; }
 
-int PanelLibraries::FunctionKeyboardCommand() const {
-    return hasFunctionKeyboard() ? e_.ofkbGetCmd() : 0;
-}
+int PanelLibraries::FunctionKeyboardCommand() const { return hasFunctionKeyboard() ? e_.ofkbGetCmd() : 0; }
 
 void PanelLibraries::FunctionKeyboardPutString(const std::string& text) const {
     if (hasFunctionKeyboard()) e_.ofkbPutString(text.c_str());
@@ -138,13 +132,9 @@ void PanelLibraries::CameraPutCmd(int command) const {
     if (hasCamera()) e_.onn3PutCmd(command);
 }
 
-int PanelLibraries::CameraStatus() const {
-    return hasCamera() && e_.onn3GetStat ? e_.onn3GetStat() : 0;
-}
+int PanelLibraries::CameraStatus() const { return hasCamera() && e_.onn3GetStat ? e_.onn3GetStat() : 0; }
 
-int PanelLibraries::CameraError() const {
-    return hasCamera() && e_.onn3GetError ? e_.onn3GetError() : 0;
-}
+int PanelLibraries::CameraError() const { return hasCamera() && e_.onn3GetError ? e_.onn3GetError() : 0; }
 
 int PanelLibraries::CameraFieldOfView(std::string& text) const {
     text.clear();
@@ -168,17 +158,11 @@ void PanelLibraries::CameraSetResetPan(int value) const {
     if (hasCamera() && e_.onn3SetResetPan) e_.onn3SetResetPan(value);
 }
 
-int PanelLibraries::KeypadStatus(int pad) const {
-    return hasKeypad(pad) ? Pad(pad)->getStat() : 0;
-}
+int PanelLibraries::KeypadStatus(int pad) const { return hasKeypad(pad) ? Pad(pad)->getStat() : 0; }
 
-int PanelLibraries::KeypadKey(int pad) const {
-    return hasKeypad(pad) && Pad(pad)->getKb ? Pad(pad)->getKb() : 0;
-}
+int PanelLibraries::KeypadKey(int pad) const { return hasKeypad(pad) && Pad(pad)->getKb ? Pad(pad)->getKb() : 0; }
 
-int PanelLibraries::KeypadLeds(int pad) const {
-    return hasKeypad(pad) && Pad(pad)->getLed ? Pad(pad)->getLed() : 0;
-}
+int PanelLibraries::KeypadLeds(int pad) const { return hasKeypad(pad) && Pad(pad)->getLed ? Pad(pad)->getLed() : 0; }
 
 void PanelLibraries::KeypadPutLeds(int pad, int lamps) const {
     if (hasKeypad(pad) && Pad(pad)->putLedCmd) Pad(pad)->putLedCmd(lamps);

@@ -38,9 +38,7 @@ public:
 
     // Capabilities.
     bool hasKeepAlive() const { return e_.shnd1 && e_.s4ub; }
-    bool hasPlaceName() const {
-        return e_.oPutLimit && e_.oPutCursor && e_.oGetMark && e_.oPutWPos && e_.oGetActive;
-    }
+    bool hasPlaceName() const { return e_.oPutLimit && e_.oPutCursor && e_.oGetMark && e_.oPutWPos && e_.oGetActive; }
     bool hasEventLog() const { return e_.kePutMessage != nullptr; }
     bool hasFunctionKeyboard() const { return e_.ofkbGetStat && e_.ofkbGetCmd && e_.ofkbPutString; }
     bool hasCamera() const { return e_.onn3PutCmd != nullptr; }
@@ -65,7 +63,7 @@ public:
     void PutLogMessage(const std::string& text) const;
 
     // Function keyboard.
-    int FunctionKeyboardStatus() const;  // 2 = present
+    int FunctionKeyboardStatus() const;   // 2 = present
     int FunctionKeyboardCommand() const;  // 0 = none waiting
     void FunctionKeyboardPutString(const std::string& text) const;
 
@@ -114,9 +112,7 @@ private:
         PutIntFn onn3SetResetPan = nullptr;
         KeypadEntries pad[2];
     };
-    const KeypadEntries* Pad(int pad) const {
-        return pad == 1 || pad == 2 ? &e_.pad[pad - 1] : nullptr;
-    }
+    const KeypadEntries* Pad(int pad) const { return pad == 1 || pad == 2 ? &e_.pad[pad - 1] : nullptr; }
 
     Entries e_;
     bool loaded_ = false;

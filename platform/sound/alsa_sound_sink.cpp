@@ -51,8 +51,7 @@ public:
         void* pcm = nullptr;
         if (api_.open(&pcm, "default", AlsaApi::kStreamPlayback, 0) < 0 || !pcm) return false;
         const int format = wave.bitsPerSample == 8 ? AlsaApi::kFormatU8 : AlsaApi::kFormatS16Le;
-        if (api_.setParams(pcm, format, AlsaApi::kAccessRwInterleaved, wave.channels, wave.sampleRate, 1,
-                           200000) < 0) {
+        if (api_.setParams(pcm, format, AlsaApi::kAccessRwInterleaved, wave.channels, wave.sampleRate, 1, 200000) < 0) {
             api_.close(pcm);
             return false;
         }

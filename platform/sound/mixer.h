@@ -13,8 +13,8 @@
 
 namespace platform::sound {
 
-inline constexpr int kSpeakersDestination = 4;   // master output line
-inline constexpr int kWaveOutSource = 0x1008;    // wave output line
+inline constexpr int kSpeakersDestination = 4;  // master output line
+inline constexpr int kWaveOutSource = 0x1008;   // wave output line
 
 struct MixerLine {
     uint32_t lineId = 0;

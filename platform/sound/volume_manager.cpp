@@ -10,7 +10,10 @@ VolumeWaveManager* waveVolumeManager = nullptr;
 
 MixerVolume::MixerVolume(MixerBackend& mixer, int componentType, int changeKind, const char* logPrefix,
                          VolumeCallback callback)
-    : mixer_(mixer), componentType_(componentType), changeKind_(changeKind), prefix_(logPrefix),
+    : mixer_(mixer),
+      componentType_(componentType),
+      changeKind_(changeKind),
+      prefix_(logPrefix),
       callback_(std::move(callback)) {
     if (Open() && !Initialise()) Close();
 }
@@ -30,9 +33,7 @@ bool MixerVolume::Open() {
         case MixerOpenResult::Ok: break;
         case MixerOpenResult::NoDevice: return false;
         case MixerOpenResult::NoWaveOutMapper: Log("FAILURE: Could not open WaveOut Mapper."); return false;
-        case MixerOpenResult::MapperNotInMixer:
-            Log("FAILURE: WaveOut Mapper in Mixer is not available.");
-            return false;
+        case MixerOpenResult::MapperNotInMixer: Log("FAILURE: WaveOut Mapper in Mixer is not available."); return false;
         case MixerOpenResult::NoWindow: Log("FAILURE: Could not create internal window."); return false;
         case MixerOpenResult::CannotOpen: Log("FAILURE: Could not open Mixer."); return false;
     }

@@ -19,8 +19,7 @@ using VolumeCallback = std::function<void(int kind, int value, int, int, const s
 // The shared workings of the two managers.
 class MixerVolume {
 public:
-    MixerVolume(MixerBackend& mixer, int componentType, int changeKind, const char* logPrefix,
-                VolumeCallback callback);
+    MixerVolume(MixerBackend& mixer, int componentType, int changeKind, const char* logPrefix, VolumeCallback callback);
     ~MixerVolume();
     MixerVolume(const MixerVolume&) = delete;
     MixerVolume& operator=(const MixerVolume&) = delete;

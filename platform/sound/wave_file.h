@@ -12,8 +12,8 @@ namespace platform::sound {
 struct WaveData {
     uint16_t channels = 0;
     uint32_t sampleRate = 0;
-    uint16_t bitsPerSample = 0;   // 8 or 16
-    std::vector<uint8_t> samples; // interleaved PCM as stored
+    uint16_t bitsPerSample = 0;    // 8 or 16
+    std::vector<uint8_t> samples;  // interleaved PCM as stored
 };
 
 enum class WaveError { None, CannotRead, NotRiff, NoFormat, NotPcm, BadFormat, NoData };

@@ -99,14 +99,15 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
     };
     long long headerSize = 0, records = 0, years = 0, constituents = 0, length = 0;
     if (!value("HEADER SIZE", &headerSize) || !value("NUMBER OF RECORDS", &records) ||
-        !value("NUMBER OF YEARS", &years) || !value("CONSTITUENTS", &constituents) ||
-        !value("END OF FILE", &length) || headerSize <= 0 || static_cast<uintmax_t>(headerSize) > size ||
-        records < 0 || years <= 0 || constituents <= 0 || constituents > MAX_CONSTITUENTS) {
+        !value("NUMBER OF YEARS", &years) || !value("CONSTITUENTS", &constituents) || !value("END OF FILE", &length) ||
+        headerSize <= 0 || static_cast<uintmax_t>(headerSize) > size || records < 0 || years <= 0 ||
+        constituents <= 0 || constituents > MAX_CONSTITUENTS) {
         *why = "has an invalid header";
         return false;
     }
     if (static_cast<uintmax_t>(length) != size) {
-        *why = "is truncated or damaged (length " + std::to_string(size) + ", header says " + std::to_string(length) + ")";
+        *why =
+            "is truncated or damaged (length " + std::to_string(size) + ", header says " + std::to_string(length) + ")";
         return false;
     }
     return true;

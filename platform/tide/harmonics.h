@@ -27,12 +27,12 @@ void DateFromUtc(UtcSeconds t, int* year, int* month, int* day, double* hours);
 enum class StationKind : uint8_t { Height, Stream };
 
 struct StationSummary {
-    int32_t record = -1;        // record number in the file
+    int32_t record = -1;  // record number in the file
     std::string name;
     double latitude = 0.0;
     double longitude = 0.0;
     StationKind kind = StationKind::Height;
-    bool reference = true;      // false: a subordinate station (offsets on a reference)
+    bool reference = true;  // false: a subordinate station (offsets on a reference)
 };
 
 // The constituent tables of a file: speeds (degrees per hour), equilibrium
@@ -40,8 +40,8 @@ struct StationSummary {
 struct ConstituentTables {
     int32_t startYear = 0;
     int32_t years = 0;
-    std::vector<double> speed;           // by constituent
-    std::vector<float> equilibrium;      // [constituent * years + year]
+    std::vector<double> speed;       // by constituent
+    std::vector<float> equilibrium;  // [constituent * years + year]
     std::vector<float> nodeFactor;
     bool Covers(int year) const { return year >= startYear && year < startYear + years; }
 };
@@ -82,14 +82,14 @@ private:
     std::shared_ptr<const ConstituentTables> tables_;
     std::vector<Term> terms_;
     double datum_ = 0.0;
-    double unitScale_ = 1.0;      // file units -> metres or knots
-    bool squared_ = false;        // "knots^2": the sum is the signed square of the rate
+    double unitScale_ = 1.0;  // file units -> metres or knots
+    bool squared_ = false;    // "knots^2": the sum is the signed square of the rate
     // Subordinate stations: offsets applied to the reference curve.
     bool subordinate_ = false;
-    double timeShift_ = 0.0;      // seconds, mean of the high and low offsets
+    double timeShift_ = 0.0;  // seconds, mean of the high and low offsets
     double lowMultiply_ = 1.0, highMultiply_ = 1.0;
     double lowAdd_ = 0.0, highAdd_ = 0.0;  // output units
-    double amplitudeSum_ = 0.0;   // file units, to place a value between low and high
+    double amplitudeSum_ = 0.0;            // file units, to place a value between low and high
     double ebbDir_ = -1.0, floodDir_ = -1.0;
 };
 

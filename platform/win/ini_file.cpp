@@ -34,9 +34,7 @@ std::string_view TrimBlanks(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-bool HasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // Names that would not read back as the same section or key are refused.
 bool UsableSectionName(std::string_view name) {
@@ -44,8 +42,8 @@ bool UsableSectionName(std::string_view name) {
 }
 
 bool UsableKeyName(std::string_view key) {
-    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
-           key.front() != '[' && key.front() != ';';
+    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           key.front() != ';';
 }
 
 // A value with a line break would split into lines that read back as other
@@ -136,9 +134,7 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {
         return;
     }
     existed_ = true;
-    lineBreak_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos
-                     ? "\r\n"
-                     : "\n";
+    lineBreak_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos ? "\r\n" : "\n";
     std::string section = kNoSection;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -154,12 +150,9 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {
     }
 }
 
-IniFile::~IniFile() {
-    UpdateFile();
-}
+IniFile::~IniFile() { UpdateFile(); }
 
-IniFile::Line IniFile::ParseLine(const std::string& text, const std::string& currentSection,
-                                 bool firstLine) {
+IniFile::Line IniFile::ParseLine(const std::string& text, const std::string& currentSection, bool firstLine) {
     Line line;
     line.text = text;
     line.section = currentSection;
@@ -187,8 +180,7 @@ IniFile::Line IniFile::ParseLine(const std::string& text, const std::string& cur
     return line;
 }
 
-std::ptrdiff_t IniFile::FindKey(const std::string& foldedSection,
-                                const std::string& foldedKey) const {
+std::ptrdiff_t IniFile::FindKey(const std::string& foldedSection, const std::string& foldedKey) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.kind == Kind::Key && l.key == foldedKey && l.section == foldedSection)
@@ -197,8 +189,7 @@ std::ptrdiff_t IniFile::FindKey(const std::string& foldedSection,
     return -1;
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& def) const {
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
     const auto i = FindKey(FoldCase(TrimBlanks(section)), FoldCase(TrimBlanks(key)));
     return i < 0 ? def : lines_[static_cast<std::size_t>(i)].value;
 }
@@ -219,8 +210,7 @@ double IniFile::ReadFloat(const std::string& section, const std::string& key, do
     return i >= 0 && ParseFloat(lines_[static_cast<std::size_t>(i)].value, v) ? v : def;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key,
-                          const std::string& value) {
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     const auto sectionName = TrimBlanks(section);
     const auto keyName = TrimBlanks(key);
     if (!UsableSectionName(sectionName) || !UsableKeyName(keyName)) return;
@@ -345,8 +335,7 @@ void IniFile::DeleteKey(const std::string& section, const std::string& key) {
     const std::string fs = FoldCase(TrimBlanks(section));
     const std::string fk = FoldCase(TrimBlanks(key));
     const auto before = lines_.size();
-    std::erase_if(lines_,
-                  [&](const Line& l) { return l.kind == Kind::Key && l.section == fs && l.key == fk; });
+    std::erase_if(lines_, [&](const Line& l) { return l.kind == Kind::Key && l.section == fs && l.key == fk; });
     dirty_ = dirty_ || lines_.size() != before;
 }
 

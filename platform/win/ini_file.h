@@ -28,8 +28,7 @@ public:
     // True when the file existed and was read.
     bool existed() const { return existed_; }
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& def) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // Decimal (or "0x" hexadecimal) integer; text that is not a number gives def.
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     // Any non-zero integer is true; text that is not a number gives def.
@@ -65,15 +64,14 @@ public:
 private:
     enum class Kind { Other, Section, Key };
     struct Line {
-        std::string text;      // the line as read or as last written, without its line break
+        std::string text;  // the line as read or as last written, without its line break
         Kind kind = Kind::Other;
-        std::string section;   // folded name of the section the line belongs to ("" before the first)
-        std::string key;       // folded key of a key=value line, empty otherwise
-        std::string name;      // section or key name as spelt in the file
-        std::string value;     // trimmed value of a key=value line
+        std::string section;  // folded name of the section the line belongs to ("" before the first)
+        std::string key;      // folded key of a key=value line, empty otherwise
+        std::string name;     // section or key name as spelt in the file
+        std::string value;    // trimmed value of a key=value line
     };
-    static Line ParseLine(const std::string& text, const std::string& currentSection,
-                          bool firstLine);
+    static Line ParseLine(const std::string& text, const std::string& currentSection, bool firstLine);
     std::ptrdiff_t FindKey(const std::string& foldedSection, const std::string& foldedKey) const;
 
     std::filesystem::path file_;

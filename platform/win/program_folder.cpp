@@ -77,12 +77,11 @@ std::filesystem::path ExecutableFile() {
     return ec ? std::filesystem::path() : exe;
 }
 
-std::filesystem::path FindDefaultsFolder(const std::filesystem::path& exeFile,
-                                         const std::string& programName) {
+std::filesystem::path FindDefaultsFolder(const std::filesystem::path& exeFile, const std::string& programName) {
     std::error_code ec;
     const auto dir = exeFile.parent_path();
-    for (const auto& candidate : {dir / ".." / ".." / "data" / "defaults",
-                                  dir / ".." / "share" / programName / "defaults"}) {
+    for (const auto& candidate :
+         {dir / ".." / ".." / "data" / "defaults", dir / ".." / "share" / programName / "defaults"}) {
         const auto folder = candidate.lexically_normal();
         if (std::filesystem::is_directory(folder, ec)) return folder;
     }
@@ -126,8 +125,6 @@ std::filesystem::path ProgramPath(const std::filesystem::path& folder, std::stri
     return out;
 }
 
-std::filesystem::path ProgramPath(std::string_view windowsPath) {
-    return ProgramPath(ProgramFolder(), windowsPath);
-}
+std::filesystem::path ProgramPath(std::string_view windowsPath) { return ProgramPath(ProgramFolder(), windowsPath); }
 
 }  // namespace win

@@ -38,8 +38,7 @@ std::filesystem::path ExecutableFile();
 // The bundled defaults near an executable: <exe dir>/../../data/defaults in
 // the build tree, <exe dir>/../share/<programName>/defaults when installed.
 // Empty when neither exists.
-std::filesystem::path FindDefaultsFolder(const std::filesystem::path& exeFile,
-                                         const std::string& programName);
+std::filesystem::path FindDefaultsFolder(const std::filesystem::path& exeFile, const std::string& programName);
 
 // The program folder of this process, set once at start-up. Until it is
 // set, the current directory stands for it.

@@ -6,9 +6,7 @@ namespace win {
 
 namespace {
 
-std::string ValueKey(std::string_view name) {
-    return name.empty() ? std::string("@") : std::string(name);
-}
+std::string ValueKey(std::string_view name) { return name.empty() ? std::string("@") : std::string(name); }
 
 bool StorableName(std::string_view name) {
     if (name.empty()) return true;
@@ -17,9 +15,7 @@ bool StorableName(std::string_view name) {
     return !blank(name.front()) && !blank(name.back()) && name.front() != '[' && name.front() != ';';
 }
 
-bool StorableSection(std::string_view section) {
-    return section.find_first_of("]\r\n") == std::string_view::npos;
-}
+bool StorableSection(std::string_view section) { return section.find_first_of("]\r\n") == std::string_view::npos; }
 
 // True when section lies below key: "ROOT\A\B" below "ROOT\A"; then rest is "B".
 bool IsBelow(const std::string& section, const std::string& key, std::string& rest) {
@@ -65,8 +61,7 @@ bool Registry::ValueExists(Root root, std::string_view key, std::string_view nam
     return store_.ValueExists(SectionName(root, key), ValueKey(name));
 }
 
-std::string Registry::ReadString(Root root, std::string_view key, std::string_view name,
-                                 const std::string& def) const {
+std::string Registry::ReadString(Root root, std::string_view key, std::string_view name, const std::string& def) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return store_.ReadString(SectionName(root, key), ValueKey(name), def);
 }
@@ -99,8 +94,7 @@ std::vector<std::string> Registry::ValueNames(Root root, std::string_view key) c
     return names;
 }
 
-bool Registry::WriteString(Root root, std::string_view key, std::string_view name,
-                           const std::string& value) {
+bool Registry::WriteString(Root root, std::string_view key, std::string_view name, const std::string& value) {
     const std::string section = SectionName(root, key);
     if (!StorableName(name) || !StorableSection(section)) return false;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -30,8 +30,7 @@ public:
     bool KeyExists(Root root, std::string_view key) const;
     bool ValueExists(Root root, std::string_view key, std::string_view name) const;
     // An empty name is the key's default value.
-    std::string ReadString(Root root, std::string_view key, std::string_view name,
-                           const std::string& def = {}) const;
+    std::string ReadString(Root root, std::string_view key, std::string_view name, const std::string& def = {}) const;
     int ReadInteger(Root root, std::string_view key, std::string_view name, int def) const;
     // Names of the key's direct sub-keys, in the order they were stored.
     std::vector<std::string> SubKeys(Root root, std::string_view key) const;

@@ -18,8 +18,8 @@ namespace {
 
 // Start-up boxes have no owner window and stay on top.
 void ShowTopmostWarning(const ProgramStartMessage& message) {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(message.caption),
-                    QString::fromLatin1(message.text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(message.caption), QString::fromLatin1(message.text),
+                    QMessageBox::Ok);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

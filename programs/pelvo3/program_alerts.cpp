@@ -154,8 +154,8 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     manager_->VdrQueue().wake = sensors::output::TriggerVdrComOut;
     manager_->InsQueue().wake = sensors::output::TriggerInsComOut;
     if (host.threads)
-        host.threads->SetAlertQueues({&manager_->AlarmPortQueue(), &manager_->VdrQueue(), &manager_->InsQueue(),
-                                      &manager_->CommandQueue()});
+        host.threads->SetAlertQueues(
+            {&manager_->AlarmPortQueue(), &manager_->VdrQueue(), &manager_->InsQueue(), &manager_->CommandQueue()});
 
     sink_ = std::make_unique<alerts::TargetAlertSink>(*manager_);
     InstallHooks();

@@ -14,8 +14,8 @@ static_assert(sizeof(chartkernel::GUID) == 16, "object identifiers are 16 bytes"
 namespace {
 
 constexpr int32_t kLookAheadSeconds[] = {1, 10, 20, 30, 60, 120, 180, 240, 300, 360, 600, 900, 1200, 1800};
-constexpr double kHalfWidthNm[] = {1 / 1852.0,   5 / 1852.0,   10 / 1852.0, 20 / 1852.0, 50 / 1852.0, 100 / 1852.0,
-                                   150 / 1852.0, 0.1,          0.2,         0.3,         0.5,         1.0};
+constexpr double kHalfWidthNm[] = {1 / 1852.0,   5 / 1852.0, 10 / 1852.0, 20 / 1852.0, 50 / 1852.0, 100 / 1852.0,
+                                   150 / 1852.0, 0.1,        0.2,         0.3,         0.5,         1.0};
 constexpr double kMinimumSpeedKn = 0.2;
 
 template <class T, std::size_t N>

@@ -39,7 +39,7 @@ double ZoneHalfWidthNm(int index);
 
 // The main window's switches the chart-area check reads.
 struct ChartAlertSwitches {
-    bool checkNonEncBases = false;   // "Check non-ENC bases"
+    bool checkNonEncBases = false;  // "Check non-ENC bases"
     bool standbyMode = false;
     bool anchorWatchWindow = false;  // anchor watch on with its window present
     bool anchorAlertRaised = false;
@@ -76,12 +76,11 @@ public:
     bool TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches);
 
     // The lists of the last check for the results window (own-ship mode).
-    std::function<void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&)>
-        ownShipResults;
+    std::function<void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&)> ownShipResults;
 
     // Centres the view on an object of the last own-ship check.
-    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source = 0,
-                        int32_t leg = 0, int32_t part = 0);
+    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source = 0, int32_t leg = 0,
+                        int32_t part = 0);
     // Highlights the object on the main chart (only the listed soundings of a
     // sounding object); redraws when asked.
     bool HighlightObject(const std::array<uint8_t, 16>& objectId, bool redraw, const std::vector<int32_t>* soundings);

@@ -25,9 +25,8 @@ targets::RouteDefaults ReceivedRouteDefaults() {
                                             : (SettingsBlock.wpSpdStd >= 1 ? SettingsBlock.wpSpdStd : 100);
     d.lane = primaryRoute.defaultLane > 0 ? primaryRoute.defaultLane
                                           : (SettingsBlock.wpIndexStd >= 1 ? SettingsBlock.wpIndexStd : 10);
-    d.turnRadius = primaryRoute.defaultTurnRadius > 0
-                       ? primaryRoute.defaultTurnRadius
-                       : (SettingsBlock.wpTurnStd >= 1 ? SettingsBlock.wpTurnStd : 20);
+    d.turnRadius = primaryRoute.defaultTurnRadius > 0 ? primaryRoute.defaultTurnRadius
+                                                      : (SettingsBlock.wpTurnStd >= 1 ? SettingsBlock.wpTurnStd : 20);
     return d;
 }
 

@@ -40,8 +40,7 @@ bool LoadProgramState(const ShowStartMessage& show) {
     const auto mainRead =
         settingsfile::ReadMainSettings(programFolder, SettingsBlock, settingsfile::settingsFileValues, host);
     const auto monitorRead = settingsfile::ReadMonitorFile(programFolder, SettingsBlock,
-                                                           settingsfile::settingsFileValues, screenWidth,
-                                                           screenHeight);
+                                                           settingsfile::settingsFileValues, screenWidth, screenHeight);
     if (monitorRead.hasErrors() && !mainRead.errorShown) settingsfile::ShowSettingsReadError(host);
     settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
 

@@ -38,8 +38,8 @@ struct AutopilotLinks {
 
 // Composes and frames the command into buffer; returns the framed length,
 // or 0 for a type that has no sentence.
-int ComposeAutopilotCommand(unsigned type, char letter, float value, const RouteOutput& route,
-                            int toWaypoint, const char* authorisation, char* buffer, std::size_t capacity);
+int ComposeAutopilotCommand(unsigned type, char letter, float value, const RouteOutput& route, int toWaypoint,
+                            const char* authorisation, char* buffer, std::size_t capacity);
 
 void SendAutopilotCommand(unsigned type, char letter, float value, const OutputSettings& settings,
                           const RouteOutput& route, int toWaypoint, const AutopilotLinks& links);
@@ -53,7 +53,7 @@ struct AutopilotCommandStep {
 };
 // `warningMinutesX100` is the track-control warning time in whole minutes
 // times 100; `turnStdX10` is tc_turn_std (0.1 NM). Returns the step count.
-int TrackButtonCommands(int tcApType, int toWaypoint, int routeCount, float warningMinutesX100,
-                        int turnStdX10, AutopilotCommandStep* steps, int maxSteps);
+int TrackButtonCommands(int tcApType, int toWaypoint, int routeCount, float warningMinutesX100, int turnStdX10,
+                        AutopilotCommandStep* steps, int maxSteps);
 
 }  // namespace sensors::output

@@ -27,7 +27,8 @@ void OperatorActivity::SecondTick() {
 
 FunctionKeyboard::FunctionKeyboard(ConsoleControls& controls, OperatorActivity& activity, FunctionKeyboardLinks links)
     : controls_(controls), activity_(activity), links_(std::move(links)) {
-    if (!links_.keyboardText) links_.keyboardText = [](const std::string& text) { sensors::SendFunctionKeyboardText(text); };
+    if (!links_.keyboardText)
+        links_.keyboardText = [](const std::string& text) { sensors::SendFunctionKeyboardText(text); };
 }
 
 bool FunctionKeyboard::PollFunctionKeyboard() {
@@ -44,15 +45,15 @@ void FunctionKeyboard::HandleCommand(uint32_t command) {
     const int value = static_cast<int>(command & 0xFFFF);
     const int step = static_cast<int8_t>(value & 0xFF);
     switch (code) {
-    case 40: EblKnob(step); break;
-    case 41:
-    case 42: BrillianceKnob(step); break;
-    case 43: PanelBrightness(step); break;
-    case 44: RadarKnob(step); break;
-    case 45: VrmKnob(step); break;
-    default:
-        if (links_.handleFunctionKey) links_.handleFunctionKey(code, value);
-        break;
+        case 40: EblKnob(step); break;
+        case 41:
+        case 42: BrillianceKnob(step); break;
+        case 43: PanelBrightness(step); break;
+        case 44: RadarKnob(step); break;
+        case 45: VrmKnob(step); break;
+        default:
+            if (links_.handleFunctionKey) links_.handleFunctionKey(code, value);
+            break;
     }
 }
 
@@ -76,8 +77,10 @@ void FunctionKeyboard::BrillianceKnob(int step) {
         controls_.brilliancePanelVisible = true;
         if (links_.openBrilliancePanel) links_.openBrilliancePanel();
     }
-    if (step > 0 && controls_.brilliance < 10) ++controls_.brilliance;
-    else if (step < 0 && controls_.brilliance > 0) --controls_.brilliance;
+    if (step > 0 && controls_.brilliance < 10)
+        ++controls_.brilliance;
+    else if (step < 0 && controls_.brilliance > 0)
+        --controls_.brilliance;
     if (links_.sendMonitorCommand) links_.sendMonitorCommand(5);
 }
 
@@ -91,8 +94,10 @@ void FunctionKeyboard::PanelBrightness(int step) {
 
 void FunctionKeyboard::RadarKnob(int step) {
     if (!controls_.radarPanelVisible) return;
-    if (step > 0 && controls_.radarTransparency < 6) ++controls_.radarTransparency;
-    else if (step < 0 && controls_.radarTransparency >= 1) --controls_.radarTransparency;
+    if (step > 0 && controls_.radarTransparency < 6)
+        ++controls_.radarTransparency;
+    else if (step < 0 && controls_.radarTransparency >= 1)
+        --controls_.radarTransparency;
     int index = controls_.radarTransparency + 4;
     double level;
     if (controls_.radarHighlight != 2) {

@@ -35,30 +35,30 @@ private:
 // The main-window values the knobs change.
 struct ConsoleControls {
     float eblBearing[2] = {};
-    bool eblActive[2] = {};       // panel visible and its LED on
-    float vrmRange[2] = {};       // NM, never negative
+    bool eblActive[2] = {};  // panel visible and its LED on
+    float vrmRange[2] = {};  // NM, never negative
     bool vrmActive[2] = {};
     bool vrmMetresWindow[2] = {};
     float vrmStepDivisor = 1.0f;
     std::string vrmText[2];
     bool vrmUnitMetres[2] = {};
     std::string eblText[2];
-    int brilliance = 0;           // slider 0..10
+    int brilliance = 0;  // slider 0..10
     bool brilliancePanelVisible = false;
-    int panelBrightness = 0;      // 0..255
+    int panelBrightness = 0;  // 0..255
     bool panelBrightnessEnabled = false;
     bool radarPanelVisible = false;
-    int radarTransparency = 0;    // slider 0..6
-    int radarHighlight = 0;       // slider position
+    int radarTransparency = 0;  // slider 0..6
+    int radarHighlight = 0;     // slider position
 };
 
 struct FunctionKeyboardLinks {
-    std::function<uint32_t()> getCommand;                    // 0 when none waits
+    std::function<uint32_t()> getCommand;  // 0 when none waits
     std::function<void(int code, int value)> handleFunctionKey;
     std::function<void(const std::string& text)> keyboardText;  // default: the port layer's panel sender
     std::function<void(int command)> sendMonitorCommand;
     std::function<void()> openBrilliancePanel;
-    std::function<void(double level)> setEchoLevel;          // absent without the radar overlay
+    std::function<void(double level)> setEchoLevel;  // absent without the radar overlay
     std::function<void()> repaintOverlay;
 };
 

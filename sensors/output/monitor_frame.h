@@ -12,7 +12,7 @@
 
 namespace sensors::output {
 
-constexpr int kMonitorFrameMax = 20;     // the output queues take 1..20 bytes
+constexpr int kMonitorFrameMax = 20;  // the output queues take 1..20 bytes
 constexpr uint8_t kMonitorCommand = 0x07;
 constexpr uint8_t kMonitorAck = 0x06;
 constexpr uint8_t kMonitorNak = 0x15;
@@ -26,27 +26,27 @@ int BuildMonitorFrame(const char group[3], const uint8_t* data, int count, uint8
 
 // The monitor file values and the main window's picture and sound choices.
 struct MonitorSettings {
-    int32_t monitorPort = 0;            // sensor_port_30, 1-based
+    int32_t monitorPort = 0;  // sensor_port_30, 1-based
     int32_t screentype = 0;
     uint8_t backDay = 255, backDusk = 240, backNight = 85;
     uint8_t brightness = 128, contrast = 82, coltemp = 1;
     uint8_t redLevel = 128, greenLevel = 128, blueLevel = 128;
     int32_t backMin = 0;
-    uint8_t brilliance = 0;             // the brilliance slider
-    int32_t displayMode = 0;            // 0 day, 1 dusk, 2 night
+    uint8_t brilliance = 0;   // the brilliance slider
+    int32_t displayMode = 0;  // 0 day, 1 dusk, 2 night
     int32_t ecdisVideoSource = 4;
     int32_t otherVideoSource[4] = {-1, -1, -1, -1};
-    int32_t videoChannel = 0;           // 0..3
+    int32_t videoChannel = 0;  // 0..3
     bool videoAltProtocol = false;
 };
 
 // What the program knows of the monitor (main thread).
 struct MonitorState {
-    std::string model;                  // learnt from the first acknowledged model reply
+    std::string model;  // learnt from the first acknowledged model reply
     bool isHD24 = false;
     bool isHD27 = false;
-    uint8_t brightness = 0;             // last backlight sent or reported
-    bool briActive = false;             // the minimum backlight is in force
+    uint8_t brightness = 0;  // last backlight sent or reported
+    bool briActive = false;  // the minimum backlight is in force
 };
 
 // The frame of command n (after the family mapping of the caller), or 0

@@ -72,11 +72,11 @@ void MonitorFrameQueue::BeginStop() {
 
 // ---- monitor thread ----
 
-MonitorComOutThread::MonitorComOutThread(const OutputStateStore& store, OutputPortTable& ports,
-                                         MonitorSoundLinks links)
+MonitorComOutThread::MonitorComOutThread(const OutputStateStore& store, OutputPortTable& ports, MonitorSoundLinks links)
     : MonitorFrameQueue(store, ports), links_(std::move(links)) {
     if (!links_.tickMs) links_.tickMs = SteadyTickMs;
-    if (!links_.keyboardText) links_.keyboardText = [](const std::string& text) { sensors::SendFunctionKeyboardText(text); };
+    if (!links_.keyboardText)
+        links_.keyboardText = [](const std::string& text) { sensors::SendFunctionKeyboardText(text); };
     for (int i = 0; i < 3; ++i) {
         alarmPattern_.push_back(Buzzer(true, 400));
         alarmPattern_.push_back(Buzzer(false, 250));
@@ -250,8 +250,10 @@ void MonitorControl::SendMonitorCommand(int n) {
     uint8_t frame[kMonitorFrameMax];
     const int length = MonitorCommandFrame(n, settings_, state_, frame, sizeof frame);
     if (length > 0) {
-        if (thread_) thread_->QueueFrame(frame, length, false);
-        else port->WriteLocked(reinterpret_cast<const char*>(frame), static_cast<std::size_t>(length));
+        if (thread_)
+            thread_->QueueFrame(frame, length, false);
+        else
+            port->WriteLocked(reinterpret_cast<const char*>(frame), static_cast<std::size_t>(length));
     }
     // The minimum backlight follows every backlight change.
     if (n >= 2 && n <= 4) SendMonitorCommand(state_.briActive ? 37 : 38);

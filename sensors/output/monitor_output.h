@@ -33,8 +33,8 @@ extern const char* const kMonFwdComOutEventName;
 // One queued frame.
 struct MonitorFrameData {
     uint8_t bytes[kMonitorFrameMax] = {};
-    int length = 0;     // 0 = skip
-    int pauseMs = 0;    // after the write
+    int length = 0;   // 0 = skip
+    int pauseMs = 0;  // after the write
 };
 
 struct MonitorSoundSettings {
@@ -47,10 +47,10 @@ struct MonitorSoundSettings {
 };
 
 struct MonitorSoundLinks {
-    std::function<void(const char* file)> playSound;          // asynchronous, skipped when busy
-    std::function<void(const std::string& text)> keyboardText; // default: the port layer's panel sender
-    std::function<void()> requestWarningRepeat;               // the alert manager
-    std::function<uint32_t()> tickMs;                         // defaults to a steady clock
+    std::function<void(const char* file)> playSound;            // asynchronous, skipped when busy
+    std::function<void(const std::string& text)> keyboardText;  // default: the port layer's panel sender
+    std::function<void()> requestWarningRepeat;                 // the alert manager
+    std::function<uint32_t()> tickMs;                           // defaults to a steady clock
 };
 
 // Base of both threads: a frame queue under its own lock and a stop-aware
@@ -120,7 +120,7 @@ private:
     std::atomic<uint32_t> lastWarningRepeat_{0};
     std::atomic<bool> alarmUnacknowledged_{false};
     std::atomic<bool> warningUnacknowledged_{false};
-    MonitorSoundSettings sound_;        // under queueLock_
+    MonitorSoundSettings sound_;  // under queueLock_
     std::vector<MonitorFrameData> pass_;
 };
 

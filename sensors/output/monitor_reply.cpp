@@ -66,8 +66,10 @@ int MonitorReplyHandler::HandleMonitorReply(int portIndex, bool fromForwardPort,
         }
         const int n = rx.buffer[5];
         if (at == n + 7) {
-            if (rx.buffer[at] != MonitorCheck(rx.buffer + 7, static_cast<std::size_t>(n))) ++framesRejected_;
-            else HandleFrame(rx.buffer, n + 8, fromForwardPort, forwarding);
+            if (rx.buffer[at] != MonitorCheck(rx.buffer + 7, static_cast<std::size_t>(n)))
+                ++framesRejected_;
+            else
+                HandleFrame(rx.buffer, n + 8, fromForwardPort, forwarding);
             rx.inFrame = false;
         } else if (at > 82) {
             ++framesRejected_;
@@ -89,15 +91,19 @@ void MonitorReplyHandler::HandleFrame(const uint8_t* frame, int length, bool fro
         state_.model.assign(reinterpret_cast<const char*>(frame + 7), static_cast<std::size_t>(n));
         if (state_.model.size() >= 10) {
             const std::string head = state_.model.substr(0, 10);
-            if (head == "HD24T21MEC" || head == "HD24T21EEC") state_.isHD24 = true;
-            else if (head == "HD27T22MEC" || head == "HD27T22DEC") state_.isHD27 = true;
+            if (head == "HD24T21MEC" || head == "HD24T21EEC")
+                state_.isHD24 = true;
+            else if (head == "HD27T22MEC" || head == "HD27T22DEC")
+                state_.isHD27 = true;
         }
     }
     if (forwarding) {
         MonitorFrameData pending;
         bool forward;
-        if (!links_.monitorThread->TakePendingForwarded(pending)) forward = SameGroup(frame, "BRT");
-        else forward = pending.bytes[1] == frame[1] && std::memcmp(pending.bytes + 2, frame + 2, 3) == 0;
+        if (!links_.monitorThread->TakePendingForwarded(pending))
+            forward = SameGroup(frame, "BRT");
+        else
+            forward = pending.bytes[1] == frame[1] && std::memcmp(pending.bytes + 2, frame + 2, 3) == 0;
         if (forward) links_.forwardThread->QueueFrame(frame, length);
     }
     if (frame[0] == kMonitorAck && SameGroup(frame, "BRT") && n > 0) state_.brightness = frame[7];

@@ -38,8 +38,7 @@ void NmeaOutputComposer::ComposeFrom(const OutputState& s) {
             if ((s.settings.portXmit[index] & kXmitRmc) == 0) continue;
             if (OutputPort* port = links_.ports ? links_.ports->OpenPortByIndex(index) : nullptr) {
                 ++stats_.portWrites;
-                if (port->WriteLocked(rmc_, rmcLength_) != static_cast<long>(rmcLength_))
-                    ++stats_.portWriteFailures;
+                if (port->WriteLocked(rmc_, rmcLength_) != static_cast<long>(rmcLength_)) ++stats_.portWriteFailures;
             }
         }
     }
@@ -59,8 +58,7 @@ void NmeaOutputComposer::ComposeFrom(const OutputState& s) {
 void NmeaOutputComposer::WriteBatch(OutputPort* port) {
     if (port == nullptr || batch_.empty()) return;
     ++stats_.portWrites;
-    if (port->WriteLocked(batch_.data(), batch_.size()) != static_cast<long>(batch_.size()))
-        ++stats_.portWriteFailures;
+    if (port->WriteLocked(batch_.data(), batch_.size()) != static_cast<long>(batch_.size())) ++stats_.portWriteFailures;
 }
 
 void NmeaOutputComposer::WriteToXmitPorts(const OutputState& s, int bit) {
@@ -136,18 +134,20 @@ void NmeaOutputComposer::TrackPilotData(const OutputState& s) {
     const ClockOutput& t = s.clock;
     batch_.Clear();
     int quality = own.fixQuality;
-    if (own.simulation) quality = 8;
-    else if (own.positionMode == 11) quality = 6;
+    if (own.simulation)
+        quality = 8;
+    else if (own.positionMode == 11)
+        quality = 6;
     if (quality >= 1 && quality <= 3 && (own.position1Countdown > 2 || own.position2Countdown > 2)) {
-        batch_.Add("$EIGGA,%02d%02d%02d,%s,%d,,,,,,,,", t.shipHours, t.shipMinutes, t.shipSeconds,
-                   own.positionText, quality);
+        batch_.Add("$EIGGA,%02d%02d%02d,%s,%d,,,,,,,,", t.shipHours, t.shipMinutes, t.shipSeconds, own.positionText,
+                   quality);
         if (own.cogSog1Countdown > 8 || own.cogSog2Countdown > 8) {
             const char mode = quality == 3 ? 'P' : quality == 2 ? 'D' : 'A';
             batch_.Add("$IIVTG,%.1f,T,,,%.1f,N,,,%c", own.cog, own.sog, mode);
         }
     }
-    batch_.Add("$EIZDA,%02d%02d%02d.%03d,%02d,%02d,%d,,", t.shipHours, t.shipMinutes, t.shipSeconds,
-               t.shipMillis, t.shipDay, t.shipMonth, t.shipYear);
+    batch_.Add("$EIZDA,%02d%02d%02d.%03d,%02d,%02d,%d,,", t.shipHours, t.shipMinutes, t.shipSeconds, t.shipMillis,
+               t.shipDay, t.shipMonth, t.shipYear);
     WriteBatch(port);
 }
 
@@ -178,9 +178,9 @@ void NmeaOutputComposer::BuildRmc(const OutputState& s, bool localDate) {
         month = s.clock.localMonth0 + 1;
         year2 = s.clock.localYear2 % 100;
     }
-    const int n = std::snprintf(rmc_, sizeof rmc_, "$EIRMC,%02d%02d%02d,%1s,%s,%.1f,%.1f,%02d%02d%02d,,,A",
-                                own.utcHours, own.utcMinutes, own.utcSeconds, status_, own.positionText,
-                                own.sog, own.cog, day, month, year2);
+    const int n =
+        std::snprintf(rmc_, sizeof rmc_, "$EIRMC,%02d%02d%02d,%1s,%s,%.1f,%.1f,%02d%02d%02d,,,A", own.utcHours,
+                      own.utcMinutes, own.utcSeconds, status_, own.positionText, own.sog, own.cog, day, month, year2);
     rmcLength_ = 0;
     if (n > 0 && static_cast<std::size_t>(n) < sizeof rmc_) {
         const int framed = FrameSentence(rmc_, static_cast<std::size_t>(n), sizeof rmc_);
@@ -222,8 +222,10 @@ void NmeaOutputComposer::StatusSentences(const OutputState& s) {
     const int to = mon.toWaypoint;
     if (mon.monitoring) {
         double nextLeg;
-        if (mon.turnFlag) nextLeg = route.Has(to - 1) ? route.wp[to - 1].legLength : -1.0;
-        else nextLeg = to >= route.count - 1 ? -1.0 : (route.Has(to) ? route.wp[to].legLength : -1.0);
+        if (mon.turnFlag)
+            nextLeg = route.Has(to - 1) ? route.wp[to - 1].legLength : -1.0;
+        else
+            nextLeg = to >= route.count - 1 ? -1.0 : (route.Has(to) ? route.wp[to].legLength : -1.0);
         batch_.Clear();
         batch_.Add("$PODNW,%.1f,%.1f,%.2f,%.6f,%.3f,N,%.2f,%.1f,%.1f,%.1f,%d,%s", mon.courseToSteer, mon.nextCourse,
                    mon.distanceToGo, mon.timeToGo, mon.crossTrackError, route.LaneNm(to - 1), mon.courseDeviation,

@@ -78,9 +78,9 @@ private:
     const OutputStateStore& store_;
     OutputRequests& requests_;
     ComposerLinks links_;
-    OutputState state_;       // the run's copy; large, so not on the stack
+    OutputState state_;  // the run's copy; large, so not on the stack
     SentenceBatch batch_;
-    char rmc_[128] = {};      // framed RMC of the run
+    char rmc_[128] = {};  // framed RMC of the run
     std::size_t rmcLength_ = 0;
     char status_[2] = {'V', 0};
     char crossTrack_[32] = {};

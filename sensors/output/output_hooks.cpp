@@ -12,8 +12,7 @@ void InstallOutputHooks(MonitorReplyHandler* replies, const OutputStateStore* st
         hooks.monitorReply = [replies, store](int port, const char* data, int count, int forwarded) {
             OutputSettings settings;
             store->ReadSettings(settings);
-            replies->HandleMonitorReply(port, forwarded != 0, reinterpret_cast<const uint8_t*>(data), count,
-                                        settings);
+            replies->HandleMonitorReply(port, forwarded != 0, reinterpret_cast<const uint8_t*>(data), count, settings);
         };
     } else {
         hooks.monitorReply = nullptr;

@@ -23,24 +23,24 @@ constexpr int kRouteWaypointSlots = 500;
 constexpr int kAisCandidateSlots = 2000;
 
 struct OwnShipOutput {
-    float cog = 0, sog = 0;                // degrees, knots
+    float cog = 0, sog = 0;  // degrees, knots
     float heading = 0;
-    int32_t headingCountdown = 0;          // seconds, above 0 = valid
-    float rateOfTurn = 0;                  // degrees per minute
+    int32_t headingCountdown = 0;  // seconds, above 0 = valid
+    float rateOfTurn = 0;          // degrees per minute
     float waterSpeed = 0;
     float groundSpeedLong = 0, groundSpeedBow = 0, groundSpeedStern = 0;
     float depth = 0;
     float trueWindDirection = 0, trueWindSpeed = 0;
     float relativeWindAngle = 0, relativeWindSpeed = 0;
     float rudderAngle = 0;
-    char positionText[32] = {};            // "ddmm.mmm,N,dddmm.mmm,E"
-    int32_t lon = 0, lat = 0;              // chart units
-    double latitudeDeg = 90.0;             // 90 or more: no position
-    int32_t fixQuality = 0;                // 0 none, 1 GPS, 2 differential, 3 precise
+    char positionText[32] = {};  // "ddmm.mmm,N,dddmm.mmm,E"
+    int32_t lon = 0, lat = 0;    // chart units
+    double latitudeDeg = 90.0;   // 90 or more: no position
+    int32_t fixQuality = 0;      // 0 none, 1 GPS, 2 differential, 3 precise
     int32_t satellites = 0;
-    int32_t positionMode = 0;              // 11 dead reckoning
+    int32_t positionMode = 0;  // 11 dead reckoning
     bool simulation = false;
-    int32_t displayMode = 0;               // 0 day, 1 dusk, 2 night
+    int32_t displayMode = 0;  // 0 day, 1 dusk, 2 night
     int32_t statusBits = 0;
     int32_t utcHours = 0, utcMinutes = 0, utcSeconds = 0;
     int32_t sensorYear = 0, sensorMonth = 0, sensorDay = 0;  // year with century
@@ -52,25 +52,25 @@ struct OwnShipOutput {
 
 // The local clock record of the one-second timer and the ship's time.
 struct ClockOutput {
-    int32_t localDay = 1, localMonth0 = 0, localYear2 = 0;   // month 0..11, year - 2000
+    int32_t localDay = 1, localMonth0 = 0, localYear2 = 0;  // month 0..11, year - 2000
     int32_t shipHours = 0, shipMinutes = 0, shipSeconds = 0, shipMillis = 0;
     int32_t shipDay = 1, shipMonth = 1, shipYear = 2000;
 };
 
 struct RouteWaypointOutput {
-    int32_t lon = 0, lat = 0;              // chart units
-    float legCourse = 0;                   // of the leg that starts here
-    float legLength = 0;                   // NM
-    uint16_t speed = 0;                    // 0.1 kn, 0 = route default
-    uint16_t lane = 0;                     // 0.01 NM, 0 = route default
-    uint16_t turnRadius = 0;               // 0.01 NM, 0 = route default
+    int32_t lon = 0, lat = 0;  // chart units
+    float legCourse = 0;       // of the leg that starts here
+    float legLength = 0;       // NM
+    uint16_t speed = 0;        // 0.1 kn, 0 = route default
+    uint16_t lane = 0;         // 0.01 NM, 0 = route default
+    uint16_t turnRadius = 0;   // 0.01 NM, 0 = route default
 };
 
 struct RouteOutput {
-    int32_t routeId = 0;                   // 0 none, 0xFFFF assembled from received sentences
-    int32_t selectedRouteId = 0;           // of the route selected for display
+    int32_t routeId = 0;          // 0 none, 0xFFFF assembled from received sentences
+    int32_t selectedRouteId = 0;  // of the route selected for display
     int32_t count = 0;
-    int32_t state = 0;                     // 1 activated, 3 being edited
+    int32_t state = 0;  // 1 activated, 3 being edited
     int16_t defaultSpeed = 0, defaultLane = 0, defaultTurnRadius = 0;
     RouteWaypointOutput wp[kRouteWaypointSlots];
 
@@ -81,7 +81,7 @@ struct RouteOutput {
 };
 
 struct RouteMonitorOutput {
-    int32_t toWaypoint = 0;                // destination index of the current leg
+    int32_t toWaypoint = 0;  // destination index of the current leg
     bool turnFlag = false;
     bool monitoring = false;
     bool routeChanged = false;
@@ -92,33 +92,33 @@ struct RouteMonitorOutput {
     float courseDeviation = 0;
     float distanceToFinal = 0;
     bool arrived = false, passed = false;
-    double crossTrackError = 0;            // NM, positive = right of track
+    double crossTrackError = 0;  // NM, positive = right of track
     int32_t headingModeCountdown = 0;
-    int32_t trackModeCountdown = 0;        // turnCountdown
+    int32_t trackModeCountdown = 0;  // turnCountdown
 };
 
 struct AutopilotOutput {
     char modeLetter = '-';
     char lastPessdMode = ' ';
-    int32_t statusCountdown = 0;           // renewed by the autopilot status sentence
-    float setValues[2] = {};               // the two set values of the status
-    float statusValues[4] = {};            // values of the status sentence
+    int32_t statusCountdown = 0;  // renewed by the autopilot status sentence
+    float setValues[2] = {};      // the two set values of the status
+    float statusValues[4] = {};   // values of the status sentence
     char statusModeLetter = ' ';
-    bool panelShown = false;               // autopilot window shown
+    bool panelShown = false;  // autopilot window shown
     float panelCourse = 0;
 };
 
 struct AlertOutput {
-    int32_t indicationLevel = 0;           // 0..3
-    int32_t displayedNumber = 0;           // 0 none
+    int32_t indicationLevel = 0;  // 0..3
+    int32_t displayedNumber = 0;  // 0 none
     char displayedText[64] = {};
 };
 
 struct AisCandidate {
     int32_t slot = 0;
     int32_t mmsi = 0;
-    float bearing = 0;                     // true, degrees
-    float range = 0;                       // NM
+    float bearing = 0;  // true, degrees
+    float range = 0;    // NM
     char callSign[8] = {};
     char name[21] = {};
     char destination[21] = {};
@@ -133,7 +133,7 @@ struct OutputState {
     AutopilotOutput autopilot;
     AlertOutput alert;
     bool replayRunning = false;
-    int32_t operatorIdleCounter = -1;      // seconds, -1 idle for 30 s or more
+    int32_t operatorIdleCounter = -1;  // seconds, -1 idle for 30 s or more
     bool cameraTracking = false;
     int32_t cameraLon = 0, cameraLat = 0;  // chart units
     int32_t navtexReceiverPort = -1;       // learned, 0..11
@@ -162,7 +162,7 @@ private:
 
 // Values exchanged between the main thread and the composer.
 struct AisInfoRequest {
-    int32_t port = -1;                     // requesting port 0..11, -1 none
+    int32_t port = -1;  // requesting port 0..11, -1 none
     int32_t number = 0;
     float bearing = 0;
 };

@@ -6,7 +6,8 @@
 namespace sensors::output {
 
 OutputThread::OutputThread(Options options, Work work)
-    : options_(std::move(options)), work_(std::move(work)),
+    : options_(std::move(options)),
+      work_(std::move(work)),
       event_(win::NamedEvent::Create(options_.eventName, false)) {}
 
 OutputThread::~OutputThread() { Stop(); }
@@ -18,9 +19,7 @@ bool OutputThread::Start() {
     event_->Reset();
     try {
         thread_ = std::thread([this] { Execute(); });
-    } catch (const std::system_error&) {
-        return false;
-    }
+    } catch (const std::system_error&) { return false; }
     return true;
 }
 
@@ -32,8 +31,10 @@ void OutputThread::Stop() {
     terminated_.store(true);
     event_->Set();
     if (!thread_.joinable()) return;
-    if (thread_.get_id() != std::this_thread::get_id()) thread_.join();
-    else thread_.detach();  // stopped from its own work: it ends after this run
+    if (thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+    else
+        thread_.detach();  // stopped from its own work: it ends after this run
 }
 
 void OutputThread::Execute() {
@@ -43,9 +44,7 @@ void OutputThread::Execute() {
         if (terminated_.load()) break;
         try {
             if (work_) work_();
-        } catch (...) {
-            failedRuns_.fetch_add(1);
-        }
+        } catch (...) { failedRuns_.fetch_add(1); }
         runs_.fetch_add(1);
         if (options_.pauseAfterRun.count() > 0) std::this_thread::sleep_for(options_.pauseAfterRun);
     }

@@ -18,7 +18,9 @@ ComposerLinks WithDefaults(ComposerLinks links, OutputPortTable& ports, OutputTh
     if (links.ports == nullptr) links.ports = &ports;
     if (links.autopilot.ports == nullptr) links.autopilot.ports = &ports;
     if (!links.autopilot.queueCommand)
-        links.autopilot.queueCommand = [self](const std::string& framed) { return self->QueueAutopilotCommand(framed); };
+        links.autopilot.queueCommand = [self](const std::string& framed) {
+            return self->QueueAutopilotCommand(framed);
+        };
     return links;
 }
 }  // namespace

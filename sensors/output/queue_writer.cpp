@@ -10,17 +10,16 @@ constexpr int kAutopilotFunction = 29;
 
 OutputPort* QueueWriter::Destination(const OutputSettings& settings, OutputPortTable& ports) const {
     switch (kind_) {
-    case QueueKind::AlarmPort:
-        if (settings.portAlarm == 255 || settings.alarmComType < 1) return nullptr;
-        return ports.OpenPortByIndex(settings.portAlarm);
-    case QueueKind::Vdr:
-        if (settings.alarmComType < 2) return nullptr;
-        return ports.OpenPortByNumber(settings.vdrPort);
-    case QueueKind::Ins:
-        if (settings.alarmComType < 2) return nullptr;
-        return ports.OpenPortByNumber(settings.insPort);
-    case QueueKind::NP5000:
-        return ports.OpenPortByNumber(settings.SensorPort(kAutopilotFunction));
+        case QueueKind::AlarmPort:
+            if (settings.portAlarm == 255 || settings.alarmComType < 1) return nullptr;
+            return ports.OpenPortByIndex(settings.portAlarm);
+        case QueueKind::Vdr:
+            if (settings.alarmComType < 2) return nullptr;
+            return ports.OpenPortByNumber(settings.vdrPort);
+        case QueueKind::Ins:
+            if (settings.alarmComType < 2) return nullptr;
+            return ports.OpenPortByNumber(settings.insPort);
+        case QueueKind::NP5000: return ports.OpenPortByNumber(settings.SensorPort(kAutopilotFunction));
     }
     return nullptr;
 }

@@ -29,13 +29,13 @@ constexpr int kSendBufferSize = 4804;
 
 // Counters of one writer; written by its thread, readable from any thread.
 struct QueueWriterStats {
-    std::atomic<std::uint64_t> batches{0};          // writes made
+    std::atomic<std::uint64_t> batches{0};  // writes made
     std::atomic<std::uint64_t> textsSent{0};
-    std::atomic<std::uint64_t> textsDeferred{0};    // over the batch limit, given back to the tail
-    std::atomic<std::uint64_t> writeFailures{0};    // failed or short writes
-    std::atomic<std::uint64_t> textsKept{0};        // texts of failed writes put back at the head
-    std::atomic<std::uint64_t> textsDropped{0};     // no destination
-    std::atomic<std::uint64_t> textsTooLong{0};     // longer than a whole batch, dropped
+    std::atomic<std::uint64_t> textsDeferred{0};  // over the batch limit, given back to the tail
+    std::atomic<std::uint64_t> writeFailures{0};  // failed or short writes
+    std::atomic<std::uint64_t> textsKept{0};      // texts of failed writes put back at the head
+    std::atomic<std::uint64_t> textsDropped{0};   // no destination
+    std::atomic<std::uint64_t> textsTooLong{0};   // longer than a whole batch, dropped
 };
 
 class QueueWriter {

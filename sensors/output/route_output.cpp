@@ -91,49 +91,48 @@ void NmeaOutputComposer::AutopilotSteering(const OutputState& s) {
     const double rateOfTurn = radius > 0 ? own.sog * 57.2957795 / radius / 60.0 : 0.0;
 
     switch (cfg.tcApType) {
-    case 0: {
-        WriteBatch(port);  // the APB batch
-        batch_.Clear();
-        batch_.Add("$PANZXTD,%s,%s,N", status_, crossTrack_);
-        WriteBatch(port);
-        if (mon.turnFlag)
-            SendAutopilotCommand(4, ' ', static_cast<float>(rateOfTurn), cfg, route, to, links_.autopilot);
-        if (own.sensorLossCounter < 2 && own.fixQuality > 0) {
+        case 0: {
+            WriteBatch(port);  // the APB batch
             batch_.Clear();
-            batch_.Add("$EIGGA,%02d%02d%02d,%s,%d,%d", own.utcHours, own.utcMinutes, own.utcSeconds, own.positionText,
-                       own.fixQuality, own.satellites);
+            batch_.Add("$PANZXTD,%s,%s,N", status_, crossTrack_);
             WriteBatch(port);
+            if (mon.turnFlag)
+                SendAutopilotCommand(4, ' ', static_cast<float>(rateOfTurn), cfg, route, to, links_.autopilot);
+            if (own.sensorLossCounter < 2 && own.fixQuality > 0) {
+                batch_.Clear();
+                batch_.Add("$EIGGA,%02d%02d%02d,%s,%d,%d", own.utcHours, own.utcMinutes, own.utcSeconds,
+                           own.positionText, own.fixQuality, own.satellites);
+                WriteBatch(port);
+            }
+            break;
         }
-        break;
-    }
-    case 2:
-        SendAutopilotCommand(6, ' ', 0.0f, cfg, route, to, links_.autopilot);
-        SendAutopilotCommand(7, 'A', static_cast<float>(mon.crossTrackError), cfg, route, to, links_.autopilot);
-        break;
-    case 1: {
-        if (mon.trackModeCountdown <= 0) break;
-        batch_.Clear();
-        batch_.Add("$PESSA,,%05.1f,,,,,,,,,", mon.courseToSteer);
-        WriteBatch(port);
-        const char second = s.autopilot.lastPessdMode == 'R' && mon.headingModeCountdown == 0 ? 'T' : 'C';
-        const char third = mon.turnFlag ? '4' : '0';
-        batch_.Clear();
-        if (cfg.emriSendPessdSog && own.fixQuality > 0)
-            batch_.Add("$PESSD,,,%.2f,N,,,%.2f,N,,R,%c,I,%c,2000,,%c000", radius, own.sog, 'G', second, third);
-        else
-            batch_.Add("$PESSD,,,%.2f,N,,,,,,R,%c,I,%c,2000,,%c000", radius, 'G', second, third);
-        WriteBatch(port);
-        const double xteMetres = mon.crossTrackError * 1852.0;
-        const int nextLeg = mon.turnFlag ? to - 1 : to;
-        char xte[32];
-        std::snprintf(xte, sizeof xte, "%.1f,%s", std::fabs(xteMetres), xteMetres < 0 ? "L" : "R");
-        batch_.Clear();
-        batch_.Add("$PESSX,%s,%05.1f,", xte, route.Has(nextLeg) ? route.wp[nextLeg].legCourse : 0.0f);
-        WriteBatch(port);
-        break;
-    }
-    default:
-        break;
+        case 2:
+            SendAutopilotCommand(6, ' ', 0.0f, cfg, route, to, links_.autopilot);
+            SendAutopilotCommand(7, 'A', static_cast<float>(mon.crossTrackError), cfg, route, to, links_.autopilot);
+            break;
+        case 1: {
+            if (mon.trackModeCountdown <= 0) break;
+            batch_.Clear();
+            batch_.Add("$PESSA,,%05.1f,,,,,,,,,", mon.courseToSteer);
+            WriteBatch(port);
+            const char second = s.autopilot.lastPessdMode == 'R' && mon.headingModeCountdown == 0 ? 'T' : 'C';
+            const char third = mon.turnFlag ? '4' : '0';
+            batch_.Clear();
+            if (cfg.emriSendPessdSog && own.fixQuality > 0)
+                batch_.Add("$PESSD,,,%.2f,N,,,%.2f,N,,R,%c,I,%c,2000,,%c000", radius, own.sog, 'G', second, third);
+            else
+                batch_.Add("$PESSD,,,%.2f,N,,,,,,R,%c,I,%c,2000,,%c000", radius, 'G', second, third);
+            WriteBatch(port);
+            const double xteMetres = mon.crossTrackError * 1852.0;
+            const int nextLeg = mon.turnFlag ? to - 1 : to;
+            char xte[32];
+            std::snprintf(xte, sizeof xte, "%.1f,%s", std::fabs(xteMetres), xteMetres < 0 ? "L" : "R");
+            batch_.Clear();
+            batch_.Add("$PESSX,%s,%05.1f,", xte, route.Has(nextLeg) ? route.wp[nextLeg].legCourse : 0.0f);
+            WriteBatch(port);
+            break;
+        }
+        default: break;
     }
 }
 
@@ -171,8 +170,10 @@ void NmeaOutputComposer::RouteTransfer(const OutputState& s, bool routeOutputDue
             const DegreesMinutes lon = SplitDegrees(nrm2deg(route.wp[i].lon));
             const bool last = i == route.count - 1 || entry == kRadarRouteEntries;
             double lane;
-            if (s.settings.radarXteFix) lane = route.LaneNm(i);
-            else lane = i > 0 ? route.LaneNm(i - 1) : route.defaultLane * 0.01;
+            if (s.settings.radarXteFix)
+                lane = route.LaneNm(i);
+            else
+                lane = i > 0 ? route.LaneNm(i - 1) : route.defaultLane * 0.01;
             batch_.Add("$PAESW,%02d%06.3f,%1c,%03d%06.3f,%1c,%d,%d,%.2f,%.2f,%1c", lat.degrees, lat.minutes,
                        lat.negative ? 'S' : 'N', lon.degrees, lon.minutes, lon.negative ? 'W' : 'E', i + 1, entry,
                        route.TurnRadiusNm(i), lane, last ? 'L' : 'A');

@@ -14,7 +14,10 @@ class SentenceBatch {
 public:
     static constexpr std::size_t kCapacity = 600;
 
-    void Clear() { length_ = 0; text_[0] = '\0'; }
+    void Clear() {
+        length_ = 0;
+        text_[0] = '\0';
+    }
     // printf-style; false when the sentence was left out.
     bool Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Adds an unframed sentence text as it stands (then frames it).

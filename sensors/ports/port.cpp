@@ -112,8 +112,7 @@ bool SerialPortTable::OpenComPort(int index) {
     SettingsBlock.portBaud[index] = s.portBaud[index];  // the corrected code is stored back
     if (!port->OpenDevice(serial::ComDevicePath(index), BaudRateOfCode(s.portBaud[index]))) return false;
     // Contact lines start with DTR dropped.
-    if ((s.portAlarm == index && s.alarmComType == 0) ||
-        (s.fitnessAlarmPort == index + 1 && s.fitnessAlarmMode == 0))
+    if ((s.portAlarm == index && s.alarmComType == 0) || (s.fitnessAlarmPort == index + 1 && s.fitnessAlarmMode == 0))
         port->SetDtr(false);
     return true;
 }

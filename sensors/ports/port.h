@@ -25,8 +25,8 @@ public:
     ComPort(const ComPort&) = delete;
     ComPort& operator=(const ComPort&) = delete;
 
-    int Index() const { return index_; }          // 0..11
-    int Number() const { return index_ + 1; }     // COM number 1..12
+    int Index() const { return index_; }       // 0..11
+    int Number() const { return index_ + 1; }  // COM number 1..12
 
     // Open and used for data: readers read only such ports, writers test it.
     bool IsOpen() const { return open_.load(std::memory_order_acquire); }
@@ -111,12 +111,12 @@ struct PortSettings {
     uint8_t portActive[16] = {};
     uint8_t portBaud[kComPortCount] = {};
     int32_t portXmit[kComPortCount] = {};
-    int monitorForwardPort = 0;       // port number 1..12, 0 none
-    int monitorControlPort = 0;       // sensor_port_30
-    int keyboardPort = 0;             // sensor_port_28, never opened
-    int portAlarm = 255;              // index, 255 none
+    int monitorForwardPort = 0;  // port number 1..12, 0 none
+    int monitorControlPort = 0;  // sensor_port_30
+    int keyboardPort = 0;        // sensor_port_28, never opened
+    int portAlarm = 255;         // index, 255 none
     int alarmComType = 0;
-    int fitnessAlarmPort = 0;         // port number, 0 none
+    int fitnessAlarmPort = 0;  // port number, 0 none
     int fitnessAlarmMode = 0;
     int vdrPort = 0;
     int insPort = 0;

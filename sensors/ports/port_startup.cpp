@@ -17,9 +17,7 @@ int dtrTicks = 0;
 std::mutex keyboardMutex;
 std::function<void(const char*)> keyboardSender;
 
-bool IsContactPort(int index) {
-    return portSettings.portAlarm == index && portSettings.alarmComType == 0;
-}
+bool IsContactPort(int index) { return portSettings.portAlarm == index && portSettings.alarmComType == 0; }
 
 }  // namespace
 

@@ -9,53 +9,40 @@ namespace targets {
 
 namespace {
 
-bool OneDigit(std::string_view f, int low, int high, int& value)
-{
-    if (f.size() != 1 || f[0] < '0' || f[0] > '9')
-        return false;
+bool OneDigit(std::string_view f, int low, int high, int& value) {
+    if (f.size() != 1 || f[0] < '0' || f[0] > '9') return false;
     value = f[0] - '0';
     return value >= low && value <= high;
 }
 
 }  // namespace
 
-bool ParseAisFragment(std::string_view sentence, AisFragment& out)
-{
+bool ParseAisFragment(std::string_view sentence, AisFragment& out) {
     SentenceFields f;
-    if (!SplitValidated(sentence, 12, 90, 6, f) || f.address.size() != 6)
-        return false;
+    if (!SplitValidated(sentence, 12, 90, 6, f) || f.address.size() != 6) return false;
     AisFragment a;
-    if (!OneDigit(f[0], 1, 9, a.count) || !OneDigit(f[1], 1, a.count, a.number))
-        return false;
-    if (!f[2].empty() && !OneDigit(f[2], 0, 9, a.sequenceId))
-        return false;
-    if (f[3].size() > 1)
-        return false;
+    if (!OneDigit(f[0], 1, 9, a.count) || !OneDigit(f[1], 1, a.count, a.number)) return false;
+    if (!f[2].empty() && !OneDigit(f[2], 0, 9, a.sequenceId)) return false;
+    if (f[3].size() > 1) return false;
     if (f[3].size() == 1) {
         a.channel = f[3][0];
-        if (a.channel != 'A' && a.channel != 'B' && a.channel != '1' && a.channel != '2')
-            return false;
+        if (a.channel != 'A' && a.channel != 'B' && a.channel != '1' && a.channel != '2') return false;
     }
     a.payload = f[4];
     if (a.payload.empty() || a.payload.size() > std::size_t(kAisMaxPayload) || NotSixBit(a.payload, a.payload.size()))
         return false;
-    if (!OneDigit(f[5], 0, 5, a.fillBits))
-        return false;
+    if (!OneDigit(f[5], 0, 5, a.fillBits)) return false;
     // Only the last part of a message may carry fill bits.
-    if (a.number < a.count && a.fillBits != 0)
-        return false;
+    if (a.number < a.count && a.fillBits != 0) return false;
     out = a;
     return true;
 }
 
-void AisAssembler::Clear()
-{
-    for (Pending& p : pending)
-        p = Pending{};
+void AisAssembler::Clear() {
+    for (Pending& p : pending) p = Pending{};
 }
 
-AisAssembler::Pending* AisAssembler::Find(const AisFragment& fragment)
-{
+AisAssembler::Pending* AisAssembler::Find(const AisFragment& fragment) {
     for (Pending& p : pending) {
         if (p.used && p.sequenceId == fragment.sequenceId && p.channel == fragment.channel &&
             p.stream == fragment.stream)
@@ -64,29 +51,24 @@ AisAssembler::Pending* AisAssembler::Find(const AisFragment& fragment)
     return nullptr;
 }
 
-void AisAssembler::Drop(Pending& p)
-{
+void AisAssembler::Drop(Pending& p) {
     droppedParts += static_cast<uint64_t>(p.received);
     p.used = false;
     p.received = 0;
     p.length = 0;
 }
 
-AisAssembler::Pending& AisAssembler::Take()
-{
+AisAssembler::Pending& AisAssembler::Take() {
     Pending* oldest = &pending[0];
     for (Pending& p : pending) {
-        if (!p.used)
-            return p;
-        if (p.started < oldest->started)
-            oldest = &p;
+        if (!p.used) return p;
+        if (p.started < oldest->started) oldest = &p;
     }
     Drop(*oldest);
     return *oldest;
 }
 
-AisAssembler::Result AisAssembler::Add(const AisFragment& fragment, std::string_view& payload, int& fillBits)
-{
+AisAssembler::Result AisAssembler::Add(const AisFragment& fragment, std::string_view& payload, int& fillBits) {
     ++clock;
     if (fragment.count == 1) {
         const std::size_t n = fragment.payload.size();
@@ -114,8 +96,7 @@ AisAssembler::Result AisAssembler::Add(const AisFragment& fragment, std::string_
     } else if (!p || p->count != fragment.count || fragment.number != p->received + 1) {
         // A part without its predecessors: whatever was collected under this
         // id and channel cannot be completed any more.
-        if (p)
-            Drop(*p);
+        if (p) Drop(*p);
         ++droppedParts;
         return Result::Dropped;
     }
@@ -131,8 +112,7 @@ AisAssembler::Result AisAssembler::Add(const AisFragment& fragment, std::string_
     p->length += static_cast<int>(n);
     p->text[p->length] = '\0';
     ++p->received;
-    if (p->received < p->count)
-        return Result::Pending;
+    if (p->received < p->count) return Result::Pending;
 
     // Complete: hand the text over in the single buffer and free the entry.
     std::memcpy(single, p->text, static_cast<std::size_t>(p->length) + 1);

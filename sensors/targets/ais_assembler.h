@@ -10,18 +10,18 @@
 
 namespace targets {
 
-constexpr int kAisMaxPayload = 200;      // characters of one message (1008 bits need 168)
+constexpr int kAisMaxPayload = 200;  // characters of one message (1008 bits need 168)
 constexpr int kAisPendingMessages = 8;
 
 // The fields of one VDM/VDO sentence after checking.
 struct AisFragment {
-    int count = 0;           // 1..9
-    int number = 0;          // 1..count
-    int sequenceId = -1;     // 0..9, -1 when empty
-    char channel = 0;        // 'A', 'B', '1', '2' or 0 when empty
+    int count = 0;        // 1..9
+    int number = 0;       // 1..count
+    int sequenceId = -1;  // 0..9, -1 when empty
+    char channel = 0;     // 'A', 'B', '1', '2' or 0 when empty
     std::string_view payload;
-    int fillBits = 0;        // 0..5
-    int stream = -1;         // the source within the input (network receiver queue), -1 none
+    int fillBits = 0;  // 0..5
+    int stream = -1;   // the source within the input (network receiver queue), -1 none
 };
 
 // Checks the fields of "!xxVDM,count,number,seq,channel,payload,fill".
@@ -37,8 +37,8 @@ public:
     // the next call.
     Result Add(const AisFragment& fragment, std::string_view& payload, int& fillBits);
 
-    uint64_t droppedParts = 0;      // parts of messages that never completed
-    uint64_t overlong = 0;          // messages longer than kAisMaxPayload
+    uint64_t droppedParts = 0;  // parts of messages that never completed
+    uint64_t overlong = 0;      // messages longer than kAisMaxPayload
 
     void Clear();
 
@@ -49,7 +49,7 @@ private:
         char channel = 0;
         int stream = -1;
         int count = 0;
-        int received = 0;            // parts appended, in order
+        int received = 0;  // parts appended, in order
         uint64_t started = 0;
         int length = 0;
         char text[kAisMaxPayload + 1] = {};

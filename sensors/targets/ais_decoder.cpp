@@ -13,12 +13,12 @@ namespace targets {
 
 namespace {
 
-constexpr int32_t kLonNotAvailable = 108600000;     // 181 degrees in 1/10000'
-constexpr int32_t kLatNotAvailable = 56600000;      // 91 degrees
-constexpr int32_t kMetLonNotAvailable = 10860000;   // in 1/1000'
+constexpr int32_t kLonNotAvailable = 108600000;    // 181 degrees in 1/10000'
+constexpr int32_t kLatNotAvailable = 56600000;     // 91 degrees
+constexpr int32_t kMetLonNotAvailable = 10860000;  // in 1/1000'
 constexpr int32_t kMetLatNotAvailable = 5660000;
 constexpr double kRangeFloorNm = 50.0;
-constexpr int kAisMaxTextChars = 168;                // 1008 bits
+constexpr int kAisMaxTextChars = 168;  // 1008 bits
 
 // Bits each message needs before its last field that is used.
 constexpr std::size_t kPositionReportBits = 143;
@@ -33,16 +33,13 @@ constexpr std::size_t kMet11Bits = 346;
 constexpr std::size_t kMet31Bits = 350;
 
 // A target report needs a real MMSI that is not our own; a reject is counted.
-bool BadMmsi(TargetInput& in, uint32_t mmsi)
-{
-    if (mmsi != 0 && mmsi != in.settings.ownMmsi)
-        return false;
+bool BadMmsi(TargetInput& in, uint32_t mmsi) {
+    if (mmsi != 0 && mmsi != in.settings.ownMmsi) return false;
     ++in.counters.aisBadField;
     return true;
 }
 
-void PrepareTargetReport(TargetInput& in, uint32_t key)
-{
+void PrepareTargetReport(TargetInput& in, uint32_t key) {
     in.radarReport = RadarTargetReport{};
     in.radarReport.num = static_cast<int32_t>(key);
     in.radarReport.status = 'T';
@@ -50,18 +47,14 @@ void PrepareTargetReport(TargetInput& in, uint32_t key)
 
 uint16_t Heading(uint32_t raw) { return raw == 511 ? 4094 : static_cast<uint16_t>(raw * 10); }
 
-bool TooShort(TargetInput& in, const AisBits& bits, std::size_t needed)
-{
-    if (bits.Has(needed))
-        return false;
+bool TooShort(TargetInput& in, const AisBits& bits, std::size_t needed) {
+    if (bits.Has(needed)) return false;
     ++in.counters.aisTruncated;
     return true;
 }
 
-int PositionReport(TargetInput& in, const AisBits& b, int source, char channel)
-{
-    if (TooShort(in, b, kPositionReportBits))
-        return 0;
+int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) {
+    if (TooShort(in, b, kPositionReportBits)) return 0;
     AisTargetData& r = in.aisReport;
     const AisStaticData keep = r.stat;
     r = AisTargetData{};
@@ -81,15 +74,12 @@ int PositionReport(TargetInput& in, const AisBits& b, int source, char channel)
 
     double lonDeg = 0, latDeg = 0;
     if (source == kAisVdm) {
-        if (BadMmsi(in, r.mmsi))
-            return 0;
-        if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg))
-            return 0;
+        if (BadMmsi(in, r.mmsi)) return 0;
+        if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg)) return 0;
         PrepareTargetReport(in, r.mmsi);
         return StoreTargetReport(in, kReportAisDynamic);
     }
-    if (r.mmsi != in.settings.ownMmsi)
-        return 0;
+    if (r.mmsi != in.settings.ownMmsi) return 0;
     const bool valid = AisCheckPosition(in, kAisVdo, false, lonDeg, latDeg);
     if (in.table.size() > std::size_t(kOwnAisSlot)) {
         AisTargetData& own = in.table[kOwnAisSlot].ais;
@@ -97,15 +87,12 @@ int PositionReport(TargetInput& in, const AisBits& b, int source, char channel)
         own = r;
         own.stat = stat;
     }
-    if (in.hooks.ownVdoReport)
-        in.hooks.ownVdoReport(r, valid, lonDeg, latDeg);
+    if (in.hooks.ownVdoReport) in.hooks.ownVdoReport(r, valid, lonDeg, latDeg);
     return valid ? 1 : 0;
 }
 
-int StaticVoyage(TargetInput& in, const AisBits& b, int source)
-{
-    if (TooShort(in, b, kStaticVoyageBits))
-        return 0;
+int StaticVoyage(TargetInput& in, const AisBits& b, int source) {
+    if (TooShort(in, b, kStaticVoyageBits)) return 0;
     AisTargetData& r = in.aisReport;
     AisStaticData& s = r.stat;
     s = AisStaticData{};
@@ -131,28 +118,24 @@ int StaticVoyage(TargetInput& in, const AisBits& b, int source)
     r.mmsi = s.mmsi;
 
     if (source == kAisVdm) {
-        if (BadMmsi(in, s.mmsi))
-            return 0;
+        if (BadMmsi(in, s.mmsi)) return 0;
         PrepareTargetReport(in, s.mmsi);
         CopyText(in.radarReport.name, sizeof in.radarReport.name, s.shipName);
         StoreTargetReport(in, kReportAisStatic);
         return 0;
     }
-    if (s.mmsi != in.settings.ownMmsi || in.table.size() <= std::size_t(kOwnAisSlot))
-        return 0;
+    if (s.mmsi != in.settings.ownMmsi || in.table.size() <= std::size_t(kOwnAisSlot)) return 0;
     Arpa_typ& own = in.table[kOwnAisSlot];
     own.ais.stat = s;
     CopyText(own.name, sizeof own.name, s.shipName);
-    if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(kOwnAisSlot))
-        in.hooks.dialogUpdate();
+    if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(kOwnAisSlot)) in.hooks.dialogUpdate();
     return 0;
 }
 
 // Decodes the met fields of function 11 (IMO SN/Circ.236) or 31
 // (IMO SN.1/Circ.289) into m.
-void DecodeMetFields(const AisBits& b, bool fi31, AisMetData& m)
-{
-    const std::size_t o = fi31 ? 1 : 0;   // function 31 has the accuracy bit first
+void DecodeMetFields(const AisBits& b, bool fi31, AisMetData& m) {
+    const std::size_t o = fi31 ? 1 : 0;  // function 31 has the accuracy bit first
     auto u8 = [&](std::size_t at, int w) { return static_cast<uint8_t>(b.Field(at, w)); };
     auto u16 = [&](std::size_t at, int w) { return static_cast<uint16_t>(b.Field(at, w)); };
     m.day = u8(105 + o, 5);
@@ -217,10 +200,8 @@ void DecodeMetFields(const AisBits& b, bool fi31, AisMetData& m)
     }
 }
 
-int MetHydro(TargetInput& in, const AisBits& b, char channel)
-{
-    if (TooShort(in, b, 56))
-        return 0;
+int MetHydro(TargetInput& in, const AisBits& b, char channel) {
+    if (TooShort(in, b, 56)) return 0;
     const uint32_t mmsi = b.Field(8, 30);
     const uint32_t dac = b.Field(40, 10);
     const uint32_t fi = b.Field(50, 6);
@@ -229,31 +210,25 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel)
         return 0;
     }
     const bool fi31 = fi == 31;
-    if (TooShort(in, b, fi31 ? kMet31Bits : kMet11Bits))
-        return 0;
-    if (BadMmsi(in, mmsi))
-        return 0;
+    if (TooShort(in, b, fi31 ? kMet31Bits : kMet11Bits)) return 0;
+    if (BadMmsi(in, mmsi)) return 0;
     const uint32_t rawLon = fi31 ? b.Field(56, 25) : b.Field(80, 25);
     const uint32_t rawLat = fi31 ? b.Field(81, 24) : b.Field(56, 24);
     uint32_t key = mmsi;
-    if (mmsi < 100000000u)
-        key = mmsi + rawLon + rawLat;   // one key per station position
+    if (mmsi < 100000000u) key = mmsi + rawLon + rawLat;  // one key per station position
 
     AisMetData met;
-    if (in.metStore)
-        in.metStore->Find(static_cast<int32_t>(key), met);
+    if (in.metStore) in.metStore->Find(static_cast<int32_t>(key), met);
     met.channel = static_cast<char>(channel + (fi31 ? 20 : 0));
     DecodeMetFields(b, fi31, met);
-    if (in.metStore)
-        in.metStore->Store(static_cast<int32_t>(key), met);
+    if (in.metStore) in.metStore->Store(static_cast<int32_t>(key), met);
 
     const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
     for (int i = 0; i < slots; ++i) {
         Arpa_typ& t = in.table[std::size_t(i)];
         if (t.slotInUse != -1 && t.ais.mmsi == key) {
             t.ais.stat.epfd = 98;
-            if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(i))
-                in.hooks.dialogUpdate();
+            if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(i)) in.hooks.dialogUpdate();
             return 0;
         }
     }
@@ -267,8 +242,7 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel)
     r.rawLon = fi31 ? b.SignedField(56, 25) : b.SignedField(80, 25);
     r.rawLat = fi31 ? b.SignedField(81, 24) : b.SignedField(56, 24);
     double lonDeg = 0, latDeg = 0;
-    if (!AisCheckPosition(in, kAisVdm, true, lonDeg, latDeg))
-        return 0;
+    if (!AisCheckPosition(in, kAisVdm, true, lonDeg, latDeg)) return 0;
     r.navStatus = 11;
     r.rot = -128;
     r.sog = 0;
@@ -279,48 +253,40 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel)
     return StoreTargetReport(in, kReportAisOther);
 }
 
-int SarAircraft(TargetInput& in, const AisBits& b)
-{
-    if (TooShort(in, b, kSarAircraftBits))
-        return 0;
+int SarAircraft(TargetInput& in, const AisBits& b) {
+    if (TooShort(in, b, kSarAircraftBits)) return 0;
     AisTargetData& r = in.aisReport;
     r = AisTargetData{};
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi))
-        return 0;
+    if (BadMmsi(in, r.mmsi)) return 0;
     r.rawLon = b.SignedField(61, 28);
     r.rawLat = b.SignedField(89, 27);
     double lonDeg = 0, latDeg = 0;
-    if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg))
-        return 0;
+    if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg)) return 0;
     r.sog = static_cast<uint16_t>(b.Field(50, 10));
     r.posAccuracy = static_cast<uint8_t>(b.Field(60, 1));
     r.cog = static_cast<uint16_t>(b.Field(116, 12));
-    r.heading = static_cast<uint16_t>(b.Field(38, 12));   // altitude, m
+    r.heading = static_cast<uint16_t>(b.Field(38, 12));  // altitude, m
     r.timeStamp = static_cast<uint8_t>(b.Field(128, 6));
-    r.rot = static_cast<int8_t>(b.Field(134, 1));          // altitude sensor
+    r.rot = static_cast<int8_t>(b.Field(134, 1));  // altitude sensor
     r.stat.dte = static_cast<uint8_t>(b.Field(142, 1));
     r.navStatus = 109;
     PrepareTargetReport(in, r.mmsi);
     return StoreTargetReport(in, kReportAisDynamic);
 }
 
-int ClassBPosition(TargetInput& in, const AisBits& b, bool extended)
-{
-    if (TooShort(in, b, extended ? kExtendedClassBBits : kClassBBits))
-        return 0;
+int ClassBPosition(TargetInput& in, const AisBits& b, bool extended) {
+    if (TooShort(in, b, extended ? kExtendedClassBBits : kClassBBits)) return 0;
     AisTargetData& r = in.aisReport;
     r = AisTargetData{};
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi))
-        return 0;
+    if (BadMmsi(in, r.mmsi)) return 0;
     r.rawLon = b.SignedField(57, 28);
     r.rawLat = b.SignedField(85, 27);
     double lonDeg = 0, latDeg = 0;
-    if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg))
-        return 0;
+    if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg)) return 0;
     r.sog = static_cast<uint16_t>(b.Field(46, 10));
     r.posAccuracy = static_cast<uint8_t>(b.Field(56, 1));
     r.cog = static_cast<uint16_t>(b.Field(112, 12));
@@ -330,8 +296,7 @@ int ClassBPosition(TargetInput& in, const AisBits& b, bool extended)
     r.navStatus = 9;
     PrepareTargetReport(in, r.mmsi);
     const int result = StoreTargetReport(in, kReportAisDynamic);
-    if (!extended || result == 0 || in.currentTargetIndex < 0)
-        return result;
+    if (!extended || result == 0 || in.currentTargetIndex < 0) return result;
 
     // The extended report carries the name, type and dimensions as well.
     Arpa_typ& t = in.table[std::size_t(in.currentTargetIndex)];
@@ -347,16 +312,13 @@ int ClassBPosition(TargetInput& in, const AisBits& b, bool extended)
     return result;
 }
 
-int AidToNavigation(TargetInput& in, const AisBits& b)
-{
-    if (TooShort(in, b, kAidToNavigationBits))
-        return 0;
+int AidToNavigation(TargetInput& in, const AisBits& b) {
+    if (TooShort(in, b, kAidToNavigationBits)) return 0;
     AisTargetData& r = in.aisReport;
     r = AisTargetData{};
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi))
-        return 0;
+    if (BadMmsi(in, r.mmsi)) return 0;
     AisStaticData& s = r.stat;
     s.mmsi = r.mmsi;
     s.shipType = static_cast<uint8_t>(b.Field(38, 5));
@@ -370,16 +332,12 @@ int AidToNavigation(TargetInput& in, const AisBits& b)
     s.toStarboard = static_cast<uint8_t>(b.Field(243, 6));
     uint8_t flags = b.Field(259, 1) ? 2 : 0;
     const uint32_t regional = b.Field(260, 8);
-    if ((regional & 0xE6u) == 0xE6u)
-        flags += 4;
-    if ((regional & 0xF8u) == 0xF8u)
-        flags += 8;
-    if (b.Field(269, 1))
-        flags += 1;
+    if ((regional & 0xE6u) == 0xE6u) flags += 4;
+    if ((regional & 0xF8u) == 0xF8u) flags += 8;
+    if (b.Field(269, 1)) flags += 1;
     r.aisFlags = flags;
     double lonDeg = 0, latDeg = 0;
-    if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg))
-        return 0;
+    if (!AisCheckPosition(in, kAisVdm, false, lonDeg, latDeg)) return 0;
     r.navStatus = 10;
     r.rot = -128;
     r.sog = 0;
@@ -390,28 +348,23 @@ int AidToNavigation(TargetInput& in, const AisBits& b)
     return StoreTargetReport(in, kReportAisOther);
 }
 
-int StaticClassB(TargetInput& in, const AisBits& b)
-{
-    if (TooShort(in, b, 40))
-        return 0;
+int StaticClassB(TargetInput& in, const AisBits& b) {
+    if (TooShort(in, b, 40)) return 0;
     AisTargetData& r = in.aisReport;
     AisStaticData& s = r.stat;
     s = AisStaticData{};
     s.draught = 255;
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = s.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi))
-        return 0;
+    if (BadMmsi(in, r.mmsi)) return 0;
     PrepareTargetReport(in, r.mmsi);
     if (b.Field(38, 2) == 0) {
-        if (TooShort(in, b, kStaticPartABits))
-            return 0;
+        if (TooShort(in, b, kStaticPartABits)) return 0;
         b.Text(40, 20, s.shipName, sizeof s.shipName);
         CopyText(in.radarReport.name, sizeof in.radarReport.name, s.shipName);
         s.imo = 1;
     } else {
-        if (TooShort(in, b, kStaticPartBBits))
-            return 0;
+        if (TooShort(in, b, kStaticPartBBits)) return 0;
         s.shipType = static_cast<uint8_t>(b.Field(40, 8));
         char vendor[8];
         b.Text(48, 7, vendor, sizeof vendor);
@@ -427,14 +380,11 @@ int StaticClassB(TargetInput& in, const AisBits& b)
     return 0;
 }
 
-int SafetyText(TargetInput& in, const AisBits& b, int type)
-{
+int SafetyText(TargetInput& in, const AisBits& b, int type) {
     const std::size_t textStart = type == 12 ? 72 : 40;
-    if (TooShort(in, b, textStart))
-        return 0;
+    if (TooShort(in, b, textStart)) return 0;
     const uint32_t mmsi = b.Field(8, 30);
-    if (BadMmsi(in, mmsi))
-        return 0;
+    if (BadMmsi(in, mmsi)) return 0;
     const uint32_t destination = type == 12 ? b.Field(40, 30) : 0;
     const int chars = static_cast<int>((b.BitCount() - textStart) / 6);
     char text[kAisMaxTextChars + 1];
@@ -446,8 +396,7 @@ int SafetyText(TargetInput& in, const AisBits& b, int type)
             Arpa_typ& t = in.table[std::size_t(i)];
             if (t.kind == kReportAisDynamic && t.ais.mmsi == mmsi) {
                 CopyText(t.name, sizeof t.name, text);
-                if (t.ais.navStatus != 14)
-                    return 0;
+                if (t.ais.navStatus != 14) return 0;
                 break;
             }
         }
@@ -458,8 +407,7 @@ int SafetyText(TargetInput& in, const AisBits& b, int type)
 
 // "yyyy-mm-dd  hh:mm" of a date-time, rounded to the minute; empty outside
 // the years 1 to 9999.
-void FormatDateTime(double dateTime, char* out, std::size_t size)
-{
+void FormatDateTime(double dateTime, char* out, std::size_t size) {
     DateTimeParts t;
     if (!DecodeDateTime(std::round(dateTime * 1440.0) / 1440.0, t)) {
         CopyText(out, size, "");
@@ -470,13 +418,10 @@ void FormatDateTime(double dateTime, char* out, std::size_t size)
 
 }  // namespace
 
-void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, int type, const char* text)
-{
-    if (type == 12 && destination != in.settings.ownMmsi)
-        return;
+void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, int type, const char* text) {
+    if (type == 12 && destination != in.settings.ownMmsi) return;
     char when[32] = "";
-    if (in.hooks.now)
-        FormatDateTime(in.hooks.now(), when, sizeof when);
+    if (in.hooks.now) FormatDateTime(in.hooks.now(), when, sizeof when);
     char header[80];
     std::snprintf(header, sizeof header, "%s  %09u  %s", when, sender, type == 12 ? "Ad.Safe" : "Bd.Safe");
 
@@ -486,8 +431,7 @@ void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, 
     const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
     for (int i = 0; i < slots && slot < 0; ++i) {
         const Arpa_typ& t = in.table[std::size_t(i)];
-        if (t.kind == kReportAisDynamic && t.ais.mmsi == sender)
-            slot = i;
+        if (t.kind == kReportAisDynamic && t.ais.mmsi == sender) slot = i;
     }
     if (slot < 0 && in.table.size() > std::size_t(kOwnAisSlot)) {
         slot = kOwnAisSlot;
@@ -498,21 +442,17 @@ void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, 
         std::snprintf(record, sizeof record, "%s\n%s", header, text);
         in.hooks.storeTextMessage(record);
     }
-    if (in.hooks.showTextMessage)
-        in.hooks.showTextMessage(slot, header, text);
+    if (in.hooks.showTextMessage) in.hooks.showTextMessage(slot, header, text);
 }
 
-bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDeg, double& latDeg)
-{
+bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDeg, double& latDeg) {
     AisTargetData& r = in.aisReport;
     if (metFormat) {
-        if (r.rawLon == kMetLonNotAvailable || r.rawLat == kMetLatNotAvailable)
-            return false;
+        if (r.rawLon == kMetLonNotAvailable || r.rawLat == kMetLatNotAvailable) return false;
         lonDeg = r.rawLon / 60000.0;
         latDeg = r.rawLat / 60000.0;
     } else {
-        if (r.rawLon == kLonNotAvailable || r.rawLat == kLatNotAvailable)
-            return false;
+        if (r.rawLon == kLonNotAvailable || r.rawLat == kLatNotAvailable) return false;
         lonDeg = r.rawLon / 600000.0;
         latDeg = r.rawLat / 600000.0;
     }
@@ -525,18 +465,16 @@ bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDe
     if (source == kAisVdm && in.own.positionValid) {
         float range = 0, bearing = 0;
         RangeBearingFromOwn(in.own, lon, lat, range, bearing);
-        const double limit = std::max({static_cast<double>(in.settings.aisRangeNm), in.settings.aisRangeReal,
-                                       kRangeFloorNm});
-        if (range > limit)
-            return false;
+        const double limit =
+            std::max({static_cast<double>(in.settings.aisRangeNm), in.settings.aisRangeReal, kRangeFloorNm});
+        if (range > limit) return false;
     }
     r.aisLon = lon;
     r.aisLat = lat;
     return true;
 }
 
-int DecodeAisMessage(TargetInput& in, std::string_view payload, int fillBits, int source, char channel)
-{
+int DecodeAisMessage(TargetInput& in, std::string_view payload, int fillBits, int source, char channel) {
     if (payload.empty() || fillBits < 0 || fillBits > 5) {
         ++in.counters.aisBadFraming;
         return 0;
@@ -545,31 +483,20 @@ int DecodeAisMessage(TargetInput& in, std::string_view payload, int fillBits, in
     const int type = AisSixBit(payload[0]);
     const bool vdm = source == kAisVdm;
     switch (type) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        return PositionReport(in, bits, source, channel);
-    case 5:
-        return StaticVoyage(in, bits, source);
-    case 8:
-        return vdm ? MetHydro(in, bits, channel) : 0;
-    case 9:
-        return vdm ? SarAircraft(in, bits) : 0;
-    case 12:
-    case 14:
-        return vdm ? SafetyText(in, bits, type) : 0;
-    case 18:
-        return vdm ? ClassBPosition(in, bits, false) : 0;
-    case 19:
-        return vdm ? ClassBPosition(in, bits, true) : 0;
-    case 21:
-        return vdm ? AidToNavigation(in, bits) : 0;
-    case 24:
-        return vdm ? StaticClassB(in, bits) : 0;
-    default:
-        ++in.counters.aisUnhandledType;
-        return 0;
+        case 0:
+        case 1:
+        case 2:
+        case 3: return PositionReport(in, bits, source, channel);
+        case 5: return StaticVoyage(in, bits, source);
+        case 8: return vdm ? MetHydro(in, bits, channel) : 0;
+        case 9: return vdm ? SarAircraft(in, bits) : 0;
+        case 12:
+        case 14: return vdm ? SafetyText(in, bits, type) : 0;
+        case 18: return vdm ? ClassBPosition(in, bits, false) : 0;
+        case 19: return vdm ? ClassBPosition(in, bits, true) : 0;
+        case 21: return vdm ? AidToNavigation(in, bits) : 0;
+        case 24: return vdm ? StaticClassB(in, bits) : 0;
+        default: ++in.counters.aisUnhandledType; return 0;
     }
 }
 

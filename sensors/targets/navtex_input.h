@@ -42,11 +42,11 @@ public:
     // True when the sentence was taken (valid and part of a message).
     bool HandleNRX(std::string_view sentence, int slot, double now, std::span<navtexmsgtyp> ring, int32_t& newest);
 
-    bool newMessage = false;        // a message was added to the ring
+    bool newMessage = false;  // a message was added to the ring
     int lastStoredSlot = -1;
-    int inputSlot = -1;             // input of the last first sentence
+    int inputSlot = -1;  // input of the last first sentence
     uint64_t rejected = 0;
-    uint64_t dropped = 0;           // messages abandoned incomplete, or no free slot
+    uint64_t dropped = 0;  // messages abandoned incomplete, or no free slot
 
 private:
     void Complete(std::span<navtexmsgtyp> ring, int32_t& newest, double now);

@@ -15,8 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxSentence = 77;
 
-bool Reject(TargetInput& in)
-{
+bool Reject(TargetInput& in) {
     ++in.counters.rejectedSentences;
     return false;
 }
@@ -25,43 +24,29 @@ bool ValidRadar(int radar) { return radar == 0 || radar == 1; }
 
 // A latitude "ddmm.mm" or longitude "dddmm.mm": whole degrees within the
 // limit and minutes below 60.
-bool NotPosition(std::string_view f, std::size_t degreeDigits, int maxDegrees, double& degrees)
-{
-    if (f.size() < degreeDigits + 2 || NotNumber(f, false) || f.find('.') < degreeDigits + 2)
-        return true;
+bool NotPosition(std::string_view f, std::size_t degreeDigits, int maxDegrees, double& degrees) {
+    if (f.size() < degreeDigits + 2 || NotNumber(f, false) || f.find('.') < degreeDigits + 2) return true;
     const long d = Integer(f.substr(0, degreeDigits));
     const double minutes = Number(f.substr(degreeDigits));
-    if (d > maxDegrees || minutes >= 60.0)
-        return true;
+    if (d > maxDegrees || minutes >= 60.0) return true;
     degrees = static_cast<double>(d) + minutes / 60.0;
     return degrees > maxDegrees;
 }
 
 }  // namespace
 
-int ParseOSD(TargetInput& in, int radar, std::string_view sentence)
-{
+int ParseOSD(TargetInput& in, int radar, std::string_view sentence) {
     SentenceFields f;
-    if (!ValidRadar(radar) || !SplitValidated(sentence, 9, kMaxSentence, 9, f))
-        return Reject(in);
-    if (NotRealIn(f[0], 0, 360) && !f[0].empty())
-        return Reject(in);
-    if ((!f[0].empty() || !f[1].empty()) && NotOneOf(f[1], "AV"))
-        return Reject(in);
-    if (!f[2].empty() && NotRealIn(f[2], 0, 360))
-        return Reject(in);
-    if ((!f[2].empty() || !f[3].empty()) && NotOneOf(f[3], "BMWRP"))
-        return Reject(in);
-    if (!f[4].empty() && NotNumber(f[4], false))
-        return Reject(in);
-    if ((!f[4].empty() || !f[5].empty()) && NotOneOf(f[5], "BMWRP"))
-        return Reject(in);
-    if (!f[6].empty() && NotRealIn(f[6], 0, 360))
-        return Reject(in);
-    if (!f[7].empty() && NotNumber(f[7], false))
-        return Reject(in);
-    if ((!f[4].empty() || !f[7].empty() || !f[8].empty()) && NotOneOf(f[8], "KNS"))
-        return Reject(in);
+    if (!ValidRadar(radar) || !SplitValidated(sentence, 9, kMaxSentence, 9, f)) return Reject(in);
+    if (NotRealIn(f[0], 0, 360) && !f[0].empty()) return Reject(in);
+    if ((!f[0].empty() || !f[1].empty()) && NotOneOf(f[1], "AV")) return Reject(in);
+    if (!f[2].empty() && NotRealIn(f[2], 0, 360)) return Reject(in);
+    if ((!f[2].empty() || !f[3].empty()) && NotOneOf(f[3], "BMWRP")) return Reject(in);
+    if (!f[4].empty() && NotNumber(f[4], false)) return Reject(in);
+    if ((!f[4].empty() || !f[5].empty()) && NotOneOf(f[5], "BMWRP")) return Reject(in);
+    if (!f[6].empty() && NotRealIn(f[6], 0, 360)) return Reject(in);
+    if (!f[7].empty() && NotNumber(f[7], false)) return Reject(in);
+    if ((!f[4].empty() || !f[7].empty() || !f[8].empty()) && NotOneOf(f[8], "KNS")) return Reject(in);
 
     RadarOwnShipData& d = in.radar[radar];
     const double unit = f[8].empty() ? 1.0 : UnitFactor(f[8][0]);
@@ -94,41 +79,25 @@ int ParseOSD(TargetInput& in, int radar, std::string_view sentence)
     return 1;
 }
 
-int ParseTTM(TargetInput& in, int radar, int base, std::string_view sentence)
-{
+int ParseTTM(TargetInput& in, int radar, int base, std::string_view sentence) {
     SentenceFields f;
-    if (!ValidRadar(radar) || !SplitValidated(sentence, 24, kMaxSentence, 15, f))
-        return Reject(in);
+    if (!ValidRadar(radar) || !SplitValidated(sentence, 24, kMaxSentence, 15, f)) return Reject(in);
     const bool hasDistance = !f[1].empty();
     const bool hasBearing = !f[2].empty();
-    if (NotIntIn(f[0], 3, 0, 99))
-        return Reject(in);
-    if (hasDistance && NotNumber(f[1], false))
-        return Reject(in);
-    if (hasBearing != hasDistance || (hasBearing && NotRealIn(f[2], 0, 360)))
-        return Reject(in);
-    if ((hasBearing || !f[3].empty()) && NotOneOf(f[3], "RT"))
-        return Reject(in);
-    if (!f[4].empty() && NotNumber(f[4], false))
-        return Reject(in);
-    if (!f[5].empty() && NotRealIn(f[5], 0, 360))
-        return Reject(in);
-    if ((!f[5].empty() || !f[6].empty()) && NotOneOf(f[6], "RT"))
-        return Reject(in);
-    if (!f[7].empty() && NotNumber(f[7], false))
-        return Reject(in);
-    if (!f[8].empty() && NotNumber(f[8], true))
-        return Reject(in);
-    if ((hasDistance || !f[4].empty() || !f[7].empty() || !f[9].empty()) && NotOneOf(f[9], "KNS"))
-        return Reject(in);
-    if (NotOneOf(f[11], "LQT"))
-        return Reject(in);
-    if (!f[12].empty() && NotOneOf(f[12], "R"))
-        return Reject(in);
-    if (!f[13].empty() && NotTimeOfDay(f[13]))
-        return Reject(in);
-    if (!f[14].empty() && NotOneOf(f[14], "AMR"))
-        return Reject(in);
+    if (NotIntIn(f[0], 3, 0, 99)) return Reject(in);
+    if (hasDistance && NotNumber(f[1], false)) return Reject(in);
+    if (hasBearing != hasDistance || (hasBearing && NotRealIn(f[2], 0, 360))) return Reject(in);
+    if ((hasBearing || !f[3].empty()) && NotOneOf(f[3], "RT")) return Reject(in);
+    if (!f[4].empty() && NotNumber(f[4], false)) return Reject(in);
+    if (!f[5].empty() && NotRealIn(f[5], 0, 360)) return Reject(in);
+    if ((!f[5].empty() || !f[6].empty()) && NotOneOf(f[6], "RT")) return Reject(in);
+    if (!f[7].empty() && NotNumber(f[7], false)) return Reject(in);
+    if (!f[8].empty() && NotNumber(f[8], true)) return Reject(in);
+    if ((hasDistance || !f[4].empty() || !f[7].empty() || !f[9].empty()) && NotOneOf(f[9], "KNS")) return Reject(in);
+    if (NotOneOf(f[11], "LQT")) return Reject(in);
+    if (!f[12].empty() && NotOneOf(f[12], "R")) return Reject(in);
+    if (!f[13].empty() && NotTimeOfDay(f[13])) return Reject(in);
+    if (!f[14].empty() && NotOneOf(f[14], "AMR")) return Reject(in);
 
     const char status = f[11][0];
     if (status != 'L' && !(hasDistance && hasBearing)) {
@@ -175,8 +144,7 @@ int ParseTTM(TargetInput& in, int radar, int base, std::string_view sentence)
     return StoreTargetReport(in, kReportRadar);
 }
 
-int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence)
-{
+int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence) {
     SentenceFields f;
     if (!in.settings.ttdTargetMode || !ValidRadar(radar) || !SplitValidated(sentence, 9, kMaxSentence, 2, f) ||
         f.overflow || f.count % 2 != 0) {
@@ -234,8 +202,7 @@ int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence)
         const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
         for (int s = 0; s < slots; ++s) {
             const Arpa_typ& t = in.table[std::size_t(s)];
-            if (t.slotInUse == key && t.kind == kReportRadar)
-                return s;
+            if (t.slotInUse == key && t.kind == kReportRadar) return s;
         }
         return -1;
     };
@@ -244,61 +211,52 @@ int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence)
         const int slot = radarSlot(e.key);
         Arpa_typ* t = slot >= 0 ? &in.table[std::size_t(slot)] : nullptr;
         switch (e.what) {
-        case What::Remove:
-            if (in.hooks.setTargetCode)
-                in.hooks.setTargetCode(radar, e.key, -2);
-            if (t) {
-                t->ais.stat = AisStaticData{};
-                t->acquisition = 'N';
-                t->ttdFlags &= static_cast<uint8_t>(~0x01);
-                if (t->ais.heading == 4095)
-                    t->cpa = t->tcpa = kNotAvailable;
-                if (in.hooks.updateTarget)
-                    in.hooks.updateTarget(slot);
-            }
-            break;
-        case What::Label:
-            if (t) {
-                char name[33];
-                const std::size_t n = std::min<std::size_t>(e.label.size(), 32);
-                std::memcpy(name, e.label.data(), n);
-                name[n] = '\0';
-                CopyText(t->name, sizeof t->name, name);
-            }
-            break;
-        case What::Mmsi:
-            if (t && t->ais.stat.mmsi != static_cast<uint32_t>(e.value)) {
-                if (e.value == 0)
+            case What::Remove:
+                if (in.hooks.setTargetCode) in.hooks.setTargetCode(radar, e.key, -2);
+                if (t) {
                     t->ais.stat = AisStaticData{};
-                else
-                    t->ais.stat.mmsi = static_cast<uint32_t>(e.value);
-                if (in.hooks.updateTarget)
-                    in.hooks.updateTarget(slot);
-            }
-            break;
-        case What::Code:
-            if (in.hooks.setTargetCode)
-                in.hooks.setTargetCode(radar, e.key, static_cast<int>(e.value));
-            break;
+                    t->acquisition = 'N';
+                    t->ttdFlags &= static_cast<uint8_t>(~0x01);
+                    if (t->ais.heading == 4095) t->cpa = t->tcpa = kNotAvailable;
+                    if (in.hooks.updateTarget) in.hooks.updateTarget(slot);
+                }
+                break;
+            case What::Label:
+                if (t) {
+                    char name[33];
+                    const std::size_t n = std::min<std::size_t>(e.label.size(), 32);
+                    std::memcpy(name, e.label.data(), n);
+                    name[n] = '\0';
+                    CopyText(t->name, sizeof t->name, name);
+                }
+                break;
+            case What::Mmsi:
+                if (t && t->ais.stat.mmsi != static_cast<uint32_t>(e.value)) {
+                    if (e.value == 0)
+                        t->ais.stat = AisStaticData{};
+                    else
+                        t->ais.stat.mmsi = static_cast<uint32_t>(e.value);
+                    if (in.hooks.updateTarget) in.hooks.updateTarget(slot);
+                }
+                break;
+            case What::Code:
+                if (in.hooks.setTargetCode) in.hooks.setTargetCode(radar, e.key, static_cast<int>(e.value));
+                break;
         }
     }
     return 0;
 }
 
-int ParseTLL(TargetInput& in, std::string_view sentence)
-{
+int ParseTLL(TargetInput& in, std::string_view sentence) {
     SentenceFields f;
-    if (!SplitValidated(sentence, 16, kMaxSentence, 8, f))
-        return Reject(in);
+    if (!SplitValidated(sentence, 16, kMaxSentence, 8, f)) return Reject(in);
     double lat = 0, lon = 0;
     if (NotIntIn(f[0], 3, 0, 999) || NotPosition(f[1], 2, 90, lat) || NotOneOf(f[2], "NS") ||
         NotPosition(f[3], 3, 180, lon) || NotOneOf(f[4], "EW") || (!f[6].empty() && NotTimeOfDay(f[6])) ||
         NotOneOf(f[7], "LQT") || (f.count > 8 && !f[8].empty() && NotOneOf(f[8], "R")))
         return Reject(in);
-    if (f[2][0] == 'S')
-        lat = -lat;
-    if (f[4][0] == 'W')
-        lon = -lon;
+    if (f[2][0] == 'S') lat = -lat;
+    if (f[4][0] == 'W') lon = -lon;
     RadarTargetReport r;
     r.num = 9000 + static_cast<int32_t>(Integer(f[0]));
     r.status = f[7][0] == 'L' ? 'L' : 'T';
@@ -311,47 +269,36 @@ int ParseTLL(TargetInput& in, std::string_view sentence)
     return StoreTargetReport(in, kReportPositioned, lon, lat);
 }
 
-bool ParseNSR(std::string_view sentence, NsrStatus& status)
-{
+bool ParseNSR(std::string_view sentence, NsrStatus& status) {
     SentenceFields f;
-    if (!SplitValidated(sentence, 32, kMaxSentence, 13, f))
-        return false;
+    if (!SplitValidated(sentence, 32, kMaxSentence, 13, f)) return false;
     for (int i = 0; i < 13; ++i) {
         const char* set = (i == 10) ? "WEMN" : (i == 11 || (i % 2 == 0 && i < 10)) ? "PFDN" : "AVN";
-        if (NotOneOf(f[i], set))
-            return false;
+        if (NotOneOf(f[i], set)) return false;
     }
     static const int kOrder[13] = {2, 3, 6, 7, 0, 1, 8, 9, 4, 5, 10, 11, 12};
-    for (int i = 0; i < 13; ++i)
-        status.letters[i] = f[kOrder[i]][0];
+    for (int i = 0; i < 13; ++i) status.letters[i] = f[kOrder[i]][0];
     status.spare = 0;
     status.validity = 70;
     return true;
 }
 
-int ParseHBT(std::string_view sentence, char& status, int& interval)
-{
+int ParseHBT(std::string_view sentence, char& status, int& interval) {
     SentenceFields f;
-    if (!SplitValidated(sentence, 9, kMaxSentence, 3, f))
-        return 0;
+    if (!SplitValidated(sentence, 9, kMaxSentence, 3, f)) return 0;
     if ((!f[0].empty() && NotNumber(f[0], false)) || (!f[1].empty() && NotOneOf(f[1], "AV")) ||
         (!f[2].empty() && NotIntIn(f[2], 1, 0, 9)))
         return 0;
     const double period = f[0].empty() ? 0.0 : Number(f[0]);
-    if (period > 1e6)
-        return 0;
-    if (!f[1].empty())
-        status = f[1][0];
-    if (!f[0].empty())
-        interval = static_cast<int>(std::ceil(period));
+    if (period > 1e6) return 0;
+    if (!f[1].empty()) status = f[1][0];
+    if (!f[0].empty()) interval = static_cast<int>(std::ceil(period));
     return 1;
 }
 
-bool ParseRRT(std::string_view sentence, RrtFields& out)
-{
+bool ParseRRT(std::string_view sentence, RrtFields& out) {
     SentenceFields f;
-    if (!SplitValidated(sentence, 13, kMaxSentence, 6, f))
-        return false;
+    if (!SplitValidated(sentence, 13, kMaxSentence, 6, f)) return false;
     if (NotOneOf(f[0], "MAQ") || f[1].size() > 30 || f[2].size() > 20 || f[3].size() > 10 ||
         (f[0][0] == 'A' && !f[3].empty()) || (!f[4].empty() && NotOneOf(f[4], "AE")) ||
         (!f[5].empty() && NotOneOf(f[5], "AVPN")))

@@ -17,8 +17,8 @@ constexpr int kReceivedRouteDelaySeconds = 5;
 constexpr int kMaxReceivedWaypoint = 499;
 
 struct ReceivedRouteState {
-    int32_t list[kReceivedRouteEntries] = {};   // waypoint numbers of the last RTE, 0 empty
-    int32_t delay = 0;                          // seconds until assembly, 0 idle
+    int32_t list[kReceivedRouteEntries] = {};  // waypoint numbers of the last RTE, 0 empty
+    int32_t delay = 0;                         // seconds until assembly, 0 idle
     uint64_t rejected = 0;
 };
 

@@ -11,10 +11,10 @@ namespace targets {
 struct SentenceFields {
     static constexpr int kMaxFields = 64;
 
-    std::string_view address;              // "$RATTM"
-    std::string_view field[kMaxFields];    // data fields, numbered from 0
-    int count = 0;                         // data fields read (at most kMaxFields)
-    bool overflow = false;                 // the sentence had more fields
+    std::string_view address;            // "$RATTM"
+    std::string_view field[kMaxFields];  // data fields, numbered from 0
+    int count = 0;                       // data fields read (at most kMaxFields)
+    bool overflow = false;               // the sentence had more fields
 
     // Splits at ','; the text is cut at '*' (the checksum field) first.
     void Split(std::string_view sentence);

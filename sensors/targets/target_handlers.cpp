@@ -26,15 +26,13 @@ constexpr int kKindVdoHeading = 23;
 constexpr int kAisTalkerIndex = 10;
 
 // The computer's clock as a date-time (days since 1899-12-30, UTC).
-double ClockNow()
-{
+double ClockNow() {
     const auto seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return kUnixEpochDateTime + seconds / 86400.0;
 }
 
 // Own-ship values the target input reads, taken fresh for every sentence.
-void RefreshOwnView(TargetInput& in)
-{
+void RefreshOwnView(TargetInput& in) {
     const sensors::OwnShipState& s = sensors::ownShip;
     in.own.lon = s.ownPosition.lon;
     in.own.lat = s.ownPosition.lat;
@@ -55,8 +53,7 @@ void RefreshOwnView(TargetInput& in)
 }
 
 // The radar cursor of the shown radar into the own-ship state.
-void ApplyRadarCursor(int, float range, float bearing, double, char)
-{
+void ApplyRadarCursor(int, float range, float bearing, double, char) {
     sensors::ownShip.cursorRange = range;
     sensors::ownShip.cursorBearing = bearing;
     sensors::ownShip.cursorAge = 20;
@@ -64,8 +61,7 @@ void ApplyRadarCursor(int, float range, float bearing, double, char)
 
 // The own fix for the NMEA output server: the position text and the time
 // of the computer's clock.
-void PublishOwnFix(double lonDeg, double latDeg)
-{
+void PublishOwnFix(double lonDeg, double latDeg) {
     sensors::OwnShipState& s = sensors::ownShip;
     const double aLat = std::fabs(latDeg), aLon = std::fabs(lonDeg);
     const int latD = static_cast<int>(aLat), lonD = static_cast<int>(aLon);
@@ -83,13 +79,12 @@ bool KindIs(int function, int kind) { return sensors::sensorSources[function].ki
 
 // The own AIS report's position, course and heading for the own-ship state
 // where the sensor setup takes them from VDO.
-void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDeg)
-{
+void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDeg) {
     sensors::OwnShipState& s = sensors::ownShip;
     if (valid) {
-        const int source = (KindIs(sensors::kFnPosition1, kKindVdoPosition) && sensorTimeouts[0] >= 0) ? 0
+        const int source = (KindIs(sensors::kFnPosition1, kKindVdoPosition) && sensorTimeouts[0] >= 0)   ? 0
                            : (KindIs(sensors::kFnPosition2, kKindVdoPosition) && sensorTimeouts[1] >= 0) ? 1
-                                                                                                          : -1;
+                                                                                                         : -1;
         if (source >= 0) {
             sensors::PositionSource& p = s.positionSource[source];
             const sensors::ChartPosition pos{deg2nrm(lonDeg), deg2nrm(latDeg)};
@@ -102,8 +97,7 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
             if (s.primaryPositionSource == source) {
                 s.ownPosition = pos;
                 s.ownPositionValid = true;
-                if (sensors::inputFlags.tcpClientConnected)
-                    PublishOwnFix(lonDeg, latDeg);
+                if (sensors::inputFlags.tcpClientConnected) PublishOwnFix(lonDeg, latDeg);
             }
         }
     }
@@ -116,8 +110,7 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
             p.cogSogFlag2 = 'P';
         }
     }
-    if (r.heading >= 3600)
-        return;
+    if (r.heading >= 3600) return;
     const float value = r.heading * 0.1f;
     const bool first = KindIs(sensors::kFnHeading1, kKindVdoHeading);
     const bool second = KindIs(sensors::kFnHeading2, kKindVdoHeading);
@@ -126,8 +119,7 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
         sensors::SetSensorTimeout(first ? 4 : 5, 10);
         if (sensors::inputSettings.backward) {
             heading += 180.0f;
-            if (heading >= 360.0f)
-                heading -= 360.0f;
+            if (heading >= 360.0f) heading -= 360.0f;
         }
         s.heading = heading;
         s.headingAge = 10;
@@ -139,13 +131,11 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
     }
 }
 
-std::string_view Raw(const sensors::SentenceContext& c)
-{
+std::string_view Raw(const sensors::SentenceContext& c) {
     return std::string_view(c.rawLine, static_cast<std::size_t>(c.rawLength > 0 ? c.rawLength : 0));
 }
 
-unsigned Route(int code, const sensors::SentenceContext& c)
-{
+unsigned Route(int code, const sensors::SentenceContext& c) {
     TargetInput& in = ProgramTargetInput();
     RefreshOwnView(in);
     const uint64_t rejectedBefore = in.counters.rejectedSentences + in.counters.aisBadFraming +
@@ -153,35 +143,30 @@ unsigned Route(int code, const sensors::SentenceContext& c)
     const unsigned flags = ProgramTargetRouter().Handle(code, c.slot, c.queueIndex, Raw(c));
     const uint64_t rejectedAfter = in.counters.rejectedSentences + in.counters.aisBadFraming +
                                    in.counters.navtexRejected + in.counters.routeRejected;
-    if (rejectedAfter != rejectedBefore)
-        sensors::CountRejectedValues(c.slot);
+    if (rejectedAfter != rejectedBefore) sensors::CountRejectedValues(c.slot);
     return flags;
 }
 
 }  // namespace
 
-TargetInput& ProgramTargetInput()
-{
+TargetInput& ProgramTargetInput() {
     static TargetInput input = [] {
         TargetInput in;
         in.table = std::span<Arpa_typ>(targetTable, kTargetSlots);
         in.hooks.ownVdoReport = ApplyOwnVdo;
         in.hooks.now = ClockNow;
         in.hooks.raiseAlert = [](int key, int code, const char* text) {
-            if (sensors::Hooks().raiseAlert)
-                sensors::Hooks().raiseAlert(key, code, text);
+            if (sensors::Hooks().raiseAlert) sensors::Hooks().raiseAlert(key, code, text);
         };
         in.hooks.clearAlert = [](int key, int code) {
-            if (sensors::Hooks().clearAlert)
-                sensors::Hooks().clearAlert(key, code);
+            if (sensors::Hooks().clearAlert) sensors::Hooks().clearAlert(key, code);
         };
         return in;
     }();
     return input;
 }
 
-TargetSentenceRouter& ProgramTargetRouter()
-{
+TargetSentenceRouter& ProgramTargetRouter() {
     static TargetSentenceRouter router = [] {
         TargetSentenceRouter r(ProgramTargetInput());
         r.sources.accepted = [](int function, int slot, int queue) {
@@ -203,27 +188,23 @@ TargetSentenceRouter& ProgramTargetRouter()
     return router;
 }
 
-unsigned HandleOwnVdo(const sensors::SentenceContext& c)
-{
+unsigned HandleOwnVdo(const sensors::SentenceContext& c) {
     using namespace sensors;
-    if (c.talkerIndex != kAisTalkerIndex)
-        return 0;
+    if (c.talkerIndex != kAisTalkerIndex) return 0;
     TargetInput& in = ProgramTargetInput();
     RefreshOwnView(in);
     const int s = c.slot, q = c.queueIndex;
-    const bool position = AcceptedFor(kFnPosition1, s, q, kKindVdoPosition) ||
-                          AcceptedFor(kFnPosition2, s, q, kKindVdoPosition);
+    const bool position =
+        AcceptedFor(kFnPosition1, s, q, kKindVdoPosition) || AcceptedFor(kFnPosition2, s, q, kKindVdoPosition);
     const bool course = AcceptedFor(kFnCogSog1, s, q, kKindVdoCourse) || AcceptedFor(kFnCogSog2, s, q, kKindVdoCourse);
-    const bool heading = AcceptedFor(kFnHeading1, s, q, kKindVdoHeading) ||
-                         AcceptedFor(kFnHeading2, s, q, kKindVdoHeading);
+    const bool heading =
+        AcceptedFor(kFnHeading1, s, q, kKindVdoHeading) || AcceptedFor(kFnHeading2, s, q, kKindVdoHeading);
     const bool ais = AcceptedFor(kFnAis, s, q);
     if (ais) {
         SetSensorTimeout(kFnAis, 180);
-        if (inputFlags.ownAisInputSlot < 0)
-            inputFlags.ownAisInputSlot = s;
+        if (inputFlags.ownAisInputSlot < 0) inputFlags.ownAisInputSlot = s;
     }
-    if (!position && !course && !heading && !ais)
-        return 0;
+    if (!position && !course && !heading && !ais) return 0;
     inputFlags.ownAisReceived = true;
 
     AisFragment fragment;
@@ -237,12 +218,10 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c)
     AisAssembler& assembler = router.aisAssemblers[std::size_t(s)];
     std::string_view payload;
     int fill = 0;
-    if (assembler.Add(fragment, payload, fill) != AisAssembler::Result::Complete || !ais)
-        return 0;
+    if (assembler.Add(fragment, payload, fill) != AisAssembler::Result::Complete || !ais) return 0;
     const float headingBefore = ownShip.compassHeading;
     const int result = DecodeAisMessage(in, payload, fill, kAisVdo, fragment.channel);
-    if (result <= 0)
-        return 0;
+    if (result <= 0) return 0;
     unsigned flags = kResultPosition;
     if (KindIs(kFnPosition1, kKindVdoPosition))
         SetSensorTimeout(0, 10);
@@ -254,26 +233,22 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c)
         SetSensorTimeout(2, 10);
     else if (KindIs(kFnCogSog2, kKindVdoCourse) && p2.cog < 360.0f && p2.sog < 102.3f)
         SetSensorTimeout(3, 10);
-    if (ownShip.compassHeading != headingBefore)
-        flags |= kResultHeading;
+    if (ownShip.compassHeading != headingBefore) flags |= kResultHeading;
     return flags;
 }
 
-void InstallTargetHandlers()
-{
+void InstallTargetHandlers() {
     static const int kCodes[] = {
-        sensors::kTTM, sensors::kTTD, sensors::kTLB, sensors::kOSD, sensors::kVDM, sensors::kALR,
-        sensors::kABK, sensors::kALF, sensors::kALC, sensors::kARC, sensors::kACN, sensors::kACK,
-        sensors::kHBT, sensors::kNSR, sensors::kWPL, sensors::kRTE, sensors::kNRM, sensors::kNRX,
-        sensors::kPODNP, sensors::kRSD, sensors::kPOLOP,
+        sensors::kTTM, sensors::kTTD, sensors::kTLB, sensors::kOSD, sensors::kVDM,   sensors::kALR, sensors::kABK,
+        sensors::kALF, sensors::kALC, sensors::kARC, sensors::kACN, sensors::kACK,   sensors::kHBT, sensors::kNSR,
+        sensors::kWPL, sensors::kRTE, sensors::kNRM, sensors::kNRX, sensors::kPODNP, sensors::kRSD, sensors::kPOLOP,
     };
     for (int code : kCodes)
         sensors::AddSentenceHandler(code, [code](const sensors::SentenceContext& c) { return Route(code, c); });
     sensors::AddSentenceHandler(sensors::kVDO, HandleOwnVdo);
 }
 
-void ApplyTargetSettings()
-{
+void ApplyTargetSettings() {
     const SettingsRecord& block = SettingsBlock;
     const settingsfile::SettingsFileValues& file = settingsfile::settingsFileValues;
     TargetInput& in = ProgramTargetInput();
@@ -300,12 +275,11 @@ void ApplyTargetSettings()
     r.radarCursor2 = block.radarCursor2 != 0;
     r.forceRsdRelativeCursor = file.sensors.force_rsd_relative_cursor;
     r.trueMotionRadar = block.trueRadar != 0;
-    r.timeZoneSeconds = block.timeZone * 600;   // steps of 10 minutes
+    r.timeZoneSeconds = block.timeZone * 600;  // steps of 10 minutes
 }
 
 void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const TurnContext& turns,
-                           bool& routeChanged)
-{
+                           bool& routeChanged) {
     TargetSentenceRouter& router = ProgramTargetRouter();
     router.SecondTick();
     ReceivedRouteTick(router.receivedRoute, primaryRouteState, primaryRoute, defaults, turns, routeChanged);

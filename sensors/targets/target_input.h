@@ -16,19 +16,19 @@
 
 namespace targets {
 
-constexpr int kTargetSearchSlots = 2000;   // slot 2000 is the own ship's AIS data
+constexpr int kTargetSearchSlots = 2000;  // slot 2000 is the own ship's AIS data
 constexpr int kOwnAisSlot = 2000;
 constexpr float kNotAvailable = 1023.0f;
 
 // A radar (or AIS / positioned) target report, filled before StoreTargetReport.
 struct RadarTargetReport {
     int32_t num = 0;
-    float distance = kNotAvailable;   // NM
-    float bearing = kNotAvailable;    // degrees
-    float speed = kNotAvailable;      // kn
-    float course = kNotAvailable;     // degrees
-    float cpa = kNotAvailable;        // NM
-    float tcpa = kNotAvailable;       // minutes
+    float distance = kNotAvailable;  // NM
+    float bearing = kNotAvailable;   // degrees
+    float speed = kNotAvailable;     // kn
+    float course = kNotAvailable;    // degrees
+    float cpa = kNotAvailable;       // NM
+    float tcpa = kNotAvailable;      // minutes
     char bearingRef = 'T';
     char speedRef = 'T';
     char status = 'T';
@@ -41,7 +41,7 @@ struct TtdReportFlags {
     char acquisition = 'N';
     bool waterStabilised = false;
     bool testTarget = false;
-    int cpaAlarm = 0;                 // 0 none, 1 alarm, 2 alarm acknowledged
+    int cpaAlarm = 0;  // 0 none, 1 alarm, 2 alarm acknowledged
     bool acquiring = false;
 
     void Clear() { *this = TtdReportFlags{}; }
@@ -54,10 +54,10 @@ struct RadarOwnShipData {
     bool headingValid = false;
     float course = 0;
     char courseRef = 'N';
-    float speed = 0;                  // kn
+    float speed = 0;  // kn
     char speedRef = 'N';
     float set = 0;
-    float drift = 0;                  // kn
+    float drift = 0;  // kn
     bool setDriftValid = false;
     int osdCountdown = 0;
     int ttdCountdown = 0;
@@ -85,14 +85,13 @@ public:
 // transmitted (50 bytes in the met store).
 struct AisMetData {
     uint8_t day = 0, hour = 0, minute = 0, spare1 = 0;
-    uint16_t windDirection = 0, gustDirection = 0, airTemperature = 0, dewPoint = 0, airPressure = 0,
-             waterLevel = 0, current2Direction = 0, current1Direction = 0, current3Direction = 0,
-             waveDirection = 0, swellDirection = 0, waterTemperature = 0, salinity = 0;
+    uint16_t windDirection = 0, gustDirection = 0, airTemperature = 0, dewPoint = 0, airPressure = 0, waterLevel = 0,
+             current2Direction = 0, current1Direction = 0, current3Direction = 0, waveDirection = 0, swellDirection = 0,
+             waterTemperature = 0, salinity = 0;
     uint8_t windSpeed = 0, windGust = 0, humidity = 0, pressureTendency = 0, visibility = 0, waterLevelTrend = 0,
             current1Speed = 0, current2Speed = 0, current2Level = 0, current3Speed = 0, current3Level = 0,
-            waveHeight = 0, wavePeriod = 0, swellHeight = 0, swellPeriod = 0, seaState = 0, precipitation = 0,
-            ice = 0;
-    char channel = 0;             // receiving channel letter, plus 20 for the second format
+            waveHeight = 0, wavePeriod = 0, swellHeight = 0, swellPeriod = 0, seaState = 0, precipitation = 0, ice = 0;
+    char channel = 0;  // receiving channel letter, plus 20 for the second format
     uint8_t spare2 = 0;
 };
 static_assert(sizeof(AisMetData) == 50);
@@ -137,23 +136,23 @@ struct TargetHooks {
 // Settings and own-ship values the target input reads.
 struct TargetSettings {
     uint32_t ownMmsi = 0;
-    int aisRangeNm = 0;               // integer AIS range limit
-    double aisRangeReal = 0;          // real AIS range limit (the active range)
-    double activeRangeNm = 9999;      // ActiveRangeTable entry chosen by ais_active
+    int aisRangeNm = 0;           // integer AIS range limit
+    double aisRangeReal = 0;      // real AIS range limit (the active range)
+    double activeRangeNm = 9999;  // ActiveRangeTable entry chosen by ais_active
     int vectorMinutes = 6;
     int aisVesselWatch = 0;
     bool aisButtonDown = true;
     bool conningRadar = false;
     bool radarSwap = false;
-    bool ttdTargetMode = false;       // radar targets 1 set to TTD/TLB
+    bool ttdTargetMode = false;  // radar targets 1 set to TTD/TLB
 };
 
 struct OwnShipView {
-    int32_t lon = 0, lat = 0;         // chart units
+    int32_t lon = 0, lat = 0;  // chart units
     bool positionValid = false;
     float compassHeading = 0;
-    float cog = 0;                    // degrees
-    float sog = 0;                    // kn
+    float cog = 0;  // degrees
+    float sog = 0;  // kn
     float waterSpeed = 0;
     int waterSpeedAge = 0;
     int32_t antennaLon[2] = {}, antennaLat[2] = {};
@@ -161,25 +160,25 @@ struct OwnShipView {
 
 // Counted rejects of the target input; nothing is ever reported to the user.
 struct TargetInputCounters {
-    uint64_t stored = 0;              // reports that reached the table
-    uint64_t ignored = 0;             // reports that found no slot, were relayed or own
+    uint64_t stored = 0;   // reports that reached the table
+    uint64_t ignored = 0;  // reports that found no slot, were relayed or own
     uint64_t tableFull = 0;
-    uint64_t rejectedSentences = 0;   // validating parsers
-    uint64_t aisBadFraming = 0;       // bad counts, fill bits, armour
-    uint64_t aisTruncated = 0;        // payload shorter than its message type needs
-    uint64_t aisBadField = 0;         // MMSI 0, position out of range, bad codes
+    uint64_t rejectedSentences = 0;  // validating parsers
+    uint64_t aisBadFraming = 0;      // bad counts, fill bits, armour
+    uint64_t aisTruncated = 0;       // payload shorter than its message type needs
+    uint64_t aisBadField = 0;        // MMSI 0, position out of range, bad codes
     uint64_t aisUnhandledType = 0;
-    uint64_t aisPartsDropped = 0;     // multi-part AIS sentences that never completed
+    uint64_t aisPartsDropped = 0;  // multi-part AIS sentences that never completed
     uint64_t aisOverlong = 0;
     uint64_t ttdRecordsRejected = 0;
     uint64_t navtexRejected = 0;
     uint64_t routeRejected = 0;
-    uint64_t wrongSource = 0;         // accepted only from another input
+    uint64_t wrongSource = 0;  // accepted only from another input
 };
 
 // Everything a target handler touches.
 struct TargetInput {
-    std::span<Arpa_typ> table;        // 2001 slots
+    std::span<Arpa_typ> table;  // 2001 slots
     RadarTargetReport radarReport;
     AisTargetData aisReport;
     TtdReportFlags ttdFlags;
@@ -190,10 +189,10 @@ struct TargetInput {
     ShipDatabase* shipDatabase = nullptr;
     MetStore* metStore = nullptr;
     TargetInputCounters counters;
-    bool cycleHasRun = true;          // the main cycle has run once
+    bool cycleHasRun = true;  // the main cycle has run once
     int currentTargetIndex = -1;
     int selectedTargetIndex = -1;
-    int32_t timeStamp = 0;            // current time stamp for database records
+    int32_t timeStamp = 0;  // current time stamp for database records
 };
 
 }  // namespace targets

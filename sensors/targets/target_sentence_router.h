@@ -70,8 +70,7 @@ struct BearingLine {
     double time = -1;
 };
 // timeZoneSeconds: the ship's zone offset; daylight adds an hour.
-bool ParsePOLOP(std::string_view sentence, float compassHeading, int timeZoneSeconds, bool daylight,
-                BearingLine& out);
+bool ParsePOLOP(std::string_view sentence, float compassHeading, int timeZoneSeconds, bool daylight, BearingLine& out);
 
 // Sensor functions and time-out ids used here.
 enum TargetFunction : int {
@@ -113,8 +112,8 @@ public:
     virtual void ParseAlc(std::string_view sentence) = 0;
     virtual void OnArc(std::string_view time, std::string_view manufacturer, int alertId, int instance,
                        char command) = 0;
-    virtual void OnAcn(std::string_view talker, std::string_view manufacturer, int alertId, int instance,
-                       char command, char state) = 0;
+    virtual void OnAcn(std::string_view talker, std::string_view manufacturer, int alertId, int instance, char command,
+                       char state) = 0;
     virtual void OnAck(int alertNumber) = 0;
     virtual void OnHbt(double period, char status, int sequence) = 0;
     virtual void ClearAlert(int key, int code) = 0;
@@ -123,15 +122,15 @@ public:
 struct RouterSettings {
     bool aisMultiportInput = false;
     bool aisAlarmWatch = true;
-    int alertSystemSlot = -1;        // port_alarm
+    int alertSystemSlot = -1;  // port_alarm
     int alarmComType = 1;
     bool alarmReceiveAckSilence = false;
-    int insSlot = -1;                // integrated navigation system input
+    int insSlot = -1;  // integrated navigation system input
     bool showNavtex = true;
-    int objectTransferSlot = -1;     // the only input object transfers come from; -1 none
+    int objectTransferSlot = -1;  // the only input object transfers come from; -1 none
     bool objectTransferAnyInput = false;
     bool routeInputLocked = false;
-    bool radarCursor2 = false;       // the cursor shown is radar 2's
+    bool radarCursor2 = false;  // the cursor shown is radar 2's
     bool forceRsdRelativeCursor = false;
     bool trueMotionRadar = false;
     int timeZoneSeconds = 0;
@@ -146,7 +145,7 @@ struct RouterHooks {
     std::function<void(int mmsi)> aisMessageFailed;
     // A user-object transfer sentence for the user-object store.
     std::function<void(std::string_view sentence)> objectTransfer;
-    std::function<double()> now;     // date-time, days
+    std::function<double()> now;  // date-time, days
     // The radar cursor of the shown radar: range (hundredths of the range
     // unit) and bearing, and the RSD's range scale and rotation letter.
     std::function<void(int radar, float range, float bearing, double rangeScale, char rotation)> radarCursor;
@@ -203,14 +202,14 @@ public:
     bool navtexNewMessage = false;
 
     ReceivedRouteState receivedRoute;
-    R_typ* route = nullptr;          // the primary route
+    R_typ* route = nullptr;  // the primary route
 
     NsrStatus nsr;
     int heartbeatCountdown = 0;
     int ownAisSlot = -1;
     int aisAlarmShown = -1;
     int aisAlarmDisplayTime = 0;
-    int bearingFlagSlot = -1;        // input of the last "?" bearing line
+    int bearingFlagSlot = -1;  // input of the last "?" bearing line
 
 private:
     bool Accepted(int function, int slot, int queue) const;

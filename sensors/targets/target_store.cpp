@@ -17,16 +17,12 @@ constexpr int kRangeTestFromSlot = 500;
 
 bool IsSarAircraft(const AisTargetData& report) { return report.navStatus == kNavStatusSarAircraft; }
 
-void UpdateDialogFor(TargetInput& in, int slot)
-{
-    if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(slot))
-        in.hooks.dialogUpdate();
+void UpdateDialogFor(TargetInput& in, int slot) {
+    if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(slot)) in.hooks.dialogUpdate();
 }
 
-void Project(TargetInput& in, Arpa_typ& t)
-{
-    if (!in.hooks.geoToScreen)
-        return;
+void Project(TargetInput& in, Arpa_typ& t) {
+    if (!in.hooks.geoToScreen) return;
     int32_t x = 0, y = 0;
     if (in.hooks.geoToScreen(t.lon, t.lat, x, y)) {
         t.screenX = x;
@@ -36,8 +32,7 @@ void Project(TargetInput& in, Arpa_typ& t)
 
 // A radar report's name: report names "0" and short names starting with '9'
 // are placeholders of the radar, not names.
-void SetReportName(Arpa_typ& t, const char* reportName, int kind)
-{
+void SetReportName(Arpa_typ& t, const char* reportName, int kind) {
     char name[33];
     CopyText(name, sizeof name, reportName);
     const std::size_t n = std::strlen(name);
@@ -48,27 +43,22 @@ void SetReportName(Arpa_typ& t, const char* reportName, int kind)
         CopyText(t.name, sizeof t.name, name);
 }
 
-int FindSlot(const TargetInput& in, int kind, int32_t num)
-{
+int FindSlot(const TargetInput& in, int kind, int32_t num) {
     const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
     for (int i = 0; i < slots; ++i) {
         const Arpa_typ& t = in.table[std::size_t(i)];
-        if (kind >= kReportAisDynamic && t.ais.mmsi == static_cast<uint32_t>(num))
-            return i;
-        if (t.slotInUse == num)
-            return i;
+        if (kind >= kReportAisDynamic && t.ais.mmsi == static_cast<uint32_t>(num)) return i;
+        if (t.slotInUse == num) return i;
     }
     return -1;
 }
 
-int FindFreeSlot(TargetInput& in, int kind)
-{
+int FindFreeSlot(TargetInput& in, int kind) {
     const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
     bool measured = false;
     bool tooFar = false;
     for (int i = 0; i < slots; ++i) {
-        if (in.table[std::size_t(i)].slotInUse != -1)
-            continue;
+        if (in.table[std::size_t(i)].slotInUse != -1) continue;
         if (i > kRangeTestFromSlot && kind == kReportAisDynamic) {
             if (!measured) {
                 float range = 0, bearing = 0;
@@ -76,16 +66,14 @@ int FindFreeSlot(TargetInput& in, int kind)
                 tooFar = range > in.settings.aisRangeNm && range > in.settings.aisRangeReal;
                 measured = true;
             }
-            if (tooFar)
-                return -1;
+            if (tooFar) return -1;
         }
         return i;
     }
     return -1;
 }
 
-void InitialiseSlot(TargetInput& in, Arpa_typ& t, int kind)
-{
+void InitialiseSlot(TargetInput& in, Arpa_typ& t, int kind) {
     t.slotInUse = in.radarReport.num;
     t.kind = static_cast<uint8_t>(kind);
     SetReportName(t, in.radarReport.name, kind);
@@ -105,8 +93,7 @@ void InitialiseSlot(TargetInput& in, Arpa_typ& t, int kind)
     t.ais.stat = keepNothing;
 }
 
-void LookUpShip(TargetInput& in, Arpa_typ& t, int kind)
-{
+void LookUpShip(TargetInput& in, Arpa_typ& t, int kind) {
     if (in.radarReport.num < 100000000) {
         t.shipDbPending = 0;
         return;
@@ -114,8 +101,7 @@ void LookUpShip(TargetInput& in, Arpa_typ& t, int kind)
     t.shipDbPending = 1;
     ShipDatabaseRecord record;
     if (in.shipDatabase && in.shipDatabase->Find(static_cast<uint32_t>(in.radarReport.num), record)) {
-        if (kind == kReportAisDynamic && !IsSarAircraft(in.aisReport))
-            in.aisReport.rot = -128;
+        if (kind == kReportAisDynamic && !IsSarAircraft(in.aisReport)) in.aisReport.rot = -128;
         in.aisReport.timeStamp = 0;
         in.aisReport.stat.imo = record.imo;
         t.ais.stat = record.stat;
@@ -127,10 +113,8 @@ void LookUpShip(TargetInput& in, Arpa_typ& t, int kind)
         CopyText(t.ais.stat.destination, sizeof t.ais.stat.destination, "AiS class B");
 }
 
-void NameEmergencyDevice(Arpa_typ& t, const AisTargetData& report)
-{
-    if (report.navStatus != 14 && report.navStatus != 15)
-        return;
+void NameEmergencyDevice(Arpa_typ& t, const AisTargetData& report) {
+    if (report.navStatus != 14 && report.navStatus != 15) return;
     const uint32_t m = report.mmsi;
     const char* device = nullptr;
     if (m >= 970000000u && m <= 970999999u)
@@ -139,19 +123,14 @@ void NameEmergencyDevice(Arpa_typ& t, const AisTargetData& report)
         device = "MOB";
     else if (m >= 974000000u && m <= 974999999u)
         device = "EPIRB";
-    if (!device)
-        return;
+    if (!device) return;
     std::snprintf(t.name, sizeof t.name, "%s %s", device, report.navStatus == 14 ? "ACTIVE" : "TEST");
 }
 
-void VesselWatch(TargetInput& in, int slot, Arpa_typ& t)
-{
-    if (in.settings.aisVesselWatch <= 0 || !in.settings.aisButtonDown)
-        return;
-    if (t.speed >= kNotAvailable || t.course >= kNotAvailable)
-        return;
-    if (!in.hooks.raiseAlert || !in.hooks.legCrossesUserLines)
-        return;
+void VesselWatch(TargetInput& in, int slot, Arpa_typ& t) {
+    if (in.settings.aisVesselWatch <= 0 || !in.settings.aisButtonDown) return;
+    if (t.speed >= kNotAvailable || t.course >= kNotAvailable) return;
+    if (!in.hooks.raiseAlert || !in.hooks.legCrossesUserLines) return;
     GeoPoint end;
     DirPosComputation_f(GeoPoint{t.lon, t.lat}, &end, static_cast<float>(deg2rad(t.course)),
                         t.speed * static_cast<float>(in.settings.vectorMinutes) / 60.0f);
@@ -165,11 +144,9 @@ void VesselWatch(TargetInput& in, int slot, Arpa_typ& t)
     }
 }
 
-int UpdateAis(TargetInput& in, int slot, Arpa_typ& t, int kind, bool isNew)
-{
+int UpdateAis(TargetInput& in, int slot, Arpa_typ& t, int kind, bool isNew) {
     AisTargetData& r = in.aisReport;
-    if (t.ais.repeat < r.repeat)
-        return 0;
+    if (t.ais.repeat < r.repeat) return 0;
     const uint8_t oldStatus = t.status;
     const AisStaticData stat = t.ais.stat;
     t.ais = r;
@@ -198,31 +175,24 @@ int UpdateAis(TargetInput& in, int slot, Arpa_typ& t, int kind, bool isNew)
     NameEmergencyDevice(t, r);
     if (kind == kReportAisOther) {
         CopyText(t.name, sizeof t.name, r.stat.shipName);
-        if (t.ais.stat.epfd > 97)
-            r.stat.epfd = t.ais.stat.epfd;
+        if (t.ais.stat.epfd > 97) r.stat.epfd = t.ais.stat.epfd;
         t.ais.stat = r.stat;
     }
-    if (kind == kReportAisDynamic && sar)
-        t.ais.stat.dte = r.stat.dte;
+    if (kind == kReportAisDynamic && sar) t.ais.stat.dte = r.stat.dte;
     UpdateDialogFor(in, slot);
-    if (kind == kReportAisDynamic && !sar)
-        VesselWatch(in, slot, t);
+    if (kind == kReportAisDynamic && !sar) VesselWatch(in, slot, t);
     if (kind == kReportAisDynamic && !sar && (isNew || oldStatus != t.status) && in.hooks.updateTarget)
         in.hooks.updateTarget(slot);
     return kResultTargets;
 }
 
-int RadarIndexOfKey(int32_t key)
-{
-    if (key >= 1000 && key <= 2999)
-        return 0;
-    if (key >= 3000 && key <= 4999)
-        return 1;
+int RadarIndexOfKey(int32_t key) {
+    if (key >= 1000 && key <= 2999) return 0;
+    if (key >= 3000 && key <= 4999) return 1;
     return -1;
 }
 
-int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
-{
+int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t) {
     RadarTargetReport& r = in.radarReport;
     const TtdReportFlags& f = in.ttdFlags;
     const uint8_t oldStatus = t.status;
@@ -230,8 +200,7 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
     const int radar = RadarIndexOfKey(r.num);
     static const RadarOwnShipData kNoRadar{};
     const RadarOwnShipData& rd = radar >= 0 ? in.radar[radar] : kNoRadar;
-    if (!t.activeLocked)
-        t.active = t.range < in.settings.activeRangeNm ? 1 : 0;
+    if (!t.activeLocked) t.active = t.range < in.settings.activeRangeNm ? 1 : 0;
 
     if (!f.fromTtd && (t.ttdFlags & 0x10)) {
         if (rd.ttdCountdown > 0) {
@@ -247,15 +216,13 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
     if (f.fromTtd && (rd.ttmCountdown < 1 || t.acquisition == 'N')) {
         t.acquisition = 'N';
         t.ttdFlags &= static_cast<uint8_t>(~0x01);
-        if (in.aisReport.heading == 4095)
-            t.cpa = t.tcpa = kNotAvailable;
+        if (in.aisReport.heading == 4095) t.cpa = t.tcpa = kNotAvailable;
     }
 
     float bearing = r.bearing;
     if (r.bearingRef == 'R') {
         bearing += (rd.osdCountdown > 0 && rd.headingValid) ? rd.heading : in.own.compassHeading;
-        if (bearing > 360.0f)
-            bearing -= 360.0f;
+        if (bearing > 360.0f) bearing -= 360.0f;
     }
 
     if (in.settings.conningRadar) {
@@ -265,8 +232,7 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
         }
     }
     int antenna = r.num <= 2999 ? 1 : 0;
-    if (in.settings.radarSwap)
-        antenna = 1 - antenna;
+    if (in.settings.radarSwap) antenna = 1 - antenna;
     const GeoPoint origin{in.own.antennaLon[antenna], in.own.antennaLat[antenna]};
     GeoPoint pos = origin;
     if (r.distance > 0 && r.distance < kNotAvailable && bearing < kNotAvailable)
@@ -279,8 +245,7 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
         double distance = 0, azimuth = 0;
         InvPosComputation(GeoPoint{in.own.lon, in.own.lat}, pos, &distance, &azimuth);
         double deg = rad2deg(azimuth);
-        if (deg < 0)
-            deg += 360.0;
+        if (deg < 0) deg += 360.0;
         t.range = static_cast<float>(distance);
         t.bearing = static_cast<float>(deg);
     } else {
@@ -293,8 +258,7 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
         t.ais.sog = 1023;
         t.ais.cog = 4095;
     } else {
-        if (r.speedRef == 'R')
-            ConvertRelativeVector(in, radar, (t.ttdFlags & 0x04) != 0, (t.ttdFlags & 0x08) != 0);
+        if (r.speedRef == 'R') ConvertRelativeVector(in, radar, (t.ttdFlags & 0x04) != 0, (t.ttdFlags & 0x08) != 0);
         t.speed = r.speed;
         t.course = r.course;
         const float sog = std::trunc(t.speed * 10.0f);
@@ -319,28 +283,23 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t)
     } else {
         uint8_t flags = static_cast<uint8_t>(t.ttdFlags & 0x01);
         flags |= 0x10;
-        if (f.waterStabilised)
-            flags |= 0x0C;
-        if (f.testTarget)
-            flags |= 0x02;
+        if (f.waterStabilised) flags |= 0x0C;
+        if (f.testTarget) flags |= 0x02;
         if (f.cpaAlarm == 1)
             flags |= 0x20;
         else if (f.cpaAlarm == 2)
             flags |= 0x60;
-        if (f.acquiring)
-            flags |= 0x80;
+        if (f.acquiring) flags |= 0x80;
         t.ttdFlags = flags;
         t.ais.heading = in.aisReport.heading;
         t.ais.aisFlags = in.aisReport.aisFlags;
     }
-    if ((t.ais.aisFlags != oldFlags || t.status != oldStatus) && in.hooks.updateTarget)
-        in.hooks.updateTarget(slot);
+    if ((t.ais.aisFlags != oldFlags || t.status != oldStatus) && in.hooks.updateTarget) in.hooks.updateTarget(slot);
     UpdateDialogFor(in, slot);
     return kResultTargets;
 }
 
-int StoreStatic(TargetInput& in, int slot, Arpa_typ& t)
-{
+int StoreStatic(TargetInput& in, int slot, Arpa_typ& t) {
     const AisStaticData& s = in.aisReport.stat;
     if (s.imo == 1) {
         CopyText(t.ais.stat.shipName, sizeof t.ais.stat.shipName, s.shipName);
@@ -378,45 +337,35 @@ int StoreStatic(TargetInput& in, int slot, Arpa_typ& t)
 
 }  // namespace
 
-void CopyText(char* dest, std::size_t size, const char* text)
-{
-    if (size == 0)
-        return;
+void CopyText(char* dest, std::size_t size, const char* text) {
+    if (size == 0) return;
     std::size_t n = 0;
     if (text) {
-        while (n + 1 < size && text[n] != '\0')
-            ++n;
+        while (n + 1 < size && text[n] != '\0') ++n;
         std::memcpy(dest, text, n);
     }
     dest[n] = '\0';
 }
 
-void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float& range, float& bearing)
-{
+void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float& range, float& bearing) {
     double d = 0, b = 0;
     RhumbDistBearing(&d, &b, ChartPoint{lon, lat}, ChartPoint{own.lon, own.lat});
-    if (b < 0)
-        b += 360.0;
+    if (b < 0) b += 360.0;
     range = static_cast<float>(d);
     bearing = static_cast<float>(b);
 }
 
-void ConvertRelativeVector(TargetInput& in, int radar, bool useWaterSpeed, bool useHeading)
-{
+void ConvertRelativeVector(TargetInput& in, int radar, bool useWaterSpeed, bool useHeading) {
     RadarTargetReport& r = in.radarReport;
     double ownCourse = in.own.cog;
     double ownSpeed = in.own.sog;
     if (radar < 0 || radar > 1 || in.radar[radar].osdCountdown < 1) {
-        if (useHeading)
-            ownCourse = in.own.compassHeading;
-        if (useWaterSpeed && in.own.waterSpeedAge != 0)
-            ownSpeed = in.own.waterSpeed;
+        if (useHeading) ownCourse = in.own.compassHeading;
+        if (useWaterSpeed && in.own.waterSpeedAge != 0) ownSpeed = in.own.waterSpeed;
     } else {
         const RadarOwnShipData& rd = in.radar[radar];
-        if (rd.courseRef != 'N')
-            ownCourse = rd.course;
-        if (rd.speedRef != 'N')
-            ownSpeed = rd.speed;
+        if (rd.courseRef != 'N') ownCourse = rd.course;
+        if (rd.speedRef != 'N') ownSpeed = rd.speed;
     }
     const double ownNorth = ownSpeed * std::cos(deg2rad(ownCourse));
     const double ownEast = ownSpeed * std::sin(deg2rad(ownCourse));
@@ -435,22 +384,18 @@ void ConvertRelativeVector(TargetInput& in, int radar, bool useWaterSpeed, bool 
         r.speed = 0.0f;
         course = r.course - 180.0;
     }
-    if (course < 0)
-        course += 360.0;
+    if (course < 0) course += 360.0;
     r.course = static_cast<float>(course);
 }
 
-int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg)
-{
-    if (!in.cycleHasRun || in.table.size() < std::size_t(kTargetSearchSlots))
-        return 0;
+int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg) {
+    if (!in.cycleHasRun || in.table.size() < std::size_t(kTargetSearchSlots)) return 0;
     const int32_t num = in.radarReport.num;
     if (kind >= kReportAisDynamic && static_cast<uint32_t>(num) == in.settings.ownMmsi) {
         ++in.counters.ignored;
         return 0;
     }
-    if (kind != kReportRadar)
-        in.ttdFlags.Clear();
+    if (kind != kReportRadar) in.ttdFlags.Clear();
 
     int slot = FindSlot(in, kind, num);
     if (slot >= 0 && kind >= kReportAisDynamic && in.table[std::size_t(slot)].slotInUse == -1)
@@ -464,8 +409,7 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg)
         }
         in.currentTargetIndex = slot;
         in.table[std::size_t(slot)].ageSeconds = 61;
-        if (kind == kReportRadar)
-            UpdateDialogFor(in, slot);
+        if (kind == kReportRadar) UpdateDialogFor(in, slot);
         return kResultTargets;
     }
     if (kind == kReportAisStatic && slot < 0) {
@@ -475,16 +419,14 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg)
 
     bool isNew = false;
     if (slot < 0) {
-        if (kind != kReportRadar && kind != kReportAisDynamic && kind != kReportAisOther &&
-            kind != kReportPositioned)
+        if (kind != kReportRadar && kind != kReportAisDynamic && kind != kReportAisOther && kind != kReportPositioned)
             return 0;
         slot = FindFreeSlot(in, kind);
         if (slot < 0) {
             ++in.counters.tableFull;
             return 0;
         }
-        if (slot == in.selectedTargetIndex)
-            in.selectedTargetIndex = -1;
+        if (slot == in.selectedTargetIndex) in.selectedTargetIndex = -1;
         Arpa_typ& t = in.table[std::size_t(slot)];
         InitialiseSlot(in, t, kind);
         LookUpShip(in, t, kind);
@@ -493,11 +435,9 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg)
     in.currentTargetIndex = slot;
     Arpa_typ& t = in.table[std::size_t(slot)];
 
-    if (kind == kReportAisStatic)
-        return StoreStatic(in, slot, t);
+    if (kind == kReportAisStatic) return StoreStatic(in, slot, t);
 
-    if (!(in.aisReport.repeat > t.ais.repeat))
-        t.ageSeconds = 0;
+    if (!(in.aisReport.repeat > t.ais.repeat)) t.ageSeconds = 0;
     if (t.alarmState == 2)
         t.alarmState = 0;
     else if (t.alarmState == -2 || t.alarmState == 3)
@@ -505,27 +445,22 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg)
 
     int result = 0;
     switch (kind) {
-    case kReportAisDynamic:
-    case kReportAisOther:
-        result = UpdateAis(in, slot, t, kind, isNew);
-        break;
-    case kReportRadar:
-        result = UpdateRadar(in, slot, t);
-        break;
-    case kReportPositioned: {
-        t.lon = t.refLon = deg2nrm(lonDeg);
-        t.lat = t.refLat = deg2nrm(latDeg);
-        t.speed = in.radarReport.speed;
-        t.course = in.radarReport.course;
-        RangeBearingFromOwn(in.own, t.lon, t.lat, t.range, t.bearing);
-        t.status = 'T';
-        SetReportName(t, in.radarReport.name, kind);
-        Project(in, t);
-        result = kResultTargets;
-        break;
-    }
-    default:
-        break;
+        case kReportAisDynamic:
+        case kReportAisOther: result = UpdateAis(in, slot, t, kind, isNew); break;
+        case kReportRadar: result = UpdateRadar(in, slot, t); break;
+        case kReportPositioned: {
+            t.lon = t.refLon = deg2nrm(lonDeg);
+            t.lat = t.refLat = deg2nrm(latDeg);
+            t.speed = in.radarReport.speed;
+            t.course = in.radarReport.course;
+            RangeBearingFromOwn(in.own, t.lon, t.lat, t.range, t.bearing);
+            t.status = 'T';
+            SetReportName(t, in.radarReport.name, kind);
+            Project(in, t);
+            result = kResultTargets;
+            break;
+        }
+        default: break;
     }
     if (result)
         ++in.counters.stored;

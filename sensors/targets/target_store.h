@@ -8,14 +8,14 @@
 namespace targets {
 
 enum TargetReportKind : int {
-    kReportRadar = 0,        // TTM, TTD
-    kReportAisDynamic = 4,   // AIS 1-3, 9, 18, 19
-    kReportAisStatic = 5,    // AIS 5, 24
-    kReportAisOther = 7,     // AIS 8 (met), 21
-    kReportPositioned = 8,   // a target given by its position (TLL)
+    kReportRadar = 0,       // TTM, TTD
+    kReportAisDynamic = 4,  // AIS 1-3, 9, 18, 19
+    kReportAisStatic = 5,   // AIS 5, 24
+    kReportAisOther = 7,    // AIS 8 (met), 21
+    kReportPositioned = 8,  // a target given by its position (TLL)
 };
 
-constexpr int kResultTargets = 2;   // flag of the input dispatcher: target table changed
+constexpr int kResultTargets = 2;  // flag of the input dispatcher: target table changed
 
 // Stores the report(s) the caller filled in `in` under the given kind.
 // Positioned targets (kind 8) pass their position in degrees. Returns 2 when

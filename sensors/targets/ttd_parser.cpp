@@ -17,18 +17,16 @@ constexpr std::size_t kRecordChars = 15;
 constexpr std::size_t kVersion1Chars = 7;
 constexpr std::size_t kMaxJoinedPayload = 60 * 255;
 
-bool NotHexCount(std::string_view f, int low, int high, int& value)
-{
-    if (f.size() != 2 || NotHex(f, 0, 2))
-        return true;
+bool NotHexCount(std::string_view f, int low, int high, int& value) {
+    if (f.size() != 2 || NotHex(f, 0, 2)) return true;
     value = static_cast<int>(HexValue(f));
     return value < low || value > high;
 }
 
 }  // namespace
 
-void encaps_collector::AddPart(std::string_view payload, int fillBits, int partTotal, int partNumber, int partSequence)
-{
+void encaps_collector::AddPart(std::string_view payload, int fillBits, int partTotal, int partNumber,
+                               int partSequence) {
     if (partSequence != sequenceId || partTotal != total) {
         parts.clear();
         sequenceId = partSequence;
@@ -36,8 +34,7 @@ void encaps_collector::AddPart(std::string_view payload, int fillBits, int partT
     }
     // A message never has more parts than its total; repeats beyond that
     // are not kept.
-    if (parts.size() >= std::size_t(std::min(total, kMaxParts)) * 2)
-        return;
+    if (parts.size() >= std::size_t(std::min(total, kMaxParts)) * 2) return;
     encaps_data d;
     d.length = static_cast<int>(std::min<std::size_t>(payload.size(), sizeof d.payload - 1));
     std::memcpy(d.payload, payload.data(), static_cast<std::size_t>(d.length));
@@ -48,10 +45,8 @@ void encaps_collector::AddPart(std::string_view payload, int fillBits, int partT
     parts.push_back(std::move(d));
 }
 
-bool encaps_collector::IsComplete()
-{
-    if (total < 1 || parts.size() < std::size_t(total))
-        return false;
+bool encaps_collector::IsComplete() {
+    if (total < 1 || parts.size() < std::size_t(total)) return false;
     std::stable_sort(parts.begin(), parts.end(),
                      [](const encaps_data& a, const encaps_data& b) { return a.partNumber < b.partNumber; });
     parts.erase(std::unique(parts.begin(), parts.end(),
@@ -60,19 +55,16 @@ bool encaps_collector::IsComplete()
     return parts.size() >= std::size_t(total);
 }
 
-std::string_view encaps_collector::JoinPayload()
-{
+std::string_view encaps_collector::JoinPayload() {
     joined.clear();
     for (const encaps_data& d : parts) {
-        if (joined.size() + static_cast<std::size_t>(d.length) > kMaxJoinedPayload)
-            break;
+        if (joined.size() + static_cast<std::size_t>(d.length) > kMaxJoinedPayload) break;
         joined.append(d.payload, static_cast<std::size_t>(d.length));
     }
     return joined;
 }
 
-int DecodeTtdTarget(TargetInput& in, int radar, int base, std::string_view record)
-{
+int DecodeTtdTarget(TargetInput& in, int radar, int base, std::string_view record) {
     (void)radar;
     const AisBits b(record, 0);
     if (!b.Has(90) || b.Field(0, 2) != 0) {
@@ -113,29 +105,25 @@ int DecodeTtdTarget(TargetInput& in, int radar, int base, std::string_view recor
     flags.testTarget = test != 0;
     flags.waterStabilised = water != 0;
     switch (status) {
-    case 0:
-    case 2:
-        r.status = 'L';
-        break;
-    case 1:
-        if (heading == 4095) {
-            r.status = 'Q';
-        } else {
+        case 0:
+        case 2: r.status = 'L'; break;
+        case 1:
+            if (heading == 4095) {
+                r.status = 'Q';
+            } else {
+                r.status = 'T';
+                flags.acquiring = true;
+            }
+            break;
+        case 6:
             r.status = 'T';
-            flags.acquiring = true;
-        }
-        break;
-    case 6:
-        r.status = 'T';
-        flags.cpaAlarm = 1;
-        break;
-    case 7:
-        r.status = 'T';
-        flags.cpaAlarm = 2;
-        break;
-    default:
-        r.status = 'T';
-        break;
+            flags.cpaAlarm = 1;
+            break;
+        case 7:
+            r.status = 'T';
+            flags.cpaAlarm = 2;
+            break;
+        default: r.status = 'T'; break;
     }
     in.radarReport = r;
     in.ttdFlags = flags;
@@ -144,19 +132,16 @@ int DecodeTtdTarget(TargetInput& in, int radar, int base, std::string_view recor
     return StoreTargetReport(in, kReportRadar);
 }
 
-int DecodeTtdPayload(TargetInput& in, int radar, int base, std::string_view payload)
-{
+int DecodeTtdPayload(TargetInput& in, int radar, int base, std::string_view payload) {
     int result = 0;
     while (!payload.empty()) {
         const int version = AisSixBit(payload[0]) >> 4;
         if (version == 0) {
-            if (payload.size() < kRecordChars)
-                break;
+            if (payload.size() < kRecordChars) break;
             result |= DecodeTtdTarget(in, radar, base, payload.substr(0, kRecordChars));
             payload.remove_prefix(kRecordChars);
         } else if (version == 1) {
-            if (payload.size() < kVersion1Chars)
-                break;
+            if (payload.size() < kVersion1Chars) break;
             payload.remove_prefix(kVersion1Chars);
         } else {
             break;
@@ -165,11 +150,9 @@ int DecodeTtdPayload(TargetInput& in, int radar, int base, std::string_view payl
     return result;
 }
 
-int ParseTTD(TargetInput& in, encaps_collector& collector, int radar, int base, std::string_view sentence)
-{
+int ParseTTD(TargetInput& in, encaps_collector& collector, int radar, int base, std::string_view sentence) {
     using namespace rules;
-    if (!in.settings.ttdTargetMode || (radar != 0 && radar != 1))
-        return 0;
+    if (!in.settings.ttdTargetMode || (radar != 0 && radar != 1)) return 0;
     SentenceFields f;
     if (!SplitValidated(sentence, 17, 77, 5, f)) {
         ++in.counters.rejectedSentences;
@@ -182,15 +165,12 @@ int ParseTTD(TargetInput& in, encaps_collector& collector, int radar, int base, 
         ++in.counters.rejectedSentences;
         return 0;
     }
-    if (!f[2].empty())
-        sequence = static_cast<int>(Integer(f[2]));
+    if (!f[2].empty()) sequence = static_cast<int>(Integer(f[2]));
     const int fill = static_cast<int>(Integer(f[4]));
     in.radar[radar].ttdCountdown = 10;
-    if (total == 1)
-        return DecodeTtdPayload(in, radar, base, f[3]);
+    if (total == 1) return DecodeTtdPayload(in, radar, base, f[3]);
     collector.AddPart(f[3], fill, total, number, sequence);
-    if (!collector.IsComplete())
-        return 0;
+    if (!collector.IsComplete()) return 0;
     return DecodeTtdPayload(in, radar, base, collector.JoinPayload());
 }
 

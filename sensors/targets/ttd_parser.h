@@ -12,7 +12,7 @@
 namespace targets {
 
 struct encaps_data {
-    char payload[61] = {};            // at most 60 characters
+    char payload[61] = {};  // at most 60 characters
     int length = 0;
     int fillBits = 0;
     int total = 0;
@@ -25,8 +25,7 @@ class encaps_collector {
 public:
     static constexpr int kMaxParts = 255;
 
-    encaps_collector()
-    {
+    encaps_collector() {
         parts.reserve(16);
         joined.reserve(256);
     }

@@ -6,8 +6,8 @@
 
 namespace sensors::ui {
 
-const ReplaySpeedStep kReplaySpeeds[kReplaySpeedSteps] = {
-    {1, 60}, {2, 30}, {3, 20}, {4, 15}, {5, 12}, {6, 10}, {10, 6}, {15, 4}, {20, 3}, {30, 2}, {60, 1}};
+const ReplaySpeedStep kReplaySpeeds[kReplaySpeedSteps] = {{1, 60}, {2, 30}, {3, 20}, {4, 15}, {5, 12}, {6, 10},
+                                                          {10, 6}, {15, 4}, {20, 3}, {30, 2}, {60, 1}};
 
 std::string ReplayFileName(int year, int month, int day) {
     char text[40];

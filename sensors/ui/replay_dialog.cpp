@@ -121,12 +121,17 @@ void ReplayDialog::showEvent(QShowEvent* event) {
 
 void ReplayDialog::keyPressEvent(QKeyEvent* event) {
     int key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) key = 13;
-    else if (event->key() == Qt::Key_Space) key = 32;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 13;
+    else if (event->key() == Qt::Key_Space)
+        key = 32;
     const auto action = controller_.KeyPressed(key);
-    if (action == ReplayController::KeyAction::ShowPositions) ShowPositions();
-    else if (action == ReplayController::KeyAction::StartToggled) Sync();
-    else if (event->key() == Qt::Key_Escape) hide();
+    if (action == ReplayController::KeyAction::ShowPositions)
+        ShowPositions();
+    else if (action == ReplayController::KeyAction::StartToggled)
+        Sync();
+    else if (event->key() == Qt::Key_Escape)
+        hide();
 }
 
 }  // namespace sensors::ui

@@ -11,11 +11,12 @@ const char* const SensorStatusModel::kHeader[5] = {"sensor", "source", "id", "de
 namespace {
 
 const char* const kFunctionNames[kStatusRows] = {
-    "Position 1", "Position 2", "COG/SOG 1", "COG/SOG 2", "Heading 1", "Heading 2", "Speed Log", "Rd. targets 1",
-    "Rd. targets 2", "Rd. curs.1", "Rd. curs.2", "AiS", "Depth", "Rel. wind", "Route"};
+    "Position 1",    "Position 2", "COG/SOG 1",  "COG/SOG 2", "Heading 1", "Heading 2", "Speed Log", "Rd. targets 1",
+    "Rd. targets 2", "Rd. curs.1", "Rd. curs.2", "AiS",       "Depth",     "Rel. wind", "Route"};
 
-const char* const kKindTexts[24] = {"GNS", "GGA", "GLL", "RMC", "VDO", "2000", "VTG", "RMC", "OSD", "VDO", "2000", "HDT",
-                                    "OSD", "VHW", "VDO", "THS", "2000", "DPT", "DBT", "2000", "VHW", "OSD", "VBW", "2000"};
+const char* const kKindTexts[24] = {"GNS",  "GGA", "GLL",  "RMC",  "VDO", "2000", "VTG", "RMC",
+                                    "OSD",  "VDO", "2000", "HDT",  "OSD", "VHW",  "VDO", "THS",
+                                    "2000", "DPT", "DBT",  "2000", "VHW", "OSD",  "VBW", "2000"};
 
 std::string KindFromList(int kind, int first, int last, int offset) {
     if (kind < first || kind > last) return "";
@@ -31,22 +32,22 @@ std::string StatusText(int function, const int32_t* timeouts, int slotCount) {
 
 std::string SensorKindLabel(int function, int kind, int depthKind) {
     switch (function) {
-    case kFnPosition1:
-    case kFnPosition2: return KindFromList(kind, 0, 5, 0);
-    case kFnCogSog1:
-    case kFnCogSog2: return KindFromList(kind, 10, 14, -4);
-    case kFnHeading1:
-    case kFnHeading2: return KindFromList(kind, 20, 25, -9);
-    case kFnSpeedLog: return KindFromList(kind, 40, 43, -20);
-    case kFnRadarTargets1:
-    case kFnRadarTargets2: return kind == 50 ? "TTD" : "TTM";
-    case kFnRadarCursor1:
-    case kFnRadarCursor2: return "RSD";
-    case kFnAis: return "AIxx";
-    case kFnDepth: return KindFromList(kind, 30, 32, -13);
-    case kFnWind: return depthKind == 32 ? "2000" : "MWV";
-    case kFnRouteInput: return "RTE";
-    default: return "";
+        case kFnPosition1:
+        case kFnPosition2: return KindFromList(kind, 0, 5, 0);
+        case kFnCogSog1:
+        case kFnCogSog2: return KindFromList(kind, 10, 14, -4);
+        case kFnHeading1:
+        case kFnHeading2: return KindFromList(kind, 20, 25, -9);
+        case kFnSpeedLog: return KindFromList(kind, 40, 43, -20);
+        case kFnRadarTargets1:
+        case kFnRadarTargets2: return kind == 50 ? "TTD" : "TTM";
+        case kFnRadarCursor1:
+        case kFnRadarCursor2: return "RSD";
+        case kFnAis: return "AIxx";
+        case kFnDepth: return KindFromList(kind, 30, 32, -13);
+        case kFnWind: return depthKind == 32 ? "2000" : "MWV";
+        case kFnRouteInput: return "RTE";
+        default: return "";
     }
 }
 

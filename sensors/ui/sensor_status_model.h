@@ -44,9 +44,9 @@ private:
 
 // What the position choice reads and writes of the program's state.
 struct PositionChoiceState {
-    int32_t* primarySource = nullptr;    // 0 position 1, 1 position 2, 2 dead reckoning
-    uint8_t* showBoth = nullptr;         // ship_pos2_show
-    uint8_t* swap = nullptr;             // ship_pos_swap
+    int32_t* primarySource = nullptr;  // 0 position 1, 1 position 2, 2 dead reckoning
+    uint8_t* showBoth = nullptr;       // ship_pos2_show
+    uint8_t* swap = nullptr;           // ship_pos_swap
     bool position1Priority = true;
     std::function<bool()> trackVisible;  // the own-ship past track is shown
     std::function<void()> clearTrack;    // empties the own-ship track history

@@ -19,13 +19,13 @@ class QLabel;
 namespace sensors::ui {
 
 struct SensorStatusLinks {
-    const SensorSource* sources = nullptr;      // at least fifteen functions
+    const SensorSource* sources = nullptr;  // at least fifteen functions
     const int32_t* timeouts = nullptr;
     int timeoutSlots = 0;
     PositionChoiceState position;
-    std::function<void()> showNetworkWindow;    // a network row was clicked
-    std::function<void()> hidden;               // release the toolbar button
-    std::function<void(int key)> forwardKey;    // keys the window does not use
+    std::function<void()> showNetworkWindow;  // a network row was clicked
+    std::function<void()> hidden;             // release the toolbar button
+    std::function<void(int key)> forwardKey;  // keys the window does not use
     std::function<void()> noteActivity;
 };
 

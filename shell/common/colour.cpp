@@ -2,8 +2,7 @@
 
 namespace {
 
-Rgba ColourToRgba(uint32_t colour, uint8_t alpha)
-{
+Rgba ColourToRgba(uint32_t colour, uint8_t alpha) {
     Rgba pixel;
     pixel.red = static_cast<uint8_t>(colour & 0xFFu);
     pixel.green = static_cast<uint8_t>((colour >> 8) & 0xFFu);
@@ -12,35 +11,28 @@ Rgba ColourToRgba(uint32_t colour, uint8_t alpha)
     return pixel;
 }
 
-uint32_t RgbaToColour(const Rgba& pixel)
-{
+uint32_t RgbaToColour(const Rgba& pixel) {
     return uint32_t(pixel.red) | (uint32_t(pixel.green) << 8) | (uint32_t(pixel.blue) << 16);
 }
 
-uint8_t BlendChannel(uint32_t alpha, uint8_t over, uint8_t under)
-{
+uint8_t BlendChannel(uint32_t alpha, uint8_t over, uint8_t under) {
     return static_cast<uint8_t>(((alpha + 1) * over + (256 - alpha) * under) >> 8);
 }
 
 // Truncates toward zero into 0..255; NaN and negatives give 0.
-uint8_t ScaledByte(float value)
-{
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 255.0f)
-        return 255;
+uint8_t ScaledByte(float value) {
+    if (!(value > 0.0f)) return 0;
+    if (value >= 255.0f) return 255;
     return static_cast<uint8_t>(value);
 }
 
 }  // namespace
 
-uint32_t SwapRedBlue(uint32_t colour)
-{
+uint32_t SwapRedBlue(uint32_t colour) {
     return ((colour >> 16) & 0xFFu) | (colour & 0xFF00u) | ((colour & 0xFFu) << 16);
 }
 
-void BlendRgba(Rgba& out, const Rgba& over, const Rgba& under)
-{
+void BlendRgba(Rgba& out, const Rgba& over, const Rgba& under) {
     const uint32_t alpha = over.alpha;
     Rgba result;
     result.red = BlendChannel(alpha, over.red, under.red);
@@ -50,8 +42,7 @@ void BlendRgba(Rgba& out, const Rgba& over, const Rgba& under)
     out = result;  // out may be one of the inputs
 }
 
-uint32_t BlendColour(uint32_t over, float opacity, uint32_t under)
-{
+uint32_t BlendColour(uint32_t over, float opacity, uint32_t under) {
     const Rgba top = ColourToRgba(over, ScaledByte(opacity * 255.0f));
     const Rgba bottom = ColourToRgba(under, 255);
     Rgba out;
@@ -59,8 +50,7 @@ uint32_t BlendColour(uint32_t over, float opacity, uint32_t under)
     return RgbaToColour(out);
 }
 
-uint32_t ScaleRgb(uint32_t colour, float redFactor, float greenFactor, float blueFactor)
-{
+uint32_t ScaleRgb(uint32_t colour, float redFactor, float greenFactor, float blueFactor) {
     const Rgba pixel = ColourToRgba(colour, 255);
     Rgba out;
     out.red = ScaledByte(pixel.red * redFactor);

@@ -14,14 +14,12 @@ int32_t dirtyScreenWidth = std::numeric_limits<int32_t>::max();
 int32_t dirtyScreenHeight = std::numeric_limits<int32_t>::max();
 }  // namespace
 
-void SetDirtyRectScreenSize(int32_t width, int32_t height)
-{
+void SetDirtyRectScreenSize(int32_t width, int32_t height) {
     dirtyScreenWidth = width;
     dirtyScreenHeight = height;
 }
 
-void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
+void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (!dirtyRectValid) {
         dirtyRectValid = true;
         dirtyLeft = left;

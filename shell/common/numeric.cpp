@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-int32_t Clamp(int32_t value, int32_t low, int32_t high)
-{
-    if (value > high)
-        return high;
-    if (value < low)
-        return low;
+int32_t Clamp(int32_t value, int32_t low, int32_t high) {
+    if (value > high) return high;
+    if (value < low) return low;
     return value;
 }
 
-double AngleDiff(double a, double b)
-{
+double AngleDiff(double a, double b) {
     const double x = a - b + 180.0;
     return x - std::floor(x / 360.0) * 360.0 - 180.0;
 }

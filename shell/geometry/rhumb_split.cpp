@@ -9,28 +9,24 @@ namespace {
 // Pieces of one walk; a leg half round the world has about 540.
 constexpr int kMaxRhumbPieces = 2000;
 
-void RhumbInverse(const ChartPoint& from, const ChartPoint& to, double* distance, double* bearingRad)
-{
+void RhumbInverse(const ChartPoint& from, const ChartPoint& to, double* distance, double* bearingRad) {
     RL_InvPosComputation(ToGeoPoint(from), ToGeoPoint(to), distance, bearingRad);
 }
 
-ChartPoint RhumbStep(const ChartPoint& from, double bearingRad, double distance)
-{
+ChartPoint RhumbStep(const ChartPoint& from, double bearingRad, double distance) {
     GeoPoint out;
     RL_DirPosComputation(ToGeoPoint(from), &out, bearingRad, distance);
     return ToChartPoint(out);
 }
 
-double DistanceSum(const ChartPoint& x, const ChartPoint& a, const ChartPoint& b)
-{
+double DistanceSum(const ChartPoint& x, const ChartPoint& a, const ChartPoint& b) {
     return RhumbDistance(x, a) + RhumbDistance(x, b);
 }
 
 }  // namespace
 
 bool StepAlongRhumb(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPoint* pieceStart, double* distance,
-                    double step, double* bearing, ChartPoint* pieceEnd)
-{
+                    double step, double* bearing, ChartPoint* pieceEnd) {
     if (!pieceStart || !pieceEnd) return false;
     // A step that does not advance would never reach the end.
     if (!(step > 0) || !std::isfinite(step)) return false;
@@ -60,9 +56,8 @@ bool StepAlongRhumb(const ChartPoint& legStart, const ChartPoint& legEnd, ChartP
     return true;
 }
 
-void SplitRhumbLeg(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPoint* pieceStart,
-                   RhumbPieceCache* cache, const ChartPoint& reference, ChartPoint* pieceEnd)
-{
+void SplitRhumbLeg(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPoint* pieceStart, RhumbPieceCache* cache,
+                   const ChartPoint& reference, ChartPoint* pieceEnd) {
     ChartPoint resultStart = legStart, resultEnd = legEnd;
     auto finish = [&]() {
         if (pieceStart) *pieceStart = resultStart;
@@ -86,8 +81,7 @@ void SplitRhumbLeg(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPo
         if (!(cache->pieceEnd == legEnd) && x <= RhumbDistance(cache->pieceStart, legEnd)) {
             double toEnd = 0, b = 0;
             RhumbInverse(cache->pieceEnd, legEnd, &toEnd, &b);
-            const ChartPoint nextEnd =
-                toEnd > kRhumbPieceNm ? RhumbStep(cache->pieceEnd, b, kRhumbPieceNm) : legEnd;
+            const ChartPoint nextEnd = toEnd > kRhumbPieceNm ? RhumbStep(cache->pieceEnd, b, kRhumbPieceNm) : legEnd;
             const double cachedSum = DistanceSum(reference, cache->pieceStart, cache->pieceEnd);
             if (DistanceSum(reference, cache->pieceEnd, nextEnd) > cachedSum) {
                 resultStart = cache->pieceStart, resultEnd = cache->pieceEnd;

@@ -7,28 +7,17 @@
 #include <algorithm>
 
 // Waypoints to walk: the stored count, kept inside the record whatever it holds.
-inline int BoundedWaypointCount(const R_typ& route)
-{
-    return std::clamp(route.count, 0, kRouteSlots);
-}
+inline int BoundedWaypointCount(const R_typ& route) { return std::clamp(route.count, 0, kRouteSlots); }
 
-inline bool IsTurnIndex(int a)
-{
-    return a >= 0 && a < kRouteMaxWaypoints;
-}
+inline bool IsTurnIndex(int a) { return a >= 0 && a < kRouteMaxWaypoints; }
 
 // Turn radius in NM, the route default where the waypoint has none.
-inline double TurnRadiusNm(const R_typ& route, const WP_typ& wp)
-{
+inline double TurnRadiusNm(const R_typ& route, const WP_typ& wp) {
     return (wp.turnRadius != 0 ? wp.turnRadius : route.defaultTurnRadius) * 0.01;
 }
 
-inline double LaneNm(const R_typ& route, const WP_typ& wp)
-{
+inline double LaneNm(const R_typ& route, const WP_typ& wp) {
     return (wp.lane != 0 ? wp.lane : route.defaultLane) * 0.01;
 }
 
-inline ChartPoint WaypointPosition(const WP_typ& wp)
-{
-    return ChartPoint{wp.lon, wp.lat};
-}
+inline ChartPoint WaypointPosition(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }

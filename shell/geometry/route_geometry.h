@@ -23,10 +23,10 @@ void RouteFlagOpenWaypoint(R_typ* route);
 
 // Program-wide values the turn computation reads and writes.
 struct TurnContext {
-    ChartPoint mainWindowPosition;      // taken as the wheel-over point of the slot after the last waypoint
-    bool trackControl = false;          // track-control switch
-    int minTurnRadius = 0;              // tc_radius_min, 0.01 NM
-    int toWaypointIndex = -1;           // route monitoring's to-waypoint in the primary route
+    ChartPoint mainWindowPosition;  // taken as the wheel-over point of the slot after the last waypoint
+    bool trackControl = false;      // track-control switch
+    int minTurnRadius = 0;          // tc_radius_min, 0.01 NM
+    int toWaypointIndex = -1;       // route monitoring's to-waypoint in the primary route
     const R_typ* primaryRoute = nullptr;
     int32_t* wheelOverDistance = nullptr;  // metres; written for the to-waypoint
 };
@@ -53,8 +53,8 @@ struct RhumbPieceCache {
 constexpr double kRhumbPieceNm = 20.0;
 
 // The piece (at most 20 NM) of the leg S-E nearest to the reference position.
-void SplitRhumbLeg(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPoint* pieceStart,
-                   RhumbPieceCache* cache, const ChartPoint& reference, ChartPoint* pieceEnd);
+void SplitRhumbLeg(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPoint* pieceStart, RhumbPieceCache* cache,
+                   const ChartPoint& reference, ChartPoint* pieceEnd);
 
 // Index of the waypoint with that number (and dbId, unless id is 0), or -1.
 int FindRouteWaypoint(int number, const R_typ* route, int32_t id);
@@ -69,11 +69,11 @@ struct RouteTimingContext {
     // the one monitored, and the own ship's distance to it.
     int toWaypointIndex = -1;
     float distanceToWaypoint = 0;
-    bool waypointPanelVisible = false;   // WpPanel
-    bool etaCheckVisible = false;        // pnChkWp and pnChkETA both visible
-    double etaCheckSpeed = 0;            // knots, the ETA-check speed control
-    bool useCurrentSpeed = false;        // wp_eta_curr
-    double currentSpeed = 0;             // knots
+    bool waypointPanelVisible = false;  // WpPanel
+    bool etaCheckVisible = false;       // pnChkWp and pnChkETA both visible
+    double etaCheckSpeed = 0;           // knots, the ETA-check speed control
+    bool useCurrentSpeed = false;       // wp_eta_curr
+    double currentSpeed = 0;            // knots
 };
 
 // Over the legs from waypoint start to end of the route: distance of the legs

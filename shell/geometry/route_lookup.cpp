@@ -2,8 +2,7 @@
 
 #include "shell/geometry/route_bounds.h"
 
-int FindRouteWaypoint(int number, const R_typ* route, int32_t id)
-{
+int FindRouteWaypoint(int number, const R_typ* route, int32_t id) {
     if (!route || number < 0) return -1;
     const int n = BoundedWaypointCount(*route);
     if (number >= n) return -1;
@@ -14,8 +13,7 @@ int FindRouteWaypoint(int number, const R_typ* route, int32_t id)
     return -1;
 }
 
-bool RouteHasId(int32_t id, const R_typ* route)
-{
+bool RouteHasId(int32_t id, const R_typ* route) {
     if (!route) return false;
     if (id == route->routeId) return true;
     if (!route->loaded || route->count == 0) return false;
@@ -25,8 +23,7 @@ bool RouteHasId(int32_t id, const R_typ* route)
     return false;
 }
 
-bool RouteWaypointFieldTest(int32_t id, const R_typ* route)
-{
+bool RouteWaypointFieldTest(int32_t id, const R_typ* route) {
     if (!route) return false;
     const int n = BoundedWaypointCount(*route);
     if (n < 2) return false;

@@ -15,18 +15,11 @@ constexpr double kPickPixels = 10.0;
 // A lane narrower than this on screen cannot be dragged.
 constexpr double kMinLanePixels = 20.0;
 
-PointD PickRad(const ChartPoint& p)
-{
-    return PointD{nrm2rad(p.lon), nrm2rad(p.lat)};
-}
+PointD PickRad(const ChartPoint& p) { return PointD{nrm2rad(p.lon), nrm2rad(p.lat)}; }
 
-ChartPoint PickChart(double lonRad, double latRad)
-{
-    return ChartPoint{rad2nrm(lonRad), rad2nrm(latRad)};
-}
+ChartPoint PickChart(double lonRad, double latRad) { return ChartPoint{rad2nrm(lonRad), rad2nrm(latRad)}; }
 
-double Bearing(const ChartPoint& from, const ChartPoint& to)
-{
+double Bearing(const ChartPoint& from, const ChartPoint& to) {
     double b = 0;
     RhumbDistBearing(nullptr, &b, to, from);
     return b;
@@ -34,8 +27,7 @@ double Bearing(const ChartPoint& from, const ChartPoint& to)
 
 }  // namespace
 
-int FindLegNearPoint(const R_typ* route, const ChartPoint& position, double pixelsPerMile)
-{
+int FindLegNearPoint(const R_typ* route, const ChartPoint& position, double pixelsPerMile) {
     if (!route) return -1;
     const int n = std::min(BoundedWaypointCount(*route), kRouteMaxWaypoints);
     if (n < 2) return -1;
@@ -59,8 +51,7 @@ int FindLegNearPoint(const R_typ* route, const ChartPoint& position, double pixe
     return (result >= 0 && result < n - 1) ? result : -1;
 }
 
-bool ProjectOntoLeg(const R_typ* route, const ChartPoint& position, int leg, double* distance)
-{
+bool ProjectOntoLeg(const R_typ* route, const ChartPoint& position, int leg, double* distance) {
     if (!route) return false;
     const int n = std::min(BoundedWaypointCount(*route), kRouteMaxWaypoints);
     if (leg < 0 || leg >= n - 1) return false;
@@ -72,8 +63,7 @@ bool ProjectOntoLeg(const R_typ* route, const ChartPoint& position, int leg, dou
     return true;
 }
 
-int FindTurnNearPoint(const R_typ* route, const ChartPoint& position, double pixelsPerMile)
-{
+int FindTurnNearPoint(const R_typ* route, const ChartPoint& position, double pixelsPerMile) {
     if (!route) return -1;
     const int n = std::min(BoundedWaypointCount(*route), kRouteMaxWaypoints);
     if (n <= 2) return -1;
@@ -102,8 +92,7 @@ int FindTurnNearPoint(const R_typ* route, const ChartPoint& position, double pix
     return (result >= 0 && result < n - 1) ? result : -1;
 }
 
-bool TurnRadiusFromPoint(const R_typ* route, const ChartPoint& position, int waypoint, double* radius)
-{
+bool TurnRadiusFromPoint(const R_typ* route, const ChartPoint& position, int waypoint, double* radius) {
     if (!route) return false;
     const int n = std::min(BoundedWaypointCount(*route), kRouteMaxWaypoints);
     if (waypoint <= 0 || waypoint >= n - 1) return false;

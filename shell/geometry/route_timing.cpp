@@ -10,8 +10,7 @@ constexpr double kHoursPerDay = 24.0;
 }  // namespace
 
 bool RouteDistanceAndTime(const R_typ* route, int start, int end, double* distance, double* time,
-                          const RouteTimingContext& context)
-{
+                          const RouteTimingContext& context) {
     if (distance) *distance = 0;
     if (time) *time = 0;
     if (!route || !context.mainWindowExists || route->routeId == 0) return false;
@@ -57,7 +56,6 @@ bool RouteDistanceAndTime(const R_typ* route, int start, int end, double* distan
 }
 
 bool RouteDistanceAndTimeFromToWaypoint(const R_typ* route, int end, double* time, double* distance,
-                                        const RouteTimingContext& context)
-{
+                                        const RouteTimingContext& context) {
     return RouteDistanceAndTime(route, context.toWaypointIndex, end, distance, time, context);
 }

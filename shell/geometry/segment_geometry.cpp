@@ -17,20 +17,15 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kCpaKnotsToMs = 0.51479;
 constexpr double kCpaNmToMetres = 1851.851852;
 
-int32_t TruncToInt32(double v)
-{
+int32_t TruncToInt32(double v) {
     if (!(v == v)) return 0;  // NaN
     v = std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
     return static_cast<int32_t>(v);  // toward zero
 }
 
-ScreenPoint TruncPoint(double x, double y)
-{
-    return ScreenPoint{TruncToInt32(x), TruncToInt32(y)};
-}
+ScreenPoint TruncPoint(double x, double y) { return ScreenPoint{TruncToInt32(x), TruncToInt32(y)}; }
 
-int ClassifyIntersection(double u, double v)
-{
+int ClassifyIntersection(double u, double v) {
     const int uPart = u > 1 ? 1 : (u < 0 ? 2 : 0);
     const int vPart = v > 1 ? 1 : (v < 0 ? 2 : 0);
     static constexpr int kCodes[3][3] = {
@@ -41,32 +36,21 @@ int ClassifyIntersection(double u, double v)
     return kCodes[uPart][vPart];
 }
 
-int SignOf(WideInt v)
-{
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
+int SignOf(WideInt v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-int OrientationWide(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy)
-{
+int OrientationWide(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy) {
     const WideInt cross = static_cast<WideInt>(bx - ax) * (cy - ay) - static_cast<WideInt>(cx - ax) * (by - ay);
     return SignOf(cross);
 }
 
-PointD ToRad(const ChartPoint& p)
-{
-    return PointD{nrm2rad(p.lon), nrm2rad(p.lat)};
-}
+PointD ToRad(const ChartPoint& p) { return PointD{nrm2rad(p.lon), nrm2rad(p.lat)}; }
 
-ChartPoint FromRad(const PointD& p)
-{
-    return ChartPoint{rad2nrm(p.x), rad2nrm(p.y)};
-}
+ChartPoint FromRad(const PointD& p) { return ChartPoint{rad2nrm(p.x), rad2nrm(p.y)}; }
 
 // Segments on both sides of 180 degrees become contiguous when every
 // longitude is turned one radian east (wrapping past pi). Done when one to
 // three of the four longitudes are east of Greenwich; returns whether it was.
-bool ShiftLongitudes(PointD* pts, int n)
-{
+bool ShiftLongitudes(PointD* pts, int n) {
     int east = 0;
     for (int i = 0; i < n; ++i)
         if (pts[i].x > 0) ++east;
@@ -78,16 +62,12 @@ bool ShiftLongitudes(PointD* pts, int n)
     return true;
 }
 
-double Dot(double ax, double ay, double bx, double by)
-{
-    return ax * bx + ay * by;
-}
+double Dot(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
 
 }  // namespace
 
 void ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const ChartPoint& pos2, float course2,
-                float speed2, float* timeToCpa, float* cpa)
-{
+                float speed2, float* timeToCpa, float* cpa) {
     const double c1 = deg2rad(course1), c2 = deg2rad(course2);
     const double v1 = speed1 * kCpaKnotsToMs, v2 = speed2 * kCpaKnotsToMs;
     const double vel1n = v1 * std::cos(c1), vel1e = v1 * std::sin(c1);
@@ -108,9 +88,8 @@ void ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const Chart
     if (timeToCpa) *timeToCpa = static_cast<float>(t / 60.0);
 }
 
-int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-                      int32_t y4, ScreenPoint* out)
-{
+int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4,
+                      ScreenPoint* out) {
     const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
     const int64_t ex = int64_t{x4} - x3, ey = int64_t{y4} - y3;
     const int64_t fx = int64_t{x1} - x3, fy = int64_t{y1} - y3;
@@ -126,8 +105,7 @@ int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3
 }
 
 int IntersectGeoSegments(const ChartPoint& a1, const ChartPoint& a2, const ChartPoint& b1, const ChartPoint& b2,
-                         ChartPoint* out)
-{
+                         ChartPoint* out) {
     PointD p[4] = {ToRad(a1), ToRad(a2), ToRad(b1), ToRad(b2)};
     const bool shifted = ShiftLongitudes(p, 4);
     const double lon1 = p[0].x, lat1 = p[0].y, lon2 = p[1].x, lat2 = p[1].y;
@@ -149,8 +127,7 @@ int IntersectGeoSegments(const ChartPoint& a1, const ChartPoint& a2, const Chart
 
 bool IntersectLineWithCircle(double x1, double y1, double x2, double y2, double cx, double cy, double radius,
                              double tolerance, std::vector<ScreenPoint>* out, bool extendBeforeStart,
-                             bool extendBeyondEnd)
-{
+                             bool extendBeyondEnd) {
     if (out) out->clear();
     const double len = std::hypot(x2 - x1, y2 - y1);
     if (len == 0 || radius == 0 || !std::isfinite(len)) return false;
@@ -186,8 +163,7 @@ bool IntersectLineWithCircle(double x1, double y1, double x2, double y2, double 
 }
 
 bool IntersectCircles(double x1, double y1, double r1, double x2, double y2, double r2, double minSeparation,
-                      std::vector<ScreenPoint>* out)
-{
+                      std::vector<ScreenPoint>* out) {
     if (out) out->clear();
     const double dx = x2 - x1, dy = y2 - y1;
     const double d = std::sqrt(dx * dx + dy * dy);
@@ -208,13 +184,11 @@ bool IntersectCircles(double x1, double y1, double r1, double x2, double y2, dou
     return true;
 }
 
-int Orientation(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c)
-{
+int Orientation(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c) {
     return OrientationWide(a.x, a.y, b.x, b.y, c.x, c.y);
 }
 
-bool SegmentsCross(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, const ScreenPoint& d)
-{
+bool SegmentsCross(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, const ScreenPoint& d) {
     // Relative to a, in 64 bits, so that chart units far apart cannot overflow.
     const int64_t bx = int64_t{b.x} - a.x, by = int64_t{b.y} - a.y;
     const int64_t cx = int64_t{c.x} - a.x, cy = int64_t{c.y} - a.y;
@@ -223,13 +197,11 @@ bool SegmentsCross(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint
            OrientationWide(cx, cy, dx, dy, 0, 0) != OrientationWide(cx, cy, dx, dy, bx, by);
 }
 
-bool IsCounterClockwise(const PointD& p, const PointD& q, const PointD& r)
-{
+bool IsCounterClockwise(const PointD& p, const PointD& q, const PointD& r) {
     return (r.y - p.y) * (q.x - p.x) > (q.y - p.y) * (r.x - p.x);
 }
 
-bool GeoSegmentsCrossRad(const PointD& p1, const PointD& p2, const PointD& p3, const PointD& p4)
-{
+bool GeoSegmentsCrossRad(const PointD& p1, const PointD& p2, const PointD& p3, const PointD& p4) {
     if (std::max(p1.x, p2.x) < std::min(p3.x, p4.x) || std::min(p1.x, p2.x) > std::max(p3.x, p4.x) ||
         std::max(p1.y, p2.y) < std::min(p3.y, p4.y) || std::min(p1.y, p2.y) > std::max(p3.y, p4.y))
         return false;
@@ -239,16 +211,14 @@ bool GeoSegmentsCrossRad(const PointD& p1, const PointD& p2, const PointD& p3, c
     return IntersectGeoSegments(FromRad(p1), FromRad(p2), FromRad(p3), FromRad(p4), nullptr) == kSegmentsCross;
 }
 
-bool GeoSegmentsCross(const ChartPoint& a1, const ChartPoint& a2, const ChartPoint& b1, const ChartPoint& b2)
-{
+bool GeoSegmentsCross(const ChartPoint& a1, const ChartPoint& a2, const ChartPoint& b1, const ChartPoint& b2) {
     PointD p[4] = {ToRad(a1), ToRad(a2), ToRad(b1), ToRad(b2)};
     ShiftLongitudes(p, 4);
     return GeoSegmentsCrossRad(p[0], p[1], p[2], p[3]);
 }
 
 bool GeoSegmentCrossesBox(const ChartPoint& start, const ChartPoint& end, const ChartPoint& corner1,
-                          const ChartPoint& corner2)
-{
+                          const ChartPoint& corner2) {
     PointD p[4] = {ToRad(start), ToRad(end), ToRad(corner1), ToRad(corner2)};
     ShiftLongitudes(p, 4);
     const double minLon = std::min(p[2].x, p[3].x), maxLon = std::max(p[2].x, p[3].x);
@@ -268,8 +238,7 @@ bool GeoSegmentCrossesBox(const ChartPoint& start, const ChartPoint& end, const 
 }
 
 bool GeoCircleCrossesSegment(const ChartPoint& start, const ChartPoint& end, const ChartPoint& centre,
-                             const ChartPoint& onCircle)
-{
+                             const ChartPoint& onCircle) {
     PointD p[4] = {ToRad(start), ToRad(end), ToRad(centre), ToRad(onCircle)};
     ShiftLongitudes(p, 4);
     const ChartPoint a = FromRad(p[0]), b = FromRad(p[1]), c = FromRad(p[2]), r = FromRad(p[3]);
@@ -305,8 +274,7 @@ bool GeoCircleCrossesSegment(const ChartPoint& start, const ChartPoint& end, con
 
 int ClipGeoSegmentToBox(const ChartPoint& p1, const ChartPoint& p2, const ChartPoint& corner1, bool keepEnd,
                         ChartPoint* secondCrossing, ChartPoint* firstCrossing, const ChartPoint& corner4,
-                        const ChartPoint& corner3, const ChartPoint& corner2)
-{
+                        const ChartPoint& corner3, const ChartPoint& corner2) {
     if (!secondCrossing || !firstCrossing || p1 == p2) return 0;
     const ChartPoint corners[4] = {corner1, corner2, corner3, corner4};
     for (int i = 0; i < 4; ++i)
@@ -332,8 +300,7 @@ int ClipGeoSegmentToBox(const ChartPoint& p1, const ChartPoint& p2, const ChartP
 }
 
 double ProjectPointOnLine(double ax, double ay, double bx, double by, double px, double py, double* footX,
-                          double* footY, bool allowBeforeStart, bool allowBeyondEnd)
-{
+                          double* footY, bool allowBeforeStart, bool allowBeyondEnd) {
     auto setFoot = [&](double x, double y) {
         if (footX) *footX = x;
         if (footY) *footY = y;
@@ -358,21 +325,21 @@ double ProjectPointOnLine(double ax, double ay, double bx, double by, double px,
 }
 
 double ProjectPointOnSegment(double ax, double ay, double bx, double by, double px, double py, double* footX,
-                             double* footY)
-{
+                             double* footY) {
     const double l = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
     const double u = l == 0 ? -1.0 : Dot(bx - ax, by - ay, px - ax, py - ay) / l;
     double fx = ax + u * (bx - ax), fy = ay + u * (by - ay);
-    if (u < 0) fx = ax, fy = ay;
-    else if (u > 1) fx = bx, fy = by;
+    if (u < 0)
+        fx = ax, fy = ay;
+    else if (u > 1)
+        fx = bx, fy = by;
     if (footX) *footX = fx;
     if (footY) *footY = fy;
     return (fx - px) * (fx - px) + (fy - py) * (fy - py);
 }
 
 double ProjectPointOnInfiniteLine(double ax, double ay, double bx, double by, double px, double py, double* footX,
-                                  double* footY)
-{
+                                  double* footY) {
     const double l = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
     double fx = ax, fy = ay;
     if (l != 0) {

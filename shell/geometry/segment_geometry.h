@@ -24,12 +24,12 @@ struct PointD {
 // Result codes of IntersectSegments and IntersectGeoSegments; u runs along
 // the first segment, v along the second (0 at the start, 1 at the end).
 enum SegmentIntersection : int {
-    kSegmentsCross = 1,        // 0 <= u <= 1, 0 <= v <= 1
-    kBeyondFirstEnd = 2,       // u > 1
-    kBeforeFirstStart = 3,     // u < 0
-    kBeyondSecondEnd = 4,      // v > 1
-    kBeforeSecondStart = 5,    // v < 0
-    kBeyondBothEnds = 6,       // u > 1, v > 1
+    kSegmentsCross = 1,      // 0 <= u <= 1, 0 <= v <= 1
+    kBeyondFirstEnd = 2,     // u > 1
+    kBeforeFirstStart = 3,   // u < 0
+    kBeyondSecondEnd = 4,    // v > 1
+    kBeforeSecondStart = 5,  // v < 0
+    kBeyondBothEnds = 6,     // u > 1, v > 1
     kBeyondFirstBeforeSecond = 7,
     kBeforeFirstBeyondSecond = 8,
     kBeforeBothStarts = 9,
@@ -43,8 +43,8 @@ void ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const Chart
                 float speed2, float* timeToCpa, float* cpa);
 
 // Segments in pixels. The point is written for every non-negative code.
-int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-                      int32_t y4, ScreenPoint* out);
+int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4,
+                      ScreenPoint* out);
 // Segments a1-a2 and b1-b2 in chart positions, longitude and latitude taken as
 // plane coordinates; segments on both sides of 180 degrees are joined.
 int IntersectGeoSegments(const ChartPoint& a1, const ChartPoint& a2, const ChartPoint& b1, const ChartPoint& b2,

@@ -9,21 +9,16 @@ namespace {
 
 // The leg's computed bearing differs from the planned course by more than
 // 10 degrees (either way round).
-bool CourseMismatch(double bearing, double course)
-{
+bool CourseMismatch(double bearing, double course) {
     const double x = std::fabs(bearing - course);
     return x > 10 && x < 350;
 }
 
 // A turn point left at zero has never been computed; a computed point at
 // exactly 0,0 only skips one plausibility check.
-bool HoldsComputedPoint(const ChartPoint& p)
-{
-    return p.lon != 0 || p.lat != 0;
-}
+bool HoldsComputedPoint(const ChartPoint& p) { return p.lon != 0 || p.lat != 0; }
 
-void PutTurnOnWaypoint(WP_typ& wp)
-{
+void PutTurnOnWaypoint(WP_typ& wp) {
     const ChartPoint here = WaypointPosition(wp);
     wp.turnStart = here;
     wp.turnEnd = here;
@@ -32,8 +27,7 @@ void PutTurnOnWaypoint(WP_typ& wp)
 
 }  // namespace
 
-void RhumbDistBearing(double* distance, double* bearing, const ChartPoint& to, const ChartPoint& from)
-{
+void RhumbDistBearing(double* distance, double* bearing, const ChartPoint& to, const ChartPoint& from) {
     double d = 0, b = 0;
     if (!(to == from)) {
         RL_InvPosComputation(ToGeoPoint(from), ToGeoPoint(to), &d, &b);
@@ -45,18 +39,15 @@ void RhumbDistBearing(double* distance, double* bearing, const ChartPoint& to, c
     if (bearing) *bearing = b;
 }
 
-void RouteFlagOpenWaypoint(R_typ* route)
-{
+void RouteFlagOpenWaypoint(R_typ* route) {
     if (!route) return;
     const int n = BoundedWaypointCount(*route);
     bool open = false;
-    for (int i = 0; i < n && !open; ++i)
-        open = route->wp[i].noTurn != 0 && route->wp[i].delay == 0;
+    for (int i = 0; i < n && !open; ++i) open = route->wp[i].noTurn != 0 && route->wp[i].delay == 0;
     route->hasOpenWaypoint = open ? 1 : 0;
 }
 
-void ComputeWheelOver(R_typ* route, int a, const TurnContext& context)
-{
+void ComputeWheelOver(R_typ* route, int a, const TurnContext& context) {
     if (!route || !IsTurnIndex(a)) return;
     WP_typ& wp = route->wp[a];
     if (a == 0) {
@@ -124,8 +115,7 @@ void ComputeWheelOver(R_typ* route, int a, const TurnContext& context)
     }
 }
 
-void ComputeLegLength(R_typ* route, int a)
-{
+void ComputeLegLength(R_typ* route, int a) {
     if (!route || !IsTurnIndex(a)) return;
     WP_typ& wp = route->wp[a];
     if (route->count == a + 1) {

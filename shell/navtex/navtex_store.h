@@ -43,9 +43,9 @@ int32_t StoreNavtexMessage(std::span<navtexmsgtyp> ring, int32_t& newest);
 bool WriteNavtexFile(const std::filesystem::path& file, std::span<const navtexmsgtyp> ring, int32_t& newest);
 
 struct NavtexReadResult {
-    bool opened = false;   // the store exists and could be read
-    int loaded = 0;        // messages placed in the ring
-    int damaged = 0;       // damaged records or stretches passed over
+    bool opened = false;  // the store exists and could be read
+    int loaded = 0;       // messages placed in the ring
+    int damaged = 0;      // damaged records or stretches passed over
 };
 
 // Fills the ring from slot 299 downwards with the stored messages, at most

@@ -12,8 +12,7 @@ bool IsValidSystemFunctionId(std::string_view id) {
     return true;
 }
 
-bool ReadNetworkFile(const std::filesystem::path& file, NetworkSettings& settings,
-                     std::string* localAddress) {
+bool ReadNetworkFile(const std::filesystem::path& file, NetworkSettings& settings, std::string* localAddress) {
     bool valid = false;
     try {
         const win::IniFile ini(file);
@@ -23,8 +22,7 @@ bool ReadNetworkFile(const std::filesystem::path& file, NetworkSettings& setting
         settings.iecIp = ini.ReadString("Network", "iec_ip", settings.iecIp);
         settings.backupIecIp = ini.ReadString("Network", "backup_iec_ip", settings.backupIecIp);
         settings.kestraIp = ini.ReadString("Network", "kestra_ip", settings.kestraIp);
-        settings.rtzTransferEnabled =
-            ini.ReadBool("RTZ", "rtz_transfer_enabled", settings.rtzTransferEnabled);
+        settings.rtzTransferEnabled = ini.ReadBool("RTZ", "rtz_transfer_enabled", settings.rtzTransferEnabled);
     } catch (...) {
         valid = false;  // handled as an invalid identifier
     }

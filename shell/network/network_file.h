@@ -23,8 +23,7 @@ bool IsValidSystemFunctionId(std::string_view id);
 // taken (and a non-empty kestraIp goes to *localAddress when given);
 // otherwise, or when reading fails, the four texts are cleared.
 // rtzTransferEnabled is taken either way. True when the identifier is valid.
-bool ReadNetworkFile(const std::filesystem::path& file, NetworkSettings& settings,
-                     std::string* localAddress = nullptr);
+bool ReadNetworkFile(const std::filesystem::path& file, NetworkSettings& settings, std::string* localAddress = nullptr);
 
 // Receives the own LAN address for the main window's sockets and FTP client.
 using LocalAddressSink = std::function<void(const std::string&)>;

@@ -10,20 +10,14 @@ struct ModeGroups {
 
 // Which top groups each display mode starts with.
 constexpr ModeGroups kModeGroups[kDisplayModes] = {
-    {true, false, false},
-    {true, true, false},
-    {true, true, true},
-    {true, true, true},
-    {true, true, true},
+    {true, false, false}, {true, true, false}, {true, true, true}, {true, true, true}, {true, true, true},
 };
 
 }  // namespace
 
 void ReadDisplayModeFiles(const std::filesystem::path& programFolder, int chartKernelVersion,
-                          DisplayModeTables& tables)
-{
-    if (chartKernelVersion < kViewGroupsMinKernelVersion)
-        return;
+                          DisplayModeTables& tables) {
+    if (chartKernelVersion < kViewGroupsMinKernelVersion) return;
     const std::filesystem::path groups = programFolder / kViewGroupsFileName;
     const std::filesystem::path config = programFolder / kMapConfigFileName;
     for (int mode = 0; mode < kDisplayModes; ++mode) {
@@ -39,10 +33,8 @@ void ReadDisplayModeFiles(const std::filesystem::path& programFolder, int chartK
 }
 
 void WriteDisplayModeFiles(const std::filesystem::path& programFolder, int chartKernelVersion,
-                           DisplayModeTables& tables, bool& changed)
-{
-    if (!changed || chartKernelVersion < kViewGroupsMinKernelVersion)
-        return;
+                           DisplayModeTables& tables, bool& changed) {
+    if (!changed || chartKernelVersion < kViewGroupsMinKernelVersion) return;
     changed = false;
     for (int mode = 0; mode < kDisplayModes; ++mode) {
         const std::string section = std::to_string(mode);

@@ -15,7 +15,21 @@ namespace settingsfile {
 
 class FieldRef {
 public:
-    enum class Kind : uint8_t { None, Bool, Int8, UInt8, Int16, UInt16, Int32, UInt32, Float, Double, Text, String, Flags };
+    enum class Kind : uint8_t {
+        None,
+        Bool,
+        Int8,
+        UInt8,
+        Int16,
+        UInt16,
+        Int32,
+        UInt32,
+        Float,
+        Double,
+        Text,
+        String,
+        Flags
+    };
 
     FieldRef() = default;
     FieldRef(bool& v) : kind_(Kind::Bool), p_(&v) {}
@@ -34,15 +48,18 @@ public:
     // An array of flags (bool, or bytes holding 0 or 1), written to the file
     // as a text of '1' and '0'.
     template <std::size_t N>
-    static FieldRef Flags(bool (&v)[N]) { return FieldRef(Kind::Flags, v, N, true); }
+    static FieldRef Flags(bool (&v)[N]) {
+        return FieldRef(Kind::Flags, v, N, true);
+    }
     template <std::size_t N>
-    static FieldRef Flags(uint8_t (&v)[N]) { return FieldRef(Kind::Flags, v, N, false); }
+    static FieldRef Flags(uint8_t (&v)[N]) {
+        return FieldRef(Kind::Flags, v, N, false);
+    }
 
     // A field at an address that may be unaligned (a member of the packed
     // settings record): no reference to it is ever formed.
     template <typename T>
-    static FieldRef At(void* p)
-    {
+    static FieldRef At(void* p) {
         if constexpr (std::is_array_v<T>) {
             static_assert(std::is_same_v<std::remove_extent_t<T>, char>, "only text arrays");
             return FieldRef(Kind::Text, p, std::extent_v<T>, false);
@@ -70,18 +87,27 @@ public:
 
 private:
     template <typename T>
-    static constexpr Kind KindOf()
-    {
-        if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
-        else if constexpr (std::is_same_v<T, int8_t>) return Kind::Int8;
-        else if constexpr (std::is_same_v<T, uint8_t>) return Kind::UInt8;
-        else if constexpr (std::is_same_v<T, int16_t>) return Kind::Int16;
-        else if constexpr (std::is_same_v<T, uint16_t>) return Kind::UInt16;
-        else if constexpr (std::is_same_v<T, int32_t>) return Kind::Int32;
-        else if constexpr (std::is_same_v<T, uint32_t>) return Kind::UInt32;
-        else if constexpr (std::is_same_v<T, float>) return Kind::Float;
-        else if constexpr (std::is_same_v<T, double>) return Kind::Double;
-        else static_assert(sizeof(T) == 0, "unsupported field type");
+    static constexpr Kind KindOf() {
+        if constexpr (std::is_same_v<T, bool>)
+            return Kind::Bool;
+        else if constexpr (std::is_same_v<T, int8_t>)
+            return Kind::Int8;
+        else if constexpr (std::is_same_v<T, uint8_t>)
+            return Kind::UInt8;
+        else if constexpr (std::is_same_v<T, int16_t>)
+            return Kind::Int16;
+        else if constexpr (std::is_same_v<T, uint16_t>)
+            return Kind::UInt16;
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return Kind::Int32;
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            return Kind::UInt32;
+        else if constexpr (std::is_same_v<T, float>)
+            return Kind::Float;
+        else if constexpr (std::is_same_v<T, double>)
+            return Kind::Double;
+        else
+            static_assert(sizeof(T) == 0, "unsupported field type");
     }
 
     FieldRef(Kind k, void* p, std::size_t n, bool boolElements)
@@ -96,14 +122,14 @@ private:
 };
 
 // The field `f` of a packed settings record, without a reference to it.
-#define SETTINGS_FIELD(record, f)                                              \
-    ::settingsfile::FieldRef::At<decltype(SettingsRecord::f)>(                 \
-        reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f))
+#define SETTINGS_FIELD(record, f)                                                                  \
+    ::settingsfile::FieldRef::At<decltype(SettingsRecord::f)>(reinterpret_cast<char*>(&(record)) + \
+                                                              offsetof(SettingsRecord, f))
 
 // Element i (from 0) of the array field `f` of a packed settings record.
-#define SETTINGS_FIELD_ELEMENT(record, f, i)                                   \
+#define SETTINGS_FIELD_ELEMENT(record, f, i)                                         \
     ::settingsfile::FieldRef::At<std::remove_extent_t<decltype(SettingsRecord::f)>>( \
-        reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f) +     \
+        reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f) +           \
         (i) * sizeof(std::remove_extent_t<decltype(SettingsRecord::f)>))
 
 }  // namespace settingsfile

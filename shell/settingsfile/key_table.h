@@ -30,8 +30,8 @@ enum class KeyType : uint8_t {
     Float,     // decimal number
     DateTime,  // date-time text
     String,
-    Flags,     // text of '1' and '0', one character per flag
-    HexMask,   // 32 flags as 8 hexadecimal digits, flags 0..3 in the last digit
+    Flags,    // text of '1' and '0', one character per flag
+    HexMask,  // 32 flags as 8 hexadecimal digits, flags 0..3 in the last digit
 };
 
 enum Access : uint8_t { kRead = 1, kWrite = 2, kReadWrite = 3 };
@@ -51,10 +51,10 @@ using KeyRuleFn = void (*)(ReadContext&, int n, bool taken);
 using PredicateFn = bool (*)(const SettingsTargets&);
 
 struct KeyRow {
-    const char* key = nullptr;          // "%d" stands for n in numbered families
+    const char* key = nullptr;  // "%d" stands for n in numbered families
     KeyType type = KeyType::Int;
     uint8_t access = kReadWrite;
-    int count = 0;                      // 0: a single key; else n runs 1..count
+    int count = 0;  // 0: a single key; else n runs 1..count
     FieldFn field = nullptr;
     DefaultRule def = DefaultRule::Field;
     double fixedNumber = 0.0;
@@ -73,23 +73,71 @@ struct KeyRow {
     int limitMin = 0;
     int limitMax = 0;
     KeyRuleFn rule = nullptr;
-    PredicateFn readIf = nullptr;       // read only when this holds
-    FieldFn writeFrom = nullptr;        // written from here instead of the field
+    PredicateFn readIf = nullptr;  // read only when this holds
+    FieldFn writeFrom = nullptr;   // written from here instead of the field
 
-    constexpr KeyRow Fixed(double v) const { KeyRow r = *this; r.def = DefaultRule::Fixed; r.fixedNumber = v; return r; }
-    constexpr KeyRow FixedText(const char* v) const { KeyRow r = *this; r.def = DefaultRule::Fixed; r.fixedText = v; return r; }
-    constexpr KeyRow Default(NumberDefaultFn f) const { KeyRow r = *this; r.def = DefaultRule::Computed; r.numberDefault = f; return r; }
-    constexpr KeyRow Default(TextDefaultFn f) const { KeyRow r = *this; r.def = DefaultRule::Computed; r.textDefault = f; return r; }
-    constexpr KeyRow Stored(double s, double o) const { KeyRow r = *this; r.scale = s; r.offset = o; return r; }
-    constexpr KeyRow Valid(double lo, double hi) const { KeyRow r = *this; r.hasValid = true; r.validMin = lo; r.validMax = hi; return r; }
-    constexpr KeyRow Limit(int lo, int hi) const { KeyRow r = *this; r.hasLimit = true; r.limitMin = lo; r.limitMax = hi; return r; }
-    constexpr KeyRow Rule(KeyRuleFn f) const { KeyRow r = *this; r.rule = f; return r; }
-    constexpr KeyRow ReadIf(PredicateFn f) const { KeyRow r = *this; r.readIf = f; return r; }
-    constexpr KeyRow WriteFrom(FieldFn f) const { KeyRow r = *this; r.writeFrom = f; return r; }
+    constexpr KeyRow Fixed(double v) const {
+        KeyRow r = *this;
+        r.def = DefaultRule::Fixed;
+        r.fixedNumber = v;
+        return r;
+    }
+    constexpr KeyRow FixedText(const char* v) const {
+        KeyRow r = *this;
+        r.def = DefaultRule::Fixed;
+        r.fixedText = v;
+        return r;
+    }
+    constexpr KeyRow Default(NumberDefaultFn f) const {
+        KeyRow r = *this;
+        r.def = DefaultRule::Computed;
+        r.numberDefault = f;
+        return r;
+    }
+    constexpr KeyRow Default(TextDefaultFn f) const {
+        KeyRow r = *this;
+        r.def = DefaultRule::Computed;
+        r.textDefault = f;
+        return r;
+    }
+    constexpr KeyRow Stored(double s, double o) const {
+        KeyRow r = *this;
+        r.scale = s;
+        r.offset = o;
+        return r;
+    }
+    constexpr KeyRow Valid(double lo, double hi) const {
+        KeyRow r = *this;
+        r.hasValid = true;
+        r.validMin = lo;
+        r.validMax = hi;
+        return r;
+    }
+    constexpr KeyRow Limit(int lo, int hi) const {
+        KeyRow r = *this;
+        r.hasLimit = true;
+        r.limitMin = lo;
+        r.limitMax = hi;
+        return r;
+    }
+    constexpr KeyRow Rule(KeyRuleFn f) const {
+        KeyRow r = *this;
+        r.rule = f;
+        return r;
+    }
+    constexpr KeyRow ReadIf(PredicateFn f) const {
+        KeyRow r = *this;
+        r.readIf = f;
+        return r;
+    }
+    constexpr KeyRow WriteFrom(FieldFn f) const {
+        KeyRow r = *this;
+        r.writeFrom = f;
+        return r;
+    }
 };
 
-constexpr KeyRow Key(const char* key, KeyType type, uint8_t access, FieldFn field)
-{
+constexpr KeyRow Key(const char* key, KeyType type, uint8_t access, FieldFn field) {
     KeyRow r;
     r.key = key;
     r.type = type;
@@ -98,8 +146,7 @@ constexpr KeyRow Key(const char* key, KeyType type, uint8_t access, FieldFn fiel
     return r;
 }
 
-constexpr KeyRow Keys(const char* key, int count, KeyType type, uint8_t access, FieldFn field)
-{
+constexpr KeyRow Keys(const char* key, int count, KeyType type, uint8_t access, FieldFn field) {
     KeyRow r = Key(key, type, access, field);
     r.count = count;
     return r;

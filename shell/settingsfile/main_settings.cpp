@@ -13,50 +13,39 @@ namespace {
 
 // The key of a chart-database list entry: its text up to the first "[",
 // trimmed, or the whole text when that part is empty.
-std::string ChartDbKey(const std::string& text)
-{
+std::string ChartDbKey(const std::string& text) {
     std::string key = TrimWhiteSpace(text.substr(0, text.find('[')));
-    if (key.empty())
-        key = TrimWhiteSpace(text);
+    if (key.empty()) key = TrimWhiteSpace(text);
     // A key that the file could not give back as it was written (it would
     // read as a section, a comment or another key) is left out.
-    if (key.empty() || key[0] == '[' || key[0] == ';' || key.find_first_of("=\r\n") != std::string::npos)
-        return {};
+    if (key.empty() || key[0] == '[' || key[0] == ';' || key.find_first_of("=\r\n") != std::string::npos) return {};
     return key;
 }
 
-void WriteSelectedChartDbs(win::IniFile& ini, const SettingsFileValues& values)
-{
+void WriteSelectedChartDbs(win::IniFile& ini, const SettingsFileValues& values) {
     for (const ChartDbEntry& entry : values.mainWindow.chartDbList) {
         const std::string key = ChartDbKey(entry.text);
-        if (!key.empty())
-            ini.WriteBool("SelectedChartDBs", key, entry.checked);
+        if (!key.empty()) ini.WriteBool("SelectedChartDBs", key, entry.checked);
     }
 }
 
-const SectionTable& Section(const char* name)
-{
+const SectionTable& Section(const char* name) {
     for (const SectionTable& s : MainSettingsSections())
-        if (std::string(s.name) == name)
-            return s;
+        if (std::string(s.name) == name) return s;
     return MainSettingsSections().front();
 }
 
 }  // namespace
 
-bool SettingsReadResult::hasErrors() const
-{
+bool SettingsReadResult::hasErrors() const {
     for (const SettingsIssue& i : issues)
-        if (i.error)
-            return true;
+        if (i.error) return true;
     return unreadable;
 }
 
-std::string SettingsReadResult::describe() const
-{
+std::string SettingsReadResult::describe() const {
     std::string out;
-    if (unreadable)
-        out += "the file exists but cannot be read\n";
+    if (unreadable) out += "the file exists but cannot be read\n";
     for (const SettingsIssue& i : issues) {
         if (i.line > 0)
             out += "line " + std::to_string(i.line) + ": ";
@@ -67,19 +56,15 @@ std::string SettingsReadResult::describe() const
     return out;
 }
 
-SettingsMessage SettingsReadErrorMessage()
-{
+SettingsMessage SettingsReadErrorMessage() {
     return SettingsMessage{".ini file read Error !", "Check DIDidazo.ini file !", SettingsMessage::Icon::Warning};
 }
 
-void ShowSettingsReadError(const SettingsFileHost& host)
-{
-    if (host.showMessage)
-        host.showMessage(SettingsReadErrorMessage());
+void ShowSettingsReadError(const SettingsFileHost& host) {
+    if (host.showMessage) host.showMessage(SettingsReadErrorMessage());
 }
 
-SettingsMessage AlarmBehaviourChangeMessage()
-{
+SettingsMessage AlarmBehaviourChangeMessage() {
     return SettingsMessage{
         "Kestra",
         "PLEASE NOTE THE FOLLOWING ALARM BEHAVIOUR CHANGE:\n\n"
@@ -90,8 +75,7 @@ SettingsMessage AlarmBehaviourChangeMessage()
 }
 
 SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block,
-                                    SettingsFileValues& values, const SettingsFileHost& host)
-{
+                                    SettingsFileValues& values, const SettingsFileHost& host) {
     SettingsReadResult result;
     const std::filesystem::path file = programFolder / kMainSettingsFileName;
     std::error_code ec;
@@ -103,13 +87,11 @@ SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, 
         result.unreadable = true;
         values.mainFileHeld = true;
     }
-    if (result.fileFound)
-        CheckFileLines(ini, result);
+    if (result.fileFound) CheckFileLines(ini, result);
 
     SettingsTargets targets{block, values};
     ReadContext ctx(ini, targets, host, result);
-    for (const SectionTable& section : MainSettingsSections())
-        ReadSection(ctx, section);
+    for (const SectionTable& section : MainSettingsSections()) ReadSection(ctx, section);
 
     if (result.hasErrors()) {
         ShowSettingsReadError(host);
@@ -118,11 +100,8 @@ SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, 
     return result;
 }
 
-bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block,
-                       SettingsFileValues& values)
-{
-    if (values.mainFileHeld)
-        return false;
+bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block, SettingsFileValues& values) {
+    if (values.mainFileHeld) return false;
     win::IniFile ini(programFolder / kMainSettingsFileName);
     SettingsTargets targets{block, values};
     WriteSection(ini, targets, Section("ShipData"));
@@ -132,14 +111,12 @@ bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecor
     return ini.UpdateFile();
 }
 
-void ApplySettingsLimits(SettingsRecord& block, const SettingsFileValues& values)
-{
+void ApplySettingsLimits(SettingsRecord& block, const SettingsFileValues& values) {
     SettingsFileValues scratch = values;
     SettingsTargets targets{block, scratch};
     for (const SectionTable& section : MainSettingsSections()) {
         for (const KeyRow& row : section.rows) {
-            if (!row.hasLimit || !row.field)
-                continue;
+            if (!row.hasLimit || !row.field) continue;
             const FieldRef f = row.field(targets, 1);
             const double v = f.number();
             if (v < row.limitMin)
@@ -150,22 +127,15 @@ void ApplySettingsLimits(SettingsRecord& block, const SettingsFileValues& values
     }
     // tc_warning by the autopilot type as read, before an unknown type is reset.
     const uint8_t warningMax = block.tcApType <= 1 ? 4 : 3;
-    if (block.tcWarning > warningMax)
-        block.tcWarning = warningMax;
-    if (block.tcApType > 3)
-        block.tcApType = 0;
-    if (block.anchorRange < 1 || block.anchorRange > 100)
-        block.anchorRange = 1;
-    if (values.trackControl.trackControlOff)
-        block.tcRotMax = 8;
+    if (block.tcWarning > warningMax) block.tcWarning = warningMax;
+    if (block.tcApType > 3) block.tcApType = 0;
+    if (block.anchorRange < 1 || block.anchorRange > 100) block.anchorRange = 1;
+    if (values.trackControl.trackControlOff) block.tcRotMax = 8;
 }
 
-void ApplySettingsPortRules(SettingsRecord& block, const SettingsFileValues& values)
-{
-    if (values.trackControl.trackControlOff)
-        block.sensorPort[28] = 0;
-    if (block.fitnessAlarmPort > 0 && block.fitnessAlarmPort <= 16)
-        block.portActive[block.fitnessAlarmPort - 1] = 1;
+void ApplySettingsPortRules(SettingsRecord& block, const SettingsFileValues& values) {
+    if (values.trackControl.trackControlOff) block.sensorPort[28] = 0;
+    if (block.fitnessAlarmPort > 0 && block.fitnessAlarmPort <= 16) block.portActive[block.fitnessAlarmPort - 1] = 1;
 }
 
 }  // namespace settingsfile

@@ -29,8 +29,7 @@ SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, 
 // Writes the user-changeable keys. The file is replaced as a whole: on any
 // failure the old file stays as it was and false is returned. Lines and keys
 // the program does not know are kept.
-bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block,
-                       SettingsFileValues& values);
+bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block, SettingsFileValues& values);
 
 // The limits the start-up applies once the file is read: waypoint defaults
 // and track-control values to their ranges (tc_warning 0..4 with autopilot

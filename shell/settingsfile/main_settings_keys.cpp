@@ -14,13 +14,13 @@ namespace {
 // Field accessors for the table rows.
 // Block fields are addressed by offset: the record is packed, so a reference
 // to a multi-byte member would be misaligned.
-#define BLOCK(f) +[](SettingsTargets& t, int) { return SETTINGS_FIELD(t.block, f); }
-#define BLOCK_N(f) +[](SettingsTargets& t, int n) { return SETTINGS_FIELD_ELEMENT(t.block, f, n - 1); }
+#define BLOCK(f)       +[](SettingsTargets& t, int) { return SETTINGS_FIELD(t.block, f); }
+#define BLOCK_N(f)     +[](SettingsTargets& t, int n) { return SETTINGS_FIELD_ELEMENT(t.block, f, n - 1); }
 #define BLOCK_FLAGS(f) +[](SettingsTargets& t, int) { return FieldRef::Flags(t.block.f); }
-#define VALUE(f) +[](SettingsTargets& t, int) { return FieldRef(t.values.f); }
-#define VALUE_N(f) +[](SettingsTargets& t, int n) { return FieldRef(t.values.f[n - 1]); }
+#define VALUE(f)       +[](SettingsTargets& t, int) { return FieldRef(t.values.f); }
+#define VALUE_N(f)     +[](SettingsTargets& t, int n) { return FieldRef(t.values.f[n - 1]); }
 #define VALUE_FLAGS(f) +[](SettingsTargets& t, int) { return FieldRef::Flags(t.values.f); }
-#define GLOBAL(g) +[](SettingsTargets&, int) { return FieldRef(g); }
+#define GLOBAL(g)      +[](SettingsTargets&, int) { return FieldRef(g); }
 
 constexpr KeyType I = KeyType::Int;
 constexpr KeyType B = KeyType::Bool;
@@ -34,11 +34,9 @@ constexpr int kNetworkSource = 19;  // sensor source: the IEC 61162-450 network
 
 // ---------------------------------------------------------------- [NmeaPort]
 
-void SensorPortRule(ReadContext& ctx, int n, bool)
-{
+void SensorPortRule(ReadContext& ctx, int n, bool) {
     // 17 is an old spelling of the network source.
-    if (ctx.t.block.sensorPort[n - 1] == 17)
-        ctx.t.block.sensorPort[n - 1] = kNetworkSource;
+    if (ctx.t.block.sensorPort[n - 1] == 17) ctx.t.block.sensorPort[n - 1] = kNetworkSource;
 }
 
 const KeyRow kNmeaPortKeys[] = {
@@ -59,8 +57,7 @@ const KeyRow kNmeaPortKeys[] = {
     Key("port_alarm", I, kRead, BLOCK(portAlarm)),
 };
 
-void AfterNmeaPort(ReadContext& ctx)
-{
+void AfterNmeaPort(ReadContext& ctx) {
     SettingsRecord& b = ctx.t.block;
     SensorFileValues& s = ctx.t.values.sensors;
     for (int i = 0; i < kSensorFunctions; ++i) {
@@ -76,14 +73,11 @@ void AfterNmeaPort(ReadContext& ctx)
 
 constexpr int32_t kAisRangesNm[] = {0, 1, 2, 3, 6, 10, 15, 20, 9999};
 
-void AlarmComTypeRule(ReadContext& ctx, int, bool)
-{
-    if (ctx.t.block.alarmComType == -1)
-        ctx.t.block.alarmComType = ctx.t.block.alrAckAlarm ? 1 : 0;
+void AlarmComTypeRule(ReadContext& ctx, int, bool) {
+    if (ctx.t.block.alarmComType == -1) ctx.t.block.alarmComType = ctx.t.block.alrAckAlarm ? 1 : 0;
 }
 
-void AisActiveRule(ReadContext& ctx, int, bool)
-{
+void AisActiveRule(ReadContext& ctx, int, bool) {
     ctx.t.values.targets.activeAisRangeNm = ActiveAisRangeNm(ctx.t.block.aisActive);
 }
 
@@ -118,8 +112,7 @@ const KeyRow kShipDataKeys[] = {
     Key("sounder_set_to_desi", B, kRead, VALUE(program.sounder_set_to_desi)).Fixed(0),
 };
 
-void AfterShipData(ReadContext& ctx)
-{
+void AfterShipData(ReadContext& ctx) {
     // The transducer depth is kept in the scaled unit, so only a value just
     // read from the file is scaled: a value from the block was scaled when it
     // was read and must not grow tenfold at every start.
@@ -134,10 +127,8 @@ void AfterShipData(ReadContext& ctx)
 
 double SafetyDepthDefault(SettingsTargets& t, int) { return t.block.safety; }
 
-FieldRef WheelOverSource(SettingsTargets& t, int)
-{
-    if (t.values.mainWindow.wheelOverDistance >= 0)
-        return FieldRef(t.values.mainWindow.wheelOverDistance);
+FieldRef WheelOverSource(SettingsTargets& t, int) {
+    if (t.values.mainWindow.wheelOverDistance >= 0) return FieldRef(t.values.mainWindow.wheelOverDistance);
     return SETTINGS_FIELD(t.block, wolDist);
 }
 
@@ -204,24 +195,19 @@ const KeyRow kMenuSetupKeys[] = {
     Key("nt_send_zda_rmc", B, kRead, VALUE(sensors.nt_send_zda_rmc)).Fixed(0),
 };
 
-void AfterMenuSetup(ReadContext& ctx)
-{
+void AfterMenuSetup(ReadContext& ctx) {
     SettingsRecord& b = ctx.t.block;
-    if (!b.alarmResare && !b.alarmCaution && !b.alarmPosdanger)
-        return;
+    if (!b.alarmResare && !b.alarmCaution && !b.alarmPosdanger) return;
     // These audible alarms were withdrawn; the next save writes them as off,
     // so the note is shown once.
     b.alarmResare = b.alarmCaution = b.alarmPosdanger = 0;
-    if (ctx.host.showMessage)
-        ctx.host.showMessage(AlarmBehaviourChangeMessage());
+    if (ctx.host.showMessage) ctx.host.showMessage(AlarmBehaviourChangeMessage());
 }
 
 // ---------------------------------------------------------------- [Dialogs]
 
-void SymbolImageRule(ReadContext& ctx, int n, bool)
-{
-    if (ctx.t.block.symbImage[n - 1] > 49)
-        ctx.t.block.symbImage[n - 1] = 40;
+void SymbolImageRule(ReadContext& ctx, int n, bool) {
+    if (ctx.t.block.symbImage[n - 1] > 49) ctx.t.block.symbImage[n - 1] = 40;
 }
 
 const KeyRow kDialogsKeys[] = {
@@ -331,8 +317,7 @@ const KeyRow kSetupKeys[] = {
     Key("radar_net_own_ip", S, kRead, VALUE(mainWindow.radar_net_own_ip)).FixedText("0.0.0.0"),
 };
 
-void AfterSetup(ReadContext& ctx)
-{
+void AfterSetup(ReadContext& ctx) {
     SettingsRecord& b = ctx.t.block;
     SettingsFileValues& v = ctx.t.values;
     if (v.program.draught_set_to_desi) {
@@ -352,8 +337,7 @@ void AfterSetup(ReadContext& ctx)
     if (v.sensors.insOutputPort >= 1 && v.sensors.insOutputPort <= kSerialPorts)
         b.portActive[v.sensors.insOutputPort - 1] = 1;
     v.trackControl.trackControlOff = b.tcApType == 3;
-    if (b.tcApType == 2)
-        b.alarmWp = 0;
+    if (b.tcApType == 2) b.alarmWp = 0;
 }
 
 // ---------------------------------------------------------------- [AnchorGuard]
@@ -363,23 +347,17 @@ void AfterSetup(ReadContext& ctx)
 double AnchorLatDefault(SettingsTargets& t, int) { return nrm2deg(t.block.anchorLat); }
 double AnchorLonDefault(SettingsTargets& t, int) { return nrm2deg(t.block.anchorLon); }
 // An absent key leaves the block's chart units as they are.
-void AnchorLatRule(ReadContext& ctx, int, bool taken)
-{
-    if (taken)
-        ctx.t.block.anchorLat = deg2nrm(static_cast<float>(ctx.t.values.anchor.anchor_N));
+void AnchorLatRule(ReadContext& ctx, int, bool taken) {
+    if (taken) ctx.t.block.anchorLat = deg2nrm(static_cast<float>(ctx.t.values.anchor.anchor_N));
 }
-void AnchorLonRule(ReadContext& ctx, int, bool taken)
-{
-    if (taken)
-        ctx.t.block.anchorLon = deg2nrm(static_cast<float>(ctx.t.values.anchor.anchor_E));
+void AnchorLonRule(ReadContext& ctx, int, bool taken) {
+    if (taken) ctx.t.block.anchorLon = deg2nrm(static_cast<float>(ctx.t.values.anchor.anchor_E));
 }
-FieldRef AnchorLatSource(SettingsTargets& t, int)
-{
+FieldRef AnchorLatSource(SettingsTargets& t, int) {
     t.values.anchor.anchor_N = nrm2deg(t.block.anchorLat);
     return FieldRef(t.values.anchor.anchor_N);
 }
-FieldRef AnchorLonSource(SettingsTargets& t, int)
-{
+FieldRef AnchorLonSource(SettingsTargets& t, int) {
     t.values.anchor.anchor_E = nrm2deg(t.block.anchorLon);
     return FieldRef(t.values.anchor.anchor_E);
 }
@@ -388,9 +366,15 @@ const KeyRow kAnchorGuardKeys[] = {
     Key("anchor_mode", I, kReadWrite, BLOCK(anchorMode)),
     Key("anchor_range", I, kReadWrite, BLOCK(anchorRange)),
     Key("anchor_N", F, kReadWrite, VALUE(anchor.anchor_N))
-        .Default(AnchorLatDefault).Valid(-90, 90).Rule(AnchorLatRule).WriteFrom(AnchorLatSource),
+        .Default(AnchorLatDefault)
+        .Valid(-90, 90)
+        .Rule(AnchorLatRule)
+        .WriteFrom(AnchorLatSource),
     Key("anchor_E", F, kReadWrite, VALUE(anchor.anchor_E))
-        .Default(AnchorLonDefault).Valid(-180, 180).Rule(AnchorLonRule).WriteFrom(AnchorLonSource),
+        .Default(AnchorLonDefault)
+        .Valid(-180, 180)
+        .Rule(AnchorLonRule)
+        .WriteFrom(AnchorLonSource),
     Key("anchor_up", B, kReadWrite, BLOCK(anchorUp)),
 };
 
@@ -398,47 +382,36 @@ const KeyRow kAnchorGuardKeys[] = {
 
 void ZuderidSyncRule(ReadContext& ctx, int, bool) { ctx.t.values.program.enable_zuderidsync_pos = false; }
 
-void AntennaOffsetRule(ReadContext& ctx, int, bool)
-{
-    if (ctx.host.antennaOffsetChanged)
-        ctx.host.antennaOffsetChanged();
+void AntennaOffsetRule(ReadContext& ctx, int, bool) {
+    if (ctx.host.antennaOffsetChanged) ctx.host.antennaOffsetChanged();
 }
 
-void SerialPodnRule(ReadContext& ctx, int, bool)
-{
+void SerialPodnRule(ReadContext& ctx, int, bool) {
     const int port = ctx.t.values.sensors.serialPodnPort;
-    if (port >= 0 && port < 16)
-        ctx.t.block.portActive[port] = 1;
+    if (port >= 0 && port < 16) ctx.t.block.portActive[port] = 1;
 }
 
-void HarbourContourRule(ReadContext& ctx, int, bool)
-{
+void HarbourContourRule(ReadContext& ctx, int, bool) {
     int32_t& c = ctx.t.values.program.harbour_mode_safety_contour;
     c = c < 0 ? 0 : c > 1000 ? 1000 : c;
 }
 
 bool CoastalMode(const SettingsTargets& t) { return t.values.program.coastal_ecdis_mode; }
 
-void CoastalHintRule(ReadContext& ctx, int, bool)
-{
+void CoastalHintRule(ReadContext& ctx, int, bool) {
     ctx.t.values.mainWindow.hintFontSize = ctx.t.values.program.coastal_hint_size;
 }
 
-void EcdisIdRule(ReadContext&, int, bool)
-{
-    if (ecdisId.size() > 1)
-        ecdisId.resize(1);
+void EcdisIdRule(ReadContext&, int, bool) {
+    if (ecdisId.size() > 1) ecdisId.resize(1);
 }
 
 std::string NcsEcdisIdDefault(SettingsTargets&, int) { return ecdisId; }
 
-void NcsEcdisIdRule(ReadContext& ctx, int, bool)
-{
+void NcsEcdisIdRule(ReadContext& ctx, int, bool) {
     std::string& ncs = ctx.t.values.program.ncs_ecdis_id;
-    if (ncs.size() > 1)
-        ncs.resize(1);
-    if (ecdisId == "0" && ncs != "0")
-        ecdisId = ncs;
+    if (ncs.size() > 1) ncs.resize(1);
+    if (ecdisId == "0" && ncs != "0") ecdisId = ncs;
 }
 
 const KeyRow kOptionsKeys[] = {
@@ -470,7 +443,11 @@ const KeyRow kOptionsKeys[] = {
     Key("zuderidsync_m_to_stbd", I, kReadWrite, VALUE(program.zuderidsync_m_to_stbd)).Rule(AntennaOffsetRule),
     Key("export_track_soundings", B, kRead, VALUE(program.export_track_soundings)).Fixed(0),
     // Counted from 1 in the file (0 none), from 0 in the program (-1 none).
-    Key("serial_PODN_port", I, kReadWrite, VALUE(sensors.serialPodnPort)).Fixed(0).Valid(0, 16).Stored(1, -1).Rule(SerialPodnRule),
+    Key("serial_PODN_port", I, kReadWrite, VALUE(sensors.serialPodnPort))
+        .Fixed(0)
+        .Valid(0, 16)
+        .Stored(1, -1)
+        .Rule(SerialPodnRule),
     Key("serial_PODN_all", B, kReadWrite, VALUE(sensors.serial_PODN_all)),
     Key("thick_night_sightlines", B, kRead, VALUE(program.thick_night_sightlines)),
     Key("ecdis_video_source", I, kRead, VALUE(mainWindow.ecdis_video_source)).Fixed(4),
@@ -558,13 +535,9 @@ const SectionTable kMainSections[] = {
 
 std::span<const SectionTable> MainSettingsSections() { return kMainSections; }
 
-int32_t ActiveAisRangeNm(int index)
-{
-    return index >= 0 && index < 9 ? kAisRangesNm[index] : kAisRangesNm[8];
-}
+int32_t ActiveAisRangeNm(int index) { return index >= 0 && index < 9 ? kAisRangesNm[index] : kAisRangesNm[8]; }
 
-double TrackSelectPeriodDays(int index)
-{
+double TrackSelectPeriodDays(int index) {
     static const double kDays[] = {0, 1, 2, 3, 7, 14, 30, 90, 1000, 2000, 3000};
     return kDays[index < 0 ? 0 : index > 10 ? 10 : index];
 }

@@ -31,8 +31,7 @@ const KeyRow kMonitorKeys[] = {
     Key("BlueLevel", MI, kRead, MBLOCK(monBlueLevel)).Fixed(128),
 };
 
-void MaxValueRule(ReadContext& ctx, int, bool)
-{
+void MaxValueRule(ReadContext& ctx, int, bool) {
     // A nonsense low bound would silence the alerts: back to the known range.
     if (ctx.t.block.soundMinValue < 100) {
         ctx.t.block.soundMinValue = 10000;
@@ -48,15 +47,13 @@ const KeyRow kSoundKeys[] = {
 double ScreenSizeDefault(SettingsTargets& t, int) { return t.block.screenSize; }
 double ResFactMapDefault(SettingsTargets& t, int) { return t.block.monResFact; }
 
-void ScreenSizeRule(ReadContext& ctx, int, bool)
-{
+void ScreenSizeRule(ReadContext& ctx, int, bool) {
     const FieldRef size = SETTINGS_FIELD(ctx.t.block, screenSize);
     if (!size.setNumber(std::round(ctx.t.block.monScreenSize)))
         ctx.issue("ScreenSize", "too large for the screen size; the old size is kept");
 }
 
-void AspectRule(ReadContext& ctx, int, bool)
-{
+void AspectRule(ReadContext& ctx, int, bool) {
     const MonitorFileValues& m = ctx.t.values.monitor;
     ctx.t.block.aspectWidth = m.landscape ? m.AspectX : m.AspectY;
     ctx.t.block.aspectHeight = m.landscape ? m.AspectY : m.AspectX;
@@ -64,8 +61,7 @@ void AspectRule(ReadContext& ctx, int, bool)
 
 bool NoBackMin(const SettingsTargets& t) { return t.values.monitor.BackMin == 0; }
 
-void TypeRule(ReadContext& ctx, int, bool)
-{
+void TypeRule(ReadContext& ctx, int, bool) {
     ctx.t.values.monitor.BackMin = BackMinOfMonitorType(ctx.t.values.monitor.Type);
 }
 
@@ -94,36 +90,30 @@ struct MonitorType {
 
 // First match wins; "27T22" depends on the maker and is handled before.
 const MonitorType kMonitorTypes[] = {
-    {"26T22", 1}, {"24T22", 1}, {"19T22", 1}, {"26T21", 42}, {"24T21", 15},
+    {"26T22", 1},  {"24T22", 1},  {"19T22", 1},  {"26T21", 42}, {"24T21", 15},
     {"19T21", 16}, {"23T14", 17}, {"19T14", 27}, {"20T17", 52},
 };
 
 }  // namespace
 
-int BackMinOfMonitorType(const std::string& type)
-{
-    if (type.empty())
-        return 0;
+int BackMinOfMonitorType(const std::string& type) {
+    if (type.empty()) return 0;
     if (type.find("27T22") != std::string::npos)
         return type.find("MEC") != std::string::npos || type.find("DEC") != std::string::npos ? 2 : 1;
     for (const MonitorType& m : kMonitorTypes)
-        if (type.find(m.text) != std::string::npos)
-            return m.backMin;
+        if (type.find(m.text) != std::string::npos) return m.backMin;
     return 0;
 }
 
-std::filesystem::path MonitorFilePath(const std::filesystem::path& programFolder)
-{
+std::filesystem::path MonitorFilePath(const std::filesystem::path& programFolder) {
     const std::filesystem::path automatic = programFolder / "Color" / "Auto_Monitor.cfg";
     std::error_code ec;
-    if (std::filesystem::exists(automatic, ec))
-        return automatic;
+    if (std::filesystem::exists(automatic, ec)) return automatic;
     return programFolder / "Color" / "Monitor.cfg";
 }
 
 SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, SettingsRecord& block,
-                                   SettingsFileValues& values, int screenWidth, int screenHeight)
-{
+                                   SettingsFileValues& values, int screenWidth, int screenHeight) {
     SettingsReadResult result;
     const std::filesystem::path file = MonitorFilePath(programFolder);
     std::error_code ec;
@@ -132,14 +122,12 @@ SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, S
     win::IniFile ini(file);
     result.fileFound = ini.existed();
     result.unreadable = exists && !ini.existed();
-    if (result.fileFound)
-        CheckFileLines(ini, result);
+    if (result.fileFound) CheckFileLines(ini, result);
     values.monitor.landscape = screenWidth >= screenHeight;
     SettingsTargets targets{block, values};
     SettingsFileHost noHost;
     ReadContext ctx(ini, targets, noHost, result);
-    for (const SectionTable& section : kMonitorSections)
-        ReadSection(ctx, section);
+    for (const SectionTable& section : kMonitorSections) ReadSection(ctx, section);
     return result;
 }
 

@@ -15,8 +15,7 @@ namespace settingsfile {
 
 class ReadContext {
 public:
-    ReadContext(win::IniFile& ini, SettingsTargets& targets, const SettingsFileHost& host,
-                SettingsReadResult& result)
+    ReadContext(win::IniFile& ini, SettingsTargets& targets, const SettingsFileHost& host, SettingsReadResult& result)
         : ini(ini), t(targets), host(host), result(result) {}
 
     // True when the key's value in the file was used.

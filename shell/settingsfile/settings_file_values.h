@@ -23,11 +23,11 @@ struct SensorFileValues {
     std::string sensor_iec_sfi[kSensorFunctions];
     bool radarTargets1AsTtd = false;  // [NmeaPort] sensor_id_8 is '2'
     int32_t vdr_port = 0;
-    int32_t ins_port = 0;             // as read
-    int32_t insOutputPort = 0;        // in use: ins_port, else the source of position 1
+    int32_t ins_port = 0;       // as read
+    int32_t insOutputPort = 0;  // in use: ins_port, else the source of position 1
     int32_t monitor_forward_port = 0;
     int32_t fitness_alarm_mode = 0;
-    int32_t serialPodnPort = -1;      // counted from 0, -1 none ([Options] serial_PODN_port)
+    int32_t serialPodnPort = -1;  // counted from 0, -1 none ([Options] serial_PODN_port)
     bool serial_PODN_all = false;
     bool ttd_corr_is_target_num = false;
     bool show_ass_tgt_as_ais = false;
@@ -41,7 +41,7 @@ struct SensorFileValues {
 
 // Track control and autopilot.
 struct TrackControlFileValues {
-    bool trackControlOff = false;     // [Setup] tc_ap_type 3
+    bool trackControlOff = false;  // [Setup] tc_ap_type 3
     int32_t tc_np5000_update_state = 0;
     bool off_course_alarm_enabled = false;
     float offCourseLimitDeg = 90.0f;  // off_course_alarm_limit x 0.1
@@ -140,7 +140,7 @@ struct MainWindowFileValues {
     bool route_draw_recenter_enabled = false;
     int32_t last_sel_r1_route = 0;
     bool last_sel_r1_wptour = false;
-    int32_t hintFontSize = 0;          // 0: the application's own; else coastal_hint_size
+    int32_t hintFontSize = 0;  // 0: the application's own; else coastal_hint_size
 };
 
 // Program-wide switches of [Setup] and [Options].
@@ -148,7 +148,7 @@ struct ProgramFileValues {
     bool draught_set_to_desi = false;
     bool sounder_set_to_desi = false;
     bool unit_3 = false;
-    double trackSelectDays = 1.0;      // track_select_last_num_days
+    double trackSelectDays = 1.0;  // track_select_last_num_days
     bool route_check_remove_duplicates = false;
     bool disable_chart_update_monitor = false;
     bool block_load_path_updates = false;
@@ -170,7 +170,7 @@ struct ProgramFileValues {
     int32_t harbour_mode_safety_contour = 1000;
     bool ecs_mode = false;
     int32_t coastal_hint_size = 18;
-    std::string ncs_ecdis_id;             // as read; ecdis_id may take it over
+    std::string ncs_ecdis_id;  // as read; ecdis_id may take it over
 };
 
 // The anchor position in degrees as last read or written ([AnchorGuard]);
@@ -182,11 +182,11 @@ struct AnchorFileValues {
 
 // The monitor file's values that are not kept in the block as read.
 struct MonitorFileValues {
-    int32_t BackMin = 0;        // program-wide minimum backlight
+    int32_t BackMin = 0;  // program-wide minimum backlight
     std::string Type;
     float AspectX = 4.0f;
     float AspectY = 3.0f;
-    bool landscape = true;      // the screen is at least as wide as high
+    bool landscape = true;  // the screen is at least as wide as high
 };
 
 // Version texts written to [Info].

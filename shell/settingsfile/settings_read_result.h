@@ -11,11 +11,11 @@
 namespace settingsfile {
 
 struct SettingsIssue {
-    int line = 0;          // line of the file, 0 when it concerns a key
+    int line = 0;  // line of the file, 0 when it concerns a key
     std::string section;
     std::string key;
     std::string text;
-    bool error = true;     // false: a note (a text cut to its field, an ignored value)
+    bool error = true;  // false: a note (a text cut to its field, an ignored value)
 };
 
 struct SettingsReadResult {

@@ -12,22 +12,18 @@
 
 namespace {
 
-void SetError(std::string* error, const std::string& text)
-{
-    if (error)
-        *error = text;
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
 }
 
 }  // namespace
 
-std::filesystem::path ScreenshotFilePath(const std::filesystem::path& screensFolder, double dateTime)
-{
+std::filesystem::path ScreenshotFilePath(const std::filesystem::path& screensFolder, double dateTime) {
     DateTimeParts parts;
-    if (!DecodeDateTime(dateTime, parts))
-        return {};
+    if (!DecodeDateTime(dateTime, parts)) return {};
     char stem[64];
-    std::snprintf(stem, sizeof stem, "%02d%02d%02d%02d%02d%02d", parts.year - 2000, parts.month, parts.day,
-                  parts.hour, parts.minute, parts.second);
+    std::snprintf(stem, sizeof stem, "%02d%02d%02d%02d%02d%02d", parts.year - 2000, parts.month, parts.day, parts.hour,
+                  parts.minute, parts.second);
     std::filesystem::path path = screensFolder / (std::string(stem) + ".jpg");
     std::error_code ec;
     for (int copy = 2; std::filesystem::exists(path, ec) && copy < 10000; ++copy)
@@ -35,8 +31,7 @@ std::filesystem::path ScreenshotFilePath(const std::filesystem::path& screensFol
     return path;
 }
 
-bool SaveScreenshot(const std::filesystem::path& programFolder, std::string* error)
-{
+bool SaveScreenshot(const std::filesystem::path& programFolder, std::string* error) {
     const std::filesystem::path folder = programFolder / "Screens";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -48,9 +43,8 @@ bool SaveScreenshot(const std::filesystem::path& programFolder, std::string* err
         SetError(error, "Clock cannot be read");
         return false;
     }
-    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                          ? QGuiApplication::primaryScreen()
-                          : nullptr;
+    QScreen* screen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (screen == nullptr) {
         SetError(error, "Screen cannot be read");
         return false;

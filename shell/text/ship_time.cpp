@@ -17,14 +17,10 @@ constexpr int64_t kMillisecondsPerDay = 86400000;
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958465.0;
 
-bool InRange(double dateTime)
-{
-    return std::isfinite(dateTime) && dateTime >= kFirstDay && dateTime < kLastDay + 1.0;
-}
+bool InRange(double dateTime) { return std::isfinite(dateTime) && dateTime >= kFirstDay && dateTime < kLastDay + 1.0; }
 
 // Whole days and milliseconds of the day, rounded as the date-time type does.
-void SplitDays(double dateTime, int64_t& dayNumber, int64_t& milliseconds)
-{
+void SplitDays(double dateTime, int64_t& dayNumber, int64_t& milliseconds) {
     const double whole = std::floor(dateTime);
     dayNumber = static_cast<int64_t>(whole);
     milliseconds = std::llround((dateTime - whole) * double(kMillisecondsPerDay));
@@ -35,25 +31,21 @@ void SplitDays(double dateTime, int64_t& dayNumber, int64_t& milliseconds)
 }
 
 // Seconds the local clock is ahead of standard time now (daylight saving).
-int64_t DaylightShiftSeconds()
-{
+int64_t DaylightShiftSeconds() {
     tzset();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr || local.tm_isdst <= 0)
-        return 0;
+    if (localtime_r(&now, &local) == nullptr || local.tm_isdst <= 0) return 0;
     return int64_t(local.tm_gmtoff) + int64_t(timezone);
 }
 
 }  // namespace
 
-bool EncodeDateTime(const DateTimeParts& parts, double& dateTime)
-{
+bool EncodeDateTime(const DateTimeParts& parts, double& dateTime) {
     const std::chrono::year_month_day date{std::chrono::year{parts.year}, std::chrono::month(unsigned(parts.month)),
-                              std::chrono::day(unsigned(parts.day))};
-    if (parts.year < 1 || parts.year > 9999 || !date.ok() || parts.hour < 0 || parts.hour > 23 ||
-        parts.minute < 0 || parts.minute > 59 || parts.second < 0 || parts.second > 59 ||
-        parts.millisecond < 0 || parts.millisecond > 999)
+                                           std::chrono::day(unsigned(parts.day))};
+    if (parts.year < 1 || parts.year > 9999 || !date.ok() || parts.hour < 0 || parts.hour > 23 || parts.minute < 0 ||
+        parts.minute > 59 || parts.second < 0 || parts.second > 59 || parts.millisecond < 0 || parts.millisecond > 999)
         return false;
     const int64_t dayNumber = (std::chrono::sys_days{date} - kDateTimeZero).count();
     const int64_t milliseconds =
@@ -62,10 +54,8 @@ bool EncodeDateTime(const DateTimeParts& parts, double& dateTime)
     return true;
 }
 
-bool DecodeDateTime(double dateTime, DateTimeParts& parts)
-{
-    if (!InRange(dateTime))
-        return false;
+bool DecodeDateTime(double dateTime, DateTimeParts& parts) {
+    if (!InRange(dateTime)) return false;
     int64_t dayNumber = 0, milliseconds = 0;
     SplitDays(dateTime, dayNumber, milliseconds);
     const std::chrono::year_month_day date{kDateTimeZero + std::chrono::days{dayNumber}};
@@ -79,28 +69,21 @@ bool DecodeDateTime(double dateTime, DateTimeParts& parts)
     return true;
 }
 
-double NowDateTime()
-{
+double NowDateTime() {
     std::timespec now{};
     std::timespec_get(&now, TIME_UTC);
     std::tm local{};
     const std::time_t seconds = now.tv_sec;
     int64_t offset = 0;
-    if (localtime_r(&seconds, &local) != nullptr)
-        offset = local.tm_gmtoff;
+    if (localtime_r(&seconds, &local) != nullptr) offset = local.tm_gmtoff;
     const double localSeconds = double(int64_t(now.tv_sec) + offset) + double(now.tv_nsec) * 1e-9;
     return localSeconds / 86400.0 + kUnixEpochDateTime;
 }
 
-double UtcNow()
-{
-    return NowDateTime() + double(shipTimeZone) * 10.0 / 1440.0;
-}
+double UtcNow() { return NowDateTime() + double(shipTimeZone) * 10.0 / 1440.0; }
 
-int64_t DateToTimeT(double& dateTime)
-{
-    if (!(dateTime >= 0.0 && dateTime <= 100000.0))
-        dateTime = 0.0;
+int64_t DateToTimeT(double& dateTime) {
+    if (!(dateTime >= 0.0 && dateTime <= 100000.0)) dateTime = 0.0;
     DateTimeParts parts;
     DecodeDateTime(dateTime, parts);
     std::tm local{};
@@ -114,10 +97,8 @@ int64_t DateToTimeT(double& dateTime)
     return int64_t(std::mktime(&local));
 }
 
-int64_t DateTimeToUnix(double dateTime, bool isUtc)
-{
-    if (!InRange(dateTime))
-        return 0;
+int64_t DateTimeToUnix(double dateTime, bool isUtc) {
+    if (!InRange(dateTime)) return 0;
     int64_t dayNumber = 0, milliseconds = 0;
     SplitDays(dateTime, dayNumber, milliseconds);
     int64_t seconds = (dayNumber - int64_t(kUnixEpochDateTime)) * 86400 + milliseconds / 1000;
@@ -128,26 +109,18 @@ int64_t DateTimeToUnix(double dateTime, bool isUtc)
     return seconds;
 }
 
-double UnixToDateTime(int64_t seconds)
-{
-    return double(seconds) / 86400.0 + kUnixEpochDateTime;
-}
+double UnixToDateTime(int64_t seconds) { return double(seconds) / 86400.0 + kUnixEpochDateTime; }
 
-bool SetTimeZoneBias(int32_t biasMinutes)
-{
+bool SetTimeZoneBias(int32_t biasMinutes) {
     // POSIX offsets run from -24:59 to +24:59 hours.
-    if (biasMinutes <= -25 * 60 || biasMinutes >= 25 * 60)
-        return false;
+    if (biasMinutes <= -25 * 60 || biasMinutes >= 25 * 60) return false;
     tzset();
-    if (int64_t(timezone) == int64_t(biasMinutes) * 60)
-        return true;
+    if (int64_t(timezone) == int64_t(biasMinutes) * 60) return true;
     // A POSIX offset has the sign of the bias: positive west of Greenwich.
     const int magnitude = biasMinutes < 0 ? -biasMinutes : biasMinutes;
     char zone[32];
-    std::snprintf(zone, sizeof zone, "SHP%c%02d:%02d", biasMinutes < 0 ? '-' : '+', magnitude / 60,
-                  magnitude % 60);
-    if (setenv("TZ", zone, 1) != 0)
-        return false;
+    std::snprintf(zone, sizeof zone, "SHP%c%02d:%02d", biasMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+    if (setenv("TZ", zone, 1) != 0) return false;
     tzset();
     return int64_t(timezone) == int64_t(biasMinutes) * 60;
 }

@@ -18,8 +18,8 @@ constexpr double kUnixEpochDateTime = 25569.0;
 // Calendar parts of a date-time.
 struct DateTimeParts {
     int year = 0;
-    int month = 0;   // 1..12
-    int day = 0;     // 1..31
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;

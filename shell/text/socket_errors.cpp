@@ -65,23 +65,20 @@ struct ErrnoMapping {
 };
 
 const ErrnoMapping kErrnoToWinsock[] = {
-    {EINTR, 10004},          {EACCES, 10013},         {EFAULT, 10014},
-    {EINVAL, 10022},         {EMFILE, 10024},         {EAGAIN, 10035},
-    {EINPROGRESS, 10036},    {EALREADY, 10037},       {ENOTSOCK, 10038},
-    {EDESTADDRREQ, 10039},   {EMSGSIZE, 10040},       {EPROTOTYPE, 10041},
-    {ENOPROTOOPT, 10042},    {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
-    {EOPNOTSUPP, 10045},     {EPFNOSUPPORT, 10046},   {EAFNOSUPPORT, 10047},
-    {EADDRINUSE, 10048},     {EADDRNOTAVAIL, 10049},  {ENETDOWN, 10050},
-    {ENETUNREACH, 10051},    {ENETRESET, 10052},      {ECONNABORTED, 10053},
-    {ECONNRESET, 10054},     {ENOBUFS, 10055},        {EISCONN, 10056},
-    {ENOTCONN, 10057},       {ESHUTDOWN, 10058},      {ETIMEDOUT, 10060},
-    {ECONNREFUSED, 10061},   {EHOSTDOWN, 10064},      {EHOSTUNREACH, 10065},
+    {EINTR, 10004},        {EACCES, 10013},          {EFAULT, 10014},          {EINVAL, 10022},
+    {EMFILE, 10024},       {EAGAIN, 10035},          {EINPROGRESS, 10036},     {EALREADY, 10037},
+    {ENOTSOCK, 10038},     {EDESTADDRREQ, 10039},    {EMSGSIZE, 10040},        {EPROTOTYPE, 10041},
+    {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044}, {EOPNOTSUPP, 10045},
+    {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047},    {EADDRINUSE, 10048},      {EADDRNOTAVAIL, 10049},
+    {ENETDOWN, 10050},     {ENETUNREACH, 10051},     {ENETRESET, 10052},       {ECONNABORTED, 10053},
+    {ECONNRESET, 10054},   {ENOBUFS, 10055},         {EISCONN, 10056},         {ENOTCONN, 10057},
+    {ESHUTDOWN, 10058},    {ETIMEDOUT, 10060},       {ECONNREFUSED, 10061},    {EHOSTDOWN, 10064},
+    {EHOSTUNREACH, 10065},
 };
 
 }  // namespace
 
-const char* WinsockErrorText(int code)
-{
+const char* WinsockErrorText(int code) {
     for (const SocketErrorEntry& entry : kWinsockErrors) {
         if (entry.code == code) {
             std::snprintf(sharedTextBuffer, kSharedTextBufferSize, "#%d %s", code, entry.text);
@@ -92,22 +89,16 @@ const char* WinsockErrorText(int code)
     return sharedTextBuffer;
 }
 
-int WinsockCodeFromErrno(int errnoValue)
-{
+int WinsockCodeFromErrno(int errnoValue) {
     for (const ErrnoMapping& mapping : kErrnoToWinsock) {
-        if (mapping.errnoValue == errnoValue)
-            return mapping.winsockCode;
+        if (mapping.errnoValue == errnoValue) return mapping.winsockCode;
     }
     return errnoValue;
 }
 
-const char* SocketErrnoText(int errnoValue)
-{
-    return WinsockErrorText(WinsockCodeFromErrno(errnoValue));
-}
+const char* SocketErrnoText(int errnoValue) { return WinsockErrorText(WinsockCodeFromErrno(errnoValue)); }
 
-void SystemErrorText(int code, std::string& text)
-{
+void SystemErrorText(int code, std::string& text) {
     char buffer[256] = {};
     // The GNU strerror_r returns the text, which may or may not be in buffer.
     const char* message = strerror_r(code, buffer, sizeof buffer);
@@ -117,7 +108,6 @@ void SystemErrorText(int code, std::string& text)
         return;
     }
     for (const char* p = message; *p; ++p) {
-        if (*p != '\n')
-            text += *p;
+        if (*p != '\n') text += *p;
     }
 }

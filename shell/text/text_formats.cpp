@@ -13,8 +13,7 @@ constexpr char kDegreeSign = '\xB0';
 
 // Whole degrees and minutes of |degrees| as the NMEA field prints them,
 // minutes of 59.9995 and more carried into the degrees.
-void SplitDegrees(double degrees, int& whole, double& minutes)
-{
+void SplitDegrees(double degrees, int& whole, double& minutes) {
     degrees = std::fabs(degrees);
     const double floorDegrees = std::floor(degrees);
     whole = static_cast<int>(floorDegrees);
@@ -41,14 +40,11 @@ struct TimeToGoParts {
 // parts would not fit the integers they are printed from.
 constexpr float kLongestTimeToGoHours = 1.0e6f;
 
-TimeToGoParts SplitTimeToGo(float distance, float speed)
-{
+TimeToGoParts SplitTimeToGo(float distance, float speed) {
     TimeToGoParts parts;
-    if (!(speed > 0.0f))
-        return parts;
+    if (!(speed > 0.0f)) return parts;
     const float t = distance / speed;
-    if (!std::isfinite(t) || std::fabs(t) > kLongestTimeToGoHours)
-        return parts;
+    if (!std::isfinite(t) || std::fabs(t) > kLongestTimeToGoHours) return parts;
     parts.known = true;
     parts.hoursTotal = t;
     int hours = static_cast<int>(t);
@@ -67,15 +63,11 @@ TimeToGoParts SplitTimeToGo(float distance, float speed)
     return parts;
 }
 
-void WriteUnknown(char* out, std::size_t size)
-{
-    std::snprintf(out, size, "%s", kUnknownTimeToGo);
-}
+void WriteUnknown(char* out, std::size_t size) { std::snprintf(out, size, "%s", kUnknownTimeToGo); }
 
 }  // namespace
 
-int FormatLatLon(int32_t value, char* out, std::size_t size, bool isLongitude)
-{
+int FormatLatLon(int32_t value, char* out, std::size_t size, bool isLongitude) {
     int64_t units = value;
     char hemisphere = isLongitude ? 'E' : 'N';
     if (units < 0) {
@@ -86,19 +78,16 @@ int FormatLatLon(int32_t value, char* out, std::size_t size, bool isLongitude)
     const int64_t minutes = (units % 600000) / 10000;
     const int64_t thousandths = ((units % 600000) % 10000) / 10;
     const char* format = isLongitude ? "%03d%c %02d.%03d' %c" : " %02d%c %02d.%03d' %c";
-    return std::snprintf(out, size, format, int(degrees), kDegreeSign, int(minutes), int(thousandths),
-                         hemisphere);
+    return std::snprintf(out, size, format, int(degrees), kDegreeSign, int(minutes), int(thousandths), hemisphere);
 }
 
-std::string FormatLatLon(int32_t value, bool isLongitude)
-{
+std::string FormatLatLon(int32_t value, bool isLongitude) {
     char text[32];
     FormatLatLon(value, text, sizeof text, isLongitude);
     return text;
 }
 
-int FormatNmeaLatLon(int32_t lon, int32_t lat, char* out, std::size_t size)
-{
+int FormatNmeaLatLon(int32_t lon, int32_t lat, char* out, std::size_t size) {
     int latDegrees = 0, lonDegrees = 0;
     double latMinutes = 0.0, lonMinutes = 0.0;
     SplitDegrees(nrm2deg(lat), latDegrees, latMinutes);
@@ -107,15 +96,13 @@ int FormatNmeaLatLon(int32_t lon, int32_t lat, char* out, std::size_t size)
                          lonDegrees, lonMinutes, lon >= 0 ? 'E' : 'W');
 }
 
-std::string FormatNmeaLatLon(int32_t lon, int32_t lat)
-{
+std::string FormatNmeaLatLon(int32_t lon, int32_t lat) {
     char text[48];
     FormatNmeaLatLon(lon, lat, text, sizeof text);
     return text;
 }
 
-void FormatTimeToGo(float distance, float speed, char* out, std::size_t size, bool shortDays)
-{
+void FormatTimeToGo(float distance, float speed, char* out, std::size_t size, bool shortDays) {
     const TimeToGoParts p = SplitTimeToGo(distance, speed);
     if (!p.known) {
         WriteUnknown(out, size);
@@ -130,15 +117,13 @@ void FormatTimeToGo(float distance, float speed, char* out, std::size_t size, bo
     }
 }
 
-std::string FormatTimeToGo(float distance, float speed, bool shortDays)
-{
+std::string FormatTimeToGo(float distance, float speed, bool shortDays) {
     char text[64];
     FormatTimeToGo(distance, speed, text, sizeof text, shortDays);
     return text;
 }
 
-void FormatTimeToGoClock(float distance, float speed, char* out, std::size_t size)
-{
+void FormatTimeToGoClock(float distance, float speed, char* out, std::size_t size) {
     const TimeToGoParts p = SplitTimeToGo(distance, speed);
     if (!p.known) {
         WriteUnknown(out, size);
@@ -151,15 +136,13 @@ void FormatTimeToGoClock(float distance, float speed, char* out, std::size_t siz
     }
 }
 
-std::string FormatTimeToGoClock(float distance, float speed)
-{
+std::string FormatTimeToGoClock(float distance, float speed) {
     char text[64];
     FormatTimeToGoClock(distance, speed, text, sizeof text);
     return text;
 }
 
-bool FormatRange(bool forceMetric, bool* km, double range)
-{
+bool FormatRange(bool forceMetric, bool* km, double range) {
     char* out = sharedTextBuffer;
     const std::size_t size = kSharedTextBufferSize;
     if (!forceMetric && range >= 0.1) {
@@ -183,16 +166,13 @@ bool FormatRange(bool forceMetric, bool* km, double range)
         std::snprintf(out, size, "%.f", metres);
         kilometres = false;
     }
-    if (km)
-        *km = kilometres;
+    if (km) *km = kilometres;
     return true;
 }
 
-std::string StripBracketSuffix(const std::string& text)
-{
+std::string StripBracketSuffix(const std::string& text) {
     const std::size_t bracket = text.find('[');
     // 1-based position p = bracket + 1 must be above 2; keep p - 2 characters.
-    if (bracket != std::string::npos && bracket + 1 > 2)
-        return text.substr(0, bracket - 1);
+    if (bracket != std::string::npos && bracket + 1 > 2) return text.substr(0, bracket - 1);
     return text;
 }

@@ -26,7 +26,10 @@ struct AlertFixture : ::testing::Test {
         h.restartWarningSoundTimer = [this] { ++warningSoundRestarts; };
         h.monitorCommand = [this](int c) { monitorCommands.push_back(c); };
         h.setSensorTimeout = [this](int id, int s) { sensorTimeouts.emplace_back(id, s); };
-        h.setAlarmSoundState = [this](bool a, bool w) { soundAlarms = a; soundWarnings = w; };
+        h.setAlarmSoundState = [this](bool a, bool w) {
+            soundAlarms = a;
+            soundWarnings = w;
+        };
         return h;
     }
     std::unique_ptr<alerts::AlarmManager> Make(bool legacy = true, int mode = 0) {

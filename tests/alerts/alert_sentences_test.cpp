@@ -116,8 +116,7 @@ TEST_F(AlertFixture, ModeTwoTickSendsAlertListAndHeartbeatEvery28Seconds) {
     EXPECT_EQ(Take(m->AlarmPortQueue()),
               (std::vector<std::string>{"$EIALC,01,01,00,0*72\r\n", "$EIHBT,28.0,A,0*1B\r\n"}));
     EXPECT_EQ(Take(m->VdrQueue()), std::vector<std::string>{"$EIALC,01,01,00,0*72\r\n"});
-    EXPECT_EQ(Take(m->InsQueue()),
-              (std::vector<std::string>{"$EIALC,01,01,00,0*72\r\n", "$EIHBT,28.0,A,0*1B\r\n"}));
+    EXPECT_EQ(Take(m->InsQueue()), (std::vector<std::string>{"$EIALC,01,01,00,0*72\r\n", "$EIHBT,28.0,A,0*1B\r\n"}));
     for (int i = 0; i < 27; ++i) m->Tick();
     EXPECT_TRUE(m->AlarmPortQueue().empty());
     m->SetReplayMode(true);

@@ -76,8 +76,9 @@ TEST(RouteCheckResults, OrderTextsAndLegFlags) {
     EXPECT_EQ(r.Cell(4, 0), "2 =  Underwater/awash rock");
     EXPECT_EQ(r.Cell(4, 1), "4.2 m");
     EXPECT_EQ(r.Cell(4, 2), "NO4D0613");
-    EXPECT_EQ(flags, (std::vector<uint8_t>{alerts::kLegArea,
-                                           alerts::kLegDanger | alerts::kTurnDanger | alerts::kTurnCheckFailure, 0, 0}));
+    EXPECT_EQ(flags,
+              (std::vector<uint8_t>{alerts::kLegArea,
+                                    alerts::kLegDanger | alerts::kTurnDanger | alerts::kTurnCheckFailure, 0, 0}));
     std::array<uint8_t, 16> id{};
     id[0] = 2;
     EXPECT_EQ(r.FindRow(id), 4);

@@ -151,9 +151,17 @@ TEST(ObjectClassNames, KnownAndUnknownCodes) {
         int code;
         const char* name;
     } cases[] = {
-        {1, "Administration area (Named)"}, {112, "Restricted area"}, {504, "Text"}, {53354, "Text"},
-        {17009, "Top Mark"}, {27274, "Check failure (too many objects)"}, {56001, "Chart catalog"},
-        {0, "Unknwown (0)"}, {-5, "Unknwown (-5)"}, {164, "Unknwown (164)"}, {8196, "Unknwown (8196)"},
+        {1, "Administration area (Named)"},
+        {112, "Restricted area"},
+        {504, "Text"},
+        {53354, "Text"},
+        {17009, "Top Mark"},
+        {27274, "Check failure (too many objects)"},
+        {56001, "Chart catalog"},
+        {0, "Unknwown (0)"},
+        {-5, "Unknwown (-5)"},
+        {164, "Unknwown (164)"},
+        {8196, "Unknwown (8196)"},
         {53356, "Unknwown (53356)"},
     };
     for (const auto& c : cases) EXPECT_EQ(alerts::ObjectClassName(c.code), c.name) << c.code;

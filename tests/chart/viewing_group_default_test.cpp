@@ -8,27 +8,21 @@
 
 namespace {
 
-void Walk(const TMapViewingGroup& node, int level, const std::function<void(const TMapViewingGroup&, int)>& visit)
-{
+void Walk(const TMapViewingGroup& node, int level, const std::function<void(const TMapViewingGroup&, int)>& visit) {
     visit(node, level);
-    for (const TMapViewingGroup& child : node.children)
-        Walk(child, level + 1, visit);
+    for (const TMapViewingGroup& child : node.children) Walk(child, level + 1, visit);
 }
 
-const TMapViewingGroup* Find(const TMapViewingGroup& node, int32_t id)
-{
-    if (node.id == id)
-        return &node;
+const TMapViewingGroup* Find(const TMapViewingGroup& node, int32_t id) {
+    if (node.id == id) return &node;
     for (const TMapViewingGroup& child : node.children)
-        if (const TMapViewingGroup* found = Find(child, id))
-            return found;
+        if (const TMapViewingGroup* found = Find(child, id)) return found;
     return nullptr;
 }
 
 }  // namespace
 
-TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups)
-{
+TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups) {
     TMapViewingGroup root;
     root.BuildDefaultTree();
     EXPECT_EQ(root.name, "Viewing Groups");
@@ -71,8 +65,7 @@ TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups)
     EXPECT_EQ(root.GetTextFlags(), 0xFFFu);
 }
 
-TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere)
-{
+TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere) {
     TMapViewingGroup other;
     other.id = 7;
     other.name = "Mine";

@@ -16,16 +16,14 @@ namespace {
 using chartkernel::HRESULT;
 
 // Records the switches a tree hands to the kernel; fails on one group.
-class RecordingFilter final
-    : public chartkernel::ObjectBase<RecordingFilter, chartkernel::IViewingGroupFilter> {
+class RecordingFilter final : public chartkernel::ObjectBase<RecordingFilter, chartkernel::IViewingGroupFilter> {
 public:
     struct Call {
         int32_t on, group, mode;
     };
     HRESULT IsOn(int32_t, int32_t*) override { return chartkernel::E_NOTIMPL; }
     HRESULT Init(chartkernel::IUnknown*) override { return chartkernel::S_OK; }
-    HRESULT Switch(int32_t on, int32_t group, int32_t mode) override
-    {
+    HRESULT Switch(int32_t on, int32_t group, int32_t mode) override {
         calls.push_back({on, group, mode});
         return group == failOn ? chartkernel::E_FAIL : chartkernel::S_OK;
     }
@@ -38,18 +36,14 @@ public:
     int32_t failOn = -1;
 };
 
-TMapViewingGroup* Find(TMapViewingGroup& node, int32_t id)
-{
-    if (node.id == id)
-        return &node;
+TMapViewingGroup* Find(TMapViewingGroup& node, int32_t id) {
+    if (node.id == id) return &node;
     for (TMapViewingGroup& child : node.children)
-        if (TMapViewingGroup* found = Find(child, id))
-            return found;
+        if (TMapViewingGroup* found = Find(child, id)) return found;
     return nullptr;
 }
 
-TMapViewingGroup DefaultTree()
-{
+TMapViewingGroup DefaultTree() {
     TMapViewingGroup root;
     root.BuildDefaultTree();
     return root;
@@ -57,8 +51,7 @@ TMapViewingGroup DefaultTree()
 
 }  // namespace
 
-TEST(ViewingGroupIni, RoundTripKeepsTheSelectableStates)
-{
+TEST(ViewingGroupIni, RoundTripKeepsTheSelectableStates) {
     testsupport::TempDir dir;
     const std::string file = (dir.path() / "ViewGroups.ini").string();
     TMapViewingGroup saved = DefaultTree();
@@ -90,8 +83,7 @@ TEST(ViewingGroupIni, RoundTripKeepsTheSelectableStates)
     EXPECT_TRUE(other.IsOn(27070, false));
 }
 
-TEST(ViewingGroupIni, LoadReadsIntegersAndSkipsWhatIsNotSelectable)
-{
+TEST(ViewingGroupIni, LoadReadsIntegersAndSkipsWhatIsNotSelectable) {
     testsupport::TempDir dir;
     const auto file = dir.path() / "ViewGroups.ini";
     {
@@ -102,10 +94,10 @@ TEST(ViewingGroupIni, LoadReadsIntegersAndSkipsWhatIsNotSelectable)
     tree.SwitchOff(33020, false, false);
     ASSERT_TRUE(tree.LoadFromIni(file.string(), "0"));
     EXPECT_FALSE(tree.IsOn(27070, false));
-    EXPECT_TRUE(tree.IsOn(33010, false));   // not an integer: state kept
-    EXPECT_TRUE(tree.IsOn(33020, false));   // hexadecimal non-zero reads as on
+    EXPECT_TRUE(tree.IsOn(33010, false));  // not an integer: state kept
+    EXPECT_TRUE(tree.IsOn(33020, false));  // hexadecimal non-zero reads as on
     EXPECT_FALSE(tree.IsOn(1100, false));
-    EXPECT_TRUE(tree.IsOn(12010, false));   // under display base: not read
+    EXPECT_TRUE(tree.IsOn(12010, false));  // under display base: not read
     EXPECT_TRUE(tree.IsOn(10000, false));
 
     // A group that is not selectable answers true and reads nothing.
@@ -120,14 +112,12 @@ TEST(ViewingGroupIni, LoadReadsIntegersAndSkipsWhatIsNotSelectable)
     EXPECT_FALSE(viaObject.IsOn(27070, false));
 }
 
-TEST(ViewingGroupIni, SaveIntoAnUnwritableFolderFails)
-{
+TEST(ViewingGroupIni, SaveIntoAnUnwritableFolderFails) {
     TMapViewingGroup tree = DefaultTree();
     EXPECT_FALSE(tree.SaveToIni("/proc/no-such-folder/ViewGroups.ini", "0"));
 }
 
-TEST(ViewingGroupKernel, ApplyPassesKernelGroupsInPreOrderAndStopsAtAFailure)
-{
+TEST(ViewingGroupKernel, ApplyPassesKernelGroupsInPreOrderAndStopsAtAFailure) {
     TMapViewingGroup tree = DefaultTree();
     tree.SwitchOff(20000, true, false);
     auto filter = RecordingFilter::Create();
@@ -137,8 +127,7 @@ TEST(ViewingGroupKernel, ApplyPassesKernelGroupsInPreOrderAndStopsAtAFailure)
     EXPECT_EQ(filter->calls[1].group, 12010);
     for (const auto& call : filter->calls) {
         EXPECT_EQ(call.mode, 0);
-        for (int32_t never : {0, 1000, 2000, 10000, 12000, 26000, 32200})
-            EXPECT_NE(call.group, never);
+        for (int32_t never : {0, 1000, 2000, 10000, 12000, 26000, 32200}) EXPECT_NE(call.group, never);
     }
     bool saw27011 = false;
     for (const auto& call : filter->calls)
@@ -155,8 +144,7 @@ TEST(ViewingGroupKernel, ApplyPassesKernelGroupsInPreOrderAndStopsAtAFailure)
     EXPECT_EQ(tree.ApplyToPresentation(nullptr), chartkernel::E_INVALIDARG);
 }
 
-TEST(ViewingGroupText, MaskFollowsTheTextGroups)
-{
+TEST(ViewingGroupText, MaskFollowsTheTextGroups) {
     TMapViewingGroup tree = DefaultTree();
     EXPECT_EQ(tree.GetTextFlags(), 0xFFFu);
 
@@ -173,8 +161,7 @@ TEST(ViewingGroupText, MaskFollowsTheTextGroups)
     EXPECT_EQ(notRoot.GetTextFlags(), 0u);
 }
 
-TEST(ViewingGroupModes, SettingsStepsBuildSwitchLoadAndSaveEveryMode)
-{
+TEST(ViewingGroupModes, SettingsStepsBuildSwitchLoadAndSaveEveryMode) {
     testsupport::TempDir dir;
     TViewingGroupModeTables tables;
     settingsfile::ReadDisplayModeFiles(dir.path(), 502, tables);

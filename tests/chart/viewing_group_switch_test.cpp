@@ -4,8 +4,7 @@
 
 namespace {
 
-TMapViewingGroup Node(int32_t id, bool on, std::vector<TMapViewingGroup> children = {})
-{
+TMapViewingGroup Node(int32_t id, bool on, std::vector<TMapViewingGroup> children = {}) {
     TMapViewingGroup group;
     group.id = id;
     group.on = on;
@@ -17,18 +16,17 @@ TMapViewingGroup Node(int32_t id, bool on, std::vector<TMapViewingGroup> childre
 //   10 (off): 11 (off): 111 (on)
 //             12 (on)
 //   20 (on):  21 (on), 22 (on)
-TMapViewingGroup Sample()
-{
-    return Node(0, true, {
-        Node(10, false, {Node(11, false, {Node(111, true)}), Node(12, true)}),
-        Node(20, true, {Node(21, true), Node(22, true)}),
-    });
+TMapViewingGroup Sample() {
+    return Node(0, true,
+                {
+                    Node(10, false, {Node(11, false, {Node(111, true)}), Node(12, true)}),
+                    Node(20, true, {Node(21, true), Node(22, true)}),
+                });
 }
 
 }  // namespace
 
-TEST(ViewingGroupSwitch, OnAndOffTestsWithAndWithoutDescendants)
-{
+TEST(ViewingGroupSwitch, OnAndOffTestsWithAndWithoutDescendants) {
     const TMapViewingGroup root = Sample();
     struct Case {
         int32_t id;
@@ -36,13 +34,10 @@ TEST(ViewingGroupSwitch, OnAndOffTestsWithAndWithoutDescendants)
         bool on;
         bool off;
     } cases[] = {
-        {11, false, false, true},   // its own state
-        {11, true, true, false},    // off itself, but a grandchild below is on
-        {10, true, true, false},
-        {20, true, true, false},
-        {999, false, false, false},  // not in the tree: both false
-        {999, true, false, false},
-        {-1, false, true, false},
+        {11, false, false, true},  // its own state
+        {11, true, true, false},   // off itself, but a grandchild below is on
+        {10, true, true, false},   {20, true, true, false},  {999, false, false, false},  // not in the tree: both false
+        {999, true, false, false}, {-1, false, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(root.IsOn(c.id, c.flag), c.on) << c.id << " " << c.flag;
@@ -53,8 +48,7 @@ TEST(ViewingGroupSwitch, OnAndOffTestsWithAndWithoutDescendants)
     EXPECT_FALSE(allOff.IsOn(-1, true));
 }
 
-TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn)
-{
+TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn) {
     // With 11 on, everything below 10 is on, so 10 comes on, then the root.
     TMapViewingGroup root = Sample();
     root.on = false;
@@ -86,8 +80,7 @@ TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn)
     EXPECT_FALSE(fourth.SwitchOn(999, true, true));
 }
 
-TEST(ViewingGroupSwitch, SwitchOffWithAncestorsReachesTheRoot)
-{
+TEST(ViewingGroupSwitch, SwitchOffWithAncestorsReachesTheRoot) {
     TMapViewingGroup root = Sample();
     EXPECT_TRUE(root.SwitchOff(21, false, true));
     EXPECT_FALSE(root.IsOn(21, false));
@@ -103,8 +96,7 @@ TEST(ViewingGroupSwitch, SwitchOffWithAncestorsReachesTheRoot)
     EXPECT_TRUE(other.on);
 }
 
-TEST(ViewingGroupSwitch, DefaultTreeDisplayCategories)
-{
+TEST(ViewingGroupSwitch, DefaultTreeDisplayCategories) {
     // Base display only: standard and other off with their subtrees.
     TMapViewingGroup root;
     root.BuildDefaultTree();

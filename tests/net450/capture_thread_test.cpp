@@ -173,7 +173,8 @@ TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
 TEST(CaptureRing, HoldsAtMost8191AndHandsOnTheDroppedCount) {
     TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
     const std::vector<uint8_t> frame = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
-    for (int i = 0; i < TPCapReceiveThread::kSlots + 2; ++i) thread.StorePacket(frame.data(), static_cast<uint32_t>(frame.size()));
+    for (int i = 0; i < TPCapReceiveThread::kSlots + 2; ++i)
+        thread.StorePacket(frame.data(), static_cast<uint32_t>(frame.size()));
 
     CapturedDatagram d;
     uint32_t dropped = 99;
@@ -203,7 +204,8 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     wrong[60] ^= 0x20;
     std::vector<uint8_t> huge = UdpFrame(std::vector<uint8_t>(1461 - 42, 'x'));
     std::vector<uint8_t> stub(30, 0);  // too short for IPv4 and UDP headers
-    for (const auto* f : {&missing, &wrong, &huge, &stub}) thread.StorePacket(f->data(), static_cast<uint32_t>(f->size()));
+    for (const auto* f : {&missing, &wrong, &huge, &stub})
+        thread.StorePacket(f->data(), static_cast<uint32_t>(f->size()));
 
     CapturedDatagram d;
     uint32_t dropped = 0;
@@ -219,9 +221,8 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
 
 TEST(CaptureAdapters, AddressChoice) {
     ScriptedLibrary lib;
-    lib.adapters = {{"eth0", "", {}},
-                    {"eth1", "", {{10, 0, 0, 5}, {192, 168, 1, 10}}},
-                    {"eth2", "", {{192, 168, 1, 10}}}};
+    lib.adapters = {
+        {"eth0", "", {}}, {"eth1", "", {{10, 0, 0, 5}, {192, 168, 1, 10}}}, {"eth2", "", {{192, 168, 1, 10}}}};
     EXPECT_EQ(FirstAdapterAddress(lib), "10.0.0.5");
     EXPECT_EQ(FindAdapterByAddress(lib, "192.168.1.10"), "eth2");  // the last one wins
     EXPECT_EQ(FindAdapterByAddress(lib, "192.168.001.010"), "");
@@ -248,12 +249,17 @@ TEST(CaptureThread, OpeningFailuresAreReported) {
     };
     const std::string filter = "ip and udp";
     const Case cases[] = {
-        {"incomplete library", false, "127.0.0.1", filter, CaptureLive, "", "Error TTE-RECV-112: WinPCap is not installed", true},
-        {"no address", true, "", filter, CaptureLive, "", "Error TTE-RECV-103: No connection IP address specified", true},
-        {"unknown address", true, "10.9.9.9", filter, CaptureLive, "", "Error TTE-RECV-104: No netword device found for IP 10.9.9.9", true},
+        {"incomplete library", false, "127.0.0.1", filter, CaptureLive, "",
+         "Error TTE-RECV-112: WinPCap is not installed", true},
+        {"no address", true, "", filter, CaptureLive, "", "Error TTE-RECV-103: No connection IP address specified",
+         true},
+        {"unknown address", true, "10.9.9.9", filter, CaptureLive, "",
+         "Error TTE-RECV-104: No netword device found for IP 10.9.9.9", true},
         {"no filter", true, "127.0.0.1", "", CaptureLive, "", "Error TTE-RECV-107: No packet filter specified.", true},
-        {"bad filter", true, "127.0.0.1", "ip and ( (", CaptureLive, "", "Error TTE-RECV-108: Packet filter syntax error.", true},
-        {"log file", true, "127.0.0.1", filter, CaptureLogToFile, dir.file("no/such/dir/x.pcap").string(), "Error TTE-RECV-111: Error opening pcap file (", false},
+        {"bad filter", true, "127.0.0.1", "ip and ( (", CaptureLive, "",
+         "Error TTE-RECV-108: Packet filter syntax error.", true},
+        {"log file", true, "127.0.0.1", filter, CaptureLogToFile, dir.file("no/such/dir/x.pcap").string(),
+         "Error TTE-RECV-111: Error opening pcap file (", false},
     };
     for (const Case& c : cases) {
         auto lib = std::make_shared<ScriptedLibrary>();
@@ -278,7 +284,8 @@ TEST(CaptureThread, OpeningFailuresAreReported) {
     TPCapReceiveThread thread(&owner, OwnerRouteTransfer);
     thread.Start("0.0.0.0", filter, CaptureLive, "");
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_REPORT));
-    EXPECT_EQ(owner.reports.at(0), "Error TTE-RECV-105: Unable to open adapter 'file://" + dir.file("gone.pcap").string() + "'");
+    EXPECT_EQ(owner.reports.at(0),
+              "Error TTE-RECV-105: Unable to open adapter 'file://" + dir.file("gone.pcap").string() + "'");
 }
 
 TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
@@ -289,7 +296,8 @@ TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
     };
     const Case cases[] = {
         {{0, 0, 0, 1, 0, 0, -1},
-         {WM_CAPTURE_STARTED, WM_CAPTURE_IDLE, WM_CAPTURE_PACKET, WM_CAPTURE_IDLE, WM_CAPTURE_STOPPED}, ""},
+         {WM_CAPTURE_STARTED, WM_CAPTURE_IDLE, WM_CAPTURE_PACKET, WM_CAPTURE_IDLE, WM_CAPTURE_STOPPED},
+         ""},
         {{1, 9, 1},
          {WM_CAPTURE_STARTED, WM_CAPTURE_PACKET, WM_CAPTURE_REPORT, WM_CAPTURE_STOPPED},
          "Error TTE-RECV-102: (std::runtime_error) boom"},
@@ -445,15 +453,18 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
     CapturedDatagram c;
     uint32_t dropped = 0;
     while (got.size() < 3 && std::chrono::steady_clock::now() < end) {
-        if (thread.ReadPacket(&c, dropped)) got.push_back(c);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (thread.ReadPacket(&c, dropped))
+            got.push_back(c);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].destinationPort, 60004u);
     // The UDP checksum of locally sent datagrams is left to the device on
     // loopback, so it is not checked here; the replay test covers that path.
     EXPECT_EQ(std::vector<uint8_t>(got[0].frame + got[0].payloadOffset,
-                                   got[0].frame + got[0].payloadOffset + got[0].payloadLength), d);
+                                   got[0].frame + got[0].payloadOffset + got[0].payloadLength),
+              d);
     thread.StopCapture();
     EXPECT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED));
 }

@@ -40,8 +40,8 @@ inline std::vector<uint8_t> UdpFrame(const std::vector<uint8_t>& payload, const 
     uint8_t* ip = f.data() + 14;
     ip[0] = static_cast<uint8_t>(0x40 | (ipHeader / 4));
     Put16(f, 16, static_cast<uint16_t>(ipHeader + udpLength));
-    ip[8] = 1;    // TTL
-    ip[9] = 17;   // UDP
+    ip[8] = 1;                                         // TTL
+    ip[9] = 17;                                        // UDP
     for (size_t i = 20; i < ipHeader; ++i) ip[i] = 1;  // NOP options
     std::copy(o.src.begin(), o.src.end(), ip + 12);
     std::copy(o.dst.begin(), o.dst.end(), ip + 16);

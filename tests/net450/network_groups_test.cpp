@@ -22,20 +22,21 @@ TEST(NetworkGroups, LookupTables) {
 }
 
 TEST(NetworkGroups, FormatterTables) {
-    struct Case { int32_t formatter; int32_t cls; bool latest; };
+    struct Case {
+        int32_t formatter;
+        int32_t cls;
+        bool latest;
+    };
     const Case cases[] = {
-        {40, 1, false},  // GSV
-        {26, 1, true},   // DTM
-        {34, 1, true},   // GGA
-        {41, 0, true},   // HBT
-        {115, 9, false}, // RRT
-        {888, 8, false}, // proprietary
-        {85, 5, false},  // TTM
-        {90, 4, false},  // VDM
-        {0, 0, false},
-        {777, 0, false},
-        {116, 0, false},
-        {-1, 0, false},
+        {40, 1, false},   // GSV
+        {26, 1, true},    // DTM
+        {34, 1, true},    // GGA
+        {41, 0, true},    // HBT
+        {115, 9, false},  // RRT
+        {888, 8, false},  // proprietary
+        {85, 5, false},   // TTM
+        {90, 4, false},   // VDM
+        {0, 0, false},   {777, 0, false}, {116, 0, false}, {-1, 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SentenceClassOfIndex(c.formatter), c.cls) << c.formatter;

@@ -74,8 +74,8 @@ protected:
         std::snprintf(env.sensorSlots[0].sfi, sizeof env.sensorSlots[0].sfi, "GP0001");
         auto fake = std::make_unique<FakeCapture>();
         capture = fake.get();
-        controller = std::make_unique<NetworkInputController>(env, dir.file("T450Receiver.log").string(),
-                                                              std::move(fake), true);
+        controller =
+            std::make_unique<NetworkInputController>(env, dir.file("T450Receiver.log").string(), std::move(fake), true);
         controller->SetView(&view);
     }
 

@@ -71,8 +71,8 @@ TEST(NmeaQueue, LatestValueReplacesInPlace) {
     q.Put(Msg(kTtm1b), overflow);
     EXPECT_FALSE(overflow);
     const std::string expected = Sentence(kGga2) + "\r\n" + Sentence(kTxt) + "\r\n" +
-                                 Sentence("$IIGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
-                                 "\r\n" + Sentence(kTtm1b) + "\r\n" + Sentence(kTtm2) + "\r\n";
+                                 Sentence("$IIGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + "\r\n" +
+                                 Sentence(kTtm1b) + "\r\n" + Sentence(kTtm2) + "\r\n";
     EXPECT_EQ(ReadAll(q), expected);
 }
 

@@ -19,7 +19,9 @@ public:
     void SetPauseChecked(bool c) override { pauseChecked = c; }
     void SetTimerEnabled(bool e) override { timerEnabled = e; }
     void ClearMemo() override { memo.clear(); }
-    void AppendMemo(const std::vector<std::string>& lines) override { memo.insert(memo.end(), lines.begin(), lines.end()); }
+    void AppendMemo(const std::vector<std::string>& lines) override {
+        memo.insert(memo.end(), lines.begin(), lines.end());
+    }
     bool pauseChecked = false, timerEnabled = true;
     std::vector<std::string> memo;
 };
@@ -123,8 +125,8 @@ TEST(ScanView, EmptyMapShowsWhyThereIsNothing) {
 TEST(ScanView, HeaderClicksOrderTheRows) {
     T450Receiver rx;
     rx.StartScan();
-    Feed(rx, Datagram({Line("s:GP0002,n:1", kGga), Line("s:AI0001,n:2", "$PXYZ,1,2"),
-                       Line("s:HE0001,n:3", kHdt)}), 60003);
+    Feed(rx, Datagram({Line("s:GP0002,n:1", kGga), Line("s:AI0001,n:2", "$PXYZ,1,2"), Line("s:HE0001,n:3", kHdt)}),
+         60003);
     Feed(rx, Datagram({Line("s:GP0001,n:1", "$ZZVTG,054.7,T,034.4,M,005.5,N,010.2,K,A")}), 60001);  // talker not listed
     ScanView view;
     auto column = [&](int c) {

@@ -20,9 +20,9 @@ TEST(QueueSetup, OneQueuePerDistinctPairInSortedOrder) {
     Configure(slots[1], 60002, "AI0001");
     Configure(slots[2], 60004, "GP0001");  // shares the first queue
     Configure(slots[3], 60004, "GA0001");
-    Configure(slots[4], 0, "GP0001");      // no network input
-    Configure(slots[5], 60004, "GP01");    // identifier too short
-    slots[6].queue_index = 7;              // stale value is cleared
+    Configure(slots[4], 0, "GP0001");    // no network input
+    Configure(slots[5], 60004, "GP01");  // identifier too short
+    slots[6].queue_index = 7;            // stale value is cleared
 
     T450Receiver rx;
     rx.AddQueue(60009, "ZZ0001");

@@ -31,7 +31,8 @@ protected:
         while (rx.ReadQueue(i, buf, n)) {
             std::string all(buf, static_cast<size_t>(n));
             size_t pos = 0;
-            for (size_t e; (e = all.find("\r\n", pos)) != std::string::npos; pos = e + 2) out.push_back(all.substr(pos, e - pos));
+            for (size_t e; (e = all.find("\r\n", pos)) != std::string::npos; pos = e + 2)
+                out.push_back(all.substr(pos, e - pos));
             n = sizeof buf;
         }
         return out;
@@ -179,8 +180,8 @@ TEST_F(ReceiverTest, GroupOfOneAndIndependentSourcesAndPorts) {
     EXPECT_EQ(Drain(0).size(), 1u);
 
     rx.AddQueue(60003, "GP0001");  // resets all queues
-    Feed(Datagram({Line("s:GP0001,n:1,g:1-2-9", "$GPTXT,02,01,01,A"),
-                   Line("s:HE0001,n:2,g:1-2-9", "$HETXT,02,01,01,A")}));
+    Feed(Datagram(
+        {Line("s:GP0001,n:1,g:1-2-9", "$GPTXT,02,01,01,A"), Line("s:HE0001,n:2,g:1-2-9", "$HETXT,02,01,01,A")}));
     Feed(Datagram({Line("s:GP0001,n:3,g:1-2-9", "$GPTXT,02,01,01,C")}), 60003);
     EXPECT_EQ(rx.OpenGroupCount(), 3u);
     Feed(Datagram({Line("s:HE0001,n:4,g:2-2-9", "$HETXT,02,02,01,B")}));

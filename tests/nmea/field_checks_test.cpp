@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(FieldChecks, IntegerAndDecimalForms)
-{
+TEST(FieldChecks, IntegerAndDecimalForms) {
     EXPECT_FALSE(NotInteger("123", 0, 3, false));
     EXPECT_TRUE(NotInteger("-12", 0, 3, false));
     EXPECT_FALSE(NotInteger("-12", 0, 3, true));
@@ -25,8 +24,7 @@ TEST(FieldChecks, IntegerAndDecimalForms)
     EXPECT_TRUE(NotDecimal("1e5", 0, 3, true));
 }
 
-TEST(FieldChecks, RangesReadOnlyValuesInForm)
-{
+TEST(FieldChecks, RangesReadOnlyValuesInForm) {
     EXPECT_FALSE(IntegerOutOfRange("12", 0, 2, 0, 12));
     EXPECT_TRUE(IntegerOutOfRange("13", 0, 2, 0, 12));
     EXPECT_TRUE(IntegerOutOfRange("-1", 0, 2, 0, 12));
@@ -47,8 +45,7 @@ TEST(FieldChecks, RangesReadOnlyValuesInForm)
     EXPECT_DOUBLE_EQ(DecimalValue("x12.25", 1, 6), 12.25);
 }
 
-TEST(FieldChecks, CharacterClasses)
-{
+TEST(FieldChecks, CharacterClasses) {
     EXPECT_FALSE(NotHex("09AF", 0, 4));
     EXPECT_TRUE(NotHex("0a", 0, 2));
     EXPECT_TRUE(NotHex("G", 0, 1));
@@ -68,8 +65,7 @@ TEST(FieldChecks, CharacterClasses)
     EXPECT_TRUE(NotSixBit("0", 5));  // count beyond the field
 }
 
-TEST(FieldChecks, TimeAndPosition)
-{
+TEST(FieldChecks, TimeAndPosition) {
     EXPECT_FALSE(NotTime("235959"));
     EXPECT_FALSE(NotTime("235959.99"));
     EXPECT_TRUE(NotTime("240000"));

@@ -18,16 +18,14 @@ struct FieldCase {
     bool passes;
 };
 
-inline nmea_sentence_info CheckBody(const std::string& body, bool& ok, nmea_error_counts& counts)
-{
+inline nmea_sentence_info CheckBody(const std::string& body, bool& ok, nmea_error_counts& counts) {
     std::string s = Sentence(body);
     nmea_sentence_info info;
     ok = ValidateNmeaSentence(s.data(), s.data(), info, counts);
     return info;
 }
 
-inline void RunFieldCases(const std::vector<FieldCase>& cases)
-{
+inline void RunFieldCases(const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         bool ok = false;
         nmea_error_counts counts;

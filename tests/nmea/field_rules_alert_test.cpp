@@ -7,8 +7,7 @@ namespace {
 using nmeatest::CheckBody;
 using nmeatest::RunFieldCases;
 
-TEST(AlertRules, LegacyAlarms)
-{
+TEST(AlertRules, LegacyAlarms) {
     RunFieldCases({
         {"$IIALR,123000,012,A,V,ENGINE", true},
         {"$IIALR,123000,12,A,V,ENGINE", false},
@@ -22,8 +21,7 @@ TEST(AlertRules, LegacyAlarms)
     });
 }
 
-TEST(AlertRules, AlertListAndAlertIdentification)
-{
+TEST(AlertRules, AlertListAndAlertIdentification) {
     RunFieldCases({
         {"$IIALC,01,01,00,1,,3015,1,1", true},
         {"$IIALC,01,01,00,2,,3015,1,1", false},
@@ -44,8 +42,7 @@ TEST(AlertRules, AlertListAndAlertIdentification)
     });
 }
 
-TEST(AlertRules, AlertsAndCommands)
-{
+TEST(AlertRules, AlertsAndCommands) {
     RunFieldCases({
         {"$IIALF,1,1,0,124304.50,A,W,A,,192,1,1,0,LOST TARGET", true},
         {"$IIALF,2,2,0,,,,,,192,1,1,0,LOST TARGET AND MORE TEXT", true},
@@ -71,8 +68,7 @@ TEST(AlertRules, AlertsAndCommands)
     });
 }
 
-TEST(AlertRules, HeartbeatAndTexts)
-{
+TEST(AlertRules, HeartbeatAndTexts) {
     RunFieldCases({
         {"$IIHBT,10.0,A,1", true},
         {"$IIHBT,,,", true},
@@ -100,8 +96,7 @@ TEST(AlertRules, HeartbeatAndTexts)
     });
 }
 
-TEST(AlertRules, EquipmentNavtexStatusRoutesAndDataWords)
-{
+TEST(AlertRules, EquipmentNavtexStatusRoutesAndDataWords) {
     RunFieldCases({
         {"$IIVER,1,3,GP,ACME,ID1,SN,MODEL,1.0,2.0,", true},  // number not compared
         {"$IIVER,1,1,GP,ACMEXY,ID1,SN,MODEL,1.0,2.0,", false},
@@ -144,12 +139,10 @@ TEST(AlertRules, EquipmentNavtexStatusRoutesAndDataWords)
     });
 }
 
-TEST(AlertRules, MultiSentenceFieldsReachTheSentenceInformation)
-{
+TEST(AlertRules, MultiSentenceFieldsReachTheSentenceInformation) {
     bool ok = false;
     nmea_error_counts counts;
-    nmea_sentence_info info =
-        CheckBody("$IIALF,2,1,7,124304.50,A,W,A,,192,1,1,0,LOST TARGET", ok, counts);
+    nmea_sentence_info info = CheckBody("$IIALF,2,1,7,124304.50,A,W,A,,192,1,1,0,LOST TARGET", ok, counts);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info.sentence_count, 2);
     EXPECT_EQ(info.sentence_number, 1);

@@ -7,8 +7,7 @@ namespace {
 
 using nmeatest::RunFieldCases;
 
-TEST(MotionRules, HeadingAndRateOfTurn)
-{
+TEST(MotionRules, HeadingAndRateOfTurn) {
     RunFieldCases({
         {"$HEHDT,359.9,T", true},
         {"$HEHDT,360.0,T", false},
@@ -31,8 +30,7 @@ TEST(MotionRules, HeadingAndRateOfTurn)
     });
 }
 
-TEST(MotionRules, SpeedThroughWaterAndOverGround)
-{
+TEST(MotionRules, SpeedThroughWaterAndOverGround) {
     RunFieldCases({
         {"$VWVHW,45.0,T,43.0,M,-1.5,N,-2.8,K", true},
         {"$VWVHW,,,,,,,,", true},
@@ -61,8 +59,7 @@ TEST(MotionRules, SpeedThroughWaterAndOverGround)
     });
 }
 
-TEST(MotionRules, DepthTemperatureWind)
-{
+TEST(MotionRules, DepthTemperatureWind) {
     RunFieldCases({
         {"$SDDBT,36.1,f,11.0,M,6.0,F", true},
         {"$SDDBT,36.1,F,11.0,M,6.0,F", false},
@@ -87,8 +84,7 @@ TEST(MotionRules, DepthTemperatureWind)
     });
 }
 
-TEST(MotionRules, RudderAndThrusters)
-{
+TEST(MotionRules, RudderAndThrusters) {
     RunFieldCases({
         {"$AGRSA,10.5,A,-3.0,A", true},
         {"$AGRSA,,A,,V", false},
@@ -114,8 +110,7 @@ TEST(MotionRules, RudderAndThrusters)
     });
 }
 
-TEST(MotionRules, TransducerQuadruples)
-{
+TEST(MotionRules, TransducerQuadruples) {
     RunFieldCases({
         {"$IIXDR,C,-3.5,C,AIRTEMP", true},
         {"$IIXDR,C,-3.5,F,AIRTEMP", false},

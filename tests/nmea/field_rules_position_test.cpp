@@ -6,12 +6,11 @@ namespace {
 
 using nmeatest::RunFieldCases;
 
-TEST(PositionRules, Gga)
-{
+TEST(PositionRules, Gga) {
     RunFieldCases({
         {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", true},
         {"$GPGGA,123519,,,,,0,,,,,,,,", true},
-        {"$GPGGA,123519,,,,,1,,,,,,,,", false},  // a fix needs a position
+        {"$GPGGA,123519,,,,,1,,,,,,,,", false},                                    // a fix needs a position
         {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,", false},  // 13 fields
         {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,,junk", true},
         {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,3.5,", false},
@@ -34,8 +33,7 @@ TEST(PositionRules, Gga)
     });
 }
 
-TEST(PositionRules, Gll)
-{
+TEST(PositionRules, Gll) {
     RunFieldCases({
         {"$GPGLL,4916.45,N,12311.12,W,225444,A,A", true},
         {"$GPGLL,,,,,225444,V,A", false},
@@ -46,8 +44,7 @@ TEST(PositionRules, Gll)
     });
 }
 
-TEST(PositionRules, Gns)
-{
+TEST(PositionRules, Gns) {
     RunFieldCases({
         {"$GNGNS,122310.2,3722.425671,N,12258.856215,W,AA,14,0.9,1005.543,6.5,,,V", true},
         {"$GNGNS,,,,,,,,,,,,,V", false},  // GN without a mode indicator
@@ -65,8 +62,7 @@ TEST(PositionRules, Gns)
     });
 }
 
-TEST(PositionRules, Rmc)
-{
+TEST(PositionRules, Rmc) {
     RunFieldCases({
         {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S", true},
         {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A", false},
@@ -83,8 +79,7 @@ TEST(PositionRules, Rmc)
     });
 }
 
-TEST(PositionRules, Zda)
-{
+TEST(PositionRules, Zda) {
     RunFieldCases({
         {"$GPZDA,201530.00,04,07,2002,00,00", true},
         {"$GPZDA,201530.00,,,,,", true},
@@ -102,8 +97,7 @@ TEST(PositionRules, Zda)
     });
 }
 
-TEST(PositionRules, Dtm)
-{
+TEST(PositionRules, Dtm) {
     RunFieldCases({
         {"$GPDTM,W84,,0.0,N,0.0,E,0.0,W84", true},
         {"$GPDTM,W84,,,,,,,W84", true},
@@ -119,8 +113,7 @@ TEST(PositionRules, Dtm)
     });
 }
 
-TEST(PositionRules, WplAndRte)
-{
+TEST(PositionRules, WplAndRte) {
     RunFieldCases({
         {"$GPWPL,4917.16,N,12310.64,W,003", true},
         {"$GPWPL,4917.16,N,12310.64,W,", false},
@@ -138,8 +131,7 @@ TEST(PositionRules, WplAndRte)
     });
 }
 
-TEST(PositionRules, RteStoresItsPlaceInTheRoute)
-{
+TEST(PositionRules, RteStoresItsPlaceInTheRoute) {
     bool ok = false;
     nmea_error_counts counts;
     const nmea_sentence_info info = nmeatest::CheckBody("$GPRTE,3,2,,R1,W1", ok, counts);

@@ -7,8 +7,7 @@ namespace {
 using nmeatest::CheckBody;
 using nmeatest::RunFieldCases;
 
-TEST(TargetRules, TrackedTargets)
-{
+TEST(TargetRules, TrackedTargets) {
     RunFieldCases({
         {"$RATTM,11,11.4,13.6,T,7.0,20.0,T,10.1,20.2,N,NAME,T,,100021.00,A", true},
         {"$RATTM,11,11.4,,T,7.0,20.0,T,10.1,20.2,N,NAME,T,,100021.00,A", false},
@@ -42,8 +41,7 @@ TEST(TargetRules, TrackedTargets)
     });
 }
 
-TEST(TargetRules, RadarSystemData)
-{
+TEST(TargetRules, RadarSystemData) {
     RunFieldCases({
         {"$RARSD,0.0,0.0,2.0,270.0,,,,,5.5,45.0,12.0,N,H", true},
         {"$RARSD,,,,,,,,,,,,,", true},
@@ -55,8 +53,7 @@ TEST(TargetRules, RadarSystemData)
     });
 }
 
-TEST(TargetRules, AisMessages)
-{
+TEST(TargetRules, AisMessages) {
     RunFieldCases({
         {"!AIVDM,1,1,,A,13aG?P0P00PD;88MD5MTDww@2<0L,0", true},
         {"!AIVDM,2,1,,A,13aG?P0P00PD;88MD5MTDww@2<0L,0", false},
@@ -73,8 +70,7 @@ TEST(TargetRules, AisMessages)
     });
 }
 
-TEST(TargetRules, AisAcknowledgementAndMessagesToSend)
-{
+TEST(TargetRules, AisAcknowledgementAndMessagesToSend) {
     RunFieldCases({
         {"$AIABK,,A,8,0,3", true},   // message 8 needs no MMSI
         {"$AIABK,,A,6,0,3", false},  // message 6 does
@@ -103,8 +99,7 @@ TEST(TargetRules, AisAcknowledgementAndMessagesToSend)
     });
 }
 
-TEST(TargetRules, MultiSentenceFieldsReachTheSentenceInformation)
-{
+TEST(TargetRules, MultiSentenceFieldsReachTheSentenceInformation) {
     bool ok = false;
     nmea_error_counts counts;
     nmea_sentence_info info = CheckBody("!AIVDM,2,1,7,A,13aG,0", ok, counts);

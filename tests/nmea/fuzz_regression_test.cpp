@@ -17,17 +17,14 @@ struct Line {
     std::string text;
 };
 
-int LineFaults(const nmea_error_counts& c)
-{
+int LineFaults(const nmea_error_counts& c) {
     int n = 0;
-    for (int i = 3; i <= 10; ++i)
-        n += c[i];
+    for (int i = 3; i <= 10; ++i) n += c[i];
     return n;
 }
 
 // Runs the receiver's path over a line: split, then validate what is left.
-void RunLine(const std::string& text, const char* name)
-{
+void RunLine(const std::string& text, const char* name) {
     std::vector<char> buf(text.begin(), text.end());
     buf.push_back(0);
     tag_data tag;
@@ -42,15 +39,14 @@ void RunLine(const std::string& text, const char* name)
     EXPECT_EQ(LineFaults(counts), valid ? 0 : 1) << name;
 }
 
-TEST(FuzzRegression, HostileLinesAreCountedNotFatal)
-{
+TEST(FuzzRegression, HostileLinesAreCountedNotFatal) {
     const std::vector<Line> lines = {
         {"only backslashes", std::string(500, '\\')},
         {"long TAG block", "\\" + std::string(2000, 'a') + "\\$GPHDT,1,T*00"},
-        {"many TAG blocks", [] {
+        {"many TAG blocks",
+         [] {
              std::string s;
-             for (int i = 0; i < 200; ++i)
-                 s += "\\n:1*1F\\";
+             for (int i = 0; i < 200; ++i) s += "\\n:1*1F\\";
              return s + "$GPHDT,1,T*00";
          }()},
         {"long sentence", "\\n:1*1F\\$" + std::string(3000, ',')},
@@ -66,15 +62,15 @@ TEST(FuzzRegression, HostileLinesAreCountedNotFatal)
         // a block, a second block holding a sentence without its start.
         {"fuzz: dollar inside a block",
          "\\d:EI0001,s:GP0001,n:3,t:hello^2C world*\x14\x14\x14\x14\x14\x14\x14\x14\x14\x14"
-         "\x14\x14\x16\x14\x14\x14\x14\x14\x14\x14\x14\x14" "6\x14" "C$0\x14\\RNRX,002,002,00,"
+         "\x14\x14\x16\x14\x14\x14\x14\x14\x14\x14\x14\x14"
+         "6\x14"
+         "C$0\x14\\RNRX,002,002,00,"
          ",,,,,,,,,MORE*6C"},
     };
-    for (const Line& l : lines)
-        RunLine(l.text, l.name);
+    for (const Line& l : lines) RunLine(l.text, l.name);
 }
 
-TEST(FuzzRegression, FillTagBlockChecksumsClosesATrailingPiece)
-{
+TEST(FuzzRegression, FillTagBlockChecksumsClosesATrailingPiece) {
     // A line whose last piece is not a sentence: the piece comes back
     // between two backslashes, one more than the line held.
     std::string out;

@@ -21,8 +21,7 @@ struct Checked {
     std::string out;
 };
 
-Checked Check(const std::string& sentence)
-{
+Checked Check(const std::string& sentence) {
     Checked c{};
     std::vector<char> buf(sentence.begin(), sentence.end());
     buf.push_back(0);
@@ -31,20 +30,16 @@ Checked Check(const std::string& sentence)
     return c;
 }
 
-void ExpectOutcome(const std::string& sentence, Outcome want, const char* name)
-{
+void ExpectOutcome(const std::string& sentence, Outcome want, const char* name) {
     const Checked c = Check(sentence);
     EXPECT_EQ(c.ok, want == Outcome::Pass) << name << ": " << sentence;
     EXPECT_EQ(c.counts.nmea_syntax_error, want == Outcome::Syntax ? 1 : 0) << name;
     EXPECT_EQ(c.counts.nmea_checksum_error, want == Outcome::Checksum ? 1 : 0) << name;
-    if (want == Outcome::Pass) {
-        EXPECT_EQ(c.out, sentence) << name << ": the buffer keeps the sentence";
-    }
+    if (want == Outcome::Pass) { EXPECT_EQ(c.out, sentence) << name << ": the buffer keeps the sentence"; }
 }
 
 // "$GPXXX," padded with a field of x so the whole sentence has n characters.
-std::string SentenceOfLength(std::size_t n)
-{
+std::string SentenceOfLength(std::size_t n) {
     const std::string head = "$GPZZZ,";
     return Sentence(head + std::string(n - head.size() - 3, 'x'));
 }
@@ -55,14 +50,12 @@ struct FrontCase {
     Outcome outcome;
 };
 
-TEST(ValidateNmeaSentence, ChecksLengthChecksumCharactersAndAddress)
-{
+TEST(ValidateNmeaSentence, ChecksLengthChecksumCharactersAndAddress) {
     // A sentence whose checksum holds a letter, written in lowercase.
     std::string lowerDigits;
     for (char c = '0'; c <= '9' && lowerDigits.empty(); ++c) {
         const std::string s = Sentence(std::string("$GPHDT,1.") + c + ",T");
-        if (std::isalpha(static_cast<unsigned char>(s.back())))
-            lowerDigits = s;
+        if (std::isalpha(static_cast<unsigned char>(s.back()))) lowerDigits = s;
     }
     ASSERT_FALSE(lowerDigits.empty());
     for (std::size_t i = lowerDigits.size() - 2; i < lowerDigits.size(); ++i)
@@ -111,12 +104,10 @@ TEST(ValidateNmeaSentence, ChecksLengthChecksumCharactersAndAddress)
         {"STN without fields", Sentence("$GPSTN"), Outcome::Syntax},
         {"STN with an empty field", Sentence("$GPSTN,"), Outcome::Pass},
     };
-    for (const FrontCase& c : cases)
-        ExpectOutcome(c.sentence, c.outcome, c.name);
+    for (const FrontCase& c : cases) ExpectOutcome(c.sentence, c.outcome, c.name);
 }
 
-TEST(ValidateNmeaSentence, EveryTableFormatterHasAFieldRule)
-{
+TEST(ValidateNmeaSentence, EveryTableFormatterHasAFieldRule) {
     // Every formatter of the table needs at least one data field, so a bare
     // address fails; a formatter left out of the rule tables would pass.
     for (int32_t i = 1; i <= kFormatterCount; ++i) {
@@ -128,8 +119,7 @@ TEST(ValidateNmeaSentence, EveryTableFormatterHasAFieldRule)
     }
 }
 
-TEST(ValidateNmeaSentence, FillsTheSentenceInformation)
-{
+TEST(ValidateNmeaSentence, FillsTheSentenceInformation) {
     struct InfoCase {
         std::string sentence;
         int32_t formatter;
@@ -138,14 +128,10 @@ TEST(ValidateNmeaSentence, FillsTheSentenceInformation)
         const char* talkerText;
     };
     const std::vector<InfoCase> cases = {
-        {Sentence("$GPHDT,1.0,T"), 43, 23, "HDT", "GP"},
-        {Sentence("$WIMWV,10,R,5,N,A"), 60, 65, "MWV", "WI"},
-        {Sentence("$PXYZAB,1"), 888, 888, "PXYZAB", "P"},
-        {Sentence("$GPECQ,RMC"), 777, 23, "ECQ", "GP"},
-        {Sentence("$QQHDT,1.0,T"), 43, 0, "HDT", "QQ"},
-        {Sentence("$GPABC,1"), 0, 23, "ABC", "GP"},
-        {Sentence("!GPGGA,1"), 0, 23, "GGA", "GP"},
-        {Sentence("$N2SHDT,1,T"), 43, 0, "HDT", "N2"},
+        {Sentence("$GPHDT,1.0,T"), 43, 23, "HDT", "GP"},  {Sentence("$WIMWV,10,R,5,N,A"), 60, 65, "MWV", "WI"},
+        {Sentence("$PXYZAB,1"), 888, 888, "PXYZAB", "P"}, {Sentence("$GPECQ,RMC"), 777, 23, "ECQ", "GP"},
+        {Sentence("$QQHDT,1.0,T"), 43, 0, "HDT", "QQ"},   {Sentence("$GPABC,1"), 0, 23, "ABC", "GP"},
+        {Sentence("!GPGGA,1"), 0, 23, "GGA", "GP"},       {Sentence("$N2SHDT,1,T"), 43, 0, "HDT", "N2"},
     };
     for (const InfoCase& c : cases) {
         const Checked r = Check(c.sentence);
@@ -157,8 +143,7 @@ TEST(ValidateNmeaSentence, FillsTheSentenceInformation)
     }
 }
 
-TEST(ValidateNmeaSentence, WritesAnAcceptedSentenceToASeparateBuffer)
-{
+TEST(ValidateNmeaSentence, WritesAnAcceptedSentenceToASeparateBuffer) {
     const std::string s = Sentence("$GPGGA,120000,,,,,0,,,,,,,,");
     std::vector<char> out(s.size() + 1, '#');
     nmea_sentence_info info;
@@ -167,8 +152,7 @@ TEST(ValidateNmeaSentence, WritesAnAcceptedSentenceToASeparateBuffer)
     EXPECT_STREQ(out.data(), s.c_str());
 }
 
-TEST(ValidateNmeaSentence, CountsIntoTheCallersRecordWithoutResettingIt)
-{
+TEST(ValidateNmeaSentence, CountsIntoTheCallersRecordWithoutResettingIt) {
     nmea_error_counts counts;
     counts.nmea_syntax_error = 1;
     nmea_sentence_info info;
@@ -182,8 +166,7 @@ TEST(ValidateNmeaSentence, CountsIntoTheCallersRecordWithoutResettingIt)
     EXPECT_TRUE(ValidateNmeaSentence(s.data(), s.data(), info, counts));
 }
 
-TEST(ValidateNmeaSentence, RefusesLongAndNullInputWithoutReadingOn)
-{
+TEST(ValidateNmeaSentence, RefusesLongAndNullInputWithoutReadingOn) {
     nmea_sentence_info info;
     nmea_error_counts counts;
     std::string huge(5000, 'x');
@@ -197,8 +180,7 @@ TEST(ValidateNmeaSentence, RefusesLongAndNullInputWithoutReadingOn)
     EXPECT_EQ(counts.nmea_syntax_error, 1);
 }
 
-TEST(LibrarySwitches, SwitchOffFieldChecksAndShortenDpt)
-{
+TEST(LibrarySwitches, SwitchOffFieldChecksAndShortenDpt) {
     const std::string xdr = Sentence("$IIXDR,");
     const std::string xdrJunk = Sentence("$IIXDR,Q,z,9,x,y");
     const std::string trc = Sentence("$RCTRC,10");
@@ -225,8 +207,7 @@ TEST(LibrarySwitches, SwitchOffFieldChecksAndShortenDpt)
     allow_short_dpt = false;
 }
 
-TEST(Lookups, FindTalkersAndFormatters)
-{
+TEST(Lookups, FindTalkersAndFormatters) {
     EXPECT_EQ(LookupTalker("P"), 888);
     EXPECT_EQ(LookupTalker("AG"), 1);
     EXPECT_EQ(LookupTalker("GP"), 23);
@@ -249,10 +230,8 @@ TEST(Lookups, FindTalkersAndFormatters)
     EXPECT_EQ(LookupFormatter(nullptr), 0);
 
     // Every table entry finds itself, and the texts come back.
-    for (int32_t i = 1; i <= kFormatterCount; ++i)
-        EXPECT_EQ(LookupFormatter(FormatterText(i)), i) << i;
-    for (int32_t i = 1; i <= kTalkerCount; ++i)
-        EXPECT_EQ(LookupTalker(TalkerText(i)), i) << i;
+    for (int32_t i = 1; i <= kFormatterCount; ++i) EXPECT_EQ(LookupFormatter(FormatterText(i)), i) << i;
+    for (int32_t i = 1; i <= kTalkerCount; ++i) EXPECT_EQ(LookupTalker(TalkerText(i)), i) << i;
     EXPECT_STREQ(FormatterText(0), "");
     EXPECT_STREQ(FormatterText(116), "");
     EXPECT_STREQ(TalkerText(888), "P");
@@ -261,8 +240,7 @@ TEST(Lookups, FindTalkersAndFormatters)
     EXPECT_EQ(FormatterStartChar(0), 0);
 }
 
-TEST(FillSentenceChecksum, FillsOnlyTheLowercasePlaceholder)
-{
+TEST(FillSentenceChecksum, FillsOnlyTheLowercasePlaceholder) {
     std::string out;
     EXPECT_TRUE(FillSentenceChecksum("$GPHDT,1.0,T*hh", out));
     EXPECT_EQ(out, Sentence("$GPHDT,1.0,T"));

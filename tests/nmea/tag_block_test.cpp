@@ -25,8 +25,7 @@ struct SplitResult {
     nmea_error_counts counts;
 };
 
-SplitResult Split(const std::string& line, bool keepTag = false, const char* ownSfi = "EI0001")
-{
+SplitResult Split(const std::string& line, bool keepTag = false, const char* ownSfi = "EI0001") {
     SplitResult r{};
     std::vector<char> buf(line.begin(), line.end());
     buf.push_back(0);
@@ -36,18 +35,15 @@ SplitResult Split(const std::string& line, bool keepTag = false, const char* own
 }
 
 // Exactly one counter is set, and it is the expected one.
-void ExpectOnlyCounter(const nmea_error_counts& counts, Counter expected, const std::string& what)
-{
+void ExpectOnlyCounter(const nmea_error_counts& counts, Counter expected, const std::string& what) {
     for (int i = 0; i < nmea_error_counts::kCount; ++i) {
         const int32_t want = nmea_error_counts::kCounters[i] == expected ? 1 : 0;
         EXPECT_EQ(counts[i], want) << what << " counter #" << i;
     }
 }
 
-std::string Lowercase(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string Lowercase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -59,8 +55,7 @@ struct LineCase {
     Counter fault;  // nullptr: accepted
 };
 
-TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter)
-{
+TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter) {
     // A TAG block whose checksum is right in value but written in lowercase.
     std::string params = "s:GP0001,n:8";
     const std::string hex = nmeatest::Hex2(nmeatest::Xor(params));
@@ -72,8 +67,7 @@ TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter)
     const std::vector<LineCase> cases = {
         {"tag and sentence", Tag("s:GP0001,n:12") + kHdt, nullptr},
         {"two blocks", Tag("g:1-2-5") + Tag("s:GP0001,n:3") + kHdt, nullptr},
-        {"AIS sentence", Tag("s:AI0001") + Sentence("!AIVDM,1,1,,A,13aG?P0P00PD;88MD5MTDww@2<0L,0"),
-         nullptr},
+        {"AIS sentence", Tag("s:AI0001") + Sentence("!AIVDM,1,1,,A,13aG?P0P00PD;88MD5MTDww@2<0L,0"), nullptr},
         {"block of 78 characters", Tag(text73) + kHdt, nullptr},
         {"escape in text", Tag("t:a^2Cb") + kHdt, nullptr},
         {"unknown codes kept out", Tag("c:abcdef,r:1,S:x,s:GP0001") + kHdt, nullptr},
@@ -87,18 +81,17 @@ TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter)
         {"one backslash", "\\", &nmea_error_counts::tag_framing_error},
         {"unclosed block", "\\s:GP0001*00" + kHdt, &nmea_error_counts::tag_framing_error},
         {"$ inside a block", "\\t:$*00\\" + kHdt, &nmea_error_counts::tag_framing_error},
-        {"control character in block", "\\s:GP0\x01" "01*00\\" + kHdt,
+        {"control character in block",
+         "\\s:GP0\x01"
+         "01*00\\" +
+             kHdt,
          &nmea_error_counts::tag_syntax_error},
         {"empty block", "\\\\" + kHdt, &nmea_error_counts::tag_syntax_error},
         {"text between blocks", Tag("s:GP0001") + "x" + kHdt, &nmea_error_counts::tag_format_error},
-        {"text before first block", "x" + Tag("s:GP0001") + kHdt,
-         &nmea_error_counts::tag_framing_error},
-        {"tilde in sentence", Tag("s:GP0001") + "$GPHDT,1~,T*00",
-         &nmea_error_counts::nmea_syntax_error},
-        {"second $ in sentence", Tag("s:GP0001") + "$GPHDT,$,T*00",
-         &nmea_error_counts::nmea_syntax_error},
-        {"backslash in sentence", Tag("s:GP0001") + "$GPHDT,\\,T*00",
-         &nmea_error_counts::nmea_syntax_error},
+        {"text before first block", "x" + Tag("s:GP0001") + kHdt, &nmea_error_counts::tag_framing_error},
+        {"tilde in sentence", Tag("s:GP0001") + "$GPHDT,1~,T*00", &nmea_error_counts::nmea_syntax_error},
+        {"second $ in sentence", Tag("s:GP0001") + "$GPHDT,$,T*00", &nmea_error_counts::nmea_syntax_error},
+        {"backslash in sentence", Tag("s:GP0001") + "$GPHDT,\\,T*00", &nmea_error_counts::nmea_syntax_error},
         {"no sentence", Tag("s:GP0001"), &nmea_error_counts::nmea_syntax_error},
         {"short ! piece is a block", Tag("s:GP0001") + "!AB", &nmea_error_counts::tag_format_error},
 
@@ -115,8 +108,7 @@ TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter)
         {"escape lowercase hex", Tag("t:a^2cb") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"escape at the end", Tag("t:ab^2") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"no colon", Tag("s=GP0001") + kHdt, &nmea_error_counts::tag_syntax_error},
-        {"parameter of one character", Tag("s:GP0001,x") + kHdt,
-         &nmea_error_counts::tag_format_error},
+        {"parameter of one character", Tag("s:GP0001,x") + kHdt, &nmea_error_counts::tag_format_error},
         {"n zero", Tag("n:0") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"n 1000", Tag("n:1000") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"n empty", Tag("s:GP0001,n:") + kHdt, &nmea_error_counts::tag_syntax_error},
@@ -126,19 +118,15 @@ TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter)
         {"g group 100", Tag("g:1-2-100") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"g two numbers", Tag("g:1-2") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"g four numbers", Tag("g:1-2-3-4") + kHdt, &nmea_error_counts::tag_syntax_error},
-        {"g part of 8 characters", Tag("g:1-00000002-1") + kHdt,
-         &nmea_error_counts::tag_syntax_error},
+        {"g part of 8 characters", Tag("g:1-00000002-1") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"g zero", Tag("g:0-2-1") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"g empty part", Tag("g:1--1") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"s of 5 characters", Tag("s:GP001") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"s of 7 characters", Tag("s:GP00001") + kHdt, &nmea_error_counts::tag_syntax_error},
-        {"s with a letter in the digits", Tag("s:GP00A1") + kHdt,
-         &nmea_error_counts::tag_syntax_error},
-        {"s with a reserved character", Tag("s:G^0001") + kHdt,
-         &nmea_error_counts::tag_syntax_error},
+        {"s with a letter in the digits", Tag("s:GP00A1") + kHdt, &nmea_error_counts::tag_syntax_error},
+        {"s with a reserved character", Tag("s:G^0001") + kHdt, &nmea_error_counts::tag_syntax_error},
         {"d of 5 characters", Tag("d:EI001") + kHdt, &nmea_error_counts::tag_syntax_error},
-        {"second block faulty", Tag("s:GP0001") + Tag("n:0") + kHdt,
-         &nmea_error_counts::tag_syntax_error},
+        {"second block faulty", Tag("s:GP0001") + Tag("n:0") + kHdt, &nmea_error_counts::tag_syntax_error},
     };
     for (const LineCase& c : cases) {
         const SplitResult r = Split(c.line);
@@ -151,8 +139,7 @@ TEST(SplitTagLine, AcceptsAndRejectsLinesWithTheRightCounter)
     }
 }
 
-TEST(SplitTagLine, LeavesTheSentenceAloneInTheBuffer)
-{
+TEST(SplitTagLine, LeavesTheSentenceAloneInTheBuffer) {
     const SplitResult r = Split(Tag("s:GP0001,n:12,t:hello") + kHdt);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.out, kHdt);
@@ -163,8 +150,7 @@ TEST(SplitTagLine, LeavesTheSentenceAloneInTheBuffer)
     EXPECT_EQ(r.tag.group_total, -1);
 }
 
-TEST(SplitTagLine, WritesToASeparateOutputWithoutTouchingTheLine)
-{
+TEST(SplitTagLine, WritesToASeparateOutputWithoutTouchingTheLine) {
     const std::string line = Tag("s:GP0001") + kHdt;
     std::vector<char> out(line.size() + 1, '#');
     tag_data tag;
@@ -173,16 +159,14 @@ TEST(SplitTagLine, WritesToASeparateOutputWithoutTouchingTheLine)
     EXPECT_STREQ(out.data(), kHdt.c_str());
 }
 
-TEST(SplitTagLine, EmptiesTheBufferWhenNoSentenceFollows)
-{
+TEST(SplitTagLine, EmptiesTheBufferWhenNoSentenceFollows) {
     const SplitResult r = Split(Tag("s:GP0001"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.tag.valid);  // the block itself was fine
 }
 
-TEST(SplitTagLine, LastBlockDecidesUnlessTagsAccumulate)
-{
+TEST(SplitTagLine, LastBlockDecidesUnlessTagsAccumulate) {
     const std::string line = Tag("g:1-2-5,s:GP0001") + Tag("n:3") + kHdt;
 
     const SplitResult reset = Split(line, false);
@@ -200,8 +184,7 @@ TEST(SplitTagLine, LastBlockDecidesUnlessTagsAccumulate)
     EXPECT_EQ(kept.tag.group_id, 5);
 }
 
-TEST(SplitTagLine, ResetsTagAndCountersOnEveryCall)
-{
+TEST(SplitTagLine, ResetsTagAndCountersOnEveryCall) {
     tag_data tag;
     nmea_error_counts counts;
     counts.forwarded = 7;
@@ -218,8 +201,7 @@ TEST(SplitTagLine, ResetsTagAndCountersOnEveryCall)
     EXPECT_EQ(tag.line_count, 1);
 }
 
-TEST(SplitTagLine, TellsOwnDestinationFromAnother)
-{
+TEST(SplitTagLine, TellsOwnDestinationFromAnother) {
     const SplitResult own = Split(Tag("d:EI0001") + kHdt);
     ASSERT_TRUE(own.ok);
     EXPECT_TRUE(own.tag.dest_is_own);
@@ -236,8 +218,7 @@ TEST(SplitTagLine, TellsOwnDestinationFromAnother)
     EXPECT_TRUE(noOwn.tag.dest_is_other);
 }
 
-TEST(SplitTagLine, ToleratesNullArguments)
-{
+TEST(SplitTagLine, ToleratesNullArguments) {
     tag_data tag;
     nmea_error_counts counts;
     char buf[4] = "";
@@ -245,8 +226,7 @@ TEST(SplitTagLine, ToleratesNullArguments)
     EXPECT_EQ(counts.tag_framing_error, 1);
 }
 
-TEST(ParseTagBlock, KeepsGroupFieldsReadBeforeAnOutOfRangePart)
-{
+TEST(ParseTagBlock, KeepsGroupFieldsReadBeforeAnOutOfRangePart) {
     tag_data tag;
     nmea_error_counts counts;
     std::string params = "g:2-3-100";
@@ -259,8 +239,7 @@ TEST(ParseTagBlock, KeepsGroupFieldsReadBeforeAnOutOfRangePart)
     EXPECT_EQ(tag.group_id, -1);
 }
 
-TEST(ParseTagBlock, LaterParameterOverwritesEarlier)
-{
+TEST(ParseTagBlock, LaterParameterOverwritesEarlier) {
     tag_data tag;
     nmea_error_counts counts;
     std::string params = "n:1,n:2";
@@ -269,21 +248,19 @@ TEST(ParseTagBlock, LaterParameterOverwritesEarlier)
     EXPECT_EQ(tag.line_count, 2);
 }
 
-TEST(FillTagChecksum, FillsOnlyTheLowercasePlaceholder)
-{
+TEST(FillTagChecksum, FillsOnlyTheLowercasePlaceholder) {
     std::string filled;
     EXPECT_TRUE(FillTagChecksum("s:GP0001*hh", filled));
     EXPECT_EQ("\\" + filled + "\\", Tag("s:GP0001"));
 
     EXPECT_FALSE(FillTagChecksum("s:GP0001*HH", filled));
     EXPECT_EQ(filled, "s:GP0001*HH");
-    EXPECT_FALSE(FillTagChecksum("n*hh", filled));  // 4 characters
+    EXPECT_FALSE(FillTagChecksum("n*hh", filled));                          // 4 characters
     EXPECT_FALSE(FillTagChecksum("t:" + Repeat('x', 74) + "*hh", filled));  // 79
     EXPECT_TRUE(FillTagChecksum("t:" + Repeat('x', 73) + "*hh", filled));   // 78
 }
 
-TEST(FillTagBlockChecksums, FillsEveryBlockAndDropsTheSentence)
-{
+TEST(FillTagBlockChecksums, FillsEveryBlockAndDropsTheSentence) {
     std::string out;
     const std::string real = Tag("n:4");
     EXPECT_TRUE(FillTagBlockChecksums("\\s:GP0001*hh\\" + real + "\\g:1-2-3*HH\\$GPHDT,1,T*hh", out));
@@ -299,11 +276,9 @@ TEST(FillTagBlockChecksums, FillsEveryBlockAndDropsTheSentence)
     EXPECT_FALSE(FillTagBlockChecksums("\\\\s:GP0001*hh\\", out));
 }
 
-TEST(NmeaErrorCounts, KeepsReasonOrderAndSums)
-{
+TEST(NmeaErrorCounts, KeepsReasonOrderAndSums) {
     const int32_t expectedCodes[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 0};
-    for (int i = 0; i < nmea_error_counts::kCount; ++i)
-        EXPECT_EQ(nmea_error_counts::kReasonCodes[i], expectedCodes[i]);
+    for (int i = 0; i < nmea_error_counts::kCount; ++i) EXPECT_EQ(nmea_error_counts::kReasonCodes[i], expectedCodes[i]);
     EXPECT_EQ(nmea_error_counts::kCounters[0], &nmea_error_counts::udp_buffer_overflow);
     EXPECT_EQ(nmea_error_counts::kCounters[12], &nmea_error_counts::forwarded);
 
@@ -320,12 +295,10 @@ TEST(NmeaErrorCounts, KeepsReasonOrderAndSums)
     EXPECT_EQ(a.out_buffer_overflow, 4);
     EXPECT_EQ(a.ignored, 1);
     a.Clear();
-    for (int i = 0; i < nmea_error_counts::kCount; ++i)
-        EXPECT_EQ(a[i], 0);
+    for (int i = 0; i < nmea_error_counts::kCount; ++i) EXPECT_EQ(a[i], 0);
 }
 
-TEST(TagData, ResetGivesTheDocumentedState)
-{
+TEST(TagData, ResetGivesTheDocumentedState) {
     tag_data tag;
     std::strcpy(tag.source, "GP0001");
     tag.has_source = true;

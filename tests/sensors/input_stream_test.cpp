@@ -128,11 +128,11 @@ protected:
 };
 
 TEST_P(InputStreamTest, NavigationSensorsReachTheOwnShipState) {
-    Source(kFnPosition1, slot, 1);   // GGA
-    Source(kFnCogSog1, slot, 10);    // VTG
-    Source(kFnHeading1, slot, 20);   // HDT
-    Source(kFnSpeedLog, slot, 42);   // VBW
-    Source(kFnDepth, slot, 30);      // DPT
+    Source(kFnPosition1, slot, 1);  // GGA
+    Source(kFnCogSog1, slot, 10);   // VTG
+    Source(kFnHeading1, slot, 20);  // HDT
+    Source(kFnSpeedLog, slot, 42);  // VBW
+    Source(kFnDepth, slot, 30);     // DPT
     Source(kFnWind, slot, 0);
     SendSentences({
         "$GPGGA,101530.00,5330.5000,N,00959.2500,E,2,11,0.8,12.0,M,45.0,M,,",
@@ -162,17 +162,19 @@ TEST_P(InputStreamTest, NavigationSensorsReachTheOwnShipState) {
     EXPECT_FLOAT_EQ(ownShip.waterTemperature, 8.5f);
     EXPECT_FLOAT_EQ(ownShip.trueWindDirection, 45.0f);
     // Every sensor of the stream restarted its countdown.
-    struct { int id, seconds; } countdowns[] = {{0, 10}, {2, 10}, {4, 10}, {6, 10}, {12, 30}, {13, 30}, {15, 10}};
+    struct {
+        int id, seconds;
+    } countdowns[] = {{0, 10}, {2, 10}, {4, 10}, {6, 10}, {12, 30}, {13, 30}, {15, 10}};
     for (auto c : countdowns) EXPECT_EQ(sensorTimeouts[c.id], c.seconds) << "countdown " << c.id;
     EXPECT_TRUE(inputFlags.newFixThisCycle);
     EXPECT_TRUE(inputFlags.positionValid);
 }
 
 TEST_P(InputStreamTest, OtherPositionSentencesAndKinds) {
-    Source(kFnPosition1, slot, 3);   // RMC
+    Source(kFnPosition1, slot, 3);  // RMC
     Source(kFnCogSog1, slot, 11);
-    Source(kFnHeading1, slot, 24);   // THS
-    Source(kFnDepth, slot, 31);      // DBT
+    Source(kFnHeading1, slot, 24);  // THS
+    Source(kFnDepth, slot, 31);     // DBT
     SendSentences({"$GPRMC,101531.00,A,5330.5100,N,00959.2600,E,11.3,268.5,121226,,,A,S", "$HETHS,272.0,A",
                    "$SDDBT,82.0,f,25.0,M,13.7,F"});
     EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.51 / 60.0, 1e-6);
@@ -180,10 +182,10 @@ TEST_P(InputStreamTest, OtherPositionSentencesAndKinds) {
     EXPECT_FLOAT_EQ(ownShip.heading, 272.0f);
     EXPECT_NEAR(ownShip.depth, 25.0, 1e-4);
 
-    Source(kFnPosition1, slot, 2);   // GLL
+    Source(kFnPosition1, slot, 2);  // GLL
     SendSentences({"$GPGLL,5330.5200,N,00959.2700,E,101532.00,A,A"});
     EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.52 / 60.0, 1e-6);
-    Source(kFnPosition1, slot, 0);   // GNS
+    Source(kFnPosition1, slot, 0);  // GNS
     SendSentences({"$GNGNS,101533.00,5330.5300,N,00959.2800,E,RR,14,0.6,12.0,45.0,1.0,0001,S"});
     EXPECT_NEAR(nrm2deg(ownShip.ownPosition.lat), 53.0 + 30.53 / 60.0, 1e-6);
     EXPECT_EQ(ownShip.positionSource[0].quality, 4);
@@ -194,7 +196,7 @@ TEST_P(InputStreamTest, BadInputIsCountedAndNeverStopsTheStream) {
     Source(kFnHeading1, slot, 20);
     std::string bad;
     for (int i = 0; i < 3000; ++i) bad += static_cast<char>((i * 7919) & 0xFF);  // line noise
-    bad += "$HEHDT," + std::string(10 * 1024, '5');                            // 10 kB, no line end
+    bad += "$HEHDT," + std::string(10 * 1024, '5');                              // 10 kB, no line end
     bad += "\r\n$HEHDT,100.0,T*00\r\n";                                          // wrong checksum
     bad += Frame("$HEHDT,999.0,T");                                              // out of range
     SendSentences({"$HEHDT,42.0,T"}, bad);
@@ -320,11 +322,15 @@ TEST_F(SerialReaderTest, MonitorPortsGoToTheMonitorReplyHandler) {
         forwarded.push_back(fwd);
     };
     inputSettings.monitorForwardPort = 2;
-    SendAndWait("\x02" "ABC\x03");
+    SendAndWait(
+        "\x02"
+        "ABC\x03");
     ReadComPort(1);
     inputSettings.monitorForwardPort = 0;
     Source(kFnMonitorControl, 1, 0);
-    SendAndWait("\x02" "DEF\x03");
+    SendAndWait(
+        "\x02"
+        "DEF\x03");
     ReadComPort(1);
     EXPECT_EQ(forwarded, (std::vector<int>{1, 0}));
 }

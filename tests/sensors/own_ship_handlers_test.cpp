@@ -58,9 +58,7 @@ TEST_F(OwnShipTest, PositionChecks) {
         EXPECT_EQ((flags & kResultPosition) != 0, c.taken) << c.why;
         EXPECT_EQ(sensorTimeouts[0] == 10, c.taken) << c.why;
         EXPECT_EQ(ownShip.ownPositionValid, c.taken) << c.why;
-        if (!c.taken) {
-            EXPECT_EQ(SlotCounters(0).rejectedValues, 1u) << c.why;
-        }
+        if (!c.taken) { EXPECT_EQ(SlotCounters(0).rejectedValues, 1u) << c.why; }
     }
 }
 
@@ -102,8 +100,7 @@ TEST_F(OwnShipTest, GllAndGnsQualities) {
 TEST_F(OwnShipTest, RmcPositionCourseSpeedAndDate) {
     Source(kFnPosition1, 0, 3);
     Source(kFnCogSog1, 0, 11);
-    EXPECT_EQ(Feed(0, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231226,003.1,W,A,S")),
-              kResultPosition);
+    EXPECT_EQ(Feed(0, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231226,003.1,W,A,S")), kResultPosition);
     const PositionSource& p = ownShip.positionSource[0];
     EXPECT_FLOAT_EQ(p.cog, 84.4f);
     EXPECT_FLOAT_EQ(p.sog, 22.4f);
@@ -184,8 +181,7 @@ TEST_F(OwnShipTest, HeadingTalkersRangesAndReversedGyro) {
     inputSettings.tcApType = 3;
     EXPECT_EQ(Feed(2, Frame("$HCHDT,200.0,T")), 0u) << "a magnetic compass talker is never taken";
     EXPECT_EQ(Feed(2, Frame("$GPHDT,200.0,T")), kResultHeading);
-    EXPECT_EQ(Feed(2, Frame("$GPHDT,,T") + Frame("$GPHDT,400.0,T") + Frame("$GPHDT,-1.0,T") +
-                          Frame("$GPHDT,inf,T")),
+    EXPECT_EQ(Feed(2, Frame("$GPHDT,,T") + Frame("$GPHDT,400.0,T") + Frame("$GPHDT,-1.0,T") + Frame("$GPHDT,inf,T")),
               0u);
     EXPECT_FLOAT_EQ(ownShip.heading, 200.0f);
     EXPECT_EQ(SlotCounters(2).rejectedValues, 3u);
@@ -455,7 +451,7 @@ TEST_F(MoreSentencesTest, TrueWindGivesTheRelativeWind) {
     Source(kFnWind, 0, 0);
     ownShip.compassHeading = 0.0f;
     ownShip.positionSource[0].sog = 10.0f / 0.5144f;  // 10 m/s ahead
-    Feed(0, Frame("$WIMWV,180.0,T,10.0,M,A"));       // true wind from astern at 10 m/s
+    Feed(0, Frame("$WIMWV,180.0,T,10.0,M,A"));        // true wind from astern at 10 m/s
     EXPECT_NEAR(ownShip.relativeWindSpeed, 0.0, 1e-3) << "running with the wind";
     Feed(0, Frame("$WIMWV,000.0,T,10.0,M,A"));
     EXPECT_NEAR(ownShip.relativeWindSpeed, 20.0, 1e-3);

@@ -48,7 +48,7 @@ TEST_F(WatchdogTest, OwnCourseAndSpeedFollowTheSelectedSource) {
 }
 
 TEST_F(WatchdogTest, SensorTableFromTheSettings) {
-    SettingsBlock.sensorPort[0] = 17;   // an old network entry
+    SettingsBlock.sensorPort[0] = 17;  // an old network entry
     SettingsBlock.sensorId[0] = 1;
     SettingsBlock.sensorPort[4] = 3;
     SettingsBlock.sensorId[4] = 20;

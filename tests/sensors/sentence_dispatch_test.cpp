@@ -32,12 +32,17 @@ protected:
 };
 
 TEST(SentenceTables, TalkersAndFormattersByTheirTables) {
-    struct { const char* text; int talker; } talkers[] = {
-        {"$GP", 1}, {"$LC", 2}, {"$GN", 6}, {"$II", 8}, {"!AI", 10}, {"$HE", 12}, {"$TI", 20}, {"$XX", 99}, {"!GP", 99}};
+    struct {
+        const char* text;
+        int talker;
+    } talkers[] = {{"$GP", 1},  {"$LC", 2},  {"$GN", 6},  {"$II", 8}, {"!AI", 10},
+                   {"$HE", 12}, {"$TI", 20}, {"$XX", 99}, {"!GP", 99}};
     for (auto& t : talkers) EXPECT_EQ(TalkerIndex(t.text), t.talker) << t.text;
-    struct { const char* text; int code; } formatters[] = {
-        {"$GPGGA", 1}, {"$HEHDT", 6}, {"$GPZDA", 14}, {"!AIVDM", 22}, {"!AIVDO", 23}, {"$GPVDM", 0},
-        {"$HETHS", 27}, {"!RATTD", 36}, {"$IINRM", 39}, {"$GPXXX", 0}};
+    struct {
+        const char* text;
+        int code;
+    } formatters[] = {{"$GPGGA", 1}, {"$HEHDT", 6},  {"$GPZDA", 14}, {"!AIVDM", 22}, {"!AIVDO", 23},
+                      {"$GPVDM", 0}, {"$HETHS", 27}, {"!RATTD", 36}, {"$IINRM", 39}, {"$GPXXX", 0}};
     for (auto& f : formatters) EXPECT_EQ(FormatterCode(f.text), f.code) << f.text;
 }
 
@@ -204,11 +209,11 @@ using RobustnessTest = InputTest;
 // Well-framed sentences whose fields are garbage: every handler must refuse
 // them quietly, whatever the configured kinds.
 TEST_F(RobustnessTest, GarbageFieldsWithGoodChecksumsNeverCrashAHandler) {
-    const char* addresses[] = {"$GPGGA", "$GPGLL", "$GPVTG", "$GPRMC", "$HEHDT", "$GNGNS", "$SDDPT", "$SDDBT",
-                               "$YXMTW", "$RAOSD", "$VWVHW", "$GPZDA", "$WIMWV", "$HEROT", "$VDVBW", "$GPDTM",
-                               "$AGRSA", "$DFBRG", "$HETHS", "$IIVDR", "$PANZSTA", "$PANZSRR", "$PANZRSA",
-                               "$PADRT", "$IICTS", "$PESSD", "$PESSA", "$PRTNT", "$PRTNS", "$DNCN", "$DNPSR",
-                               "$PGIST", "$PODNC", "$PRHO", "$POBLN"};
+    const char* addresses[] = {"$GPGGA",   "$GPGLL",   "$GPVTG", "$GPRMC", "$HEHDT", "$GNGNS", "$SDDPT",
+                               "$SDDBT",   "$YXMTW",   "$RAOSD", "$VWVHW", "$GPZDA", "$WIMWV", "$HEROT",
+                               "$VDVBW",   "$GPDTM",   "$AGRSA", "$DFBRG", "$HETHS", "$IIVDR", "$PANZSTA",
+                               "$PANZSRR", "$PANZRSA", "$PADRT", "$IICTS", "$PESSD", "$PESSA", "$PRTNT",
+                               "$PRTNS",   "$DNCN",    "$DNPSR", "$PGIST", "$PODNC", "$PRHO",  "$POBLN"};
     const std::string alphabet = "0123456789.-,,,,ATVNSEWRMKfFDCP_ nanINF*";
     std::mt19937 rng(11);
     for (int round = 0; round < 4; ++round) {
@@ -216,8 +221,10 @@ TEST_F(RobustnessTest, GarbageFieldsWithGoodChecksumsNeverCrashAHandler) {
         inputSettings.tcApType = round;
         inputSettings.enableIntegrityMonitor = true;
         inputSettings.newPeerFormat = round % 2 == 1;
-        const int kinds[][8] = {{1, 10, 20, 40, 30, 0, 0, 0}, {3, 11, 24, 42, 31, 0, 0, 0},
-                                {2, 12, 21, 41, 32, 0, 0, 0}, {0, 13, 22, 43, 30, 0, 0, 0}};
+        const int kinds[][8] = {{1, 10, 20, 40, 30, 0, 0, 0},
+                                {3, 11, 24, 42, 31, 0, 0, 0},
+                                {2, 12, 21, 41, 32, 0, 0, 0},
+                                {0, 13, 22, 43, 30, 0, 0, 0}};
         Source(kFnPosition1, 0, kinds[round][0]);
         Source(kFnPosition2, 0, kinds[round][0]);
         Source(kFnCogSog1, 0, kinds[round][1]);

@@ -47,14 +47,10 @@ TEST(ProgramState, GnssDisplayStateEqualityComparesEveryField) {
     EXPECT_TRUE(initial == gnssDisplayShown);
 
     void (*changes[])(GnssDisplayState&) = {
-        [](GnssDisplayState& s) { s.satellites = 7; },
-        [](GnssDisplayState& s) { s.hdop = 0.9; },
-        [](GnssDisplayState& s) { s.fixQuality = 1; },
-        [](GnssDisplayState& s) { s.sensorData = 1; },
-        [](GnssDisplayState& s) { s.position1Invalid = 0; },
-        [](GnssDisplayState& s) { s.position2Invalid = 0; },
-        [](GnssDisplayState& s) { s.navStatus = 'A'; },
-        [](GnssDisplayState& s) { s.continuousSource = 0; },
+        [](GnssDisplayState& s) { s.satellites = 7; },       [](GnssDisplayState& s) { s.hdop = 0.9; },
+        [](GnssDisplayState& s) { s.fixQuality = 1; },       [](GnssDisplayState& s) { s.sensorData = 1; },
+        [](GnssDisplayState& s) { s.position1Invalid = 0; }, [](GnssDisplayState& s) { s.position2Invalid = 0; },
+        [](GnssDisplayState& s) { s.navStatus = 'A'; },      [](GnssDisplayState& s) { s.continuousSource = 0; },
         [](GnssDisplayState& s) { s.interference = 'J'; },
     };
     for (auto change : changes) {
@@ -87,8 +83,8 @@ TEST(ProgramState, SensorTimeoutsStartUnmonitoredExceptRadarOwnData) {
     ResetSensorTimeouts();
     for (int i = 0; i < kSensorTimeoutSlots; ++i) {
         const int expected = (i == kTimeoutRadarOwnData1 || i == kTimeoutRadarOwnData2) ? 1
-                             : i <= kTimeoutAlertHeartbeat                                ? -1
-                                                                                          : 0;
+                             : i <= kTimeoutAlertHeartbeat                              ? -1
+                                                                                        : 0;
         EXPECT_EQ(sensorTimeouts[i], expected) << "slot " << i;
     }
 }

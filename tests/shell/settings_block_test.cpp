@@ -22,9 +22,7 @@ uint32_t BitwiseCrc(const uint8_t* data, std::size_t length, uint32_t crc) {
     return crc;
 }
 
-std::string RecordBytes(const SettingsRecord& r) {
-    return std::string(reinterpret_cast<const char*>(&r), sizeof(r));
-}
+std::string RecordBytes(const SettingsRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof(r)); }
 
 void AppendLe32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
@@ -34,8 +32,7 @@ void AppendLe32(std::string& s, uint32_t v) {
 std::string PatternFile(uint32_t crcStart = kSettingsCrcStart, uint32_t finalXor = 0) {
     std::string bytes(kSettingsRecordSize, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-    const uint32_t crc =
-        BitwiseCrc(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), crcStart) ^ finalXor;
+    const uint32_t crc = BitwiseCrc(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), crcStart) ^ finalXor;
     AppendLe32(bytes, crc);
     return bytes;
 }
@@ -63,7 +60,7 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         std::size_t offset, size, memberOffset, memberSize;
     };
 #define RESERVED(first, last, member) \
-    Range{first, (last) - (first) + 1, offsetof(SettingsRecord, member), sizeof(SettingsRecord::member)}
+    Range { first, (last) - (first) + 1, offsetof(SettingsRecord, member), sizeof(SettingsRecord::member) }
     const Range ranges[] = {
         RESERVED(11558, 11567, reserved11558), RESERVED(11580, 11587, reserved11580),
         RESERVED(11636, 11667, reserved11636), RESERVED(12504, 12505, reserved12504),
@@ -102,8 +99,7 @@ TEST(SettingsRecordCrc, StartsAt3145WithoutFinalXor) {
     r.startMarker = 7;
     r.saveMarker = 1234;
     EXPECT_EQ(SettingsRecordCrc(r), 0xE1D76D97u);
-    EXPECT_EQ(SettingsRecordCrc(r),
-              BitwiseCrc(reinterpret_cast<const uint8_t*>(&r), sizeof(r), kSettingsCrcStart));
+    EXPECT_EQ(SettingsRecordCrc(r), BitwiseCrc(reinterpret_cast<const uint8_t*>(&r), sizeof(r), kSettingsCrcStart));
 }
 
 TEST(SettingsBlockFile, MissingFileGivesNewBlock) {
@@ -143,8 +139,7 @@ TEST(SettingsBlockFile, SaveThenLoadRoundTrips) {
     ASSERT_EQ(file.size(), kSettingsFileSize);
     EXPECT_EQ(ReadLe32(file, 20024), 1234);
     EXPECT_EQ(static_cast<uint32_t>(ReadLe32(file, kSettingsRecordSize)),
-              BitwiseCrc(reinterpret_cast<const uint8_t*>(file.data()), kSettingsRecordSize,
-                         kSettingsCrcStart));
+              BitwiseCrc(reinterpret_cast<const uint8_t*>(file.data()), kSettingsRecordSize, kSettingsCrcStart));
     EXPECT_FALSE(std::filesystem::exists(dir.file("dta4.res.tmp")));
 
     SettingsRecord back;
@@ -167,8 +162,7 @@ TEST(SettingsBlockFile, RejectedFilesGiveNewBlockAndAreKeptAside) {
         {"flipped trailer byte", badTrailer, SettingsLoadResult::CrcMismatch},
         {"standard CRC-32", PatternFile(0xFFFFFFFFu, 0xFFFFFFFFu), SettingsLoadResult::CrcMismatch},
         {"20,031 bytes", PatternFile().substr(0, kSettingsFileSize - 1), SettingsLoadResult::Truncated},
-        {"record without trailer", PatternFile().substr(0, kSettingsRecordSize),
-         SettingsLoadResult::Truncated},
+        {"record without trailer", PatternFile().substr(0, kSettingsRecordSize), SettingsLoadResult::Truncated},
         {"empty file", std::string(), SettingsLoadResult::Truncated},
         {"one byte extra", PatternFile() + "x", SettingsLoadResult::Oversized},
         {"twice the size", PatternFile() + PatternFile(), SettingsLoadResult::Oversized},
@@ -252,15 +246,13 @@ TEST(PastTrackRing, WrapsAfterTheLastSlotAndFindsTheNewestPoint) {
     EXPECT_EQ(PastTrackNewestSlot(r), 0);  // empty ring
 
     for (int i = 0; i < kPastTrackSlots; ++i) {
-        AppendPastTrackPoint(r, PastTrackPoint{i, -i, 0, 0, 1000 + i}, PastTrackEnvironment{}, false,
-                             i % 60);
+        AppendPastTrackPoint(r, PastTrackPoint{i, -i, 0, 0, 1000 + i}, PastTrackEnvironment{}, false, i % 60);
     }
     EXPECT_EQ(r.pastTrackIndex, 0);
     EXPECT_EQ(PastTrackNewestSlot(r), kPastTrackSlots - 1);
     EXPECT_EQ(r.pastTrack[kPastTrackSlots - 1].time, 1000 + 719);
 
-    AppendPastTrackPoint(r, PastTrackPoint{7, 8, 1234, 55, 5000}, PastTrackEnvironment{120, -150, 0, 0},
-                         true, 17);
+    AppendPastTrackPoint(r, PastTrackPoint{7, 8, 1234, 55, 5000}, PastTrackEnvironment{120, -150, 0, 0}, true, 17);
     EXPECT_EQ(r.pastTrackIndex, 1);
     EXPECT_EQ(PastTrackNewestSlot(r), 0);
     EXPECT_EQ(r.pastTrack[0].time, 5000);

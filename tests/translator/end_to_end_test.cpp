@@ -95,8 +95,8 @@ void WriteSettings(const testsupport::TempDir& dir, int firstPort) {
     dir.write("OrdanTranslator.ini",
               "[OrdanTranslator]\r\nfirst_output_port=" + std::to_string(firstPort) +
                   "\r\n[TTInput]\r\n60004=1\r\n[TTOutput]\r\noutput_1_hi_speed=1\r\n[Rules]\r\nrule_count=2\r\n"
-                  "rule_0=" + Sentence("$PODNNRL,NAVD,,,,GGA,1") + "\r\nrule_1=" + Sentence("$PODNNRL,,,,,TXT,1") +
-                  "\r\n");
+                  "rule_0=" +
+                  Sentence("$PODNNRL,NAVD,,,,GGA,1") + "\r\nrule_1=" + Sentence("$PODNNRL,,,,,TXT,1") + "\r\n");
     dir.write("Network.ini",
               "[Network]\r\nsystem_function_id=EI0001\r\niec_ip=127.0.0.1\r\nbackup_iec_ip=\r\n"
               "kestra_ip=127.0.0.1\r\n");
@@ -157,10 +157,9 @@ TEST(EndToEnd, ReplayedCaptureComesOutOfTheTcpOutput) {
         switch (i % 6) {
             case 0: {  // two lines, one forwarded, one ignored by the rules
                 const std::string txt = TxtAt(i);
-                write(UdpFrame(Datagram({Line("g:1-1-" + std::to_string(i % 99 + 1) + ",s:GP0001,n:" +
-                                                  std::to_string(i + 1),
-                                              txt),
-                                         Line("s:HE0001,n:" + std::to_string(i + 1), kHdt)})));
+                write(UdpFrame(
+                    Datagram({Line("g:1-1-" + std::to_string(i % 99 + 1) + ",s:GP0001,n:" + std::to_string(i + 1), txt),
+                              Line("s:HE0001,n:" + std::to_string(i + 1), kHdt)})));
                 expected += Sentence(txt) + "\r\n";
                 break;
             }
@@ -207,12 +206,14 @@ TEST(EndToEnd, ReplayedCaptureComesOutOfTheTcpOutput) {
 
     TcpClient client(port);
     ASSERT_TRUE(client.connected());
-    ASSERT_TRUE(RunUntil(engine, [&] { return engine.Output(0).ClientCount() == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return engine.Output(0).ClientCount() == 1; }, std::chrono::seconds(5)));
 
     // The input opens at the next ticks; "Ready" follows once it is connected.
     for (int i = 0; i < 4 && !engine.ready; ++i) {
         engine.Tick1s();
-        RunUntil(engine, [&] { return engine.inputOpen; }, std::chrono::milliseconds(500));
+        RunUntil(
+            engine, [&] { return engine.inputOpen; }, std::chrono::milliseconds(500));
     }
     ASSERT_TRUE(engine.ready) << engine.StatusText();
     EXPECT_EQ(engine.StatusText(), " Ready");
@@ -320,16 +321,17 @@ TEST(EndToEnd, LiveCaptureOnLoopback) {
     WriteSettings(dir, port);
     BoundLibrary bound(capture::MakePcapLibrary());
     auto lib = capture::BoundCaptureLibrary();
-    if (!lib || FindAdapterByAddress(*lib, "127.0.0.1").empty())
-        GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
+    if (!lib || FindAdapterByAddress(*lib, "127.0.0.1").empty()) GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
 
     translator_engine engine(dir.path());
     StartOutputs(engine);
     ASSERT_TRUE(engine.OutputListening(0)) << engine.StatusText();
     TcpClient client(port);
-    ASSERT_TRUE(RunUntil(engine, [&] { return engine.Output(0).ClientCount() == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return engine.Output(0).ClientCount() == 1; }, std::chrono::seconds(5)));
     engine.Capture()->Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port 60004", CaptureLive, "");
-    RunUntil(engine, [&] { return engine.inputOpen || engine.inputAttempts > 0; }, std::chrono::seconds(5));
+    RunUntil(
+        engine, [&] { return engine.inputOpen || engine.inputAttempts > 0; }, std::chrono::seconds(5));
     if (!engine.inputOpen) GTEST_SKIP() << "live capture not permitted here: " << engine.StatusText();
     engine.Tick1s();
     ASSERT_TRUE(engine.ready) << engine.StatusText();

@@ -21,8 +21,8 @@ struct Queues : ::testing::Test {
         return b;
     }
     std::string GroupLine(const std::string& src, int n, int total, int id, int lineNo) {
-        return Line("g:" + std::to_string(n) + "-" + std::to_string(total) + "-" + std::to_string(id) + ",s:" +
-                        src + ",n:" + std::to_string(lineNo),
+        return Line("g:" + std::to_string(n) + "-" + std::to_string(total) + "-" + std::to_string(id) + ",s:" + src +
+                        ",n:" + std::to_string(lineNo),
                     Txt(n));
     }
     nmea_counters Counters() {
@@ -95,7 +95,7 @@ TEST(GroupCompleteness, NeedsEveryNumberFromOneToTotal) {
         bool complete;
     };
     const Case cases[] = {
-        {{1, 2, 3}, 3, true}, {{3, 1, 2}, 3, true}, {{1, 2}, 3, false},
+        {{1, 2, 3}, 3, true},  {{3, 1, 2}, 3, true},  {{1, 2}, 3, false},
         {{1, 2, 5}, 3, false}, {{1, 1, 2}, 3, false}, {{2, 3, 4}, 3, false},
     };
     for (const Case& c : cases) {

@@ -9,10 +9,9 @@ namespace {
 
 TEST(RuleFile, ImportAppendsValidLinesAndCountsInvalidOnes) {
     testsupport::TempDir dir;
-    const auto file = dir.write("rules.nrl", trtest::Sentence("$PODNNRL,NAVD,,,GP,GGA,2") + "\r\n" +
-                                                 trtest::Sentence("$PODNNRL,,,,,,1") + "\r\n" +
-                                                 "just some text\r\n\r\n" +
-                                                 trtest::Sentence("$PODNNRL,,GP0001,,,,8") + "\r\n");
+    const auto file = dir.write(
+        "rules.nrl", trtest::Sentence("$PODNNRL,NAVD,,,GP,GGA,2") + "\r\n" + trtest::Sentence("$PODNNRL,,,,,,1") +
+                         "\r\n" + "just some text\r\n\r\n" + trtest::Sentence("$PODNNRL,,GP0001,,,,8") + "\r\n");
     std::vector<nmea_rule> rules(1);
     const rule_import_result r = ImportRuleFile(file, rules);
     EXPECT_EQ(r.imported, 3);

@@ -25,11 +25,37 @@ TEST(RuleInput, SaveButtonRules) {
         {"nothing ticked", [](rule_input& in) { in.use_talker = false; }, false},
         {"ticked list on its empty entry", [](rule_input& in) { in.talker = kAnyTalker; }, false},
         {"ticked group on its empty entry", [](rule_input& in) { in.use_group = true; }, false},
-        {"source with leading blank", [](rule_input& in) { in.use_source = true; in.source_text = " GP0001"; }, true},
-        {"source lower case", [](rule_input& in) { in.use_source = true; in.source_text = "gp0001"; }, false},
-        {"source five characters", [](rule_input& in) { in.use_source = true; in.source_text = "GP001"; }, false},
-        {"destination only", [](rule_input& in) { in.use_talker = false; in.use_destination = true; in.destination_text = "EI0001"; }, true},
-        {"destination with letters where digits go", [](rule_input& in) { in.use_destination = true; in.destination_text = "EI00A1"; }, false},
+        {"source with leading blank",
+         [](rule_input& in) {
+             in.use_source = true;
+             in.source_text = " GP0001";
+         },
+         true},
+        {"source lower case",
+         [](rule_input& in) {
+             in.use_source = true;
+             in.source_text = "gp0001";
+         },
+         false},
+        {"source five characters",
+         [](rule_input& in) {
+             in.use_source = true;
+             in.source_text = "GP001";
+         },
+         false},
+        {"destination only",
+         [](rule_input& in) {
+             in.use_talker = false;
+             in.use_destination = true;
+             in.destination_text = "EI0001";
+         },
+         true},
+        {"destination with letters where digits go",
+         [](rule_input& in) {
+             in.use_destination = true;
+             in.destination_text = "EI00A1";
+         },
+         false},
         {"unticked bad source is ignored", [](rule_input& in) { in.source_text = "junk"; }, true},
     };
     for (const Case& c : cases) {

@@ -43,8 +43,8 @@ TEST(SelfTestScript, LineTestsReportEachResultAndTheSummary) {
     EXPECT_NE(Find(out, " 2.02 ").find("(Rejected, Tag checksum error)"), std::string::npos);
     EXPECT_NE(Find(out, " 2.03 ").find("[pass] (Rejected, other destination)"), std::string::npos);
     EXPECT_NE(Find(out, " 2.04 ").find("[FAIL] (Accepted)"), std::string::npos);
-    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" 2.04 ", 0) == 0; }),
-              2) << "a failed test is listed again at the end";
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" 2.04 ", 0) == 0; }), 2)
+        << "a failed test is listed again at the end";
 
     nmea_counters c;
     m.GetCounters(-1, c);

@@ -44,8 +44,8 @@ TEST_F(Settings, LoadReadsPortsRulesAndCountsInvalidRules) {
               "first_output_port=13000\r\n[TTInput]\r\n60002=1\r\n60004=1\r\n60005=1\r\n60006=1\r\n60007=1\r\n"
               "60009=1\r\n60010=1\r\n60011=1\r\n60016=1\r\n[TTOutput]\r\noutput_3_hi_speed=1\r\n"
               "[Rules]\r\nrule_count=4\r\nrule_0=" +
-                  net450test::Sentence("$PODNNRL,NAVD,,,GP,GGA,3") + "\r\nrule_1=$PODNNRL,bad*00\r\nrule_3=" +
-                  net450test::Sentence("$PODNNRL,,,,,,1") + "\r\n");
+                  net450test::Sentence("$PODNNRL,NAVD,,,GP,GGA,3") +
+                  "\r\nrule_1=$PODNNRL,bad*00\r\nrule_3=" + net450test::Sentence("$PODNNRL,,,,,,1") + "\r\n");
     EXPECT_TRUE(settings.Load(false));
     EXPECT_EQ(settings.input_ip, "127.0.0.1");
     EXPECT_EQ(settings.backup_input_ip, "127.0.0.1") << "backup defaults to the input address";
@@ -92,9 +92,9 @@ TEST_F(Settings, NetworkFileWinsAndValidatesItsIdentifier) {
 
 TEST(NetworkChecks, Addresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"127.0.0.1", true}, {" 10.1.2.3 ", true}, {"0.0.0.0", true}, {"255.255.255.255", true},
-        {"256.0.0.1", false}, {"1.2.3", false}, {"1.2.3.4.5", false}, {"1..2.3", false},
-        {"a.b.c.d", false}, {"", false}, {"1.2.3.-4", false}, {"001.002.003.004 ", true},
+        {"127.0.0.1", true},   {" 10.1.2.3 ", true}, {"0.0.0.0", true},    {"255.255.255.255", true},
+        {"256.0.0.1", false},  {"1.2.3", false},     {"1.2.3.4.5", false}, {"1..2.3", false},
+        {"a.b.c.d", false},    {"", false},          {"1.2.3.-4", false},  {"001.002.003.004 ", true},
         {"0001.2.3.4", false}, {"1.2.3.4.", false},
     };
     for (const auto& [text, valid] : cases) EXPECT_EQ(network_config::IsValidIpAddress(text), valid) << text;

@@ -13,12 +13,11 @@ namespace {
 
 using namespace xmlbtest;
 
-const char* const kAll[] = {kSubscription, kFileInfo, kDaraRequests, kDataCenterRequests, kSubscriptionRequest,
-                            kSavedConfiguration};
+const char* const kAll[] = {kSubscription,        kFileInfo,          kDaraRequests, kDataCenterRequests,
+                            kSubscriptionRequest, kSavedConfiguration};
 
 // A tree that was accepted prints to a text that reads back to the same tree.
-void expectStableRoundTrip(const Result& r, const std::string& input)
-{
+void expectStableRoundTrip(const Result& r, const std::string& input) {
     ASSERT_NE(r.root, nullptr);
     std::string out = printed(r.root.get());
     Result again = parseDocument(out);
@@ -26,8 +25,7 @@ void expectStableRoundTrip(const Result& r, const std::string& input)
     EXPECT_EQ(printed(again.root.get()), out);
 }
 
-TEST(XmlbBadInput, EveryTruncationIsAnError)
-{
+TEST(XmlbBadInput, EveryTruncationIsAnError) {
     for (const char* doc : kAll) {
         std::string text = doc;
         size_t rootEnd = text.rfind('>') + 1;
@@ -43,8 +41,7 @@ TEST(XmlbBadInput, EveryTruncationIsAnError)
     }
 }
 
-std::string nestedGroups(int depth, bool closed)
-{
+std::string nestedGroups(int depth, bool closed) {
     std::string text = "<Saved_Configuration><field ID=\"a\" caption=\"b\"/>";
     for (int i = 0; i < depth; ++i) text += "<group ID=\"g\" caption=\"c\" filter=\"\"><field ID=\"f\" caption=\"x\"/>";
     if (closed) {
@@ -54,8 +51,7 @@ std::string nestedGroups(int depth, bool closed)
     return text;
 }
 
-TEST(XmlbBadInput, NestingDepthIsBounded)
-{
+TEST(XmlbBadInput, NestingDepthIsBounded) {
     // Well within the limit: read, printed, copied and freed.
     Result ok = parseDocument(nestedGroups(200, true));
     ASSERT_EQ(ok.message, "");
@@ -73,8 +69,7 @@ TEST(XmlbBadInput, NestingDepthIsBounded)
     EXPECT_EQ(parseDocument(nestedGroups(xmlBContext::MaxDepth - 1, true)).message, "Maximum nesting depth exceeded");
 }
 
-TEST(XmlbBadInput, HugeValuesAreReadOrRejected)
-{
+TEST(XmlbBadInput, HugeValuesAreReadOrRejected) {
     std::string big(8 * 1024 * 1024, 'v');
     Result r = parseDocument("<Subscription Error=\"" + big + "\"/>");
     ASSERT_EQ(r.message, "");
@@ -87,19 +82,17 @@ TEST(XmlbBadInput, HugeValuesAreReadOrRejected)
     Result digits = parseDocument("<Subscription DARA_State=\"" + std::string(1000000, '9') + "\"/>");
     EXPECT_EQ(digits.message, "");
 
-    Result manyObjects = parseDocument(
-        replaced(kFileInfo, "</Weather_File_Info>",
-                 [] {
-                     std::string s;
-                     for (int i = 0; i < 20000; ++i) s += "<Object Description=\"d\" HeaderWeight=\"1\" Name=\"n\" Weight=\"1\" id=\"1\"/>";
-                     return s + "</Weather_File_Info>";
-                 }()));
+    Result manyObjects = parseDocument(replaced(kFileInfo, "</Weather_File_Info>", [] {
+        std::string s;
+        for (int i = 0; i < 20000; ++i)
+            s += "<Object Description=\"d\" HeaderWeight=\"1\" Name=\"n\" Weight=\"1\" id=\"1\"/>";
+        return s + "</Weather_File_Info>";
+    }()));
     ASSERT_EQ(manyObjects.message, "");
     EXPECT_EQ(as<Weather_File_Info>(manyObjects)->GetObjectCount(), 20002);
 }
 
-TEST(XmlbBadInput, RandomBytesGiveErrors)
-{
+TEST(XmlbBadInput, RandomBytesGiveErrors) {
     std::mt19937 rng(20260112);
     for (int i = 0; i < 2000; ++i) {
         std::string text(rng() % 300, '\0');
@@ -111,8 +104,7 @@ TEST(XmlbBadInput, RandomBytesGiveErrors)
     }
 }
 
-TEST(XmlbBadInput, MutatedDocumentsNeverBreakTheRoundTrip)
-{
+TEST(XmlbBadInput, MutatedDocumentsNeverBreakTheRoundTrip) {
     std::mt19937 rng(4711);
     const char alphabet[] = "<>/=\"' &;!-?[]CDATAabcxyz019.\n\t\x80\xff";
     int accepted = 0;
@@ -122,9 +114,9 @@ TEST(XmlbBadInput, MutatedDocumentsNeverBreakTheRoundTrip)
         for (int e = 0; e < edits; ++e) {
             size_t at = rng() % text.size();
             switch (rng() % 3) {
-            case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
-            case 1: text.erase(at, 1 + rng() % 8); break;
-            default: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+                case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+                case 1: text.erase(at, 1 + rng() % 8); break;
+                default: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
             }
             if (text.empty()) text = "<";
         }

@@ -7,15 +7,13 @@
 
 namespace {
 
-std::string printDouble(double v)
-{
+std::string printDouble(double v) {
     xmlBStringBuffer b;
     xmlBPrintDouble(&b, v);
     return b.c_str();
 }
 
-TEST(XmlbBuffer, GrowsBy2048ThenDoubles)
-{
+TEST(XmlbBuffer, GrowsBy2048ThenDoubles) {
     xmlBStringBuffer b;
     EXPECT_EQ(b.text, nullptr);
     EXPECT_STREQ(b.c_str(), "");
@@ -32,8 +30,7 @@ TEST(XmlbBuffer, GrowsBy2048ThenDoubles)
     EXPECT_FALSE(b.Reserve(-1));
 }
 
-TEST(XmlbBuffer, StaysTerminatedAcrossGrowth)
-{
+TEST(XmlbBuffer, StaysTerminatedAcrossGrowth) {
     xmlBStringBuffer b;
     std::string expected;
     for (int i = 0; i < 3000; ++i) {
@@ -53,8 +50,7 @@ TEST(XmlbBuffer, StaysTerminatedAcrossGrowth)
     EXPECT_EQ(b.text[b.length - 1], '\n');
 }
 
-TEST(XmlbBuffer, FreeReturnsToEmpty)
-{
+TEST(XmlbBuffer, FreeReturnsToEmpty) {
     xmlBStringBuffer b;
     b.PutString("abc");
     b.Free();
@@ -63,15 +59,14 @@ TEST(XmlbBuffer, FreeReturnsToEmpty)
     EXPECT_EQ(b.length, 0);
 }
 
-TEST(XmlbBuffer, PrintDoubleKeepsOneDecimal)
-{
+TEST(XmlbBuffer, PrintDoubleKeepsOneDecimal) {
     struct Case {
         double value;
         const char* text;
     };
     const Case cases[] = {
-        {0.0, "0.0"}, {100.0, "100.0"}, {0.5, "0.5"}, {-1.25, "-1.25"}, {2.5, "2.5"}, {3.0, "3.0"},
-        {-12.5, "-12.5"}, {45000.75, "45000.75"},
+        {0.0, "0.0"}, {100.0, "100.0"}, {0.5, "0.5"},     {-1.25, "-1.25"},
+        {2.5, "2.5"}, {3.0, "3.0"},     {-12.5, "-12.5"}, {45000.75, "45000.75"},
     };
     for (const Case& k : cases) EXPECT_EQ(printDouble(k.value), k.text) << k.value;
     // Values that no fixed-point text can hold still read back.
@@ -84,8 +79,7 @@ TEST(XmlbBuffer, PrintDoubleKeepsOneDecimal)
     EXPECT_EQ(max.substr(max.size() - 2), ".0");
 }
 
-TEST(XmlbBuffer, PrintedDoublesReadBackTheSame)
-{
+TEST(XmlbBuffer, PrintedDoublesReadBackTheSame) {
     for (double v : {0.1, 1.0 / 3.0, 44123.708333333336, -179.999999, 1e-7, 123456789.125}) {
         xmlBStringBuffer b;
         xmlBPrintDouble(&b, v);
@@ -95,8 +89,7 @@ TEST(XmlbBuffer, PrintedDoublesReadBackTheSame)
     }
 }
 
-TEST(XmlbBuffer, PrintInt)
-{
+TEST(XmlbBuffer, PrintInt) {
     xmlBStringBuffer b;
     xmlBPrintInt(&b, -2147483647 - 1);
     b.PutChar(' ');
@@ -112,8 +105,7 @@ public:
     const char* name;
 };
 
-TEST(XmlbBase, AdoptChildPutsTheNewestFirst)
-{
+TEST(XmlbBase, AdoptChildPutsTheNewestFirst) {
     Leaf parent("p"), a("a"), b("b"), c("c");
     xmlBBase::AdoptChild(&parent, &a);
     xmlBBase::AdoptChild(&parent, &b);
@@ -140,8 +132,7 @@ TEST(XmlbBase, AdoptChildPutsTheNewestFirst)
     parent.DetachChildren();
 }
 
-TEST(XmlbBase, AdoptChildIgnoresNullAndChainedElements)
-{
+TEST(XmlbBase, AdoptChildIgnoresNullAndChainedElements) {
     Leaf parent("p"), a("a"), b("b");
     xmlBBase::AdoptChild(&parent, nullptr);
     a.nextInList = &b;
@@ -150,8 +141,7 @@ TEST(XmlbBase, AdoptChildIgnoresNullAndChainedElements)
     EXPECT_EQ(a.parent, nullptr);
 }
 
-TEST(XmlbBase, DeletedChildLeavesNoLinkBehind)
-{
+TEST(XmlbBase, DeletedChildLeavesNoLinkBehind) {
     Leaf parent("p");
     Leaf* a = new Leaf("a");
     Leaf* b = new Leaf("b");
@@ -164,8 +154,7 @@ TEST(XmlbBase, DeletedChildLeavesNoLinkBehind)
     EXPECT_EQ(parent.firstChild, nullptr);
 }
 
-TEST(XmlbBase, PrintListFollowsTheChain)
-{
+TEST(XmlbBase, PrintListFollowsTheChain) {
     Leaf a("a"), b("b"), c("c");
     a.nextInList = &b;
     b.nextInList = &c;
@@ -174,8 +163,7 @@ TEST(XmlbBase, PrintListFollowsTheChain)
     EXPECT_STREQ(buffer.c_str(), "abc");
 }
 
-TEST(XmlbBase, DeepCloneBaseStepClearsLinks)
-{
+TEST(XmlbBase, DeepCloneBaseStepClearsLinks) {
     Leaf src("s"), target("t"), p("p");
     target.classId = 7801;
     xmlBBase::AdoptChild(&p, &target);
@@ -190,8 +178,7 @@ TEST(XmlbBase, DeepCloneBaseStepClearsLinks)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in Deep clone for abstract xmlBBase\n");
 }
 
-TEST(XmlbBase, ListOwnsAndBoundsItsChildren)
-{
+TEST(XmlbBase, ListOwnsAndBoundsItsChildren) {
     xmlBList list;
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.At(0), nullptr);

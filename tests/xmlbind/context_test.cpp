@@ -14,8 +14,7 @@ struct Ctx {
     xmlBStringContext ctx;
 };
 
-TEST(XmlbContext, NewContextIsCleanAndEmpty)
-{
+TEST(XmlbContext, NewContextIsCleanAndEmpty) {
     xmlBStringContext ctx;
     EXPECT_EQ(ctx.GetPos(), 0);
     EXPECT_EQ(ctx.ErrorPosition(), -1);
@@ -25,8 +24,7 @@ TEST(XmlbContext, NewContextIsCleanAndEmpty)
     EXPECT_EQ(ctx.Reserved(), 0);
 }
 
-TEST(XmlbContext, ErrorExcerptMarksThePosition)
-{
+TEST(XmlbContext, ErrorExcerptMarksThePosition) {
     std::string text = "0123456789abcdefghijklmnopqrstu";  // 31 characters
     text.resize(30);
     Ctx c(text);
@@ -36,8 +34,7 @@ TEST(XmlbContext, ErrorExcerptMarksThePosition)
     EXPECT_EQ(c.ctx.ErrorPosition(), 10);
 }
 
-TEST(XmlbContext, ErrorExcerptIsCutToEightyCharactersAndTheMessageLimit)
-{
+TEST(XmlbContext, ErrorExcerptIsCutToEightyCharactersAndTheMessageLimit) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += static_cast<char>('a' + i % 26);
     {
@@ -62,8 +59,7 @@ TEST(XmlbContext, ErrorExcerptIsCutToEightyCharactersAndTheMessageLimit)
     }
 }
 
-TEST(XmlbContext, FirstErrorWins)
-{
+TEST(XmlbContext, FirstErrorWins) {
     Ctx c("<a><b></b></a>");
     c.ctx.SetPos(2);
     c.ctx.SetError("first");
@@ -73,16 +69,14 @@ TEST(XmlbContext, FirstErrorWins)
     EXPECT_EQ(xmlbtest::messageOf(c.ctx, "<a><b></b></a>"), "first");
 }
 
-TEST(XmlbContext, ErrorAtTheEndHasNoMarker)
-{
+TEST(XmlbContext, ErrorAtTheEndHasNoMarker) {
     Ctx c("abc");
     c.ctx.SetPos(3);
     c.ctx.SetError("end:");
     EXPECT_STREQ(c.ctx.ErrorMessage(), "end:abc");
 }
 
-TEST(XmlbContext, CheckNotEndAllowsOnePastTheLastCharacter)
-{
+TEST(XmlbContext, CheckNotEndAllowsOnePastTheLastCharacter) {
     Ctx c("ab");
     c.ctx.SetPos(2);
     EXPECT_NE(c.ctx.CheckNotEnd(), 0);
@@ -92,8 +86,7 @@ TEST(XmlbContext, CheckNotEndAllowsOnePastTheLastCharacter)
     EXPECT_EQ(xmlbtest::messageOf(c.ctx, "ab"), "Unexpected end of file");
 }
 
-TEST(XmlbContext, SkipWhitespaceSkipsCommentsDeclarationsAndHighBytes)
-{
+TEST(XmlbContext, SkipWhitespaceSkipsCommentsDeclarationsAndHighBytes) {
     struct Case {
         const char* text;
         char next;
@@ -115,8 +108,7 @@ TEST(XmlbContext, SkipWhitespaceSkipsCommentsDeclarationsAndHighBytes)
     }
 }
 
-TEST(XmlbContext, OpenCommentOrDeclarationAtTheEndIsAnError)
-{
+TEST(XmlbContext, OpenCommentOrDeclarationAtTheEndIsAnError) {
     for (const char* text : {"<!-- never closed", "<?xml version", "<!DOCTYPE r [ <!ELEMENT", "   "}) {
         Ctx c(text);
         EXPECT_NE(c.ctx.SkipWhitespace(), 0) << text;
@@ -124,8 +116,7 @@ TEST(XmlbContext, OpenCommentOrDeclarationAtTheEndIsAnError)
     }
 }
 
-TEST(XmlbContext, ReadUntilReturnsTheSkippedText)
-{
+TEST(XmlbContext, ReadUntilReturnsTheSkippedText) {
     Ctx c("abc]]>rest");
     char* s = c.ctx.ReadUntil("]]>", 1);
     ASSERT_NE(s, nullptr);
@@ -142,14 +133,13 @@ TEST(XmlbContext, ReadUntilReturnsTheSkippedText)
     EXPECT_EQ(open.ctx.ErrorFlag(), 1);
 }
 
-TEST(XmlbContext, MatchStartTagNeedsANameBoundary)
-{
+TEST(XmlbContext, MatchStartTagNeedsANameBoundary) {
     struct Case {
         const char* text;
         int matched;
     };
     const Case cases[] = {
-        {"<Objects>", 0}, {"<Object/>", 1}, {"<Object>", 1}, {"<Object\tid", 1},
+        {"<Objects>", 0},  {"<Object/>", 1}, {"<Object>", 1}, {"<Object\tid", 1},
         {"<Object id", 1}, {"<Object<", 1},  {"<Obj", 0},     {"<Object", 1},
     };
     for (const Case& k : cases) {
@@ -159,8 +149,7 @@ TEST(XmlbContext, MatchStartTagNeedsANameBoundary)
     }
 }
 
-TEST(XmlbContext, MatchFunctionsRestoreOnMismatch)
-{
+TEST(XmlbContext, MatchFunctionsRestoreOnMismatch) {
     Ctx c("abcd");
     EXPECT_EQ(c.ctx.Match2('a', 'x'), 0);
     EXPECT_EQ(c.ctx.Match3('a', 'b', 'x'), 0);
@@ -171,30 +160,30 @@ TEST(XmlbContext, MatchFunctionsRestoreOnMismatch)
     EXPECT_EQ(c.ctx.GetPos(), 3);
 }
 
-TEST(XmlbContext, ParseDoubleReadsDecimalForms)
-{
+TEST(XmlbContext, ParseDoubleReadsDecimalForms) {
     struct Case {
         const char* text;
         double value;
         char next;
     };
     const Case cases[] = {
-        {"12.5\"", 12.5, '"'}, {"-.5\"", -0.5, '"'}, {"+3\"", 3.0, '"'},    {"1e3\"", 1000.0, '"'},
-        {"2.5E-1\"", 0.25, '"'}, {"\"", 0.0, '"'},  {"x\"", 0.0, 'x'},     {"-12.5", -12.5, 0},
+        {"12.5\"", 12.5, '"'},    {"-.5\"", -0.5, '"'},   {"+3\"", 3.0, '"'}, {"1e3\"", 1000.0, '"'},
+        {"2.5E-1\"", 0.25, '"'},  {"\"", 0.0, '"'},       {"x\"", 0.0, 'x'},  {"-12.5", -12.5, 0},
         {"45.25abc", 45.25, 'a'}, {"1e400", INFINITY, 0}, {"1e-400", 0.0, 0},
     };
     for (const Case& k : cases) {
         Ctx c(k.text);
         double v = c.ctx.ParseDouble();
-        if (std::isinf(k.value)) EXPECT_TRUE(std::isinf(v)) << k.text;
-        else EXPECT_NEAR(v, k.value, 1e-12) << k.text;
+        if (std::isinf(k.value))
+            EXPECT_TRUE(std::isinf(v)) << k.text;
+        else
+            EXPECT_NEAR(v, k.value, 1e-12) << k.text;
         EXPECT_EQ(c.ctx.Peek(), k.next) << k.text;
         EXPECT_EQ(c.ctx.ErrorFlag(), 0) << k.text;
     }
 }
 
-TEST(XmlbContext, HugeExponentEndsQuickly)
-{
+TEST(XmlbContext, HugeExponentEndsQuickly) {
     // Two billion multiplications would stall the parse; the result is the
     // same once the value has reached zero or infinity.
     Ctx big("1e2000000000");
@@ -203,15 +192,14 @@ TEST(XmlbContext, HugeExponentEndsQuickly)
     EXPECT_EQ(tiny.ctx.ParseDouble(), 0.0);
 }
 
-TEST(XmlbContext, ParseIntReadsAndWrapsIn32Bits)
-{
+TEST(XmlbContext, ParseIntReadsAndWrapsIn32Bits) {
     struct Case {
         const char* text;
         int value;
     };
     const Case cases[] = {
-        {"-42", -42}, {"007", 7}, {"+15", 15}, {"2147483647", 2147483647},
-        {"2147483648", -2147483647 - 1}, {"", 0}, {"abc", 0}, {"-", 0},
+        {"-42", -42}, {"007", 7}, {"+15", 15}, {"2147483647", 2147483647}, {"2147483648", -2147483647 - 1},
+        {"", 0},      {"abc", 0}, {"-", 0},
     };
     for (const Case& k : cases) {
         Ctx c(k.text);
@@ -219,8 +207,7 @@ TEST(XmlbContext, ParseIntReadsAndWrapsIn32Bits)
     }
 }
 
-TEST(XmlbContext, NumbersReturnZeroOnceFailed)
-{
+TEST(XmlbContext, NumbersReturnZeroOnceFailed) {
     Ctx c("12");
     c.ctx.SetError("x");
     EXPECT_EQ(c.ctx.ParseInt(), 0);
@@ -228,8 +215,7 @@ TEST(XmlbContext, NumbersReturnZeroOnceFailed)
     EXPECT_EQ(c.ctx.GetPos(), 0);
 }
 
-TEST(XmlbContext, ReadAttributeValueIsRaw)
-{
+TEST(XmlbContext, ReadAttributeValueIsRaw) {
     Ctx c("a&amp;b\" x");
     char* v = c.ctx.ReadAttributeValue(-1, '"');
     ASSERT_NE(v, nullptr);
@@ -249,8 +235,7 @@ TEST(XmlbContext, ReadAttributeValueIsRaw)
     EXPECT_EQ(xmlbtest::messageOf(open.ctx, "never closed"), "Unexpected end of file");
 }
 
-TEST(XmlbContext, SubstringStaysInsideTheText)
-{
+TEST(XmlbContext, SubstringStaysInsideTheText) {
     Ctx c("hello");
     char* s = c.ctx.Substring(1, 3);
     EXPECT_STREQ(s, "ell");
@@ -263,8 +248,7 @@ TEST(XmlbContext, SubstringStaysInsideTheText)
     delete[] s;
 }
 
-TEST(XmlbContext, LoadFileReadsTheWholeFileAndResets)
-{
+TEST(XmlbContext, LoadFileReadsTheWholeFileAndResets) {
     testsupport::TempDir dir;
     std::string big(5000, 'x');
     std::string text = "<Subscription/>" + big;
@@ -285,8 +269,7 @@ TEST(XmlbContext, LoadFileReadsTheWholeFileAndResets)
     EXPECT_EQ(ctx.text.Length(), 0);
 }
 
-TEST(XmlbContext, ResetClearsTextAndError)
-{
+TEST(XmlbContext, ResetClearsTextAndError) {
     Ctx c("abc");
     c.ctx.SetPos(2);
     c.ctx.SetError("x");

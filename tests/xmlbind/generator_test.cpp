@@ -16,8 +16,7 @@ struct DemoResult {
     std::string message;
 };
 
-DemoResult parseDemo(const std::string& text)
-{
+DemoResult parseDemo(const std::string& text) {
     xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     DemoResult r;
@@ -26,10 +25,10 @@ DemoResult parseDemo(const std::string& text)
     return r;
 }
 
-TEST(XmlbGenerator, ClassServesSeveralElementNames)
-{
-    DemoResult r = parseDemo("<Track name='t' data-version='3'><Start x='1' y='2'></Start><Via x='3' y='4'/>"
-                             "<Via x='5' y='6' label='v'/><Count> 2 </Count></Track>");
+TEST(XmlbGenerator, ClassServesSeveralElementNames) {
+    DemoResult r = parseDemo(
+        "<Track name='t' data-version='3'><Start x='1' y='2'></Start><Via x='3' y='4'/>"
+        "<Via x='5' y='6' label='v'/><Count> 2 </Count></Track>");
     ASSERT_EQ(r.message, "");
     auto* track = dynamic_cast<Demo_Track*>(r.root.get());
     ASSERT_NE(track, nullptr);
@@ -42,8 +41,9 @@ TEST(XmlbGenerator, ClassServesSeveralElementNames)
     EXPECT_STREQ(track->GetVia(1)->label, "v");
     EXPECT_EQ(track->Count, 2);
     EXPECT_EQ(track->Note, nullptr);
-    const std::string expected = "<Track name=\"t\" data-version=\"3\"><Start x=\"1.0\" y=\"2.0\"/><Via x=\"3.0\" y=\"4.0\"/>"
-                                 "<Via x=\"5.0\" y=\"6.0\" label=\"v\"/><Count>2</Count></Track>";
+    const std::string expected =
+        "<Track name=\"t\" data-version=\"3\"><Start x=\"1.0\" y=\"2.0\"/><Via x=\"3.0\" y=\"4.0\"/>"
+        "<Via x=\"5.0\" y=\"6.0\" label=\"v\"/><Count>2</Count></Track>";
     EXPECT_EQ(xmlbtest::printed(track), expected);
     std::unique_ptr<xmlBBase> clone(track->DeepClone(nullptr));
     EXPECT_EQ(xmlbtest::printed(clone.get()), expected);
@@ -53,21 +53,21 @@ TEST(XmlbGenerator, ClassServesSeveralElementNames)
               "String expected: </Start>\n");
 }
 
-TEST(XmlbGenerator, OptionalChildAndTextChildren)
-{
-    DemoResult r = parseDemo("<Track name='t'><Start x='1' y='2'/><End x='7' y='8'/><Count>0</Count>"
-                             "<Note>a &lt; b</Note></Track>");
+TEST(XmlbGenerator, OptionalChildAndTextChildren) {
+    DemoResult r = parseDemo(
+        "<Track name='t'><Start x='1' y='2'/><End x='7' y='8'/><Count>0</Count>"
+        "<Note>a &lt; b</Note></Track>");
     ASSERT_EQ(r.message, "");
     auto* track = dynamic_cast<Demo_Track*>(r.root.get());
     ASSERT_NE(track->End, nullptr);
     EXPECT_STREQ(track->Note, "a < b");
-    EXPECT_EQ(xmlbtest::printed(track), "<Track name=\"t\"><Start x=\"1.0\" y=\"2.0\"/><End x=\"7.0\" y=\"8.0\"/>"
-                                        "<Count>0</Count><Note>a &lt; b</Note></Track>");
+    EXPECT_EQ(xmlbtest::printed(track),
+              "<Track name=\"t\"><Start x=\"1.0\" y=\"2.0\"/><End x=\"7.0\" y=\"8.0\"/>"
+              "<Count>0</Count><Note>a &lt; b</Note></Track>");
     EXPECT_EQ(parseDemo("<Track name='t'><Start x='1' y='2'/></Track>").message, "String expected: <Count\n");
 }
 
-TEST(XmlbGenerator, PrintUnderAnotherNameWithItsType)
-{
+TEST(XmlbGenerator, PrintUnderAnotherNameWithItsType) {
     std::unique_ptr<Demo_Point> p(DemoxmlAcceptor.GetFactory()->CreateDemo_Point(nullptr));
     p->x = 1.5;
     xmlBStringBuffer b;
@@ -75,8 +75,7 @@ TEST(XmlbGenerator, PrintUnderAnotherNameWithItsType)
     EXPECT_STREQ(b.c_str(), "<Waypoint xsi:type=\"PointType\" x=\"1.5\" y=\"0.0\"/>");
 }
 
-TEST(XmlbGenerator, DispatchUsesNumberedSteps)
-{
+TEST(XmlbGenerator, DispatchUsesNumberedSteps) {
     EXPECT_EQ(parseDemo("<Nope/>").message, "String expected: ote\n");
     EXPECT_EQ(parseDemo("<X/>").message, "Other character expected (101)");
     EXPECT_EQ(parseDemo("X").message, "Other character expected (100)");

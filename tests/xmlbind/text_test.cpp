@@ -15,8 +15,7 @@ struct TextResult {
     int next;
 };
 
-TextResult readText(const std::string& input, int mode = 0, int maxLength = -1)
-{
+TextResult readText(const std::string& input, int mode = 0, int maxLength = -1) {
     xmlBStringContext ctx;
     ctx.AppendText(input.c_str());
     char* s = WeatherxmlAcceptor.ReadText(&ctx, maxLength, 0, mode);
@@ -25,8 +24,7 @@ TextResult readText(const std::string& input, int mode = 0, int maxLength = -1)
     return r;
 }
 
-TEST(XmlbText, ReadsContentUpToTheNextTag)
-{
+TEST(XmlbText, ReadsContentUpToTheNextTag) {
     TextResult r = readText("plain text</a>");
     EXPECT_TRUE(r.present);
     EXPECT_EQ(r.text, "plain text");
@@ -34,22 +32,22 @@ TEST(XmlbText, ReadsContentUpToTheNextTag)
     EXPECT_EQ(r.message, "");
 }
 
-TEST(XmlbText, EmptyContentIsAbsentNotEmpty)
-{
+TEST(XmlbText, EmptyContentIsAbsentNotEmpty) {
     TextResult r = readText("</a>");
     EXPECT_FALSE(r.present);
     EXPECT_EQ(r.message, "");
 }
 
-TEST(XmlbText, DecodesEntities)
-{
+TEST(XmlbText, DecodesEntities) {
     struct Case {
         const char* input;
         const char* text;
     };
     const Case cases[] = {
-        {"a&lt;b</x>", "a<b"},      {"&amp;&apos;&gt;&quot;</x>", "&'>\""},
-        {"x&nbsp;y</x>", "x y"},    {"&lt;&lt;</x>", "<<"},
+        {"a&lt;b</x>", "a<b"},
+        {"&amp;&apos;&gt;&quot;</x>", "&'>\""},
+        {"x&nbsp;y</x>", "x y"},
+        {"&lt;&lt;</x>", "<<"},
     };
     for (const Case& k : cases) {
         TextResult r = readText(k.input);
@@ -58,28 +56,22 @@ TEST(XmlbText, DecodesEntities)
     }
 }
 
-TEST(XmlbText, CdataIsTakenUnchanged)
-{
+TEST(XmlbText, CdataIsTakenUnchanged) {
     TextResult r = readText("pre<![CDATA[<a href=\"x\">&amp;</a>]]>post</x>");
     EXPECT_EQ(r.text, "pre<a href=\"x\">&amp;</a>post");
     EXPECT_EQ(r.next, '<');
 }
 
-TEST(XmlbText, BadEntitiesRecordTheirMessages)
-{
+TEST(XmlbText, BadEntitiesRecordTheirMessages) {
     struct Case {
         const char* input;
         const char* message;
     };
     const Case cases[] = {
-        {"&#60;</x>", "Other character expected (146)"},
-        {"&ax;</x>", "Other character expected (145)"},
-        {"&amx</x>", "String expected: p;\n"},
-        {"&apo;</x>", "String expected: os;\n"},
-        {"&gx;</x>", "String expected: t;\n"},
-        {"&lt</x>", "String expected: t;\n"},
-        {"&nbs;</x>", "String expected: bsp;\n"},
-        {"&quo;</x>", "String expected: uot;\n"},
+        {"&#60;</x>", "Other character expected (146)"}, {"&ax;</x>", "Other character expected (145)"},
+        {"&amx</x>", "String expected: p;\n"},           {"&apo;</x>", "String expected: os;\n"},
+        {"&gx;</x>", "String expected: t;\n"},           {"&lt</x>", "String expected: t;\n"},
+        {"&nbs;</x>", "String expected: bsp;\n"},        {"&quo;</x>", "String expected: uot;\n"},
     };
     for (const Case& k : cases) {
         TextResult r = readText(k.input);
@@ -88,8 +80,7 @@ TEST(XmlbText, BadEntitiesRecordTheirMessages)
     }
 }
 
-TEST(XmlbText, WhitespaceModes)
-{
+TEST(XmlbText, WhitespaceModes) {
     const std::string input = "  a \n\t b  </x>";
     EXPECT_EQ(readText(input, 0).text, "  a \n\t b  ");
     EXPECT_EQ(readText(input, 1).text, "  a    b  ");
@@ -97,8 +88,7 @@ TEST(XmlbText, WhitespaceModes)
     EXPECT_FALSE(readText("  \n </x>", 2).present);
 }
 
-TEST(XmlbText, EndOfInputAndLengthLimit)
-{
+TEST(XmlbText, EndOfInputAndLengthLimit) {
     TextResult open = readText("no end tag");
     EXPECT_FALSE(open.present);
     EXPECT_EQ(open.message, "Unexpected end of file");
@@ -111,15 +101,13 @@ TEST(XmlbText, EndOfInputAndLengthLimit)
     EXPECT_EQ(tooLong.message, "Maximum length exceeded");
 }
 
-TEST(XmlbText, EscapeTextWritesTheFiveEntities)
-{
+TEST(XmlbText, EscapeTextWritesTheFiveEntities) {
     xmlBStringBuffer b;
     WeatherxmlAcceptor.EscapeText(&b, "<a&b \"c\" 'd'> \xE9\xFF");
     EXPECT_STREQ(b.c_str(), "&lt;a&amp;b &quot;c&quot; &apos;d&apos;&gt; \xE9\xFF");
 }
 
-TEST(XmlbText, EscapedTextReadsBackUnchanged)
-{
+TEST(XmlbText, EscapedTextReadsBackUnchanged) {
     const char* original = "if a < b && c > \"d\" then 'e' <![CDATA[ ]]>";
     xmlBStringBuffer b;
     WeatherxmlAcceptor.EscapeText(&b, original);
@@ -128,8 +116,7 @@ TEST(XmlbText, EscapedTextReadsBackUnchanged)
     EXPECT_EQ(r.text, original);
 }
 
-TEST(XmlbText, DecodeEntityReturnsTheCharacter)
-{
+TEST(XmlbText, DecodeEntityReturnsTheCharacter) {
     xmlBStringContext ctx;
     ctx.AppendText("quot;rest");
     EXPECT_EQ(WeatherxmlAcceptor.DecodeEntity(&ctx), '"');

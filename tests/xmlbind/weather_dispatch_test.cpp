@@ -9,15 +9,14 @@ namespace {
 
 using namespace xmlbtest;
 
-TEST(WeatherDispatch, RecognisesEverySixRoots)
-{
+TEST(WeatherDispatch, RecognisesEverySixRoots) {
     struct Case {
         const char* text;
         int classId;
     };
     const Case cases[] = {
-        {kSubscription, 7807}, {kFileInfo, 7808},           {kDaraRequests, 7813},
-        {kDataCenterRequests, 7817}, {kSubscriptionRequest, 7818}, {kSavedConfiguration, 7822},
+        {kSubscription, 7807},        {kFileInfo, 7808},           {kDaraRequests, 7813}, {kDataCenterRequests, 7817},
+        {kSubscriptionRequest, 7818}, {kSavedConfiguration, 7822},
     };
     for (const Case& k : cases) {
         Result r = parseDocument(k.text);
@@ -29,8 +28,7 @@ TEST(WeatherDispatch, RecognisesEverySixRoots)
     }
 }
 
-TEST(WeatherDispatch, UnknownRootsNameTheTrieStep)
-{
+TEST(WeatherDispatch, UnknownRootsNameTheTrieStep) {
     struct Case {
         const char* text;
         const char* message;
@@ -54,8 +52,7 @@ TEST(WeatherDispatch, UnknownRootsNameTheTrieStep)
     }
 }
 
-TEST(WeatherDispatch, ErrorCarriesItsExcerpt)
-{
+TEST(WeatherDispatch, ErrorCarriesItsExcerpt) {
     std::string text = "<?xml version=\"1.0\"?>\n<Subscription Percentage=\"1\" Percentage=\"2\"/>";
     xmlBStringContext ctx;
     ctx.AppendText(text.c_str());

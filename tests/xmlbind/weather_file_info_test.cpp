@@ -12,15 +12,12 @@ using namespace xmlbtest;
 
 const std::string kInfoMinimal =
     "<Weather_File_Info FileName=\"f.grb\" SendTime=\"2.5\" StartDate=\"2.0\" Description=\"D\" Name=\"N\" "
-    "Period=\"72\" TimeStep=\"3\"><Coverage East=\"1.0\" North=\"2.0\" South=\"-3.0\" West=\"-4.0\"/></Weather_File_Info>";
+    "Period=\"72\" TimeStep=\"3\"><Coverage East=\"1.0\" North=\"2.0\" South=\"-3.0\" "
+    "West=\"-4.0\"/></Weather_File_Info>";
 
-Result parseInfo(const std::string& text)
-{
-    return parseWith(&WeatherxmlAcceptor_::AcceptWeatherFileInfo, text);
-}
+Result parseInfo(const std::string& text) { return parseWith(&WeatherxmlAcceptor_::AcceptWeatherFileInfo, text); }
 
-TEST(WeatherFileInfo, RealisticDocumentIsRead)
-{
+TEST(WeatherFileInfo, RealisticDocumentIsRead) {
     Result r = parseInfo(kFileInfo);
     ASSERT_EQ(r.message, "");
     auto* info = as<Weather_File_Info>(r);
@@ -41,8 +38,7 @@ TEST(WeatherFileInfo, RealisticDocumentIsRead)
     EXPECT_STREQ(info->Prolog, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
 }
 
-TEST(WeatherFileInfo, RoundTripsAndClones)
-{
+TEST(WeatherFileInfo, RoundTripsAndClones) {
     Result r = parseInfo(kFileInfo);
     ASSERT_EQ(r.message, "");
     std::string out = printed(r.root.get());
@@ -60,11 +56,11 @@ TEST(WeatherFileInfo, RoundTripsAndClones)
     EXPECT_EQ(printed(clone.get()), out);
 }
 
-TEST(WeatherFileInfo, AttributesInAnyOrderPrintInSchemaOrder)
-{
-    Result r = parseInfo("<Weather_File_Info TimeStep=\"3\" Period=\"72\" Name=\"N\" Description=\"D\" StartDate=\"2\" "
-                     "SendTime=\"2.5\" FileName=\"f.grb\">\n  <Coverage West=\"-4\" South=\"-3\" North=\"2\" East=\"1\"/>\n"
-                     "</Weather_File_Info>");
+TEST(WeatherFileInfo, AttributesInAnyOrderPrintInSchemaOrder) {
+    Result r = parseInfo(
+        "<Weather_File_Info TimeStep=\"3\" Period=\"72\" Name=\"N\" Description=\"D\" StartDate=\"2\" "
+        "SendTime=\"2.5\" FileName=\"f.grb\">\n  <Coverage West=\"-4\" South=\"-3\" North=\"2\" East=\"1\"/>\n"
+        "</Weather_File_Info>");
     ASSERT_EQ(r.message, "");
     EXPECT_EQ(printed(r.root.get()), kInfoMinimal);
     auto* info = as<Weather_File_Info>(r);
@@ -73,8 +69,7 @@ TEST(WeatherFileInfo, AttributesInAnyOrderPrintInSchemaOrder)
     EXPECT_EQ(info->GetObject(0), nullptr);
 }
 
-TEST(WeatherFileInfo, ErrorsNameTheFault)
-{
+TEST(WeatherFileInfo, ErrorsNameTheFault) {
     struct Case {
         const char* from;
         const char* to;
@@ -83,7 +78,9 @@ TEST(WeatherFileInfo, ErrorsNameTheFault)
     const char* coverage = "<Coverage East=\"1.0\" North=\"2.0\" South=\"-3.0\" West=\"-4.0\"/>";
     const Case cases[] = {
         {coverage, "", "String expected: <Coverage\n"},
-        {coverage, "<Object Description=\"a\" HeaderWeight=\"1\" Name=\"b\" Weight=\"1\" id=\"1\"/><Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\"/>",
+        {coverage,
+         "<Object Description=\"a\" HeaderWeight=\"1\" Name=\"b\" Weight=\"1\" id=\"1\"/><Coverage East=\"1\" "
+         "North=\"2\" South=\"3\" West=\"4\"/>",
          "String expected: <Coverage\n"},
         {"<Coverage East", "<Coverage2 East", "White space expected after TAG"},
         {"/></Weather_File_Info>", "/><Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\"/></Weather_File_Info>",
@@ -97,7 +94,8 @@ TEST(WeatherFileInfo, ErrorsNameTheFault)
         {"Period=\"72\" ", "", "Mandatory attribute missing: Period in Weather_File_Info"},
         {" TimeStep=\"3\"", "", "Mandatory attribute missing: TimeStep in Weather_File_Info"},
         {"FileName=\"f.grb\" SendTime=\"2.5\" StartDate=\"2.0\" Description=\"D\" Name=\"N\" Period=\"72\"",
-         "SendTime=\"2.5\" StartDate=\"2.0\" Description=\"D\" Name=\"N\"", "Mandatory attribute missing: FileName in Weather_File_Info"},
+         "SendTime=\"2.5\" StartDate=\"2.0\" Description=\"D\" Name=\"N\"",
+         "Mandatory attribute missing: FileName in Weather_File_Info"},
         {"Period=\"72\"", "Period=\"72\" Period=\"1\"", "Duplicate attribute: Period"},
         {"FileName=\"f.grb\"", "FileName=\"f.grb\" FileName=\"g\"", "Duplicate attribute: FileName"},
         {"East=\"1.0\"", "East=\"1.0\" East=\"2\"", "Duplicate attribute: East"},
@@ -112,8 +110,7 @@ TEST(WeatherFileInfo, ErrorsNameTheFault)
     }
 }
 
-TEST(WeatherFileInfo, BuiltByTheWeatherDownload)
-{
+TEST(WeatherFileInfo, BuiltByTheWeatherDownload) {
     WeatherxmlFactory* f = WeatherxmlAcceptor.GetFactory();
     std::unique_ptr<Weather_File_Info> info(f->CreateWeather_File_Info(nullptr));
     info->SetProlog(xmlBStrDup("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));

@@ -54,7 +54,8 @@ inline const char* const kDaraRequests = R"(<?xml version="1.0" encoding="UTF-16
 </DARA_Requests>
 )";
 
-inline const char* const kDataCenterRequests = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?><DataCenter_Requests xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="Request.xsd">
+inline const char* const kDataCenterRequests =
+    R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?><DataCenter_Requests xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="Request.xsd">
   <Admin>
     <SystemId>PELVO-0042</SystemId>
     <OSName>Debian GNU/Linux</OSName>
@@ -78,7 +79,8 @@ inline const char* const kDataCenterRequests = R"(<?xml version="1.0" encoding="
 inline const char* const kSubscriptionRequest =
     "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n"
     "<Subscription DARA_State=\"3\" Percentage=\"55\" Error=\"Server busy\" "
-    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"/>";
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"/>";
 
 inline const char* const kSavedConfiguration = R"(<?xml version="1.0" encoding="UTF-16"?>
 <Saved_Configuration xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
@@ -103,8 +105,7 @@ inline const char* const kSavedConfiguration = R"(<?xml version="1.0" encoding="
 </Saved_Configuration>
 )";
 
-inline std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
     size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;

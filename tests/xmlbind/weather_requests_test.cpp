@@ -17,13 +17,9 @@ const std::string kDaraMinimal =
     "<Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object id=\"1\"/></SentProduct></SentRequest>"
     "</DARA_Requests>";
 
-Result parseDara(const std::string& text)
-{
-    return parseWith(&WeatherxmlAcceptor_::AcceptDARARequests, text);
-}
+Result parseDara(const std::string& text) { return parseWith(&WeatherxmlAcceptor_::AcceptDARARequests, text); }
 
-TEST(WeatherDaraRequests, RealisticDocumentIsRead)
-{
+TEST(WeatherDaraRequests, RealisticDocumentIsRead) {
     Result r = parseDara(kDaraRequests);
     ASSERT_EQ(r.message, "");
     auto* root = as<Weather_Req_Main>(r);
@@ -53,8 +49,7 @@ TEST(WeatherDaraRequests, RealisticDocumentIsRead)
     EXPECT_EQ(p->GetObject(0)->id, 3);
 }
 
-TEST(WeatherDaraRequests, RoundTripsAndClones)
-{
+TEST(WeatherDaraRequests, RoundTripsAndClones) {
     Result r = parseDara(kDaraRequests);
     ASSERT_EQ(r.message, "");
     std::string out = printed(r.root.get());
@@ -71,8 +66,7 @@ TEST(WeatherDaraRequests, RoundTripsAndClones)
     EXPECT_EQ(printed(clone.get()), out);
 }
 
-TEST(WeatherDaraRequests, OptionalNumbersPrintByTheirFlags)
-{
+TEST(WeatherDaraRequests, OptionalNumbersPrintByTheirFlags) {
     Result r = parseDara(kDaraMinimal);
     ASSERT_EQ(r.message, "");
     EXPECT_EQ(printed(r.root.get()), kDaraMinimal);
@@ -82,12 +76,12 @@ TEST(WeatherDaraRequests, OptionalNumbersPrintByTheirFlags)
     EXPECT_EQ(printed(r.root.get()), kDaraMinimal);
     req->ScheduledTime_present = 1;
     req->SetError(xmlBStrDup("late"));
-    EXPECT_NE(printed(r.root.get()).find("<SentRequest Error=\"late\" SendTime=\"46000.5\" ScheduledTime=\"46001.0\" id=\"R1\">"),
+    EXPECT_NE(printed(r.root.get())
+                  .find("<SentRequest Error=\"late\" SendTime=\"46000.5\" ScheduledTime=\"46001.0\" id=\"R1\">"),
               std::string::npos);
 }
 
-TEST(WeatherDaraRequests, ErrorsNameTheFault)
-{
+TEST(WeatherDaraRequests, ErrorsNameTheFault) {
     struct Case {
         const char* from;
         const char* to;
@@ -107,7 +101,8 @@ TEST(WeatherDaraRequests, ErrorsNameTheFault)
         {"<Object id=\"1\"/>", "", "At least one element expected in repetition"},
         {"<SentProduct Period", "<NoProduct Period", "At least one element expected in repetition"},
         {"<Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object id=\"1\"/>",
-         "<Object id=\"1\"/><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/>", "String expected: <Coverage\n"},
+         "<Object id=\"1\"/><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/>",
+         "String expected: <Coverage\n"},
         {"</SentRequest>", "</SentRequest><SentRequest SendTime=\"1\" id=\"2\"></SentRequest>",
          "String expected: </DARA_Requests>\n"},
         {"id=\"R1\">", "id=\"R1\"/>", "Char expected: >\n"},
@@ -116,13 +111,18 @@ TEST(WeatherDaraRequests, ErrorsNameTheFault)
         {"West=\"4.0\"/>", "West=\"4.0\"><x/></Coverage>", "String expected: </Coverage>\n"},
         {"<SentRequest ", "<SentRequestX ", "White space expected after TAG"},
         {"<SentRequest SendTime=\"46000.5\" id=\"R1\">", "", "String expected: <SentRequest\n"},
-        {"SendTime=\"46000.5\"", "Percentage=\"1\" Percentage=\"2\" SendTime=\"46000.5\"", "Duplicate attribute: Percentage"},
-        {"SendTime=\"46000.5\"", "RequestID=\"1\" RequestID=\"2\" SendTime=\"46000.5\"", "Duplicate attribute: RequestID"},
+        {"SendTime=\"46000.5\"", "Percentage=\"1\" Percentage=\"2\" SendTime=\"46000.5\"",
+         "Duplicate attribute: Percentage"},
+        {"SendTime=\"46000.5\"", "RequestID=\"1\" RequestID=\"2\" SendTime=\"46000.5\"",
+         "Duplicate attribute: RequestID"},
         {"SendTime=\"46000.5\"", "Error='a' Error='b' SendTime=\"46000.5\"", "Duplicate attribute: Error"},
-        {"SendTime=\"46000.5\"", "DARA_State=\"1\" DARA_State=\"2\" SendTime=\"46000.5\"", "Duplicate attribute: DARA_State"},
+        {"SendTime=\"46000.5\"", "DARA_State=\"1\" DARA_State=\"2\" SendTime=\"46000.5\"",
+         "Duplicate attribute: DARA_State"},
         {"SendTime=\"46000.5\"", "SendTime=\"46000.5\" SendTime=\"1\"", "Duplicate attribute: SendTime"},
-        {"SendTime=\"46000.5\"", "StartDate=\"1\" StartDate=\"2\" SendTime=\"46000.5\"", "Duplicate attribute: StartDate"},
-        {"SendTime=\"46000.5\"", "ScheduledTime=\"1\" ScheduledTime=\"2\" SendTime=\"46000.5\"", "Duplicate attribute: ScheduledTime"},
+        {"SendTime=\"46000.5\"", "StartDate=\"1\" StartDate=\"2\" SendTime=\"46000.5\"",
+         "Duplicate attribute: StartDate"},
+        {"SendTime=\"46000.5\"", "ScheduledTime=\"1\" ScheduledTime=\"2\" SendTime=\"46000.5\"",
+         "Duplicate attribute: ScheduledTime"},
         {"<Object id=\"1\"/>", "<Object id=\"1\" id=\"2\"/>", "Duplicate attribute: id"},
         {"<DARA_Requests>", "<DARA_Requests xmlns:xsi=\"a\" xmlns:xsi=\"a\">", "Duplicate attribute: xmlns:xsi"},
     };
@@ -138,17 +138,15 @@ TEST(WeatherDaraRequests, ErrorsNameTheFault)
 // ---- DataCenter_Requests ----
 
 const std::string kNewMinimal =
-    "<DataCenter_Requests><SentRequest Type=\"Weather\" SendTime=\"2026-01-12T12:30:00Z\" id=\"R2\"><Product Period=\"72\" "
-    "TimeStep=\"3\" id=\"12\"><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object id=\"1\"/></Product>"
+    "<DataCenter_Requests><SentRequest Type=\"Weather\" SendTime=\"2026-01-12T12:30:00Z\" id=\"R2\"><Product "
+    "Period=\"72\" "
+    "TimeStep=\"3\" id=\"12\"><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object "
+    "id=\"1\"/></Product>"
     "</SentRequest></DataCenter_Requests>";
 
-Result parseNew(const std::string& text)
-{
-    return parseWith(&WeatherxmlAcceptor_::AcceptDataCenterRequests, text);
-}
+Result parseNew(const std::string& text) { return parseWith(&WeatherxmlAcceptor_::AcceptDataCenterRequests, text); }
 
-TEST(WeatherDataCenterRequests, RealisticDocumentIsRead)
-{
+TEST(WeatherDataCenterRequests, RealisticDocumentIsRead) {
     Result r = parseNew(kDataCenterRequests);
     ASSERT_EQ(r.message, "");
     auto* root = as<Weather_Req_Main_New>(r);
@@ -185,21 +183,24 @@ TEST(WeatherDataCenterRequests, RealisticDocumentIsRead)
     EXPECT_STREQ(empty->Error, "No data for area");
 }
 
-TEST(WeatherDataCenterRequests, RoundTripsAndClones)
-{
+TEST(WeatherDataCenterRequests, RoundTripsAndClones) {
     Result r = parseNew(kDataCenterRequests);
     ASSERT_EQ(r.message, "");
     std::string out = printed(r.root.get());
-    EXPECT_NE(out.find("<Admin><SystemId>PELVO-0042</SystemId><OSName>Debian GNU/Linux</OSName><OSVersion>12</OSVersion>"
-                       "<SWName>pelvo3</SWName><SWVersion>3.1 &amp; later</SWVersion><Protocol>DARA</Protocol>"
-                       "<AttachmentMaxSize>2048</AttachmentMaxSize><CreatedDate>2026-01-12T12:00:00Z</CreatedDate></Admin>"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("<Admin><SystemId>PELVO-0042</SystemId><OSName>Debian GNU/Linux</OSName><OSVersion>12</OSVersion>"
+                 "<SWName>pelvo3</SWName><SWVersion>3.1 &amp; later</SWVersion><Protocol>DARA</Protocol>"
+                 "<AttachmentMaxSize>2048</AttachmentMaxSize><CreatedDate>2026-01-12T12:00:00Z</CreatedDate></Admin>"),
+        std::string::npos)
         << out;
     // An empty request is printed with a start and an end tag.
     EXPECT_NE(out.find("Error=\"No data for area\"></SentRequest></DataCenter_Requests>"), std::string::npos) << out;
-    EXPECT_NE(out.find("<SentRequest Type=\"Weather\" SendTime=\"2026-01-12T12:30:00Z\" id=\"{A1B2C3D4-E5F6-4789-ABCD-EF0123456789}\" "
-                       "Percentage=\"100\" State=\"4\" StartDate=\"2026-01-12T12:00:00Z\" RequestID=\"77\" Format=\"GRIB2\">"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "<SentRequest Type=\"Weather\" SendTime=\"2026-01-12T12:30:00Z\" "
+            "id=\"{A1B2C3D4-E5F6-4789-ABCD-EF0123456789}\" "
+            "Percentage=\"100\" State=\"4\" StartDate=\"2026-01-12T12:00:00Z\" RequestID=\"77\" Format=\"GRIB2\">"),
+        std::string::npos)
         << out;
     Result again = parseNew(out);
     ASSERT_EQ(again.message, "");
@@ -208,12 +209,12 @@ TEST(WeatherDataCenterRequests, RoundTripsAndClones)
     EXPECT_EQ(printed(clone.get()), out);
 }
 
-TEST(WeatherDataCenterRequests, AdminTextIsEscapedAndOptionalPartsStayOut)
-{
-    std::string text = replaced(kNewMinimal, "<DataCenter_Requests>",
-                                "<DataCenter_Requests><Admin><SystemId>a&lt;b &amp; c</SystemId><OSName/>"
-                                "<OSVersion></OSVersion><SWName><![CDATA[x<y>]]></SWName><SWVersion lang=\"en\">1</SWVersion>"
-                                "<Protocol>p</Protocol><AttachmentMaxSize> 0 </AttachmentMaxSize></Admin>");
+TEST(WeatherDataCenterRequests, AdminTextIsEscapedAndOptionalPartsStayOut) {
+    std::string text =
+        replaced(kNewMinimal, "<DataCenter_Requests>",
+                 "<DataCenter_Requests><Admin><SystemId>a&lt;b &amp; c</SystemId><OSName/>"
+                 "<OSVersion></OSVersion><SWName><![CDATA[x<y>]]></SWName><SWVersion lang=\"en\">1</SWVersion>"
+                 "<Protocol>p</Protocol><AttachmentMaxSize> 0 </AttachmentMaxSize></Admin>");
     Result r = parseNew(text);
     ASSERT_EQ(r.message, "");
     auto* admin = as<Weather_Req_Main_New>(r)->Admin;
@@ -235,8 +236,7 @@ TEST(WeatherDataCenterRequests, AdminTextIsEscapedAndOptionalPartsStayOut)
     EXPECT_EQ(printed(r.root.get()).find("<Admin>"), std::string::npos);
 }
 
-TEST(WeatherDataCenterRequests, FlaggedTextsPrintOnlyWithTheirFlags)
-{
+TEST(WeatherDataCenterRequests, FlaggedTextsPrintOnlyWithTheirFlags) {
     Result r = parseNew(kNewMinimal);
     ASSERT_EQ(r.message, "");
     EXPECT_EQ(as<Weather_Req_Main_New>(r)->Admin_present, 0);
@@ -255,8 +255,7 @@ TEST(WeatherDataCenterRequests, FlaggedTextsPrintOnlyWithTheirFlags)
     EXPECT_NE(printed(r.root.get()).find("id=\"R2\" Error=\"e\" Format=\"f\">"), std::string::npos);
 }
 
-TEST(WeatherDataCenterRequests, ErrorsNameTheFault)
-{
+TEST(WeatherDataCenterRequests, ErrorsNameTheFault) {
     struct Case {
         std::string from;
         std::string to;
@@ -275,7 +274,8 @@ TEST(WeatherDataCenterRequests, ErrorsNameTheFault)
         {"<Object id=\"1\"/>", "", "At least one element expected in repetition"},
         {"id=\"12\">", "id=\"12\"/>", "Char expected: >\n"},
         {"<Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object id=\"1\"/>",
-         "<Object id=\"1\"/><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/>", "String expected: <Coverage\n"},
+         "<Object id=\"1\"/><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/>",
+         "String expected: <Coverage\n"},
         {"</Product>", "</Product><Unexpected/>", "String expected: </SentRequest>\n"},
         {"<Object id=\"1\"/></Product>", "<Object id=\"1\"/><Unexpected/></Product>", "String expected: </Product>\n"},
         {request, "<Admin><SystemId>s</SystemId></Admin>" + request, "String expected: <OSName\n"},
@@ -305,16 +305,17 @@ TEST(WeatherDataCenterRequests, ErrorsNameTheFault)
     }
 }
 
-TEST(WeatherDataCenterRequests, EmptySentRequestAndStateFlagsInAnyOrder)
-{
-    Result r = parseNew("<DataCenter_Requests>\n <SentRequest id=\"x\" State=\"-3\" SendTime=\"t\" Type=\"Weather\" "
-                        "ScheduledTime=\"s\" Unknown=\"u\"/>\n</DataCenter_Requests>");
+TEST(WeatherDataCenterRequests, EmptySentRequestAndStateFlagsInAnyOrder) {
+    Result r = parseNew(
+        "<DataCenter_Requests>\n <SentRequest id=\"x\" State=\"-3\" SendTime=\"t\" Type=\"Weather\" "
+        "ScheduledTime=\"s\" Unknown=\"u\"/>\n</DataCenter_Requests>");
     ASSERT_EQ(r.message, "");
     auto* req = as<Weather_Req_Main_New>(r)->GetSentRequest(0);
     EXPECT_EQ(req->State_present, 1);
     EXPECT_EQ(req->ScheduledTime_present, 1);
-    EXPECT_EQ(printed(r.root.get()), "<DataCenter_Requests><SentRequest Type=\"Weather\" SendTime=\"t\" id=\"x\" "
-                                     "State=\"-3\" ScheduledTime=\"s\"></SentRequest></DataCenter_Requests>");
+    EXPECT_EQ(printed(r.root.get()),
+              "<DataCenter_Requests><SentRequest Type=\"Weather\" SendTime=\"t\" id=\"x\" "
+              "State=\"-3\" ScheduledTime=\"s\"></SentRequest></DataCenter_Requests>");
 }
 
 }  // namespace

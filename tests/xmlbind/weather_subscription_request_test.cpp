@@ -10,13 +10,9 @@ namespace {
 
 using namespace xmlbtest;
 
-Result parseSubReq(const std::string& text)
-{
-    return parseWith(&WeatherxmlAcceptor_::AcceptSubscription, text);
-}
+Result parseSubReq(const std::string& text) { return parseWith(&WeatherxmlAcceptor_::AcceptSubscription, text); }
 
-TEST(WeatherSubscriptionRequest, RealisticDocumentRoundTrips)
-{
+TEST(WeatherSubscriptionRequest, RealisticDocumentRoundTrips) {
     Result r = parseSubReq(kSubscriptionRequest);
     ASSERT_EQ(r.message, "");
     auto* s = as<Weather_Sub_Req_Main>(r);
@@ -33,8 +29,7 @@ TEST(WeatherSubscriptionRequest, RealisticDocumentRoundTrips)
     EXPECT_EQ(printed(clone.get()), kSubscriptionRequest);
 }
 
-TEST(WeatherSubscriptionRequest, ReadsBothFormsAndPrintsTheEmptyOne)
-{
+TEST(WeatherSubscriptionRequest, ReadsBothFormsAndPrintsTheEmptyOne) {
     struct Case {
         const char* text;
         const char* print;
@@ -42,7 +37,8 @@ TEST(WeatherSubscriptionRequest, ReadsBothFormsAndPrintsTheEmptyOne)
     const Case cases[] = {
         {"<Subscription/>", "<Subscription/>"},
         {"<Subscription></Subscription>", "<Subscription/>"},
-        {"<Subscription Error='e' DARA_State='1'> <!-- x --> </Subscription>", "<Subscription DARA_State=\"1\" Error=\"e\"/>"},
+        {"<Subscription Error='e' DARA_State='1'> <!-- x --> </Subscription>",
+         "<Subscription DARA_State=\"1\" Error=\"e\"/>"},
         {"<Subscription DARA_State=\"-2\" Other=\"x\"/>", "<Subscription DARA_State=\"-2\"/>"},
         {"<Subscription Error=\"a &amp; b &lt; c\"/>", "<Subscription Error=\"a &amp; b &lt; c\"/>"},
     };
@@ -53,8 +49,7 @@ TEST(WeatherSubscriptionRequest, ReadsBothFormsAndPrintsTheEmptyOne)
     }
 }
 
-TEST(WeatherSubscriptionRequest, BuiltByTheWeatherDownload)
-{
+TEST(WeatherSubscriptionRequest, BuiltByTheWeatherDownload) {
     std::unique_ptr<Weather_Sub_Req_Main> s(WeatherxmlAcceptor.GetFactory()->CreateWeather_Sub_Req_Main(nullptr));
     s->SetProlog(xmlBStrDup("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n"));
     s->SetXmlnsXsi(xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
@@ -64,17 +59,17 @@ TEST(WeatherSubscriptionRequest, BuiltByTheWeatherDownload)
     s->DARA_State_present = 1;
     s->SetError(xmlBStrDup("quote \" inside"));
     std::string out = printed(s.get());
-    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n<Subscription DARA_State=\"0\" "
-                   "Error=\"quote &quot; inside\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                   "xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"/>");
+    EXPECT_EQ(out,
+              "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n<Subscription DARA_State=\"0\" "
+              "Error=\"quote &quot; inside\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"/>");
     Result r = parseSubReq(out);
     ASSERT_EQ(r.message, "");
     EXPECT_STREQ(as<Weather_Sub_Req_Main>(r)->Error, "quote \" inside");
     EXPECT_EQ(as<Weather_Sub_Req_Main>(r)->Percentage_present, 0);
 }
 
-TEST(WeatherSubscriptionRequest, ErrorsNameTheFault)
-{
+TEST(WeatherSubscriptionRequest, ErrorsNameTheFault) {
     struct Case {
         const char* text;
         const char* message;

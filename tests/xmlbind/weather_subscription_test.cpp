@@ -18,13 +18,11 @@ const std::string kSubMinimal =
     "<TimeStep Value=\"3\"/><Period Value=\"24\"/>"
     "</Product></Weather_Subscription></Saved_Weather_Download_Subscription>";
 
-Result parseSub(const std::string& text)
-{
+Result parseSub(const std::string& text) {
     return parseWith(&WeatherxmlAcceptor_::AcceptSavedWeatherDownloadSubscription, text);
 }
 
-TEST(WeatherSubscription, RealisticDocumentIsRead)
-{
+TEST(WeatherSubscription, RealisticDocumentIsRead) {
     Result r = parseSub(kSubscription);
     ASSERT_EQ(r.message, "");
     auto* root = as<Weather_Sub_Main>(r);
@@ -73,8 +71,7 @@ TEST(WeatherSubscription, RealisticDocumentIsRead)
     EXPECT_EQ(sub->GetProduct(2), nullptr);
 }
 
-TEST(WeatherSubscription, PrintParseAndCloneRoundTrip)
-{
+TEST(WeatherSubscription, PrintParseAndCloneRoundTrip) {
     Result r = parseSub(kSubscription);
     ASSERT_EQ(r.message, "");
     std::string first = printed(r.root.get());
@@ -99,15 +96,13 @@ TEST(WeatherSubscription, PrintParseAndCloneRoundTrip)
     EXPECT_EQ(printed(clone.get()), first);
 }
 
-TEST(WeatherSubscription, MinimalDocumentPrintsAsRead)
-{
+TEST(WeatherSubscription, MinimalDocumentPrintsAsRead) {
     Result r = parseSub(kSubMinimal);
     ASSERT_EQ(r.message, "");
     EXPECT_EQ(printed(r.root.get()), kSubMinimal);
 }
 
-TEST(WeatherSubscription, OptionalValuesPrintOnlyWhenSet)
-{
+TEST(WeatherSubscription, OptionalValuesPrintOnlyWhenSet) {
     struct Case {
         const char* from;
         const char* to;
@@ -130,8 +125,7 @@ TEST(WeatherSubscription, OptionalValuesPrintOnlyWhenSet)
     }
 }
 
-TEST(WeatherSubscription, ErrorsNameTheFault)
-{
+TEST(WeatherSubscription, ErrorsNameTheFault) {
     struct Case {
         const char* from;
         const char* to;
@@ -166,8 +160,8 @@ TEST(WeatherSubscription, ErrorsNameTheFault)
         {"Area=\"1.0\"", "Area=\"1.0\" Area=\"2\"", "Duplicate attribute: Area"},
         {"Weight=\"2.0\"", "Weight=\"2.0\" HeaderWeight=\"1\"", "Duplicate attribute: HeaderWeight"},
         {"id=\"4\">", "id=\"4\" history_days=\"1\" history_days=\"2\">", "Duplicate attribute: history_days"},
-        {"<Saved_Weather_Download_Subscription>", "<Saved_Weather_Download_Subscription xmlns:xsi=\"a\" xmlns:xsi=\"b\">",
-         "Duplicate attribute: xmlns:xsi"},
+        {"<Saved_Weather_Download_Subscription>",
+         "<Saved_Weather_Download_Subscription xmlns:xsi=\"a\" xmlns:xsi=\"b\">", "Duplicate attribute: xmlns:xsi"},
         {"<Saved_Weather_Download_Subscription>",
          "<Saved_Weather_Download_Subscription xsi:noNamespaceSchemaLocation='a' xsi:noNamespaceSchemaLocation='b'>",
          "Duplicate attribute: xsi:noNamespaceSchemaLocation"},
@@ -186,16 +180,15 @@ TEST(WeatherSubscription, ErrorsNameTheFault)
 }
 
 // The attribute loop every element class shares.
-TEST(WeatherSubscription, AttributeLoopEdgeCases)
-{
+TEST(WeatherSubscription, AttributeLoopEdgeCases) {
     struct Case {
         const char* coverage;
         const char* message;  // "" when it parses
     };
     const Case cases[] = {
-        {"<Coverage Name='C'Area='1'/>", ""},                                  // no blank after a quote
-        {"<Coverage\n\tName=\"C\"\r\n Area=\"1\"  />", ""},                       // any white space
-        {"<Coverage Name=\"C\" Area=\"1\" Extra = 'x' Other=\"y\"/>", ""},        // unknown ones skipped
+        {"<Coverage Name='C'Area='1'/>", ""},                               // no blank after a quote
+        {"<Coverage\n\tName=\"C\"\r\n Area=\"1\"  />", ""},                 // any white space
+        {"<Coverage Name=\"C\" Area=\"1\" Extra = 'x' Other=\"y\"/>", ""},  // unknown ones skipped
         {"<Coverage Name=\"C\" Area =\"1\"/>", "Mandatory attribute missing: Area in Sub_Coverage"},
         {"<Coverage Name=\"C\" Area= \"1\"/>", "Quote expected"},
         {"<Coverage Name=\"C\" Area=\"1\" Na=\"x\"/>", "Char expected: >\n"},
@@ -218,8 +211,7 @@ TEST(WeatherSubscription, AttributeLoopEdgeCases)
     }
 }
 
-TEST(WeatherSubscription, ValuesWithQuotesAndMarkupSurviveARoundTrip)
-{
+TEST(WeatherSubscription, ValuesWithQuotesAndMarkupSurviveARoundTrip) {
     // Read between apostrophes, a value may hold a double quote; printing
     // must neither end the attribute early nor let the value add markup.
     std::string text = replaced(kSubMinimal, "Name=\"N\"", "Name='say \"hi\" <b> & a&lt;b'");
@@ -237,11 +229,11 @@ TEST(WeatherSubscription, ValuesWithQuotesAndMarkupSurviveARoundTrip)
     p->SetName(xmlBStrDup("x\" Scheduled=\"0\"><Evil/>"));
     Result injected = parseSub(printed(r.root.get()));
     ASSERT_EQ(injected.message, "");
-    EXPECT_STREQ(as<Weather_Sub_Main>(injected)->Weather_Subscription->GetProduct(0)->Name, "x\" Scheduled=\"0\"><Evil/>");
+    EXPECT_STREQ(as<Weather_Sub_Main>(injected)->Weather_Subscription->GetProduct(0)->Name,
+                 "x\" Scheduled=\"0\"><Evil/>");
 }
 
-TEST(WeatherSubscription, BuiltByProgramAndFactory)
-{
+TEST(WeatherSubscription, BuiltByProgramAndFactory) {
     WeatherxmlFactory* f = WeatherxmlAcceptor.GetFactory();
     std::unique_ptr<Weather_Sub_Main> root(f->CreateWeather_Sub_Main(&WeatherxmlAcceptor));
     Weather_Sub* sub = f->CreateWeather_Sub(nullptr);
@@ -269,7 +261,8 @@ TEST(WeatherSubscription, BuiltByProgramAndFactory)
     std::string out = printed(root.get());
     EXPECT_EQ(out.substr(0, 22), "<?xml version=\"1.0\"?>\n");
     // Missing mandatory texts print as empty values, never as a crash.
-    EXPECT_NE(out.find("<Object Description=\"\" HeaderWeight=\"0.0\" Name=\"\" Weight=\"0.0\" id=\"0\"/>"), std::string::npos);
+    EXPECT_NE(out.find("<Object Description=\"\" HeaderWeight=\"0.0\" Name=\"\" Weight=\"0.0\" id=\"0\"/>"),
+              std::string::npos);
     Result r = parseSub(out);
     EXPECT_EQ(r.message, "");
 }

@@ -10,8 +10,7 @@
 
 namespace xmlbtest {
 
-inline std::string printed(const xmlBBase* element)
-{
+inline std::string printed(const xmlBBase* element) {
     xmlBStringBuffer buffer;
     element->Print(&buffer, nullptr, nullptr, 0);
     return buffer.c_str();
@@ -19,8 +18,7 @@ inline std::string printed(const xmlBBase* element)
 
 // The excerpt SetError appends: up to 40 characters either side of the error
 // position, "^" before the character at it.
-inline std::string excerptOf(const std::string& text, int position, size_t messageLength)
-{
+inline std::string excerptOf(const std::string& text, int position, size_t messageLength) {
     int start = position - 40 < 0 ? 0 : position - 40;
     int end = position + 40;
     if (end > static_cast<int>(text.size())) end = static_cast<int>(text.size());
@@ -35,8 +33,7 @@ inline std::string excerptOf(const std::string& text, int position, size_t messa
 
 // The recorded message without its excerpt; "<excerpt mismatch>" when the
 // field does not end in the excerpt the text gives.
-inline std::string messageOf(const xmlBContext& ctx, const std::string& text)
-{
+inline std::string messageOf(const xmlBContext& ctx, const std::string& text) {
     std::string full = ctx.ErrorMessage();
     for (size_t len = 0; len <= full.size(); ++len) {
         std::string excerpt = excerptOf(text, ctx.ErrorPosition(), len);
@@ -53,8 +50,7 @@ struct Result {
 
 // Parses text with one of the acceptor's entries (a member pointer).
 template <class Root>
-Result parseWith(Root* (WeatherxmlAcceptor_::*entry)(xmlBContext*), const std::string& text)
-{
+Result parseWith(Root* (WeatherxmlAcceptor_::*entry)(xmlBContext*), const std::string& text) {
     xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     Root* root = (WeatherxmlAcceptor.*entry)(&ctx);
@@ -64,14 +60,10 @@ Result parseWith(Root* (WeatherxmlAcceptor_::*entry)(xmlBContext*), const std::s
     return r;
 }
 
-inline Result parseDocument(const std::string& text)
-{
-    return parseWith(&WeatherxmlAcceptor_::AcceptDocument, text);
-}
+inline Result parseDocument(const std::string& text) { return parseWith(&WeatherxmlAcceptor_::AcceptDocument, text); }
 
 template <class T>
-T* as(const Result& r)
-{
+T* as(const Result& r) {
     return dynamic_cast<T*>(r.root.get());
 }
 

@@ -12,8 +12,7 @@ namespace s57demo {
 
 using namespace iso8211;
 
-bool writeCatalog(const std::string& path, const std::vector<CatalogEntry>& entries, std::string* error)
-{
+bool writeCatalog(const std::string& path, const std::vector<CatalogEntry>& entries, std::string* error) {
     DDFModule module;
     module.Initialize('3', 'L', 'E', '1', ' ', " ! ", 3, 4, 4);
     auto control = std::make_unique<DDFFieldDefn>();
@@ -27,17 +26,14 @@ bool writeCatalog(const std::string& path, const std::vector<CatalogEntry>& entr
     const char* subfields[][2] = {{"RCNM", "A(2)"}, {"RCID", "I(10)"}, {"FILE", "A"}, {"LFIL", "A"},
                                   {"VOLM", "A"},    {"IMPL", "A(3)"},  {"SLAT", "R"}, {"WLON", "R"},
                                   {"NLAT", "R"},    {"ELON", "R"},     {"CRCS", "A"}, {"COMT", "A"}};
-    for (const auto& s : subfields)
-        catd->AddSubfield(s[0], s[1]);
+    for (const auto& s : subfields) catd->AddSubfield(s[0], s[1]);
     module.AddField(std::move(catd));
 
     auto fail = [&](const std::string& why) {
-        if (error)
-            *error = path + ": " + why;
+        if (error) *error = path + ": " + why;
         return false;
     };
-    if (!module.Create(path))
-        return fail(module.GetLastError());
+    if (!module.Create(path)) return fail(module.GetLastError());
 
     int number = 1;
     for (const auto& entry : entries) {
@@ -59,29 +55,23 @@ bool writeCatalog(const std::string& path, const std::vector<CatalogEntry>& entr
                  record.SetFloatSubfield("CATD", 0, "NLAT", 0, entry.north) &&
                  record.SetFloatSubfield("CATD", 0, "ELON", 0, entry.east);
         }
-        if (!ok)
-            return fail("entry " + entry.file + " does not fit the catalogue fields");
-        if (!record.Write())
-            return fail(module.GetLastError());
+        if (!ok) return fail("entry " + entry.file + " does not fit the catalogue fields");
+        if (!record.Write()) return fail(module.GetLastError());
         ++number;
     }
-    if (!module.Close())
-        return fail(module.GetLastError());
+    if (!module.Close()) return fail(module.GetLastError());
     return true;
 }
 
-std::string fileCrc(const std::string& path)
-{
+std::string fileCrc(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return {};
+    if (!file) return {};
     uLong crc = crc32(0L, Z_NULL, 0);
     std::vector<unsigned char> buffer(1 << 16);
     size_t n;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
         crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
-    if (std::ferror(file.get()))
-        return {};
+    if (std::ferror(file.get())) return {};
     char text[9];
     std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(crc));
     return text;

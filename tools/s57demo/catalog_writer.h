@@ -9,7 +9,7 @@
 namespace s57demo {
 
 struct CatalogEntry {
-    std::string file;  // relative to the catalogue's folder, '\' between folders
+    std::string file;            // relative to the catalogue's folder, '\' between folders
     std::string implementation;  // "ASC", "BIN", "TXT"
     bool hasCoverage = false;
     double south = 0.0, west = 0.0, north = 0.0, east = 0.0;

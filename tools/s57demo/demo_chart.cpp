@@ -25,36 +25,27 @@ const double kContourDepths[] = {0.0, 2.0, 5.0, 10.0, 20.0, 30.0, 50.0};
 constexpr double kInletBearing = 270.0;
 constexpr double kBasinRadius = 520.0;
 
-double rad(double deg)
-{
-    return deg * std::numbers::pi / 180.0;
-}
+double rad(double deg) { return deg * std::numbers::pi / 180.0; }
 
-double inletWeight(double bearing)
-{
+double inletWeight(double bearing) {
     const double d = std::fabs(bearing - kInletBearing);
-    if (d <= 5.0)
-        return 1.0;
-    if (d >= 9.0)
-        return 0.0;
+    if (d <= 5.0) return 1.0;
+    if (d >= 9.0) return 0.0;
     return (9.0 - d) / 4.0;
 }
 
-double openCoastRadius(double bearing)
-{
+double openCoastRadius(double bearing) {
     const double b = rad(bearing);
     return 1150.0 + 200.0 * std::sin(2.0 * (b - rad(30.0))) + 100.0 * std::cos(3.0 * b);
 }
 
-double shapeFactor(double bearing)
-{
+double shapeFactor(double bearing) {
     const double b = rad(bearing);
     return 1.0 + 0.1 * std::sin(2.0 * b + 0.7) + 0.05 * std::sin(5.0 * b);
 }
 
 // Offshore contours: rounded squares around the island, slightly wavy.
-double outerRing(double bearing, double a, double b)
-{
+double outerRing(double bearing, double a, double b) {
     const double s = std::fabs(std::sin(rad(bearing))) / a;
     const double c = std::fabs(std::cos(rad(bearing))) / b;
     const double r = 1.0 / std::pow(std::pow(s, 4.0) + std::pow(c, 4.0), 0.25);
@@ -62,8 +53,7 @@ double outerRing(double bearing, double a, double b)
 }
 
 // Radius of the ring of the given depth at a sample bearing.
-double ringRadius(double depth, double bearing)
-{
+double ringRadius(double depth, double bearing) {
     const double w = inletWeight(bearing);
     const double coast = w * kBasinRadius + (1.0 - w) * openCoastRadius(bearing);
     struct Offsets {
@@ -71,23 +61,17 @@ double ringRadius(double depth, double bearing)
     };
     static const Offsets inner[] = {{0.0, 0.0, 0.0}, {2.0, 150.0, 15.0}, {5.0, 330.0, 45.0}, {10.0, 550.0, 110.0}};
     for (const auto& o : inner)
-        if (o.depth == depth)
-            return coast + w * o.inlet + (1.0 - w) * o.open * shapeFactor(bearing);
-    if (depth == 20.0)
-        return outerRing(bearing, 3700.0, 3100.0);
-    if (depth == 30.0)
-        return outerRing(bearing, 5000.0, 4300.0);
+        if (o.depth == depth) return coast + w * o.inlet + (1.0 - w) * o.open * shapeFactor(bearing);
+    if (depth == 20.0) return outerRing(bearing, 3700.0, 3100.0);
+    if (depth == 30.0) return outerRing(bearing, 5000.0, 4300.0);
     return outerRing(bearing, 6300.0, 5600.0);
 }
 
-const std::vector<double>& sampleBearings()
-{
+const std::vector<double>& sampleBearings() {
     static const std::vector<double> bearings = [] {
         std::vector<double> b;
-        for (int d = 0; d < 360; d += 5)
-            b.push_back(d);
-        for (double d : {262.0, 264.0, 266.0, 268.0, 272.0, 274.0, 276.0, 278.0})
-            b.push_back(d);
+        for (int d = 0; d < 360; d += 5) b.push_back(d);
+        for (double d : {262.0, 264.0, 266.0, 268.0, 272.0, 274.0, 276.0, 278.0}) b.push_back(d);
         std::sort(b.begin(), b.end());
         return b;
     }();
@@ -98,8 +82,7 @@ struct XY {
     double x, y;
 };
 
-std::vector<XY> ringPoints(double depth)
-{
+std::vector<XY> ringPoints(double depth) {
     std::vector<XY> points;
     for (const double b : sampleBearings()) {
         const double r = ringRadius(depth, b);
@@ -109,14 +92,12 @@ std::vector<XY> ringPoints(double depth)
 }
 
 // Where the ray from the centre at the bearing meets the ring polygon.
-double ringRadiusAlong(double depth, double bearing)
-{
+double ringRadiusAlong(double depth, double bearing) {
     const auto& bearings = sampleBearings();
     const size_t n = bearings.size();
     size_t i = n - 1;
     for (size_t k = 0; k + 1 < n; ++k)
-        if (bearing >= bearings[k] && bearing < bearings[k + 1])
-            i = k;
+        if (bearing >= bearings[k] && bearing < bearings[k + 1]) i = k;
     const double b1 = bearings[i];
     const double b2 = bearings[(i + 1) % n];
     const double r1 = ringRadius(depth, b1);
@@ -129,16 +110,14 @@ double ringRadiusAlong(double depth, double bearing)
     return (p.x * d.y - p.y * d.x) / cross;
 }
 
-std::string number(double value)
-{
+std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
 
 // Sutherland-Hodgman clipping of a polygon to the cell limits.
-std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellLayout& cell)
-{
+std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellLayout& cell) {
     std::vector<XY> out = polygon;
     auto clip = [&](auto inside, auto cut) {
         std::vector<XY> in = std::move(out);
@@ -146,10 +125,8 @@ std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellLayout&
         for (size_t i = 0; i < in.size(); ++i) {
             const XY a = in[i];
             const XY b = in[(i + 1) % in.size()];
-            if (inside(a))
-                out.push_back(a);
-            if (inside(a) != inside(b))
-                out.push_back(cut(a, b));
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cut(a, b));
         }
     };
     auto atX = [](XY a, XY b, double x) { return XY{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
@@ -161,34 +138,24 @@ std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellLayout&
     return out;
 }
 
-bool inCell(const DemoCellLayout& cell, XY p)
-{
+bool inCell(const DemoCellLayout& cell, XY p) {
     return p.x > cell.west && p.x < cell.east && p.y > cell.south && p.y < cell.north;
 }
 
 // A closed ring as one edge starting and ending at a connected node.
-uint32_t ringEdge(S57Cell& cell, const std::vector<XY>& points)
-{
+uint32_t ringEdge(S57Cell& cell, const std::vector<XY>& points) {
     const uint32_t node = cell.addConnectedNode(demoPosition(points.front().x, points.front().y));
     std::vector<LatLon> inner;
-    for (size_t i = 1; i < points.size(); ++i)
-        inner.push_back(demoPosition(points[i].x, points[i].y));
+    for (size_t i = 1; i < points.size(); ++i) inner.push_back(demoPosition(points[i].x, points[i].y));
     return cell.addEdge(node, node, inner);
 }
 
-SpatialRef edgeRef(uint32_t edge, Orient orient, Usage usage)
-{
-    return {rcnm::VE, edge, orient, usage};
-}
+SpatialRef edgeRef(uint32_t edge, Orient orient, Usage usage) { return {rcnm::VE, edge, orient, usage}; }
 
-SpatialRef nodeRef(uint32_t node)
-{
-    return {rcnm::VI, node, Orient::None, Usage::None};
-}
+SpatialRef nodeRef(uint32_t node) { return {rcnm::VI, node, Orient::None, Usage::None}; }
 
 // A small deterministic jitter so soundings do not sit on a perfect grid.
-double jitter(int i, int j, int salt)
-{
+double jitter(int i, int j, int salt) {
     uint32_t h = static_cast<uint32_t>(i * 73856093) ^ static_cast<uint32_t>(j * 19349663) ^
                  static_cast<uint32_t>(salt * 83492791);
     h ^= h >> 13;
@@ -206,8 +173,7 @@ struct BuoyPair {
 // Lateral buoys along the fairway, outermost first.
 const BuoyPair kBuoys[] = {{-3600.0, 165.0, 1}, {-2800.0, 165.0, 2}, {-2000.0, 165.0, 3}, {-1250.0, 95.0, 4}};
 
-const std::vector<XY>& fairwayOutline()
-{
+const std::vector<XY>& fairwayOutline() {
     // Clockwise: along the south edge seaward, then back along the north edge.
     static const std::vector<XY> outline = {{-600.0, -40.0},  {-1150.0, -40.0}, {-1400.0, -150.0}, {-3800.0, -150.0},
                                             {-3800.0, 150.0}, {-1400.0, 150.0}, {-1150.0, 40.0},   {-600.0, 40.0}};
@@ -230,8 +196,7 @@ constexpr const char* kUpdateDate = "20261210";
 
 }  // namespace
 
-const std::vector<DemoCellLayout>& demoCells()
-{
+const std::vector<DemoCellLayout>& demoCells() {
     static const std::vector<DemoCellLayout> cells = {
         {"AA4PELV1", 4, 45000, -7000.0, -6500.0, 7000.0, 6500.0, {2.0, 5.0, 10.0, 20.0, 30.0, 50.0}, 100.0, 900.0},
         {"AA5PELV1", 5, 12000, -2500.0, -2200.0, 2500.0, 2200.0, {2.0, 5.0, 10.0}, 20.0, 280.0},
@@ -239,23 +204,19 @@ const std::vector<DemoCellLayout>& demoCells()
     return cells;
 }
 
-LatLon demoPosition(double x, double y)
-{
+LatLon demoPosition(double x, double y) {
     const double phi = rad(kCentreLat);
     const double perDegLat = 111132.954 - 559.822 * std::cos(2.0 * phi) + 1.175 * std::cos(4.0 * phi);
     const double perDegLon = 111412.84 * std::cos(phi) - 93.5 * std::cos(3.0 * phi);
     return {kCentreLat + y / perDegLat, kCentreLon + x / perDegLon};
 }
 
-double demoDepth(double x, double y)
-{
+double demoDepth(double x, double y) {
     const double r = std::hypot(x, y);
     double bearing = std::atan2(x, y) * 180.0 / std::numbers::pi;
-    if (bearing < 0.0)
-        bearing += 360.0;
+    if (bearing < 0.0) bearing += 360.0;
     double inner = ringRadiusAlong(0.0, bearing);
-    if (r < inner)
-        return -1.0;
+    if (r < inner) return -1.0;
     for (size_t k = 1; k < std::size(kContourDepths); ++k) {
         const double outer = ringRadiusAlong(kContourDepths[k], bearing);
         if (r < outer) {
@@ -268,8 +229,7 @@ double demoDepth(double x, double y)
     return std::min(95.0, 50.0 + (r - inner) * 0.02);
 }
 
-S57Cell buildDemoCell(const DemoCellLayout& layout)
-{
+S57Cell buildDemoCell(const DemoCellLayout& layout) {
     CellHeader header;
     header.cellName = layout.name;
     header.usageBand = layout.usageBand;
@@ -279,8 +239,10 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
     S57Cell cell(header);
 
     // Cell limits, clockwise from the north-west corner.
-    const std::vector<XY> limits = {
-        {layout.west, layout.north}, {layout.east, layout.north}, {layout.east, layout.south}, {layout.west, layout.south}};
+    const std::vector<XY> limits = {{layout.west, layout.north},
+                                    {layout.east, layout.north},
+                                    {layout.east, layout.south},
+                                    {layout.west, layout.south}};
     const uint32_t limitEdge = ringEdge(cell, limits);
 
     Feature coverage;
@@ -293,8 +255,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
     // Coastline and contours, innermost first.
     std::vector<uint32_t> rings;
     rings.push_back(ringEdge(cell, ringPoints(0.0)));
-    for (const double depth : layout.contours)
-        rings.push_back(ringEdge(cell, ringPoints(depth)));
+    for (const double depth : layout.contours) rings.push_back(ringEdge(cell, ringPoints(depth)));
 
     Feature land;
     land.objl = objl::LNDARE;
@@ -349,8 +310,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
     for (const auto& pair : kBuoys) {
         for (const bool port : {true, false}) {
             const XY at{pair.x, port ? pair.halfWidth : -pair.halfWidth};
-            if (!inCell(layout, at))
-                continue;
+            if (!inCell(layout, at)) continue;
             const uint32_t node = cell.addIsolatedNode(demoPosition(at.x, at.y));
             Feature light;
             light.objl = objl::LIGHTS;
@@ -390,14 +350,17 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
         Feature tower;
         tower.objl = objl::LNDMRK;
         tower.prim = Primitive::Point;
-        tower.attributes = {{attl::CATLMK, "17"}, {attl::COLOUR, "1"}, {attl::CONVIS, "1"}, {attl::HEIGHT, "14"},
+        tower.attributes = {{attl::CATLMK, "17"},
+                            {attl::COLOUR, "1"},
+                            {attl::CONVIS, "1"},
+                            {attl::HEIGHT, "14"},
                             {attl::OBJNAM, "Pelvo fyr"}};
         tower.spatial = {nodeRef(node)};
         for (const auto& s : sectors) {
             Feature light;
             light.objl = objl::LIGHTS;
             light.prim = Primitive::Point;
-            light.attributes = {{attl::COLOUR, s.colour},   {attl::HEIGHT, "12"},          {attl::LITCHR, "7"},
+            light.attributes = {{attl::COLOUR, s.colour},       {attl::HEIGHT, "12"},         {attl::LITCHR, "7"},
                                 {attl::SECTR1, number(s.from)}, {attl::SECTR2, number(s.to)}, {attl::SIGPER, "4"},
                                 {attl::VALNMR, number(s.range)}};
             light.spatial = {nodeRef(node)};
@@ -444,8 +407,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
     // Soundings on a loose grid, each inside the depth band it lies in.
     std::vector<Sounding> batch;
     auto flush = [&] {
-        if (batch.empty())
-            return;
+        if (batch.empty()) return;
         Feature soundings;
         soundings.objl = objl::SOUNDG;
         soundings.prim = Primitive::Point;
@@ -461,8 +423,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
             const double x = layout.west + (i + 0.5 + 0.5 * jitter(i, j, 1)) * step;
             const double y = layout.south + (j + 0.5 + 0.5 * jitter(i, j, 2)) * step;
             const double depth = demoDepth(x, y);
-            if (depth < 0.5)
-                continue;
+            if (depth < 0.5) continue;
             // Keep the figure inside its band after rounding.
             double shown = std::round(depth * 10.0) / 10.0;
             for (size_t k = 0; k + 1 < std::size(kContourDepths); ++k) {
@@ -470,27 +431,23 @@ S57Cell buildDemoCell(const DemoCellLayout& layout)
                     shown = std::clamp(shown, kContourDepths[k] + 0.1, kContourDepths[k + 1] - 0.1);
             }
             batch.push_back({demoPosition(x, y), shown});
-            if (batch.size() == 40)
-                flush();
+            if (batch.size() == 40) flush();
         }
     }
     flush();
     return cell;
 }
 
-bool buildDemoUpdate(const DemoCellLayout& layout, S57Update* update)
-{
+bool buildDemoUpdate(const DemoCellLayout& layout, S57Update* update) {
     const S57Cell base = buildDemoCell(layout);
     auto named = [&](const char* name) {
         for (int i = 0; i < base.featureCount(); ++i)
             for (const auto& [code, value] : base.features()[static_cast<size_t>(i)].attributes)
-                if (code == attl::OBJNAM && value == name)
-                    return i;
+                if (code == attl::OBJNAM && value == name) return i;
         return -1;
     };
     const int met = named("Met buoy"), survey = named("Survey buoy");
-    if (met < 0 || survey < 0)
-        return false;
+    if (met < 0 || survey < 0) return false;
     CellHeader header = base.header();
     header.update = "1";
     header.issueDate = kUpdateDate;
@@ -513,15 +470,13 @@ bool buildDemoUpdate(const DemoCellLayout& layout, S57Update* update)
     return true;
 }
 
-bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
-{
+bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error) {
     namespace fs = std::filesystem;
     const fs::path encRoot = root / "ENC_ROOT";
     std::error_code ec;
     fs::create_directories(encRoot, ec);
     if (ec) {
-        if (error)
-            *error = encRoot.string() + ": " + ec.message();
+        if (error) *error = encRoot.string() + ": " + ec.message();
         return false;
     }
 
@@ -533,8 +488,7 @@ bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
         const fs::path file = folder / (layout.name + ".000");
         const S57Cell cell = buildDemoCell(layout);
         if (ec || !cell.write(file.string(), error)) {
-            if (error && error->empty())
-                *error = folder.string() + ": " + ec.message();
+            if (error && error->empty()) *error = folder.string() + ": " + ec.message();
             return false;
         }
         const LatLon southWest = demoPosition(layout.west, layout.south);
@@ -550,26 +504,22 @@ bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
         entry.crc = fileCrc(file.string());
         entry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kIssueDate + ",ISDT=" + kIssueDate;
         if (entry.crc.empty()) {
-            if (error)
-                *error = file.string() + ": cannot be read back";
+            if (error) *error = file.string() + ": cannot be read back";
             return false;
         }
         entries.push_back(entry);
 
         S57Update update{CellHeader{}};
-        if (!buildDemoUpdate(layout, &update))
-            continue;
+        if (!buildDemoUpdate(layout, &update)) continue;
         const fs::path updateFile = folder / (layout.name + ".001");
-        if (!update.write(updateFile.string(), error))
-            return false;
+        if (!update.write(updateFile.string(), error)) return false;
         CatalogEntry updateEntry;
         updateEntry.file = layout.name + "\\" + layout.name + ".001";
         updateEntry.implementation = "BIN";
         updateEntry.crc = fileCrc(updateFile.string());
         updateEntry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=1,UADT=") + kUpdateDate + ",ISDT=" + kUpdateDate;
         if (updateEntry.crc.empty()) {
-            if (error)
-                *error = updateFile.string() + ": cannot be read back";
+            if (error) *error = updateFile.string() + ": cannot be read back";
             return false;
         }
         entries.push_back(updateEntry);

@@ -20,7 +20,7 @@
 namespace s57demo {
 
 struct DemoCellLayout {
-    std::string name;      // "AA4PELV1"
+    std::string name;  // "AA4PELV1"
     int usageBand;
     int compilationScale;
     // Cell limits in the local frame, metres.
@@ -28,7 +28,7 @@ struct DemoCellLayout {
     // Depth contours drawn as rings in this cell; the area outside the last
     // one runs to the cell limit with the next depth as its deeper value.
     std::vector<double> contours;
-    double outerDepth;     // DRVAL2 of the outermost depth area
+    double outerDepth;       // DRVAL2 of the outermost depth area
     double soundingSpacing;  // metres between soundings
 };
 

@@ -6,8 +6,7 @@
 
 #include "tools/s57demo/demo_chart.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: s57demo <output folder>\n");
         return 2;

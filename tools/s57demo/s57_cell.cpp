@@ -47,25 +47,23 @@ const FieldLayout kCellFields[] = {
     {"ATTF", "Feature record attribute field", dsc_array, dtc_mixed_data_type, "*ATTL!ATVL", "(b12,A)"},
     {"FFPT", "Feature record to feature object pointer field", dsc_array, dtc_mixed_data_type, "*LNAM!RIND!COMT",
      "(B(64),b11,A)"},
-    {"FSPT", "Feature record to spatial record pointer field", dsc_array, dtc_mixed_data_type,
-     "*NAME!ORNT!USAG!MASK", "(B(40),3b11)"},
+    {"FSPT", "Feature record to spatial record pointer field", dsc_array, dtc_mixed_data_type, "*NAME!ORNT!USAG!MASK",
+     "(B(40),3b11)"},
 };
 
 // The extra field of an update file: coordinate update control.
-const FieldLayout kSgccField = {"SGCC", "Coordinate control field", dsc_vector, dtc_mixed_data_type,
-                                "CCUI!CCIX!CCNC", "(b11,2b12)"};
+const FieldLayout kSgccField = {
+    "SGCC", "Coordinate control field", dsc_vector, dtc_mixed_data_type, "CCUI!CCIX!CCNC", "(b11,2b12)"};
 
 // Encodes instances of a field's subfield group value by value, in order.
 class InstanceBytes {
 public:
     explicit InstanceBytes(const DDFFieldDefn* defn) : defn_(defn) {}
-    InstanceBytes& i(int64_t value)
-    {
+    InstanceBytes& i(int64_t value) {
         ok_ = ok_ && next()->FormatIntValue(bytes_, value);
         return *this;
     }
-    InstanceBytes& s(std::string_view value)
-    {
+    InstanceBytes& s(std::string_view value) {
         ok_ = ok_ && next()->FormatStringValue(bytes_, value);
         return *this;
     }
@@ -81,23 +79,19 @@ private:
 };
 
 // A record name: RCNM and RCID in five bytes, least significant byte first.
-std::string recordName(uint8_t rcnm, uint32_t rcid)
-{
+std::string recordName(uint8_t rcnm, uint32_t rcid) {
     std::string name(5, '\0');
     name[0] = static_cast<char>(rcnm);
-    for (int k = 0; k < 4; ++k)
-        name[1 + static_cast<size_t>(k)] = static_cast<char>((rcid >> (8 * k)) & 0xff);
+    for (int k = 0; k < 4; ++k) name[1 + static_cast<size_t>(k)] = static_cast<char>((rcid >> (8 * k)) & 0xff);
     return name;
 }
 
 // A feature's long name: AGEN, FIDN and FIDS in eight bytes.
-std::string longName(uint16_t agen, uint32_t fidn, uint16_t fids)
-{
+std::string longName(uint16_t agen, uint32_t fidn, uint16_t fids) {
     std::string name(8, '\0');
     name[0] = static_cast<char>(agen & 0xff);
     name[1] = static_cast<char>(agen >> 8);
-    for (int k = 0; k < 4; ++k)
-        name[2 + static_cast<size_t>(k)] = static_cast<char>((fidn >> (8 * k)) & 0xff);
+    for (int k = 0; k < 4; ++k) name[2 + static_cast<size_t>(k)] = static_cast<char>((fidn >> (8 * k)) & 0xff);
     name[6] = static_cast<char>(fids & 0xff);
     name[7] = static_cast<char>(fids >> 8);
     return name;
@@ -107,12 +101,10 @@ class CellFileWriter {
 public:
     CellFileWriter(const CellHeader& header, std::string* error) : header_(header), error_(error) {}
 
-    bool open(const std::string& path, bool update = false)
-    {
+    bool open(const std::string& path, bool update = false) {
         module_.Initialize();
         std::vector<FieldLayout> layouts(std::begin(kCellFields), std::end(kCellFields));
-        if (update)
-            layouts.push_back(kSgccField);
+        if (update) layouts.push_back(kSgccField);
         for (const auto& layout : layouts) {
             auto defn = std::make_unique<DDFFieldDefn>();
             if (!defn->Create(layout.tag, layout.name, layout.subfields, layout.structure, layout.type, layout.format))
@@ -122,8 +114,7 @@ public:
         return module_.Create(path) || fail(module_.GetLastError());
     }
 
-    std::unique_ptr<DDFRecord> newRecord()
-    {
+    std::unique_ptr<DDFRecord> newRecord() {
         auto record = std::make_unique<DDFRecord>(&module_);
         DDFField* id = record->AddField(module_.FindFieldDefn("0001"));
         const char raw[2] = {static_cast<char>(sequence_ & 0xff), static_cast<char>((sequence_ >> 8) & 0xff)};
@@ -134,10 +125,8 @@ public:
 
     DDFField* add(DDFRecord& record, const char* tag) { return record.AddField(module_.FindFieldDefn(tag)); }
 
-    bool setRaw(DDFRecord& record, const char* tag, const InstanceBytes& bytes)
-    {
-        if (!bytes.ok())
-            return fail(std::string("value out of range in field ") + tag);
+    bool setRaw(DDFRecord& record, const char* tag, const InstanceBytes& bytes) {
+        if (!bytes.ok()) return fail(std::string("value out of range in field ") + tag);
         DDFField* field = add(record, tag);
         return record.SetFieldRaw(field, 0, bytes.bytes().data(), static_cast<int>(bytes.bytes().size())) ||
                fail(std::string("cannot fill field ") + tag);
@@ -146,8 +135,7 @@ public:
     const DDFFieldDefn* defn(const char* tag) const { return module_.FindFieldDefn(tag); }
 
     // The data set identification (DSID); expp 1 new data set, 2 update.
-    bool setIdentification(DDFRecord& record, int expp, const std::string& dsnm)
-    {
+    bool setIdentification(DDFRecord& record, int expp, const std::string& dsnm) {
         add(record, "DSID");
         return record.SetIntSubfield("DSID", 0, "RCNM", 0, rcnm::DS) &&
                record.SetIntSubfield("DSID", 0, "RCID", 0, 1) && record.SetIntSubfield("DSID", 0, "EXPP", 0, expp) &&
@@ -159,25 +147,21 @@ public:
                record.SetStringSubfield("DSID", 0, "ISDT", 0, header_.issueDate) &&
                record.SetFloatSubfield("DSID", 0, "STED", 0, 3.1) && record.SetIntSubfield("DSID", 0, "PRSP", 0, 1) &&
                record.SetStringSubfield("DSID", 0, "PSDN", 0, "") &&
-               record.SetStringSubfield("DSID", 0, "PRED", 0, "2.0") && record.SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
+               record.SetStringSubfield("DSID", 0, "PRED", 0, "2.0") &&
+               record.SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
                record.SetIntSubfield("DSID", 0, "AGEN", 0, header_.agency) &&
                record.SetStringSubfield("DSID", 0, "COMT", 0, "Demonstration data, not for navigation");
     }
 
     // A feature's attributes (ATTF) and spatial pointers (FSPT); nothing when it has none.
-    bool setAttributes(DDFRecord& record, const Feature& f)
-    {
-        if (f.attributes.empty())
-            return true;
+    bool setAttributes(DDFRecord& record, const Feature& f) {
+        if (f.attributes.empty()) return true;
         InstanceBytes attf(defn("ATTF"));
-        for (const auto& [code, value] : f.attributes)
-            attf.i(code).s(value);
+        for (const auto& [code, value] : f.attributes) attf.i(code).s(value);
         return setRaw(record, "ATTF", attf);
     }
-    bool setSpatial(DDFRecord& record, const Feature& f)
-    {
-        if (f.spatial.empty())
-            return true;
+    bool setSpatial(DDFRecord& record, const Feature& f) {
+        if (f.spatial.empty()) return true;
         InstanceBytes fspt(defn("FSPT"));
         for (const auto& ref : f.spatial)
             fspt.s(recordName(ref.rcnm, ref.rcid))
@@ -189,10 +173,8 @@ public:
 
     bool write(DDFRecord& record) { return record.Write() || fail(module_.GetLastError()); }
     bool close() { return module_.Close() || fail(module_.GetLastError()); }
-    bool fail(const std::string& why)
-    {
-        if (error_ && error_->empty())
-            *error_ = header_.cellName + ": " + why;
+    bool fail(const std::string& why) {
+        if (error_ && error_->empty()) *error_ = header_.cellName + ": " + why;
         return false;
     }
 
@@ -207,50 +189,42 @@ private:
 
 }  // namespace
 
-uint32_t S57Cell::addIsolatedNode(const LatLon& at)
-{
+uint32_t S57Cell::addIsolatedNode(const LatLon& at) {
     const auto rcid = static_cast<uint32_t>(isolated_.size() + 1);
     isolated_.push_back({rcnm::VI, rcid, at, {}});
     return rcid;
 }
 
-uint32_t S57Cell::addSoundingNode(const std::vector<Sounding>& soundings)
-{
+uint32_t S57Cell::addSoundingNode(const std::vector<Sounding>& soundings) {
     const auto rcid = static_cast<uint32_t>(isolated_.size() + 1);
     isolated_.push_back({rcnm::VI, rcid, soundings.empty() ? LatLon{} : soundings.front().position, soundings});
     return rcid;
 }
 
-uint32_t S57Cell::addConnectedNode(const LatLon& at)
-{
+uint32_t S57Cell::addConnectedNode(const LatLon& at) {
     const auto rcid = static_cast<uint32_t>(connected_.size() + 1);
     connected_.push_back({rcnm::VC, rcid, at, {}});
     return rcid;
 }
 
-uint32_t S57Cell::addEdge(uint32_t beginNode, uint32_t endNode, const std::vector<LatLon>& inner)
-{
+uint32_t S57Cell::addEdge(uint32_t beginNode, uint32_t endNode, const std::vector<LatLon>& inner) {
     const auto rcid = static_cast<uint32_t>(edges_.size() + 1);
     edges_.push_back({rcid, beginNode, endNode, inner});
     return rcid;
 }
 
-int S57Cell::addFeature(Feature feature)
-{
+int S57Cell::addFeature(Feature feature) {
     feature.fidn = static_cast<uint32_t>(header_.usageBand) * 100000u + static_cast<uint32_t>(features_.size() + 1);
     features_.push_back(std::move(feature));
     return static_cast<int>(features_.size() - 1);
 }
 
-bool S57Cell::write(const std::string& path, std::string* error) const
-{
+bool S57Cell::write(const std::string& path, std::string* error) const {
     CellFileWriter out(header_, error);
-    if (!out.open(path))
-        return false;
+    if (!out.open(path)) return false;
 
     int metaCount = 0;
-    for (const auto& f : features_)
-        metaCount += f.objl >= 300 ? 1 : 0;
+    for (const auto& f : features_) metaCount += f.objl >= 300 ? 1 : 0;
 
     // Data set identification and structure.
     {
@@ -270,12 +244,9 @@ bool S57Cell::write(const std::string& path, std::string* error) const
             {"NOED", static_cast<int64_t>(edges_.size())},
             {"NOFA", 0},
         };
-        for (const auto& [name, value] : structure)
-            ok = ok && record->SetIntSubfield("DSSI", 0, name, 0, value);
-        if (!ok)
-            return out.fail("data set identification does not fit its fields");
-        if (!out.write(*record))
-            return false;
+        for (const auto& [name, value] : structure) ok = ok && record->SetIntSubfield("DSSI", 0, name, 0, value);
+        if (!ok) return out.fail("data set identification does not fit its fields");
+        if (!out.write(*record)) return false;
     }
     // Data set parameters: WGS 84, mean sea level for heights, lowest
     // astronomical tide for soundings, metres, positions in lat/lon.
@@ -283,16 +254,23 @@ bool S57Cell::write(const std::string& path, std::string* error) const
         auto record = out.newRecord();
         out.add(*record, "DSPM");
         const std::pair<const char*, int64_t> parameters[] = {
-            {"RCNM", rcnm::DP}, {"RCID", 1}, {"HDAT", 2}, {"VDAT", 3}, {"SDAT", 23}, {"CSCL", header_.compilationScale},
-            {"DUNI", 1},        {"HUNI", 1}, {"PUNI", 1}, {"COUN", 1}, {"COMF", header_.comf}, {"SOMF", header_.somf},
+            {"RCNM", rcnm::DP},
+            {"RCID", 1},
+            {"HDAT", 2},
+            {"VDAT", 3},
+            {"SDAT", 23},
+            {"CSCL", header_.compilationScale},
+            {"DUNI", 1},
+            {"HUNI", 1},
+            {"PUNI", 1},
+            {"COUN", 1},
+            {"COMF", header_.comf},
+            {"SOMF", header_.somf},
         };
         bool ok = true;
-        for (const auto& [name, value] : parameters)
-            ok = ok && record->SetIntSubfield("DSPM", 0, name, 0, value);
-        if (!ok)
-            return out.fail("data set parameters do not fit their fields");
-        if (!out.write(*record))
-            return false;
+        for (const auto& [name, value] : parameters) ok = ok && record->SetIntSubfield("DSPM", 0, name, 0, value);
+        if (!ok) return out.fail("data set parameters do not fit their fields");
+        if (!out.write(*record)) return false;
     }
 
     auto vectorRecord = [&](uint8_t rcnm, uint32_t rcid) {
@@ -308,51 +286,41 @@ bool S57Cell::write(const std::string& path, std::string* error) const
             if (node.soundings.empty()) {
                 InstanceBytes sg2d(out.defn("SG2D"));
                 sg2d.i(out.coordinate(node.at.lat)).i(out.coordinate(node.at.lon));
-                if (!out.setRaw(*record, "SG2D", sg2d))
-                    return false;
+                if (!out.setRaw(*record, "SG2D", sg2d)) return false;
             } else {
                 InstanceBytes sg3d(out.defn("SG3D"));
                 for (const auto& s : node.soundings)
                     sg3d.i(out.coordinate(s.position.lat))
                         .i(out.coordinate(s.position.lon))
                         .i(std::lround(s.depth * header_.somf));
-                if (!out.setRaw(*record, "SG3D", sg3d))
-                    return false;
+                if (!out.setRaw(*record, "SG3D", sg3d)) return false;
             }
-            if (!out.write(*record))
-                return false;
+            if (!out.write(*record)) return false;
         }
         return true;
     };
-    if (!nodes(isolated_) || !nodes(connected_))
-        return false;
+    if (!nodes(isolated_) || !nodes(connected_)) return false;
 
     for (const auto& edge : edges_) {
         auto record = vectorRecord(rcnm::VE, edge.rcid);
         InstanceBytes vrpt(out.defn("VRPT"));
         vrpt.s(recordName(rcnm::VC, edge.begin)).i(255).i(255).i(1).i(255);
         vrpt.s(recordName(rcnm::VC, edge.end)).i(255).i(255).i(2).i(255);
-        if (!out.setRaw(*record, "VRPT", vrpt))
-            return false;
+        if (!out.setRaw(*record, "VRPT", vrpt)) return false;
         if (!edge.inner.empty()) {
             InstanceBytes sg2d(out.defn("SG2D"));
-            for (const auto& p : edge.inner)
-                sg2d.i(out.coordinate(p.lat)).i(out.coordinate(p.lon));
-            if (!out.setRaw(*record, "SG2D", sg2d))
-                return false;
+            for (const auto& p : edge.inner) sg2d.i(out.coordinate(p.lat)).i(out.coordinate(p.lon));
+            if (!out.setRaw(*record, "SG2D", sg2d)) return false;
         }
-        if (!out.write(*record))
-            return false;
+        if (!out.write(*record)) return false;
     }
 
     // Meta features first, then the others, as the record order asks.
     std::vector<size_t> order;
     for (size_t i = 0; i < features_.size(); ++i)
-        if (features_[i].objl >= 300)
-            order.push_back(i);
+        if (features_[i].objl >= 300) order.push_back(i);
     for (size_t i = 0; i < features_.size(); ++i)
-        if (features_[i].objl < 300)
-            order.push_back(i);
+        if (features_[i].objl < 300) order.push_back(i);
 
     uint32_t rcid = 0;
     for (const size_t index : order) {
@@ -362,10 +330,8 @@ bool S57Cell::write(const std::string& path, std::string* error) const
         frid.i(rcnm::FE).i(++rcid).i(static_cast<int>(f.prim)).i(f.group).i(f.objl).i(1).i(1);
         InstanceBytes foid(out.defn("FOID"));
         foid.i(header_.agency).i(f.fidn).i(1);
-        if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid))
-            return false;
-        if (!out.setAttributes(*record, f))
-            return false;
+        if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid)) return false;
+        if (!out.setAttributes(*record, f)) return false;
         if (!f.slaves.empty()) {
             InstanceBytes ffpt(out.defn("FFPT"));
             for (const int slave : f.slaves) {
@@ -375,19 +341,15 @@ bool S57Cell::write(const std::string& path, std::string* error) const
                     .i(2)  // slave
                     .s("");
             }
-            if (!out.setRaw(*record, "FFPT", ffpt))
-                return false;
+            if (!out.setRaw(*record, "FFPT", ffpt)) return false;
         }
-        if (!out.setSpatial(*record, f) || !out.write(*record))
-            return false;
+        if (!out.setSpatial(*record, f) || !out.write(*record)) return false;
     }
     return out.close();
 }
 
-uint32_t S57Cell::featureRecordId(int index) const
-{
-    if (index < 0 || index >= featureCount())
-        return 0;
+uint32_t S57Cell::featureRecordId(int index) const {
+    if (index < 0 || index >= featureCount()) return 0;
     const bool meta = features_[static_cast<size_t>(index)].objl >= 300;
     uint32_t rcid = 0;
     for (size_t i = 0; i < features_.size(); ++i) {
@@ -400,47 +362,38 @@ uint32_t S57Cell::featureRecordId(int index) const
 }
 
 void S57Update::changeAttributes(uint32_t featureRcid, const Feature& base,
-                                 std::vector<std::pair<uint16_t, std::string>> values)
-{
+                                 std::vector<std::pair<uint16_t, std::string>> values) {
     Feature f = base;
     f.attributes = std::move(values);
     features_.push_back({FeatureChange::Kind::Modify, featureRcid, std::move(f)});
 }
 
-void S57Update::deleteFeature(uint32_t featureRcid, const Feature& base)
-{
+void S57Update::deleteFeature(uint32_t featureRcid, const Feature& base) {
     features_.push_back({FeatureChange::Kind::Delete, featureRcid, base});
 }
 
-void S57Update::insertFeature(uint32_t featureRcid, const Feature& feature)
-{
+void S57Update::insertFeature(uint32_t featureRcid, const Feature& feature) {
     features_.push_back({FeatureChange::Kind::Insert, featureRcid, feature});
 }
 
-bool S57Update::write(const std::string& path, std::string* error) const
-{
+bool S57Update::write(const std::string& path, std::string* error) const {
     CellFileWriter out(header_, error);
-    if (!out.open(path, true))
-        return false;
+    if (!out.open(path, true)) return false;
     const std::string extension = std::string(3 - std::min<size_t>(3, header_.update.size()), '0') + header_.update;
     {
         auto record = out.newRecord();
         bool ok = out.setIdentification(*record, 2, header_.cellName + "." + extension);  // 2: update
         out.add(*record, "DSSI");
         int geo = 0;
-        for (const auto& f : features_)
-            geo += f.feature.objl < 300 ? 1 : 0;
+        for (const auto& f : features_) geo += f.feature.objl < 300 ? 1 : 0;
         const std::pair<const char*, int64_t> structure[] = {
-            {"DSTR", 2}, {"AALL", 1}, {"NALL", 1}, {"NOMR", 0},
+            {"DSTR", 2}, {"AALL", 1},   {"NALL", 1}, {"NOMR", 0},
             {"NOCR", 0}, {"NOGR", geo}, {"NOLR", 0}, {"NOIN", static_cast<int64_t>(moves_.size() + newNodes_.size())},
-            {"NOCN", 0}, {"NOED", 0}, {"NOFA", 0},
+            {"NOCN", 0}, {"NOED", 0},   {"NOFA", 0},
         };
-        for (const auto& [name, value] : structure)
-            ok = ok && record->SetIntSubfield("DSSI", 0, name, 0, value);
-        if (!ok)
-            return out.fail("update identification does not fit its fields");
-        if (!out.write(*record))
-            return false;
+        for (const auto& [name, value] : structure) ok = ok && record->SetIntSubfield("DSSI", 0, name, 0, value);
+        if (!ok) return out.fail("update identification does not fit its fields");
+        if (!out.write(*record)) return false;
     }
 
     // Vector records first: new nodes, then moved ones.
@@ -477,14 +430,10 @@ bool S57Update::write(const std::string& path, std::string* error) const
         frid.i(rcnm::FE).i(change.rcid).i(static_cast<int>(f.prim)).i(f.group).i(f.objl).i(version).i(instruction);
         InstanceBytes foid(out.defn("FOID"));
         foid.i(header_.agency).i(f.fidn).i(1);
-        if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid))
-            return false;
-        if (change.kind != FeatureChange::Kind::Delete && !out.setAttributes(*record, f))
-            return false;
-        if (change.kind == FeatureChange::Kind::Insert && !out.setSpatial(*record, f))
-            return false;
-        if (!out.write(*record))
-            return false;
+        if (!out.setRaw(*record, "FRID", frid) || !out.setRaw(*record, "FOID", foid)) return false;
+        if (change.kind != FeatureChange::Kind::Delete && !out.setAttributes(*record, f)) return false;
+        if (change.kind == FeatureChange::Kind::Insert && !out.setSpatial(*record, f)) return false;
+        if (!out.write(*record)) return false;
     }
     return out.close();
 }

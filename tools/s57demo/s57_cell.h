@@ -27,10 +27,10 @@ struct CellHeader {
     int compilationScale = 0;  // CSCL
     std::string edition = "1";
     std::string update = "0";
-    std::string issueDate;     // yyyymmdd
-    int agency = 0;            // AGEN
-    int comf = 10000000;       // coordinate multiplication factor
-    int somf = 10;             // sounding multiplication factor
+    std::string issueDate;  // yyyymmdd
+    int agency = 0;         // AGEN
+    int comf = 10000000;    // coordinate multiplication factor
+    int somf = 10;          // sounding multiplication factor
 };
 
 // Orientation and usage of a spatial pointer.

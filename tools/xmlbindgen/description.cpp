@@ -8,15 +8,13 @@
 
 namespace xmlbindgen {
 
-const Class* Family::find(const std::string& cls) const
-{
+const Class* Family::find(const std::string& cls) const {
     for (const Class& c : classes)
         if (c.name == cls) return &c;
     return nullptr;
 }
 
-std::string accessorName(const std::string& name)
-{
+std::string accessorName(const std::string& name) {
     std::string out;
     bool upper = true;
     for (char c : name) {
@@ -32,20 +30,17 @@ std::string accessorName(const std::string& name)
 
 namespace {
 
-bool isIdentifier(const std::string& s)
-{
+bool isIdentifier(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
     for (char c : s)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;
 }
 
-bool isXmlName(const std::string& s)
-{
+bool isXmlName(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':' && c != '-' && c != '.')
-            return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':' && c != '-' && c != '.') return false;
     return true;
 }
 
@@ -55,21 +50,21 @@ struct Options {
     std::set<std::string> flags;
 };
 
-Options readOptions(const std::vector<std::string>& words, size_t from)
-{
+Options readOptions(const std::vector<std::string>& words, size_t from) {
     Options o;
     for (size_t i = from; i < words.size(); ++i) {
         size_t eq = words[i].find('=');
-        if (eq == std::string::npos) o.flags.insert(words[i]);
-        else o.values[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+        if (eq == std::string::npos)
+            o.flags.insert(words[i]);
+        else
+            o.values[words[i].substr(0, eq)] = words[i].substr(eq + 1);
     }
     return o;
 }
 
 }  // namespace
 
-bool parseDescription(const std::string& path, Family& family, std::string& error)
-{
+bool parseDescription(const std::string& path, Family& family, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
@@ -82,8 +77,7 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         error = path + ":" + std::to_string(lineNo) + ": " + message;
         return false;
     };
-    auto checkOptions = [&](const Options& o, const std::set<std::string>& flags,
-                            const std::set<std::string>& keys) {
+    auto checkOptions = [&](const Options& o, const std::set<std::string>& flags, const std::set<std::string>& keys) {
         for (const std::string& f : o.flags)
             if (!flags.count(f)) return fail("unknown word '" + f + "'");
         for (const auto& kv : o.values)
@@ -138,9 +132,12 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (!checkOptions(o, {"required", "flag"}, {"member", "acc"})) return false;
             Attribute a;
             a.name = w[1];
-            if (w[2] == "text") a.kind = AttrKind::Text;
-            else if (w[2] == "decimal") a.kind = AttrKind::Decimal;
-            else if (w[2] == "int") a.kind = AttrKind::Int;
+            if (w[2] == "text")
+                a.kind = AttrKind::Text;
+            else if (w[2] == "decimal")
+                a.kind = AttrKind::Decimal;
+            else if (w[2] == "int")
+                a.kind = AttrKind::Int;
             else if (w[2].rfind("fixed=", 0) == 0 && w[2].size() == 7) {
                 a.kind = AttrKind::Fixed;
                 a.fixedValue = w[2][6];
@@ -154,7 +151,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             a.acc = o.values.count("acc") ? o.values["acc"] : accessorName(a.name);
             a.required = o.flags.count("required") > 0;
             a.flag = o.flags.count("flag") > 0;
-            if (a.kind == AttrKind::Fixed && (a.flag || !a.required)) return fail("a fixed attribute is required and has no flag");
+            if (a.kind == AttrKind::Fixed && (a.flag || !a.required))
+                return fail("a fixed attribute is required and has no flag");
             if (a.flag && a.required) return fail("a required attribute needs no flag");
             if (!isIdentifier(a.member)) return fail("bad member name '" + a.member + "'");
             for (const Attribute& other : current->attrs)

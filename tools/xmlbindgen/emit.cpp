@@ -10,8 +10,7 @@ namespace xmlbindgen {
 namespace {
 
 // A C++ string literal for text.
-std::string lit(const std::string& text)
-{
+std::string lit(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
@@ -20,26 +19,23 @@ std::string lit(const std::string& text)
     return out + "\"";
 }
 
-std::string charLit(char c)
-{
+std::string charLit(char c) {
     if (c == '\'' || c == '\\') return std::string("'\\") + c + "'";
     return std::string("'") + c + "'";
 }
 
-std::string memberType(const Attribute& a)
-{
+std::string memberType(const Attribute& a) {
     switch (a.kind) {
-    case AttrKind::Text: return "char*";
-    case AttrKind::Decimal: return "double";
-    case AttrKind::Int: return "int";
-    case AttrKind::Fixed: break;
+        case AttrKind::Text: return "char*";
+        case AttrKind::Decimal: return "double";
+        case AttrKind::Int: return "int";
+        case AttrKind::Fixed: break;
     }
     return "";
 }
 
 // Tags to pass to a child whose element name is not its class's own.
-std::string childTags(const Family& f, const Item& it, bool open)
-{
+std::string childTags(const Family& f, const Item& it, bool open) {
     const Class* c = f.find(it.cls);
     if (c->element == it.element) return open ? "nullptr, nullptr" : "nullptr";
     if (open) return lit("<" + it.element) + ", " + lit("</" + it.element + ">");
@@ -53,8 +49,7 @@ struct TrieNode {
     int leaf = -1;
 };
 
-void trieAdd(TrieNode& root, const std::string& key, int value)
-{
+void trieAdd(TrieNode& root, const std::string& key, int value) {
     TrieNode* n = &root;
     for (char c : key) {
         auto& slot = n->next[c];
@@ -65,8 +60,7 @@ void trieAdd(TrieNode& root, const std::string& key, int value)
 }
 
 // Follows single edges from n; returns the characters and the node reached.
-const TrieNode* chainFrom(const TrieNode* n, std::string& chain)
-{
+const TrieNode* chainFrom(const TrieNode* n, std::string& chain) {
     while (n->leaf < 0 && n->next.size() == 1) {
         chain += n->next.begin()->first;
         n = n->next.begin()->second.get();
@@ -76,7 +70,9 @@ const TrieNode* chainFrom(const TrieNode* n, std::string& chain)
 
 class Writer {
 public:
-    void line(int indent, const std::string& text) { out_ << std::string(static_cast<size_t>(indent) * 4, ' ') << text << "\n"; }
+    void line(int indent, const std::string& text) {
+        out_ << std::string(static_cast<size_t>(indent) * 4, ' ') << text << "\n";
+    }
     void raw(const std::string& text) { out_ << text; }
     std::string str() const { return out_.str(); }
 
@@ -87,8 +83,7 @@ private:
 // Attribute recognition: a decision on a character where names part, a
 // fixed comparison along a shared stretch. A mismatch leaves a = -1 with the
 // characters taken so far consumed, as the skipping of unknown names expects.
-void emitAttrTrie(Writer& w, const TrieNode* n, int indent)
-{
+void emitAttrTrie(Writer& w, const TrieNode* n, int indent) {
     if (n->leaf >= 0) {
         w.line(indent, "a = " + std::to_string(n->leaf) + ";");
         return;
@@ -116,8 +111,7 @@ void emitAttrTrie(Writer& w, const TrieNode* n, int indent)
 
 // ---- per-class code ----
 
-void emitClassDecl(Writer& w, const Class& c)
-{
+void emitClassDecl(Writer& w, const Class& c) {
     w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ".");
     w.line(0, "class " + c.name + " : public xmlBBase {");
     w.line(0, "public:");
@@ -125,7 +119,9 @@ void emitClassDecl(Writer& w, const Class& c)
     w.line(0, "");
     w.line(1, c.name + "();");
     w.line(1, "~" + c.name + "() override;");
-    w.line(1, "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
+    w.line(
+        1,
+        "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
     w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
     w.line(1, "virtual void Parse(xmlBContext* ctx, const char* closeTag, int reserved);");
     w.line(1, "virtual void ParseContent(xmlBContext* ctx);");
@@ -147,9 +143,12 @@ void emitClassDecl(Writer& w, const Class& c)
     if (c.root) w.line(1, "void SetProlog(char* value);");
     w.line(0, "");
     for (const Item& it : c.items) {
-        if (it.kind == ItemKind::Text) w.line(1, std::string(it.isInt ? "int " : "char* ") + it.member + (it.isInt ? " = 0;" : " = nullptr;"));
-        else if (it.kind == ItemKind::List) w.line(1, "xmlBList* " + it.member + " = nullptr;");
-        else w.line(1, it.cls + "* " + it.member + " = nullptr;");
+        if (it.kind == ItemKind::Text)
+            w.line(1, std::string(it.isInt ? "int " : "char* ") + it.member + (it.isInt ? " = 0;" : " = nullptr;"));
+        else if (it.kind == ItemKind::List)
+            w.line(1, "xmlBList* " + it.member + " = nullptr;");
+        else
+            w.line(1, it.cls + "* " + it.member + " = nullptr;");
     }
     for (const Attribute& a : c.attrs) {
         if (a.kind == AttrKind::Fixed) continue;
@@ -165,8 +164,7 @@ void emitClassDecl(Writer& w, const Class& c)
     w.line(0, "");
 }
 
-void emitParse(Writer& w, const Family& f, const Class& c)
-{
+void emitParse(Writer& w, const Family& f, const Class& c) {
     w.line(0, "void " + c.name + "::Parse(xmlBContext* ctx, const char* closeTag, int)");
     w.line(0, "{");
     w.line(1, "if (ctx->SkipWhitespace()) return;");
@@ -200,7 +198,8 @@ void emitParse(Writer& w, const Family& f, const Class& c)
         if (anyFlag) {
             w.line(2, "switch (a) {");
             for (size_t i = 0; i < c.attrs.size(); ++i)
-                if (c.attrs[i].flag) w.line(2, "case " + std::to_string(i) + ": " + c.attrs[i].member + "_present = 1; break;");
+                if (c.attrs[i].flag)
+                    w.line(2, "case " + std::to_string(i) + ": " + c.attrs[i].member + "_present = 1; break;");
             w.line(2, "default: break;");
             w.line(2, "}");
         }
@@ -211,18 +210,10 @@ void emitParse(Writer& w, const Family& f, const Class& c)
             const Attribute& a = c.attrs[i];
             std::string k = "case " + std::to_string(i) + ": ";
             switch (a.kind) {
-            case AttrKind::Text:
-                w.line(2, k + "Set" + a.acc + "(ctx->ReadAttributeText(quote)); break;");
-                break;
-            case AttrKind::Decimal:
-                w.line(2, k + a.member + " = ctx->ParseDouble(); break;");
-                break;
-            case AttrKind::Int:
-                w.line(2, k + a.member + " = ctx->ParseInt(); break;");
-                break;
-            case AttrKind::Fixed:
-                w.line(2, k + "ctx->ReadFixedChar(" + charLit(a.fixedValue) + "); break;");
-                break;
+                case AttrKind::Text: w.line(2, k + "Set" + a.acc + "(ctx->ReadAttributeText(quote)); break;"); break;
+                case AttrKind::Decimal: w.line(2, k + a.member + " = ctx->ParseDouble(); break;"); break;
+                case AttrKind::Int: w.line(2, k + a.member + " = ctx->ParseInt(); break;"); break;
+                case AttrKind::Fixed: w.line(2, k + "ctx->ReadFixedChar(" + charLit(a.fixedValue) + "); break;"); break;
             }
         }
         w.line(2, "default: break;");
@@ -232,14 +223,16 @@ void emitParse(Writer& w, const Family& f, const Class& c)
         for (size_t i = 0; i < c.attrs.size(); ++i) {
             if (!c.attrs[i].required) continue;
             w.line(1, "if (!seen[" + std::to_string(i) + "]) {");
-            w.line(2, "ctx->SetError(" + lit("Mandatory attribute missing: " + c.attrs[i].name + " in " + c.typeName) + ");");
+            w.line(2, "ctx->SetError(" + lit("Mandatory attribute missing: " + c.attrs[i].name + " in " + c.typeName) +
+                          ");");
             w.line(2, "return;");
             w.line(1, "}");
         }
     }
     w.line(1, "if (ctx->SkipWhitespace()) return;");
     bool allowEmpty = !c.hasContent() || c.emptyOk;
-    w.line(1, std::string("if (ctx->EndStartTag(") + (allowEmpty ? "1" : "0") + ") != 1) return;  // error, or complete");
+    w.line(1,
+           std::string("if (ctx->EndStartTag(") + (allowEmpty ? "1" : "0") + ") != 1) return;  // error, or complete");
     w.line(1, "ParseContent(ctx);");
     w.line(1, "if (ctx->ErrorFlag() || ctx->SkipWhitespace()) return;");
     w.line(1, "ctx->ExpectString(closeTag ? closeTag : " + lit("</" + c.element + ">") + ");");
@@ -252,64 +245,69 @@ void emitParse(Writer& w, const Family& f, const Class& c)
     const std::string acc = f.acceptor();
     for (const Item& it : c.items) {
         switch (it.kind) {
-        case ItemKind::One:
-            w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
-            w.line(1, "{");
-            w.line(2, it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
-            w.line(2, "Set" + it.acc + "(child);");
-            w.line(2, "if (ctx->ErrorFlag()) return;");
-            w.line(2, "xmlBBase::AdoptChild(this, child);");
-            w.line(1, "}");
-            break;
-        case ItemKind::Optional:
-            w.line(1, "if (ctx->SkipWhitespace()) return;");
-            w.line(1, "if (ctx->MatchStartTag(" + lit("<" + it.element) + ")) {");
-            if (it.flag) w.line(2, it.member + "_present = 1;");
-            w.line(2, it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
-            w.line(2, "Set" + it.acc + "(child);");
-            w.line(2, "if (ctx->ErrorFlag()) return;");
-            w.line(2, "xmlBBase::AdoptChild(this, child);");
-            w.line(1, "}");
-            break;
-        case ItemKind::List:
-            w.line(1, "for (;;) {");
-            w.line(2, "if (ctx->SkipWhitespace()) return;");
-            w.line(2, "if (!ctx->MatchStartTag(" + lit("<" + it.element) + ")) break;");
-            w.line(2, it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
-            w.line(2, "if (ctx->ErrorFlag()) return;");
-            w.line(2, "Add" + it.acc + "(child);");
-            w.line(1, "}");
-            if (it.min > 0) {
-                w.line(1, "if (Get" + it.acc + "Count() == 0) {");
-                w.line(2, "ctx->SetError(\"At least one element expected in repetition\");");
-                w.line(2, "return;");
-                w.line(1, "}");
-            }
-            break;
-        case ItemKind::Text: {
-            int in = 1;
-            if (it.required) {
+            case ItemKind::One:
                 w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
                 w.line(1, "{");
-            } else {
+                w.line(2,
+                       it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+                w.line(2, "Set" + it.acc + "(child);");
+                w.line(2, "if (ctx->ErrorFlag()) return;");
+                w.line(2, "xmlBBase::AdoptChild(this, child);");
+                w.line(1, "}");
+                break;
+            case ItemKind::Optional:
                 w.line(1, "if (ctx->SkipWhitespace()) return;");
                 w.line(1, "if (ctx->MatchStartTag(" + lit("<" + it.element) + ")) {");
+                if (it.flag) w.line(2, it.member + "_present = 1;");
+                w.line(2,
+                       it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+                w.line(2, "Set" + it.acc + "(child);");
+                w.line(2, "if (ctx->ErrorFlag()) return;");
+                w.line(2, "xmlBBase::AdoptChild(this, child);");
+                w.line(1, "}");
+                break;
+            case ItemKind::List:
+                w.line(1, "for (;;) {");
+                w.line(2, "if (ctx->SkipWhitespace()) return;");
+                w.line(2, "if (!ctx->MatchStartTag(" + lit("<" + it.element) + ")) break;");
+                w.line(2,
+                       it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+                w.line(2, "if (ctx->ErrorFlag()) return;");
+                w.line(2, "Add" + it.acc + "(child);");
+                w.line(1, "}");
+                if (it.min > 0) {
+                    w.line(1, "if (Get" + it.acc + "Count() == 0) {");
+                    w.line(2, "ctx->SetError(\"At least one element expected in repetition\");");
+                    w.line(2, "return;");
+                    w.line(1, "}");
+                }
+                break;
+            case ItemKind::Text: {
+                int in = 1;
+                if (it.required) {
+                    w.line(1,
+                           "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
+                    w.line(1, "{");
+                } else {
+                    w.line(1, "if (ctx->SkipWhitespace()) return;");
+                    w.line(1, "if (ctx->MatchStartTag(" + lit("<" + it.element) + ")) {");
+                }
+                ++in;
+                w.line(in, "int form = ctx->BeginTextChild();");
+                w.line(in, "if (form == 0) return;");
+                w.line(in, "if (form == 1) {");
+                if (it.isInt) {
+                    w.line(in + 1, "if (ctx->SkipWhitespace()) return;");
+                    w.line(in + 1, it.member + " = ctx->ParseInt();");
+                } else {
+                    w.line(in + 1, "Set" + it.acc + "(" + acc + ".ReadText(ctx, -1, 0, 0));");
+                }
+                w.line(in + 1, "if (ctx->ErrorFlag() || ctx->SkipWhitespace() || !ctx->ExpectString(" +
+                                   lit("</" + it.element + ">") + ")) return;");
+                w.line(in, "}");
+                w.line(1, "}");
+                break;
             }
-            ++in;
-            w.line(in, "int form = ctx->BeginTextChild();");
-            w.line(in, "if (form == 0) return;");
-            w.line(in, "if (form == 1) {");
-            if (it.isInt) {
-                w.line(in + 1, "if (ctx->SkipWhitespace()) return;");
-                w.line(in + 1, it.member + " = ctx->ParseInt();");
-            } else {
-                w.line(in + 1, "Set" + it.acc + "(" + acc + ".ReadText(ctx, -1, 0, 0));");
-            }
-            w.line(in + 1, "if (ctx->ErrorFlag() || ctx->SkipWhitespace() || !ctx->ExpectString(" + lit("</" + it.element + ">") + ")) return;");
-            w.line(in, "}");
-            w.line(1, "}");
-            break;
-        }
         }
     }
     w.line(1, "ctx->SkipWhitespace();");
@@ -317,9 +315,9 @@ void emitParse(Writer& w, const Family& f, const Class& c)
     w.line(0, "");
 }
 
-void emitPrint(Writer& w, const Family& f, const Class& c)
-{
-    w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const");
+void emitPrint(Writer& w, const Family& f, const Class& c) {
+    w.line(0, "void " + c.name +
+                  "::Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const");
     w.line(0, "{");
     if (c.root) w.line(1, "if (Prolog) buffer->PutString(Prolog);");
     w.line(1, "buffer->PutString(closeTag && openTag ? openTag : " + lit("<" + c.element) + ");");
@@ -329,25 +327,31 @@ void emitPrint(Writer& w, const Family& f, const Class& c)
         std::string cond;
         std::string value;
         switch (a.kind) {
-        case AttrKind::Text:
-            // Escaped, so that a value can neither end its quotes nor inject markup.
-            value = "xmlBEscapeText(buffer, " + a.member + " ? " + a.member + " : \"\");";
-            if (a.flag) cond = a.member + "_present";
-            else if (!a.required) cond = a.member;
-            break;
-        case AttrKind::Decimal:
-            value = "xmlBPrintDouble(buffer, " + a.member + ");";
-            if (a.flag) cond = a.member + "_present";
-            else if (!a.required) cond = a.member + " != 0.0";
-            break;
-        case AttrKind::Int:
-            value = "xmlBPrintInt(buffer, " + a.member + ");";
-            if (a.flag) cond = a.member + "_present";
-            else if (!a.required) cond = a.member + " != 0";
-            break;
-        case AttrKind::Fixed:
-            w.line(1, "buffer->PutString(" + lit(" " + a.name + "=\"" + a.fixedValue + "\"") + ");");
-            continue;
+            case AttrKind::Text:
+                // Escaped, so that a value can neither end its quotes nor inject markup.
+                value = "xmlBEscapeText(buffer, " + a.member + " ? " + a.member + " : \"\");";
+                if (a.flag)
+                    cond = a.member + "_present";
+                else if (!a.required)
+                    cond = a.member;
+                break;
+            case AttrKind::Decimal:
+                value = "xmlBPrintDouble(buffer, " + a.member + ");";
+                if (a.flag)
+                    cond = a.member + "_present";
+                else if (!a.required)
+                    cond = a.member + " != 0.0";
+                break;
+            case AttrKind::Int:
+                value = "xmlBPrintInt(buffer, " + a.member + ");";
+                if (a.flag)
+                    cond = a.member + "_present";
+                else if (!a.required)
+                    cond = a.member + " != 0";
+                break;
+            case AttrKind::Fixed:
+                w.line(1, "buffer->PutString(" + lit(" " + a.name + "=\"" + a.fixedValue + "\"") + ");");
+                continue;
         }
         int in = 1;
         if (!cond.empty()) {
@@ -370,52 +374,54 @@ void emitPrint(Writer& w, const Family& f, const Class& c)
     w.line(0, "}");
     w.line(0, "");
 
-    w.line(0, "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+    w.line(0,
+           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
     w.line(0, "{");
     for (const Item& it : c.items) {
         switch (it.kind) {
-        case ItemKind::One:
-            w.line(1, "if (" + it.member + ") " + it.member + "->Print(buffer, " + childTags(f, it, true) + ", 0);");
-            break;
-        case ItemKind::Optional:
-            w.line(1, "if (" + std::string(it.flag ? it.member + "_present && " : "") + it.member + ") " + it.member +
-                          "->Print(buffer, " + childTags(f, it, true) + ", 0);");
-            break;
-        case ItemKind::List:
-            w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
-            w.line(2, "xmlBPrintList(Get" + it.acc + "(i), buffer, " + childTags(f, it, true) + ", 0);");
-            break;
-        case ItemKind::Text:
-            if (it.isInt) {
-                std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); xmlBPrintInt(buffer, " + it.member +
-                                   "); buffer->PutString(" + lit("</" + it.element + ">") + ");";
-                if (it.required) {
-                    w.line(1, body);
+            case ItemKind::One:
+                w.line(1,
+                       "if (" + it.member + ") " + it.member + "->Print(buffer, " + childTags(f, it, true) + ", 0);");
+                break;
+            case ItemKind::Optional:
+                w.line(1, "if (" + std::string(it.flag ? it.member + "_present && " : "") + it.member + ") " +
+                              it.member + "->Print(buffer, " + childTags(f, it, true) + ", 0);");
+                break;
+            case ItemKind::List:
+                w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
+                w.line(2, "xmlBPrintList(Get" + it.acc + "(i), buffer, " + childTags(f, it, true) + ", 0);");
+                break;
+            case ItemKind::Text:
+                if (it.isInt) {
+                    std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); xmlBPrintInt(buffer, " +
+                                       it.member + "); buffer->PutString(" + lit("</" + it.element + ">") + ");";
+                    if (it.required) {
+                        w.line(1, body);
+                    } else {
+                        w.line(1, "if (" + it.member + " != 0) {");
+                        w.line(2, body);
+                        w.line(1, "}");
+                    }
                 } else {
-                    w.line(1, "if (" + it.member + " != 0) {");
-                    w.line(2, body);
-                    w.line(1, "}");
+                    std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); " + f.acceptor() +
+                                       ".EscapeText(buffer, " + it.member + "); buffer->PutString(" +
+                                       lit("</" + it.element + ">") + ");";
+                    if (it.required) {
+                        w.line(1, body);
+                    } else {
+                        w.line(1, "if (" + it.member + ") {");
+                        w.line(2, body);
+                        w.line(1, "}");
+                    }
                 }
-            } else {
-                std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); " + f.acceptor() +
-                                   ".EscapeText(buffer, " + it.member + "); buffer->PutString(" + lit("</" + it.element + ">") + ");";
-                if (it.required) {
-                    w.line(1, body);
-                } else {
-                    w.line(1, "if (" + it.member + ") {");
-                    w.line(2, body);
-                    w.line(1, "}");
-                }
-            }
-            break;
+                break;
         }
     }
     w.line(0, "}");
     w.line(0, "");
 }
 
-void emitLifecycle(Writer& w, const Family& f, const Class& c)
-{
+void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     w.line(0, c.name + "::" + c.name + "()");
     w.line(0, "{");
     w.line(1, "classId = ClassId;");
@@ -470,7 +476,8 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c)
             w.line(0, "");
             w.line(0, it.cls + "* " + c.name + "::Get" + it.acc + "(int index) const");
             w.line(0, "{");
-            w.line(1, "return " + it.member + " ? static_cast<" + it.cls + "*>(" + it.member + "->At(index)) : nullptr;");
+            w.line(1,
+                   "return " + it.member + " ? static_cast<" + it.cls + "*>(" + it.member + "->At(index)) : nullptr;");
             w.line(0, "}");
             w.line(0, "");
         } else {
@@ -486,35 +493,42 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c)
     // Deep copy
     w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
     w.line(0, "{");
-    w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() + ".GetFactory()->Create" +
-                  c.name + "(&" + f.acceptor() + ");");
+    w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() +
+                  ".GetFactory()->Create" + c.name + "(&" + f.acceptor() + ");");
     w.line(1, "if (!copy) {");
-    w.line(2, "if (!target) std::fputs(" + lit("Warning!!! Cannot allocate an instance of " + c.name + "\\n") + ", stdout);");
+    w.line(2, "if (!target) std::fputs(" + lit("Warning!!! Cannot allocate an instance of " + c.name + "\\n") +
+                  ", stdout);");
     w.line(2, "return nullptr;");
     w.line(1, "}");
     w.line(1, "xmlBBase::DeepClone(copy);");
     for (const Attribute& a : c.attrs) {
         if (a.kind == AttrKind::Fixed) continue;
-        if (a.kind == AttrKind::Text) w.line(1, "copy->Set" + a.acc + "(xmlBStrDup(" + a.member + "));");
-        else w.line(1, "copy->" + a.member + " = " + a.member + ";");
+        if (a.kind == AttrKind::Text)
+            w.line(1, "copy->Set" + a.acc + "(xmlBStrDup(" + a.member + "));");
+        else
+            w.line(1, "copy->" + a.member + " = " + a.member + ";");
         if (a.flag) w.line(1, "copy->" + a.member + "_present = " + a.member + "_present;");
     }
     if (c.root) w.line(1, "copy->SetProlog(xmlBStrDup(Prolog));");
     for (const Item& it : c.items) {
         switch (it.kind) {
-        case ItemKind::Text:
-            if (it.isInt) w.line(1, "copy->" + it.member + " = " + it.member + ";");
-            else w.line(1, "copy->Set" + it.acc + "(xmlBStrDup(" + it.member + "));");
-            break;
-        case ItemKind::One:
-        case ItemKind::Optional:
-            w.line(1, "if (" + it.member + ") copy->Set" + it.acc + "(static_cast<" + it.cls + "*>(" + it.member + "->DeepClone(nullptr)));");
-            if (it.flag) w.line(1, "copy->" + it.member + "_present = " + it.member + "_present;");
-            break;
-        case ItemKind::List:
-            w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
-            w.line(2, "copy->Add" + it.acc + "(static_cast<" + it.cls + "*>(Get" + it.acc + "(i)->DeepClone(nullptr)));");
-            break;
+            case ItemKind::Text:
+                if (it.isInt)
+                    w.line(1, "copy->" + it.member + " = " + it.member + ";");
+                else
+                    w.line(1, "copy->Set" + it.acc + "(xmlBStrDup(" + it.member + "));");
+                break;
+            case ItemKind::One:
+            case ItemKind::Optional:
+                w.line(1, "if (" + it.member + ") copy->Set" + it.acc + "(static_cast<" + it.cls + "*>(" + it.member +
+                              "->DeepClone(nullptr)));");
+                if (it.flag) w.line(1, "copy->" + it.member + "_present = " + it.member + "_present;");
+                break;
+            case ItemKind::List:
+                w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
+                w.line(2, "copy->Add" + it.acc + "(static_cast<" + it.cls + "*>(Get" + it.acc +
+                              "(i)->DeepClone(nullptr)));");
+                break;
         }
     }
     w.line(1, "return copy;");
@@ -530,20 +544,17 @@ struct DispatchEmitter {
     size_t nextCode = 0;
     std::vector<const Class*> roots;
 
-    int takeCode()
-    {
+    int takeCode() {
         if (nextCode < codes.size()) return codes[nextCode++];
         return 100 + static_cast<int>(nextCode++);
     }
 
-    void leaf(Writer& w, const Class* root, int in)
-    {
+    void leaf(Writer& w, const Class* root, int in) {
         w.line(in, "return acceptRoot(this, ctx, Accept" + root->name + "(ctx, nullptr, 0), start, rootStart);");
     }
 
     // A node where names part (and the start): one character decides.
-    void branch(Writer& w, const TrieNode* n, int in)
-    {
+    void branch(Writer& w, const TrieNode* n, int in) {
         int code = takeCode();
         w.line(in, "switch (ctx->Peek()) {");
         for (const auto& [c, child] : n->next) {
@@ -559,20 +570,20 @@ struct DispatchEmitter {
     }
 
     // After a deciding character: the rest up to the next decision or leaf.
-    void after(Writer& w, const TrieNode* n, int in)
-    {
+    void after(Writer& w, const TrieNode* n, int in) {
         std::string rest;
         const TrieNode* end = chainFrom(n, rest);
         if (!rest.empty()) w.line(in, "ctx->ExpectString(" + lit(rest) + ");");
-        if (end->leaf >= 0) leaf(w, roots[static_cast<size_t>(end->leaf)], in);
-        else branch(w, end, in);
+        if (end->leaf >= 0)
+            leaf(w, roots[static_cast<size_t>(end->leaf)], in);
+        else
+            branch(w, end, in);
     }
 };
 
 }  // namespace
 
-std::string emitHeader(const Family& f, const std::string& sourceName)
-{
+std::string emitHeader(const Family& f, const std::string& sourceName) {
     Writer w;
     w.line(0, "#pragma once");
     w.line(0, "");
@@ -599,7 +610,8 @@ std::string emitHeader(const Family& f, const std::string& sourceName)
     w.line(1, f.acceptorClass() + "(const " + f.acceptorClass() + "&) = delete;");
     w.line(1, f.acceptorClass() + "& operator=(const " + f.acceptorClass() + "&) = delete;");
     for (const Class& c : f.classes)
-        w.line(1, "virtual " + c.name + "* Accept" + c.name + "(xmlBContext* ctx, const char* closeTag, int reserved);");
+        w.line(1,
+               "virtual " + c.name + "* Accept" + c.name + "(xmlBContext* ctx, const char* closeTag, int reserved);");
     w.line(1, "virtual ~" + f.acceptorClass() + "();");
     bool anyRoot = false;
     for (const Class& c : f.classes) {
@@ -625,8 +637,7 @@ std::string emitHeader(const Family& f, const std::string& sourceName)
     return w.str();
 }
 
-std::string emitSource(const Family& f, const std::string& headerInclude, const std::string& sourceName)
-{
+std::string emitSource(const Family& f, const std::string& headerInclude, const std::string& sourceName) {
     Writer w;
     w.line(0, "// Generated by xmlbindgen from " + sourceName + ". Do not edit: change the description.");
     w.line(0, "");
@@ -665,7 +676,8 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     w.line(0, "}");
     w.line(0, "");
     for (const Class& c : f.classes) {
-        w.line(0, c.name + "* " + f.acceptorClass() + "::Accept" + c.name + "(xmlBContext* ctx, const char* closeTag, int reserved)");
+        w.line(0, c.name + "* " + f.acceptorClass() + "::Accept" + c.name +
+                      "(xmlBContext* ctx, const char* closeTag, int reserved)");
         w.line(0, "{");
         w.line(1, "if (ctx->ErrorFlag() || !ctx->EnterElement()) return nullptr;");
         w.line(1, c.name + "* element = factory->Create" + c.name + "(this);");
@@ -691,7 +703,8 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     if (!roots.empty()) {
         w.line(0, "// Stores the text before the root's start tag as its prolog.");
         w.line(0, "template <class Root>");
-        w.line(0, "static Root* acceptRoot(" + f.acceptorClass() + "*, xmlBContext* ctx, Root* root, int start, int rootStart)");
+        w.line(0, "static Root* acceptRoot(" + f.acceptorClass() +
+                      "*, xmlBContext* ctx, Root* root, int start, int rootStart)");
         w.line(0, "{");
         w.line(1, "if (root && start < rootStart) root->SetProlog(ctx->Substring(start, rootStart - start));");
         w.line(1, "return root;");
@@ -721,7 +734,8 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         w.line(0, "");
     }
 
-    w.line(0, "char* " + f.acceptorClass() + "::ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
+    w.line(0, "char* " + f.acceptorClass() +
+                  "::ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
     w.line(0, "{");
     w.line(1, "return xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) + ", " +
                   std::to_string(f.badEntity) + ");");
@@ -729,7 +743,8 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     w.line(0, "");
     w.line(0, "int " + f.acceptorClass() + "::DecodeEntity(xmlBContext* ctx)");
     w.line(0, "{");
-    w.line(1, "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) + ");");
+    w.line(1,
+           "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) + ");");
     w.line(0, "}");
     w.line(0, "");
     w.line(0, "void " + f.acceptorClass() + "::EscapeText(xmlBBuffer* buffer, const char* text)");

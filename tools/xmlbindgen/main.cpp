@@ -14,8 +14,7 @@ namespace {
 
 // Rewrites a file only when its text changes, so that an unchanged family
 // does not rebuild everything that includes it.
-bool writeIfChanged(const std::string& path, const std::string& text)
-{
+bool writeIfChanged(const std::string& path, const std::string& text) {
     {
         std::ifstream old(path, std::ios::binary);
         if (old) {
@@ -31,8 +30,7 @@ bool writeIfChanged(const std::string& path, const std::string& text)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 5) {
         std::cerr << "usage: xmlbindgen <description> <header.h> <source.cpp> <header include name>\n";
         return 2;

@@ -16,7 +16,7 @@ struct Attribute {
     AttrKind kind = AttrKind::Text;
     char fixedValue = 0;
     bool required = false;
-    bool flag = false;   // has a <member>_present field that decides printing
+    bool flag = false;  // has a <member>_present field that decides printing
 };
 
 enum class ItemKind { One, Optional, List, Text };
@@ -28,8 +28,8 @@ struct Item {
     std::string cls;      // element class (not for text children)
     std::string member;
     std::string acc;
-    int min = 0;          // lists: 0 or 1
-    bool flag = false;    // optional child: <member>_present
+    int min = 0;            // lists: 0 or 1
+    bool flag = false;      // optional child: <member>_present
     bool required = false;  // text children
     bool isInt = false;     // text children holding an integer
 };
@@ -72,7 +72,6 @@ std::string accessorName(const std::string& name);
 
 // Writes the header and the source of a family.
 std::string emitHeader(const Family& family, const std::string& sourceName);
-std::string emitSource(const Family& family, const std::string& headerInclude,
-                       const std::string& sourceName);
+std::string emitSource(const Family& family, const std::string& headerInclude, const std::string& sourceName);
 
 }  // namespace xmlbindgen

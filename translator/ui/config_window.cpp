@@ -87,8 +87,7 @@ void TConfigWin::Validate() {
     int ticked = 0;
     for (QCheckBox* c : groups_) ticked += c->isChecked() ? 1 : 0;
     valid_ = ok && first >= 1 && first <= 65535 - 7 && ticked >= 1 && ticked <= 8;
-    for (int i = 0; i < 8; ++i)
-        portLabels_[i]->setText(ok ? QString("Port %1").arg(first + i) : QString("Port ?"));
+    for (int i = 0; i < 8; ++i) portLabels_[i]->setText(ok ? QString("Port %1").arg(first + i) : QString("Port ?"));
     const bool locked = main_.Engine().settings.locked;
     save_->setEnabled(changed_ && valid_ && !locked);
     lock_->setEnabled(valid_ && !locked);

@@ -154,8 +154,8 @@ void TDataMonitorWin::FileLogClick() {
         if (memo_->toPlainText().isEmpty()) return;
         sbPause_->setChecked(true);
         ApplyViewMode();
-        const QString name = QFileDialog::getSaveFileName(this, "Save monitor output to file", QString(),
-                                                          "Text file (*.txt)");
+        const QString name =
+            QFileDialog::getSaveFileName(this, "Save monitor output to file", QString(), "Text file (*.txt)");
         if (name.isEmpty()) return;
         QSaveFile file(name);
         if (file.open(QIODevice::WriteOnly)) {
@@ -198,7 +198,8 @@ void TDataMonitorWin::showEvent(QShowEvent* event) {
     std::vector<std::pair<QString, int>> outputs, inputs;
     for (int i = 0; i < kOutputCount; ++i)
         if (e.settings.output_enabled[i])
-            outputs.emplace_back(QString(" %1 (%2)").arg(QString::fromStdString(address)).arg(e.manager.output_ports[i]), i);
+            outputs.emplace_back(
+                QString(" %1 (%2)").arg(QString::fromStdString(address)).arg(e.manager.output_ports[i]), i);
     for (int i = 0; i < 8; ++i)
         if (e.settings.input_selected[i])
             inputs.emplace_back(QString(" ") + nmea_manager::GroupName(e.manager.input_ports[i]), i);

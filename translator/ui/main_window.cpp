@@ -71,10 +71,13 @@ TMainWin::TMainWin(translator_engine& engine, QWidget* parent) : QWidget(parent)
     // The capture thread only posts; one pending pump at a time is enough.
     engine_.onCaptureMessage = [this] {
         if (!pumpPosted_.exchange(true))
-            QMetaObject::invokeMethod(this, [this] {
-                pumpPosted_ = false;
-                engine_.PumpCaptureMessages();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    pumpPosted_ = false;
+                    engine_.PumpCaptureMessages();
+                },
+                Qt::QueuedConnection);
     };
 
     connect(&timer1Sec_, &QTimer::timeout, this, &TMainWin::Timer1SecTimer);
@@ -140,9 +143,9 @@ void TMainWin::closeEvent(QCloseEvent* event) {
         return;
     }
     SetStatus("OrdanTranslator shutting down", true);
-    for (QWidget* w : {static_cast<QWidget*>(logView_), static_cast<QWidget*>(monitor_),
-                       static_cast<QWidget*>(rules_), static_cast<QWidget*>(config_),
-                       static_cast<QWidget*>(tests_), static_cast<QWidget*>(netConfig_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(logView_), static_cast<QWidget*>(monitor_), static_cast<QWidget*>(rules_),
+          static_cast<QWidget*>(config_), static_cast<QWidget*>(tests_), static_cast<QWidget*>(netConfig_)})
         w->hide();
     event->accept();
 }

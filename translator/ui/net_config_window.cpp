@@ -85,8 +85,8 @@ TNetConfigWin::TNetConfigWin(TMainWin& main) : main_(main) {
 void TNetConfigWin::Validate() {
     network_config& n = main_.Engine().network;
     check_ = network_config::Validate(editSfi_->text().toStdString(), cmbIec_->currentText().toStdString(),
-                                      cmbBackup_->currentText().toStdString(),
-                                      cmbKestra_->currentText().toStdString(), changed_, n.locked);
+                                      cmbBackup_->currentText().toStdString(), cmbKestra_->currentText().toStdString(),
+                                      changed_, n.locked);
     lblErrorSfi_->setVisible(check_.sfiError);
     const QString fault = "color: rgb(128, 0, 0)";
     lblIec_->setStyleSheet(check_.iecFault ? fault : "");

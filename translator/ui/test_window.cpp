@@ -49,7 +49,8 @@ TTestWin::TTestWin(TMainWin& main) : main_(main), tests_(main.Engine().manager) 
     });
     connect(save, &QPushButton::clicked, this, [this] {
         if (memoOutput_->toPlainText().isEmpty()) return;
-        const QString path = QFileDialog::getSaveFileName(this, "Save test output to file", QString(), "Text file (*.txt)");
+        const QString path =
+            QFileDialog::getSaveFileName(this, "Save test output to file", QString(), "Text file (*.txt)");
         if (path.isEmpty()) return;
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {

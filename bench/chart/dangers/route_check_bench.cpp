@@ -17,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using chartkernel::ComPtr;
 
-GeoPoint Demo(double x, double y)
-{
+GeoPoint Demo(double x, double y) {
     const s57demo::LatLon p = s57demo::demoPosition(x, y);
     return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
 }
@@ -26,8 +25,7 @@ GeoPoint Demo(double x, double y)
 class BenchHost : public DangerCheckHost {
 public:
     std::vector<DangerDatabase> DangerDatabases() override { return databases; }
-    chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override
-    {
+    chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override {
         if (id == kPropSafetyContour || id == kPropSafetyDepth) {
             *out = chartkernel::Variant::R4(10.0f);
             return chartkernel::S_OK;
@@ -41,8 +39,7 @@ public:
 };
 
 // 21 waypoints (20 legs) zigzagging west to east and back north of the fairway.
-std::vector<GeoPoint> TwentyLegRoute()
-{
+std::vector<GeoPoint> TwentyLegRoute() {
     std::vector<GeoPoint> route;
     for (int i = 0; i <= 20; ++i) {
         const double x = -6500.0 + 5000.0 * (i % 10) / 9.0 + (i >= 10 ? 250.0 : 0.0);
@@ -52,8 +49,7 @@ std::vector<GeoPoint> TwentyLegRoute()
     return route;
 }
 
-void BM_RouteCheckTwentyLegs(benchmark::State& state)
-{
+void BM_RouteCheckTwentyLegs(benchmark::State& state) {
     if (!fs::exists(fs::path(PELVO_DEMO_ENC_ROOT) / "AA5PELV1" / "AA5PELV1.000")) {
         state.SkipWithError("no demo data");
         return;
@@ -85,8 +81,7 @@ void BM_RouteCheckTwentyLegs(benchmark::State& state)
         std::vector<TDangerObject> first, second;
         for (auto _ : state) {
             check.ClearRouteCheckLegs();
-            for (const TRouteCheckLeg& piece : pieces)
-                check.AddRouteCheckLeg(&piece);
+            for (const TRouteCheckLeg& piece : pieces) check.AddRouteCheckLeg(&piece);
             check.StartRouteCheck(true, false);
             check.RunPass();
             check.TakeRouteCheckResults(&first, &second);

@@ -10,8 +10,8 @@
 namespace {
 
 using namespace chartkernel;
-using benchview::DemoView;
 using benchview::Demo;
+using benchview::DemoView;
 using benchview::SettledDemo;
 
 void BM_FullRedraw(benchmark::State& state) {
@@ -57,7 +57,8 @@ void BM_LegendAtCentre(benchmark::State& state) {
         return;
     }
     std::vector<TMapLegendData> records;
-    for (auto _ : state) benchmark::DoNotOptimize(demo->view.GetLegendData(&records, nullptr, state.range(0) != 0, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(demo->view.GetLegendData(&records, nullptr, state.range(0) != 0, false));
 }
 BENCHMARK(BM_LegendAtCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -23,10 +23,10 @@ GeoPoint DemoPosition(double x, double y) {
 // The points the benchmarks ask at, by argument.
 GeoPoint ProbePoint(int64_t which) {
     switch (which) {
-        case 0: return DemoPosition(-2300.0, 450.0);   // the wreck
-        case 1: return DemoPosition(-2000.0, 165.0);   // lateral buoy P3 with its light
-        case 2: return DemoPosition(1900.0, 1500.0);   // tide gauge
-        default: return DemoPosition(-2000.0, 0.0);    // open fairway
+        case 0: return DemoPosition(-2300.0, 450.0);  // the wreck
+        case 1: return DemoPosition(-2000.0, 165.0);  // lateral buoy P3 with its light
+        case 2: return DemoPosition(1900.0, 1500.0);  // tide gauge
+        default: return DemoPosition(-2000.0, 0.0);   // open fairway
     }
 }
 

@@ -41,9 +41,7 @@ public:
 class NullPortTable : public OutputPortTable {
 public:
     NullPort ports[kSerialPortCount];
-    OutputPort* Port(int index) override {
-        return index >= 0 && index < kSerialPortCount ? &ports[index] : nullptr;
-    }
+    OutputPort* Port(int index) override { return index >= 0 && index < kSerialPortCount ? &ports[index] : nullptr; }
 };
 
 std::unique_ptr<OutputState> BusyState() {

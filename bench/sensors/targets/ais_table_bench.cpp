@@ -22,22 +22,18 @@ std::atomic<long> g_allocations{0};
 
 class Bits {
 public:
-    Bits& Put(uint64_t value, int width)
-    {
-        for (int i = width - 1; i >= 0; --i)
-            bits.push_back(static_cast<char>((value >> i) & 1));
+    Bits& Put(uint64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) bits.push_back(static_cast<char>((value >> i) & 1));
         return *this;
     }
-    std::string Armour(int& fill) const
-    {
+    std::string Armour(int& fill) const {
         std::vector<char> b = bits;
         fill = static_cast<int>((6 - b.size() % 6) % 6);
         b.resize(b.size() + std::size_t(fill), 0);
         std::string out;
         for (std::size_t i = 0; i < b.size(); i += 6) {
             int v = 0;
-            for (int k = 0; k < 6; ++k)
-                v = (v << 1) | b[i + std::size_t(k)];
+            for (int k = 0; k < 6; ++k) v = (v << 1) | b[i + std::size_t(k)];
             out.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
         }
         return out;
@@ -49,8 +45,7 @@ private:
 
 int64_t Minutes(double deg) { return static_cast<int64_t>(deg * 600000.0); }
 
-std::string PositionSentence(uint32_t mmsi, double lon, double lat)
-{
+std::string PositionSentence(uint32_t mmsi, double lon, double lat) {
     Bits w;
     w.Put(1, 6).Put(0, 2).Put(mmsi, 30).Put(0, 4).Put(0, 8).Put(105, 10).Put(1, 1);
     w.Put(static_cast<uint64_t>(Minutes(lon)) & 0xFFFFFFF, 28).Put(static_cast<uint64_t>(Minutes(lat)) & 0x7FFFFFF, 27);
@@ -67,8 +62,7 @@ struct Fixture {
 
     // 2000 targets in the table; the sentences update them (known) or come
     // from stations that find no slot (unknown).
-    explicit Fixture(bool known)
-    {
+    explicit Fixture(bool known) {
         in.table = table;
         in.own.lon = deg2nrm(11.5);
         in.own.lat = deg2nrm(57.5);
@@ -85,19 +79,17 @@ struct Fixture {
             t.ais.repeat = 3;
         }
         for (int i = 0; i < 4096; ++i) {
-            const uint32_t mmsi = known ? 230000000u + static_cast<uint32_t>(random() % 2000)
-                                        : 240000000u + static_cast<uint32_t>(i);
+            const uint32_t mmsi =
+                known ? 230000000u + static_cast<uint32_t>(random() % 2000) : 240000000u + static_cast<uint32_t>(i);
             sentences.push_back(PositionSentence(mmsi, 11.5 + offset(random), 57.5 + offset(random)));
         }
     }
 };
 
-void RunMessages(benchmark::State& state, bool known)
-{
+void RunMessages(benchmark::State& state, bool known) {
     Fixture f(known);
     std::size_t i = 0;
-    for (int warm = 0; warm < 4096; ++warm)
-        f.router.Handle(targets::kCodeVDM, 2, -1, f.sentences[std::size_t(warm)]);
+    for (int warm = 0; warm < 4096; ++warm) f.router.Handle(targets::kCodeVDM, 2, -1, f.sentences[std::size_t(warm)]);
     const long allocationsBefore = g_allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.router.Handle(targets::kCodeVDM, 2, -1, f.sentences[i]));
@@ -114,11 +106,9 @@ void BM_AisNewStationsFullTable(benchmark::State& state) { RunMessages(state, fa
 
 // Radar TTM reports for 99 tracked targets in a table that also holds 1900
 // AIS targets.
-void BM_TtmUpdatesInFullTable(benchmark::State& state)
-{
+void BM_TtmUpdatesInFullTable(benchmark::State& state) {
     Fixture f(true);
-    for (int i = 0; i < 99; ++i)
-        f.table[std::size_t(1900 + i)].slotInUse = -1;
+    for (int i = 0; i < 99; ++i) f.table[std::size_t(1900 + i)].slotInUse = -1;
     std::vector<std::string> ttm;
     for (int i = 1; i <= 99; ++i) {
         char body[128];
@@ -144,11 +134,9 @@ BENCHMARK(BM_TtmUpdatesInFullTable);
 
 }  // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }

@@ -12,8 +12,7 @@
 namespace {
 
 // A zig-zag route of 500 waypoints, 5 NM legs.
-std::unique_ptr<R_typ> LongRoute()
-{
+std::unique_ptr<R_typ> LongRoute() {
     auto r = std::make_unique<R_typ>();
     r->routeId = 1;
     r->mode = 1;
@@ -35,8 +34,7 @@ std::unique_ptr<R_typ> LongRoute()
     return r;
 }
 
-void BM_RecomputeWholeRoute(benchmark::State& state)
-{
+void BM_RecomputeWholeRoute(benchmark::State& state) {
     auto r = LongRoute();
     const TurnContext ctx;
     for (auto _ : state) {
@@ -47,8 +45,7 @@ void BM_RecomputeWholeRoute(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeWholeRoute)->Unit(benchmark::kMillisecond);
 
-void BM_RouteDistanceAndTime(benchmark::State& state)
-{
+void BM_RouteDistanceAndTime(benchmark::State& state) {
     auto r = LongRoute();
     for (int a = 0; a < r->count; ++a) ComputeWheelOver(r.get(), a, {});
     for (int a = 0; a < r->count; ++a) ComputeLegLength(r.get(), a);
@@ -61,8 +58,7 @@ void BM_RouteDistanceAndTime(benchmark::State& state)
 BENCHMARK(BM_RouteDistanceAndTime);
 
 // A ship moving slowly along a 300 NM leg: the cached piece is reused.
-void BM_SplitRhumbLegWithCache(benchmark::State& state)
-{
+void BM_SplitRhumbLegWithCache(benchmark::State& state) {
     const ChartPoint s{deg2nrm(-10.0), deg2nrm(45.0)};
     GeoPoint end;
     RL_DirPosComputation(GeoPoint{s.lon, s.lat}, &end, deg2rad(250.0), 300.0);
@@ -80,8 +76,7 @@ void BM_SplitRhumbLegWithCache(benchmark::State& state)
 }
 BENCHMARK(BM_SplitRhumbLegWithCache);
 
-void BM_GreatCircleInverse(benchmark::State& state)
-{
+void BM_GreatCircleInverse(benchmark::State& state) {
     const GeoPoint a{deg2nrm(10.66), deg2nrm(58.9)}, b{deg2nrm(-70.0), deg2nrm(40.5)};
     double d = 0, brg = 0;
     for (auto _ : state) {

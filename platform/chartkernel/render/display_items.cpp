@@ -68,10 +68,22 @@ void paintTopmark(QPainter& p, uint8_t kind, QPointF bottom, double s, ColourSch
     };
     const double y = bottom.y() - s * 0.05;
     switch (kind) {
-        case kTopmarkNorth: coneUp(y); coneUp(y - h - 1); break;
-        case kTopmarkSouth: coneDown(y - 2 * h - 1); coneDown(y - h); break;
-        case kTopmarkEast: coneDown(y - h); coneUp(y - h - 1); break;
-        case kTopmarkWest: coneUp(y); coneDown(y - 2 * h - 1); break;
+        case kTopmarkNorth:
+            coneUp(y);
+            coneUp(y - h - 1);
+            break;
+        case kTopmarkSouth:
+            coneDown(y - 2 * h - 1);
+            coneDown(y - h);
+            break;
+        case kTopmarkEast:
+            coneDown(y - h);
+            coneUp(y - h - 1);
+            break;
+        case kTopmarkWest:
+            coneUp(y);
+            coneDown(y - 2 * h - 1);
+            break;
         case kTopmarkTwoBalls:
             p.drawEllipse(QPointF(bottom.x(), y - w), w * 0.8, w * 0.8);
             p.drawEllipse(QPointF(bottom.x(), y - 3 * w), w * 0.8, w * 0.8);
@@ -289,19 +301,14 @@ void paintText(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
 
 void PaintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
     switch (item.kind) {
-        case ItemKind::Fill:
-            p.fillPath(item.path, QBrush(qcolour(scheme, item.colour), item.brush));
-            return;
+        case ItemKind::Fill: p.fillPath(item.path, QBrush(qcolour(scheme, item.colour), item.brush)); return;
         case ItemKind::Stroke: {
             QPen pen(qcolour(scheme, item.colour), item.width, item.penStyle, Qt::RoundCap, Qt::RoundJoin);
             p.strokePath(item.path, pen);
             return;
         }
-        case ItemKind::Text:
-            paintText(p, item, scheme);
-            return;
-        case ItemKind::Symbol:
-            break;
+        case ItemKind::Text: paintText(p, item, scheme); return;
+        case ItemKind::Symbol: break;
     }
     switch (item.symbol) {
         case SymbolKind::Buoy: paintBuoy(p, item, scheme); break;
@@ -404,8 +411,7 @@ void DisplayItems::sortIfNeeded() const {
     sorted_ = true;
 }
 
-void DisplayItems::Paint(QPainter& painter, ColourScheme scheme,
-                         const std::function<void(int32_t)>& onStage) const {
+void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t)>& onStage) const {
     sortIfNeeded();
     painter.save();
     painter.resetTransform();
@@ -425,8 +431,10 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme,
             const DisplayItem& item = items_[i];
             if (item.clip != clip) {
                 clip = item.clip;
-                if (clip >= 0 && static_cast<size_t>(clip) < clips_.size()) painter.setClipPath(clips_[clip]);
-                else painter.setClipping(false);
+                if (clip >= 0 && static_cast<size_t>(clip) < clips_.size())
+                    painter.setClipPath(clips_[clip]);
+                else
+                    painter.setClipping(false);
             }
             PaintItem(painter, item, scheme);
         }

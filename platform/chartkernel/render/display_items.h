@@ -23,13 +23,13 @@ enum class ItemKind : uint8_t { Fill, Stroke, Symbol, Text };
 
 enum class SymbolKind : uint8_t {
     None,
-    Buoy,            // shape = BOYSHP
-    Beacon,          // shape = BCNSHP
+    Buoy,    // shape = BOYSHP
+    Beacon,  // shape = BCNSHP
     LightFlare,
-    LightSector,     // angle1..angle2 clockwise from screen up, radius in pixels
+    LightSector,  // angle1..angle2 clockwise from screen up, radius in pixels
     IsolatedDanger,
-    Wreck,           // sunken wreck
-    WreckHull,       // hull showing
+    Wreck,      // sunken wreck
+    WreckHull,  // hull showing
     Rock,
     Obstruction,
     Landmark,
@@ -41,13 +41,13 @@ enum class SymbolKind : uint8_t {
 // Topmarks drawn on buoys and beacons, from the class and its category.
 enum TopmarkKind : uint8_t {
     kNoTopmark = 0,
-    kTopmarkNorth,       // two cones, points up
-    kTopmarkEast,        // two cones, base to base
-    kTopmarkSouth,       // two cones, points down
-    kTopmarkWest,        // two cones, point to point
-    kTopmarkTwoBalls,    // isolated danger
-    kTopmarkBall,        // safe water
-    kTopmarkCross,       // special mark
+    kTopmarkNorth,     // two cones, points up
+    kTopmarkEast,      // two cones, base to base
+    kTopmarkSouth,     // two cones, points down
+    kTopmarkWest,      // two cones, point to point
+    kTopmarkTwoBalls,  // isolated danger
+    kTopmarkBall,      // safe water
+    kTopmarkCross,     // special mark
 };
 
 // The chart object an item was drawn for.
@@ -75,23 +75,23 @@ struct DisplayItem {
     uint8_t colourCount = 0;  // symbol colours (buoy and beacon bands)
     std::array<Colour, 4> colours{};
     uint8_t shape = 0;
-    uint8_t topmark = 0;      // buoys and beacons: TopmarkKind
+    uint8_t topmark = 0;         // buoys and beacons: TopmarkKind
     bool verticalBands = false;  // colour pattern in vertical stripes
     Qt::PenStyle penStyle = Qt::SolidLine;
     Qt::BrushStyle brush = Qt::SolidPattern;  // Fill
-    float width = 1.0f;       // pen width in pixels
-    float size = 0.0f;        // symbol size or text height in pixels
-    float angle1 = 0.0f;      // degrees
+    float width = 1.0f;                       // pen width in pixels
+    float size = 0.0f;                        // symbol size or text height in pixels
+    float angle1 = 0.0f;                      // degrees
     float angle2 = 0.0f;
     bool bold = false;
-    bool hittable = true;     // false: decoration a pick does not report
-    QPainterPath path;        // Fill and Stroke
-    QPointF at;               // Symbol and Text
-    QString text;             // Text: whole part; small: subscript digits
+    bool hittable = true;  // false: decoration a pick does not report
+    QPainterPath path;     // Fill and Stroke
+    QPointF at;            // Symbol and Text
+    QString text;          // Text: whole part; small: subscript digits
     QString small;
-    QRectF bounds;            // on the scene, for hit tests
-    uint32_t object = 0;      // index into DisplayItems::objects
-    int16_t clip = -1;        // index into DisplayItems::clips, -1 none
+    QRectF bounds;        // on the scene, for hit tests
+    uint32_t object = 0;  // index into DisplayItems::objects
+    int16_t clip = -1;    // index into DisplayItems::clips, -1 none
 };
 
 // The stage number fired before the items of a display priority are drawn.
@@ -126,8 +126,7 @@ public:
     // Paints every item in priority order with the scheme's colours. The
     // stage callback runs before each priority (StageOfPriority) with the
     // painter, whether or not the priority has items.
-    void Paint(QPainter& painter, ColourScheme scheme,
-               const std::function<void(int32_t stage)>& onStage = {}) const;
+    void Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t stage)>& onStage = {}) const;
 
     // Objects drawn within `radius` pixels of the point, topmost first, each once.
     std::vector<DrawnObject> HitTest(const QPointF& point, double radius) const;

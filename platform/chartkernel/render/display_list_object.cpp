@@ -71,8 +71,7 @@ public:
         *out = Variant::R8(std::numeric_limits<double>::max());
         std::lock_guard lock(mutex_);
         const std::vector<GUID> drawn = drawnIds(database);
-        if (std::find(drawn.begin(), drawn.end(), dataSet) == drawn.end() || items_.safetyContour() < 0)
-            return S_FALSE;
+        if (std::find(drawn.begin(), drawn.end(), dataSet) == drawn.end() || items_.safetyContour() < 0) return S_FALSE;
         *out = Variant::R8(items_.safetyContour());
         return S_OK;
     }
@@ -116,7 +115,8 @@ private:
         const uintptr_t tag = tagOf(database);
         if (!tag) return ids;
         for (const DrawnDataSet& d : items_.dataSets())
-            if (d.database == tag && std::find(ids.begin(), ids.end(), d.dataSet) == ids.end()) ids.push_back(d.dataSet);
+            if (d.database == tag && std::find(ids.begin(), ids.end(), d.dataSet) == ids.end())
+                ids.push_back(d.dataSet);
         return ids;
     }
 

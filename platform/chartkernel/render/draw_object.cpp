@@ -53,8 +53,7 @@ bool RegionPathOf(const std::vector<uint8_t>& data, QPainterPath* out) {
     return true;
 }
 
-class GeoDrawObject final
-    : public ObjectBase<GeoDrawObject, IGeoDraw, IGeoProperties, IDrawnObjects, IDataSetClip> {
+class GeoDrawObject final : public ObjectBase<GeoDrawObject, IGeoDraw, IGeoProperties, IDrawnObjects, IDataSetClip> {
 public:
     explicit GeoDrawObject(std::atomic<int>* libraryScheme) : scheme_(libraryScheme) {}
 
@@ -104,8 +103,10 @@ public:
             std::lock_guard lock(mutex_);
             for (const DrawnObject& o : pending_.objects()) drawn_.insert(o.object);
         }
-        if (canvas->displayList) canvas->displayList->Items().TakeFrom(pending_);
-        else pending_.Clear();
+        if (canvas->displayList)
+            canvas->displayList->Items().TakeFrom(pending_);
+        else
+            pending_.Clear();
         return S_OK;
     }
     HRESULT Finish() override {

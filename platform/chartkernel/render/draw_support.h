@@ -45,9 +45,7 @@ template <class F>
 HRESULT Guarded(F&& body) {
     try {
         return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
+    } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; } catch (...) {
         return E_FAIL;
     }
 }

@@ -93,10 +93,10 @@ Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& s)
 }
 
 void LightDescriptionParts(const Feature& light, QString* character, QString* letters, QString* period) {
-    static const char* const kCharacter[] = {"",   "F",     "Fl",     "LFl",    "Q",      "VQ",   "UQ",    "Iso",
-                                             "Oc", "IQ",    "IVQ",    "IUQ",    "Mo",     "FFl",  "FlLFl", "OcFl",
-                                             "FLFl", "Al.Oc", "Al.LFl", "Al.Fl", "Al.Gr", "",    "",      "",
-                                             "",   "Q+LFl", "VQ+LFl", "UQ+LFl", "Al",     "Al.FFl"};
+    static const char* const kCharacter[] = {"",     "F",     "Fl",     "LFl",    "Q",     "VQ",    "UQ",    "Iso",
+                                             "Oc",   "IQ",    "IVQ",    "IUQ",    "Mo",    "FFl",   "FlLFl", "OcFl",
+                                             "FLFl", "Al.Oc", "Al.LFl", "Al.Fl",  "Al.Gr", "",      "",      "",
+                                             "",     "Q+LFl", "VQ+LFl", "UQ+LFl", "Al",    "Al.FFl"};
     character->clear();
     letters->clear();
     period->clear();
@@ -154,7 +154,8 @@ bool ringsHold(const Feature& f, const GeoPoint& p) {
             const GeoPoint& b = f.points[at + j];
             if ((a.lat > p.lat) != (b.lat > p.lat)) {
                 const double x = a.lon + static_cast<double>(static_cast<int64_t>(b.lon) - a.lon) *
-                                             (static_cast<double>(p.lat) - a.lat) / (static_cast<double>(b.lat) - a.lat);
+                                             (static_cast<double>(p.lat) - a.lat) /
+                                             (static_cast<double>(b.lat) - a.lat);
                 if (p.lon < x) inside = !inside;
             }
         }
@@ -289,25 +290,25 @@ struct TextRule {
 };
 constexpr uint16_t kELEVAT = 90, kNATSUR = 113, kCURVEL = 84, kVALMAG = 176;
 constexpr TextRule kTextRules[] = {
-    {10, 0x400, attr::OBJNAM, TextForm::Plain},     // BERTHS: berth number
-    {13, 0x80, attr::OBJNAM, TextForm::Plain},      // BUAARE
-    {36, 0x800, kCURVEL, TextForm::Speed},          // CURENT
-    {71, 0x80, attr::OBJNAM, TextForm::Plain},      // LNDARE
-    {71, 0x200, kELEVAT, TextForm::Height},         // LNDARE (islet)
-    {72, 0x200, kELEVAT, TextForm::Height},         // LNDELV
-    {73, 0x80, attr::OBJNAM, TextForm::Plain},      // LNDRGN
-    {74, 0x200, 95, TextForm::Height},              // LNDMRK: HEIGHT
-    {81, 0x100, kVALMAG, TextForm::Variation},      // MAGVAR
-    {119, 0x80, attr::OBJNAM, TextForm::Plain},     // SEAARE
-    {121, 0x40, kNATSUR, TextForm::Seabed},         // SBDARE
-    {134, 0x100, attr::DRVAL1, TextForm::Swept},    // SWPARE
-    {160, 0x800, kCURVEL, TextForm::Speed},         // TS_FEB
+    {10, 0x400, attr::OBJNAM, TextForm::Plain},   // BERTHS: berth number
+    {13, 0x80, attr::OBJNAM, TextForm::Plain},    // BUAARE
+    {36, 0x800, kCURVEL, TextForm::Speed},        // CURENT
+    {71, 0x80, attr::OBJNAM, TextForm::Plain},    // LNDARE
+    {71, 0x200, kELEVAT, TextForm::Height},       // LNDARE (islet)
+    {72, 0x200, kELEVAT, TextForm::Height},       // LNDELV
+    {73, 0x80, attr::OBJNAM, TextForm::Plain},    // LNDRGN
+    {74, 0x200, 95, TextForm::Height},            // LNDMRK: HEIGHT
+    {81, 0x100, kVALMAG, TextForm::Variation},    // MAGVAR
+    {119, 0x80, attr::OBJNAM, TextForm::Plain},   // SEAARE
+    {121, 0x40, kNATSUR, TextForm::Seabed},       // SBDARE
+    {134, 0x100, attr::DRVAL1, TextForm::Swept},  // SWPARE
+    {160, 0x800, kCURVEL, TextForm::Speed},       // TS_FEB
 };
 
 // Chart abbreviations of the nature of the seabed (NATSUR values).
 QString SeabedText(const AttributeValue& v) {
-    static const char* const kNames[] = {"",   "M",  "Cy", "Si", "S",  "St", "G",  "P",  "Cb", "R",
-                                         "",   "Lv", "",   "",   "Co", "",   "",   "Sh", "Bo"};
+    static const char* const kNames[] = {"", "M",  "Cy", "Si", "S",  "St", "G", "P",  "Cb", "R",
+                                         "", "Lv", "",   "",   "Co", "",   "",  "Sh", "Bo"};
     QStringList parts;
     for (int32_t n : v.list)
         if (n > 0 && n < static_cast<int32_t>(std::size(kNames)) && *kNames[n]) parts << QString::fromLatin1(kNames[n]);
@@ -319,17 +320,18 @@ QString TextOf(const Feature& f, const TextRule& rule) {
     if (!v) return {};
     double x = 0;
     switch (rule.form) {
-        case TextForm::Plain:
-            return QString::fromStdString(v->text.substr(0, 40));
-        case TextForm::Seabed:
-            return SeabedText(*v);
+        case TextForm::Plain: return QString::fromStdString(v->text.substr(0, 40));
+        case TextForm::Seabed: return SeabedText(*v);
         case TextForm::Height:
             return v->AsDouble(&x) && std::isfinite(x) ? QStringLiteral("(%1)").arg(x, 0, 'g', 4) : QString();
         case TextForm::Speed:
-            return v->AsDouble(&x) && std::isfinite(x) && x >= 0 ? QStringLiteral("%1 kn").arg(x, 0, 'f', 1) : QString();
+            return v->AsDouble(&x) && std::isfinite(x) && x >= 0 ? QStringLiteral("%1 kn").arg(x, 0, 'f', 1)
+                                                                 : QString();
         case TextForm::Variation:
             if (!v->AsDouble(&x) || !std::isfinite(x) || std::fabs(x) > 180) return {};
-            return QStringLiteral("Var %1\u00B0%2").arg(std::fabs(x), 0, 'f', 1).arg(x < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+            return QStringLiteral("Var %1\u00B0%2")
+                .arg(std::fabs(x), 0, 'f', 1)
+                .arg(x < 0 ? QLatin1Char('W') : QLatin1Char('E'));
         case TextForm::Swept:
             return v->AsDouble(&x) && std::isfinite(x) ? QStringLiteral("swept %1 m").arg(x, 0, 'g', 4) : QString();
     }
@@ -358,8 +360,9 @@ bool FeaturePortrayer::portrayTexts(const Feature& f, const DrawnObject& object,
         item.size = static_cast<float>(std::max(9.0, 2.5 * mm));
         // Point objects: beside the symbol, below a name; areas: centred.
         item.shape = f.kind == GeometryKind::Point ? 1 : 0;
-        item.at = f.kind == GeometryKind::Point ? QPointF(at.x() + 2.0 * mm, at.y() + item.size * (1 + texts.size()))
-                                                : QPointF(at.x(), at.y() + item.size * static_cast<double>(texts.size()));
+        item.at = f.kind == GeometryKind::Point
+                      ? QPointF(at.x() + 2.0 * mm, at.y() + item.size * (1 + texts.size()))
+                      : QPointF(at.x(), at.y() + item.size * static_cast<double>(texts.size()));
         item.text = text;
         const double w = item.size * text.size() * 0.6;
         item.bounds = item.shape == 1 ? QRectF(item.at.x(), item.at.y() - item.size, w, item.size)
@@ -367,8 +370,8 @@ bool FeaturePortrayer::portrayTexts(const Feature& f, const DrawnObject& object,
         texts.push_back(std::move(item));
     }
     if (texts.empty()) return false;
-    const uint32_t obj = out.objects().size() > objectsBefore ? static_cast<uint32_t>(objectsBefore)
-                                                              : out.AddObject(object);
+    const uint32_t obj =
+        out.objects().size() > objectsBefore ? static_cast<uint32_t>(objectsBefore) : out.AddObject(object);
     for (DisplayItem& t : texts) add(out, std::move(t), obj);
     return true;
 }
@@ -384,8 +387,7 @@ bool FeaturePortrayer::portrayFeature(const Feature& f, const DrawnObject& objec
         case DrawRule::DepthContour:
         case DrawRule::Wreck:
         case DrawRule::Rock:
-        case DrawRule::Obstruction:
-            break;
+        case DrawRule::Obstruction: break;
         default:
             if (!GroupShown(row.viewingGroup)) return false;
     }
@@ -397,21 +399,15 @@ bool FeaturePortrayer::portrayFeature(const Feature& f, const DrawnObject& objec
     item.colour = row.colour;
 
     switch (row.rule) {
-        case DrawRule::DepthArea:
-            return portrayDepthArea(f, obj, out);
-        case DrawRule::DepthContour:
-            return portrayContour(f, obj, out);
-        case DrawRule::Soundings:
-            return portraySoundings(f, obj, out);
+        case DrawRule::DepthArea: return portrayDepthArea(f, obj, out);
+        case DrawRule::DepthContour: return portrayContour(f, obj, out);
+        case DrawRule::Soundings: return portraySoundings(f, obj, out);
         case DrawRule::Wreck:
         case DrawRule::Rock:
-        case DrawRule::Obstruction:
-            return portrayDanger(f, row, obj, out);
+        case DrawRule::Obstruction: return portrayDanger(f, row, obj, out);
         case DrawRule::Buoy:
-        case DrawRule::Beacon:
-            return portrayAid(f, row, obj, out);
-        case DrawRule::Light:
-            return portrayLight(f, obj, out);
+        case DrawRule::Beacon: return portrayAid(f, row, obj, out);
+        case DrawRule::Light: return portrayLight(f, obj, out);
         case DrawRule::Land:
             if (f.kind == GeometryKind::Area) {
                 item.kind = ItemKind::Fill;
@@ -467,8 +463,8 @@ bool FeaturePortrayer::portrayFeature(const Feature& f, const DrawnObject& objec
             item.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
             const bool dashed = row.rule == DrawRule::AreaDashed || row.rule == DrawRule::LineDashed;
             item.penStyle = dashed ? Qt::DashLine : Qt::SolidLine;
-            item.width = row.rule == DrawRule::Coastline ? static_cast<float>(std::max(1.5, 0.4 * mm))
-                                                         : (dashed ? 1.2f : 1.0f);
+            item.width =
+                row.rule == DrawRule::Coastline ? static_cast<float>(std::max(1.5, 0.4 * mm)) : (dashed ? 1.2f : 1.0f);
             add(out, std::move(item), obj);
             return true;
         }
@@ -484,8 +480,7 @@ bool FeaturePortrayer::portrayFeature(const Feature& f, const DrawnObject& objec
             item.size = static_cast<float>(std::max(8.0, 3.0 * mm));
             add(out, std::move(item), obj);
             return true;
-        case DrawRule::Hidden:
-            break;
+        case DrawRule::Hidden: break;
     }
     return false;
 }
@@ -572,8 +567,8 @@ bool FeaturePortrayer::portrayContour(const Feature& f, uint32_t obj, DisplayIte
     if (f.kind != GeometryKind::Line) return false;
     constexpr int32_t kSafetyContourLabel = 33021, kOtherContourLabel = 33022;
     double v = std::numeric_limits<double>::quiet_NaN();
-    const bool isSafety = f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 &&
-                          std::fabs(v - SafetyContourShown()) < 1e-6;
+    const bool isSafety =
+        f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 && std::fabs(v - SafetyContourShown()) < 1e-6;
     if (!GroupShown(isSafety ? vg::kSafetyContour : vg::kOtherContours)) return false;
     DisplayItem item;
     item.kind = ItemKind::Stroke;
@@ -583,8 +578,8 @@ bool FeaturePortrayer::portrayContour(const Feature& f, uint32_t obj, DisplayIte
     item.width = isSafety ? static_cast<float>(std::max(2.5, 0.6 * scene_.pixelsPerMm())) : 1.0f;
     item.path = linePath(f);
     // The depth of the contour halfway along its part on the scene.
-    const bool labelled = !std::isnan(v) && GroupShown(isSafety ? kSafetyContourLabel : kOtherContourLabel) &&
-                          !item.path.isEmpty();
+    const bool labelled =
+        !std::isnan(v) && GroupShown(isSafety ? kSafetyContourLabel : kOtherContourLabel) && !item.path.isEmpty();
     const QPointF mid = labelled ? item.path.pointAtPercent(0.5) : QPointF();
     const Colour colour = item.colour;
     add(out, std::move(item), obj);
@@ -661,9 +656,12 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
         if (around && *around < safety) danger = false;
     }
     int32_t group;
-    if (dry) group = vg::kAlwaysDryDanger;
-    else if (danger) group = vg::kIsolatedDanger;
-    else group = std::isnan(valsou) ? vg::kNonDanger : vg::kNonDangerWithSounding;
+    if (dry)
+        group = vg::kAlwaysDryDanger;
+    else if (danger)
+        group = vg::kIsolatedDanger;
+    else
+        group = std::isnan(valsou) ? vg::kNonDanger : vg::kNonDangerWithSounding;
     if (!GroupShown(group)) return false;
 
     const double mm = scene_.pixelsPerMm();
@@ -686,11 +684,16 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
     item.colour = Colour::CHBLK;
     item.at = anchor(f);
     item.size = static_cast<float>(std::max(10.0, 4.0 * mm));
-    if (dry && row.rule == DrawRule::Wreck) item.symbol = SymbolKind::WreckHull;
-    else if (danger && !dry) item.symbol = SymbolKind::IsolatedDanger;
-    else if (row.rule == DrawRule::Wreck) item.symbol = SymbolKind::Wreck;
-    else if (row.rule == DrawRule::Rock) item.symbol = SymbolKind::Rock;
-    else item.symbol = SymbolKind::Obstruction;
+    if (dry && row.rule == DrawRule::Wreck)
+        item.symbol = SymbolKind::WreckHull;
+    else if (danger && !dry)
+        item.symbol = SymbolKind::IsolatedDanger;
+    else if (row.rule == DrawRule::Wreck)
+        item.symbol = SymbolKind::Wreck;
+    else if (row.rule == DrawRule::Rock)
+        item.symbol = SymbolKind::Rock;
+    else
+        item.symbol = SymbolKind::Obstruction;
     add(out, std::move(item), obj);
     return true;
 }
@@ -732,8 +735,7 @@ bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, u
         case 19:  // BOYSPP
             item.topmark = kTopmarkCross;
             break;
-        default:
-            break;
+        default: break;
     }
     item.at = anchor(f);
     item.size = static_cast<float>(std::max(14.0, 5.0 * mm));

@@ -21,13 +21,13 @@
 namespace chartkernel {
 
 struct PortrayalSettings {
-    double shallowContour = 2.0;   // metres
+    double shallowContour = 2.0;  // metres
     double safetyContour = 30.0;
     double deepContour = 30.0;
-    double safetyDepth = 30.0;     // soundings at or above it stand out
-    bool fourShades = false;       // four depth shades instead of two
-    bool shallowPattern = false;   // hatch over water shallower than the safety contour
-    bool applyScamin = true;       // hide objects beyond their SCAMIN
+    double safetyDepth = 30.0;    // soundings at or above it stand out
+    bool fourShades = false;      // four depth shades instead of two
+    bool shallowPattern = false;  // hatch over water shallower than the safety contour
+    bool applyScamin = true;      // hide objects beyond their SCAMIN
     DisplayCategory maxCategory = DisplayCategory::Other;
     // Text groups shown (the view's mask): 0x4 names for position reporting,
     // 0x10 light descriptions, 0x40 nature of seabed, 0x80 geographic names,

@@ -13,7 +13,7 @@ constexpr double kWgs84F = 1.0 / 298.257223563;
 constexpr double kE2 = kWgs84F * (2.0 - kWgs84F);
 const double kE = std::sqrt(kE2);
 constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
-constexpr double kMaxLatDeg = 85.0511287798;  // square world
+constexpr double kMaxLatDeg = 85.0511287798;      // square world
 constexpr int32_t kDefaultPixelsPerMetre = 3780;  // 96 dpi
 
 int32_t wrapLon(double units) {
@@ -28,9 +28,7 @@ int32_t lonDiff(int32_t a, int32_t b) {
 
 }  // namespace
 
-double IsometricLatitude(double phi) {
-    return std::asinh(std::tan(phi)) - kE * std::atanh(kE * std::sin(phi));
-}
+double IsometricLatitude(double phi) { return std::asinh(std::tan(phi)) - kE * std::atanh(kE * std::sin(phi)); }
 
 double LatitudeFromIsometric(double psi) {
     double phi = std::atan(std::sinh(psi));
@@ -91,8 +89,8 @@ PlaneRect MercatorProjection::geoRectToPlane(const GeoRect& r) const {
     const PlanePoint ne = geoToPlane({r.east, r.north});
     // West-to-east width taken eastwards from west, so an antimeridian
     // rectangle stays one piece.
-    const double width = static_cast<double>(static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west)) /
-                         kUnitsPerRadian * k_;
+    const double width =
+        static_cast<double>(static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west)) / kUnitsPerRadian * k_;
     PlaneRect out;
     out.left = sw.x;
     out.right = sw.x + width;

@@ -13,10 +13,10 @@
 
 // The projection set-up record the view hands the kernel (seven 32-bit fields).
 struct TGeoProjectionInit {
-    uint32_t scale = 0;           // display scale denominator
-    int32_t centreLon = 0;        // normalised units
+    uint32_t scale = 0;     // display scale denominator
+    int32_t centreLon = 0;  // normalised units
     int32_t centreLat = 0;
-    int32_t param1 = 2000;        // passed through unchanged
+    int32_t param1 = 2000;  // passed through unchanged
     int32_t param2 = 2000;
     int32_t pixelsPerMetreX = 0;  // screen pixel density
     int32_t pixelsPerMetreY = 0;
@@ -57,8 +57,8 @@ private:
     void update();
 
     TGeoProjectionInit init_;
-    double k_ = 1.0;                 // plane pixels per radian of isometric latitude/longitude
-    double psi0_ = 0.0;              // isometric latitude of the centre
+    double k_ = 1.0;     // plane pixels per radian of isometric latitude/longitude
+    double psi0_ = 0.0;  // isometric latitude of the centre
     double pixelsPerGroundMetre_ = 0.0;
 };
 

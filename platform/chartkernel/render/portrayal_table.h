@@ -14,27 +14,27 @@ namespace chartkernel {
 enum class DisplayCategory : int8_t { Base = 0, Standard = 1, Other = 2 };
 
 enum class DrawRule : uint8_t {
-    Hidden,         // meta and collection objects
-    DepthArea,      // shaded by depth against the contours
-    Land,           // land fill, land line, islet
-    NoDataArea,     // NODTA fill
-    AreaPlain,      // boundary line in the class colour
-    AreaDashed,     // dashed boundary in the class colour
-    AreaFilled,     // fill in the class colour with a boundary
+    Hidden,      // meta and collection objects
+    DepthArea,   // shaded by depth against the contours
+    Land,        // land fill, land line, islet
+    NoDataArea,  // NODTA fill
+    AreaPlain,   // boundary line in the class colour
+    AreaDashed,  // dashed boundary in the class colour
+    AreaFilled,  // fill in the class colour with a boundary
     Coastline,
-    Line,           // solid line in the class colour
+    Line,  // solid line in the class colour
     LineDashed,
-    DepthContour,   // the safety contour emphasised
-    Soundings,      // depth figures
+    DepthContour,  // the safety contour emphasised
+    Soundings,     // depth figures
     Buoy,
     Beacon,
-    Light,          // flare or sectors
+    Light,  // flare or sectors
     Wreck,
     Rock,
     Obstruction,
     Landmark,
-    PointGeneric,   // small circle in the class colour
-    Unknown,        // magenta question mark
+    PointGeneric,  // small circle in the class colour
+    Unknown,       // magenta question mark
 };
 
 struct ClassPortrayal {

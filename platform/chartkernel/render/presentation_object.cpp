@@ -18,9 +18,8 @@ using draw_support::Guarded;
 using draw_support::SceneOf;
 using draw_support::SettingsOf;
 
-class PresentationObject final
-    : public ObjectBase<PresentationObject, IGeoPresentation, ITopicPresentation, IColorTable,
-                        IPresentationCatalogue, IGeoProperties> {
+class PresentationObject final : public ObjectBase<PresentationObject, IGeoPresentation, ITopicPresentation,
+                                                   IColorTable, IPresentationCatalogue, IGeoProperties> {
 public:
     PresentationObject(std::atomic<int>* libraryScheme, GUID topic, std::string name, int32_t scaleA, int32_t scaleB)
         : scheme_(libraryScheme), topic_(topic), name_(std::move(name)), scaleA_(scaleA), scaleB_(scaleB) {
@@ -213,8 +212,8 @@ HRESULT PresentationObject::drawObject(IGeoObject* object, GeoCanvas* canvas, co
     const DrawnObject drawn{feature->guid, dataSet, feature->classCode, 0};
     DisplayItems& out = canvas->draw->PendingItems();
     const size_t first = out.items().size();
-    const bool done = highlight_.load() ? portrayer.PortrayHighlight(*feature, drawn, out)
-                                        : portrayer.Portray(*feature, drawn, out);
+    const bool done =
+        highlight_.load() ? portrayer.PortrayHighlight(*feature, drawn, out) : portrayer.Portray(*feature, drawn, out);
     if (!highlight_.load()) portrayer.Finish(out);
     // A data-set clip set by the caller limits the object to its region.
     ComPtr<IGeoDatabase> database;

@@ -13,8 +13,7 @@ namespace chartkernel {
 
 namespace {
 
-class GeoProjectionObject final
-    : public ObjectBase<GeoProjectionObject, IGeoProjection, IGeoPlaneConverter> {
+class GeoProjectionObject final : public ObjectBase<GeoProjectionObject, IGeoProjection, IGeoPlaneConverter> {
 public:
     HRESULT GetInit(TGeoProjectionInit* out) override {
         if (!out) return E_POINTER;
@@ -96,9 +95,7 @@ public:
     }
 
     // IGeoPlaneConverter, for objects that give their shape in our units.
-    HRESULT GeoToPlane(const GeoPoint& point, PlanePoint* out) override {
-        return GeoToPlane(&point, out);
-    }
+    HRESULT GeoToPlane(const GeoPoint& point, PlanePoint* out) override { return GeoToPlane(&point, out); }
     HRESULT PlaneToGeo(const PlanePoint& point, GeoPoint* out) override { return PlaneToGeo(&point, out); }
 
 private:

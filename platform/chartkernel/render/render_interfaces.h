@@ -60,18 +60,18 @@ const Variant* FindDispParam(const CMDispParams* params, int32_t id);
 
 // Presentation properties the drawing reads from the table.
 namespace dispprop {
-constexpr int32_t kShallowContour = 0;   // VT_R4 metres
+constexpr int32_t kShallowContour = 0;  // VT_R4 metres
 constexpr int32_t kSafetyContour = 1;
 constexpr int32_t kDeepContour = 2;
-constexpr int32_t kFourShades = 3;       // VT_I4
-constexpr int32_t kShallowPattern = 4;   // VT_I4
-constexpr int32_t kSafetyDepth = 7;      // VT_R4 metres
+constexpr int32_t kFourShades = 3;      // VT_I4
+constexpr int32_t kShallowPattern = 4;  // VT_I4
+constexpr int32_t kSafetyDepth = 7;     // VT_R4 metres
 constexpr int32_t kImportantText = 8;
 constexpr int32_t kOtherText = 9;
 constexpr int32_t kLightText = 11;
-constexpr int32_t kApplyScamin = 65;     // hide objects beyond their SCAMIN
-constexpr int32_t kPalette = 85;         // colour scheme 0..4
-constexpr int32_t kTextFlags = 131;      // viewing-group text mask
+constexpr int32_t kApplyScamin = 65;  // hide objects beyond their SCAMIN
+constexpr int32_t kPalette = 85;      // colour scheme 0..4
+constexpr int32_t kTextFlags = 131;   // viewing-group text mask
 // Highlights of the update review: the object as an update left it (120),
 // an earlier state of it (121).
 constexpr int32_t kReviewLater = 120;
@@ -108,10 +108,10 @@ QPainter* DrawContextFromHandle(int32_t handle);
 class IGeoProjection : public IUnknown {
 public:
     static constexpr GUID kIID{0x253F130B, 0x4BA6, 0x11D1, {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF}};
-    virtual HRESULT GetInit(TGeoProjectionInit* out) = 0;                 // 3: the set-up as in force
-    virtual HRESULT SetInit(const TGeoProjectionInit* init) = 0;          // 4
-    virtual HRESULT GetCentre(GeoPoint* out) = 0;                         // 5
-    virtual HRESULT GetScale(uint32_t* out) = 0;                          // 6
+    virtual HRESULT GetInit(TGeoProjectionInit* out) = 0;                    // 3: the set-up as in force
+    virtual HRESULT SetInit(const TGeoProjectionInit* init) = 0;             // 4
+    virtual HRESULT GetCentre(GeoPoint* out) = 0;                            // 5
+    virtual HRESULT GetScale(uint32_t* out) = 0;                             // 6
     virtual HRESULT PlaneToGeo(const PlanePoint* point, GeoPoint* out) = 0;  // 7
     // 8: the plane rectangle the projection can show (the Mercator world).
     virtual HRESULT GetRect(PlaneRect* out) = 0;
@@ -141,11 +141,11 @@ public:
     static constexpr GUID kIID{0x253F130C, 0x4BA6, 0x11D1, {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF}};
     CHARTKERNEL_RESERVED_SLOT(3)
     CHARTKERNEL_RESERVED_SLOT(4)
-    virtual HRESULT GetAngle(double* radians) = 0;                                   // 5
+    virtual HRESULT GetAngle(double* radians) = 0;  // 5
     CHARTKERNEL_RESERVED_SLOT(6)
-    virtual HRESULT GetRotation(double* degrees) = 0;                                // 7
-    virtual HRESULT SetRotation(double degrees) = 0;                                 // 8: any value, kept in [0, 360)
-    virtual HRESULT DeviceToPlane(const PlanePoint* device, PlanePoint* out) = 0;    // 9
+    virtual HRESULT GetRotation(double* degrees) = 0;                              // 7
+    virtual HRESULT SetRotation(double degrees) = 0;                               // 8: any value, kept in [0, 360)
+    virtual HRESULT DeviceToPlane(const PlanePoint* device, PlanePoint* out) = 0;  // 9
     CHARTKERNEL_RESERVED_SLOT(10)
     CHARTKERNEL_RESERVED_SLOT(11)
     CHARTKERNEL_RESERVED_SLOT(12)
@@ -190,7 +190,7 @@ public:
     // 10: objects drawn within radius pixels of a scene pixel, topmost first.
     virtual HRESULT HitTest(int32_t x, int32_t y, int32_t radius, std::vector<DrawnObject>* out) = 0;
     virtual HRESULT GetCount(uint32_t* items) = 0;  // 11
-    virtual HRESULT Clear() = 0;  // 12
+    virtual HRESULT Clear() = 0;                    // 12
 
     // Direct access for the drawing object (same thread as the pass).
     virtual DisplayItems& Items() = 0;
@@ -362,8 +362,8 @@ public:
     CHARTKERNEL_RESERVED_SLOT(7)
     // 8: fills a closed polygon (logical units) with an area style: 22 the
     // no-data ground, 23 its hatch.
-    virtual HRESULT FillArea(int32_t style, QPainter* dc, const PlanePoint* points, int32_t count, int32_t,
-                             int32_t, int32_t) = 0;
+    virtual HRESULT FillArea(int32_t style, QPainter* dc, const PlanePoint* points, int32_t count, int32_t, int32_t,
+                             int32_t) = 0;
 
 protected:
     ~IGeoPresentation() = default;
@@ -414,8 +414,8 @@ public:
     CHARTKERNEL_RESERVED_SLOT(3)
     // 4: a presentation of a topic by name ("S52" or "Z-Ivi" of the default
     // topic); E_INVALIDARG for any other.
-    virtual HRESULT CreatePresentation(const GUID& topic, const char* name, int32_t symbolScaleA,
-                                       int32_t symbolScaleB, IUnknown** out) = 0;
+    virtual HRESULT CreatePresentation(const GUID& topic, const char* name, int32_t symbolScaleA, int32_t symbolScaleB,
+                                       IUnknown** out) = 0;
     virtual HRESULT GetDrawObject(IGeoDraw** out) = 0;  // 5: a new drawing object per call
 
 protected:

@@ -82,8 +82,8 @@ constexpr std::array<ColourRow, kColourTokenCount> kColourRows{{
     {"RES05", {0x7D898C, 0x7D898C, 0x7D898C, 0x5A6366, 0x262C2D}},
 }};
 
-constexpr std::array<std::string_view, kColourSchemeCount> kSchemeNames{
-    "Day Bright", "Day Blackback", "Day Whiteback", "Dusk", "Night"};
+constexpr std::array<std::string_view, kColourSchemeCount> kSchemeNames{"Day Bright", "Day Blackback", "Day Whiteback",
+                                                                        "Dusk", "Night"};
 
 }  // namespace
 

@@ -28,13 +28,69 @@ std::string_view ColourSchemeName(int scheme);
 
 // S-52 colour tokens in palette-slot order.
 enum class Colour : uint8_t {
-    NODTA, CURSR, CHBLK, CHGRD, CHGRF, CHRED, CHGRN, CHYLW, CHMGD, CHMGF,
-    CHBRN, CHWHT, SCLBR, CHCOR, LITRD, LITGN, LITYW, ISDNG, DNGHL, TRFCD,
-    TRFCF, LANDA, LANDF, CSTLN, SNDG1, SNDG2, DEPSC, DEPCN, DEPDW, DEPMD,
-    DEPMS, DEPVS, DEPIT, RADHI, RADLO, ARPAT, NINFO, RESBL, ADINF, RESGR,
-    SHIPS, PSTRK, SYTRK, PLRTE, APLRT, UINFD, UINFF, UIBCK, UIAFD, UINFR,
-    UINFG, UINFO, UINFB, UINFM, UIBDR, UIAFF, OUTLW, OUTLL, RES01, RES02,
-    RES03, RES04, RES05,
+    NODTA,
+    CURSR,
+    CHBLK,
+    CHGRD,
+    CHGRF,
+    CHRED,
+    CHGRN,
+    CHYLW,
+    CHMGD,
+    CHMGF,
+    CHBRN,
+    CHWHT,
+    SCLBR,
+    CHCOR,
+    LITRD,
+    LITGN,
+    LITYW,
+    ISDNG,
+    DNGHL,
+    TRFCD,
+    TRFCF,
+    LANDA,
+    LANDF,
+    CSTLN,
+    SNDG1,
+    SNDG2,
+    DEPSC,
+    DEPCN,
+    DEPDW,
+    DEPMD,
+    DEPMS,
+    DEPVS,
+    DEPIT,
+    RADHI,
+    RADLO,
+    ARPAT,
+    NINFO,
+    RESBL,
+    ADINF,
+    RESGR,
+    SHIPS,
+    PSTRK,
+    SYTRK,
+    PLRTE,
+    APLRT,
+    UINFD,
+    UINFF,
+    UIBCK,
+    UIAFD,
+    UINFR,
+    UINFG,
+    UINFO,
+    UINFB,
+    UINFM,
+    UIBDR,
+    UIAFF,
+    OUTLW,
+    OUTLL,
+    RES01,
+    RES02,
+    RES03,
+    RES04,
+    RES05,
 };
 constexpr int kColourTokenCount = 63;
 
@@ -48,15 +104,11 @@ constexpr uint32_t ToColorRef(Rgb c) {
     return static_cast<uint32_t>(RedOf(c)) | (static_cast<uint32_t>(GreenOf(c)) << 8) |
            (static_cast<uint32_t>(BlueOf(c)) << 16);
 }
-constexpr Rgb FromColorRef(uint32_t ref) {
-    return ((ref & 0xFFu) << 16) | (ref & 0xFF00u) | ((ref >> 16) & 0xFFu);
-}
+constexpr Rgb FromColorRef(uint32_t ref) { return ((ref & 0xFFu) << 16) | (ref & 0xFF00u) | ((ref >> 16) & 0xFFu); }
 
 // The colour of a token in a scheme. A scheme outside 0..4 gives day bright.
 Rgb SchemeColour(ColourScheme scheme, Colour token);
-inline Rgb SchemeColour(int scheme, Colour token) {
-    return SchemeColour(static_cast<ColourScheme>(scheme), token);
-}
+inline Rgb SchemeColour(int scheme, Colour token) { return SchemeColour(static_cast<ColourScheme>(scheme), token); }
 
 // Token by name ("DEPDW"), exact and case-sensitive; -1 when unknown.
 // BKAJ1 and BKAJ2 share the slots of RES04 and RES05.

@@ -7,9 +7,7 @@
 
 namespace chartkernel {
 
-QTransform CentredDeviceTransform(int width, int height) {
-    return QTransform(1, 0, 0, -1, width >> 1, height >> 1);
-}
+QTransform CentredDeviceTransform(int width, int height) { return QTransform(1, 0, 0, -1, width >> 1, height >> 1); }
 
 SceneGeometry::SceneGeometry(const TGeoProjectionInit& init, double rotationDeg, const QTransform& deviceToPixel,
                              const QRectF& pixelArea)
@@ -93,11 +91,13 @@ void ClipRing(std::vector<QPointF>& ring, const QRectF& r, std::vector<QPointF>&
     };
     clipEdge([&](const QPointF& p) { return p.x() >= r.left(); }, [&](auto a, auto b) { return atX(a, b, r.left()); });
     if (ring.empty()) return;
-    clipEdge([&](const QPointF& p) { return p.x() <= r.right(); }, [&](auto a, auto b) { return atX(a, b, r.right()); });
+    clipEdge([&](const QPointF& p) { return p.x() <= r.right(); },
+             [&](auto a, auto b) { return atX(a, b, r.right()); });
     if (ring.empty()) return;
     clipEdge([&](const QPointF& p) { return p.y() >= r.top(); }, [&](auto a, auto b) { return atY(a, b, r.top()); });
     if (ring.empty()) return;
-    clipEdge([&](const QPointF& p) { return p.y() <= r.bottom(); }, [&](auto a, auto b) { return atY(a, b, r.bottom()); });
+    clipEdge([&](const QPointF& p) { return p.y() <= r.bottom(); },
+             [&](auto a, auto b) { return atY(a, b, r.bottom()); });
 }
 
 bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
@@ -111,8 +111,10 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0.0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const QPointF start(a.x() + t0 * dx, a.y() + t0 * dy);

@@ -44,7 +44,8 @@ private:
 // Where the cells drawn later (more detailed, in draw order) leave a cell
 // visible: the pixel area less their coverage; none when nothing covers it
 // (an empty path when they cover all of it).
-std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells, size_t index);
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
+                                              size_t index);
 
 // A cell's data coverage in scene pixels (empty when it has none).
 QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellData& cell);

@@ -12,9 +12,9 @@ class ViewingGroupSet {
 public:
     // How far a switch reaches.
     enum Mode : int32_t {
-        kSingle = 0,   // the group alone
-        kDecade = 1,   // the group and every group numbered under it: 27000 -> 27000..27999
-        kAll = 4,      // every group, whatever the id
+        kSingle = 0,  // the group alone
+        kDecade = 1,  // the group and every group numbered under it: 27000 -> 27000..27999
+        kAll = 4,     // every group, whatever the id
     };
 
     ViewingGroupSet();

@@ -31,11 +31,22 @@ void ViewportRotation::setDegrees(double degrees) {
     degrees_ = d;
     radians_ = d * std::numbers::pi / 180.0;
     // Exact quarter turns keep straight lines straight on screen.
-    if (d == 0.0) { cos_ = 1; sin_ = 0; }
-    else if (d == 90.0) { cos_ = 0; sin_ = 1; }
-    else if (d == 180.0) { cos_ = -1; sin_ = 0; }
-    else if (d == 270.0) { cos_ = 0; sin_ = -1; }
-    else { cos_ = std::cos(radians_); sin_ = std::sin(radians_); }
+    if (d == 0.0) {
+        cos_ = 1;
+        sin_ = 0;
+    } else if (d == 90.0) {
+        cos_ = 0;
+        sin_ = 1;
+    } else if (d == 180.0) {
+        cos_ = -1;
+        sin_ = 0;
+    } else if (d == 270.0) {
+        cos_ = 0;
+        sin_ = -1;
+    } else {
+        cos_ = std::cos(radians_);
+        sin_ = std::sin(radians_);
+    }
 }
 
 PlanePoint ViewportRotation::planeToDevice(const PlanePoint& p) const {
@@ -48,13 +59,13 @@ PlanePoint ViewportRotation::deviceToPlane(const PlanePoint& d) const {
 
 PlaneRect ViewportRotation::deviceRectToPlane(const PlaneRect& d) const {
     const PlanePoint pts[4] = {deviceToPlane({d.left, d.bottom}), deviceToPlane({d.right, d.bottom}),
-                                deviceToPlane({d.right, d.top}), deviceToPlane({d.left, d.top})};
+                               deviceToPlane({d.right, d.top}), deviceToPlane({d.left, d.top})};
     return boundsOf(pts);
 }
 
 PlaneRect ViewportRotation::planeRectToDevice(const PlaneRect& p) const {
     const PlanePoint pts[4] = {planeToDevice({p.left, p.bottom}), planeToDevice({p.right, p.bottom}),
-                                planeToDevice({p.right, p.top}), planeToDevice({p.left, p.top})};
+                               planeToDevice({p.right, p.top}), planeToDevice({p.left, p.top})};
     return boundsOf(pts);
 }
 

@@ -26,7 +26,8 @@ double ShareOf(const QImage& img, QColor c) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) < 8 && std::abs(p.green() - c.green()) < 8 && std::abs(p.blue() - c.blue()) < 8)
+            if (std::abs(p.red() - c.red()) < 8 && std::abs(p.green() - c.green()) < 8 &&
+                std::abs(p.blue() - c.blue()) < 8)
                 ++hits;
         }
     return double(hits) / (img.width() * img.height());

@@ -25,8 +25,7 @@ using chartkernel::ComPtr;
 using chartkernel::HRESULT;
 
 // A position of the demo chart's local frame (metres from the island centre).
-inline GeoPoint Demo(double x, double y)
-{
+inline GeoPoint Demo(double x, double y) {
     const s57demo::LatLon p = s57demo::demoPosition(x, y);
     return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
 }
@@ -34,10 +33,8 @@ inline GeoPoint Demo(double x, double y)
 class TestHost : public DangerCheckHost {
 public:
     std::vector<DangerDatabase> DangerDatabases() override { return databases; }
-    HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override
-    {
-        if (id == failProperty)
-            return chartkernel::E_FAIL;
+    HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override {
+        if (id == failProperty) return chartkernel::E_FAIL;
         for (const auto& p : properties)
             if (p.first == id) {
                 *out = p.second;
@@ -47,8 +44,7 @@ public:
         return chartkernel::S_FALSE;
     }
     void Redraw() override { ++redraws; }
-    void Report(const DangerCheckReport& report) override
-    {
+    void Report(const DangerCheckReport& report) override {
         std::lock_guard<std::mutex> lock(mutex);
         reports.push_back(report);
     }
@@ -56,13 +52,11 @@ public:
     ordan::util::CritSection* RouteResultLock() override { return &routeResultLock; }
     ordan::util::CritSection* RouteDangerLock() override { return &routeDangerLock; }
 
-    DangerCheckReport LastReport()
-    {
+    DangerCheckReport LastReport() {
         std::lock_guard<std::mutex> lock(mutex);
         return reports.empty() ? DangerCheckReport{} : reports.back();
     }
-    size_t ReportCount()
-    {
+    size_t ReportCount() {
         std::lock_guard<std::mutex> lock(mutex);
         return reports.size();
     }
@@ -83,26 +77,24 @@ public:
 class FaultyNavigation final
     : public chartkernel::ObjectBase<FaultyNavigation, chartkernel::ISafetyNavigation2, chartkernel::IGeoProperties> {
 public:
-    explicit FaultyNavigation(ComPtr<chartkernel::ISafetyNavigation2> inner) : inner_(std::move(inner))
-    {
+    explicit FaultyNavigation(ComPtr<chartkernel::ISafetyNavigation2> inner) : inner_(std::move(inner)) {
         inner_.As(&innerProperties_);
     }
     HRESULT SelectDatabase(chartkernel::IGeoDatabase* db) override { return inner_->SelectDatabase(db); }
     HRESULT SetQueryFilter(chartkernel::IGeoDatabaseQueryFilter* f) override { return inner_->SetQueryFilter(f); }
-    HRESULT SetCheckArea(const TGeoPolygone* area) override
-    {
+    HRESULT SetCheckArea(const TGeoPolygone* area) override {
         const HRESULT hr = inner_->SetCheckArea(area);
         return ++areas_ == rejectArea ? chartkernel::S_FALSE : hr;
     }
-    HRESULT RunQuery(chartkernel::ISafetyResultIterator** out) override
-    {
-        if (failQueries)
-            return chartkernel::E_FAIL;
+    HRESULT RunQuery(chartkernel::ISafetyResultIterator** out) override {
+        if (failQueries) return chartkernel::E_FAIL;
         return inner_->RunQuery(out);
     }
     HRESULT Reset() override { return inner_->Reset(); }
     HRESULT TakeDataSets(chartkernel::IGeoDataSetIterator** out) override { return inner_->TakeDataSets(out); }
-    HRESULT SetProperty(int32_t id, const chartkernel::Variant& v) override { return innerProperties_->SetProperty(id, v); }
+    HRESULT SetProperty(int32_t id, const chartkernel::Variant& v) override {
+        return innerProperties_->SetProperty(id, v);
+    }
     HRESULT GetProperty(int32_t id, chartkernel::Variant* v) override { return innerProperties_->GetProperty(id, v); }
 
     bool failQueries = false;
@@ -115,12 +107,10 @@ private:
 };
 
 // A maker that puts a FaultyNavigation in front of the kernel's; *made gets it.
-inline SafetyKernelMaker FaultyMaker(ComPtr<FaultyNavigation>* made)
-{
+inline SafetyKernelMaker FaultyMaker(ComPtr<FaultyNavigation>* made) {
     return [made](SafetyKernelObjects* out) {
         HRESULT hr = MakeSafetyKernelObjects(out);
-        if (hr < 0)
-            return hr;
+        if (hr < 0) return hr;
         *made = FaultyNavigation::Create(out->navigation);
         out->navigation = ComPtr<chartkernel::ISafetyNavigation2>(made->Get());
         return chartkernel::S_OK;
@@ -130,8 +120,7 @@ inline SafetyKernelMaker FaultyMaker(ComPtr<FaultyNavigation>* made)
 // The demo set in a database "(S57-DEMO)" of a temporary chart area.
 class DemoChartTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const std::string root = PELVO_DEMO_ENC_ROOT;
         if (!std::filesystem::exists(std::filesystem::path(root) / "AA5PELV1" / "AA5PELV1.000"))
             GTEST_SKIP() << "no demo data in " << root;
@@ -147,11 +136,9 @@ protected:
     TestHost host_;
 };
 
-inline int CountClass(const std::vector<TDangerObject>& list, int32_t cls)
-{
+inline int CountClass(const std::vector<TDangerObject>& list, int32_t cls) {
     int n = 0;
-    for (const auto& r : list)
-        n += r.objectClass == cls;
+    for (const auto& r : list) n += r.objectClass == cls;
     return n;
 }
 

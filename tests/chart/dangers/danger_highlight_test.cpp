@@ -14,8 +14,7 @@ namespace {
 using chartkernel::ComPtr;
 namespace ck = chartkernel;
 
-ck::FeatureAttribute ListAttr(uint16_t code, std::vector<int32_t> values, const char* text)
-{
+ck::FeatureAttribute ListAttr(uint16_t code, std::vector<int32_t> values, const char* text) {
     ck::FeatureAttribute a;
     a.code = code;
     a.value.kind = ck::AttributeValue::Kind::List;
@@ -26,8 +25,7 @@ ck::FeatureAttribute ListAttr(uint16_t code, std::vector<int32_t> values, const 
 
 class HighlightTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ck::SetChartArea(dir_.path().string());
         ComPtr<ck::IInstalledDatabases> installed;
         ASSERT_EQ(ck::CreateInstance(ck::CLSID_InstalledDatabases, &installed), ck::S_OK);
@@ -42,10 +40,8 @@ protected:
         double lat = 58.86;
         for (const auto& r : resares) {
             ck::Feature f = ck::testing::Area(112, "RESARE", lat, 10.56, lat + 0.002, 10.57);
-            if (!r.restrn.empty())
-                f.attributes.push_back(ListAttr(131, r.restrn, r.restrn.size() == 2 ? "7,14" : "7"));
-            if (!r.catrea.empty())
-                f.attributes.push_back(ListAttr(56, r.catrea, "28"));
+            if (!r.restrn.empty()) f.attributes.push_back(ListAttr(131, r.restrn, r.restrn.size() == 2 ? "7,14" : "7"));
+            if (!r.catrea.empty()) f.attributes.push_back(ListAttr(56, r.catrea, "28"));
             std::sort(f.attributes.begin(), f.attributes.end(),
                       [](const auto& a, const auto& b) { return a.code < b.code; });
             cell.features.push_back(f);
@@ -57,20 +53,17 @@ protected:
     }
     void TearDown() override { ck::SetChartArea(""); }
 
-    std::vector<ComPtr<ck::IGeoObject>> Objects(int32_t cls)
-    {
+    std::vector<ComPtr<ck::IGeoObject>> Objects(int32_t cls) {
         std::vector<ComPtr<ck::IGeoObject>> out;
         ComPtr<ck::IGeoObjectIterator> it;
         db_->FindObjectsInRect(kWholeWorldGeoRect, it.Put());
         for (;;) {
             ComPtr<ck::IGeoObject> o;
             uint32_t n = 0;
-            if (!it || it->Next(1, o.Put(), &n) != ck::S_OK)
-                break;
+            if (!it || it->Next(1, o.Put(), &n) != ck::S_OK) break;
             int32_t c = 0;
             o->GetClass(&c);
-            if (c == cls)
-                out.push_back(o);
+            if (c == cls) out.push_back(o);
         }
         return out;
     }
@@ -79,8 +72,7 @@ protected:
     ComPtr<ck::IGeoDatabase> db_;
 };
 
-TEST_F(HighlightTest, RestrictedAreasTakeTheirBitFromRestrictionAndCategory)
-{
+TEST_F(HighlightTest, RestrictedAreasTakeTheirBitFromRestrictionAndCategory) {
     const auto areas = Objects(112);
     ASSERT_EQ(areas.size(), 3u);
     int avoid = 0, sensitive = 0, plain = 0;
@@ -99,16 +91,18 @@ TEST_F(HighlightTest, RestrictedAreasTakeTheirBitFromRestrictionAndCategory)
         int32_t mask;
         bool on;
     } cases[] = {
-        {27, 0x10, true},  {159, 0x10, false}, {159, kHighlightNavigationalHazards, true},
-        {42, kHighlightSafetyContour, true}, {150, kHighlightTrafficZone, true}, {112, 1, true},  // no object: shown
+        {27, 0x10, true},
+        {159, 0x10, false},
+        {159, kHighlightNavigationalHazards, true},
+        {42, kHighlightSafetyContour, true},
+        {150, kHighlightTrafficZone, true},
+        {112, 1, true},  // no object: shown
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DangerHighlightBit(nullptr, c.mask, c.cls), c.on) << c.cls;
+    for (const Case& c : cases) EXPECT_EQ(DangerHighlightBit(nullptr, c.mask, c.cls), c.on) << c.cls;
     EXPECT_TRUE(DangerHighlightBit(nullptr, 0, 0));  // class unknown: shown
 }
 
-TEST(HighlightSizes, MillimetresAtTheScreenDensity)
-{
+TEST(HighlightSizes, MillimetresAtTheScreenDensity) {
     EXPECT_EQ(HighlightPixels(0.9, 3780), 3);
     EXPECT_EQ(HighlightPixels(10.0, 3780), 37);
     EXPECT_EQ(HighlightPixels(11.74, 3780), 44);
@@ -122,8 +116,7 @@ TEST(HighlightSizes, MillimetresAtTheScreenDensity)
     EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::white));
 }
 
-TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone)
-{
+TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone) {
     const auto wrecks = Objects(159);
     ASSERT_EQ(wrecks.size(), 1u);
     const GeoPoint wreck = ck::testing::Geo(ck::testing::kWreckLat, ck::testing::kWreckLon);
@@ -154,8 +147,10 @@ TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone)
 
     auto collector = ZoneDangerObjects::Create();
     const int32_t h = deg2nrm(0.002);
-    collector->polygon.points = {{wreck.lon - h, wreck.lat - h}, {wreck.lon + h, wreck.lat - h},
-                                 {wreck.lon + h, wreck.lat + h}, {wreck.lon - h, wreck.lat + h},
+    collector->polygon.points = {{wreck.lon - h, wreck.lat - h},
+                                 {wreck.lon + h, wreck.lat - h},
+                                 {wreck.lon + h, wreck.lat + h},
+                                 {wreck.lon - h, wreck.lat + h},
                                  {wreck.lon - h, wreck.lat - h}};
     goGUID ref{db_, {}};
     wrecks[0]->GetGuid(&ref.guid);
@@ -180,8 +175,7 @@ TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone)
     // The marker's 44-pixel square round the centre, in the danger colour;
     // the hatch leaves the chart visible between its dots.
     int yellow = 0;
-    for (int x = 118; x <= 126; ++x)
-        yellow += image.pixelColor(x, 100) == colours.lityw;
+    for (int x = 118; x <= 126; ++x) yellow += image.pixelColor(x, 100) == colours.lityw;
     EXPECT_GT(yellow, 0);
     int grey = 0, white = 0;
     for (int y = 60; y < 70; ++y)
@@ -195,8 +189,7 @@ TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone)
 
 }  // namespace
 
-TEST(HighlightParams, KernelHighlightTableInItsOrder)
-{
+TEST(HighlightParams, KernelHighlightTableInItsOrder) {
     HighlightDisplayParams params;
     BuildHighlightDisplayParams(&params);
     ASSERT_EQ(params.Count(), 20u);

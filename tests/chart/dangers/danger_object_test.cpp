@@ -14,8 +14,7 @@ namespace {
 
 using chartkernel::ComPtr;
 
-TDangerObject Record(uint8_t lastByte, int32_t leg, int32_t piece, uint8_t flag0 = 0, uint8_t flag2 = 0)
-{
+TDangerObject Record(uint8_t lastByte, int32_t leg, int32_t piece, uint8_t flag0 = 0, uint8_t flag2 = 0) {
     TDangerObject r;
     r.guid.Data4[7] = lastByte;
     r.leg = leg;
@@ -25,8 +24,7 @@ TDangerObject Record(uint8_t lastByte, int32_t leg, int32_t piece, uint8_t flag0
     return r;
 }
 
-TEST(DangerRecords, OrderingsAndEquality)
-{
+TEST(DangerRecords, OrderingsAndEquality) {
     EXPECT_FALSE(DangerObjectEqual(Record(1, 0, 1), Record(2, 0, 1)));
     EXPECT_TRUE(DangerObjectEqual(Record(1, 0, 1), Record(1, 0, 1)));
     EXPECT_TRUE(DangerObjectLess(Record(1, 5, 5), Record(2, 0, 0)));  // GUID first
@@ -69,8 +67,7 @@ private:
     std::optional<chartkernel::Variant> p257_, p261_;
 };
 
-TEST(DangerRecords, StatusMarkOfADataSet)
-{
+TEST(DangerRecords, StatusMarkOfADataSet) {
     using chartkernel::Variant;
     struct Case {
         std::optional<Variant> p257, p261;
@@ -94,33 +91,28 @@ TEST(DangerRecords, StatusMarkOfADataSet)
     EXPECT_FALSE(ObjectHasStatusProperty(nullptr));
 }
 
-TEST(DangerRecords, ClearanceFilterAndClassSets)
-{
+TEST(DangerRecords, ClearanceFilterAndClassSets) {
     struct Case {
         const char* text;
         int32_t height;
         bool room;
     } cases[] = {
-        {"-25", 20, true}, {"-25", 30, false}, {"-12", 12, false}, {"-25.5", 0, false}, {"5.2", 0, false},
-        {"", 0, false},
+        {"-25", 20, true},   {"-25", 30, false}, {"-12", 12, false},
+        {"-25.5", 0, false}, {"5.2", 0, false},  {"", 0, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ClearanceLeavesRoom(c.text, c.height), c.room) << c.text << " " << c.height;
+    for (const Case& c : cases) EXPECT_EQ(ClearanceLeavesRoom(c.text, c.height), c.room) << c.text << " " << c.height;
     EXPECT_TRUE(IsDangerObjectClass(112));
     EXPECT_FALSE(IsDangerPointClass(112));
     EXPECT_TRUE(IsDangerPointClass(159));
     EXPECT_FALSE(IsDangerObjectClass(42));
     for (int32_t c = 0; c < 400; ++c) {
-        if (IsDangerPointClass(c)) {
-            EXPECT_TRUE(IsDangerObjectClass(c)) << c;
-        }
+        if (IsDangerPointClass(c)) { EXPECT_TRUE(IsDangerObjectClass(c)) << c; }
     }
 }
 
 class FormatDangerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         using namespace chartkernel;
         SetChartArea(dir_.path().string());
         ComPtr<IInstalledDatabases> installed;
@@ -130,10 +122,12 @@ protected:
         ASSERT_EQ(db_->Open("(S57-T)"), S_OK);
         CellData cell = chartkernel::testing::HarbourCell();
         Feature bridge = chartkernel::testing::PointAt(objclass::BRIDGE, "BRIDGE", 58.86, 10.70);
-        bridge.attributes = {chartkernel::testing::RealAttr(attr::VERCSA, 20.0), chartkernel::testing::RealAttr(attr::VERCLR, 25.0)};
+        bridge.attributes = {chartkernel::testing::RealAttr(attr::VERCSA, 20.0),
+                             chartkernel::testing::RealAttr(attr::VERCLR, 25.0)};
         cell.features.push_back(bridge);
         Feature old = chartkernel::testing::PointAt(objclass::OBSTRN, "OBSTRN", 58.87, 10.71);
-        old.attributes = {chartkernel::testing::TextAttr(attr::DATEND, "20000101"), chartkernel::testing::TextAttr(attr::DATSTA, "29991231")};
+        old.attributes = {chartkernel::testing::TextAttr(attr::DATEND, "20000101"),
+                          chartkernel::testing::TextAttr(attr::DATSTA, "29991231")};
         cell.features.push_back(old);
         ComPtr<IGeoDatabaseImport> import;
         ASSERT_EQ(db_.As(&import), S_OK);
@@ -141,8 +135,7 @@ protected:
     }
     void TearDown() override { chartkernel::SetChartArea(""); }
 
-    TDangerObject Format(int32_t cls)
-    {
+    TDangerObject Format(int32_t cls) {
         ComPtr<chartkernel::IGeoDataSet> ds;
         EXPECT_EQ(db_->GetDataSet(chartkernel::DataSetIdFromCellName("NO5DEMO1"), ds.Put()), chartkernel::S_OK);
         ComPtr<chartkernel::IGeoObjectIterator> it;
@@ -150,12 +143,10 @@ protected:
         for (;;) {
             ComPtr<chartkernel::IGeoObject> o;
             uint32_t n = 0;
-            if (it->Next(1, o.Put(), &n) != chartkernel::S_OK)
-                break;
+            if (it->Next(1, o.Put(), &n) != chartkernel::S_OK) break;
             int32_t c = 0;
             o->GetClass(&c);
-            if (c != cls)
-                continue;
+            if (c != cls) continue;
             goGUID ref{db_, {}};
             o->GetGuid(&ref.guid);
             TDangerObject r;
@@ -170,8 +161,7 @@ protected:
     ComPtr<chartkernel::IGeoDatabase> db_;
 };
 
-TEST_F(FormatDangerTest, TextsFlagsAndValidity)
-{
+TEST_F(FormatDangerTest, TextsFlagsAndValidity) {
     const TDangerObject wreck = Format(159);
     EXPECT_EQ(wreck.valueText, "4.5");
     EXPECT_EQ(wreck.flags[1], 1);

@@ -16,19 +16,16 @@ namespace {
 
 using viewtest::WaitFor;
 
-GeoPoint Demo(double x, double y)
-{
+GeoPoint Demo(double x, double y) {
     const s57demo::LatLon p = s57demo::demoPosition(x, y);
     return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
 }
 
 class MapViewDangerChecksTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string why;
-        if (!demo_.Open(&why))
-            GTEST_SKIP() << why;
+        if (!demo_.Open(&why)) GTEST_SKIP() << why;
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         TMapViewInitialValues values = viewtest::DemoValues(20000);
         const GeoPoint centre = Demo(-2300.0, 450.0);  // the wreck
@@ -44,45 +41,37 @@ protected:
         });
         view_.SetDangerPlugin(checks_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         view_.SetDangerPlugin(nullptr);
         checks_.reset();
         view_.UnInit();
     }
-    size_t Reports(int32_t code)
-    {
+    size_t Reports(int32_t code) {
         std::lock_guard<std::mutex> lock(mutex_);
         size_t n = 0;
-        for (const auto& r : reports_)
-            n += r.code == code;
+        for (const auto& r : reports_) n += r.code == code;
         return n;
     }
     // Pixels in the danger highlight colour round the wreck in a fresh scene.
-    int HighlightPixelsNearWreck(int32_t colourIndex = 16)
-    {
+    int HighlightPixelsNearWreck(int32_t colourIndex = 16) {
         const uint64_t swaps = view_.SwapCount();
         view_.BeginUpdate();
         view_.EndUpdate();
-        if (!WaitFor([&] { return view_.SwapCount() > swaps && !view_.IsDrawing(); }))
-            return -1;
+        if (!WaitFor([&] { return view_.SwapCount() > swaps && !view_.IsDrawing(); })) return -1;
         const QImage scene = view_.FrontSceneImage();
         int32_t x = 0, y = 0;
-        if (scene.isNull() || !view_.GeoPointToScreen(Demo(-2300.0, 450.0), &x, &y))
-            return -1;
+        if (scene.isNull() || !view_.GeoPointToScreen(Demo(-2300.0, 450.0), &x, &y)) return -1;
         const uint32_t c = view_.GetPaletteColour(colourIndex);
         const QColor lityw(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         int hits = 0;
         for (int dy = -40; dy <= 40; ++dy)
             for (int dx = -40; dx <= 40; ++dx) {
                 const QPoint p(x + dx, y + dy);
-                if (scene.rect().contains(p) && scene.pixelColor(p) == lityw)
-                    ++hits;
+                if (scene.rect().contains(p) && scene.pixelColor(p) == lityw) ++hits;
             }
         return hits;
     }
-    DangerCheckReport Last()
-    {
+    DangerCheckReport Last() {
         std::lock_guard<std::mutex> lock(mutex_);
         return reports_.back();
     }
@@ -96,8 +85,7 @@ protected:
     std::vector<DangerCheckReport> reports_;
 };
 
-TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck)
-{
+TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck) {
     const GeoPoint start = Demo(-2200.0, 0.0);
     ASSERT_EQ(checks_->SetOwnShip(start.lon, start.lat, 0.0, 10.0, 0, 0.0), 0);
     EXPECT_TRUE(view_.OwnShipSet());
@@ -109,13 +97,11 @@ TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck)
     std::vector<TDangerObject> first, second;
     checks_->OwnShip().TakeZoneDangerLists(&first, &second);  // under the view's own-ship result lock
     int wrecks = 0;
-    for (const auto& r : second)
-        wrecks += r.objectClass == 159;
+    for (const auto& r : second) wrecks += r.objectClass == 159;
     EXPECT_GE(wrecks, 1);
 }
 
-TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions)
-{
+TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions) {
     EXPECT_EQ(checks_->SetZoneDangerParams(12, 0, 10.0, 75, 0.2, 0), 0);
     ZoneCheckParams p = checks_->OwnShip().Params();
     EXPECT_DOUBLE_EQ(p.halfWidthNm, 0.1);  // 10 NM is out of range: kept
@@ -137,8 +123,7 @@ TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions)
     checks_->OwnShip().TakeZoneDangerLists(&first, &second);
     chartkernel::GUID wreck{};
     for (const auto& r : second)
-        if (r.objectClass == 159)
-            wreck = r.guid;
+        if (r.objectClass == 159) wreck = r.guid;
     ASSERT_FALSE(wreck.IsNull());
 
     EXPECT_FALSE(checks_->IsDangerHighlighted(wreck, 0x10, 0));
@@ -159,19 +144,16 @@ TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions)
     EXPECT_FALSE(checks_->CentreOnDangerObject(wreck, true, 0, 0, 0));   // not in the first list
 }
 
-TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighted)
-{
+TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighted) {
     const std::vector<GeoPoint> route = {Demo(-6000.0, 450.0), Demo(-1500.0, 450.0)};
-    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5))
-        checks_->Route().AddRouteCheckLeg(&leg);
+    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5)) checks_->Route().AddRouteCheckLeg(&leg);
     checks_->Route().StartRouteCheck(true);  // the worker's first pass runs at once
     ASSERT_TRUE(WaitFor([&] { return Reports(kRouteCheckReport) >= 1; }));
     EXPECT_EQ(Last().status, DangerCheckStatus::Dangers);
     EXPECT_FALSE(checks_->Route().CopyDangerSet(1).empty());
 
     // Checked again: armed until the view's next drawing pass wakes it.
-    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5))
-        checks_->Route().AddRouteCheckLeg(&leg);
+    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5)) checks_->Route().AddRouteCheckLeg(&leg);
     checks_->Route().StartRouteCheck(true);
     ASSERT_TRUE(WaitFor([&] { return Reports(kRouteCheckReport) >= 2; }));
     EXPECT_FALSE(checks_->Route().Armed());

@@ -10,8 +10,7 @@ namespace {
 // The demo ship's start: in the fairway west of the island.
 const GeoPoint kStart = Demo(-2200.0, 0.0);
 
-OwnShipBlock Ship(GeoPoint at, double course, double speed)
-{
+OwnShipBlock Ship(GeoPoint at, double course, double speed) {
     OwnShipBlock ship;
     ship.set = true;
     ship.position = at;
@@ -25,8 +24,7 @@ protected:
     OwnShipDangerData shared_;
 };
 
-TEST(OwnShipZone, ZoneIsTheBeamRunForwardForTheLookAhead)
-{
+TEST(OwnShipZone, ZoneIsTheBeamRunForwardForTheLookAhead) {
     ZoneCheckParams params;
     params.halfWidthNm = 0.1;
     params.lookAheadSeconds = 300;
@@ -46,8 +44,7 @@ TEST(OwnShipZone, ZoneIsTheBeamRunForwardForTheLookAhead)
     EXPECT_NEAR(length, 1.0 / 1852.0, 1e-4);
 }
 
-TEST_F(OwnShipZoneCheckTest, FindsTheWreckAheadAndHandsItOverOnce)
-{
+TEST_F(OwnShipZoneCheckTest, FindsTheWreckAheadAndHandsItOverOnce) {
     OwnShipZoneCheck check(host_, &shared_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     check.SetOwnShip(Ship(kStart, 0.0, 10.0));  // northwards towards the wreck, 450 m off
@@ -87,8 +84,7 @@ TEST_F(OwnShipZoneCheckTest, FindsTheWreckAheadAndHandsItOverOnce)
     EXPECT_EQ(host_.ReportCount(), reports);
 }
 
-TEST_F(OwnShipZoneCheckTest, ShallowAreasAndLandAheadGoToTheFirstList)
-{
+TEST_F(OwnShipZoneCheckTest, ShallowAreasAndLandAheadGoToTheFirstList) {
     OwnShipZoneCheck check(host_, &shared_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     ZoneCheckParams params;
@@ -108,8 +104,7 @@ TEST_F(OwnShipZoneCheckTest, ShallowAreasAndLandAheadGoToTheFirstList)
     EXPECT_TRUE(depthRange);
 }
 
-TEST_F(OwnShipZoneCheckTest, HoldTimeKeepsDangersWithoutRepeatingThem)
-{
+TEST_F(OwnShipZoneCheckTest, HoldTimeKeepsDangersWithoutRepeatingThem) {
     OwnShipZoneCheck check(host_, &shared_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     ZoneCheckParams params;
@@ -124,8 +119,7 @@ TEST_F(OwnShipZoneCheckTest, HoldTimeKeepsDangersWithoutRepeatingThem)
     EXPECT_EQ(CountClass(second, 159), 1);  // once, not once per check
 }
 
-TEST_F(OwnShipZoneCheckTest, FailedQueryIsReportedAndShownNeverTakenAsClean)
-{
+TEST_F(OwnShipZoneCheckTest, FailedQueryIsReportedAndShownNeverTakenAsClean) {
     ComPtr<FaultyNavigation> navigation;
     OwnShipZoneCheck check(host_, &shared_);
     ASSERT_EQ(check.Init(FaultyMaker(&navigation)), chartkernel::S_OK);
@@ -145,8 +139,7 @@ TEST_F(OwnShipZoneCheckTest, FailedQueryIsReportedAndShownNeverTakenAsClean)
     EXPECT_EQ(shared_.collector->polygon.points.size(), 5u);
 }
 
-TEST_F(OwnShipZoneCheckTest, KernelObjectsThatCannotBeMadeAreReportedAtEveryCycle)
-{
+TEST_F(OwnShipZoneCheckTest, KernelObjectsThatCannotBeMadeAreReportedAtEveryCycle) {
     OwnShipZoneCheck check(host_, &shared_);
     EXPECT_LT(check.Init([](SafetyKernelObjects*) { return chartkernel::REGDB_E_CLASSNOTREG; }), 0);
     EXPECT_EQ(host_.LastReport().status, DangerCheckStatus::NotRun);
@@ -157,8 +150,7 @@ TEST_F(OwnShipZoneCheckTest, KernelObjectsThatCannotBeMadeAreReportedAtEveryCycl
     EXPECT_EQ(host_.LastReport().status, DangerCheckStatus::NotRun);
 }
 
-TEST_F(OwnShipZoneCheckTest, OwnShipGoneEmptiesTheResultsAndPublishesNothingFound)
-{
+TEST_F(OwnShipZoneCheckTest, OwnShipGoneEmptiesTheResultsAndPublishesNothingFound) {
     OwnShipZoneCheck check(host_, &shared_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     check.SetOwnShip(Ship(kStart, 0.0, 10.0));
@@ -175,8 +167,7 @@ TEST_F(OwnShipZoneCheckTest, OwnShipGoneEmptiesTheResultsAndPublishesNothingFoun
     EXPECT_EQ(shared_.collector->ReferenceCount(), 0u);
 }
 
-TEST_F(OwnShipZoneCheckTest, WorkerChecksInTheBackgroundAndStopsOnRequest)
-{
+TEST_F(OwnShipZoneCheckTest, WorkerChecksInTheBackgroundAndStopsOnRequest) {
     OwnShipZoneCheck check(host_, &shared_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     check.SetInterval(10);

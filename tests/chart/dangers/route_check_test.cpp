@@ -10,37 +10,31 @@ namespace {
 
 // In from the west along the wreck's parallel, south past the harbour
 // mouth, then back west along the obstruction's parallel.
-std::vector<GeoPoint> DemoRoute()
-{
+std::vector<GeoPoint> DemoRoute() {
     return {Demo(-6000.0, 450.0), Demo(-1500.0, 450.0), Demo(-1500.0, -400.0), Demo(-3000.0, -400.0)};
 }
 
 class RouteCheckTest : public DemoChartTest {
 protected:
-    void AddRoute(RouteCheck& check, const std::vector<GeoPoint>& route)
-    {
+    void AddRoute(RouteCheck& check, const std::vector<GeoPoint>& route) {
         check.ClearRouteCheckLegs();
         for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.05, 0.5))
             EXPECT_EQ(check.AddRouteCheckLeg(&leg), 0);
     }
-    bool WaitForReports(size_t count)
-    {
+    bool WaitForReports(size_t count) {
         for (int i = 0; i < 1000 && host_.ReportCount() < count; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return host_.ReportCount() >= count;
     }
 };
 
-int32_t LegOf(const std::vector<TDangerObject>& list, int32_t cls)
-{
+int32_t LegOf(const std::vector<TDangerObject>& list, int32_t cls) {
     for (const auto& r : list)
-        if (r.objectClass == cls)
-            return r.leg;
+        if (r.objectClass == cls) return r.leg;
     return -99;
 }
 
-TEST(RouteCorridor, TurnSquaresAndLegPiecesInOrder)
-{
+TEST(RouteCorridor, TurnSquaresAndLegPiecesInOrder) {
     const std::vector<GeoPoint> route = {GeoPoint{0, 0}, GeoPoint{0, deg2nrm(1.0 / 60)}};  // 1 NM north
     const auto pieces = BuildRouteCorridor(route, 0.1, 0.4);
     ASSERT_EQ(pieces.size(), 5u);  // turn, three leg pieces, last turn
@@ -54,8 +48,7 @@ TEST(RouteCorridor, TurnSquaresAndLegPiecesInOrder)
     }
 }
 
-TEST_F(RouteCheckTest, FindsTheWreckAndTheObstructionOnTheirLegs)
-{
+TEST_F(RouteCheckTest, FindsTheWreckAndTheObstructionOnTheirLegs) {
     RouteCheck check(host_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     AddRoute(check, DemoRoute());
@@ -71,8 +64,7 @@ TEST_F(RouteCheckTest, FindsTheWreckAndTheObstructionOnTheirLegs)
     EXPECT_EQ(LegOf(second, 159), 0);
     EXPECT_EQ(LegOf(second, 86), 2);
     EXPECT_TRUE(std::is_sorted(second.begin(), second.end(), RouteDangerLess));
-    for (size_t i = 1; i < second.size(); ++i)
-        EXPECT_FALSE(DangerObjectEqual(second[i - 1], second[i]));
+    for (size_t i = 1; i < second.size(); ++i) EXPECT_FALSE(DangerObjectEqual(second[i - 1], second[i]));
 
     const RouteDangerSet set = check.CopyDangerSet(1);
     ASSERT_TRUE(set.count(0));
@@ -88,8 +80,7 @@ TEST_F(RouteCheckTest, FindsTheWreckAndTheObstructionOnTheirLegs)
     EXPECT_EQ(check.TakeRouteCheckResults(nullptr, &second), 1);
 }
 
-TEST_F(RouteCheckTest, RejectedPiecesAreFailuresAndTheRestIsStillChecked)
-{
+TEST_F(RouteCheckTest, RejectedPiecesAreFailuresAndTheRestIsStillChecked) {
     ComPtr<FaultyNavigation> navigation;
     RouteCheck check(host_);
     ASSERT_EQ(check.Init(FaultyMaker(&navigation)), chartkernel::S_OK);
@@ -122,8 +113,7 @@ TEST_F(RouteCheckTest, RejectedPiecesAreFailuresAndTheRestIsStillChecked)
     EXPECT_TRUE(set.at(0).at(0)->failed);  // kept so the drawing hatches it
 }
 
-TEST_F(RouteCheckTest, FailedPassIsReportedAndTheNextCheckStillRuns)
-{
+TEST_F(RouteCheckTest, FailedPassIsReportedAndTheNextCheckStillRuns) {
     RouteCheck check(host_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     host_.failProperty = kPropSafetyContour;
@@ -148,8 +138,7 @@ TEST_F(RouteCheckTest, FailedPassIsReportedAndTheNextCheckStillRuns)
     check.StopWorker();
 }
 
-TEST_F(RouteCheckTest, EmptyLegListClearsAndReportsClean)
-{
+TEST_F(RouteCheckTest, EmptyLegListClearsAndReportsClean) {
     RouteCheck check(host_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
     AddRoute(check, DemoRoute());

@@ -17,8 +17,8 @@ TEST(OleDates, DateAloneAndDroppedMilliseconds) {
     struct {
         const char* what;
         double in;
-        double date;    // VariantTimeToDate
-        double noMs;    // DateTimeToOleDate
+        double date;  // VariantTimeToDate
+        double noMs;  // DateTimeToOleDate
     } cases[] = {
         {"epoch", 0.0, 0.0, 0.0},
         {"leap day 2020, 18:00", ck::OleDateFromCivil(2020, 2, 29, 18), ck::OleDateFromCivil(2020, 2, 29),
@@ -86,9 +86,9 @@ TEST(ShipPointSpeeds, DriftAndTurn) {
         double course, speed, heading, beta, length;
         double t1, t2, along;
     } cases[] = {
-        {90, 10, 0, 0, 0, 10, 10, 0},                        // all drift
-        {30, 12, 30, 30, 100, 0, 0, 12},                     // straight ahead
-        {0, 0, 0, 1, 1852, 62.8318531, -62.8318531, 0},      // turn term only
+        {90, 10, 0, 0, 0, 10, 10, 0},                             // all drift
+        {30, 12, 30, 30, 100, 0, 0, 12},                          // straight ahead
+        {0, 0, 0, 1, 1852, 62.8318531, -62.8318531, 0},           // turn term only
         {350, 10, 10, 10, 0, -3.4202014, -3.4202014, 9.3969262},  // across north
     };
     for (const auto& c : cases) {

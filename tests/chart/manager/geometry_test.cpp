@@ -51,8 +51,8 @@ TEST(IsPointInRing, AcrossTheDateLine) {
         ChartPoint p;
         bool inside;
     } cases[] = {
-        {Deg(180, 0), true},       {Deg(-180, 0), true},  {Deg(179.5, 0.5), true}, {Deg(-179.5, -0.5), true},
-        {Deg(178.5, 0), false},    {Deg(-178.5, 0), false}, {Deg(170, 0), false},  {Deg(180, 2), false},
+        {Deg(180, 0), true},    {Deg(-180, 0), true},    {Deg(179.5, 0.5), true}, {Deg(-179.5, -0.5), true},
+        {Deg(178.5, 0), false}, {Deg(-178.5, 0), false}, {Deg(170, 0), false},    {Deg(180, 2), false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPointInRing(c.p, ring.data(), 4), c.inside) << c.p.lon << "," << c.p.lat;
     // A closed ring (first point repeated) gives the same answers.
@@ -90,10 +90,10 @@ TEST(ObjectClassFilter, Slots) {
     EXPECT_FALSE(f.IsAnySet());
     struct {
         int32_t code, slot;
-    } cases[] = {{1, 1},       {163, 163},   {300, 164},   {312, 176},   {400, 177},   {504, 184}, {17000, 185},
-                 {17018, 203}, {17050, 204}, {17065, 219}, {53351, 220}, {53355, 224}, {53357, 225}, {53358, 226},
-                 {54000, 227}, {0, 0},       {164, 0},     {299, 0},     {313, 0},     {17019, 0}, {53356, 0},
-                 {-1, 0},      {54001, 0}};
+    } cases[] = {{1, 1},       {163, 163},   {300, 164},   {312, 176},   {400, 177},   {504, 184},
+                 {17000, 185}, {17018, 203}, {17050, 204}, {17065, 219}, {53351, 220}, {53355, 224},
+                 {53357, 225}, {53358, 226}, {54000, 227}, {0, 0},       {164, 0},     {299, 0},
+                 {313, 0},     {17019, 0},   {53356, 0},   {-1, 0},      {54001, 0}};
     for (const auto& c : cases) EXPECT_EQ(ObjectClassFilter::SlotNumber(c.code), c.slot) << c.code;
     f.SlotOf(200) = 1;
     EXPECT_EQ(f.Get(200), 0);
@@ -129,15 +129,15 @@ TEST(DrawingOrder, Comparisons) {
         bool mixed;
         int32_t expected;
     } cases[] = {
-        {Entry(0, 50000), Entry(1, 20000), false, 1},           // smaller scale first
-        {Entry(0, 20000), Entry(1, 22000), false, -1},          // loose-equal: lower source first
-        {Entry(0, 20000, 4), Entry(1, 20000, 2), false, 1},     // smaller category first
-        {Entry(0, 20000, 189), Entry(1, 20000, 100), false, -1},// 189 counts as band 0
-        {Entry(0, 20000, 100), Entry(1, 20000, 99), false, 1},  // high band last
-        {Entry(0, 20000, 189), Entry(1, 20000, 2), false, 1},   // 189 stays 189 among categories
-        {Entry(0, 90000, 0, false), Entry(1, 20000), false, 1}, // unusable above the limit: usable first
-        {Entry(0, 1000, 0, false), Entry(1, 1000), false, 1},   // then the usable one first
-        {Entry(0, 1000, 0, false), Entry(1, 5000), true, -1},   // mixed: scales decide
+        {Entry(0, 50000), Entry(1, 20000), false, 1},             // smaller scale first
+        {Entry(0, 20000), Entry(1, 22000), false, -1},            // loose-equal: lower source first
+        {Entry(0, 20000, 4), Entry(1, 20000, 2), false, 1},       // smaller category first
+        {Entry(0, 20000, 189), Entry(1, 20000, 100), false, -1},  // 189 counts as band 0
+        {Entry(0, 20000, 100), Entry(1, 20000, 99), false, 1},    // high band last
+        {Entry(0, 20000, 189), Entry(1, 20000, 2), false, 1},     // 189 stays 189 among categories
+        {Entry(0, 90000, 0, false), Entry(1, 20000), false, 1},   // unusable above the limit: usable first
+        {Entry(0, 1000, 0, false), Entry(1, 1000), false, 1},     // then the usable one first
+        {Entry(0, 1000, 0, false), Entry(1, 5000), true, -1},     // mixed: scales decide
         {Entry(0, 1000, 0, false), Entry(1, 2000, 0, false), false, -1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -62,8 +62,14 @@ TEST(HeaderReaders, FieldsAndShortBlocks) {
 }
 
 TEST(Texts, PositionsAndShortNames) {
-    EXPECT_EQ(FormatChartPosition(0, 0), "000\xB0" "00.000'S 000\xB0" "00.000'W");
-    EXPECT_EQ(FormatChartPosition(58.9, 10.7), "058\xB0" "54.000'N 010\xB0" "42.000'E");
+    EXPECT_EQ(FormatChartPosition(0, 0),
+              "000\xB0"
+              "00.000'S 000\xB0"
+              "00.000'W");
+    EXPECT_EQ(FormatChartPosition(58.9, 10.7),
+              "058\xB0"
+              "54.000'N 010\xB0"
+              "42.000'E");
     EXPECT_EQ(FormatChartPosition(91, 0), "");
     EXPECT_EQ(FormatChartPosition(0, 361), "");
     EXPECT_EQ(DatasetShortName("AA5PELV1.000"), "AA5PELV1");
@@ -79,16 +85,19 @@ TEST(ColourEntries, ParseTable) {
         bool ok;
         uint32_t colour;
     } cases[] = {
-        {"RGB(0,128,255)", true, 0x00FF8000}, {"rgb( 1 , 2 , 3 )", true, 0x00030201}, {"FF00FF", true, 0x00FF00FF},
-        {"RGB(a,b,c)", true, 0},              {"RGB(1,2)", true, 0},                  {"xyz", true, 0},
-        {"", false, 0},                       {"  ", false, 0},
+        {"RGB(0,128,255)", true, 0x00FF8000},
+        {"rgb( 1 , 2 , 3 )", true, 0x00030201},
+        {"FF00FF", true, 0x00FF00FF},
+        {"RGB(a,b,c)", true, 0},
+        {"RGB(1,2)", true, 0},
+        {"xyz", true, 0},
+        {"", false, 0},
+        {"  ", false, 0},
     };
     for (const auto& c : cases) {
         uint32_t colour = 0xDEAD;
         EXPECT_EQ(ParseColourEntry(c.text, &colour), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(colour, c.colour) << c.text;
-        }
+        if (c.ok) { EXPECT_EQ(colour, c.colour) << c.text; }
     }
 }
 
@@ -96,7 +105,8 @@ TEST(ColourTableIni, ReadsAndRejects) {
     testsupport::TempDir dir;
     auto file = dir.write("Standard.pal",
                           "[S52]\nColors=3\nStartIndex=7\nDay Bright=RGB(0,128,255);FF00FF;RGB(x,1,2)\n"
-                          "Night=" + std::string(5000, ';') + "\n[Off]\nColors=0\nDay Bright=FF\n");
+                          "Night=" +
+                              std::string(5000, ';') + "\n[Off]\nColors=0\nDay Bright=FF\n");
     std::vector<chartkernel::tagCMColorEntry> colours;
     int32_t start = 0;
     EXPECT_EQ(ReadColourTableIni(0, "S52", &colours, &start, file.string()), 3);
@@ -131,7 +141,8 @@ TEST(PaletteBuilder, WhiteBlackAndSharedColours) {
 }
 
 TEST(UpdateList, ParsesRecords) {
-    std::vector<uint8_t> bytes = {'A', 'A', '5', 'P', 'E', 'L', 'V', '1', 3, 0, 2, 0, 'X', 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 9};
+    std::vector<uint8_t> bytes = {'A', 'A', '5', 'P', 'E', 'L', 'V', '1', 3, 0, 2, 0, 'X',
+                                  0,   0,   0,   0,   0,   0,   0,   1,   1, 0, 1, 9};
     auto entries = TMapUpdateListCache::Parse(bytes);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].cell, "AA5PELV1");

@@ -90,8 +90,7 @@ protected:
         });
     }
     bool Progressed(const std::string& text) const {
-        return std::any_of(events.begin(), events.end(),
-                           [&](const Event& e) { return e.kind == 1 && e.text == text; });
+        return std::any_of(events.begin(), events.end(), [&](const Event& e) { return e.kind == 1 && e.text == text; });
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
@@ -230,8 +229,9 @@ TEST_F(ManagerTest, OpensListsAndClosesTheDemoDatabase) {
     const size_t classes = acronyms.size();
     EXPECT_TRUE(manager->GetAcronyms(&acronyms));
     EXPECT_EQ(acronyms.size(), 2 * classes);  // appended, not replaced
-    EXPECT_NE(std::find_if(acronyms.begin(), acronyms.end(), [](const TMapAcronym& a) { return a.acronym == "DEPARE"; }),
-              acronyms.end());
+    EXPECT_NE(
+        std::find_if(acronyms.begin(), acronyms.end(), [](const TMapAcronym& a) { return a.acronym == "DEPARE"; }),
+        acronyms.end());
 
     std::vector<TMapPiracy> incidents;
     std::vector<ck::GUID> guids(1);
@@ -470,9 +470,9 @@ ck::CellData TideStationsCell() {
     cell.info.usageBand = 5;
     cell.info.edition = 1;
     cell.info.issueDate = cell.info.updateDate = 20260101;
-    for (const auto& [name, lat, lon] : {std::tuple{"Seattle", 47.6026, -122.3393},
-                                        std::tuple{"Seattle pier", 47.6026, -122.3393},
-                                        std::tuple{"Mid Atlantic", 0.0, -30.0}}) {
+    for (const auto& [name, lat, lon] :
+         {std::tuple{"Seattle", 47.6026, -122.3393}, std::tuple{"Seattle pier", 47.6026, -122.3393},
+          std::tuple{"Mid Atlantic", 0.0, -30.0}}) {
         ck::Feature f = ck::testing::PointAt(ck::kTideStationClass, "T_HMON", lat, lon);
         f.attributes = {ck::testing::TextAttr(ck::attr::OBJNAM, name)};
         cell.features.push_back(f);

@@ -432,9 +432,7 @@ TEST(SoundingPoints, DepthsAndScreenPositions) {
         try {
             C3DObjectHelper h(o);
             ADD_FAILURE() << "no exception";
-        } catch (const KernelResultError& e) {
-            EXPECT_EQ(e.Code(), o ? ck::E_INVALIDARG : ck::E_POINTER);
-        }
+        } catch (const KernelResultError& e) { EXPECT_EQ(e.Code(), o ? ck::E_INVALIDARG : ck::E_POINTER); }
     }
     std::vector<uint8_t> cut = s.bytes;
     cut.resize(cut.size() - 12);

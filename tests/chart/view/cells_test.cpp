@@ -54,8 +54,12 @@ TEST(BandList, ReductionKeepsTheUsefulEntryOfEachBand) {
 }
 
 TEST(BandList, OrderIsBandScaleThenEncThenPrimary) {
-    std::vector<TMapViewScaleLevel> v{Level(4, 22000, false), Level(4, 12000, false), Level(3, 90000, false),
-                                      Level(5, 8000, true), Level(5, 8000, false), Level(6, 4000, false, true, true),
+    std::vector<TMapViewScaleLevel> v{Level(4, 22000, false),
+                                      Level(4, 12000, false),
+                                      Level(3, 90000, false),
+                                      Level(5, 8000, true),
+                                      Level(5, 8000, false),
+                                      Level(6, 4000, false, true, true),
                                       Level(6, 4000, false, true, false)};
     std::sort(v.begin(), v.end(), TMapViewScaleLevelLess());
     EXPECT_EQ(v[0].band, 3);
@@ -111,9 +115,7 @@ protected:
         AttachView(view, demo_.db.Get(), DemoValues(scale));
         Settle(view);
     }
-    static void Settle(MapView& view) {
-        ASSERT_TRUE(WaitUntilSettled(view));
-    }
+    static void Settle(MapView& view) { ASSERT_TRUE(WaitUntilSettled(view)); }
     static void Rescale(MapView& view, double scale) {
         view.SetScale(scale, 0);
         Settle(view);
@@ -123,7 +125,7 @@ protected:
     FakeWindow window_{800, 600};
 };
 
-const GeoPoint kHarbour = DegPoint(58.9, 10.7);          // both cells
+const GeoPoint kHarbour = DegPoint(58.9, 10.7);           // both cells
 const GeoPoint kApproach = DegPoint(58.9, 10.7 + 0.087);  // approach cell only
 const GeoPoint kOpenSea = DegPoint(58.9, 11.5);           // no cell
 

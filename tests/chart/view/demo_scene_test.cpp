@@ -27,9 +27,7 @@ protected:
         Settle(view);
     }
     // Waits until no pass is pending and the front scene is current.
-    static void Settle(MapView& view) {
-        ASSERT_TRUE(WaitUntilSettled(view));
-    }
+    static void Settle(MapView& view) { ASSERT_TRUE(WaitUntilSettled(view)); }
     static void Save(const QImage& image, const char* name) {
         QDir().mkpath(QStringLiteral(PELVO_VIEW_OUTPUT_DIR));
         image.save(QStringLiteral(PELVO_VIEW_OUTPUT_DIR "/%1.png").arg(name));

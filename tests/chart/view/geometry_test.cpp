@@ -78,8 +78,8 @@ TEST_F(ViewGeometry, SetViewClampsScaleRotationAndDataScale) {
         double storedRotation;
         uint32_t storedData;
     } cases[] = {
-        {0.4, 0, 0, 25, 0, 0},                        // clamped to 1, the limits raise it to 25
-        {600000000.0, 0, 0, 0, 0, 7200002},            // 500,000,000 or less by the world-width rule
+        {0.4, 0, 0, 25, 0, 0},               // clamped to 1, the limits raise it to 25
+        {600000000.0, 0, 0, 0, 0, 7200002},  // 500,000,000 or less by the world-width rule
         {50000, -90, 0, 50000, 270, 0},
         {10000000, 0, 0, 0, 0, 7200002},
         {50000, 0, 9000000, 50000, 0, 7200002},

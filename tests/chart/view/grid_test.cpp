@@ -56,8 +56,8 @@ TEST_F(GridOnView, ScaleBarAndGraticuleAreDrawn) {
     in.gridLines = true;
     in.chartArea = ClientRect{0, 0, 319, 239};
     ASSERT_TRUE(view_.ScreenRectToGeo(&in.chartArea, &in.chartAreaGeo));
-    in.gridColour = 0x0000FF;     // red
-    in.largeSegment = 0x00FF00;   // green
+    in.gridColour = 0x0000FF;    // red
+    in.largeSegment = 0x00FF00;  // green
     in.smallSegment = 0xFF0000;
     in.smallFrame = 0xFF0000;
     {

@@ -32,8 +32,7 @@ TEST(LightDescription, CharacteristicTexts) {
         {29, "", kNo, kNo, kNo, kWhite | kGreen, "AlF Fl WG "},
         // Every colour in chart order, category prefixes and status suffixes.
         {4, "", 1, kNo, kNo, 0x07F8, "Q WRGBYAVO 1s"},
-        {2, "", 5, kNo, kNo, kDirectional | kAero | kFogDetector | kWhite,
-         "Dir Aero Fog Det Lt Fl W 5s"},
+        {2, "", 5, kNo, kNo, kDirectional | kAero | kFogDetector | kWhite, "Dir Aero Fog Det Lt Fl W 5s"},
         {1, "", kNo, kNo, kNo, kOccasional | kTemporary | kPrivate | kExtinguished | kUnwatched,
          "F (occas)(temp)(priv)(exting)(U)"},
         // An unknown character adds nothing but the group.
@@ -48,9 +47,16 @@ TEST(LightDescription, SignalGroupCodes) {
     struct Case {
         const char* text;
         int32_t code;
-    } cases[] = {{"(2)", 2}, {"(12)", 12}, {"(2+1)", kSignalGroupOther}, {"(2)(1)", kSignalGroupOther},
-                 {"(A)", kSignalGroupA}, {"(U)", kSignalGroupU}, {"(B)", kSignalGroupOther},
-                 {"(0)", kSignalGroupOther}, {"()", kLightAbsent}, {"", kLightAbsent}};
+    } cases[] = {{"(2)", 2},
+                 {"(12)", 12},
+                 {"(2+1)", kSignalGroupOther},
+                 {"(2)(1)", kSignalGroupOther},
+                 {"(A)", kSignalGroupA},
+                 {"(U)", kSignalGroupU},
+                 {"(B)", kSignalGroupOther},
+                 {"(0)", kSignalGroupOther},
+                 {"()", kLightAbsent},
+                 {"", kLightAbsent}};
     for (const Case& c : cases) EXPECT_EQ(SignalGroupCode(c.text), c.code) << c.text;
 }
 
@@ -76,20 +82,53 @@ TEST(LightDescription, RhythmClassesAndPatterns) {
         int cls, pattern;
     } cases[] = {
         // Class from the period alone (flashing, single group).
-        {2, 1, 0.5, 9, 16}, {2, 1, 2.5, 0, 16}, {2, 1, 3.0, 1, 16}, {2, 1, 4.0, 2, 16}, {2, 1, 5.0, 3, 16},
-        {2, 1, 6.0, 4, 16}, {2, 1, 8.0, 5, 16}, {2, 1, 10.0, 6, 16}, {2, 1, 12.0, 7, 16}, {2, 1, 15.0, 9, 16},
-        {2, 1, 19.0, 9, 16}, {2, kLightAbsent, kNo, 9, 16}, {2, 2, 6.0, 4, 32}, {3, 3, 6.0, 4, 64},
-        {2, 4, 6.0, 4, 128}, {2, 5, 6.0, 9, 16},
+        {2, 1, 0.5, 9, 16},
+        {2, 1, 2.5, 0, 16},
+        {2, 1, 3.0, 1, 16},
+        {2, 1, 4.0, 2, 16},
+        {2, 1, 5.0, 3, 16},
+        {2, 1, 6.0, 4, 16},
+        {2, 1, 8.0, 5, 16},
+        {2, 1, 10.0, 6, 16},
+        {2, 1, 12.0, 7, 16},
+        {2, 1, 15.0, 9, 16},
+        {2, 1, 19.0, 9, 16},
+        {2, kLightAbsent, kNo, 9, 16},
+        {2, 2, 6.0, 4, 32},
+        {3, 3, 6.0, 4, 64},
+        {2, 4, 6.0, 4, 128},
+        {2, 5, 6.0, 9, 16},
         // Isophase is capped at class 5.
-        {7, kLightAbsent, 10.0, 5, 1}, {7, kLightAbsent, 4.0, 2, 1}, {7, kLightAbsent, kNo, 9, 1},
-        {8, 2, 6.0, 4, 4}, {8, 3, 6.0, 4, 8}, {8, 4, 6.0, 9, 2}, {8, kLightAbsent, kNo, 9, 2},
-        {4, 2, 12.0, 6, 32}, {4, 2, kNo, 9, 32}, {4, 3, kNo, 6, 64}, {4, 4, 10.0, 5, 128}, {4, 9, 10.0, 8, 128},
+        {7, kLightAbsent, 10.0, 5, 1},
+        {7, kLightAbsent, 4.0, 2, 1},
+        {7, kLightAbsent, kNo, 9, 1},
+        {8, 2, 6.0, 4, 4},
+        {8, 3, 6.0, 4, 8},
+        {8, 4, 6.0, 9, 2},
+        {8, kLightAbsent, kNo, 9, 2},
+        {4, 2, 12.0, 6, 32},
+        {4, 2, kNo, 9, 32},
+        {4, 3, kNo, 6, 64},
+        {4, 4, 10.0, 5, 128},
+        {4, 9, 10.0, 8, 128},
         {4, kLightAbsent, kNo, 8, 2},
-        {5, 3, kNo, 3, 64}, {6, 9, kNo, 6, 1}, {5, kLightAbsent, 1.0, 8, 1}, {5, 4, kNo, 9, 128},
-        {9, 1, kNo, 8, 4}, {10, 1, kNo, 8, 8}, {11, 1, kNo, 8, 8},
-        {12, kSignalGroupA, kNo, 8, 16}, {12, kSignalGroupU, 5.0, 8, 32}, {12, 1, kNo, 8, 32}, {12, 1, 5.0, 8, 16},
-        {25, 1, kNo, 8, 64}, {26, 1, kNo, 6, 128}, {27, 1, kNo, 6, 128},
-        {1, kLightAbsent, 5.0, 9, 0}, {14, 2, 5.0, 9, 0}, {kLightAbsent, kLightAbsent, 5.0, 9, 0},
+        {5, 3, kNo, 3, 64},
+        {6, 9, kNo, 6, 1},
+        {5, kLightAbsent, 1.0, 8, 1},
+        {5, 4, kNo, 9, 128},
+        {9, 1, kNo, 8, 4},
+        {10, 1, kNo, 8, 8},
+        {11, 1, kNo, 8, 8},
+        {12, kSignalGroupA, kNo, 8, 16},
+        {12, kSignalGroupU, 5.0, 8, 32},
+        {12, 1, kNo, 8, 32},
+        {12, 1, 5.0, 8, 16},
+        {25, 1, kNo, 8, 64},
+        {26, 1, kNo, 6, 128},
+        {27, 1, kNo, 6, 128},
+        {1, kLightAbsent, 5.0, 9, 0},
+        {14, 2, 5.0, 9, 0},
+        {kLightAbsent, kLightAbsent, 5.0, 9, 0},
     };
     for (const Case& c : cases) {
         uint8_t cls = 0, pattern = 0;

@@ -58,9 +58,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Settle(view);
     }
-    static void Settle(MapView& view) {
-        ASSERT_TRUE(WaitUntilSettled(view));
-    }
+    static void Settle(MapView& view) { ASSERT_TRUE(WaitUntilSettled(view)); }
     // Class codes of the objects a pick found, in order.
     std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {
         Variant picked;
@@ -605,8 +603,14 @@ public:
     FakeDataSet(const GUID& id, uint32_t scale) : id_(id), scale_(scale) {}
     HRESULT GetDatabase(IGeoDatabase**) override { return E_FAIL; }
     HRESULT GetName(std::string*) override { return E_NOTIMPL; }
-    HRESULT GetId(GUID* id) override { *id = id_; return S_OK; }
-    HRESULT GetCompilationScale(uint32_t* s) override { *s = scale_; return S_OK; }
+    HRESULT GetId(GUID* id) override {
+        *id = id_;
+        return S_OK;
+    }
+    HRESULT GetCompilationScale(uint32_t* s) override {
+        *s = scale_;
+        return S_OK;
+    }
     HRESULT GetUsageBand(int32_t*) override { return E_NOTIMPL; }
     HRESULT GetEdition(uint32_t*, uint32_t*) override { return E_NOTIMPL; }
     HRESULT GetCover(GeoRect*) override { return E_NOTIMPL; }
@@ -634,10 +638,19 @@ public:
     FakePoint(const GeoPoint& at, ComPtr<FakeDataSet> set) : at_(at), set_(std::move(set)) {}
     HRESULT GetDataSet(IGeoDataSet** out) override { return set_.CopyTo(out); }
     HRESULT GetDatabase(IGeoDatabase**) override { return E_FAIL; }
-    HRESULT GetGuid(GUID* out) override { *out = GUID{7, 7, 7, {7}}; return S_OK; }
+    HRESULT GetGuid(GUID* out) override {
+        *out = GUID{7, 7, 7, {7}};
+        return S_OK;
+    }
     HRESULT GetDataSetId(GUID* out) override { return set_->GetId(out); }
-    HRESULT GetClass(int32_t* code) override { *code = objclass::WRECKS; return S_OK; }
-    HRESULT GetGeometryKind(int32_t* kind) override { *kind = 1; return S_OK; }
+    HRESULT GetClass(int32_t* code) override {
+        *code = objclass::WRECKS;
+        return S_OK;
+    }
+    HRESULT GetGeometryKind(int32_t* kind) override {
+        *kind = 1;
+        return S_OK;
+    }
     HRESULT GetGeometry(std::vector<uint8_t>* out) override {
         out->assign(40, 0);
         const int32_t type = 1;
@@ -647,7 +660,10 @@ public:
         return S_OK;
     }
     HRESULT GetAttribute(int32_t, IGeoAttribute**) override { return KERNEL_E_NOTFOUND; }
-    HRESULT GetAttributeCount(uint32_t* n) override { *n = 0; return S_OK; }
+    HRESULT GetAttributeCount(uint32_t* n) override {
+        *n = 0;
+        return S_OK;
+    }
     HRESULT GetAttributeByIndex(uint32_t, IGeoAttribute**) override { return E_INVALIDARG; }
     HRESULT GetAcronym(std::string*) override { return E_NOTIMPL; }
     HRESULT GetProperty(int32_t, Variant*) override { return E_NOTIMPL; }

@@ -64,7 +64,8 @@ TEST(CaptureLibrary, CaptureFileRoundTripWithFilter) {
     while (again->Next(p) == capture::kNextPacket) ++packets;
     EXPECT_EQ(packets, 2);
 
-    EXPECT_FALSE(library->Open(capture::kFileSourcePrefix + dir.file("missing.pcap").string(), 65536, false, 100, error));
+    EXPECT_FALSE(
+        library->Open(capture::kFileSourcePrefix + dir.file("missing.pcap").string(), 65536, false, 100, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(library->Open("no-such-adapter-xyz", 65536, false, 100, error));
 }

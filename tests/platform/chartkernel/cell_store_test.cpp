@@ -100,12 +100,12 @@ TEST(GeometryTests, PolygonsWithHolesBordersAndCrossings) {
     auto square = [&](int x0, int y0, int x1, int y1) {
         return std::vector<GeoPoint>{P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)};
     };
-    EXPECT_TRUE(FeatureMeetsPolygon(ring, square(1, 1, 2, 2)));     // inside the area
+    EXPECT_TRUE(FeatureMeetsPolygon(ring, square(1, 1, 2, 2)));  // inside the area
     std::vector<GeoPoint> inHole{{4500, 4500}, {5500, 4500}, {5500, 5500}, {4500, 5500}};
-    EXPECT_FALSE(FeatureMeetsPolygon(ring, inHole));                // wholly inside the hole
+    EXPECT_FALSE(FeatureMeetsPolygon(ring, inHole));                  // wholly inside the hole
     EXPECT_FALSE(FeatureMeetsPolygon(ring, square(12, 12, 14, 14)));  // apart
-    EXPECT_TRUE(FeatureMeetsPolygon(ring, square(9, 9, 12, 12)));    // across the border
-    EXPECT_TRUE(FeatureMeetsPolygon(ring, square(-5, -5, 15, 15)));  // around it
+    EXPECT_TRUE(FeatureMeetsPolygon(ring, square(9, 9, 12, 12)));     // across the border
+    EXPECT_TRUE(FeatureMeetsPolygon(ring, square(-5, -5, 15, 15)));   // around it
     EXPECT_TRUE(SegmentsMeet(P(0, 0), P(2, 2), P(0, 2), P(2, 0)));
     EXPECT_TRUE(SegmentsMeet(P(0, 0), P(2, 0), P(2, 0), P(3, 0)));   // touching ends
     EXPECT_FALSE(SegmentsMeet(P(0, 0), P(1, 0), P(2, 0), P(3, 0)));  // collinear apart

@@ -125,8 +125,8 @@ inline CellData HarbourCell(const std::string& name = "NO5DEMO1", int band = 5, 
     soundings.classCode = objclass::SOUNDG;
     soundings.acronym = "SOUNDG";
     soundings.kind = GeometryKind::Sounding;
-    soundings.soundings = {{Geo(58.88, 10.75), 32.0}, {Geo(58.87, 10.76), 28.5}, {Geo(58.90, 10.60), 12.3},
-                           {Geo(58.91, 10.58), 3.2}};
+    soundings.soundings = {
+        {Geo(58.88, 10.75), 32.0}, {Geo(58.87, 10.76), 28.5}, {Geo(58.90, 10.60), 12.3}, {Geo(58.91, 10.58), 3.2}};
     Bound(&soundings);
     cell.features.push_back(soundings);
     return cell;

@@ -162,10 +162,10 @@ TEST_F(ChartDatabaseTest, PackedGeometryPutsPointAndAreaRectanglesWhereReadersLo
     ASSERT_EQ(parts->Next(1, part.Put(), &n), S_OK);
     ASSERT_EQ(part->GetGeometry(&g), S_OK);
     EXPECT_EQ(i32(4), 3);
-    EXPECT_EQ(i32(52), deg2nrm(10.55));   // west
-    EXPECT_EQ(i32(56), deg2nrm(58.85));   // south
-    EXPECT_EQ(i32(60), deg2nrm(10.80));   // east
-    EXPECT_EQ(i32(64), deg2nrm(58.95));   // north
+    EXPECT_EQ(i32(52), deg2nrm(10.55));  // west
+    EXPECT_EQ(i32(56), deg2nrm(58.85));  // south
+    EXPECT_EQ(i32(60), deg2nrm(10.80));  // east
+    EXPECT_EQ(i32(64), deg2nrm(58.95));  // north
 }
 
 TEST_F(ChartDatabaseTest, TruncatedOrGarbageCellIsRefusedAndTheDatabaseStaysUsable) {
@@ -178,7 +178,7 @@ TEST_F(ChartDatabaseTest, TruncatedOrGarbageCellIsRefusedAndTheDatabaseStaysUsab
         const char* says;
     } cases[] = {
         {"TRUNC01.000", record + record.substr(0, 12), "truncated"},
-        {"TRUNC02.000", record + "0009" , "truncated"},
+        {"TRUNC02.000", record + "0009", "truncated"},
         {"GARBAGE.000", "This is not a chart at all, just words.\n", "not an ISO 8211 record"},
         {"EMPTY01.000", "", "empty"},
     };

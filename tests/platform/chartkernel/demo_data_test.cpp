@@ -102,9 +102,9 @@ TEST_F(DemoDatabaseTest, SearchAtABuoyReturnsThatBuoyWithItsAttributes) {
         return v;
     };
     EXPECT_EQ(value(attr::OBJNAM).TextValue(), "P1");
-    EXPECT_EQ(value(36).IntegerValue(), 1);   // CATLAM port
-    EXPECT_EQ(value(75).TextValue(), "3");    // COLOUR red
-    EXPECT_EQ(value(4).IntegerValue(), 2);    // BOYSHP can
+    EXPECT_EQ(value(36).IntegerValue(), 1);  // CATLAM port
+    EXPECT_EQ(value(75).TextValue(), "3");   // COLOUR red
+    EXPECT_EQ(value(4).IntegerValue(), 2);   // BOYSHP can
     int32_t kind = 0;
     buoy->GetGeometryKind(&kind);
     EXPECT_EQ(kind, 1);

@@ -24,10 +24,14 @@ TEST(SlotTable, NamesTheRolesCallersUseBySlot) {
         int slot;
         const char* method;
     } cases[] = {
-        {"IGeoDatabase", 9, "GetObject"},    {"IGeoDatabase", 14, "GetDataSetIterator"},
-        {"IGeoDataSet", 10, "GetHeader"},    {"IGeoDataSet", 24, "GetProperty"},
-        {"IGeoObject", 7, "GetClass"},       {"IGeoObject", 10, "GetAttribute"},
-        {"IGeoAttribute", 6, "GetValue"},    {"ISafetyNavigation2", 15, "RunQuery"},
+        {"IGeoDatabase", 9, "GetObject"},
+        {"IGeoDatabase", 14, "GetDataSetIterator"},
+        {"IGeoDataSet", 10, "GetHeader"},
+        {"IGeoDataSet", 24, "GetProperty"},
+        {"IGeoObject", 7, "GetClass"},
+        {"IGeoObject", 10, "GetAttribute"},
+        {"IGeoAttribute", 6, "GetValue"},
+        {"ISafetyNavigation2", 15, "RunQuery"},
         {"IInstalledDatabases", 24, "GetFolder"},
     };
     for (const Case& c : cases) {
@@ -67,7 +71,9 @@ TEST(HeaderBlock, KeepsTheFieldsAtTheirOffsets) {
     info.producer = 1810;
     std::vector<uint8_t> b = BuildHeaderBlock(info);
     ASSERT_EQ(b.size(), header::kSize);
-    auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
     EXPECT_EQ(u32(16), 22000u);
     EXPECT_EQ(u32(20), 5u);
     EXPECT_EQ(b[24], 3);

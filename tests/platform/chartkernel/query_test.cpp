@@ -47,7 +47,8 @@ protected:
 
 GeoCover Around(double lat, double lon, double half) {
     GeoCover c;
-    GeoCover__asn_GeoRect(&c, GeoRect{deg2nrm(lon - half), deg2nrm(lat - half), deg2nrm(lon + half), deg2nrm(lat + half)});
+    GeoCover__asn_GeoRect(&c,
+                          GeoRect{deg2nrm(lon - half), deg2nrm(lat - half), deg2nrm(lon + half), deg2nrm(lat + half)});
     return c;
 }
 

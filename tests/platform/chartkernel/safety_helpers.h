@@ -20,8 +20,11 @@ struct SafetyHit {
 inline TGeoPolygone Square(const GeoPoint& centre, double halfDeg) {
     int32_t h = deg2nrm(halfDeg);
     TGeoPolygone p;
-    p.points = {{centre.lon - h, centre.lat - h}, {centre.lon + h, centre.lat - h}, {centre.lon + h, centre.lat + h},
-                {centre.lon - h, centre.lat + h}, {centre.lon - h, centre.lat - h}};
+    p.points = {{centre.lon - h, centre.lat - h},
+                {centre.lon + h, centre.lat - h},
+                {centre.lon + h, centre.lat + h},
+                {centre.lon - h, centre.lat + h},
+                {centre.lon - h, centre.lat - h}};
     return p;
 }
 

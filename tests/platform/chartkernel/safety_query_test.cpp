@@ -52,7 +52,8 @@ TEST_F(SafetyQueryTest, ReportsOnlyDangersForTheContourAndShipHeight) {
         int32_t expectClass;  // -1: nothing reported
         int count;
     } cases[] = {
-        {"wreck shallower than the contour", Geo(testing::kWreckLat, testing::kWreckLon), 0.001, 10.0, 5.0, objclass::WRECKS, 1},
+        {"wreck shallower than the contour", Geo(testing::kWreckLat, testing::kWreckLon), 0.001, 10.0, 5.0,
+         objclass::WRECKS, 1},
         {"wreck deeper than a shallow contour", Geo(testing::kWreckLat, testing::kWreckLon), 0.001, 4.0, 5.0, -1, 0},
         {"deep water", Geo(58.87, 10.77), 0.003, 10.0, 5.0, -1, 0},
         {"depth area 0-5 m", Geo(58.915, 10.60), 0.002, 10.0, 5.0, objclass::DEPARE, 1},
@@ -84,9 +85,7 @@ TEST_F(SafetyQueryTest, SoundingsReportOnlyTheirShallowPointsInsideTheArea) {
     EXPECT_TRUE(seen);
     auto deeperContour = RunSafetyQuery(db_.Get(), both, 15.0, 5.0);
     for (const auto& h : deeperContour) {
-        if (h.classCode == objclass::SOUNDG) {
-            EXPECT_EQ(h.indexes, (std::vector<uint32_t>{2, 3}));
-        }
+        if (h.classCode == objclass::SOUNDG) { EXPECT_EQ(h.indexes, (std::vector<uint32_t>{2, 3})); }
     }
 }
 
@@ -100,7 +99,7 @@ TEST_F(SafetyQueryTest, AreaWhollyInsideAShallowAreaAndRefusedCalls) {
     ComPtr<ISafetyResultIterator> it;
     EXPECT_EQ(nav->RunQuery(it.Put()), E_NOINTERFACE);  // no database selected
     nav->SelectDatabase(db_.Get());
-    EXPECT_EQ(nav->RunQuery(it.Put()), E_INVALIDARG);   // no area
+    EXPECT_EQ(nav->RunQuery(it.Put()), E_INVALIDARG);  // no area
     TGeoPolygone line;
     line.points = {Geo(58.9, 10.6), Geo(58.91, 10.61)};
     EXPECT_EQ(nav->SetCheckArea(&line), E_INVALIDARG);

@@ -133,7 +133,8 @@ TEST_F(TideCalculators, TidesProductFollowsTheStationsHeld) {
     db_->Close();
     sqlite3* sql = nullptr;
     ASSERT_EQ(sqlite3_open((std::filesystem::path(folder) / "catalogue.db").string().c_str(), &sql), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(sql, "ALTER TABLE datasets DROP COLUMN tide_stations", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(sql, "ALTER TABLE datasets DROP COLUMN tide_stations", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(sql);
     ASSERT_EQ(db_->Open("T"), S_OK) << db_->LastError();
     uint32_t count = 0;

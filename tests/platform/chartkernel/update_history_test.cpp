@@ -59,7 +59,7 @@ TEST(UpdateHistory, ChangesDeletionsAndInsertionsByFeatureIdentifier) {
     Feature anonymous = Buoy(0, 500, "no identifier");
     anonymous.guid = GUID{};
     const CellData s0 = State({a, b, c, anonymous});
-    const CellData s1 = State({Buoy(1, 150, "A"), b, d, anonymous});       // A moved, C deleted, D inserted
+    const CellData s1 = State({Buoy(1, 150, "A"), b, d, anonymous});          // A moved, C deleted, D inserted
     const CellData s2 = State({Buoy(1, 150, "A renamed"), b, d, anonymous});  // A changed again
     std::map<GUID, int32_t> last;
     const CellUpdate u1 = DiffCellStates(s0, s1, 1, 20260110, &last);
@@ -72,9 +72,9 @@ TEST(UpdateHistory, ChangesDeletionsAndInsertionsByFeatureIdentifier) {
         uint32_t flags, earlier;
         bool hasPrevious;
     } const cases[] = {
-        {&u1, a.guid, true, kObjectChanged, 0, true},  {&u1, b.guid, false, 0, 0, false},
-        {&u1, c.guid, true, kObjectDeleted, 0, true},  {&u1, d.guid, true, 0, 0, false},
-        {&u2, a.guid, true, kObjectChanged, 1, true},  {&u2, d.guid, false, 0, 0, false},
+        {&u1, a.guid, true, kObjectChanged, 0, true}, {&u1, b.guid, false, 0, 0, false},
+        {&u1, c.guid, true, kObjectDeleted, 0, true}, {&u1, d.guid, true, 0, 0, false},
+        {&u2, a.guid, true, kObjectChanged, 1, true}, {&u2, d.guid, false, 0, 0, false},
     };
     for (const Case& k : cases) {
         uint32_t flags = 99, earlier = 99;
@@ -123,7 +123,8 @@ TEST(UpdateHistory, StoredWithTheCellAndOlderStoredCellsStillLoad) {
     old[8] = 1;
     const uint64_t payload = old.size() - kCellStoreHeaderSize;
     for (int i = 0; i < 8; ++i) old[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
-    const uint32_t crc = static_cast<uint32_t>(crc32(0L, old.data() + kCellStoreHeaderSize, static_cast<uInt>(payload)));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0L, old.data() + kCellStoreHeaderSize, static_cast<uInt>(payload)));
     for (int i = 0; i < 4; ++i) old[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
     ASSERT_EQ(DecodeCell(old.data(), old.size(), &back, &error), S_OK) << error;
     EXPECT_TRUE(back.updates.empty());
@@ -257,7 +258,8 @@ TEST_F(DemoUpdateTest, TheCompanionListsTheUpdateWithItsObjectsAndPreviousVersio
         ASSERT_EQ(objects[name].second->GetGuid(&guid), S_OK);
         ComPtr<IGeoObject> old;
         ASSERT_EQ(base->GetObjectById(guid, old.Put()), S_OK) << name;
-        EXPECT_EQ(old->GetFeature()->Find(attr::OBJNAM)->text, std::string(name) == "Survey buoy" ? "Survey buoy" : "Met buoy");
+        EXPECT_EQ(old->GetFeature()->Find(attr::OBJNAM)->text,
+                  std::string(name) == "Survey buoy" ? "Survey buoy" : "Met buoy");
         if (std::string(name) != "Survey buoy") {
             EXPECT_FALSE(old->GetFeature()->points == objects[name].second->GetFeature()->points) << "moved";
         }

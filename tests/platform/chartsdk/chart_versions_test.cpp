@@ -14,7 +14,7 @@ TEST(SdkLevel, FromVersionText) {
     struct {
         const char* text;
         int32_t level;
-    } cases[] = {{"1.5.4.12", 154}, {"1.5.0", 150}, {"1.6.0", 199}, {"", 0},
+    } cases[] = {{"1.5.4.12", 154}, {"1.5.0", 150}, {"1.6.0", 199},  {"", 0},
                  {"11.5.4", 154},   {"1.5.3", 153}, {"V1.5.2", 152}, {"1.5.1", 151}};
     for (const auto& c : cases) EXPECT_EQ(chartsdk::SdkLevelFromVersionText(c.text), c.level) << c.text;
 }

@@ -53,9 +53,7 @@ TEST(SdkAny, TagTable) {
         std::memcpy(a->value, c.bytes, 8);
         int64_t v = 0;
         EXPECT_EQ(any.GetInteger(&v), c.ok) << c.tag;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.tag;
-        }
+        if (c.ok) { EXPECT_EQ(v, c.value) << c.tag; }
         a->tag = 0;  // nothing owned to free
     }
     sdk::SDKAnyHandler real;

@@ -9,47 +9,42 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-GeoPoint at(double latDeg, double lonDeg)
-{
-    return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)};
-}
+GeoPoint at(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
 
-TEST(GreatCircle, OneDegreeOfLatitudeOnTheMeridian)
-{
+TEST(GreatCircle, OneDegreeOfLatitudeOnTheMeridian) {
     double d = 0, b = 1;
     InvPosComputation(at(45, 10), at(46, 10), &d, &b, 0);
-    EXPECT_NEAR(d, 60.0, 0.3);       // one degree is 59.7..60.3 NM on WGS-84
-    EXPECT_NEAR(b, 0.0, 1e-9);       // due north
+    EXPECT_NEAR(d, 60.0, 0.3);  // one degree is 59.7..60.3 NM on WGS-84
+    EXPECT_NEAR(b, 0.0, 1e-9);  // due north
     InvPosComputation(at(46, 10), at(45, 10), &d, &b);
-    EXPECT_NEAR(b, kPi, 1e-9);       // due south
+    EXPECT_NEAR(b, kPi, 1e-9);  // due south
     InvPosComputation(at(0, 0), at(1, 0), &d, nullptr);
     EXPECT_NEAR(d, 110574.4 / 1852.0, 0.01);  // equator to 1 N
 }
 
-TEST(GreatCircle, EqualPointsGiveZero)
-{
+TEST(GreatCircle, EqualPointsGiveZero) {
     double d = 5, b = 5;
     InvPosComputation(at(10, 10), at(10, 10), &d, &b);
     EXPECT_EQ(d, 0.0);
     EXPECT_EQ(b, 0.0);
 }
 
-TEST(GreatCircle, BearingsAreInZeroToTwoPi)
-{
+TEST(GreatCircle, BearingsAreInZeroToTwoPi) {
     double d = 0, b = 0;
     InvPosComputation(at(10, 10), at(10, 9), &d, &b);
-    EXPECT_GT(b, kPi);               // westward, not negative
+    EXPECT_GT(b, kPi);  // westward, not negative
     EXPECT_LT(b, 2 * kPi);
     EXPECT_NEAR(b, 1.5 * kPi, 0.02);
 }
 
-TEST(GreatCircle, DirectAndInverseRoundTrip)
-{
-    struct Case { double lat, lon, brgDeg, dist; };
+TEST(GreatCircle, DirectAndInverseRoundTrip) {
+    struct Case {
+        double lat, lon, brgDeg, dist;
+    };
     const Case cases[] = {
         {58.9, 10.66, 37.0, 120.0},
         {-33.8, 151.2, 250.0, 3000.0},
-        {0.0, 179.5, 90.0, 60.0},    // across 180 degrees
+        {0.0, 179.5, 90.0, 60.0},  // across 180 degrees
         {70.0, -20.0, 315.0, 15.0},
     };
     for (const auto& c : cases) {
@@ -65,8 +60,7 @@ TEST(GreatCircle, DirectAndInverseRoundTrip)
     EXPECT_LT(nrm2deg(east.lon), -179.0);  // wrapped to the western hemisphere
 }
 
-TEST(GreatCircle, SinglePrecisionFormsAgree)
-{
+TEST(GreatCircle, SinglePrecisionFormsAgree) {
     float fd = 0, fb = 0;
     double d = 0, b = 0;
     InvPosComputation_f(at(50, 1), at(51, 3), &fd, &fb, 0);
@@ -80,8 +74,7 @@ TEST(GreatCircle, SinglePrecisionFormsAgree)
     EXPECT_NEAR(nrm2deg(pf.lon), nrm2deg(pd.lon), 1e-5);
 }
 
-TEST(GreatCircle, BadInputLeavesThePointWhereItIs)
-{
+TEST(GreatCircle, BadInputLeavesThePointWhereItIs) {
     GeoPoint out{1, 1};
     DirPosComputation(at(10, 10), &out, NAN, 5.0);
     EXPECT_EQ(out, at(10, 10));
@@ -93,8 +86,7 @@ TEST(GreatCircle, BadInputLeavesThePointWhereItIs)
     EXPECT_NEAR(d, 60.0, 0.5);
 }
 
-TEST(GreatCircle, PointListSpacingAndEnds)
-{
+TEST(GreatCircle, PointListSpacingAndEnds) {
     TGeoPolygone list;
     list.points.push_back(at(1, 1));  // replaced, not appended to
     const GeoPoint a = at(50, -5), b = at(40, -70);
@@ -118,8 +110,7 @@ TEST(GreatCircle, PointListSpacingAndEnds)
     EXPECT_LE(list.points.size(), 100001u);
 }
 
-TEST(RhumbLine, DueEastKeepsTheLatitude)
-{
+TEST(RhumbLine, DueEastKeepsTheLatitude) {
     double d = 0, b = 0;
     RL_InvPosComputation(at(60, 0), at(60, 2), &d, &b);
     EXPECT_NEAR(rad2deg(b), 90.0, 1e-9);
@@ -131,16 +122,14 @@ TEST(RhumbLine, DueEastKeepsTheLatitude)
     EXPECT_NEAR(nrm2deg(out.lon), 2.0, 1e-7);
 }
 
-TEST(RhumbLine, WestwardBearingIsPositive)
-{
+TEST(RhumbLine, WestwardBearingIsPositive) {
     double d = 0, b = 0;
     RL_InvPosComputation(at(0, 0), at(0, -1), &d, &b);
     EXPECT_NEAR(rad2deg(b), 270.0, 1e-9);
     EXPECT_NEAR(d, 60.1, 0.1);
 }
 
-TEST(RhumbLine, RoundTripAndAcrossTheAntimeridian)
-{
+TEST(RhumbLine, RoundTripAndAcrossTheAntimeridian) {
     const GeoPoint a = at(-20, 178), b = at(-18, -177);
     double d = 0, brg = 0;
     RL_InvPosComputation(a, b, &d, &brg);
@@ -151,8 +140,7 @@ TEST(RhumbLine, RoundTripAndAcrossTheAntimeridian)
     EXPECT_NEAR(nrm2deg(out.lon), -177.0, 1e-7);
 }
 
-TEST(RhumbLine, PastThePoleStopsAtIt)
-{
+TEST(RhumbLine, PastThePoleStopsAtIt) {
     GeoPoint out;
     RL_DirPosComputation(at(89, 30), &out, 0.0, 200.0);
     EXPECT_EQ(out.lat, 1 << 30);

@@ -4,18 +4,11 @@
 
 namespace {
 
-GeoPoint deg(double lon, double lat)
-{
-    return GeoPoint{deg2nrm(lon), deg2nrm(lat)};
-}
+GeoPoint deg(double lon, double lat) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-GeoRect rect(double w, double s, double e, double n)
-{
-    return GeoRect{deg2nrm(w), deg2nrm(s), deg2nrm(e), deg2nrm(n)};
-}
+GeoRect rect(double w, double s, double e, double n) { return GeoRect{deg2nrm(w), deg2nrm(s), deg2nrm(e), deg2nrm(n)}; }
 
-TEST(GeoRects, PointInRectIncludingAcross180)
-{
+TEST(GeoRects, PointInRectIncludingAcross180) {
     EXPECT_TRUE(cross__GeoPoint_GeoRect(deg(5, 5), rect(0, 0, 10, 10)));
     EXPECT_TRUE(cross__GeoPoint_GeoRect(deg(10, 10), rect(0, 0, 10, 10)));  // edge
     EXPECT_FALSE(cross__GeoPoint_GeoRect(deg(11, 5), rect(0, 0, 10, 10)));
@@ -27,8 +20,7 @@ TEST(GeoRects, PointInRectIncludingAcross180)
     EXPECT_TRUE(cross__GeoPoint_GeoRect(deg(-123, 45), kWholeWorldGeoRect));
 }
 
-TEST(GeoRects, OverlapAndInclusion)
-{
+TEST(GeoRects, OverlapAndInclusion) {
     const GeoRect a = rect(0, 0, 10, 10);
     EXPECT_TRUE(cross__GeoRect_GeoRect(a, rect(5, 5, 20, 20)));
     EXPECT_TRUE(cross__GeoRect_GeoRect(rect(5, 5, 20, 20), a));
@@ -45,8 +37,7 @@ TEST(GeoRects, OverlapAndInclusion)
     EXPECT_TRUE(include__GeoRect_GeoRect(kWholeWorldGeoRect, rect(-170, -80, 170, 80)));
 }
 
-TEST(GeoCovers, PolygonBoundsTakeTheShortWayRound)
-{
+TEST(GeoCovers, PolygonBoundsTakeTheShortWayRound) {
     TGeoPolygone poly;
     GeoRect r;
     EXPECT_FALSE(TGeoPolygone__calcCover_GeoRect(poly, &r));
@@ -65,8 +56,7 @@ TEST(GeoCovers, PolygonBoundsTakeTheShortWayRound)
     EXPECT_TRUE(cover.rects.empty());
 }
 
-TEST(GeoCovers, CoverTestsAndBounds)
-{
+TEST(GeoCovers, CoverTestsAndBounds) {
     GeoCover view, line, empty;
     GeoCover__asn_GeoRect(&view, rect(0, 50, 10, 60));
     GeoCover__asn_GeoRect(&line, rect(9, 59, 12, 61));

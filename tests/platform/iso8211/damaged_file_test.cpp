@@ -9,8 +9,7 @@ using namespace iso8211;
 
 namespace {
 
-std::string writeSample(const testsupport::TempDir& dir)
-{
+std::string writeSample(const testsupport::TempDir& dir) {
     const std::string path = dir.file("SAMPLE.000").string();
     DDFModule module;
     module.Initialize();
@@ -18,8 +17,8 @@ std::string writeSample(const testsupport::TempDir& dir)
     id->Create("0001", "ISO 8211 Record Identifier", "", dsc_elementary, dtc_bit_string, "(b12)");
     module.AddField(std::move(id));
     auto vrid = std::make_unique<DDFFieldDefn>();
-    vrid->Create("VRID", "Vector record identifier field", "RCNM!RCID!RVER!RUIN", dsc_vector,
-                 dtc_mixed_data_type, "(b11,b14,b12,b11)");
+    vrid->Create("VRID", "Vector record identifier field", "RCNM!RCID!RVER!RUIN", dsc_vector, dtc_mixed_data_type,
+                 "(b11,b14,b12,b11)");
     module.AddField(std::move(vrid));
     auto attv = std::make_unique<DDFFieldDefn>();
     attv->Create("ATTV", "Vector record attribute field", "*ATTL!ATVL", dsc_array, dtc_mixed_data_type, "(b12,A)");
@@ -51,8 +50,7 @@ std::string writeSample(const testsupport::TempDir& dir)
 }
 
 // Reads everything a reader could touch; returns records read, -1 on a reported error.
-int readAll(const std::string& path, std::string* error)
-{
+int readAll(const std::string& path, std::string* error) {
     DDFModule module;
     if (!module.Open(path, true)) {
         *error = module.GetLastError();
@@ -86,8 +84,7 @@ int readAll(const std::string& path, std::string* error)
     return records;
 }
 
-TEST(DamagedFile, EveryTruncationIsRefusedWithAReason)
-{
+TEST(DamagedFile, EveryTruncationIsRefusedWithAReason) {
     testsupport::TempDir dir;
     const std::string whole = testsupport::TempDir::read(writeSample(dir));
     ASSERT_GT(whole.size(), 100u);
@@ -109,8 +106,7 @@ TEST(DamagedFile, EveryTruncationIsRefusedWithAReason)
     }
 }
 
-TEST(DamagedFile, CorruptBytesNeverCrashOrHang)
-{
+TEST(DamagedFile, CorruptBytesNeverCrashOrHang) {
     testsupport::TempDir dir;
     const std::string whole = testsupport::TempDir::read(writeSample(dir));
     const char replacements[] = {'\0', '9', ' ', '\x1e', '\x1f', '(', '\xff', 'A'};
@@ -130,8 +126,7 @@ TEST(DamagedFile, CorruptBytesNeverCrashOrHang)
     EXPECT_GT(refused, 0);
 }
 
-TEST(DamagedFile, NotAnIso8211FileIsRefusedAtOpen)
-{
+TEST(DamagedFile, NotAnIso8211FileIsRefusedAtOpen) {
     testsupport::TempDir dir;
     struct Case {
         const char* name;
@@ -159,8 +154,7 @@ TEST(DamagedFile, NotAnIso8211FileIsRefusedAtOpen)
     EXPECT_NE(reported.find("NONE.000"), std::string::npos);
 }
 
-TEST(DamagedFile, UndefinedFieldInARecordIsRefused)
-{
+TEST(DamagedFile, UndefinedFieldInARecordIsRefused) {
     testsupport::TempDir dir;
     std::string bytes = testsupport::TempDir::read(writeSample(dir));
     // Rename the tag of the first data record's second directory entry.

@@ -12,8 +12,7 @@ namespace {
 // A module shaped like an S-57 cell: file control and record identifier
 // fields, a vector field of every format kind, a fixed-width repeating group
 // and a variable repeating group.
-void defineFields(DDFModule& module)
-{
+void defineFields(DDFModule& module) {
     module.Initialize();
     auto control = std::make_unique<DDFFieldDefn>();
     ASSERT_TRUE(control->Create("0000", "", "0001MIXDMIXDPNTSMIXDATTR", dsc_elementary, dtc_char_string));
@@ -25,12 +24,11 @@ void defineFields(DDFModule& module)
 
     auto mixed = std::make_unique<DDFFieldDefn>();
     ASSERT_TRUE(mixed->Create("MIXD", "Mixed field", "", dsc_vector, dtc_mixed_data_type));
-    const char* subfields[][2] = {{"RCNM", "A(2)"}, {"RCID", "I(10)"}, {"TEXT", "A"},  {"REAL", "R"},
-                                  {"FIXR", "R(4)"}, {"UB11", "b11"},   {"UB12", "b12"}, {"UB14", "b14"},
-                                  {"SB21", "b21"},  {"SB22", "b22"},   {"SB24", "b24"}, {"FL48", "b48"},
-                                  {"BITS", "B(40)"}, {"INTV", "I"},    {"COMT", "A"}};
-    for (const auto& s : subfields)
-        ASSERT_TRUE(mixed->AddSubfield(s[0], s[1]));
+    const char* subfields[][2] = {{"RCNM", "A(2)"},  {"RCID", "I(10)"}, {"TEXT", "A"},   {"REAL", "R"},
+                                  {"FIXR", "R(4)"},  {"UB11", "b11"},   {"UB12", "b12"}, {"UB14", "b14"},
+                                  {"SB21", "b21"},   {"SB22", "b22"},   {"SB24", "b24"}, {"FL48", "b48"},
+                                  {"BITS", "B(40)"}, {"INTV", "I"},     {"COMT", "A"}};
+    for (const auto& s : subfields) ASSERT_TRUE(mixed->AddSubfield(s[0], s[1]));
     EXPECT_EQ(mixed->GetArrayDescr(), "RCNM!RCID!TEXT!REAL!FIXR!UB11!UB12!UB14!SB21!SB22!SB24!FL48!BITS!INTV!COMT");
     module.AddField(std::move(mixed));
 
@@ -46,16 +44,14 @@ void defineFields(DDFModule& module)
     module.AddField(std::move(attrs));
 }
 
-DDFRecord* startRecord(DDFModule& module, DDFRecord& record, int number)
-{
+DDFRecord* startRecord(DDFModule& module, DDFRecord& record, int number) {
     DDFField* id = record.AddField(module.FindFieldDefn("0001"));
     const char raw[] = {static_cast<char>(number & 0xff), static_cast<char>(number >> 8), DDF_FIELD_TERMINATOR};
     EXPECT_TRUE(record.SetFieldRaw(id, 0, raw, 3));
     return &record;
 }
 
-TEST(ModuleRoundTrip, EveryFieldKindReadsBackAsWritten)
-{
+TEST(ModuleRoundTrip, EveryFieldKindReadsBackAsWritten) {
     testsupport::TempDir dir;
     const std::string path = dir.file("TEST.000").string();
     {
@@ -196,8 +192,7 @@ TEST(ModuleRoundTrip, EveryFieldKindReadsBackAsWritten)
     EXPECT_EQ(record->GetIntSubfield("MIXD", 0, "RCID", 0), 7);
 }
 
-TEST(ModuleRoundTrip, RecordsBeyondFiveDigitLengthsReadBack)
-{
+TEST(ModuleRoundTrip, RecordsBeyondFiveDigitLengthsReadBack) {
     testsupport::TempDir dir;
     const std::string path = dir.file("BIG.000").string();
     constexpr int kPoints = 20000;  // 160,000 bytes of coordinates
@@ -232,8 +227,7 @@ TEST(ModuleRoundTrip, RecordsBeyondFiveDigitLengthsReadBack)
     EXPECT_FALSE(module.HasError());
 }
 
-TEST(ModuleRoundTrip, WritingRefusesWhatCannotBeRead)
-{
+TEST(ModuleRoundTrip, WritingRefusesWhatCannotBeRead) {
     testsupport::TempDir dir;
     DDFModule empty;
     EXPECT_FALSE(empty.Create(dir.file("E.000").string()));

@@ -16,14 +16,23 @@ struct IntCase {
     int bytes;  // encoded size, terminator included
 };
 
-TEST(SubfieldFormat, IntegersRoundTripInEveryForm)
-{
+TEST(SubfieldFormat, IntegersRoundTripInEveryForm) {
     const IntCase cases[] = {
-        {"b11", 255, 1},          {"b12", 65535, 2},        {"b14", 4294967295LL, 4},
-        {"b18", 1LL << 40, 8},    {"b21", -128, 1},         {"b22", -32768, 2},
-        {"b24", -2147483647 - 1, 4}, {"b24", 1234567890, 4}, {"b28", -(1LL << 50), 8},
-        {"I", -42, 4},            {"I", 0, 2},              {"I(10)", 2, 10},
-        {"I(5)", -12, 5},         {"B(16)", 0x1234, 2},     {"B(32)", 0xDEADBEEF, 4},
+        {"b11", 255, 1},
+        {"b12", 65535, 2},
+        {"b14", 4294967295LL, 4},
+        {"b18", 1LL << 40, 8},
+        {"b21", -128, 1},
+        {"b22", -32768, 2},
+        {"b24", -2147483647 - 1, 4},
+        {"b24", 1234567890, 4},
+        {"b28", -(1LL << 50), 8},
+        {"I", -42, 4},
+        {"I", 0, 2},
+        {"I(10)", 2, 10},
+        {"I(5)", -12, 5},
+        {"B(16)", 0x1234, 2},
+        {"B(32)", 0xDEADBEEF, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -42,8 +51,7 @@ TEST(SubfieldFormat, IntegersRoundTripInEveryForm)
     }
 }
 
-TEST(SubfieldFormat, BitStringsAreMostSignificantByteFirstAndBinaryLeastFirst)
-{
+TEST(SubfieldFormat, BitStringsAreMostSignificantByteFirstAndBinaryLeastFirst) {
     DDFSubfieldDefn big, little;
     ASSERT_TRUE(big.SetFormat("B(16)"));
     ASSERT_TRUE(little.SetFormat("b12"));
@@ -59,20 +67,15 @@ TEST(SubfieldFormat, BitStringsAreMostSignificantByteFirstAndBinaryLeastFirst)
     EXPECT_EQ(name.GetWidth(), 5);
 }
 
-TEST(SubfieldFormat, RealsAndTextsRoundTrip)
-{
+TEST(SubfieldFormat, RealsAndTextsRoundTrip) {
     struct FloatCase {
         const char* format;
         double value;
         const char* encoded;  // null: binary, compared by value only
     };
     const FloatCase cases[] = {
-        {"R", 58.9001333, "58.9001333\x1f"},
-        {"R", -10.5, "-10.5\x1f"},
-        {"R(4)", 3.1, "03.1"},
-        {"R(6)", -2.5, "-002.5"},
-        {"b48", 1.0 / 3.0, nullptr},
-        {"b44", 0.25, nullptr},
+        {"R", 58.9001333, "58.9001333\x1f"}, {"R", -10.5, "-10.5\x1f"}, {"R(4)", 3.1, "03.1"}, {"R(6)", -2.5, "-002.5"},
+        {"b48", 1.0 / 3.0, nullptr},         {"b44", 0.25, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -80,9 +83,7 @@ TEST(SubfieldFormat, RealsAndTextsRoundTrip)
         ASSERT_TRUE(s.SetFormat(c.format));
         std::string out;
         ASSERT_TRUE(s.FormatFloatValue(out, c.value));
-        if (c.encoded) {
-            EXPECT_EQ(out, c.encoded);
-        }
+        if (c.encoded) { EXPECT_EQ(out, c.encoded); }
         int consumed = 0;
         EXPECT_DOUBLE_EQ(s.ExtractFloatData(out.data(), static_cast<int>(out.size()), &consumed), c.value);
         EXPECT_EQ(consumed, static_cast<int>(out.size()));
@@ -102,8 +103,7 @@ TEST(SubfieldFormat, RealsAndTextsRoundTrip)
     EXPECT_EQ(consumed, 8);
 }
 
-TEST(SubfieldFormat, ValuesThatDoNotFitAreRefused)
-{
+TEST(SubfieldFormat, ValuesThatDoNotFitAreRefused) {
     DDFSubfieldDefn b11, b21, i3, a2, text;
     ASSERT_TRUE(b11.SetFormat("b11"));
     ASSERT_TRUE(b21.SetFormat("b21"));
@@ -116,12 +116,12 @@ TEST(SubfieldFormat, ValuesThatDoNotFitAreRefused)
     EXPECT_FALSE(b21.FormatIntValue(out, 128));
     EXPECT_FALSE(i3.FormatIntValue(out, 1000));
     EXPECT_FALSE(a2.FormatStringValue(out, "ABC"));
-    EXPECT_FALSE(text.FormatStringValue(out, std::string("a\x1f" "b")));
+    EXPECT_FALSE(text.FormatStringValue(out, std::string("a\x1f"
+                                                         "b")));
     EXPECT_TRUE(out.empty());
 }
 
-TEST(SubfieldFormat, ShortDataGivesZeroAndConsumesTheRest)
-{
+TEST(SubfieldFormat, ShortDataGivesZeroAndConsumesTheRest) {
     DDFSubfieldDefn b14;
     ASSERT_TRUE(b14.SetFormat("b14"));
     const char data[] = {1, 2};
@@ -141,8 +141,7 @@ TEST(SubfieldFormat, ShortDataGivesZeroAndConsumesTheRest)
     EXPECT_EQ(consumed, 2);
 }
 
-TEST(SubfieldFormat, BadFormatsAreRefused)
-{
+TEST(SubfieldFormat, BadFormatsAreRefused) {
     for (const char* bad : {"", "Q", "B(12)", "B(0)", "b31", "b13", "b45", "A(x)", "A(-1)", "b1", "I(3"}) {
         SCOPED_TRACE(bad);
         DDFSubfieldDefn s;
@@ -152,8 +151,7 @@ TEST(SubfieldFormat, BadFormatsAreRefused)
     }
 }
 
-TEST(FormatControls, RepeatCountsAndGroupsExpand)
-{
+TEST(FormatControls, RepeatCountsAndGroupsExpand) {
     std::vector<std::string> out;
     ASSERT_TRUE(DDFFieldDefn::ExpandFormat("b11,b14,2b11,3A,2A(8),R(4)", out));
     EXPECT_EQ(out, (std::vector<std::string>{"b11", "b14", "b11", "b11", "A", "A", "A", "A(8)", "A(8)", "R(4)"}));

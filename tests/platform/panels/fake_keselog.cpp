@@ -3,7 +3,5 @@
 
 extern "C" {
 char fake_last_message[128];
-void _kePutMessage(const char* text) {
-    std::strncpy(fake_last_message, text, sizeof fake_last_message - 1);
-}
+void _kePutMessage(const char* text) { std::strncpy(fake_last_message, text, sizeof fake_last_message - 1); }
 }

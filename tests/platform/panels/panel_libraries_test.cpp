@@ -19,8 +19,8 @@ TEST(PanelLibraries, WithoutLibrariesEveryFeatureIsOffAndCallsDoNothing) {
     for (bool load : {false, true}) {
         PanelLibraries p;
         if (load) p.Load(empty.path());
-        EXPECT_FALSE(p.hasKeepAlive() || p.hasPlaceName() || p.hasEventLog() ||
-                     p.hasFunctionKeyboard() || p.hasCamera() || p.hasKeypad(1) || p.hasKeypad(2));
+        EXPECT_FALSE(p.hasKeepAlive() || p.hasPlaceName() || p.hasEventLog() || p.hasFunctionKeyboard() ||
+                     p.hasCamera() || p.hasKeypad(1) || p.hasKeypad(2));
         p.SetApplicationWindow(1);
         p.KeepAlive(1);
         p.PutLimit(1, 2, 3, 4, 50000);
@@ -35,8 +35,8 @@ TEST(PanelLibraries, WithoutLibrariesEveryFeatureIsOffAndCallsDoNothing) {
         std::int32_t lat = 7, lon = 8;
         EXPECT_FALSE(p.GetMark(lat, lon));
         EXPECT_EQ(lat, 7);
-        EXPECT_EQ(p.GetActive() + p.FunctionKeyboardStatus() + p.FunctionKeyboardCommand() +
-                      p.CameraStatus() + p.CameraError() + p.KeypadStatus(1) + p.KeypadKey(2),
+        EXPECT_EQ(p.GetActive() + p.FunctionKeyboardStatus() + p.FunctionKeyboardCommand() + p.CameraStatus() +
+                      p.CameraError() + p.KeypadStatus(1) + p.KeypadKey(2),
                   0);
         std::string fov = "old";
         EXPECT_EQ(p.CameraFieldOfView(fov), 0);
@@ -51,9 +51,9 @@ TEST(PanelLibraries, MissingEntriesSwitchOffOnlyTheirFeature) {
     EXPECT_FALSE(p.hasPlaceName());  // no library at all
     EXPECT_TRUE(p.hasEventLog());
     EXPECT_TRUE(p.hasFunctionKeyboard());
-    EXPECT_FALSE(p.hasCamera());     // no _ONN3PutCmd
+    EXPECT_FALSE(p.hasCamera());  // no _ONN3PutCmd
     EXPECT_TRUE(p.hasKeypad(1));
-    EXPECT_FALSE(p.hasKeypad(2));    // no _OKKB2GetStat
+    EXPECT_FALSE(p.hasKeypad(2));  // no _OKKB2GetStat
 
     EXPECT_EQ(p.FunctionKeyboardStatus(), 2);
     p.FunctionKeyboardPutString("TA,12");
@@ -63,8 +63,8 @@ TEST(PanelLibraries, MissingEntriesSwitchOffOnlyTheirFeature) {
     EXPECT_EQ(p.KeypadStatus(1) & 0xFF, 4);
     p.KeypadPutLeds(1, 0x15);
     EXPECT_EQ(p.KeypadKey(1), 0x15);
-    EXPECT_EQ(p.KeypadKey(2), 0);          // its reader exists, its feature does not
-    EXPECT_EQ(p.CameraStatus(), 0);        // likewise the camera's status entry
+    EXPECT_EQ(p.KeypadKey(2), 0);    // its reader exists, its feature does not
+    EXPECT_EQ(p.CameraStatus(), 0);  // likewise the camera's status entry
 
     p.PutLogMessage("file 001: dr.log");
     void* log = dlopen((std::string(FAKE_PANEL_DIR) + "/libkeselog.so").c_str(), RTLD_NOW | RTLD_NOLOAD);

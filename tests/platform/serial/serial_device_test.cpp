@@ -21,7 +21,9 @@ public:
         if (master_ >= 0) close(master_);
     }
     const std::string& slavePath() const { return slavePath_; }
-    void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+    void Send(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    }
     std::string Receive(int timeoutMs = 500) {
         std::string out;
         pollfd pfd{master_, POLLIN, 0};

@@ -14,13 +14,29 @@ using namespace platform::sound;
 std::vector<uint8_t> MakeWave(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataBytes,
                               uint32_t declaredData = 0xFFFFFFFF) {
     std::vector<uint8_t> w;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { w.push_back(uint8_t(v)); w.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i])); };
-    tag("RIFF"); put32(36 + dataBytes); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(channels); put32(rate);
-    put32(rate * channels * bits / 8); put16(uint16_t(channels * bits / 8)); put16(bits);
-    tag("data"); put32(declaredData == 0xFFFFFFFF ? dataBytes : declaredData);
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        w.push_back(uint8_t(v));
+        w.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
+    };
+    tag("RIFF");
+    put32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(channels);
+    put32(rate);
+    put32(rate * channels * bits / 8);
+    put16(uint16_t(channels * bits / 8));
+    put16(bits);
+    tag("data");
+    put32(declaredData == 0xFFFFFFFF ? dataBytes : declaredData);
     for (uint32_t i = 0; i < dataBytes; ++i) w.push_back(uint8_t(i));
     return w;
 }
@@ -89,14 +105,17 @@ TEST(VolumeManagers, SetWithinRangeIsRecordedAndReported) {
     std::vector<std::string> log;
     VolumeManager m(
         [&](int kind, int value, int, int, const std::string& text) {
-            if (kind == 2) log.push_back(text);
-            else changes.emplace_back(kind, value);
+            if (kind == 2)
+                log.push_back(text);
+            else
+                changes.emplace_back(kind, value);
         },
         mixer);
     EXPECT_EQ(masterVolumeManager, &m);
     ASSERT_TRUE(m.usable());
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), ".MasterOutputVolume: \"Master Volume\" Volume control for the Speakers Source Line adopted.");
+    EXPECT_EQ(log.back(),
+              ".MasterOutputVolume: \"Master Volume\" Volume control for the Speakers Source Line adopted.");
     m.SetVolume(1000);
     EXPECT_EQ(m.GetVolume(), 1000);
     m.SetVolume(65536);  // one above the maximum

@@ -126,9 +126,7 @@ TEST_F(Harmonics, SeattleTidesLookLikeSeattleTides) {
     EXPECT_LT(ex.size(), 29u * 4 + 2);
     double hi = -1e9, lo = 1e9, sum = 0;
     for (size_t i = 0; i < ex.size(); ++i) {
-        if (i) {
-            EXPECT_NE(ex[i].high, ex[i - 1].high) << i;
-        }
+        if (i) { EXPECT_NE(ex[i].high, ex[i - 1].high) << i; }
         double before = 0, after = 0;
         ASSERT_TRUE(seattle->ValueAt(ex[i].time - 300, &before));
         ASSERT_TRUE(seattle->ValueAt(ex[i].time + 300, &after));
@@ -188,9 +186,8 @@ TEST_F(Harmonics, SubordinateStationFollowsItsReference) {
         if (s.reference || s.kind != StationKind::Height) continue;
         read_tide_record(s.record, &rec);
         if (rec.min_time_add == rec.max_time_add && rec.min_time_add != 0 &&
-            rec.min_level_multiply == rec.max_level_multiply && rec.min_level_multiply > 0 &&
-            rec.min_level_add == 0 && rec.max_level_add == 0 &&
-            get_level_units(rec.level_units) == std::string("feet")) {
+            rec.min_level_multiply == rec.max_level_multiply && rec.min_level_multiply > 0 && rec.min_level_add == 0 &&
+            rec.max_level_add == 0 && get_level_units(rec.level_units) == std::string("feet")) {
             found = s.record;
             break;
         }

@@ -64,11 +64,13 @@ TEST(IniFile, MissingKeysAndBadNumbersGiveTheDefault) {
     struct Case {
         const char* key;
         int expected;
-    } cases[] = {{"text", -1}, {"hex", static_cast<int>(0x80000005u)}, {"big", -1}, {"half", -1},
-                 {"empty", -1}, {"neg", -16}, {"space", 7}, {"none", -1}};
+    } cases[] = {{"text", -1},  {"hex", static_cast<int>(0x80000005u)},
+                 {"big", -1},   {"half", -1},
+                 {"empty", -1}, {"neg", -16},
+                 {"space", 7},  {"none", -1}};
     for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("S", c.key, -1), c.expected) << c.key;
-    EXPECT_TRUE(ini.ReadBool("S", "hex", false));   // any non-zero integer is true
-    EXPECT_TRUE(ini.ReadBool("S", "text", true));   // not a number: the default
+    EXPECT_TRUE(ini.ReadBool("S", "hex", false));  // any non-zero integer is true
+    EXPECT_TRUE(ini.ReadBool("S", "text", true));  // not a number: the default
     EXPECT_FALSE(ini.ReadBool("S", "text", false));
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "comma", 0), 3.5);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "inf", -2), -2);

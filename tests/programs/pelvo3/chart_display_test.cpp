@@ -64,7 +64,9 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         int32_t x = 0, y = 0;
         ASSERT_EQ(chart.View()->GeoToScreenDeg(58.0 + 54.0 / 60.0, 10.0 + 42.0 / 60.0, &x, &y), 0);
         const QPoint inWindow = widget->mapTo(&window, QPoint(x, y));
-        EXPECT_EQ(image.pixel(inWindow) & 0xFFFFFF, chartkernel::SchemeColour(chartkernel::ColourScheme::DayBright, chartkernel::Colour::LANDA)) << "run " << run;
+        EXPECT_EQ(image.pixel(inWindow) & 0xFFFFFF,
+                  chartkernel::SchemeColour(chartkernel::ColourScheme::DayBright, chartkernel::Colour::LANDA))
+            << "run " << run;
         chart.Stop();
         EXPECT_EQ(chart.Manager(), nullptr);
         EXPECT_EQ(chart.View(), nullptr);

@@ -22,8 +22,12 @@ namespace {
 // A PCM wave file: 8-bit mono, `samples` bytes of silence.
 std::string WaveFile(uint32_t samples) {
     std::string w;
-    const auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
-    const auto u16 = [&w](uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
+    const auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    const auto u16 = [&w](uint16_t v) {
+        for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+    };
     w += "RIFF";
     u32(36 + samples);
     w += "WAVEfmt ";
@@ -97,7 +101,11 @@ TEST_F(ProgramAlertLinksTest, SoundComesFromTheProgramFolderOrTheBuiltInTone) {
 }
 
 TEST_F(ProgramAlertLinksTest, LostSensorsRaiseTheirAlertsAndMarkTheirTargets) {
-    struct Target { int32_t key; uint8_t kind; char lostAfter; };
+    struct Target {
+        int32_t key;
+        uint8_t kind;
+        char lostAfter;
+    };
     const Target targets[] = {
         {1007, 0, 'R'},       // radar 1: lost with radar 1
         {3007, 0, 'A'},       // radar 2: lost with radar 2
@@ -145,10 +153,13 @@ TEST(ChartAlertHandOver, AFailedCheckIsNeverTakenForAClean) {
     area.objectClass = 42;
     alerts::DangerObject failure;
     failure.objectClass = alerts::kCheckFailureClass;
-    struct Case { DangerCheckStatus status; std::vector<alerts::DangerObject> in; std::size_t failures; };
+    struct Case {
+        DangerCheckStatus status;
+        std::vector<alerts::DangerObject> in;
+        std::size_t failures;
+    };
     const Case cases[] = {
-        {DangerCheckStatus::Clean, {}, 0},
-        {DangerCheckStatus::Dangers, {area}, 0},
+        {DangerCheckStatus::Clean, {}, 0},         {DangerCheckStatus::Dangers, {area}, 0},
         {DangerCheckStatus::Failed, {area}, 1},     // marker added
         {DangerCheckStatus::Failed, {failure}, 1},  // the check's own record is enough
         {DangerCheckStatus::NotRun, {}, 1},
@@ -209,13 +220,15 @@ TEST(ChartAlertHandOver, ResultRecordsKeepIdentityFlagsAndPlace) {
 }
 
 TEST(ChartAlertHandOver, ZoneChoicesByStoredIndex) {
-    struct Case { int index; int32_t seconds; double halfWidthNm; };
+    struct Case {
+        int index;
+        int32_t seconds;
+        double halfWidthNm;
+    };
     const Case cases[] = {
-        {-3, 1, 1 / 1852.0},  // below the lists: their first entry
-        {0, 1, 1 / 1852.0},
-        {8, 300, 0.2},   // " 5 min.", "± 0.2 NM"
-        {11, 900, 1.0},
-        {13, 1800, 1.0},       // the sector list ends at 11
+        {-3, 1, 1 / 1852.0},                   // below the lists: their first entry
+        {0, 1, 1 / 1852.0},  {8, 300, 0.2},    // " 5 min.", "± 0.2 NM"
+        {11, 900, 1.0},      {13, 1800, 1.0},  // the sector list ends at 11
         {99, 1800, 1.0},
     };
     for (const Case& c : cases) {

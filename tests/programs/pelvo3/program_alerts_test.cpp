@@ -61,8 +61,10 @@ bool ChecksumHolds(const std::string& line) {
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> out(1);
     for (char c : line.substr(0, line.rfind('*'))) {
-        if (c == ',') out.emplace_back();
-        else out.back().push_back(c);
+        if (c == ',')
+            out.emplace_back();
+        else
+            out.back().push_back(c);
     }
     return out;
 }
@@ -90,14 +92,15 @@ protected:
     void Start(bool rmc = false) {
         home_.write("DIDidazo.ini",
                     "[NmeaPort]\n" +
-                    std::string(rmc ? "sensor_port_1=2\nsensor_id_1=3\nsensor_port_3=2\nsensor_id_3=11\n"
-                                    : "sensor_port_1=2\nsensor_id_1=1\n") +
-                    "port_active_1=1\nport_active_2=1\n"
-                    "port_alarm=0\n"
-                    "[ShipData]\nalarm_com_type=2\n"
-                    // Five minutes ahead, 0.1 NM to either side.
-                    "[MenuSetup]\nsafe_fwd=8\nsafe_sector=7\n"
-                    "[SerialDevices]\nCOM1=" + alertPort_.slavePath() + "\nCOM2=" + gpsPort_.slavePath() + "\n");
+                        std::string(rmc ? "sensor_port_1=2\nsensor_id_1=3\nsensor_port_3=2\nsensor_id_3=11\n"
+                                        : "sensor_port_1=2\nsensor_id_1=1\n") +
+                        "port_active_1=1\nport_active_2=1\n"
+                        "port_alarm=0\n"
+                        "[ShipData]\nalarm_com_type=2\n"
+                        // Five minutes ahead, 0.1 NM to either side.
+                        "[MenuSetup]\nsafe_fwd=8\nsafe_sector=7\n"
+                        "[SerialDevices]\nCOM1=" +
+                        alertPort_.slavePath() + "\nCOM2=" + gpsPort_.slavePath() + "\n");
         ASSERT_TRUE(LoadProgramState([this](const ProgramStartMessage& m) { messages_ += m.text + "\n"; }));
         RuntimeHost host;
         host.portFailed = [this](const std::string& text) { messages_ += text + "\n"; };
@@ -185,15 +188,14 @@ TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledg
     EXPECT_EQ(Fields(raised)[5], "B");
     // The alarm sound follows the unacknowledged alert; no sound file is in
     // the program folder, so the built-in tone plays.
-    for (int i = 0; i < 300 && sound_.played().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 300 && sound_.played().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(sound_.played().empty());
 
     // The alert system acknowledges it over the same port (the input takes
     // the instance only as a number).
     const std::string ackInstance = instance.empty() ? "0" : instance;
-    ASSERT_TRUE(alertPort_.Send(
-        Sentence("$BAACN,120001.00," + manufacturer + "," + alertId + "," + ackInstance + ",A,C")));
+    ASSERT_TRUE(
+        alertPort_.Send(Sentence("$BAACN,120001.00," + manufacturer + "," + alertId + "," + ackInstance + ",A,C")));
     ASSERT_TRUE(CycleUntilSentence(alfOfLost('A')));
     EXPECT_TRUE(ChecksumHolds(lines_.back())) << lines_.back();
     ASSERT_NE(FindAlert(kLostPosition1), nullptr);
@@ -203,7 +205,8 @@ TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledg
     // An acknowledge with a command letter that does not exist is refused
     // and counted; the alert keeps its state.
     const uint64_t refusedBefore = manager.Stats().acnRefused;
-    ASSERT_TRUE(alertPort_.Send(Sentence("$BAACN,120002.00," + manufacturer + "," + alertId + "," + ackInstance + ",Z,C")));
+    ASSERT_TRUE(
+        alertPort_.Send(Sentence("$BAACN,120002.00," + manufacturer + "," + alertId + "," + ackInstance + ",Z,C")));
     for (int i = 0; i < 300 && manager.Stats().acnRefused == refusedBefore; ++i) {
         runtime_.Tick100ms();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -70,8 +70,8 @@ public:
         return client_ >= 0;
     }
     bool Send(const std::string& text) {
-        return client_ >= 0 && ::send(client_, text.data(), text.size(), MSG_NOSIGNAL) ==
-                                   static_cast<ssize_t>(text.size());
+        return client_ >= 0 &&
+               ::send(client_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
     // True when the program closed its end (the read sees end of stream).
     bool PeerClosed(int waitMs) {
@@ -138,11 +138,13 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     ASSERT_GT(sensor.port(), 0);
     home_.write("DIDidazo.ini",
                 "[NmeaPort]\n"
-                "sensor_port_1=13\nsensor_id_1=1\n"     // position 1: GGA on TCP input 1
-                "sensor_port_5=13\nsensor_id_5=20\n"    // heading 1: HDT on TCP input 1
-                "sensor_port_8=13\nsensor_id_8=9\n"     // radar targets 1: TTM on TCP input 1
-                "tcp_adr_1=127.0.0.1\ntcp_port_1=" + std::to_string(sensor.port()) + "\n"
-                "[ShipData]\nmmsi=257123450\n");
+                "sensor_port_1=13\nsensor_id_1=1\n"   // position 1: GGA on TCP input 1
+                "sensor_port_5=13\nsensor_id_5=20\n"  // heading 1: HDT on TCP input 1
+                "sensor_port_8=13\nsensor_id_8=9\n"   // radar targets 1: TTM on TCP input 1
+                "tcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                    std::to_string(sensor.port()) +
+                    "\n"
+                    "[ShipData]\nmmsi=257123450\n");
     Start();
     EXPECT_EQ(messages_, "");
     EXPECT_TRUE(sensors::TcpInputAt(0)->Configured());
@@ -150,9 +152,7 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
     ASSERT_TRUE(sensor.Send(Sentence("$GPGGA,120000.00,5330.000,N,01030.000,E,1,08,0.9,10.0,M,45.0,M,,") +
                             Sentence("$HEHDT,123.4,T")));
-    ASSERT_TRUE(TickUntil([] {
-        return sensors::ownShip.ownPositionValid && sensors::ownShip.heading > 123.0f;
-    }));
+    ASSERT_TRUE(TickUntil([] { return sensors::ownShip.ownPositionValid && sensors::ownShip.heading > 123.0f; }));
 
     const sensors::OwnShipState& own = sensors::ownShip;
     EXPECT_NEAR(nrm2deg(own.ownPosition.lat), 53.5, 1e-6);
@@ -244,8 +244,8 @@ TEST_F(ProgramRuntimeTest, NetworkSensorsGetTheReceiverQueues) {
     EXPECT_EQ(netSlots[4].port, 60002);  // 17, the old spelling of the network
     EXPECT_STREQ(netSlots[4].sfi, "HE0001");
     EXPECT_EQ(netSlots[6].port, 60003);
-    EXPECT_STREQ(netSlots[6].sfi, "");    // not six characters: not taken
-    EXPECT_EQ(netSlots[1].port, 0);       // a TCP input, not the network
+    EXPECT_STREQ(netSlots[6].sfi, "");  // not six characters: not taken
+    EXPECT_EQ(netSlots[1].port, 0);     // a TCP input, not the network
     EXPECT_EQ(sensors::sensorSources[sensors::kFnPosition1].queueIndex, -1);
 
     // The receiver builds its queues once the start-up is complete; the

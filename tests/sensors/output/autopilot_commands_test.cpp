@@ -54,8 +54,8 @@ TEST(AutopilotCommands, ComposesEachTypeByTheTable) {
         {2, ' ', 45.0f, 1, "$IIHSC,045.0,T"},
         {3, ' ', 12.34f, 1, "$IIHTR,12.3"},
         {4, ' ', 7.5f, 1, "$PANZPSR,0.0,V,7.5,A"},
-        {5, ' ', 0, 2, "$EIHTD,,,,,,,,,,,0.12,,,,,,"},   // the origin's own limit
-        {5, ' ', 0, 3, "$EIHTD,,,,,,,,,,,0.25,,,,,,"},   // origin 0: route default
+        {5, ' ', 0, 2, "$EIHTD,,,,,,,,,,,0.12,,,,,,"},  // the origin's own limit
+        {5, ' ', 0, 3, "$EIHTD,,,,,,,,,,,0.25,,,,,,"},  // origin 0: route default
         {6, ' ', 0, 1, "$PANZEST,A,1EC61162,,"},
         {7, 'A', -0.25f, 1, "$PANZXTD,A,0.250,L,N"},
         {7, 'A', 0.25f, 1, "$PANZXTD,A,0.250,R,N"},

@@ -372,8 +372,7 @@ TEST_F(ComposerTest, AisInformationPicksTheClosestBearingBelowFiveDegrees) {
     ports.Com(2).open = true;
     requests.SetAisRequest({1, 7, 90.0f});
     Run();
-    EXPECT_EQ(Bodies(ports.Com(2)),
-              (std::vector<std::string>{"$POAIS, 7,M,111,LABC,SHIP,A VERY LONG DES,2.5"}));
+    EXPECT_EQ(Bodies(ports.Com(2)), (std::vector<std::string>{"$POAIS, 7,M,111,LABC,SHIP,A VERY LONG DES,2.5"}));
     EXPECT_FALSE(requests.AisRequestPending());
 
     ports.Com(2).writes.clear();

@@ -10,7 +10,9 @@
 using namespace sensors::output;
 
 namespace keyboardtest {
-uint32_t Command(int code, int step) { return (static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(step) & 0xFF); }
+uint32_t Command(int code, int step) {
+    return (static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(step) & 0xFF);
+}
 }  // namespace keyboardtest
 using keyboardtest::Command;
 

@@ -25,9 +25,14 @@ std::vector<uint8_t> Frame(int n, MonitorSettings& settings, MonitorState& state
 }
 
 // A reply frame from the monitor (or a controller frame with marker 0x07).
-std::vector<uint8_t> Reply(uint8_t marker, const char* group, const std::vector<uint8_t>& data, uint8_t address = 0xFF) {
-    std::vector<uint8_t> f{marker, address, static_cast<uint8_t>(group[0]), static_cast<uint8_t>(group[1]),
-                           static_cast<uint8_t>(group[2]), static_cast<uint8_t>(data.size())};
+std::vector<uint8_t> Reply(uint8_t marker, const char* group, const std::vector<uint8_t>& data,
+                           uint8_t address = 0xFF) {
+    std::vector<uint8_t> f{marker,
+                           address,
+                           static_cast<uint8_t>(group[0]),
+                           static_cast<uint8_t>(group[1]),
+                           static_cast<uint8_t>(group[2]),
+                           static_cast<uint8_t>(data.size())};
     f.push_back(MonitorCheck(f.data(), 6));
     if (!data.empty()) {
         f.insert(f.end(), data.begin(), data.end());
@@ -68,7 +73,7 @@ TEST(MonitorFrame, HeaderAndDataChecksOfTheCommands) {
     auto swi = Frame(19, s, st);
     ASSERT_EQ(swi.size(), 7u);
     EXPECT_EQ(swi[6], 0x06);
-    EXPECT_TRUE(Frame(5, s, st).empty());   // brilliance only for monitor family 1
+    EXPECT_TRUE(Frame(5, s, st).empty());  // brilliance only for monitor family 1
     EXPECT_TRUE(Frame(99, s, st).empty());
 }
 
@@ -259,7 +264,7 @@ TEST_F(MonitorReplyTest, LearnsTheModelOnceFromAnAcknowledgedReply) {
 TEST_F(MonitorReplyTest, ChecksFramesByteByByteAcrossReads) {
     auto ack = Reply(kMonitorAck, "SWI", {});
     auto brt = Reply(kMonitorAck, "BRT", {0x55});
-    std::vector<uint8_t> block{0x00, 0x42};       // noise before the marker
+    std::vector<uint8_t> block{0x00, 0x42};  // noise before the marker
     block.insert(block.end(), ack.begin(), ack.end());
     block.insert(block.end(), brt.begin(), brt.end() - 3);
     Feed(1, false, block);

@@ -66,7 +66,7 @@ TEST(OutputStateStore, ReaderOnAnotherThreadNeverSeesAMixOfTwoPublications) {
 TEST(OutputStateStore, CopyIsBoundedByTheTables) {
     auto from = std::make_unique<OutputState>();
     auto to = std::make_unique<OutputState>();
-    from->route.count = 100000;          // never trusted past the table
+    from->route.count = 100000;  // never trusted past the table
     from->aisCandidateCount = -5;
     CopyOutputState(*from, *to);
     EXPECT_EQ(to->route.count, kRouteWaypointSlots);
@@ -181,7 +181,7 @@ TEST(OutputStatePublisher, TakesTheOwnShipAndRouteAndPublishesThem) {
 
 TEST(OutputSettings, TakenFromTheSourceTableTheBlockAndTheFileValues) {
     sensors::ResetSensorSources();
-    sensors::sensorSources[28].port = 6;      // autopilot
+    sensors::sensorSources[28].port = 6;  // autopilot
     sensors::sensorSources[23].kind = '.';
     auto block = std::make_unique<SettingsRecord>();
     block->portAlarm = 3;
@@ -198,7 +198,7 @@ TEST(OutputSettings, TakenFromTheSourceTableTheBlockAndTheFileValues) {
     LoadOutputSettings(*block, *values, out);
     EXPECT_EQ(out.SensorPort(29), 6);
     EXPECT_EQ(out.SensorKind(24), '.');
-    EXPECT_EQ(out.SensorPort(0), 0);   // outside 1..30
+    EXPECT_EQ(out.SensorPort(0), 0);  // outside 1..30
     EXPECT_EQ(out.SensorPort(31), 0);
     EXPECT_EQ(out.portAlarm, 3);
     EXPECT_EQ(out.alarmComType, 2);

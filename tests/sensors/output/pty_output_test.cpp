@@ -198,8 +198,7 @@ TEST_F(PtyOutputTest, AutopilotQueueOfTheNP5000GoesThroughItsThread) {
     auto route = std::make_unique<RouteOutput>();
     SendAutopilotCommand(7, 'A', -0.25f, cfg, *route, 1, ap);
     const std::string text = autopilotPty.ReadUntil("$PANZXTD");
-    EXPECT_EQ(ptytest::Sentences(text, "$PANZXTD"),
-              (std::vector<std::string>{FramedSentence("$PANZXTD,A,0.250,L,N")}));
+    EXPECT_EQ(ptytest::Sentences(text, "$PANZXTD"), (std::vector<std::string>{FramedSentence("$PANZXTD,A,0.250,L,N")}));
 }
 
 TEST_F(PtyOutputTest, RouteSteeringReachesTheAutopilotThroughTheGeneralOutputThread) {
@@ -297,7 +296,8 @@ TEST_F(PtyOutputTest, Np5000SteeringGoesThroughTheCommandQueueAndItsThread) {
     threads.StartAll(2, {});
     threads.TriggerComOut();
     const std::string text = autopilotPty.ReadUntil("$PANZXTD");
-    EXPECT_EQ(ptytest::Sentences(text, "$PANZEST"), (std::vector<std::string>{FramedSentence("$PANZEST,A,1EC61162,,")}));
+    EXPECT_EQ(ptytest::Sentences(text, "$PANZEST"),
+              (std::vector<std::string>{FramedSentence("$PANZEST,A,1EC61162,,")}));
     EXPECT_EQ(ptytest::Sentences(text, "$PANZXTD"), (std::vector<std::string>{FramedSentence("$PANZXTD,A,0.050,L,N")}));
     threads.StopAll();
 }

@@ -67,7 +67,7 @@ TEST_F(QueueWriterTest, DestinationRulesDrainDropOrKeep) {
         int alarmComType;
         int portAlarm;
         int autopilotPort;
-        int expectWrites;      // on the destination
+        int expectWrites;  // on the destination
         std::size_t expectLeft;
         std::uint64_t expectDropped;
     } cases[] = {

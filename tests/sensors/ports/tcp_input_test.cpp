@@ -87,8 +87,8 @@ TEST(TcpInput, APeerThatGoesAwayIsTriedAgainLater) {
 
 TEST(TcpInput, UnusableSettingsLeaveTheInputOff) {
     TcpInput in;
-    for (auto [addr, port] : {std::pair<const char*, int>{"", 5000}, {"127.0.0.1", 0}, {"127.0.0.1", 70000},
-                              {"not-an-address", 5000}}) {
+    for (auto [addr, port] :
+         {std::pair<const char*, int>{"", 5000}, {"127.0.0.1", 0}, {"127.0.0.1", 70000}, {"not-an-address", 5000}}) {
         in.Configure(addr, port);
         in.Poll();
         in.Poll();

@@ -14,44 +14,35 @@
 using namespace targettest;
 using targets::TargetSentenceRouter;
 
-
 struct AisFeed : TargetTableFixture {
     TargetSentenceRouter router{in};
     int aisTimeouts = 0;
 
-    AisFeed()
-    {
+    AisFeed() {
         router.sources.accepted = [](int function, int slot, int queue) {
             return function == targets::kFunctionAis && slot == 2 && queue == -1;
         };
         router.sources.setSensorTimeout = [this](int id, int seconds) {
-            if (id == 11 && seconds == 180)
-                ++aisTimeouts;
+            if (id == 11 && seconds == 180) ++aisTimeouts;
         };
     }
-    unsigned Feed(const std::string& sentence, int slot = 2)
-    {
+    unsigned Feed(const std::string& sentence, int slot = 2) {
         return router.Handle(sentence.rfind("!AIVDO", 0) == 0 ? targets::kCodeVDO : targets::kCodeVDM, slot, -1,
                              sentence);
     }
-    unsigned Feed(const std::vector<std::string>& sentences, int slot = 2)
-    {
+    unsigned Feed(const std::vector<std::string>& sentences, int slot = 2) {
         unsigned flags = 0;
-        for (const std::string& s : sentences)
-            flags |= Feed(s, slot);
+        for (const std::string& s : sentences) flags |= Feed(s, slot);
         return flags;
     }
-    const Arpa_typ& Target(uint32_t mmsi) const
-    {
+    const Arpa_typ& Target(uint32_t mmsi) const {
         const int slot = SlotOf(static_cast<int32_t>(mmsi));
         EXPECT_GE(slot, 0) << mmsi;
         return table[std::size_t(slot < 0 ? 1999 : slot)];
     }
 };
 
-
-TEST(AisBits, SixBitCharactersAndSignedFields)
-{
+TEST(AisBits, SixBitCharactersAndSignedFields) {
     EXPECT_EQ(targets::AisSixBit('0'), 0);
     EXPECT_EQ(targets::AisSixBit('W'), 39);
     EXPECT_EQ(targets::AisSixBit('`'), 40);
@@ -77,8 +68,7 @@ TEST(AisBits, SixBitCharactersAndSignedFields)
     EXPECT_STREQ(name, "NORD");
 }
 
-TEST_F(AisFeed, PublishedClassAPositionReport)
-{
+TEST_F(AisFeed, PublishedClassAPositionReport) {
     in.own.lon = deg2nrm(-122.4);
     in.own.lat = deg2nrm(47.6);
     EXPECT_EQ(Feed("!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C"), 2u);
@@ -95,8 +85,7 @@ TEST_F(AisFeed, PublishedClassAPositionReport)
     EXPECT_EQ(aisTimeouts, 1);
 }
 
-TEST_F(AisFeed, PublishedTwoPartStaticReportNamesTheTarget)
-{
+TEST_F(AisFeed, PublishedTwoPartStaticReportNamesTheTarget) {
     in.own.lon = deg2nrm(-74.0);
     in.own.lat = deg2nrm(40.5);
     // Static data alone never creates a target.
@@ -121,14 +110,20 @@ TEST_F(AisFeed, PublishedTwoPartStaticReportNamesTheTarget)
     EXPECT_EQ(t.ais.stat.etaDay, 15);
 }
 
-TEST_F(AisFeed, MessageTypesIntoTheTable)
-{
+TEST_F(AisFeed, MessageTypesIntoTheTable) {
     // 2 and 3 are class A reports like 1; 4 (base station) is not a target.
     Feed(VdmSentences(ClassAPosition(230000002, 11.6, 57.55, 0, 100, 900, 90, 0, 2)));
     Feed(VdmSentences(ClassAPosition(230000003, 11.6, 57.56, 0, 100, 900, 90, 0, 3)));
     BitWriter base;
     base.Put(4, 6).Put(0, 2).Put(2300004, 30).Put(2026, 14).Put(12, 4).Put(12, 5).Put(0, 5).Put(0, 6).Put(0, 6);
-    base.Put(1, 1).PutSigned(Ten000Min(11.6), 28).PutSigned(Ten000Min(57.6), 27).Put(7, 4).Put(0, 10).Put(0, 1).Put(0, 1).Put(0, 19);
+    base.Put(1, 1)
+        .PutSigned(Ten000Min(11.6), 28)
+        .PutSigned(Ten000Min(57.6), 27)
+        .Put(7, 4)
+        .Put(0, 10)
+        .Put(0, 1)
+        .Put(0, 1)
+        .Put(0, 19);
     Feed(VdmSentences(base));
     EXPECT_GE(SlotOf(230000002), 0);
     EXPECT_GE(SlotOf(230000003), 0);
@@ -168,7 +163,7 @@ TEST_F(AisFeed, MessageTypesIntoTheTable)
     EXPECT_EQ(aton.kind, targets::kReportAisOther);
     EXPECT_EQ(aton.ais.navStatus, 10);
     EXPECT_STREQ(aton.name, "GOTA ALV N");
-    EXPECT_EQ(aton.ais.aisFlags, 3);   // off position (2) + virtual (1)
+    EXPECT_EQ(aton.ais.aisFlags, 3);  // off position (2) + virtual (1)
     EXPECT_EQ(aton.ais.timeStamp, 33);
 
     // 24: part B before any position report is dropped; A after it names.
@@ -183,19 +178,18 @@ TEST_F(AisFeed, MessageTypesIntoTheTable)
     EXPECT_STREQ(classB.name, "");
     EXPECT_EQ(Feed(VdmSentences(partA)), 0u);
     EXPECT_STREQ(classB.name, "LITTLE WING");
-    EXPECT_STREQ(classB.ais.stat.destination, "SRTVEND AiS class B");   // part A leaves it
+    EXPECT_STREQ(classB.ais.stat.destination, "SRTVEND AiS class B");  // part A leaves it
 }
 
-TEST_F(AisFeed, SarAircraftAndEmergencyDevices)
-{
+TEST_F(AisFeed, SarAircraftAndEmergencyDevices) {
     BitWriter sar;
     sar.Put(9, 6).Put(0, 2).Put(111265001, 30).Put(300, 12).Put(120, 10).Put(1, 1).PutSigned(Ten000Min(11.4), 28);
     sar.PutSigned(Ten000Min(57.4), 27).Put(1350, 12).Put(5, 6).Put(1, 1).Put(0, 7).Put(1, 1).Put(0, 25);
     EXPECT_EQ(Feed(VdmSentences(sar)), 2u);
     const Arpa_typ& aircraft = Target(111265001);
     EXPECT_EQ(aircraft.ais.navStatus, 109);
-    EXPECT_FLOAT_EQ(aircraft.speed, 120.0f);   // knots as transmitted
-    EXPECT_EQ(aircraft.ais.heading, 300);       // altitude
+    EXPECT_FLOAT_EQ(aircraft.speed, 120.0f);  // knots as transmitted
+    EXPECT_EQ(aircraft.ais.heading, 300);     // altitude
     EXPECT_EQ(aircraft.active, 1);
     EXPECT_EQ(aircraft.activeLocked, 1);
     EXPECT_EQ(aircraft.ais.stat.dte, 1);
@@ -206,12 +200,11 @@ TEST_F(AisFeed, SarAircraftAndEmergencyDevices)
     EXPECT_STREQ(Target(970123456).name, "SART ACTIVE");
 }
 
-TEST_F(AisFeed, SafetyTextFromSartRenamesAndShowsOnlyWhenActive)
-{
+TEST_F(AisFeed, SafetyTextFromSartRenamesAndShowsOnlyWhenActive) {
     int shown = 0;
     std::string lastHeader;
     int lastSlot = -1;
-    in.hooks.now = [] { return 46003.5; };   // 2025-12-12 12:00
+    in.hooks.now = [] { return 46003.5; };  // 2025-12-12 12:00
     in.hooks.showTextMessage = [&](int slot, const char* header, const char*) {
         lastHeader = header;
         lastSlot = slot;
@@ -230,15 +223,14 @@ TEST_F(AisFeed, SafetyTextFromSartRenamesAndShowsOnlyWhenActive)
     Feed(text14(970000111, "SART ACTIVE"));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(lastSlot, SlotOf(970000111));
-    Feed(text14(970000999, "SART ACTIVE"));   // not in the table: shown on the spare slot
+    Feed(text14(970000999, "SART ACTIVE"));  // not in the table: shown on the spare slot
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(lastSlot, 2000);
     EXPECT_EQ(table[2000].kind, 6);
     EXPECT_EQ(lastHeader, "2025-12-12  12:00  970000999  Bd.Safe");
 }
 
-TEST_F(AisFeed, AddressedSafetyTextOnlyForUs)
-{
+TEST_F(AisFeed, AddressedSafetyTextOnlyForUs) {
     std::vector<std::string> stored;
     in.hooks.storeTextMessage = [&](const char* record) { stored.emplace_back(record); };
     auto text12 = [](uint32_t to, const std::string& text) {
@@ -253,8 +245,7 @@ TEST_F(AisFeed, AddressedSafetyTextOnlyForUs)
     EXPECT_NE(stored[0].find("230000001  Ad.Safe\nKEEP CLEAR OF TOW"), std::string::npos);
 }
 
-TEST_F(AisFeed, RangeLimitAndUnavailablePosition)
-{
+TEST_F(AisFeed, RangeLimitAndUnavailablePosition) {
     // 60 NM north: beyond both limits (20 and 24 NM) and 50 NM.
     Feed(VdmSentences(ClassAPosition(230000060, kOwnLon, kOwnLat + 1.0)));
     EXPECT_EQ(SlotOf(230000060), -1);
@@ -267,8 +258,7 @@ TEST_F(AisFeed, RangeLimitAndUnavailablePosition)
     EXPECT_EQ(SlotOf(static_cast<int32_t>(in.settings.ownMmsi)), -1);
 }
 
-TEST_F(AisFeed, OwnVdoFeedsTheOwnSlotAndOwnShipHook)
-{
+TEST_F(AisFeed, OwnVdoFeedsTheOwnSlotAndOwnShipHook) {
     double lon = 0, lat = 0;
     bool valid = false;
     in.hooks.ownVdoReport = [&](const AisTargetData&, bool v, double x, double y) {
@@ -276,8 +266,8 @@ TEST_F(AisFeed, OwnVdoFeedsTheOwnSlotAndOwnShipHook)
         lon = x;
         lat = y;
     };
-    const auto vdo = VdmSentences(ClassAPosition(in.settings.ownMmsi, 11.45, 57.45, 0, 112, 2010, 201), 0, 'A',
-                                  "!AIVDO");
+    const auto vdo =
+        VdmSentences(ClassAPosition(in.settings.ownMmsi, 11.45, 57.45, 0, 112, 2010, 201), 0, 'A', "!AIVDO");
     EXPECT_EQ(Feed(vdo), 0u);
     EXPECT_TRUE(valid);
     EXPECT_NEAR(lon, 11.45, 1e-6);
@@ -292,15 +282,12 @@ TEST_F(AisFeed, OwnVdoFeedsTheOwnSlotAndOwnShipHook)
     EXPECT_FALSE(valid);
 }
 
-TEST_F(AisFeed, MeteorologicalStationWithStore)
-{
+TEST_F(AisFeed, MeteorologicalStationWithStore) {
     struct MemoryMetStore : targets::MetStore {
         std::map<int32_t, targets::AisMetData> records;
-        bool Find(int32_t key, targets::AisMetData& d) override
-        {
+        bool Find(int32_t key, targets::AisMetData& d) override {
             auto it = records.find(key);
-            if (it == records.end())
-                return false;
+            if (it == records.end()) return false;
             d = it->second;
             return true;
         }
@@ -309,10 +296,14 @@ TEST_F(AisFeed, MeteorologicalStationWithStore)
     in.metStore = &store;
     BitWriter w;
     w.Put(8, 6).Put(0, 2).Put(2655555, 30).Put(0, 2).Put(1, 10).Put(31, 6);
-    w.PutSigned(Ten000Min(11.6) / 10, 25).PutSigned(Ten000Min(57.6) / 10, 24).Put(1, 1).Put(12, 5).Put(10, 5).Put(30, 6);
+    w.PutSigned(Ten000Min(11.6) / 10, 25)
+        .PutSigned(Ten000Min(57.6) / 10, 24)
+        .Put(1, 1)
+        .Put(12, 5)
+        .Put(10, 5)
+        .Put(30, 6);
     w.Put(14, 7).Put(20, 7).Put(270, 9).Put(275, 9);
-    while (w.Size() < 360)
-        w.Put(0, 1);
+    while (w.Size() < 360) w.Put(0, 1);
     EXPECT_EQ(Feed(VdmSentences(w)), 2u);
     ASSERT_EQ(store.records.size(), 1u);
     const targets::AisMetData& met = store.records.begin()->second;

@@ -10,7 +10,6 @@
 using namespace targettest;
 using namespace targets;
 
-
 struct BadInput : TargetTableFixture {
     TargetSentenceRouter router{in};
     std::vector<navtexmsgtyp> ring = std::vector<navtexmsgtyp>(301);
@@ -18,8 +17,7 @@ struct BadInput : TargetTableFixture {
     NavtexMaskMap masks;
     std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
 
-    BadInput()
-    {
+    BadInput() {
         router.sources.accepted = [](int, int, int) { return true; };
         router.sources.kind = [](int f) { return f == kFunctionRadarTargets1 ? kRadarKindTtd : 0; };
         in.settings.ttdTargetMode = true;
@@ -31,9 +29,7 @@ struct BadInput : TargetTableFixture {
     unsigned Vdm(const std::string& s) { return router.Handle(kCodeVDM, 2, -1, s); }
 };
 
-
-TEST_F(BadInput, TruncatedAisAndWrongFillBitsAreCounted)
-{
+TEST_F(BadInput, TruncatedAisAndWrongFillBitsAreCounted) {
     const std::string good = VdmSentences(ClassAPosition(230000001, 11.6, 57.6))[0];
     const std::string payload = good.substr(14, good.find(',', 14) - 14);
     ASSERT_EQ(payload.size(), 28u);
@@ -55,14 +51,12 @@ TEST_F(BadInput, TruncatedAisAndWrongFillBitsAreCounted)
         "!AIVDM,1,1",                                     // truncated sentence
         "!AIVDM",
     };
-    for (const char* s : framing)
-        EXPECT_EQ(Vdm(s), 0u) << s;
+    for (const char* s : framing) EXPECT_EQ(Vdm(s), 0u) << s;
     EXPECT_EQ(in.counters.aisBadFraming, std::size(framing));
     EXPECT_EQ(Occupied(), 0);
 }
 
-TEST_F(BadInput, OutOfRangeFieldsAndMixedSequences)
-{
+TEST_F(BadInput, OutOfRangeFieldsAndMixedSequences) {
     // MMSI 0 and a latitude beyond 90 degrees.
     Vdm(VdmSentences(ClassAPosition(0, 11.6, 57.6))[0]);
     BitWriter w = ClassAPosition(230000001, 11.6, 57.6);
@@ -75,8 +69,7 @@ TEST_F(BadInput, OutOfRangeFieldsAndMixedSequences)
     // Parts of three messages under the same id interleaved on one channel:
     // each new part 1 drops the unfinished one, stray parts are counted.
     BitWriter big = w;
-    while (big.Size() < 700)
-        big.Put(1, 1);
+    while (big.Size() < 700) big.Put(1, 1);
     const auto parts = VdmSentences(big, 7, 'A');
     ASSERT_EQ(parts.size(), 2u);
     Vdm(parts[0]);
@@ -88,41 +81,33 @@ TEST_F(BadInput, OutOfRangeFieldsAndMixedSequences)
 
     // More than 200 characters in one message: dropped, never overrun.
     BitWriter huge = w;
-    while (huge.Size() < 1300)
-        huge.Put(0, 1);
-    for (const std::string& s : VdmSentences(huge, 8, 'B'))
-        Vdm(s);
+    while (huge.Size() < 1300) huge.Put(0, 1);
+    for (const std::string& s : VdmSentences(huge, 8, 'B')) Vdm(s);
     EXPECT_EQ(in.counters.aisOverlong, 1u);
 }
 
-TEST_F(BadInput, RandomNoiseThroughEveryHandler)
-{
+TEST_F(BadInput, RandomNoiseThroughEveryHandler) {
     std::mt19937 random(7);
     const int codes[] = {kCodeTTM, kCodeTTD, kCodeTLB, kCodeTLL, kCodeOSD, kCodeVDM, kCodeVDO, kCodeALR,
                          kCodeABK, kCodeWPL, kCodeRTE, kCodeNRM, kCodeNRX, kCodeNSR, kCodeHBT, kCodeObjectTransfer};
-    const std::string seeds[] = {
-        "$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG,T,,,A", "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0",
-        "$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC_IE69", "!RATTD,01,01,,0000000000000000000,0",
-        "$GPRTE,1,1,c,0,012,013,014,015,016,017,018,019,020,021,022,023", "$RATLL,03,5731.20,N,01133.60,E,BUOY,,T,"};
+    const std::string seeds[] = {"$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG,T,,,A",
+                                 "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0",
+                                 "$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC_IE69",
+                                 "!RATTD,01,01,,0000000000000000000,0",
+                                 "$GPRTE,1,1,c,0,012,013,014,015,016,017,018,019,020,021,022,023",
+                                 "$RATLL,03,5731.20,N,01133.60,E,BUOY,,T,"};
     for (int round = 0; round < 20000; ++round) {
         std::string s = seeds[random() % std::size(seeds)];
         const int edits = 1 + static_cast<int>(random() % 6);
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = random() % (s.size() + 1);
             switch (random() % 4) {
-            case 0:
-                if (at < s.size())
-                    s[at] = static_cast<char>(random() % 256);
-                break;
-            case 1:
-                s.insert(at, 1, ',');
-                break;
-            case 2:
-                s.resize(at);
-                break;
-            default:
-                s.insert(at, std::string(random() % 200, static_cast<char>('0' + random() % 40)));
-                break;
+                case 0:
+                    if (at < s.size()) s[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1: s.insert(at, 1, ','); break;
+                case 2: s.resize(at); break;
+                default: s.insert(at, std::string(random() % 200, static_cast<char>('0' + random() % 40))); break;
             }
         }
         router.Handle(codes[random() % std::size(codes)], static_cast<int>(random() % 19), -1, s);
@@ -132,9 +117,7 @@ TEST_F(BadInput, RandomNoiseThroughEveryHandler)
     // The table still holds only well-formed targets.
     for (int i = 0; i < 2000; ++i) {
         const Arpa_typ& t = table[std::size_t(i)];
-        if (t.slotInUse != -1) {
-            EXPECT_LT(std::strlen(t.name), sizeof t.name);
-        }
+        if (t.slotInUse != -1) { EXPECT_LT(std::strlen(t.name), sizeof t.name); }
     }
     // Out-of-range slots do nothing.
     EXPECT_EQ(router.Handle(kCodeTTM, 19, -1, seeds[0]), 0u);

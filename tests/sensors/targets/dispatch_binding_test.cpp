@@ -14,24 +14,20 @@
 
 using namespace targettest;
 
-
 class DispatchBinding : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         sensors::ResetOwnShipState();
         sensors::ResetSensorSources();
         sensors::ResetAssemblers();
         sensors::ResetInputCounters();
         sensors::Hooks() = sensors::InputHooks{};
-        for (int32_t& t : sensorTimeouts)
-            t = -1;
+        for (int32_t& t : sensorTimeouts) t = -1;
         sensors::ResetSentenceHandlers();
         sensors::InstallOwnShipHandlers();
         targets::InstallTargetHandlers();
         ClearTargetTable();
-        for (Arpa_typ& t : targetTable)
-            t.ais.mmsi = 0;
+        for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
         targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
         sensors::ownShip.mmsi = 265000001;
         sensors::ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
@@ -39,46 +35,37 @@ protected:
         sensors::inputFlags.positionValid = true;
         targets::ProgramTargetInput().settings.aisRangeNm = 20;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sensors::ResetSentenceHandlers();
         ClearTargetTable();
     }
-    static void Source(int function, int slot, int kind)
-    {
+    static void Source(int function, int slot, int kind) {
         sensors::sensorSources[function].port = static_cast<uint8_t>(slot + 1);
         sensors::sensorSources[function].kind = static_cast<uint8_t>(kind);
         sensors::sensorSources[function].queueIndex = -1;
     }
-    static unsigned Feed(int slot, const std::string& bytes)
-    {
+    static unsigned Feed(int slot, const std::string& bytes) {
         return sensors::ParseInputBytes(slot, -1, bytes.data(), static_cast<int>(bytes.size()));
     }
-    static int SlotOf(int32_t key)
-    {
+    static int SlotOf(int32_t key) {
         for (int i = 0; i < 2000; ++i)
-            if (targetTable[i].slotInUse == key)
-                return i;
+            if (targetTable[i].slotInUse == key) return i;
         return -1;
     }
 };
 
-
-TEST_F(DispatchBinding, AisAndRadarStreamsReachTheTable)
-{
+TEST_F(DispatchBinding, AisAndRadarStreamsReachTheTable) {
     Source(sensors::kFnAis, 2, 0);
     std::string stream;
-    for (const std::string& s : VdmSentences(ClassAPosition(230000001, 11.6, 57.6)))
-        stream += s + "\r\n";
-    stream += "!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00\r\n";   // wrong checksum
+    for (const std::string& s : VdmSentences(ClassAPosition(230000001, 11.6, 57.6))) stream += s + "\r\n";
+    stream += "!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*00\r\n";  // wrong checksum
     EXPECT_EQ(Feed(2, stream) & sensors::kResultTargets, sensors::kResultTargets);
     EXPECT_GE(SlotOf(230000001), 0);
     EXPECT_EQ(sensors::SlotCounters(2).checksumErrors, 1u);
     EXPECT_EQ(sensorTimeouts[11], 180);
     // From another input AIS is not taken.
     std::string other;
-    for (const std::string& s : VdmSentences(ClassAPosition(230000002, 11.6, 57.6)))
-        other += s + "\r\n";
+    for (const std::string& s : VdmSentences(ClassAPosition(230000002, 11.6, 57.6))) other += s + "\r\n";
     EXPECT_EQ(Feed(4, other), 0u);
     EXPECT_EQ(SlotOf(230000002), -1);
 
@@ -88,8 +75,7 @@ TEST_F(DispatchBinding, AisAndRadarStreamsReachTheTable)
     EXPECT_GE(SlotOf(2007), 0);
 }
 
-TEST_F(DispatchBinding, OwnVdoFeedsPositionOne)
-{
+TEST_F(DispatchBinding, OwnVdoFeedsPositionOne) {
     Source(sensors::kFnAis, 2, 0);
     Source(sensors::kFnPosition1, 2, 4);
     const auto vdo = VdmSentences(ClassAPosition(265000001, 11.45, 57.45), 0, 'A', "!AIVDO");
@@ -106,8 +92,7 @@ TEST_F(DispatchBinding, OwnVdoFeedsPositionOne)
     EXPECT_EQ(sensors::inputFlags.ownAisInputSlot, 2);
 }
 
-TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer)
-{
+TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer) {
     Source(sensors::kFnRouteInput, 5, 0);
     Source(sensors::kFnNavtex, 6, 0);
     Feed(5, WithChecksum("$GPWPL,5730.000,N,01130.000,E,12") + "\r\n" + WithChecksum("$GPRTE,1,1,c,0,12") + "\r\n");
@@ -116,8 +101,7 @@ TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer)
     EXPECT_EQ(sensorTimeouts[14], 10);
     targets::ProgramTargetRouter().receivedRoute.delay = 0;
 
-    for (navtexmsgtyp& m : navtexRing)
-        m = navtexmsgtyp{};
+    for (navtexmsgtyp& m : navtexRing) m = navtexmsgtyp{};
     const int32_t before = navtexNewest;
     targets::ProgramTargetRouter().hooks.now = [] { return 37069.7; };
     Feed(6, WithChecksum("$CRNRX,001,001,03,BA01,1,120000,27,06,2001,10,0,A,ZCZC_BA01_TEST_NNNN") + "\r\n");

@@ -7,40 +7,36 @@
 
 using namespace targets;
 
-TEST(NavtexInput, NrmMasks)
-{
+TEST(NavtexInput, NrmMasks) {
     NavtexMaskMap masks;
     EXPECT_TRUE(ParseNRM("$CRNRM,2,1,0000FFFF,00000013,R", masks));
     ASSERT_EQ(masks.count("21"), 1u);
     EXPECT_EQ(masks["21"].stations, 0xFFFFu);
     EXPECT_EQ(masks["21"].subjects, 0x13u);
-    EXPECT_FALSE(ParseNRM("$CRNRM,2,1,000FFFF,00000013,R", masks));   // seven digits
-    EXPECT_TRUE(ParseNRM("$CRNRM,3,1,0000FFFF,00000013,C", masks));   // valid, nothing stored
+    EXPECT_FALSE(ParseNRM("$CRNRM,2,1,000FFFF,00000013,R", masks));  // seven digits
+    EXPECT_TRUE(ParseNRM("$CRNRM,3,1,0000FFFF,00000013,C", masks));  // valid, nothing stored
     EXPECT_TRUE(ParseNRM("$CRNRM,0,1,0000FFFF,00000013,R", masks));
     EXPECT_EQ(masks.size(), 1u);
-    EXPECT_FALSE(ParseNRM("$CRNRM,2,0,0000FFFF,00000013,R", masks));   // frequency 1..9
+    EXPECT_FALSE(ParseNRM("$CRNRM,2,0,0000FFFF,00000013,R", masks));  // frequency 1..9
 }
 
-TEST(NavtexInput, NrxFieldRules)
-{
+TEST(NavtexInput, NrxFieldRules) {
     const struct {
         const char* s;
         int ok;
     } cases[] = {
         {"$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC_IE69", 1},
-        {"$CRNRX,002,001,07,,1,135600,27,06,2001,241,3,A,ZCZC_IE69", 0},      // first needs the code
-        {"$CRNRX,002,002,07,,,,,,,,,,TEXT", 1},                                // later ones need not
-        {"$CRNRX,002,001,07,IE69,1,135600,27,06,,241,3,A,ZCZC", 0},            // no year
-        {"$CRNRX,002,003,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC", 0},        // number above total
-        {"$CRNRX,002,001,07,IE-9,1,135600,27,06,2001,241,3,A,ZCZC", 1},        // '-' for a digit
-        {"$CRNRX,2,001,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC", 0},          // three digits
+        {"$CRNRX,002,001,07,,1,135600,27,06,2001,241,3,A,ZCZC_IE69", 0},  // first needs the code
+        {"$CRNRX,002,002,07,,,,,,,,,,TEXT", 1},                           // later ones need not
+        {"$CRNRX,002,001,07,IE69,1,135600,27,06,,241,3,A,ZCZC", 0},       // no year
+        {"$CRNRX,002,003,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC", 0},   // number above total
+        {"$CRNRX,002,001,07,IE-9,1,135600,27,06,2001,241,3,A,ZCZC", 1},   // '-' for a digit
+        {"$CRNRX,2,001,07,IE69,1,135600,27,06,2001,241,3,A,ZCZC", 0},     // three digits
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CheckNRX(c.s), c.ok) << c.s;
+    for (const auto& c : cases) EXPECT_EQ(CheckNRX(c.s), c.ok) << c.s;
 }
 
-TEST(NavtexInput, UnescapeText)
-{
+TEST(NavtexInput, UnescapeText) {
     std::string text = "WORD^0D^0AWORD_2^41*IGNORED";
     UnescapeNmeaText(text);
     EXPECT_EQ(text, "WORD\nWORD 2A");
@@ -51,16 +47,16 @@ TEST(NavtexInput, UnescapeText)
     EXPECT_EQ(bad, "A*B*C");
 }
 
-TEST(NavtexInput, MessagesAssembledIntoTheRing)
-{
+TEST(NavtexInput, MessagesAssembledIntoTheRing) {
     std::vector<navtexmsgtyp> ring(301);
     int32_t newest = 299;
     NavtexAssembler a;
-    const double now = 37069.7;   // 27 June 2001, shortly after the reception
+    const double now = 37069.7;  // 27 June 2001, shortly after the reception
     // Out of order: sentence 2 first.
     EXPECT_TRUE(a.HandleNRX("$CRNRX,002,002,07,,,,,,,,,,POSITION_58-12.0N_011-15.5E^0D^0ANNNN", 1, now, ring, newest));
     EXPECT_FALSE(a.newMessage);
-    EXPECT_TRUE(a.HandleNRX("$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,5,A,ZCZC_IE69^0D^0A", 1, now, ring, newest));
+    EXPECT_TRUE(
+        a.HandleNRX("$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,5,A,ZCZC_IE69^0D^0A", 1, now, ring, newest));
     EXPECT_TRUE(a.newMessage);
     ASSERT_EQ(newest, 0);
     const navtexmsgtyp& m = ring[0];

@@ -11,7 +11,6 @@
 using namespace targets;
 using targettest::WithChecksum;
 
-
 struct ReceivedRoute : ::testing::Test {
     std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
     ReceivedRouteState state;
@@ -19,21 +18,16 @@ struct ReceivedRoute : ::testing::Test {
     TurnContext turns;
     bool changed = false;
 
-    void Wpl(const char* lat, const char* ns, const char* lon, const char* ew, const char* name)
-    {
+    void Wpl(const char* lat, const char* ns, const char* lon, const char* ew, const char* name) {
         const std::string s = std::string("$GPWPL,") + lat + "," + ns + "," + lon + "," + ew + "," + name;
         HandleWPL(WithChecksum(s), *route);
     }
-    void RunSeconds(int n, int32_t routeState = 0)
-    {
-        for (int i = 0; i < n; ++i)
-            ReceivedRouteTick(state, routeState, *route, defaults, turns, changed);
+    void RunSeconds(int n, int32_t routeState = 0) {
+        for (int i = 0; i < n; ++i) ReceivedRouteTick(state, routeState, *route, defaults, turns, changed);
     }
 };
 
-
-TEST_F(ReceivedRoute, ListOrderAndLegs)
-{
+TEST_F(ReceivedRoute, ListOrderAndLegs) {
     Wpl("5730.000", "N", "01130.000", "E", "012");
     Wpl("5735.000", "N", "01130.000", "E", "013");
     Wpl("5735.000", "N", "01140.000", "E", "014");
@@ -53,8 +47,7 @@ TEST_F(ReceivedRoute, ListOrderAndLegs)
     EXPECT_EQ(route->wp[2].speed, 0);
 }
 
-TEST_F(ReceivedRoute, ReversedListCopiesTheOldRecords)
-{
+TEST_F(ReceivedRoute, ReversedListCopiesTheOldRecords) {
     for (int n = 1; n <= 5; ++n) {
         char lat[16];
         std::snprintf(lat, sizeof lat, "57%02d.000", n);
@@ -67,11 +60,10 @@ TEST_F(ReceivedRoute, ReversedListCopiesTheOldRecords)
     ASSERT_EQ(route->count, 3);
     EXPECT_NEAR(nrm2deg(route->wp[0].lat), 57.0 + 5.0 / 60, 1e-6);
     EXPECT_NEAR(nrm2deg(route->wp[1].lat), 57.0 + 3.0 / 60, 1e-6);
-    EXPECT_NEAR(nrm2deg(route->wp[2].lat), 57.0 + 1.0 / 60, 1e-6);   // old waypoint 1, not the new slot 1
+    EXPECT_NEAR(nrm2deg(route->wp[2].lat), 57.0 + 1.0 / 60, 1e-6);  // old waypoint 1, not the new slot 1
 }
 
-TEST_F(ReceivedRoute, ListEndsAndDelays)
-{
+TEST_F(ReceivedRoute, ListEndsAndDelays) {
     HandleRTE("$GPRTE,1,1,c,0,7,500,8", state);
     RunSeconds(5);
     EXPECT_EQ(route->count, 1);
@@ -93,15 +85,13 @@ TEST_F(ReceivedRoute, ListEndsAndDelays)
     EXPECT_EQ(route->count, 2);
 }
 
-TEST_F(ReceivedRoute, WplRules)
-{
-    Wpl("0000.000", "N", "01130.000", "E", "21");   // equator
-    Wpl("5760.000", "N", "01130.000", "E", "22");   // minutes 60
-    Wpl("8500.001", "N", "01130.000", "E", "23");   // beyond 85
+TEST_F(ReceivedRoute, WplRules) {
+    Wpl("0000.000", "N", "01130.000", "E", "21");  // equator
+    Wpl("5760.000", "N", "01130.000", "E", "22");  // minutes 60
+    Wpl("8500.001", "N", "01130.000", "E", "23");  // beyond 85
     Wpl("5730.000", "N", "01130.000", "X", "24");
     Wpl("5730.000", "N", "01130.000", "E", "500");
-    for (int n = 21; n <= 24; ++n)
-        EXPECT_EQ(route->wp[n].lat, 0) << n;
+    for (int n = 21; n <= 24; ++n) EXPECT_EQ(route->wp[n].lat, 0) << n;
     Wpl("5730.000", "S", "01130.000", "W", "25");
     EXPECT_NEAR(nrm2deg(route->wp[25].lat), -57.5, 1e-6);
     EXPECT_NEAR(nrm2deg(route->wp[25].lon), -11.5, 1e-6);

@@ -12,45 +12,41 @@
 using namespace targettest;
 using namespace targets;
 
-
 struct RecordingAlerts : AlertSink {
     std::vector<std::string> calls;
-    void OnAlf(const AlfFields& a) override
-    {
+    void OnAlf(const AlfFields& a) override {
         calls.push_back("ALF " + std::string(a.manufacturer) + " " + std::to_string(a.alertId) + " " +
                         std::to_string(a.instance) + " " + std::string(a.text));
     }
     void ParseAlc(std::string_view s) override { calls.push_back("ALC " + std::string(s)); }
-    void OnArc(std::string_view, std::string_view m, int id, int inst, char c) override
-    {
+    void OnArc(std::string_view, std::string_view m, int id, int inst, char c) override {
         calls.push_back("ARC " + std::string(m) + " " + std::to_string(id) + " " + std::to_string(inst) + " " + c);
     }
-    void OnAcn(std::string_view talker, std::string_view m, int id, int inst, char c, char s) override
-    {
+    void OnAcn(std::string_view talker, std::string_view m, int id, int inst, char c, char s) override {
         calls.push_back("ACN " + std::string(talker) + " " + std::string(m) + " " + std::to_string(id) + " " +
                         std::to_string(inst) + " " + c + s);
     }
     void OnAck(int n) override { calls.push_back("ACK " + std::to_string(n)); }
-    void OnHbt(double p, char s, int q) override
-    {
+    void OnHbt(double p, char s, int q) override {
         calls.push_back("HBT " + std::to_string(static_cast<int>(p)) + s + std::to_string(q));
     }
-    void ClearAlert(int key, int code) override { calls.push_back("CLEAR " + std::to_string(key) + "/" + std::to_string(code)); }
+    void ClearAlert(int key, int code) override {
+        calls.push_back("CLEAR " + std::to_string(key) + "/" + std::to_string(code));
+    }
 };
 
 struct Routing : TargetTableFixture {
     TargetSentenceRouter router{in};
     RecordingAlerts alerts;
-    std::map<int, int> config;       // function -> slot
-    std::map<int, int> kinds;        // function -> kind
-    std::map<int, int> timeouts;     // id -> seconds
+    std::map<int, int> config;    // function -> slot
+    std::map<int, int> kinds;     // function -> kind
+    std::map<int, int> timeouts;  // id -> seconds
     std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
     NavtexMaskMap masks;
     std::vector<navtexmsgtyp> ring = std::vector<navtexmsgtyp>(301);
     int32_t newest = 299;
 
-    Routing()
-    {
+    Routing() {
         router.sources.accepted = [this](int f, int slot, int queue) {
             auto it = config.find(f);
             return it != config.end() && it->second == slot && queue == -1;
@@ -64,14 +60,14 @@ struct Routing : TargetTableFixture {
         router.navtexNewest = &newest;
         router.hooks.now = [] { return 37069.7; };
     }
-    unsigned Feed(int code, int slot, const std::string& body) { return router.Handle(code, slot, -1, WithChecksum(body)); }
+    unsigned Feed(int code, int slot, const std::string& body) {
+        return router.Handle(code, slot, -1, WithChecksum(body));
+    }
 };
 
 const char* kTtm = "$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG,T,,,A";
 
-
-TEST_F(Routing, RadarSelectionAndKeyBases)
-{
+TEST_F(Routing, RadarSelectionAndKeyBases) {
     // Unconfigured TCP input 5 is radar 1 with keys from 2000.
     EXPECT_EQ(Feed(kCodeTTM, 16, kTtm), 2u);
     EXPECT_GE(SlotOf(2007), 0);
@@ -87,8 +83,7 @@ TEST_F(Routing, RadarSelectionAndKeyBases)
     EXPECT_EQ(timeouts[8], 10);
 }
 
-TEST_F(Routing, TtdNeedsTtdKindAndAnOwnPosition)
-{
+TEST_F(Routing, TtdNeedsTtdKindAndAnOwnPosition) {
     config[kFunctionRadarTargets1] = 1;
     kinds[kFunctionRadarTargets1] = kRadarKindTtd;
     in.settings.ttdTargetMode = true;
@@ -106,12 +101,10 @@ TEST_F(Routing, TtdNeedsTtdKindAndAnOwnPosition)
     EXPECT_GE(SlotOf(1005), 0);
 }
 
-TEST_F(Routing, AisFragmentsOfDifferentMessagesNeverMix)
-{
+TEST_F(Routing, AisFragmentsOfDifferentMessagesNeverMix) {
     config[kFunctionAis] = 2;
     BitWriter a = ClassAPosition(230000100, 11.6, 57.6);
-    while (a.Size() < 420)
-        a.Put(0, 1);   // long enough for two sentences
+    while (a.Size() < 420) a.Put(0, 1);  // long enough for two sentences
     const auto first = VdmSentences(a, 1, 'A');
     const auto second = VdmSentences(ClassAPosition(230000200, 11.6, 57.61), 2, 'B');
     ASSERT_EQ(first.size(), 2u);
@@ -122,10 +115,8 @@ TEST_F(Routing, AisFragmentsOfDifferentMessagesNeverMix)
     EXPECT_GE(SlotOf(230000100), 0);
     EXPECT_GE(SlotOf(230000200), 0);
     // A part 2 without its part 1 is dropped, never decoded.
-    for (Arpa_typ& t : table)
-        t.slotInUse = -1;
-    for (Arpa_typ& t : table)
-        t.ais.mmsi = 0;
+    for (Arpa_typ& t : table) t.slotInUse = -1;
+    for (Arpa_typ& t : table) t.ais.mmsi = 0;
     EXPECT_EQ(Feed(kCodeVDM, 2, first[1].substr(0, first[1].find('*'))), 0u);
     EXPECT_EQ(Occupied(), 0);
     EXPECT_GE(in.counters.aisPartsDropped, 1u);
@@ -135,8 +126,7 @@ TEST_F(Routing, AisFragmentsOfDifferentMessagesNeverMix)
     EXPECT_EQ(Feed(kCodeVDM, 5, second[0].substr(0, second[0].find('*'))), 2u);
 }
 
-TEST_F(Routing, AlertSentencesFromTheirInputs)
-{
+TEST_F(Routing, AlertSentencesFromTheirInputs) {
     config[kFunctionTrackControl] = 4;
     router.settings.alertSystemSlot = 6;
     router.settings.insSlot = 7;
@@ -172,26 +162,24 @@ TEST_F(Routing, AlertSentencesFromTheirInputs)
     EXPECT_EQ(router.heartbeatCountdown, 15);
 }
 
-TEST_F(Routing, AisAlarmAndFailedMessages)
-{
+TEST_F(Routing, AisAlarmAndFailedMessages) {
     config[kFunctionAis] = 2;
     std::vector<int> shown, failed;
     router.hooks.showAisAlarm = [&](int n, std::string_view) { shown.push_back(n); };
     router.hooks.aisMessageFailed = [&](int mmsi) { failed.push_back(mmsi); };
     Feed(kCodeALR, 2, "$AIALR,124500.00,002,A,V,AIS: Antenna VSWR exceeds limit");
-    Feed(kCodeALR, 2, "$AIALR,124501.00,003,A,V,AIS: second");   // one shown at a time
+    Feed(kCodeALR, 2, "$AIALR,124501.00,003,A,V,AIS: second");  // one shown at a time
     Feed(kCodeABK, 2, "$AIABK,230000001,A,12,1,1");
     Feed(kCodeABK, 2, "$AIABK,230000002,A,12,1,3");
     EXPECT_EQ(shown, std::vector<int>{2});
     EXPECT_EQ(failed, std::vector<int>{230000001});
 }
 
-TEST_F(Routing, RouteAndNavtexInputs)
-{
+TEST_F(Routing, RouteAndNavtexInputs) {
     config[kFunctionRouteInput] = 8;
     config[kFunctionNavtex] = 9;
     Feed(kCodeWPL, 8, "$GPWPL,5730.000,N,01130.000,E,3");
-    Feed(kCodeWPL, 2, "$GPWPL,5731.000,N,01130.000,E,4");   // not the route input
+    Feed(kCodeWPL, 2, "$GPWPL,5731.000,N,01130.000,E,4");  // not the route input
     Feed(kCodeRTE, 8, "$GPRTE,1,1,c,0,3");
     EXPECT_NE(route->wp[3].lat, 0);
     EXPECT_EQ(route->wp[4].lat, 0);
@@ -212,8 +200,7 @@ TEST_F(Routing, RouteAndNavtexInputs)
     EXPECT_EQ(newest, 0);
 }
 
-TEST_F(Routing, ObjectTransferOnlyFromItsInput)
-{
+TEST_F(Routing, ObjectTransferOnlyFromItsInput) {
     std::vector<std::string> taken;
     router.hooks.objectTransfer = [&](std::string_view s) { taken.emplace_back(s); };
     const std::string podn = "$PODNP,1,ROUTE,5730.000,N,01130.000,E";
@@ -226,8 +213,7 @@ TEST_F(Routing, ObjectTransferOnlyFromItsInput)
     EXPECT_EQ(in.counters.wrongSource, 2u);
 }
 
-TEST_F(Routing, RadarCursorFromRsd)
-{
+TEST_F(Routing, RadarCursorFromRsd) {
     std::vector<std::pair<float, float>> cursors;
     router.hooks.radarCursor = [&](int radar, float range, float bearing, double scale, char rotation) {
         EXPECT_EQ(radar, 0);
@@ -237,8 +223,8 @@ TEST_F(Routing, RadarCursorFromRsd)
     };
     config[kFunctionRadarCursor1] = 2;
     Feed(kCodeRSD, 2, "$RARSD,,,1.5,045.0,,,,,2.345,120.0,6.0,N,N");
-    Feed(kCodeRSD, 2, "$RARSD,,,1.5,045.0,,,,,,,6.0,N,N");   // no cursor: VRM and EBL
-    Feed(kCodeRSD, 3, "$RARSD,,,1.5,045.0,,,,,2.345,120.0,6.0,N,N");   // not a cursor input
+    Feed(kCodeRSD, 2, "$RARSD,,,1.5,045.0,,,,,,,6.0,N,N");            // no cursor: VRM and EBL
+    Feed(kCodeRSD, 3, "$RARSD,,,1.5,045.0,,,,,2.345,120.0,6.0,N,N");  // not a cursor input
     ASSERT_EQ(cursors.size(), 2u);
     EXPECT_FLOAT_EQ(cursors[0].first, 234.0f);
     EXPECT_FLOAT_EQ(cursors[0].second, 120.0f);
@@ -252,14 +238,13 @@ TEST_F(Routing, RadarCursorFromRsd)
     EXPECT_NEAR(cursors.back().second, 60.0001f, 1e-3);
 }
 
-TEST_F(Routing, BearingLines)
-{
+TEST_F(Routing, BearingLines) {
     std::vector<BearingLine> lines;
     router.hooks.bearingLine = [&](const BearingLine& l) { lines.push_back(l); };
     in.own.compassHeading = 100.0f;
     Feed(kCodeBearingLine, 2, "$POLOP,4,x,A,LIGHTHOUSE,0,0,0,x,290.0,R,0,120000.0,T");
-    Feed(kCodeBearingLine, 2, "$POLOP,5,x,?,MARK,0,0,0,x,10.0,T,0,120000.0,T");   // remembered only
-    Feed(kCodeBearingLine, 2, "$POLOP,6,x,A,MARK,0,0,0,x,10.0,M,0,120000.0,T");   // unknown reference
+    Feed(kCodeBearingLine, 2, "$POLOP,5,x,?,MARK,0,0,0,x,10.0,T,0,120000.0,T");  // remembered only
+    Feed(kCodeBearingLine, 2, "$POLOP,6,x,A,MARK,0,0,0,x,10.0,M,0,120000.0,T");  // unknown reference
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].number, 4);
     EXPECT_NEAR(lines[0].bearing, 30.0, 1e-9);
@@ -267,8 +252,7 @@ TEST_F(Routing, BearingLines)
     EXPECT_EQ(router.bearingFlagSlot, 2);
 }
 
-TEST_F(Routing, NetworkQueuesKeepTheirOwnParts)
-{
+TEST_F(Routing, NetworkQueuesKeepTheirOwnParts) {
     router.settings.aisMultiportInput = true;
     BitWriter a = ClassAPosition(230000301, 11.6, 57.6);
     BitWriter b = ClassAPosition(230000302, 11.6, 57.61);

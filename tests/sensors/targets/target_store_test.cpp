@@ -10,10 +10,8 @@
 using namespace targettest;
 using namespace targets;
 
-
 struct Store : TargetTableFixture {
-    int Ais(uint32_t mmsi, double lon, double lat, int repeat = 0, uint8_t navStatus = 0)
-    {
+    int Ais(uint32_t mmsi, double lon, double lat, int repeat = 0, uint8_t navStatus = 0) {
         in.aisReport = AisTargetData{};
         in.aisReport.mmsi = mmsi;
         in.aisReport.aisLon = deg2nrm(lon);
@@ -26,8 +24,7 @@ struct Store : TargetTableFixture {
         in.radarReport.num = static_cast<int32_t>(mmsi);
         return StoreTargetReport(in, kReportAisDynamic);
     }
-    int Radar(int32_t key, float distance, float bearing, char status = 'T', const char* name = "")
-    {
+    int Radar(int32_t key, float distance, float bearing, char status = 'T', const char* name = "") {
         in.radarReport = RadarTargetReport{};
         in.radarReport.num = key;
         in.radarReport.distance = distance;
@@ -43,29 +40,23 @@ struct Store : TargetTableFixture {
 
 struct MapShipDatabase : ShipDatabase {
     std::map<uint32_t, ShipDatabaseRecord> records;
-    bool Find(uint32_t mmsi, ShipDatabaseRecord& r) override
-    {
+    bool Find(uint32_t mmsi, ShipDatabaseRecord& r) override {
         auto it = records.find(mmsi);
-        if (it == records.end())
-            return false;
+        if (it == records.end()) return false;
         r = it->second;
         return true;
     }
     void Store(uint32_t mmsi, const ShipDatabaseRecord& r) override { records[mmsi] = r; }
 };
 
-
-TEST_F(Store, NothingBeforeTheFirstCycle)
-{
+TEST_F(Store, NothingBeforeTheFirstCycle) {
     in.cycleHasRun = false;
     EXPECT_EQ(Ais(230000001, 11.5, 57.6), 0);
     EXPECT_EQ(Occupied(), 0);
 }
 
-TEST_F(Store, FarTargetsOnlyIntoTheFirst501Slots)
-{
-    for (int i = 0; i < 501; ++i)
-        table[std::size_t(i)].slotInUse = 100 + i;
+TEST_F(Store, FarTargetsOnlyIntoTheFirst501Slots) {
+    for (int i = 0; i < 501; ++i) table[std::size_t(i)].slotInUse = 100 + i;
     // 40 NM: beyond the integer (20) and real (24) limits.
     EXPECT_EQ(Ais(230000001, kOwnLon, kOwnLat + 40.0 / 60.0), 0);
     EXPECT_EQ(in.counters.tableFull, 1u);
@@ -76,8 +67,7 @@ TEST_F(Store, FarTargetsOnlyIntoTheFirst501Slots)
     EXPECT_EQ(SlotOf(230000001), 300);
 }
 
-TEST_F(Store, RelayedReportNeverOverwritesADirectOne)
-{
+TEST_F(Store, RelayedReportNeverOverwritesADirectOne) {
     ASSERT_EQ(Ais(230000001, 11.6, 57.6, 0), 2);
     const int slot = SlotOf(230000001);
     table[std::size_t(slot)].ageSeconds = 7;
@@ -86,20 +76,18 @@ TEST_F(Store, RelayedReportNeverOverwritesADirectOne)
     EXPECT_EQ(table[std::size_t(slot)].ageSeconds, 7);
 }
 
-TEST_F(Store, FreedAisSlotComesBackWithItsStaticData)
-{
+TEST_F(Store, FreedAisSlotComesBackWithItsStaticData) {
     ASSERT_EQ(Ais(230000001, 11.6, 57.6), 2);
     ASSERT_EQ(Ais(230000002, 11.6, 57.6), 2);
     const int slot = SlotOf(230000001);
     std::strcpy(table[std::size_t(slot)].ais.stat.shipName, "OLD NAME");
-    table[std::size_t(slot)].slotInUse = -1;   // freed by the cyclic handling
+    table[std::size_t(slot)].slotInUse = -1;  // freed by the cyclic handling
     ASSERT_EQ(Ais(230000001, 11.6, 57.61), 2);
     EXPECT_EQ(SlotOf(230000001), slot);
     EXPECT_STREQ(table[std::size_t(slot)].ais.stat.shipName, "OLD NAME");
 }
 
-TEST_F(Store, RadarNamesAndLostTargets)
-{
+TEST_F(Store, RadarNamesAndLostTargets) {
     const struct {
         const char* name;
         const char* stored;
@@ -119,8 +107,7 @@ TEST_F(Store, RadarNamesAndLostTargets)
     EXPECT_EQ(table[std::size_t(SlotOf(1001))].ageSeconds, 61);
 }
 
-TEST_F(Store, RadarTargetPositionFromTheAntenna)
-{
+TEST_F(Store, RadarTargetPositionFromTheAntenna) {
     ASSERT_EQ(Radar(1005, 6.0f, 90.0f), 2);
     const Arpa_typ& t = table[std::size_t(SlotOf(1005))];
     EXPECT_NEAR(t.range, 6.0f, 0.02f);
@@ -143,8 +130,7 @@ TEST_F(Store, RadarTargetPositionFromTheAntenna)
     EXPECT_NEAR(table[std::size_t(SlotOf(1006))].bearing, 90.0f, 0.2f);
 }
 
-TEST_F(Store, RelativeVectorBecomesTrue)
-{
+TEST_F(Store, RelativeVectorBecomesTrue) {
     in.own.cog = 0.0f;
     in.own.sog = 10.0f;
     in.radarReport = RadarTargetReport{};
@@ -166,8 +152,7 @@ TEST_F(Store, RelativeVectorBecomesTrue)
     EXPECT_NEAR(in.radarReport.speed, 0.0f, 1e-3);
 }
 
-TEST_F(Store, ShipDatabaseFillsNewTargetsAndLearnsStaticData)
-{
+TEST_F(Store, ShipDatabaseFillsNewTargetsAndLearnsStaticData) {
     MapShipDatabase db;
     in.shipDatabase = &db;
     ShipDatabaseRecord known;
@@ -194,8 +179,7 @@ TEST_F(Store, ShipDatabaseFillsNewTargetsAndLearnsStaticData)
     EXPECT_EQ(db.records[230000002].stat.epfd, 99);
 }
 
-TEST_F(Store, VesselWatchRaisesAndClears)
-{
+TEST_F(Store, VesselWatchRaisesAndClears) {
     std::vector<int> raised, cleared;
     bool crossing = true;
     in.settings.aisVesselWatch = 1;

@@ -29,8 +29,7 @@ using sensortest::PtyPair;
 
 class Loopback {
 public:
-    Loopback()
-    {
+    Loopback() {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -41,24 +40,18 @@ public:
         getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
     }
-    ~Loopback()
-    {
-        if (client_ >= 0)
-            close(client_);
-        if (listener_ >= 0)
-            close(listener_);
+    ~Loopback() {
+        if (client_ >= 0) close(client_);
+        if (listener_ >= 0) close(listener_);
     }
     int port() const { return port_; }
-    bool Accept(int timeoutMs)
-    {
+    bool Accept(int timeoutMs) {
         pollfd pfd{listener_, POLLIN, 0};
-        if (poll(&pfd, 1, timeoutMs) <= 0)
-            return false;
+        if (poll(&pfd, 1, timeoutMs) <= 0) return false;
         client_ = accept(listener_, nullptr, nullptr);
         return client_ >= 0;
     }
-    bool Send(const std::string& bytes)
-    {
+    bool Send(const std::string& bytes) {
         return client_ >= 0 &&
                send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
@@ -69,23 +62,19 @@ private:
     int port_ = 0;
 };
 
-bool PumpUntil(const std::function<bool()>& done)
-{
+bool PumpUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < end) {
         RunInputStep();
-        if (done())
-            return true;
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }
 
-int SlotOf(int32_t key)
-{
+int SlotOf(int32_t key) {
     for (int i = 0; i < 2000; ++i)
-        if (targetTable[i].slotInUse == key)
-            return i;
+        if (targetTable[i].slotInUse == key) return i;
     return -1;
 }
 
@@ -93,13 +82,11 @@ enum class Transport { Serial, Tcp };
 
 class TargetStream : public sensortest::InputTest, public ::testing::WithParamInterface<Transport> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InputTest::SetUp();
         targets::InstallTargetHandlers();
         ClearTargetTable();
-        for (Arpa_typ& t : targetTable)
-            t.ais.mmsi = 0;
+        for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
         targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
         targets::ProgramTargetInput().settings.aisRangeNm = 20;
         ownShip.mmsi = 265000001;
@@ -121,8 +108,7 @@ protected:
             ASSERT_TRUE(PumpUntil([] { return TcpInputAt(0)->Connected(); }));
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ComPorts().CloseComPorts();
         TcpInputAt(0)->Configure("", 0);
         serial::SetComDevicePath(0, "/dev/ttyS0");
@@ -130,8 +116,7 @@ protected:
         ClearTargetTable();
         InputTest::TearDown();
     }
-    void SendAndPump(const std::string& bytes, uint32_t sentences)
-    {
+    void SendAndPump(const std::string& bytes, uint32_t sentences) {
         const uint32_t want = SlotCounters(slot).sentences + sentences;
         if (GetParam() == Transport::Serial)
             ASSERT_TRUE(pty.Send(bytes));
@@ -146,8 +131,7 @@ protected:
     Loopback server;
 };
 
-TEST_P(TargetStream, AisRadarRouteAndNavtexStreams)
-{
+TEST_P(TargetStream, AisRadarRouteAndNavtexStreams) {
     using targettest::BitWriter;
     using targettest::Ten000Min;
     using targettest::VdmSentences;
@@ -174,11 +158,9 @@ TEST_P(TargetStream, AisRadarRouteAndNavtexStreams)
          WithChecksum("$GPRTE,1,1,c,0,21,22"), WithChecksum("$CRNRM,1,1,FFFFFFFF,FFFFFFFF,R"),
          WithChecksum("$CRNRX,001,001,04,GA42,1,120000,12,12,2026,20,0,A,ZCZC_GA42_GALE_WARNING_NNNN")});
     std::string bytes = "\x01\x02 line noise \xff";
-    for (const std::string& s : sentences)
-        bytes += s + "\r\n";
-    bytes += "!AIVDM,1,1,,A,177KQJ5000G?tO`K>RA1wUbN0TKH,0*00\r\n";   // wrong checksum
-    for (auto& m : navtexRing)
-        m = navtexmsgtyp{};
+    for (const std::string& s : sentences) bytes += s + "\r\n";
+    bytes += "!AIVDM,1,1,,A,177KQJ5000G?tO`K>RA1wUbN0TKH,0*00\r\n";  // wrong checksum
+    for (auto& m : navtexRing) m = navtexmsgtyp{};
     SendAndPump(bytes, static_cast<uint32_t>(sentences.size()));
 
     const int ship = SlotOf(351759000);

@@ -50,12 +50,12 @@ TEST(SensorStatusModel, SourceIdAndStatusColumns) {
         const char* id;
         const char* status;
     } cases[] = {
-        {0, "Position 1", "COM 3", "GGA", "data"},     {1, "Position 2", "IP 1", "GNS", "no data"},
-        {2, "COG/SOG 1", "IP 6", "VTG", "no data"},    {3, "COG/SOG 2", " ---", "", "no data"},
-        {4, "Heading 1", "GP0001", "THS", "no data"},  {6, "Speed Log", " ---", "", "no data"},
+        {0, "Position 1", "COM 3", "GGA", "data"},      {1, "Position 2", "IP 1", "GNS", "no data"},
+        {2, "COG/SOG 1", "IP 6", "VTG", "no data"},     {3, "COG/SOG 2", " ---", "", "no data"},
+        {4, "Heading 1", "GP0001", "THS", "no data"},   {6, "Speed Log", " ---", "", "no data"},
         {7, "Rd. targets 1", " ---", "TTM", "no data"}, {8, "Rd. targets 2", " ---", "TTD", "no data"},
-        {9, "Rd. curs.1", " ---", "RSD", "no data"},   {11, "AiS", " ---", "AIxx", "no data"},
-        {12, "Depth", " ---", "2000", "no data"},      {13, "Rel. wind", " ---", "2000", "no data"},
+        {9, "Rd. curs.1", " ---", "RSD", "no data"},    {11, "AiS", " ---", "AIxx", "no data"},
+        {12, "Depth", " ---", "2000", "no data"},       {13, "Rel. wind", " ---", "2000", "no data"},
         {14, "Route", " ---", "RTE", "no data"},
     };
     for (const auto& c : cases) {

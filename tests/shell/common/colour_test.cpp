@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(SwapRedBlue, ExchangesOuterBytesAndClearsTop)
-{
+TEST(SwapRedBlue, ExchangesOuterBytesAndClearsTop) {
     EXPECT_EQ(SwapRedBlue(0x00112233u), 0x00332211u);
     EXPECT_EQ(SwapRedBlue(0xFF112233u), 0x00332211u);
     EXPECT_EQ(SwapRedBlue(0x000000FFu), 0x00FF0000u);
 }
 
-TEST(BlendRgba, FullAndZeroAlphaGiveExactColours)
-{
+TEST(BlendRgba, FullAndZeroAlphaGiveExactColours) {
     const Rgba over{200, 100, 50, 255};
     const Rgba under{10, 20, 30, 17};
     Rgba out;
@@ -33,8 +31,7 @@ TEST(BlendRgba, FullAndZeroAlphaGiveExactColours)
     EXPECT_EQ(out.red, 128);
 }
 
-TEST(BlendRgba, OutputMayAliasAnInput)
-{
+TEST(BlendRgba, OutputMayAliasAnInput) {
     Rgba pixel{200, 100, 50, 0};
     const Rgba under{10, 20, 30, 255};
     BlendRgba(pixel, pixel, under);
@@ -42,8 +39,7 @@ TEST(BlendRgba, OutputMayAliasAnInput)
     EXPECT_EQ(pixel.alpha, 255);
 }
 
-TEST(BlendColour, OpacityEndsGiveOverOrUnder)
-{
+TEST(BlendColour, OpacityEndsGiveOverOrUnder) {
     struct Case {
         uint32_t over;
         float opacity;
@@ -51,30 +47,26 @@ TEST(BlendColour, OpacityEndsGiveOverOrUnder)
         uint32_t expected;
     };
     const Case cases[] = {
-        {0x00123456u, 1.0f, 0x00ABCDEFu, 0x00123456u},
-        {0x00123456u, 0.0f, 0x00ABCDEFu, 0x00ABCDEFu},
+        {0x00123456u, 1.0f, 0x00ABCDEFu, 0x00123456u},  {0x00123456u, 0.0f, 0x00ABCDEFu, 0x00ABCDEFu},
         {0xFF123456u, 1.0f, 0x00000000u, 0x00123456u},   // top byte never returned
         {0x00123456u, 5.0f, 0x00ABCDEFu, 0x00123456u},   // held to 1
         {0x00123456u, -1.0f, 0x00ABCDEFu, 0x00ABCDEFu},  // held to 0
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(BlendColour(c.over, c.opacity, c.under), c.expected) << c.opacity;
+    for (const Case& c : cases) EXPECT_EQ(BlendColour(c.over, c.opacity, c.under), c.expected) << c.opacity;
 }
 
-TEST(ScaleRgb, TruncatesAndLimitsEachChannel)
-{
+TEST(ScaleRgb, TruncatesAndLimitsEachChannel) {
     struct Case {
         uint32_t colour;
         float r, g, b;
         uint32_t expected;
     };
     const Case cases[] = {
-        {0x000000F0u, 1.15f, 1, 1, 0x000000FFu},   // 240 * 1.15 = 276 -> 255
-        {0x000000FFu, 0.5f, 1, 1, 0x0000007Fu},    // 127.5 -> 127
+        {0x000000F0u, 1.15f, 1, 1, 0x000000FFu},  // 240 * 1.15 = 276 -> 255
+        {0x000000FFu, 0.5f, 1, 1, 0x0000007Fu},   // 127.5 -> 127
         {0x00FFFFFFu, 0.85f, 0.85f, 0.85f, 0x00D8D8D8u},
         {0xFF102030u, 1, 1, 1, 0x00102030u},
         {0x00102030u, 0, 2, 0, 0x00004000u},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScaleRgb(c.colour, c.r, c.g, c.b), c.expected) << std::hex << c.colour;
+    for (const Case& c : cases) EXPECT_EQ(ScaleRgb(c.colour, c.r, c.g, c.b), c.expected) << std::hex << c.colour;
 }

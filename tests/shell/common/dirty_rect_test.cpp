@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(AddDirtyRect, FirstCallStoresAsGivenLaterCallsClampToScreen)
-{
+TEST(AddDirtyRect, FirstCallStoresAsGivenLaterCallsClampToScreen) {
     SetDirtyRectScreenSize(1920, 1080);
     dirtyRectValid = false;
 
@@ -21,8 +20,7 @@ TEST(AddDirtyRect, FirstCallStoresAsGivenLaterCallsClampToScreen)
     EXPECT_EQ(dirtyBottom, 1080);
 }
 
-TEST(AddDirtyRect, GrowsToTheUnionOfRectangles)
-{
+TEST(AddDirtyRect, GrowsToTheUnionOfRectangles) {
     SetDirtyRectScreenSize(1920, 1080);
     dirtyRectValid = false;
     AddDirtyRect(100, 200, 300, 400);

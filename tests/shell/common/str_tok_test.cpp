@@ -11,8 +11,7 @@ namespace {
 // All fields of text, each null marking the end; the text is released and
 // compared with its original afterwards.
 std::vector<std::string> Fields(const std::string& original, const char* delimiters, bool keepEmpty,
-                                bool delimsAsTokens = false, bool wholeDelimiter = false)
-{
+                                bool delimsAsTokens = false, bool wholeDelimiter = false) {
     std::vector<char> text(original.begin(), original.end());
     text.push_back(0);
     CStrTok tok;
@@ -22,8 +21,7 @@ std::vector<std::string> Fields(const std::string& original, const char* delimit
     std::vector<std::string> fields;
     for (char* field = tok.First(text.data(), delimiters); field; field = tok.Next(delimiters)) {
         fields.emplace_back(field);
-        if (fields.size() > 100)
-            break;
+        if (fields.size() > 100) break;
     }
     EXPECT_EQ(tok.Next(delimiters), nullptr) << "Next after the end";
     tok.Release();
@@ -35,8 +33,7 @@ using V = std::vector<std::string>;
 
 }  // namespace
 
-TEST(CStrTok, DefaultsAreAllModesOff)
-{
+TEST(CStrTok, DefaultsAreAllModesOff) {
     CStrTok tok;
     EXPECT_FALSE(tok.delimsAsTokens);
     EXPECT_FALSE(tok.keepEmpty);
@@ -45,8 +42,7 @@ TEST(CStrTok, DefaultsAreAllModesOff)
     EXPECT_EQ(tok.Next(","), nullptr);
 }
 
-TEST(CStrTok, CharacterModeFieldsWithAndWithoutEmpty)
-{
+TEST(CStrTok, CharacterModeFieldsWithAndWithoutEmpty) {
     struct Case {
         const char* text;
         V keep;
@@ -66,15 +62,13 @@ TEST(CStrTok, CharacterModeFieldsWithAndWithoutEmpty)
     }
 }
 
-TEST(CStrTok, SeveralDelimiterCharacters)
-{
+TEST(CStrTok, SeveralDelimiterCharacters) {
     EXPECT_EQ(Fields("a\r\nb", "\r\n", true), (V{"a", "", "b"}));
     EXPECT_EQ(Fields("a\r\nb", "\r\n", false), (V{"a", "b"}));
     EXPECT_EQ(Fields("k=v;x=y", "=;", true), (V{"k", "v", "x", "y"}));
 }
 
-TEST(CStrTok, EmptyFieldIsEmptyStringNotNull)
-{
+TEST(CStrTok, EmptyFieldIsEmptyStringNotNull) {
     char text[] = "a,,b";
     CStrTok tok;
     tok.keepEmpty = true;
@@ -86,8 +80,7 @@ TEST(CStrTok, EmptyFieldIsEmptyStringNotNull)
     EXPECT_TRUE(tok.AtEnd());
 }
 
-TEST(CStrTok, AtEndRightAfterLastField)
-{
+TEST(CStrTok, AtEndRightAfterLastField) {
     char text[] = "abc";
     CStrTok tok;
     tok.keepEmpty = true;
@@ -101,8 +94,7 @@ TEST(CStrTok, AtEndRightAfterLastField)
     EXPECT_FALSE(tok.AtEnd());
 }
 
-TEST(CStrTok, DelimiterSetChangeBetweenCalls)
-{
+TEST(CStrTok, DelimiterSetChangeBetweenCalls) {
     // The comma that ended "a" is skipped only when the new set holds it.
     char text[] = "a,b;c";
     CStrTok tok;
@@ -118,24 +110,21 @@ TEST(CStrTok, DelimiterSetChangeBetweenCalls)
     EXPECT_EQ(tok.Next(",;"), nullptr);
 }
 
-TEST(CStrTok, ReleaseRestoresTextByteForByte)
-{
+TEST(CStrTok, ReleaseRestoresTextByteForByte) {
     const std::string original = "x,y,,z\r\n";
     for (int fieldsTaken = 0; fieldsTaken <= 6; ++fieldsTaken) {
         std::string text = original;
         CStrTok tok;
         tok.keepEmpty = true;
         tok.First(text.data(), ",");
-        for (int i = 1; i < fieldsTaken; ++i)
-            tok.Next(i % 2 ? "," : "\r\n");
+        for (int i = 1; i < fieldsTaken; ++i) tok.Next(i % 2 ? "," : "\r\n");
         tok.Release();
         EXPECT_EQ(text, original) << "after " << fieldsTaken << " fields";
         EXPECT_TRUE(tok.AtEnd());
     }
 }
 
-TEST(CStrTok, FirstOnNewTextRestoresThePrevious)
-{
+TEST(CStrTok, FirstOnNewTextRestoresThePrevious) {
     char one[] = "a,b";
     char two[] = "c";
     CStrTok tok;
@@ -144,8 +133,7 @@ TEST(CStrTok, FirstOnNewTextRestoresThePrevious)
     EXPECT_EQ(std::string(one, 3), "a,b");
 }
 
-TEST(CStrTok, RestartContinuesAtNewPosition)
-{
+TEST(CStrTok, RestartContinuesAtNewPosition) {
     char text[] = "a,b,c";
     CStrTok tok;
     tok.keepEmpty = true;
@@ -155,16 +143,14 @@ TEST(CStrTok, RestartContinuesAtNewPosition)
     EXPECT_STREQ(tok.Next(","), "c");
 }
 
-TEST(CStrTok, DelimitersAsTokens)
-{
+TEST(CStrTok, DelimitersAsTokens) {
     EXPECT_EQ(Fields("a,b", ",", false, true), (V{"a", ",", "b"}));
     EXPECT_EQ(Fields(",,a,", ",", false, true), (V{",", ",", "a", ","}));
     EXPECT_EQ(Fields("a=1;b", "=;", true, true), (V{"a", "=", "1", ";", "b"}));
     EXPECT_EQ(Fields("", ",", true, true), (V{}));
 }
 
-TEST(CStrTok, WholeDelimiterString)
-{
+TEST(CStrTok, WholeDelimiterString) {
     EXPECT_EQ(Fields("a::b", "::", false, false, true), (V{"a", "b"}));
     EXPECT_EQ(Fields("a:b::c", "::", false, false, true), (V{"a:b", "c"}));
     EXPECT_EQ(Fields("a::::b", "::", false, false, true), (V{"a", "b"}));

@@ -8,8 +8,7 @@ namespace {
 
 using namespace routefixture;
 
-TEST(StepAlongRhumb, WalksInStepsToTheEnd)
-{
+TEST(StepAlongRhumb, WalksInStepsToTheEnd) {
     const ChartPoint s = Deg(0, 10), e = Along(s, 60, 50);
     ChartPoint p = s, q = e;
     double d = 0, b = 0;
@@ -27,8 +26,7 @@ TEST(StepAlongRhumb, WalksInStepsToTheEnd)
     EXPECT_FALSE(StepAlongRhumb(s, e, &p, &d, 20, &b, &q));  // finished
 }
 
-TEST(StepAlongRhumb, StepLongerThanTheLegOrNotAdvancing)
-{
+TEST(StepAlongRhumb, StepLongerThanTheLegOrNotAdvancing) {
     const ChartPoint s = Deg(0, 0), e = Along(s, 90, 5);
     ChartPoint p = s, q = e;
     double d = 1;
@@ -38,10 +36,15 @@ TEST(StepAlongRhumb, StepLongerThanTheLegOrNotAdvancing)
     EXPECT_FALSE(StepAlongRhumb(s, e, &p, &d, -3, nullptr, &q));
 }
 
-TEST(SplitRhumbLeg, PieceNearTheReference)
-{
+TEST(SplitRhumbLeg, PieceNearTheReference) {
     const ChartPoint s = Deg(5, 40);
-    struct Case { const char* what; double legNm; double refAlong; double refAbeam; double startNm, endNm; };
+    struct Case {
+        const char* what;
+        double legNm;
+        double refAlong;
+        double refAbeam;
+        double startNm, endNm;
+    };
     const Case cases[] = {
         {"short leg is whole", 19.9, 10, 0, 0, 19.9},
         {"reference beyond the end: last short piece", 45, 60, 0, 40, 45},
@@ -58,8 +61,7 @@ TEST(SplitRhumbLeg, PieceNearTheReference)
     }
 }
 
-TEST(SplitRhumbLeg, CacheKeepsThePieceUntilTheReferenceMovesOn)
-{
+TEST(SplitRhumbLeg, CacheKeepsThePieceUntilTheReferenceMovesOn) {
     const ChartPoint s = Deg(-30, -20), e = Along(s, 200, 100);
     RhumbPieceCache cache;
     ChartPoint a, b;

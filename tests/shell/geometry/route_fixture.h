@@ -12,27 +12,21 @@
 
 namespace routefixture {
 
-inline ChartPoint Deg(double lon, double lat)
-{
-    return ChartPoint{deg2nrm(lon), deg2nrm(lat)};
-}
+inline ChartPoint Deg(double lon, double lat) { return ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-inline double Distance(const ChartPoint& a, const ChartPoint& b)
-{
+inline double Distance(const ChartPoint& a, const ChartPoint& b) {
     double d = 0;
     RhumbDistBearing(&d, nullptr, b, a);
     return d;
 }
 
-inline double BearingDeg(const ChartPoint& from, const ChartPoint& to)
-{
+inline double BearingDeg(const ChartPoint& from, const ChartPoint& to) {
     double b = 0;
     RhumbDistBearing(nullptr, &b, to, from);
     return b;
 }
 
-inline ChartPoint Along(const ChartPoint& from, double bearingDeg, double nm)
-{
+inline ChartPoint Along(const ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out;
     RL_DirPosComputation(GeoPoint{from.lon, from.lat}, &out, deg2rad(bearingDeg), nm);
     return ChartPoint{out.lon, out.lat};
@@ -40,8 +34,7 @@ inline ChartPoint Along(const ChartPoint& from, double bearingDeg, double nm)
 
 // A stored route through the positions (lon, lat in degrees) with leg
 // courses and distances filled in; radius 0.5 NM, lane 0.1 NM, 10 kn.
-inline std::unique_ptr<R_typ> MakeRoute(const std::vector<std::pair<double, double>>& positions)
-{
+inline std::unique_ptr<R_typ> MakeRoute(const std::vector<std::pair<double, double>>& positions) {
     auto route = std::make_unique<R_typ>();
     route->routeId = 7;
     route->mode = 1;
@@ -68,15 +61,11 @@ inline std::unique_ptr<R_typ> MakeRoute(const std::vector<std::pair<double, doub
 }
 
 // Turn geometry and leg lengths of every waypoint, as the route editor does.
-inline void ComputeTurns(R_typ& route, const TurnContext& context = {})
-{
+inline void ComputeTurns(R_typ& route, const TurnContext& context = {}) {
     for (int a = 0; a < route.count; ++a) ComputeWheelOver(&route, a, context);
     for (int a = 0; a < route.count; ++a) ComputeLegLength(&route, a);
 }
 
-inline ChartPoint Position(const WP_typ& wp)
-{
-    return ChartPoint{wp.lon, wp.lat};
-}
+inline ChartPoint Position(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }
 
 }  // namespace routefixture

@@ -9,16 +9,14 @@ namespace {
 using namespace routefixture;
 
 // North for a degree, then east; radius 0.5 NM, lane 1 NM.
-std::unique_ptr<R_typ> TurningRoute()
-{
+std::unique_ptr<R_typ> TurningRoute() {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     r->defaultLane = 100;
     ComputeTurns(*r);
     return r;
 }
 
-TEST(FindLegNearPoint, LaneEdgeWithinTenPixels)
-{
+TEST(FindLegNearPoint, LaneEdgeWithinTenPixels) {
     auto r = TurningRoute();
     const ChartPoint legMiddle = Deg(0, 0.5);
     EXPECT_EQ(FindLegNearPoint(r.get(), Along(legMiddle, 90, 1.05), 50), 0);  // 2.5 px off the edge
@@ -30,8 +28,7 @@ TEST(FindLegNearPoint, LaneEdgeWithinTenPixels)
     EXPECT_EQ(FindLegNearPoint(nullptr, legMiddle, 50), -1);
 }
 
-TEST(ProjectOntoLeg, DistanceToTheLeg)
-{
+TEST(ProjectOntoLeg, DistanceToTheLeg) {
     auto r = TurningRoute();
     double d = 0;
     ASSERT_TRUE(ProjectOntoLeg(r.get(), Along(Deg(0, 0.5), 270, 2), 0, &d));
@@ -40,8 +37,7 @@ TEST(ProjectOntoLeg, DistanceToTheLeg)
     EXPECT_FALSE(ProjectOntoLeg(r.get(), Deg(0, 0), -1, &d));
 }
 
-TEST(FindTurnNearPoint, ArcWithinTenPixels)
-{
+TEST(FindTurnNearPoint, ArcWithinTenPixels) {
     auto r = TurningRoute();
     const WP_typ& wp = r->wp[1];
     const ChartPoint onArc = Along(wp.turnCentre, 315, 0.5);
@@ -53,8 +49,7 @@ TEST(FindTurnNearPoint, ArcWithinTenPixels)
     EXPECT_EQ(FindTurnNearPoint(r.get(), onArc, 100), -1);
 }
 
-TEST(TurnRadiusFromPoint, RadiusThroughTheFootOnTheBisector)
-{
+TEST(TurnRadiusFromPoint, RadiusThroughTheFootOnTheBisector) {
     auto r = TurningRoute();
     const ChartPoint here = Position(r->wp[1]);
     double radius = -1;

@@ -9,8 +9,7 @@ namespace {
 using namespace routefixture;
 
 // Four waypoints with hand-set legs: 10, 1 + 20 and 2 + 30 NM.
-std::unique_ptr<R_typ> TimedRoute()
-{
+std::unique_ptr<R_typ> TimedRoute() {
     auto r = MakeRoute({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     r->wp[0].legLength = 10;
     r->wp[1].turnArc = 1;
@@ -20,8 +19,7 @@ std::unique_ptr<R_typ> TimedRoute()
     return r;
 }
 
-TEST(RouteDistanceAndTime, DefaultSpeedsGiveDistanceAndOnlyTheDelays)
-{
+TEST(RouteDistanceAndTime, DefaultSpeedsGiveDistanceAndOnlyTheDelays) {
     auto r = TimedRoute();
     r->wp[1].delay = 30;
     r->wp[2].delay = 60;
@@ -35,8 +33,7 @@ TEST(RouteDistanceAndTime, DefaultSpeedsGiveDistanceAndOnlyTheDelays)
     EXPECT_DOUBLE_EQ(t, 30.0 / 1440.0);
 }
 
-TEST(RouteDistanceAndTime, PlannedSpeedsGiveSailingTime)
-{
+TEST(RouteDistanceAndTime, PlannedSpeedsGiveSailingTime) {
     auto r = TimedRoute();
     r->wp[0].speed = 100;  // 10 kn on the first leg
     r->wp[2].speed = 150;  // 15 kn on the last leg
@@ -54,8 +51,7 @@ TEST(RouteDistanceAndTime, PlannedSpeedsGiveSailingTime)
     EXPECT_DOUBLE_EQ(t, 0.0);
 }
 
-TEST(RouteDistanceAndTime, FromTheToWaypointUsesTheOwnShipDistance)
-{
+TEST(RouteDistanceAndTime, FromTheToWaypointUsesTheOwnShipDistance) {
     auto r = TimedRoute();
     r->wp[1].speed = 100;
     RouteTimingContext ctx;
@@ -73,8 +69,7 @@ TEST(RouteDistanceAndTime, FromTheToWaypointUsesTheOwnShipDistance)
     EXPECT_NEAR(t, 21.0 / 10 / 24, 1e-9);
 }
 
-TEST(RouteDistanceAndTime, SumsTheRouteItIsAskedAbout)
-{
+TEST(RouteDistanceAndTime, SumsTheRouteItIsAskedAbout) {
     auto primary = TimedRoute();
     auto secondary = MakeRoute({{5, 5}, {5, 6}, {5, 7}});
     secondary->wp[0].legLength = 7;
@@ -87,8 +82,7 @@ TEST(RouteDistanceAndTime, SumsTheRouteItIsAskedAbout)
     EXPECT_DOUBLE_EQ(d, 31.0);
 }
 
-TEST(RouteDistanceAndTime, InvalidArgumentsGiveFalseAndZeros)
-{
+TEST(RouteDistanceAndTime, InvalidArgumentsGiveFalseAndZeros) {
     auto r = TimedRoute();
     double d = 9, t = 9;
     EXPECT_FALSE(RouteDistanceAndTime(r.get(), 2, 2, &d, &t, {}));  // start equal to end

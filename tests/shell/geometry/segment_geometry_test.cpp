@@ -9,13 +9,9 @@
 
 namespace {
 
-ChartPoint ChartDeg(double lon, double lat)
-{
-    return ChartPoint{deg2nrm(lon), deg2nrm(lat)};
-}
+ChartPoint ChartDeg(double lon, double lat) { return ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-TEST(ComputeCpa, SameCourseAndSpeedKeepsThePresentDistance)
-{
+TEST(ComputeCpa, SameCourseAndSpeedKeepsThePresentDistance) {
     float t = 99, cpa = 99;
     const ChartPoint a = ChartDeg(10, 55), b = ChartDeg(10.2, 55.1);
     ComputeCpa(a, 45, 12, b, 45, 12, &t, &cpa);
@@ -26,8 +22,7 @@ TEST(ComputeCpa, SameCourseAndSpeedKeepsThePresentDistance)
     EXPECT_LT(cpa, d);
 }
 
-TEST(ComputeCpa, HeadOnShipsMeet)
-{
+TEST(ComputeCpa, HeadOnShipsMeet) {
     float t = 0, cpa = 99;
     // 10 NM apart on the meridian, closing at 20 knots: about 30 minutes.
     ComputeCpa(ChartDeg(5, 50), 0, 10, ChartDeg(5, 50 + 10.0 / 60.0), 180, 10, &t, &cpa);
@@ -38,8 +33,7 @@ TEST(ComputeCpa, HeadOnShipsMeet)
     EXPECT_LT(t, 0.0f);
 }
 
-TEST(IntersectSegments, CodesAndPoints)
-{
+TEST(IntersectSegments, CodesAndPoints) {
     ScreenPoint p;
     // Crossing in the middle.
     EXPECT_EQ(IntersectSegments(0, 0, 10, 10, 0, 10, 10, 0, &p), 1);
@@ -48,16 +42,17 @@ TEST(IntersectSegments, CodesAndPoints)
     EXPECT_EQ(IntersectSegments(0, 0, 10, 0, 10, 0, 10, 10, &p), 1);
     EXPECT_EQ(p, (ScreenPoint{10, 0}));
     // Lines crossing beyond or before the ends: the point is still written.
-    struct Case { int x1, y1, x2, y2, x3, y3, x4, y4, code; ScreenPoint at; };
+    struct Case {
+        int x1, y1, x2, y2, x3, y3, x4, y4, code;
+        ScreenPoint at;
+    };
     const Case cases[] = {
-        {0, 0, 2, 0, 5, -1, 5, 1, 2, {5, 0}},      // u > 1
-        {4, 0, 6, 0, 1, -1, 1, 1, 3, {1, 0}},      // u < 0
-        {0, 0, 10, 0, 5, -3, 5, -1, 4, {5, 0}},    // v > 1
-        {0, 0, 10, 0, 5, 1, 5, 3, 5, {5, 0}},      // v < 0
-        {0, 0, 2, 0, 5, -3, 5, -1, 6, {5, 0}},
-        {0, 0, 2, 0, 5, 1, 5, 3, 7, {5, 0}},
-        {4, 0, 6, 0, 1, -3, 1, -1, 8, {1, 0}},
-        {4, 0, 6, 0, 1, 1, 1, 3, 9, {1, 0}},
+        {0, 0, 2, 0, 5, -1, 5, 1, 2, {5, 0}},    // u > 1
+        {4, 0, 6, 0, 1, -1, 1, 1, 3, {1, 0}},    // u < 0
+        {0, 0, 10, 0, 5, -3, 5, -1, 4, {5, 0}},  // v > 1
+        {0, 0, 10, 0, 5, 1, 5, 3, 5, {5, 0}},    // v < 0
+        {0, 0, 2, 0, 5, -3, 5, -1, 6, {5, 0}},  {0, 0, 2, 0, 5, 1, 5, 3, 7, {5, 0}},
+        {4, 0, 6, 0, 1, -3, 1, -1, 8, {1, 0}},  {4, 0, 6, 0, 1, 1, 1, 3, 9, {1, 0}},
     };
     for (const auto& c : cases) {
         p = {};
@@ -75,10 +70,10 @@ TEST(IntersectSegments, CodesAndPoints)
     EXPECT_NEAR(p.x, 0, 1);
 }
 
-TEST(IntersectGeoSegments, AcrossTheAntimeridian)
-{
+TEST(IntersectGeoSegments, AcrossTheAntimeridian) {
     ChartPoint out;
-    EXPECT_EQ(IntersectGeoSegments(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(180, -10), ChartDeg(180, 10), &out), 1);
+    EXPECT_EQ(IntersectGeoSegments(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(180, -10), ChartDeg(180, 10), &out),
+              1);
     EXPECT_EQ(out.lon, INT32_MIN);  // 180 degrees
     EXPECT_NEAR(nrm2deg(out.lat), 0.0, 1e-6);
     // An ordinary crossing and a miss.
@@ -89,8 +84,7 @@ TEST(IntersectGeoSegments, AcrossTheAntimeridian)
     EXPECT_EQ(IntersectGeoSegments(ChartDeg(0, 0), ChartDeg(1, 0), ChartDeg(0, 1), ChartDeg(1, 1), nullptr), -1);
 }
 
-TEST(IntersectLineWithCircle, SecantTangentAndExtensions)
-{
+TEST(IntersectLineWithCircle, SecantTangentAndExtensions) {
     std::vector<ScreenPoint> pts;
     EXPECT_TRUE(IntersectLineWithCircle(0, 0, 20, 0, 10, 0, 5, 0.5, &pts, false, false));
     ASSERT_EQ(pts.size(), 2u);
@@ -117,8 +111,7 @@ TEST(IntersectLineWithCircle, SecantTangentAndExtensions)
     EXPECT_TRUE(IntersectLineWithCircle(0, 0, 20, 0, 10, 0, 5, 0.5, nullptr, false, false));
 }
 
-TEST(IntersectCircles, TwoPointsMidpointAndMisses)
-{
+TEST(IntersectCircles, TwoPointsMidpointAndMisses) {
     std::vector<ScreenPoint> pts;
     EXPECT_TRUE(IntersectCircles(0, 0, 5, 8, 0, 5, 1, &pts));
     ASSERT_EQ(pts.size(), 2u);
@@ -127,66 +120,61 @@ TEST(IntersectCircles, TwoPointsMidpointAndMisses)
     EXPECT_TRUE(IntersectCircles(0, 0, 5, 8, 0, 5, 10, &pts));  // closer than the separation
     ASSERT_EQ(pts.size(), 1u);
     EXPECT_EQ(pts[0], (ScreenPoint{4, 0}));
-    EXPECT_FALSE(IntersectCircles(0, 0, 2, 10, 0, 2, 1, &pts));   // apart
-    EXPECT_FALSE(IntersectCircles(0, 0, 10, 1, 0, 2, 1, &pts));   // one inside the other
-    EXPECT_FALSE(IntersectCircles(3, 3, 5, 3, 3, 5, 1, &pts));    // same centre
+    EXPECT_FALSE(IntersectCircles(0, 0, 2, 10, 0, 2, 1, &pts));  // apart
+    EXPECT_FALSE(IntersectCircles(0, 0, 10, 1, 0, 2, 1, &pts));  // one inside the other
+    EXPECT_FALSE(IntersectCircles(3, 3, 5, 3, 3, 5, 1, &pts));   // same centre
     EXPECT_TRUE(pts.empty());
 }
 
-TEST(PlaneTests, OrientationAndSegmentCrossing)
-{
+TEST(PlaneTests, OrientationAndSegmentCrossing) {
     EXPECT_EQ(Orientation({0, 0}, {10, 0}, {5, 5}), 1);
     EXPECT_EQ(Orientation({0, 0}, {10, 0}, {5, -5}), -1);
     EXPECT_EQ(Orientation({0, 0}, {10, 0}, {20, 0}), 0);
     EXPECT_TRUE(SegmentsCross({0, 0}, {10, 10}, {0, 10}, {10, 0}));
-    EXPECT_TRUE(SegmentsCross({0, 0}, {10, 0}, {10, 0}, {10, 10}));   // touching end
+    EXPECT_TRUE(SegmentsCross({0, 0}, {10, 0}, {10, 0}, {10, 10}));  // touching end
     EXPECT_FALSE(SegmentsCross({0, 0}, {10, 0}, {0, 1}, {10, 1}));
-    EXPECT_TRUE(SegmentsCross({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX},
-                              {INT32_MAX, INT32_MIN}));
+    EXPECT_TRUE(
+        SegmentsCross({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}));
     EXPECT_TRUE(IsCounterClockwise({0, 0}, {1, 0}, {0, 1}));
     EXPECT_FALSE(IsCounterClockwise({0, 0}, {0, 1}, {1, 0}));
 }
 
-TEST(GeoCrossing, SegmentsIncludingAcross180)
-{
+TEST(GeoCrossing, SegmentsIncludingAcross180) {
     EXPECT_TRUE(GeoSegmentsCross(ChartDeg(0, 0), ChartDeg(2, 2), ChartDeg(0, 2), ChartDeg(2, 0)));
     EXPECT_FALSE(GeoSegmentsCross(ChartDeg(0, 0), ChartDeg(1, 1), ChartDeg(0, 4), ChartDeg(4, 3)));
     EXPECT_TRUE(GeoSegmentsCross(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(179.5, -1), ChartDeg(-179.5, 1)));
     EXPECT_FALSE(GeoSegmentsCross(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(179.5, 1), ChartDeg(-179.5, 2)));
 }
 
-TEST(GeoCrossing, SegmentAndBox)
-{
+TEST(GeoCrossing, SegmentAndBox) {
     const ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 10);
-    EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, c2));   // through the middle
-    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(2, 2), ChartDeg(8, 8), c1, c2));    // wholly inside
-    EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(5, 5), ChartDeg(5, 20), c2, c1));    // leaving through the top
-    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(-5, -5), ChartDeg(-1, 20), c1, c2)); // both ends left
-    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(-5, 12), ChartDeg(15, 30), c1, c2)); // both ends above
+    EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, c2));     // through the middle
+    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(2, 2), ChartDeg(8, 8), c1, c2));      // wholly inside
+    EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(5, 5), ChartDeg(5, 20), c2, c1));      // leaving through the top
+    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(-5, -5), ChartDeg(-1, 20), c1, c2));  // both ends left
+    EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(-5, 12), ChartDeg(15, 30), c1, c2));  // both ends above
 }
 
-TEST(GeoCrossing, CircleAndSegment)
-{
-    const ChartPoint centre = ChartDeg(0, 0), onCircle = ChartDeg(0, 1);  // 60 NM
+TEST(GeoCrossing, CircleAndSegment) {
+    const ChartPoint centre = ChartDeg(0, 0), onCircle = ChartDeg(0, 1);                       // 60 NM
     EXPECT_TRUE(GeoCircleCrossesSegment(ChartDeg(0, 0.5), ChartDeg(0, 2), centre, onCircle));  // inside to outside
     EXPECT_TRUE(GeoCircleCrossesSegment(ChartDeg(-2, 0), ChartDeg(2, 0), centre, onCircle));   // through, both out
     EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(-2, 3), ChartDeg(2, 3), centre, onCircle));  // passes outside
     EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(-0.3, 0.2), ChartDeg(0.3, 0.2), centre, onCircle));  // wholly in
-    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(1, 1), ChartDeg(1, 1), centre, onCircle));   // no segment
-    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(0, 3), ChartDeg(0, 5), centre, onCircle));   // beyond, outside
+    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(1, 1), ChartDeg(1, 1), centre, onCircle));           // no segment
+    EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(0, 3), ChartDeg(0, 5), centre, onCircle));  // beyond, outside
 }
 
-TEST(ClipGeoSegmentToBox, CrossingsAndKeepEnd)
-{
+TEST(ClipGeoSegmentToBox, CrossingsAndKeepEnd) {
     const ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 0), c3 = ChartDeg(10, 10), c4 = ChartDeg(0, 10);
     ChartPoint first, second;
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, false, &second, &first, c4, c3, c2), 2);
-    EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);   // side 2-3 is visited first
+    EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);  // side 2-3 is visited first
     EXPECT_NEAR(nrm2deg(second.lon), 0.0, 1e-6);
     // Keep-end with P2 inside: the crossing between P1 and P2 gives P2.
     const ChartPoint p2 = ChartDeg(5, 5);
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), p2, c1, true, &second, &first, c4, c3, c2), 2);
-    EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);   // beyond P2: the crossing itself
+    EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);  // beyond P2: the crossing itself
     EXPECT_EQ(second, p2);
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 20), ChartDeg(15, 20), c1, false, &second, &first, c4, c3, c2), 0);
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(-5, 5), c1, false, &second, &first, c4, c3, c2), 0);
@@ -194,8 +182,7 @@ TEST(ClipGeoSegmentToBox, CrossingsAndKeepEnd)
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, false, nullptr, &first, c4, c3, c2), 0);
 }
 
-TEST(Projections, LineSegmentAndInfiniteLine)
-{
+TEST(Projections, LineSegmentAndInfiniteLine) {
     double fx = 0, fy = 0;
     EXPECT_DOUBLE_EQ(ProjectPointOnLine(0, 0, 10, 0, 5, 3, &fx, &fy, false, false), 9.0);
     EXPECT_DOUBLE_EQ(fx, 5.0);

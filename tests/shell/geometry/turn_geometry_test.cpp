@@ -8,8 +8,7 @@ namespace {
 
 using namespace routefixture;
 
-TEST(RhumbDistBearing, EqualPointsAndWestwardBearing)
-{
+TEST(RhumbDistBearing, EqualPointsAndWestwardBearing) {
     double d = 5, b = 5;
     RhumbDistBearing(&d, &b, Deg(3, 3), Deg(3, 3));
     EXPECT_EQ(d, 0.0);
@@ -20,8 +19,7 @@ TEST(RhumbDistBearing, EqualPointsAndWestwardBearing)
 }
 
 // North for a degree, then a 90-degree starboard turn to the east.
-TEST(ComputeWheelOver, StarboardTurnOfNinetyDegrees)
-{
+TEST(ComputeWheelOver, StarboardTurnOfNinetyDegrees) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     ComputeTurns(*r);
     const WP_typ& wp = r->wp[1];
@@ -47,8 +45,7 @@ TEST(ComputeWheelOver, StarboardTurnOfNinetyDegrees)
     EXPECT_EQ(r->wp[2].turnArc, 0.0f);
 }
 
-TEST(ComputeWheelOver, StraightCourseThroughTheWaypoint)
-{
+TEST(ComputeWheelOver, StraightCourseThroughTheWaypoint) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {0, 2}});
     ComputeTurns(*r);
     const WP_typ& wp = r->wp[1];
@@ -60,8 +57,7 @@ TEST(ComputeWheelOver, StraightCourseThroughTheWaypoint)
     EXPECT_NEAR(wp.turnArc, 0.0, 1e-9);
 }
 
-TEST(ComputeWheelOver, RouteBeingDrawnTurnsAtItsLastWaypoint)
-{
+TEST(ComputeWheelOver, RouteBeingDrawnTurnsAtItsLastWaypoint) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     r->mode = 2;
     r->wp[2].legCourse = 180;  // the leg being drawn
@@ -69,8 +65,7 @@ TEST(ComputeWheelOver, RouteBeingDrawnTurnsAtItsLastWaypoint)
     EXPECT_NEAR(Distance(Position(r->wp[2]), r->wp[2].turnStart), 0.5, 1e-3);
 }
 
-TEST(ComputeWheelOver, SlotAfterTheLastTakesTheMainWindowPosition)
-{
+TEST(ComputeWheelOver, SlotAfterTheLastTakesTheMainWindowPosition) {
     auto r = MakeRoute({{0, 0}, {0, 1}});
     TurnContext ctx;
     ctx.mainWindowPosition = Deg(4, 5);
@@ -78,8 +73,7 @@ TEST(ComputeWheelOver, SlotAfterTheLastTakesTheMainWindowPosition)
     EXPECT_EQ(r->wp[2].turnStart, Deg(4, 5));
 }
 
-TEST(ComputeWheelOver, NoTurnRules)
-{
+TEST(ComputeWheelOver, NoTurnRules) {
     struct Case {
         const char* what;
         int16_t delay;
@@ -117,8 +111,7 @@ TEST(ComputeWheelOver, NoTurnRules)
     }
 }
 
-TEST(ComputeWheelOver, OutgoingLegMismatchOnceTheNextTurnIsKnown)
-{
+TEST(ComputeWheelOver, OutgoingLegMismatchOnceTheNextTurnIsKnown) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     ComputeTurns(*r);
     EXPECT_EQ(r->wp[1].noTurn, 0);
@@ -131,8 +124,7 @@ TEST(ComputeWheelOver, OutgoingLegMismatchOnceTheNextTurnIsKnown)
     EXPECT_EQ(r->wp[1].noTurn, 0);
 }
 
-TEST(ComputeWheelOver, OpenWaypointFlagIgnoresDelays)
-{
+TEST(ComputeWheelOver, OpenWaypointFlagIgnoresDelays) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     r->wp[1].delay = 10;
     ComputeTurns(*r);
@@ -146,8 +138,7 @@ TEST(ComputeWheelOver, OpenWaypointFlagIgnoresDelays)
     RouteFlagOpenWaypoint(nullptr);
 }
 
-TEST(ComputeWheelOver, WheelOverDistanceOfTheToWaypoint)
-{
+TEST(ComputeWheelOver, WheelOverDistanceOfTheToWaypoint) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     int32_t wheelOver = -1;
     TurnContext ctx;
@@ -159,8 +150,7 @@ TEST(ComputeWheelOver, WheelOverDistanceOfTheToWaypoint)
     EXPECT_NEAR(wheelOver, 926, 2);  // 0.5 NM in metres
 }
 
-TEST(ComputeWheelOver, IndexesOutsideTheTurnRangeAreIgnored)
-{
+TEST(ComputeWheelOver, IndexesOutsideTheTurnRangeAreIgnored) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     const WP_typ before = r->wp[1];
     ComputeWheelOver(r.get(), -1, {});

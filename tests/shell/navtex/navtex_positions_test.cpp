@@ -11,8 +11,7 @@ struct Expected {
     double lat, lon;
 };
 
-void ExpectPositions(const std::string& text, const std::vector<Expected>& expected)
-{
+void ExpectPositions(const std::string& text, const std::vector<Expected>& expected) {
     std::vector<GeoPoint> found{GeoPoint{1, 2}};  // replaced, not appended to
     EXPECT_EQ(ExtractTextPositions(text, found), !expected.empty()) << text;
     ASSERT_EQ(found.size(), expected.size()) << text;
@@ -24,8 +23,7 @@ void ExpectPositions(const std::string& text, const std::vector<Expected>& expec
 
 }  // namespace
 
-TEST(ExtractTextPositions, DegreesAndMinutesForms)
-{
+TEST(ExtractTextPositions, DegreesAndMinutesForms) {
     struct Case {
         std::string text;
         std::vector<Expected> expected;
@@ -41,12 +39,10 @@ TEST(ExtractTextPositions, DegreesAndMinutesForms)
         {"NO POSITION IN THIS TEXT", {}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        ExpectPositions(c.text, c.expected);
+    for (const Case& c : cases) ExpectPositions(c.text, c.expected);
 }
 
-TEST(ExtractTextPositions, SpacedAndDecimalForms)
-{
+TEST(ExtractTextPositions, SpacedAndDecimalForms) {
     ExpectPositions("AREA 58 32N - 010 15E", {{58.5333, 10.25}});
     ExpectPositions("AREA 58 32.5N - 010 15.5W", {{58.5417, -10.2583}});
     ExpectPositions("AREA 58.54N - 010.25E", {{58.54, 10.25}});
@@ -55,25 +51,22 @@ TEST(ExtractTextPositions, SpacedAndDecimalForms)
     ExpectPositions("58.54N - 010.25E AND 58-32.3N 010-15.2E", {{58.5383, 10.2533}});
 }
 
-TEST(ExtractTextPositions, CommaAsDecimalMark)
-{
+TEST(ExtractTextPositions, CommaAsDecimalMark) {
     ExpectPositions("58-32,3N 010-15,2E", {{58.5383, 10.2533}});
     ExpectPositions("58-32.3N 010-15.2E", {{58.5383, 10.2533}});
 }
 
-TEST(ExtractTextPositions, EquatorAndGreenwichArePositions)
-{
+TEST(ExtractTextPositions, EquatorAndGreenwichArePositions) {
     ExpectPositions("POSITION 00-00.0N 010-15.2E", {{0.0, 10.2533}});
     ExpectPositions("POSITION 51-28.7N 000-00.0E", {{51.4783, 0.0}});
     ExpectPositions("POSITION 00-00.0S 000-00.0W", {{0.0, 0.0}});
     ExpectPositions("AREA 00.00N - 000.00E", {{0.0, 0.0}});
 }
 
-TEST(ExtractTextPositions, GarbageNumbersAreNoPosition)
-{
+TEST(ExtractTextPositions, GarbageNumbersAreNoPosition) {
     ExpectPositions("58-3X.3N 010-15.2E", {});
-    ExpectPositions("99-00.0N 010-15.2E", {});   // beyond the pole
-    ExpectPositions("58-00.0N 190-00.0E", {});   // beyond 180 degrees
+    ExpectPositions("99-00.0N 010-15.2E", {});  // beyond the pole
+    ExpectPositions("58-00.0N 190-00.0E", {});  // beyond 180 degrees
     ExpectPositions("N - ", {});
     ExpectPositions(std::string(500, '-'), {});
     // A NUL in the text is one more character, not its end.

@@ -12,13 +12,9 @@
 
 namespace {
 
-std::vector<navtexmsgtyp> EmptyRing()
-{
-    return std::vector<navtexmsgtyp>(kNavtexRingSlots);
-}
+std::vector<navtexmsgtyp> EmptyRing() { return std::vector<navtexmsgtyp>(kNavtexRingSlots); }
 
-void SetMessage(navtexmsgtyp& m, const char* code, const std::string& text, int32_t seqId = 1)
-{
+void SetMessage(navtexmsgtyp& m, const char* code, const std::string& text, int32_t seqId = 1) {
     std::memset(m.code, 0, sizeof m.code);
     std::memcpy(m.code, code, std::min<std::size_t>(std::strlen(code), 4));
     m.text = text;
@@ -26,12 +22,10 @@ void SetMessage(navtexmsgtyp& m, const char* code, const std::string& text, int3
 }
 
 // One record as the store holds it on disk.
-std::string Record(const std::string& code, const std::string& text, long length = -1, int seqId = 7)
-{
+std::string Record(const std::string& code, const std::string& text, long length = -1, int seqId = 7) {
     std::string onDisk;
     for (char c : text) {
-        if (c == '\n')
-            onDisk += '\r';
+        if (c == '\n') onDisk += '\r';
         onDisk += c;
     }
     char header[160];
@@ -40,11 +34,9 @@ std::string Record(const std::string& code, const std::string& text, long length
     return header + onDisk;
 }
 
-std::vector<std::string> LoadedTexts(const std::vector<navtexmsgtyp>& ring)
-{
+std::vector<std::string> LoadedTexts(const std::vector<navtexmsgtyp>& ring) {
     std::vector<std::string> texts;
-    for (int slot = 299; slot >= 0 && !ring[slot].text.empty(); --slot)
-        texts.push_back(ring[slot].text);
+    for (int slot = 299; slot >= 0 && !ring[slot].text.empty(); --slot) texts.push_back(ring[slot].text);
     return texts;
 }
 
@@ -52,8 +44,7 @@ using Texts = std::vector<std::string>;
 
 }  // namespace
 
-TEST(NavtexStore, RoundTripKeepsEveryField)
-{
+TEST(NavtexStore, RoundTripKeepsEveryField) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     navtexmsgtyp& m = ring[12];
@@ -72,8 +63,9 @@ TEST(NavtexStore, RoundTripKeepsEveryField)
     EXPECT_EQ(file.filename(), "Navtex.txt");
 
     const std::string bytes = testsupport::TempDir::read(file);
-    EXPECT_EQ(bytes.rfind("## -5 3 ZA01 45356.123456 1 1 2 -654321 123456 30\r\r\nZCZC ZA01\r\r\nGALE WARNING\r\nNNNN", 0),
-              0u);
+    EXPECT_EQ(
+        bytes.rfind("## -5 3 ZA01 45356.123456 1 1 2 -654321 123456 30\r\r\nZCZC ZA01\r\r\nGALE WARNING\r\nNNNN", 0),
+        0u);
 
     auto loaded = EmptyRing();
     const NavtexReadResult result = ReadNavtexFile(file, loaded);
@@ -96,12 +88,10 @@ TEST(NavtexStore, RoundTripKeepsEveryField)
     EXPECT_TRUE(loaded[297].text.empty());
 }
 
-TEST(NavtexStore, WritesNewestFirstWrappingAndSkipsEmptyTexts)
-{
+TEST(NavtexStore, WritesNewestFirstWrappingAndSkipsEmptyTexts) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
-    for (int slot = 0; slot < 300; ++slot)
-        SetMessage(ring[slot], "AA00", "slot " + std::to_string(slot));
+    for (int slot = 0; slot < 300; ++slot) SetMessage(ring[slot], "AA00", "slot " + std::to_string(slot));
     ring[7].text.clear();
     int32_t newest = 5;
     const auto file = dir.file("Navtex.txt");
@@ -110,16 +100,13 @@ TEST(NavtexStore, WritesNewestFirstWrappingAndSkipsEmptyTexts)
     auto loaded = EmptyRing();
     EXPECT_EQ(ReadNavtexFile(file, loaded).loaded, 299);
     Texts expected;
-    for (int slot = 5; slot >= 0; --slot)
-        expected.push_back("slot " + std::to_string(slot));
+    for (int slot = 5; slot >= 0; --slot) expected.push_back("slot " + std::to_string(slot));
     for (int slot = 299; slot >= 6; --slot)
-        if (slot != 7)
-            expected.push_back("slot " + std::to_string(slot));
+        if (slot != 7) expected.push_back("slot " + std::to_string(slot));
     EXPECT_EQ(LoadedTexts(loaded), expected);
 }
 
-TEST(NavtexStore, NewestIsClampedWhenWriting)
-{
+TEST(NavtexStore, NewestIsClampedWhenWriting) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     SetMessage(ring[299], "AA00", "last slot");
@@ -134,12 +121,10 @@ TEST(NavtexStore, NewestIsClampedWhenWriting)
     }
 }
 
-TEST(NavtexStore, ReadFillsAtMostThreeHundredSlots)
-{
+TEST(NavtexStore, ReadFillsAtMostThreeHundredSlots) {
     testsupport::TempDir dir;
     std::string store;
-    for (int i = 0; i < 350; ++i)
-        store += Record("BA01", "message " + std::to_string(i));
+    for (int i = 0; i < 350; ++i) store += Record("BA01", "message " + std::to_string(i));
     auto ring = EmptyRing();
     const NavtexReadResult result = ReadNavtexFile(dir.write("Navtex.txt", store), ring);
     EXPECT_EQ(result.loaded, 300);
@@ -148,8 +133,7 @@ TEST(NavtexStore, ReadFillsAtMostThreeHundredSlots)
     EXPECT_TRUE(ring[300].text.empty());
 }
 
-TEST(NavtexStore, ZeroLengthHeaderUsesNoSlot)
-{
+TEST(NavtexStore, ZeroLengthHeaderUsesNoSlot) {
     testsupport::TempDir dir;
     const std::string store = Record("AA01", "one") + Record("AA02", "", 0) + Record("AA03", "three");
     auto ring = EmptyRing();
@@ -160,8 +144,7 @@ TEST(NavtexStore, ZeroLengthHeaderUsesNoSlot)
     EXPECT_STREQ(ring[298].code, "AA03");
 }
 
-TEST(NavtexStore, PositionsInTextReplaceTheHeaders)
-{
+TEST(NavtexStore, PositionsInTextReplaceTheHeaders) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     SetMessage(ring[0], "NA10", "ONE POSITION 58-32.3N 010-15.2E AREA");
@@ -192,8 +175,7 @@ TEST(NavtexStore, PositionsInTextReplaceTheHeaders)
     EXPECT_TRUE(loaded[297].positions.empty());  // one position: no list
 }
 
-TEST(NavtexStore, DamagedStoreLosesNoOtherRecord)
-{
+TEST(NavtexStore, DamagedStoreLosesNoOtherRecord) {
     struct Case {
         const char* what;
         std::string store;
@@ -204,18 +186,24 @@ TEST(NavtexStore, DamagedStoreLosesNoOtherRecord)
     const std::string c = Record("AA03", "third");
     const std::vector<Case> cases = {
         {"length too long", a + Record("AA02", "second", 5000) + c, {"first\nline two", "second", "third"}, true},
-        {"length past the next record", a + Record("AA02", "second", 6 + 40) + c,
-         {"first\nline two", "second", "third"}, true},
-        {"length too short", a + Record("AA02", "second message", 3) + c,
-         {"first\nline two", "second message", "third"}, true},
+        {"length past the next record",
+         a + Record("AA02", "second", 6 + 40) + c,
+         {"first\nline two", "second", "third"},
+         true},
+        {"length too short",
+         a + Record("AA02", "second message", 3) + c,
+         {"first\nline two", "second message", "third"},
+         true},
         {"huge length", a + Record("AA02", "second", 2147483647) + c, {"first\nline two", "second", "third"}, true},
         {"negative length", a + Record("AA02", "", -4) + c, {"first\nline two", "third"}, false},
         {"garbage header", a + "## 1 x AA02 y\r\r\nsecond" + c, {"first\nline two", "third"}, true},
         {"wrong marker", a + "#! 1 0 AA02 45356.0 0 0 2 0 0 6\r\r\nsecond" + c, {"first\nline two", "third"}, true},
         {"garbage before the first header", "\x1a\x00junk\r\n" + a + c, {"first\nline two", "third"}, true},
         {"text missing", a + Record("AA02", "", 10) + c, {"first\nline two", "third"}, true},
-        {"truncated last record", a + c + Record("AA04", "fourth message").substr(0, 49),
-         {"first\nline two", "third", "fourth m"}, true},
+        {"truncated last record",
+         a + c + Record("AA04", "fourth message").substr(0, 49),
+         {"first\nline two", "third", "fourth m"},
+         true},
         {"truncated header", a + c + "## 12 0 AA0", {"first\nline two", "third"}, true},
     };
     for (const Case& tc : cases) {
@@ -228,8 +216,7 @@ TEST(NavtexStore, DamagedStoreLosesNoOtherRecord)
     }
 }
 
-TEST(NavtexStore, LengthThatSwallowsWholeRecordsIsFound)
-{
+TEST(NavtexStore, LengthThatSwallowsWholeRecordsIsFound) {
     // The wrong length ends exactly at a later header: the records in
     // between are still read as records.
     const std::string a = Record("AA01", "first");
@@ -243,8 +230,7 @@ TEST(NavtexStore, LengthThatSwallowsWholeRecordsIsFound)
     EXPECT_EQ(result.damaged, 1);
 }
 
-TEST(NavtexStore, TextHoldingAHeaderLineReadsBackWhole)
-{
+TEST(NavtexStore, TextHoldingAHeaderLineReadsBackWhole) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     SetMessage(ring[1], "ZA01", "QUOTE\n## 12 0 AB01 45356.000000 0 0 2 0 0 99\nEND\n");
@@ -257,8 +243,7 @@ TEST(NavtexStore, TextHoldingAHeaderLineReadsBackWhole)
     EXPECT_EQ(LoadedTexts(loaded), (Texts{ring[1].text, "NEXT"}));
 }
 
-TEST(NavtexStore, AnyNonZeroKeptOrReadIsWrittenAsOne)
-{
+TEST(NavtexStore, AnyNonZeroKeptOrReadIsWrittenAsOne) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     SetMessage(ring[0], "AA01", "flags");
@@ -272,8 +257,7 @@ TEST(NavtexStore, AnyNonZeroKeptOrReadIsWrittenAsOne)
     EXPECT_EQ(loaded[299].read, 1);
 }
 
-TEST(NavtexStore, MissingStoreLeavesRingAndFailedWriteKeepsOldStore)
-{
+TEST(NavtexStore, MissingStoreLeavesRingAndFailedWriteKeepsOldStore) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     SetMessage(ring[299], "AA00", "kept in memory");
@@ -293,8 +277,7 @@ TEST(NavtexStore, MissingStoreLeavesRingAndFailedWriteKeepsOldStore)
     EXPECT_EQ(loaded[299].text, "kept in memory");
 }
 
-TEST(NavtexStore, BlankCodeDoesNotBreakTheHeader)
-{
+TEST(NavtexStore, BlankCodeDoesNotBreakTheHeader) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
     SetMessage(ring[1], "", "no code");
@@ -310,8 +293,7 @@ TEST(NavtexStore, BlankCodeDoesNotBreakTheHeader)
     EXPECT_EQ(loaded[298].text, "code with a blank");
 }
 
-TEST(StoreNavtexMessage, AdvancesPastKeptSlotsAndWraps)
-{
+TEST(StoreNavtexMessage, AdvancesPastKeptSlotsAndWraps) {
     auto ring = EmptyRing();
     ring[0].kept = 1;
     ring[0].text = "kept";
@@ -338,8 +320,7 @@ TEST(StoreNavtexMessage, AdvancesPastKeptSlotsAndWraps)
     ring[300].received = 105.1;
     EXPECT_EQ(StoreNavtexMessage(ring, newest), 3);
 
-    for (auto& m : ring)
-        m.kept = 1;
+    for (auto& m : ring) m.kept = 1;
     EXPECT_EQ(StoreNavtexMessage(ring, newest), -1);
     EXPECT_EQ(newest, 3);
 }

@@ -9,9 +9,7 @@ using testsupport::TempDir;
 
 namespace {
 
-NetworkSettings Previous() {
-    return {"XX9999", "10.1.1.1", "10.2.2.2", "192.168.0.9", true};
-}
+NetworkSettings Previous() { return {"XX9999", "10.1.1.1", "10.2.2.2", "192.168.0.9", true}; }
 
 }  // namespace
 
@@ -19,9 +17,8 @@ TEST(NetworkFile, IdentifierNeedsTwoCapitalsAndFourDigits) {
     struct Case {
         const char* id;
         bool valid;
-    } cases[] = {{"EI0001", true}, {"EI0001XY", true}, {"ZZ9999", true}, {"ei0001", false},
-                 {"EI001", false}, {"Ei0001", false},  {"E10001", false}, {"EI00A1", false},
-                 {"", false},      {"EI 0001", false}};
+    } cases[] = {{"EI0001", true},  {"EI0001XY", true}, {"ZZ9999", true},  {"ei0001", false}, {"EI001", false},
+                 {"Ei0001", false}, {"E10001", false},  {"EI00A1", false}, {"", false},       {"EI 0001", false}};
     for (const auto& c : cases) EXPECT_EQ(IsValidSystemFunctionId(c.id), c.valid) << c.id;
 }
 
@@ -46,8 +43,9 @@ TEST(NetworkFile, MissingKeysKeepTheCurrentValues) {
     TempDir dir;
     NetworkSettings s;  // start-up values: empty texts
     std::string local = "10.0.0.1";
-    EXPECT_TRUE(ReadNetworkFile(dir.write("Network.ini", "[Network]\nsystem_function_id=EI0001\n"
-                                                          "iec_ip=172.16.1.5\n"),
+    EXPECT_TRUE(ReadNetworkFile(dir.write("Network.ini",
+                                          "[Network]\nsystem_function_id=EI0001\n"
+                                          "iec_ip=172.16.1.5\n"),
                                 s, &local));
     EXPECT_EQ(s.systemFunctionId, "EI0001");
     EXPECT_EQ(s.iecIp, "172.16.1.5");
@@ -66,9 +64,9 @@ TEST(NetworkFile, InvalidIdentifierClearsAllFourTexts) {
         NetworkSettings s = Previous();
         s.rtzTransferEnabled = false;
         std::string local = "10.0.0.1";
-        EXPECT_FALSE(ReadNetworkFile(dir.write("Network.ini", std::string("[Network]\nsystem_function_id=") +
-                                                                  id + "\niec_ip=172.16.1.5\nkestra_ip=1.2.3.4\n"
-                                                                       "[RTZ]\nrtz_transfer_enabled=1\n"),
+        EXPECT_FALSE(ReadNetworkFile(dir.write("Network.ini", std::string("[Network]\nsystem_function_id=") + id +
+                                                                  "\niec_ip=172.16.1.5\nkestra_ip=1.2.3.4\n"
+                                                                  "[RTZ]\nrtz_transfer_enabled=1\n"),
                                      s, &local))
             << id;
         EXPECT_EQ(s.systemFunctionId + s.iecIp + s.backupIecIp + s.kestraIp, "") << id;
@@ -90,8 +88,9 @@ TEST(NetworkFile, MissingFileClearsTheTextsAndKeepsRouteExchange) {
 
 TEST(NetworkFile, StartUpFormFillsTheProgramWideValuesFromTheProgramFolder) {
     TempDir dir;
-    dir.write("Network.ini", "[Network]\nsystem_function_id=EI0042\niec_ip=172.16.1.5\n"
-                             "kestra_ip=172.31.3.7\n[RTZ]\nrtz_transfer_enabled=1\n");
+    dir.write("Network.ini",
+              "[Network]\nsystem_function_id=EI0042\niec_ip=172.16.1.5\n"
+              "kestra_ip=172.31.3.7\n[RTZ]\nrtz_transfer_enabled=1\n");
     win::SetProgramFolder(dir.path());
     std::string local;
     Net_cfg_typ record;

@@ -5,15 +5,13 @@ namespace {
 
 class BundledDefaultsTest : public SettingsFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SettingsFixture::SetUp();
         std::filesystem::copy(PELVO_DEFAULTS_DIR, dir.path(), std::filesystem::copy_options::recursive);
     }
 };
 
-TEST_F(BundledDefaultsTest, ReadCleanlyAndMatchAFreshInstallation)
-{
+TEST_F(BundledDefaultsTest, ReadCleanlyAndMatchAFreshInstallation) {
     SetNewBlockValues(*block);
     const SettingsReadResult main = Start();
     EXPECT_TRUE(main.fileFound);

@@ -14,31 +14,25 @@ public:
     std::vector<std::string> calls;
 
     void BuildDefaultTree(int mode) override { calls.push_back("build " + std::to_string(mode)); }
-    void SwitchGroup(int mode, int groupId, bool on) override
-    {
+    void SwitchGroup(int mode, int groupId, bool on) override {
         calls.push_back("switch " + std::to_string(mode) + " " + std::to_string(groupId) + (on ? " on" : " off"));
     }
-    void LoadTree(int mode, const std::filesystem::path& file, const std::string& section) override
-    {
+    void LoadTree(int mode, const std::filesystem::path& file, const std::string& section) override {
         calls.push_back("load tree " + std::to_string(mode) + " " + file.filename().string() + " [" + section + "]");
     }
-    void SaveTree(int mode, const std::filesystem::path& file, const std::string& section) override
-    {
+    void SaveTree(int mode, const std::filesystem::path& file, const std::string& section) override {
         calls.push_back("save tree " + std::to_string(mode) + " " + file.filename().string() + " [" + section + "]");
     }
-    void LoadConfig(int mode, const std::filesystem::path& file, const std::string& section) override
-    {
+    void LoadConfig(int mode, const std::filesystem::path& file, const std::string& section) override {
         calls.push_back("load config " + std::to_string(mode) + " " + file.filename().string() + " [" + section + "]");
     }
-    void SaveConfig(int mode, const std::filesystem::path& file, const std::string& section) override
-    {
+    void SaveConfig(int mode, const std::filesystem::path& file, const std::string& section) override {
         calls.push_back("save config " + std::to_string(mode) + " " + file.filename().string() + " [" + section + "]");
     }
     void SyncConfigFromTree(int mode) override { calls.push_back("sync " + std::to_string(mode)); }
 };
 
-TEST(DisplayModeFiles, EachModeStartsFromItsTopGroupsThenReadsBothFiles)
-{
+TEST(DisplayModeFiles, EachModeStartsFromItsTopGroupsThenReadsBothFiles) {
     RecordingTables tables;
     ReadDisplayModeFiles("/prog", 502, tables);
     ASSERT_EQ(tables.calls.size(), 5u * 7u);
@@ -52,8 +46,7 @@ TEST(DisplayModeFiles, EachModeStartsFromItsTopGroupsThenReadsBothFiles)
         EXPECT_EQ(tables.calls[7 * mode + 3], "switch " + std::to_string(mode) + " 30000 on");
 }
 
-TEST(DisplayModeFiles, NothingBelowKernelVersion502)
-{
+TEST(DisplayModeFiles, NothingBelowKernelVersion502) {
     RecordingTables tables;
     bool changed = true;
     ReadDisplayModeFiles("/prog", 501, tables);
@@ -62,8 +55,7 @@ TEST(DisplayModeFiles, NothingBelowKernelVersion502)
     EXPECT_TRUE(changed);
 }
 
-TEST(DisplayModeFiles, WrittenOnlyWhenChanged)
-{
+TEST(DisplayModeFiles, WrittenOnlyWhenChanged) {
     RecordingTables tables;
     bool changed = false;
     WriteDisplayModeFiles("/prog", 600, tables, changed);

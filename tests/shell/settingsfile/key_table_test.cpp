@@ -15,69 +15,60 @@ namespace {
 // 2026-12-12 06:00:00
 constexpr double kTestDate = 46368.25;
 
-std::string TestText(const KeyRow& row)
-{
+std::string TestText(const KeyRow& row) {
     switch (row.type) {
-    case KeyType::Int: return "3";
-    case KeyType::Bool: return "1";
-    case KeyType::Float: return "2.5";
-    case KeyType::DateTime: return "2026-12-12 06:00:00";
-    case KeyType::String: return "abc";
-    case KeyType::Flags: return "101";
-    case KeyType::HexMask: return "0000000A";
+        case KeyType::Int: return "3";
+        case KeyType::Bool: return "1";
+        case KeyType::Float: return "2.5";
+        case KeyType::DateTime: return "2026-12-12 06:00:00";
+        case KeyType::String: return "abc";
+        case KeyType::Flags: return "101";
+        case KeyType::HexMask: return "0000000A";
     }
     return {};
 }
 
 // Puts the value that TestText stands for into the field.
-void SetTestValue(const KeyRow& row, const FieldRef& f)
-{
+void SetTestValue(const KeyRow& row, const FieldRef& f) {
     switch (row.type) {
-    case KeyType::Int: f.setNumber(3 * row.scale + row.offset); break;
-    case KeyType::Bool: f.setNumber(1); break;
-    case KeyType::Float: f.setNumber(2.5 * row.scale + row.offset); break;
-    case KeyType::DateTime: f.setNumber(kTestDate); break;
-    case KeyType::String: f.setText("abc"); break;
-    case KeyType::Flags:
-        for (std::size_t i = 0; i < f.size(); ++i)
-            f.setFlag(i, i == 0 || i == 2);
-        break;
-    case KeyType::HexMask:
-        for (std::size_t i = 0; i < f.size(); ++i)
-            f.setFlag(i, i == 1 || i == 3);
-        break;
+        case KeyType::Int: f.setNumber(3 * row.scale + row.offset); break;
+        case KeyType::Bool: f.setNumber(1); break;
+        case KeyType::Float: f.setNumber(2.5 * row.scale + row.offset); break;
+        case KeyType::DateTime: f.setNumber(kTestDate); break;
+        case KeyType::String: f.setText("abc"); break;
+        case KeyType::Flags:
+            for (std::size_t i = 0; i < f.size(); ++i) f.setFlag(i, i == 0 || i == 2);
+            break;
+        case KeyType::HexMask:
+            for (std::size_t i = 0; i < f.size(); ++i) f.setFlag(i, i == 1 || i == 3);
+            break;
     }
 }
 
-::testing::AssertionResult HoldsTestValue(const KeyRow& row, const FieldRef& f)
-{
+::testing::AssertionResult HoldsTestValue(const KeyRow& row, const FieldRef& f) {
     switch (row.type) {
-    case KeyType::Int:
-    case KeyType::Float:
-    case KeyType::Bool: {
-        const double want = row.type == KeyType::Bool ? 1.0
-                            : row.type == KeyType::Int ? 3 * row.scale + row.offset
-                                                       : 2.5 * row.scale + row.offset;
-        if (std::fabs(f.number() - want) < 1e-6)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "holds " << f.number() << ", wanted " << want;
-    }
-    case KeyType::DateTime:
-        if (std::fabs(f.number() - kTestDate) < 1e-9)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "holds " << f.number();
-    case KeyType::String:
-        if (f.text() == "abc")
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "holds '" << f.text() << "'";
-    case KeyType::Flags:
-    case KeyType::HexMask:
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            const bool want = row.type == KeyType::Flags ? (i == 0 || i == 2) : (i == 1 || i == 3);
-            if (f.flag(i) != want)
-                return ::testing::AssertionFailure() << "flag " << i << " is " << f.flag(i);
+        case KeyType::Int:
+        case KeyType::Float:
+        case KeyType::Bool: {
+            const double want = row.type == KeyType::Bool  ? 1.0
+                                : row.type == KeyType::Int ? 3 * row.scale + row.offset
+                                                           : 2.5 * row.scale + row.offset;
+            if (std::fabs(f.number() - want) < 1e-6) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "holds " << f.number() << ", wanted " << want;
         }
-        return ::testing::AssertionSuccess();
+        case KeyType::DateTime:
+            if (std::fabs(f.number() - kTestDate) < 1e-9) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "holds " << f.number();
+        case KeyType::String:
+            if (f.text() == "abc") return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "holds '" << f.text() << "'";
+        case KeyType::Flags:
+        case KeyType::HexMask:
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const bool want = row.type == KeyType::Flags ? (i == 0 || i == 2) : (i == 1 || i == 3);
+                if (f.flag(i) != want) return ::testing::AssertionFailure() << "flag " << i << " is " << f.flag(i);
+            }
+            return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure();
 }
@@ -85,29 +76,26 @@ void SetTestValue(const KeyRow& row, const FieldRef& f)
 // Keys whose rules change the value on purpose, or whose default is another
 // key's value; each has its own test.
 const std::set<std::string> kRuleKeys = {
-    "harbour_mode_max_speed", "boat_transducer", "draught_min", "draught_max", "safe_depth", "alarm_resare", "alarm_caution",
-    "alarm_posdanger", "alarm_com_type", "sensor_iec_port_%d", "sensor_iec_sfi_%d", "ecdis_id", "ncs_ecdis_id",
+    "harbour_mode_max_speed", "boat_transducer", "draught_min",     "draught_max",    "safe_depth",
+    "alarm_resare",           "alarm_caution",   "alarm_posdanger", "alarm_com_type", "sensor_iec_port_%d",
+    "sensor_iec_sfi_%d",      "ecdis_id",        "ncs_ecdis_id",
 };
 
 template <typename Fn>
-void ForEachKey(Fn fn)
-{
+void ForEachKey(Fn fn) {
     for (const SectionTable& section : MainSettingsSections())
         for (const KeyRow& row : section.rows)
-            for (int n : {1, row.count > 1 ? row.count : 1})
-                fn(section, row, n);
+            for (int n : {1, row.count > 1 ? row.count : 1}) fn(section, row, n);
 }
 
 class KeyTableTest : public SettingsFixture {};
 
-TEST_F(KeyTableTest, EveryReadableKeyPresentInTheFileOverridesItsField)
-{
+TEST_F(KeyTableTest, EveryReadableKeyPresentInTheFileOverridesItsField) {
     values.chartReport.windowExists = true;
     std::string text;
     const char* current = "";
     ForEachKey([&](const SectionTable& s, const KeyRow& row, int n) {
-        if (!(row.access & kRead))
-            return;
+        if (!(row.access & kRead)) return;
         if (std::string(s.name) != current) {
             text += std::string("[") + s.name + "]\n";
             current = s.name;
@@ -122,28 +110,24 @@ TEST_F(KeyTableTest, EveryReadableKeyPresentInTheFileOverridesItsField)
     SettingsTargets t = targets();
     int checked = 0;
     ForEachKey([&](const SectionTable& s, const KeyRow& row, int n) {
-        if (!(row.access & kRead) || !row.field || kRuleKeys.count(row.key))
-            return;
+        if (!(row.access & kRead) || !row.field || kRuleKeys.count(row.key)) return;
         EXPECT_TRUE(HoldsTestValue(row, row.field(t, n))) << "[" << s.name << "] " << KeyName(row, n);
         ++checked;
     });
     EXPECT_GT(checked, 200);
 }
 
-TEST_F(KeyTableTest, AbsentKeysKeepTheFieldOrResetToTheirFixedDefault)
-{
+TEST_F(KeyTableTest, AbsentKeysKeepTheFieldOrResetToTheirFixedDefault) {
     values.chartReport.windowExists = true;
     SettingsTargets t = targets();
     ForEachKey([&](const SectionTable&, const KeyRow& row, int n) {
-        if (row.field)
-            SetTestValue(row, row.field(t, n));
+        if (row.field) SetTestValue(row, row.field(t, n));
     });
 
     Start();  // no file at all
 
     ForEachKey([&](const SectionTable& s, const KeyRow& row, int n) {
-        if (!(row.access & kRead) || !row.field || kRuleKeys.count(row.key) || row.def == DefaultRule::Computed)
-            return;
+        if (!(row.access & kRead) || !row.field || kRuleKeys.count(row.key) || row.def == DefaultRule::Computed) return;
         const FieldRef f = row.field(t, n);
         const std::string where = std::string("[") + s.name + "] " + KeyName(row, n);
         if (row.def == DefaultRule::Field) {
@@ -151,32 +135,27 @@ TEST_F(KeyTableTest, AbsentKeysKeepTheFieldOrResetToTheirFixedDefault)
         } else if (row.type == KeyType::String) {
             EXPECT_EQ(f.text(), row.fixedText) << where;
         } else if (row.type == KeyType::HexMask) {
-            for (std::size_t i = 0; i < f.size(); ++i)
-                EXPECT_EQ(f.flag(i), i < 28) << where << " flag " << i;
+            for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f.flag(i), i < 28) << where << " flag " << i;
         } else {
             EXPECT_NEAR(f.number(), row.fixedNumber * row.scale + row.offset, 1e-6) << where;
         }
     });
 }
 
-TEST_F(KeyTableTest, SaveWritesEveryWritableKeyInTheFileForm)
-{
+TEST_F(KeyTableTest, SaveWritesEveryWritableKeyInTheFileForm) {
     values.chartReport.windowExists = true;
     block->mmsi = 211000000;
     SettingsTargets t = targets();
     ForEachKey([&](const SectionTable&, const KeyRow& row, int n) {
-        if (row.field && !row.writeFrom)
-            SetTestValue(row, row.field(t, n));
+        if (row.field && !row.writeFrom) SetTestValue(row, row.field(t, n));
     });
     ASSERT_TRUE(Save());
 
     int checked = 0;
     ForEachKey([&](const SectionTable& s, const KeyRow& row, int n) {
-        if (!(row.access & kWrite) || !row.field || row.writeFrom)
-            return;
+        if (!(row.access & kWrite) || !row.field || row.writeFrom) return;
         std::string want = TestText(row);
-        if (row.type == KeyType::Flags)
-            want.resize(row.field(t, n).size(), '0');
+        if (row.type == KeyType::Flags) want.resize(row.field(t, n).size(), '0');
         EXPECT_EQ(IniValue(s.name, KeyName(row, n)), want) << "[" << s.name << "] " << KeyName(row, n);
         ++checked;
     });
@@ -188,13 +167,11 @@ TEST_F(KeyTableTest, SaveWritesEveryWritableKeyInTheFileForm)
     EXPECT_EQ(IniValue("Info", "Kestra"), "Ver. 4.8.3.5 S.2");
 }
 
-TEST_F(KeyTableTest, StartSaveStartKeepsEveryReadWriteValue)
-{
+TEST_F(KeyTableTest, StartSaveStartKeepsEveryReadWriteValue) {
     values.chartReport.windowExists = true;
     SettingsTargets t = targets();
     ForEachKey([&](const SectionTable&, const KeyRow& row, int n) {
-        if (row.field && row.access == kReadWrite)
-            SetTestValue(row, row.field(t, n));
+        if (row.field && row.access == kReadWrite) SetTestValue(row, row.field(t, n));
     });
     block->alarmResare = block->alarmCaution = block->alarmPosdanger = 0;
     ASSERT_TRUE(Save());
@@ -206,14 +183,12 @@ TEST_F(KeyTableTest, StartSaveStartKeepsEveryReadWriteValue)
     const SettingsReadResult r = Start();
     EXPECT_FALSE(r.hasErrors()) << r.describe();
     ForEachKey([&](const SectionTable& s, const KeyRow& row, int n) {
-        if (!row.field || row.access != kReadWrite || kRuleKeys.count(row.key) || row.writeFrom)
-            return;
+        if (!row.field || row.access != kReadWrite || kRuleKeys.count(row.key) || row.writeFrom) return;
         EXPECT_TRUE(HoldsTestValue(row, row.field(t, n))) << "[" << s.name << "] " << KeyName(row, n);
     });
 }
 
-TEST(KeyTableText, ListsEachKeyWithItsDefaultAndLimits)
-{
+TEST(KeyTableText, ListsEachKeyWithItsDefaultAndLimits) {
     const std::string text = DescribeKeyTables(MainSettingsSections());
     for (const char* line : {
              "[NmeaPort] sensor_port_1..30  int  R  default current  accepted 0..19  +rule\n",

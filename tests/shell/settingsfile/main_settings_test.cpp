@@ -11,8 +11,7 @@ namespace {
 
 class MainSettingsTest : public SettingsFixture {};
 
-TEST_F(MainSettingsTest, EmptyFileWithNewBlockGivesTheFixedDefaults)
-{
+TEST_F(MainSettingsTest, EmptyFileWithNewBlockGivesTheFixedDefaults) {
     SetNewBlockValues(*block);
     WriteIni("");
     const SettingsReadResult r = Start();
@@ -39,8 +38,7 @@ TEST_F(MainSettingsTest, EmptyFileWithNewBlockGivesTheFixedDefaults)
     EXPECT_EQ(block->boatLength, 100);  // from the block
 }
 
-TEST_F(MainSettingsTest, AlarmComTypeFollowsTheAcknowledgeSwitchWhenUnset)
-{
+TEST_F(MainSettingsTest, AlarmComTypeFollowsTheAcknowledgeSwitchWhenUnset) {
     block->alrAckAlarm = 1;
     Start();
     EXPECT_EQ(block->alarmComType, 1);
@@ -49,8 +47,7 @@ TEST_F(MainSettingsTest, AlarmComTypeFollowsTheAcknowledgeSwitchWhenUnset)
     EXPECT_EQ(block->alarmComType, 2);
 }
 
-TEST_F(MainSettingsTest, SensorPort17ReadsAsTheNetworkSource)
-{
+TEST_F(MainSettingsTest, SensorPort17ReadsAsTheNetworkSource) {
     WriteIni("[NmeaPort]\nsensor_port_1=17\nsensor_port_2=13\nsensor_port_3=20\n");
     block->sensorPort[2] = 5;
     const SettingsReadResult r = Start();
@@ -60,13 +57,13 @@ TEST_F(MainSettingsTest, SensorPort17ReadsAsTheNetworkSource)
     EXPECT_TRUE(r.hasErrors());
 }
 
-TEST_F(MainSettingsTest, SourceIdentifierIsTakenOnlyAtSixCharactersAndOnlyForTheNetwork)
-{
-    WriteIni("[NmeaPort]\n"
-             "sensor_port_1=19\nsensor_iec_port_1=2\nsensor_iec_sfi_1=GP0001\n"
-             "sensor_port_2=3\nsensor_iec_port_2=2\nsensor_iec_sfi_2=GP0002\n"
-             "sensor_port_3=19\nsensor_iec_sfi_3=GP001\n"
-             "sensor_port_4=19\nsensor_iec_sfi_4=GP0000001\n");
+TEST_F(MainSettingsTest, SourceIdentifierIsTakenOnlyAtSixCharactersAndOnlyForTheNetwork) {
+    WriteIni(
+        "[NmeaPort]\n"
+        "sensor_port_1=19\nsensor_iec_port_1=2\nsensor_iec_sfi_1=GP0001\n"
+        "sensor_port_2=3\nsensor_iec_port_2=2\nsensor_iec_sfi_2=GP0002\n"
+        "sensor_port_3=19\nsensor_iec_sfi_3=GP001\n"
+        "sensor_port_4=19\nsensor_iec_sfi_4=GP0000001\n");
     values.sensors.sensor_iec_sfi[2] = "II0003";
     values.sensors.sensor_iec_sfi[3] = "II0004";
     const SettingsReadResult r = Start();
@@ -81,8 +78,7 @@ TEST_F(MainSettingsTest, SourceIdentifierIsTakenOnlyAtSixCharactersAndOnlyForThe
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainSettingsTest, RadarTargetKindTwoSelectsTtd)
-{
+TEST_F(MainSettingsTest, RadarTargetKindTwoSelectsTtd) {
     WriteIni("[NmeaPort]\nsensor_id_8=50\n");
     Start();
     EXPECT_TRUE(values.sensors.radarTargets1AsTtd);
@@ -91,11 +87,11 @@ TEST_F(MainSettingsTest, RadarTargetKindTwoSelectsTtd)
     EXPECT_FALSE(values.sensors.radarTargets1AsTtd);
 }
 
-TEST_F(MainSettingsTest, LongTextsAreCutToTheirBlockFields)
-{
+TEST_F(MainSettingsTest, LongTextsAreCutToTheirBlockFields) {
     block->portAlarm = 77;  // the byte after the last TCP port
-    WriteIni("[ShipData]\nname=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
-             "[NmeaPort]\ntcp_adr_6=192.168.100.200:1234\nsensor_txt_30=0123456789012345678901234\n");
+    WriteIni(
+        "[ShipData]\nname=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
+        "[NmeaPort]\ntcp_adr_6=192.168.100.200:1234\nsensor_txt_30=0123456789012345678901234\n");
     const SettingsReadResult r = Start();
     EXPECT_STREQ(block->name, "ABCDEFGHIJKLMNOPQRSTU");
     EXPECT_STREQ(block->tcpAdr[5], "192.168.100.200");
@@ -105,21 +101,17 @@ TEST_F(MainSettingsTest, LongTextsAreCutToTheirBlockFields)
     EXPECT_EQ(r.issues.size(), 3u);
 }
 
-TEST_F(MainSettingsTest, DisplayFlagTextSetsOnlyFlagsMarkedOne)
-{
+TEST_F(MainSettingsTest, DisplayFlagTextSetsOnlyFlagsMarkedOne) {
     std::memset(block->showStd, 1, sizeof block->showStd);
     WriteIni("[MenuSetup]\nshow_std=1\nshow_1=0120x1\n");
     Start();
     EXPECT_EQ(block->showStd[0], 1);
-    for (int i = 1; i < 22; ++i)
-        EXPECT_EQ(block->showStd[i], 0) << i;
+    for (int i = 1; i < 22; ++i) EXPECT_EQ(block->showStd[i], 0) << i;
     const uint8_t show1[6] = {0, 1, 0, 0, 0, 1};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(block->show1[i], show1[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(block->show1[i], show1[i]) << i;
 }
 
-TEST_F(MainSettingsTest, SafetyDepthDefaultsToTheSafetyContourJustRead)
-{
+TEST_F(MainSettingsTest, SafetyDepthDefaultsToTheSafetyContourJustRead) {
     block->safetyDepth = 30;
     WriteIni("[MenuSetup]\nsafety=10\n");
     Start();
@@ -127,8 +119,7 @@ TEST_F(MainSettingsTest, SafetyDepthDefaultsToTheSafetyContourJustRead)
     EXPECT_EQ(block->safetyDepth, 10);
 }
 
-TEST_F(MainSettingsTest, SymbolImagesAbove49Become40)
-{
+TEST_F(MainSettingsTest, SymbolImagesAbove49Become40) {
     WriteIni("[Dialogs]\nsymb_imsge_1=49\nsymb_imsge_2=50\nsymb_imsge_17=255\n");
     Start();
     EXPECT_EQ(block->symbImage[0], 49);
@@ -136,8 +127,7 @@ TEST_F(MainSettingsTest, SymbolImagesAbove49Become40)
     EXPECT_EQ(block->symbImage[16], 40);
 }
 
-TEST_F(MainSettingsTest, DraughtInDecimetresWhenTheUnitOptionIsSet)
-{
+TEST_F(MainSettingsTest, DraughtInDecimetresWhenTheUnitOptionIsSet) {
     WriteIni("[Setup]\ndraught_set_to_desi=1\ndraught_max=75\ndraught_min=20\ndraught=80\n");
     Start();
     EXPECT_EQ(block->draughtMax, 750);
@@ -154,8 +144,7 @@ TEST_F(MainSettingsTest, DraughtInDecimetresWhenTheUnitOptionIsSet)
 
 // A unit option scales the value read from the file once; the stored value
 // is already in the scaled unit and never grows at the next start.
-TEST_F(MainSettingsTest, UnitOptionsDoNotMultiplyStoredValuesAgainAtEveryStart)
-{
+TEST_F(MainSettingsTest, UnitOptionsDoNotMultiplyStoredValuesAgainAtEveryStart) {
     block->mmsi = 211000000;
     struct Case {
         const char* file;
@@ -164,7 +153,8 @@ TEST_F(MainSettingsTest, UnitOptionsDoNotMultiplyStoredValuesAgainAtEveryStart)
     const Case cases[] = {
         // Keys present: the file's value scaled, every time.
         {"[ShipData]\nsounder_set_to_desi=1\nboat_transducer=5\n"
-         "[Setup]\ndraught_set_to_desi=1\ndraught_max=75\n", "5"},
+         "[Setup]\ndraught_set_to_desi=1\ndraught_max=75\n",
+         "5"},
         // Keys absent: the stored (already scaled) value stays.
         {"[ShipData]\nsounder_set_to_desi=1\n[Setup]\ndraught_set_to_desi=1\n", "<missing>"},
     };
@@ -185,8 +175,7 @@ TEST_F(MainSettingsTest, UnitOptionsDoNotMultiplyStoredValuesAgainAtEveryStart)
     }
 }
 
-TEST_F(MainSettingsTest, TrackControlTypeRules)
-{
+TEST_F(MainSettingsTest, TrackControlTypeRules) {
     WriteIni("[Setup]\ntc_ap_type=2\n[MenuSetup]\nalarm_wp=1\n");
     Start();
     EXPECT_EQ(block->alarmWp, 0);
@@ -201,8 +190,7 @@ TEST_F(MainSettingsTest, TrackControlTypeRules)
     EXPECT_EQ(block->sensorPort[28], 0);
 }
 
-TEST_F(MainSettingsTest, InsPortFallsBackToThePositionSourceAndSwitchesItOn)
-{
+TEST_F(MainSettingsTest, InsPortFallsBackToThePositionSourceAndSwitchesItOn) {
     WriteIni("[NmeaPort]\nsensor_port_1=4\n");
     Start();
     EXPECT_EQ(values.sensors.insOutputPort, 4);
@@ -214,8 +202,7 @@ TEST_F(MainSettingsTest, InsPortFallsBackToThePositionSourceAndSwitchesItOn)
     EXPECT_EQ(block->portActive[5], 1);
 }
 
-TEST_F(MainSettingsTest, LimitsAtTheEndOfTheStartUp)
-{
+TEST_F(MainSettingsTest, LimitsAtTheEndOfTheStartUp) {
     struct Case {
         const char* key;
         int value;
@@ -261,8 +248,7 @@ TEST_F(MainSettingsTest, LimitsAtTheEndOfTheStartUp)
     EXPECT_EQ(block->anchorRange, 100);
 }
 
-TEST_F(MainSettingsTest, WarningLimitDependsOnTheAutopilotType)
-{
+TEST_F(MainSettingsTest, WarningLimitDependsOnTheAutopilotType) {
     const struct {
         int apType, warning, expectedWarning, expectedType;
     } cases[] = {{1, 9, 4, 1}, {0, 4, 4, 0}, {2, 9, 3, 2}, {3, 4, 3, 3}, {5, 9, 3, 0}};
@@ -275,16 +261,14 @@ TEST_F(MainSettingsTest, WarningLimitDependsOnTheAutopilotType)
     }
 }
 
-TEST_F(MainSettingsTest, FitnessAlarmPortIsSwitchedOn)
-{
+TEST_F(MainSettingsTest, FitnessAlarmPortIsSwitchedOn) {
     WriteIni("[Setup]\nfitness_alarm_port=7\n");
     Start();
     ApplySettingsPortRules(*block, values);
     EXPECT_EQ(block->portActive[6], 1);
 }
 
-TEST_F(MainSettingsTest, ProprietaryPortIsCountedFromOneInTheFile)
-{
+TEST_F(MainSettingsTest, ProprietaryPortIsCountedFromOneInTheFile) {
     block->mmsi = 211000000;
     WriteIni("[Options]\nserial_PODN_port=3\n");
     Start();
@@ -294,8 +278,7 @@ TEST_F(MainSettingsTest, ProprietaryPortIsCountedFromOneInTheFile)
     EXPECT_EQ(IniValue("Options", "serial_PODN_port"), "3");
 }
 
-TEST_F(MainSettingsTest, WithdrawnAreaAlarmsAreNotedOnceAndWrittenOff)
-{
+TEST_F(MainSettingsTest, WithdrawnAreaAlarmsAreNotedOnceAndWrittenOff) {
     block->mmsi = 211000000;
     WriteIni("[MenuSetup]\nalarm_resare=1\n");
     Start();
@@ -311,8 +294,7 @@ TEST_F(MainSettingsTest, WithdrawnAreaAlarmsAreNotedOnceAndWrittenOff)
     EXPECT_EQ(messages.size(), 1u);
 }
 
-TEST_F(MainSettingsTest, HarbourModeKeysFallBackToTheOlderNames)
-{
+TEST_F(MainSettingsTest, HarbourModeKeysFallBackToTheOlderNames) {
     WriteIni("[Options]\nstandby_mode_max_time=15\nstandby_mode_max_speed=6\nharbour_mode_safety_contour=5000\n");
     Start();
     EXPECT_EQ(values.program.harbourModeMaxTime, 15);
@@ -326,8 +308,7 @@ TEST_F(MainSettingsTest, HarbourModeKeysFallBackToTheOlderNames)
     EXPECT_EQ(values.program.harbour_mode_safety_contour, 0);
 }
 
-TEST_F(MainSettingsTest, EcdisIdUsesTheFirstCharacterAndTheNcsIdWhenUnset)
-{
+TEST_F(MainSettingsTest, EcdisIdUsesTheFirstCharacterAndTheNcsIdWhenUnset) {
     WriteIni("[Options]\necdis_id=0\nncs_ecdis_id=BX\n");
     Start();
     EXPECT_EQ(ecdisId, "B");
@@ -336,8 +317,7 @@ TEST_F(MainSettingsTest, EcdisIdUsesTheFirstCharacterAndTheNcsIdWhenUnset)
     EXPECT_EQ(ecdisId, "A");
 }
 
-TEST_F(MainSettingsTest, CoastalHintSizeOnlyInCoastalMode)
-{
+TEST_F(MainSettingsTest, CoastalHintSizeOnlyInCoastalMode) {
     WriteIni("[Options]\ncoastal_hint_size=24\n");
     Start();
     EXPECT_EQ(values.mainWindow.hintFontSize, 0);
@@ -347,8 +327,7 @@ TEST_F(MainSettingsTest, CoastalHintSizeOnlyInCoastalMode)
     EXPECT_EQ(values.mainWindow.hintFontSize, 24);
 }
 
-TEST_F(MainSettingsTest, SynchronisationOffsetIsRecomputedAndItsPositionSwitchReset)
-{
+TEST_F(MainSettingsTest, SynchronisationOffsetIsRecomputedAndItsPositionSwitchReset) {
     values.program.enable_zuderidsync_pos = true;
     WriteIni("[Options]\nenable_zuderidsync=1\nzuderidsync_m_to_stbd=4\n");
     Start();
@@ -357,8 +336,7 @@ TEST_F(MainSettingsTest, SynchronisationOffsetIsRecomputedAndItsPositionSwitchRe
     EXPECT_EQ(antennaOffsetCalls, 1);
 }
 
-TEST_F(MainSettingsTest, AnchorPositionIsStoredInChartUnits)
-{
+TEST_F(MainSettingsTest, AnchorPositionIsStoredInChartUnits) {
     block->mmsi = 211000000;
     WriteIni("[AnchorGuard]\nanchor_N=54.5\nanchor_E=-3.25\n");
     Start();
@@ -377,8 +355,7 @@ TEST_F(MainSettingsTest, AnchorPositionIsStoredInChartUnits)
     EXPECT_NEAR(std::stod(IniValue("AnchorGuard", "anchor_N")), 10.0, 1e-7);
 }
 
-TEST_F(MainSettingsTest, WheelOverDistanceIsWrittenFromItsControl)
-{
+TEST_F(MainSettingsTest, WheelOverDistanceIsWrittenFromItsControl) {
     block->mmsi = 211000000;
     block->wolDist = 12;
     ASSERT_TRUE(Save());
@@ -388,11 +365,13 @@ TEST_F(MainSettingsTest, WheelOverDistanceIsWrittenFromItsControl)
     EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "30");
 }
 
-TEST_F(MainSettingsTest, SelectedChartDatabasesAreKeyedByTheirName)
-{
+TEST_F(MainSettingsTest, SelectedChartDatabasesAreKeyedByTheirName) {
     block->mmsi = 211000000;
-    values.mainWindow.chartDbList = {
-        {"  World [C:\\Charts\\World]", true}, {"[only brackets]", false}, {"   ", true}, {"a=b [x]", true}, {"Harbour", false}};
+    values.mainWindow.chartDbList = {{"  World [C:\\Charts\\World]", true},
+                                     {"[only brackets]", false},
+                                     {"   ", true},
+                                     {"a=b [x]", true},
+                                     {"Harbour", false}};
     ASSERT_TRUE(Save());
     EXPECT_EQ(IniValue("SelectedChartDBs", "World"), "1");
     EXPECT_EQ(IniValue("SelectedChartDBs", "Harbour"), "0");
@@ -401,8 +380,7 @@ TEST_F(MainSettingsTest, SelectedChartDatabasesAreKeyedByTheirName)
     EXPECT_EQ(IniText().find("only brackets"), std::string::npos);
 }
 
-TEST_F(MainSettingsTest, ReportKeysOnlyWhileTheReportWindowExists)
-{
+TEST_F(MainSettingsTest, ReportKeysOnlyWhileTheReportWindowExists) {
     block->mmsi = 211000000;
     WriteIni("[Reports]\ncharts_report_last_db_name=Harbour\n");
     Start();
@@ -415,24 +393,24 @@ TEST_F(MainSettingsTest, ReportKeysOnlyWhileTheReportWindowExists)
     EXPECT_EQ(IniValue("Reports", "charts_report_last_db_name"), "World");
 }
 
-TEST_F(MainSettingsTest, GarbageGetsOneClearResultAndNothingIsLost)
-{
+TEST_F(MainSettingsTest, GarbageGetsOneClearResultAndNothingIsLost) {
     block->mmsi = 211000000;
     block->boatWidth = 25;
-    WriteIni("; ship of the fleet\n"
-             "stray=1\n"
-             "[ShipData]\n"
-             "boat_length=120\n"
-             "@@@@ broken line\n"
-             "boat_width=wide\n"
-             "my_own_key=keep me\n"
-             "[Dialogs]\n"
-             "copy_after=yesterday\n"
-             "[Setup]\n"
-             "[broken\n"
-             "alarm_volume=30000\n"
-             "[Customer]\n"
-             "contract=42\n");
+    WriteIni(
+        "; ship of the fleet\n"
+        "stray=1\n"
+        "[ShipData]\n"
+        "boat_length=120\n"
+        "@@@@ broken line\n"
+        "boat_width=wide\n"
+        "my_own_key=keep me\n"
+        "[Dialogs]\n"
+        "copy_after=yesterday\n"
+        "[Setup]\n"
+        "[broken\n"
+        "alarm_volume=30000\n"
+        "[Customer]\n"
+        "contract=42\n");
     const SettingsReadResult r = Start();
 
     // One box, and every problem listed with where it is.
@@ -459,11 +437,9 @@ TEST_F(MainSettingsTest, GarbageGetsOneClearResultAndNothingIsLost)
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
 }
 
-TEST_F(MainSettingsTest, AFileFullOfRubbishIsSummedUp)
-{
+TEST_F(MainSettingsTest, AFileFullOfRubbishIsSummedUp) {
     std::string text = "[ShipData]\nboat_length=120\n";
-    for (int i = 0; i < 150; ++i)
-        text += "\x01\x02 rubbish\n";
+    for (int i = 0; i < 150; ++i) text += "\x01\x02 rubbish\n";
     WriteIni(text);
     const SettingsReadResult r = Start();
     ASSERT_EQ(r.issues.size(), 101u);
@@ -473,8 +449,7 @@ TEST_F(MainSettingsTest, AFileFullOfRubbishIsSummedUp)
     EXPECT_EQ(block->boatLength, 120);
 }
 
-TEST_F(MainSettingsTest, ByteOrderMarkAndWindowsLineBreaksAreNoRubbish)
-{
+TEST_F(MainSettingsTest, ByteOrderMarkAndWindowsLineBreaksAreNoRubbish) {
     WriteIni("\xEF\xBB\xBF[ShipData]\r\nboat_length=120\r\n\r\n@@ broken\r\nboat_width=25\r\n");
     const SettingsReadResult r = Start();
     ASSERT_EQ(r.issues.size(), 1u);
@@ -484,8 +459,7 @@ TEST_F(MainSettingsTest, ByteOrderMarkAndWindowsLineBreaksAreNoRubbish)
     EXPECT_EQ(block->boatWidth, 25);
 }
 
-TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas)
-{
+TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas) {
     block->mmsi = 211000000;
     std::string old = "[ShipData]\nlanguage=2\n";
     old += "; " + std::string(300, 'x') + "\n";
@@ -494,10 +468,11 @@ TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas)
     block->language = 5;
 
     // No file may grow past 64 bytes: the new file cannot be written.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit saved {};
+    rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
     small.rlim_cur = 64;
@@ -513,8 +488,7 @@ TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas)
     EXPECT_EQ(IniValue("ShipData", "language"), "5");
 }
 
-TEST_F(MainSettingsTest, AnUnreadableFileIsReportedAndNeverOverwritten)
-{
+TEST_F(MainSettingsTest, AnUnreadableFileIsReportedAndNeverOverwritten) {
     block->mmsi = 211000000;
     std::filesystem::create_directory(iniPath());  // exists, but is no file
     const SettingsReadResult r = Start();
@@ -524,8 +498,7 @@ TEST_F(MainSettingsTest, AnUnreadableFileIsReportedAndNeverOverwritten)
     EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
 }
 
-TEST_F(MainSettingsTest, MissingFileIsCreatedByTheFirstSave)
-{
+TEST_F(MainSettingsTest, MissingFileIsCreatedByTheFirstSave) {
     block->mmsi = 211000000;
     const SettingsReadResult r = Start();
     EXPECT_FALSE(r.fileFound);
@@ -534,8 +507,8 @@ TEST_F(MainSettingsTest, MissingFileIsCreatedByTheFirstSave)
     ASSERT_TRUE(Save());
     const win::IniFile ini(iniPath());
     // [SelectedChartDBs] is there only with entries, [Reports] only with its window.
-    const std::vector<std::string> want = {"ShipData", "MenuSetup", "Dialogs", "Setup",
-                                           "AnchorGuard", "Options", "CEBL", "Info"};
+    const std::vector<std::string> want = {"ShipData",    "MenuSetup", "Dialogs", "Setup",
+                                           "AnchorGuard", "Options",   "CEBL",    "Info"};
     EXPECT_EQ(ini.ReadSections(), want);
 }
 

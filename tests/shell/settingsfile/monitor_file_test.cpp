@@ -5,14 +5,12 @@ namespace {
 
 class MonitorFileTest : public SettingsFixture {
 protected:
-    SettingsReadResult ReadMonitor(int width = 1920, int height = 1080)
-    {
+    SettingsReadResult ReadMonitor(int width = 1920, int height = 1080) {
         return ReadMonitorFile(dir.path(), *block, values, width, height);
     }
 };
 
-TEST_F(MonitorFileTest, MissingFileGivesEveryDefault)
-{
+TEST_F(MonitorFileTest, MissingFileGivesEveryDefault) {
     block->screenSize = 24;
     const SettingsReadResult r = ReadMonitor();
     EXPECT_FALSE(r.fileFound);
@@ -38,11 +36,11 @@ TEST_F(MonitorFileTest, MissingFileGivesEveryDefault)
     EXPECT_EQ(values.monitor.BackMin, 0);
 }
 
-TEST_F(MonitorFileTest, AutomaticFileWinsAndItsValuesAreTaken)
-{
+TEST_F(MonitorFileTest, AutomaticFileWinsAndItsValuesAreTaken) {
     dir.write("Color/Monitor.cfg", "[Monitor]\nBrightness=10\n");
-    dir.write("Color/Auto_Monitor.cfg", "[Monitor]\nBrightness=200\nResFact=120\nScreenSize=26.6\n"
-                                        "[Sound]\nMinValue=2000\nMaxValue=3000\n");
+    dir.write("Color/Auto_Monitor.cfg",
+              "[Monitor]\nBrightness=200\nResFact=120\nScreenSize=26.6\n"
+              "[Sound]\nMinValue=2000\nMaxValue=3000\n");
     const SettingsReadResult r = ReadMonitor();
     EXPECT_TRUE(r.fileFound);
     EXPECT_EQ(block->monBrightness, 200);
@@ -53,16 +51,14 @@ TEST_F(MonitorFileTest, AutomaticFileWinsAndItsValuesAreTaken)
     EXPECT_EQ(block->soundMaxValue, 3000);
 }
 
-TEST_F(MonitorFileTest, LowVolumeBoundResetsBothBounds)
-{
+TEST_F(MonitorFileTest, LowVolumeBoundResetsBothBounds) {
     dir.write("Color/Monitor.cfg", "[Sound]\nMinValue=99\nMaxValue=3000\n");
     ReadMonitor();
     EXPECT_EQ(block->soundMinValue, 10000);
     EXPECT_EQ(block->soundMaxValue, 50000);
 }
 
-TEST_F(MonitorFileTest, PortraitScreenSwapsTheAspectFields)
-{
+TEST_F(MonitorFileTest, PortraitScreenSwapsTheAspectFields) {
     ReadMonitor(1080, 1920);
     EXPECT_FLOAT_EQ(block->aspectWidth, 3.0f);
     EXPECT_FLOAT_EQ(block->aspectHeight, 4.0f);
@@ -72,8 +68,7 @@ TEST_F(MonitorFileTest, PortraitScreenSwapsTheAspectFields)
     EXPECT_FLOAT_EQ(block->aspectHeight, 9.0f);
 }
 
-TEST_F(MonitorFileTest, MonitorTypeGivesTheMinimumBacklight)
-{
+TEST_F(MonitorFileTest, MonitorTypeGivesTheMinimumBacklight) {
     const struct {
         const char* type;
         int backMin;
@@ -96,8 +91,7 @@ TEST_F(MonitorFileTest, MonitorTypeGivesTheMinimumBacklight)
     EXPECT_EQ(values.monitor.Type, "");
 }
 
-TEST_F(MonitorFileTest, BadValuesReadAsDefaultsAndAreListed)
-{
+TEST_F(MonitorFileTest, BadValuesReadAsDefaultsAndAreListed) {
     dir.write("Color/Monitor.cfg", "[Monitor]\nBackDay=300\nContrast=high\nnonsense\n");
     const SettingsReadResult r = ReadMonitor();
     EXPECT_EQ(block->monBackDay, 255);

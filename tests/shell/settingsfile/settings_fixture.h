@@ -19,8 +19,7 @@ namespace settingsfile {
 // the message boxes instead of showing them.
 class SettingsFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         block = std::make_unique<SettingsRecord>();
         values = SettingsFileValues{};
         // Program-wide values the file fills, back to their start values.
@@ -40,8 +39,7 @@ protected:
     std::filesystem::path iniPath() const { return dir.file(kMainSettingsFileName); }
     void WriteIni(const std::string& text) { dir.write(kMainSettingsFileName, text); }
     std::string IniText() const { return testsupport::TempDir::read(iniPath()); }
-    std::string IniValue(const std::string& section, const std::string& key) const
-    {
+    std::string IniValue(const std::string& section, const std::string& key) const {
         win::IniFile ini(iniPath());
         return ini.ReadString(section, key, "<missing>");
     }
@@ -49,18 +47,15 @@ protected:
     SettingsReadResult Start() { return ReadMainSettings(dir.path(), *block, values, host); }
     bool Save() { return WriteMainSettings(dir.path(), *block, values); }
     // A new run: the block as the block file kept it, program values fresh.
-    SettingsReadResult Restart()
-    {
+    SettingsReadResult Restart() {
         values = SettingsFileValues{};
         return Start();
     }
 
-    int ErrorBoxes() const
-    {
+    int ErrorBoxes() const {
         int n = 0;
         for (const SettingsMessage& m : messages)
-            if (m.title == ".ini file read Error !")
-                ++n;
+            if (m.title == ".ini file read Error !") ++n;
         return n;
     }
 

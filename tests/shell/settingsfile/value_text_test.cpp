@@ -7,8 +7,7 @@
 namespace settingsfile {
 namespace {
 
-TEST(DateTimeText, ReadsTheAcceptedFormsAndRefusesTheRest)
-{
+TEST(DateTimeText, ReadsTheAcceptedFormsAndRefusesTheRest) {
     struct Case {
         const char* text;
         double days;  // < 0: refused
@@ -38,8 +37,7 @@ TEST(DateTimeText, ReadsTheAcceptedFormsAndRefusesTheRest)
     }
 }
 
-TEST(DateTimeText, WritesWholeSecondsThatReadBack)
-{
+TEST(DateTimeText, WritesWholeSecondsThatReadBack) {
     EXPECT_EQ(DateTimeToText(46368.25), "2026-12-12 06:00:00");
     EXPECT_EQ(DateTimeToText(0.0), "1899-12-30 00:00:00");
     EXPECT_EQ(DateTimeToText(-1.5), "1899-12-28 12:00:00");
@@ -47,31 +45,25 @@ TEST(DateTimeText, WritesWholeSecondsThatReadBack)
     EXPECT_NEAR(*DateTimeFromText(DateTimeToText(v)), v, 1e-9);
 }
 
-TEST(MaskText, ReadingSetsTheFirst26FlagsThenFourPerCharacterFromTheEnd)
-{
+TEST(MaskText, ReadingSetsTheFirst26FlagsThenFourPerCharacterFromTheEnd) {
     bool flags[32] = {};
     flags[30] = true;
     MaskTextToFlags("", FieldRef::Flags(flags));
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(flags[i], i < 26 || i == 30) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(flags[i], i < 26 || i == 30) << i;
 
     MaskTextToFlags("0FFFFFFF", FieldRef::Flags(flags));
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(flags[i], i < 28) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(flags[i], i < 28) << i;
 
     // 'x' leaves flags 4..7 as they were; lower case is not a digit here.
     MaskTextToFlags("000000x0", FieldRef::Flags(flags));
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(flags[i], i >= 4 && i < 8) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(flags[i], i >= 4 && i < 8) << i;
 
     // Characters beyond flag 31 are ignored.
     MaskTextToFlags("F00000001", FieldRef::Flags(flags));
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(flags[i], i == 0) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(flags[i], i == 0) << i;
 }
 
-TEST(MaskText, WritingGivesEightUpperCaseDigitsLowFlagsLast)
-{
+TEST(MaskText, WritingGivesEightUpperCaseDigitsLowFlagsLast) {
     bool flags[32] = {};
     EXPECT_EQ(FlagsToMaskText(FieldRef::Flags(flags)), "00000000");
     flags[0] = flags[3] = flags[31] = true;
@@ -79,8 +71,7 @@ TEST(MaskText, WritingGivesEightUpperCaseDigitsLowFlagsLast)
     EXPECT_EQ(FlagsToMaskText(FieldRef::Flags(flags)), "800000A9");
 }
 
-TEST(FieldRefTest, RefusesNumbersTheFieldCannotHold)
-{
+TEST(FieldRefTest, RefusesNumbersTheFieldCannotHold) {
     uint8_t byte = 7;
     int16_t word = 7;
     EXPECT_FALSE(FieldRef(byte).setNumber(256));

@@ -6,8 +6,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-TEST(SaveScreenshot, WritesJpegPicturesWithoutOverwriting)
-{
+TEST(SaveScreenshot, WritesJpegPicturesWithoutOverwriting) {
     testsupport::TempDir dir;
     const auto screens = dir.path() / "Screens";
     std::filesystem::create_directory(screens);

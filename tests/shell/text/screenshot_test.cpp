@@ -5,16 +5,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(ScreenshotFilePath, NamedAfterTheClock)
-{
+TEST(ScreenshotFilePath, NamedAfterTheClock) {
     testsupport::TempDir dir;
     double when = 0;
     ASSERT_TRUE(EncodeDateTime({2024, 3, 5, 7, 8, 9, 0}, when));
     EXPECT_EQ(ScreenshotFilePath(dir.path(), when), dir.path() / "240305070809.jpg");
 }
 
-TEST(ScreenshotFilePath, SecondShotInTheSameSecondDoesNotOverwrite)
-{
+TEST(ScreenshotFilePath, SecondShotInTheSameSecondDoesNotOverwrite) {
     testsupport::TempDir dir;
     double when = 0;
     ASSERT_TRUE(EncodeDateTime({2024, 3, 5, 7, 8, 9, 400}, when));
@@ -25,8 +23,7 @@ TEST(ScreenshotFilePath, SecondShotInTheSameSecondDoesNotOverwrite)
     EXPECT_EQ(testsupport::TempDir::read(dir.file("240305070809.jpg")), "first");
 }
 
-TEST(SaveScreenshot, ReportsMissingFolderOrScreen)
-{
+TEST(SaveScreenshot, ReportsMissingFolderOrScreen) {
     testsupport::TempDir dir;
     std::string error;
     EXPECT_FALSE(SaveScreenshot(dir.path(), &error));  // no Screens folder

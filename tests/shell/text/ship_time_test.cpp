@@ -9,26 +9,21 @@
 // Runs each test with the process in a fixed zone and the ship's zone 0.
 class ShipTime : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(SetTimeZoneBias(0));
         shipTimeZone = 0;
     }
     void TearDown() override { shipTimeZone = 0; }
 };
 
-TEST_F(ShipTime, EncodeAndDecodeCalendarDates)
-{
+TEST_F(ShipTime, EncodeAndDecodeCalendarDates) {
     struct Case {
         DateTimeParts parts;
         double dateTime;
     };
     const Case cases[] = {
-        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
-        {{1970, 1, 1, 12, 0, 0, 0}, 25569.5},
-        {{2024, 3, 5, 0, 0, 0, 0}, 45356.0},
-        {{2040, 1, 1, 0, 0, 0, 0}, 51136.0},
-        {{1899, 12, 29, 6, 0, 0, 0}, -0.75},
+        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},   {{1970, 1, 1, 12, 0, 0, 0}, 25569.5}, {{2024, 3, 5, 0, 0, 0, 0}, 45356.0},
+        {{2040, 1, 1, 0, 0, 0, 0}, 51136.0}, {{1899, 12, 29, 6, 0, 0, 0}, -0.75},
     };
     for (const Case& c : cases) {
         double value = 0;
@@ -49,8 +44,7 @@ TEST_F(ShipTime, EncodeAndDecodeCalendarDates)
     EXPECT_FALSE(DecodeDateTime(1e12, parts));
 }
 
-TEST_F(ShipTime, DecodeRoundsToTheMillisecond)
-{
+TEST_F(ShipTime, DecodeRoundsToTheMillisecond) {
     double value = 0;
     ASSERT_TRUE(EncodeDateTime({2024, 3, 5, 7, 8, 9, 0}, value));
     DateTimeParts parts;
@@ -64,8 +58,7 @@ TEST_F(ShipTime, DecodeRoundsToTheMillisecond)
     EXPECT_EQ(parts.hour, 0);
 }
 
-TEST_F(ShipTime, DateTimeToUnixIsSixtyFourBit)
-{
+TEST_F(ShipTime, DateTimeToUnixIsSixtyFourBit) {
     struct Case {
         double dateTime;
         int64_t seconds;
@@ -74,9 +67,9 @@ TEST_F(ShipTime, DateTimeToUnixIsSixtyFourBit)
         {25569.5, 43200},
         {25569.0, 0},
         {0.0, -2209161600LL},
-        {51136.0, 2208988800LL},              // 2040-01-01, after 2038
+        {51136.0, 2208988800LL},                                               // 2040-01-01, after 2038
         {50424.0 + 3.0 / 24.0 + 14.0 / 1440.0 + 8.0 / 86400.0, 2147483648LL},  // 2038-01-19 03:14:08
-        {2958465.0, 253402214400LL},          // 9999-12-31
+        {2958465.0, 253402214400LL},                                           // 9999-12-31
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DateTimeToUnix(c.dateTime, true), c.seconds) << c.dateTime;
@@ -86,8 +79,7 @@ TEST_F(ShipTime, DateTimeToUnixIsSixtyFourBit)
     EXPECT_EQ(DateTimeToUnix(1e300, true), 0);
 }
 
-TEST_F(ShipTime, DateTimeToUnixAddsShipZoneForLocalTimes)
-{
+TEST_F(ShipTime, DateTimeToUnixAddsShipZoneForLocalTimes) {
     // Zone description -1 hour (east): UTC = local - 1 h.
     shipTimeZone = -6;
     ASSERT_TRUE(SetTimeZoneBias(-60));
@@ -97,8 +89,7 @@ TEST_F(ShipTime, DateTimeToUnixAddsShipZoneForLocalTimes)
     EXPECT_EQ(DateTimeToUnix(51136.0, false), 2208988800LL + 7200);
 }
 
-TEST_F(ShipTime, DateToTimeTUsesOneSecondAfterLocalMidnight)
-{
+TEST_F(ShipTime, DateToTimeTUsesOneSecondAfterLocalMidnight) {
     double value = 45356.7;  // 2024-03-05 16:48
     EXPECT_EQ(DateToTimeT(value), 1709596801LL);
     EXPECT_DOUBLE_EQ(value, 45356.7);
@@ -111,8 +102,7 @@ TEST_F(ShipTime, DateToTimeTUsesOneSecondAfterLocalMidnight)
     EXPECT_EQ(DateToTimeT(value), 1709596801LL - 7200);
 }
 
-TEST_F(ShipTime, DateToTimeTResetsOutOfRangeValues)
-{
+TEST_F(ShipTime, DateToTimeTResetsOutOfRangeValues) {
     for (double bad : {-1.0, 200000.0, std::nan("")}) {
         double value = bad;
         const int64_t result = DateToTimeT(value);
@@ -122,8 +112,7 @@ TEST_F(ShipTime, DateToTimeTResetsOutOfRangeValues)
     }
 }
 
-TEST_F(ShipTime, UtcNowAddsTheZoneDescription)
-{
+TEST_F(ShipTime, UtcNowAddsTheZoneDescription) {
     shipTimeZone = 0;
     const double now = NowDateTime();
     EXPECT_NEAR(UtcNow(), now, 1.0 / 86400.0);
@@ -135,18 +124,16 @@ TEST_F(ShipTime, UtcNowAddsTheZoneDescription)
     EXPECT_NEAR(NowDateTime(), fromUnix, 2.0 / 86400.0);
 }
 
-TEST_F(ShipTime, SetTimeZoneBiasMovesTheComputerClock)
-{
+TEST_F(ShipTime, SetTimeZoneBiasMovesTheComputerClock) {
     const double utc = NowDateTime();
     ASSERT_TRUE(SetTimeZoneBias(-330));  // five and a half hours east
     EXPECT_NEAR(NowDateTime(), utc + 330.0 / 1440.0, 2.0 / 86400.0);
-    ASSERT_TRUE(SetTimeZoneBias(300));   // five hours west
+    ASSERT_TRUE(SetTimeZoneBias(300));  // five hours west
     EXPECT_NEAR(NowDateTime(), utc - 300.0 / 1440.0, 2.0 / 86400.0);
     EXPECT_FALSE(SetTimeZoneBias(26 * 60));
 }
 
-TEST_F(ShipTime, SetTimeZoneBiasAlreadyInForceWritesNothing)
-{
+TEST_F(ShipTime, SetTimeZoneBiasAlreadyInForceWritesNothing) {
     ASSERT_EQ(setenv("TZ", "XYZ+01:00", 1), 0);
     EXPECT_TRUE(SetTimeZoneBias(60));
     EXPECT_EQ(std::string(std::getenv("TZ")), "XYZ+01:00");

@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <string>
 
-TEST(WinsockErrorText, TableTextsAndUnknownCodes)
-{
+TEST(WinsockErrorText, TableTextsAndUnknownCodes) {
     struct Case {
         int code;
         std::string expected;
@@ -29,16 +28,14 @@ TEST(WinsockErrorText, TableTextsAndUnknownCodes)
     }
 }
 
-TEST(SocketErrnoText, PosixErrorsShowTheMatchingText)
-{
+TEST(SocketErrnoText, PosixErrorsShowTheMatchingText) {
     EXPECT_EQ(std::string(SocketErrnoText(ECONNREFUSED)), "#10061 Connection refused.");
     EXPECT_EQ(std::string(SocketErrnoText(EADDRINUSE)), "#10048 Address already in use.");
     EXPECT_EQ(std::string(SocketErrnoText(ENOENT)), "Error #: " + std::to_string(ENOENT));
     EXPECT_EQ(WinsockCodeFromErrno(ETIMEDOUT), 10060);
 }
 
-TEST(SystemErrorText, SystemMessageOrUnknown)
-{
+TEST(SystemErrorText, SystemMessageOrUnknown) {
     std::string text;
     SystemErrorText(ENOENT, text);
     EXPECT_EQ(text, "No such file or directory");

@@ -8,21 +8,17 @@
 #include <climits>
 #include <string>
 
-TEST(FormatLatLon, DegreesMinutesAndHemisphere)
-{
+TEST(FormatLatLon, DegreesMinutesAndHemisphere) {
     struct Case {
         int32_t value;
         bool isLongitude;
         std::string expected;
     };
     const Case cases[] = {
-        {-35123456, false, " 58\xB0 32.345' S"},
-        {6000000, true, "010\xB0 00.000' E"},
-        {0, false, " 00\xB0 00.000' N"},
-        {-1, true, "000\xB0 00.000' W"},       // the sign survives all-zero digits
+        {-35123456, false, " 58\xB0 32.345' S"}, {6000000, true, "010\xB0 00.000' E"},
+        {0, false, " 00\xB0 00.000' N"},         {-1, true, "000\xB0 00.000' W"},  // the sign survives all-zero digits
         {599999, false, " 00\xB0 59.999' N"},  // thousandths truncated, never rounded
-        {108000000, true, "180\xB0 00.000' E"},
-        {-54000000, false, " 90\xB0 00.000' S"},
+        {108000000, true, "180\xB0 00.000' E"},  {-54000000, false, " 90\xB0 00.000' S"},
     };
     for (const Case& c : cases) {
         char out[32];
@@ -33,8 +29,7 @@ TEST(FormatLatLon, DegreesMinutesAndHemisphere)
     }
 }
 
-TEST(FormatLatLon, ExtremeValueAndSmallBufferStaySafe)
-{
+TEST(FormatLatLon, ExtremeValueAndSmallBufferStaySafe) {
     EXPECT_FALSE(FormatLatLon(INT32_MIN, false).empty());
     char tiny[5];
     const int length = FormatLatLon(6000000, tiny, sizeof tiny, true);
@@ -42,8 +37,7 @@ TEST(FormatLatLon, ExtremeValueAndSmallBufferStaySafe)
     EXPECT_EQ(std::string(tiny), "010\xB0");
 }
 
-TEST(FormatNmeaLatLon, DegreesAndDecimalMinutesFields)
-{
+TEST(FormatNmeaLatLon, DegreesAndDecimalMinutesFields) {
     struct Case {
         double lonDeg, latDeg;
         std::string expected;
@@ -60,8 +54,7 @@ TEST(FormatNmeaLatLon, DegreesAndDecimalMinutesFields)
         EXPECT_EQ(FormatNmeaLatLon(deg2nrm(c.lonDeg), deg2nrm(c.latDeg)), c.expected) << c.latDeg << " " << c.lonDeg;
 }
 
-TEST(FormatTimeToGo, FormsByLength)
-{
+TEST(FormatTimeToGo, FormsByLength) {
     struct Case {
         float distance, speed;
         bool shortDays;
@@ -74,8 +67,8 @@ TEST(FormatTimeToGo, FormsByLength)
         {30, 12, false, "2 hr 30 min"},
         {300, 10, false, "1 d 6 hr 00 mi"},
         {300, 10, true, "1 d 6 hr"},
-        {240, 10, false, "24 hr 00 min"},       // exactly 24 hours are not a day
-        {480, 10, false, "1 d 24 hr 00 mi"},    // 48 hours: one day and 24 hours
+        {240, 10, false, "24 hr 00 min"},     // exactly 24 hours are not a day
+        {480, 10, false, "1 d 24 hr 00 mi"},  // 48 hours: one day and 24 hours
         {1, 10, false, "6 min 00 s"},
         {5, 0.0f / 0.0f, false, ".............. "},
         {1e30f, 1e-30f, false, ".............. "},  // beyond any printable time
@@ -85,8 +78,7 @@ TEST(FormatTimeToGo, FormsByLength)
             << c.distance << " NM at " << c.speed << " kn";
 }
 
-TEST(FormatTimeToGoClock, FormsByLength)
-{
+TEST(FormatTimeToGoClock, FormsByLength) {
     struct Case {
         float distance, speed;
         std::string expected;
@@ -101,15 +93,13 @@ TEST(FormatTimeToGoClock, FormsByLength)
         EXPECT_EQ(FormatTimeToGoClock(c.distance, c.speed), c.expected) << c.distance << " NM at " << c.speed;
 }
 
-TEST(FormatTimeToGo, DottedTextFillsSixteenBytes)
-{
+TEST(FormatTimeToGo, DottedTextFillsSixteenBytes) {
     char out[16];
     FormatTimeToGo(1, 0, out, sizeof out, false);
     EXPECT_EQ(std::string(out), std::string(14, '.') + " ");
 }
 
-TEST(FormatRange, NauticalMilesOrMetricByRangeAndFlag)
-{
+TEST(FormatRange, NauticalMilesOrMetricByRangeAndFlag) {
     struct Case {
         bool forceMetric;
         double range;
@@ -118,36 +108,26 @@ TEST(FormatRange, NauticalMilesOrMetricByRangeAndFlag)
         std::string expected;
     };
     const Case cases[] = {
-        {false, 300, false, false, "300"},
-        {false, 30, false, false, "30.0"},
-        {false, 2, false, false, "2.00"},
-        {false, 0.1, false, false, "0.10"},
-        {false, 0.05, true, false, "93"},
-        {true, 2, true, true, "3.70"},
-        {true, 20, true, true, "37.0"},
-        {true, 150, true, true, "278"},
-        {true, 1, true, false, "1852"},
+        {false, 300, false, false, "300"},  {false, 30, false, false, "30.0"}, {false, 2, false, false, "2.00"},
+        {false, 0.1, false, false, "0.10"}, {false, 0.05, true, false, "93"},  {true, 2, true, true, "3.70"},
+        {true, 20, true, true, "37.0"},     {true, 150, true, true, "278"},    {true, 1, true, false, "1852"},
     };
     for (const Case& c : cases) {
         bool km = !c.km;
         EXPECT_EQ(FormatRange(c.forceMetric, &km, c.range), c.metric) << c.range;
         EXPECT_EQ(std::string(sharedTextBuffer), c.expected) << c.range;
-        if (c.metric) {
-            EXPECT_EQ(km, c.km) << c.range;
-        }
+        if (c.metric) { EXPECT_EQ(km, c.km) << c.range; }
     }
 }
 
-TEST(FormatRange, NauticalMilesLeaveKmFlagAlone)
-{
+TEST(FormatRange, NauticalMilesLeaveKmFlagAlone) {
     bool km = true;
     EXPECT_FALSE(FormatRange(false, &km, 5));
     EXPECT_TRUE(km);
     EXPECT_TRUE(FormatRange(true, nullptr, 5));  // a null flag is allowed
 }
 
-TEST(StripBracketSuffix, CutsPartCountOfDatabaseLabels)
-{
+TEST(StripBracketSuffix, CutsPartCountOfDatabaseLabels) {
     EXPECT_EQ(StripBracketSuffix("World [2]"), "World");
     EXPECT_EQ(StripBracketSuffix("A[1]"), "A[1]");
     EXPECT_EQ(StripBracketSuffix("[1]"), "[1]");

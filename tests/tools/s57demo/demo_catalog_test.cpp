@@ -15,8 +15,7 @@ namespace {
 constexpr double kStartLat = 58.9001333;
 constexpr double kStartLon = 10.6617167;
 
-TEST(DemoCatalog, ListsItselfBothCellsAndTheUpdateWithCoverageAndCrc)
-{
+TEST(DemoCatalog, ListsItselfBothCellsAndTheUpdateWithCoverageAndCrc) {
     testsupport::TempDir dir;
     std::string error;
     ASSERT_TRUE(s57demo::writeDemoExchangeSet(dir.path(), &error)) << error;
@@ -69,8 +68,7 @@ TEST(DemoCatalog, ListsItselfBothCellsAndTheUpdateWithCoverageAndCrc)
               byFile["AA5PELV1\\AA5PELV1.000"]->GetFloatSubfield("CATD", 0, "SLAT", 0));
 }
 
-TEST(DemoCatalog, CellsReadBackWholeThroughOurReader)
-{
+TEST(DemoCatalog, CellsReadBackWholeThroughOurReader) {
     testsupport::TempDir dir;
     std::string error;
     ASSERT_TRUE(s57demo::writeDemoExchangeSet(dir.path(), &error)) << error;
@@ -92,8 +90,7 @@ TEST(DemoCatalog, CellsReadBackWholeThroughOurReader)
                 EXPECT_EQ(record->GetIntSubfield("DSPM", 0, "SOMF", 0), 10);
                 EXPECT_EQ(record->GetIntSubfield("DSPM", 0, "CSCL", 0), layout.compilationScale);
             }
-            if (record->FindField("FRID"))
-                ++features;
+            if (record->FindField("FRID")) ++features;
         }
         EXPECT_FALSE(module.HasError()) << module.GetLastError();
         EXPECT_EQ(dsnm, layout.name + ".000");
@@ -103,8 +100,7 @@ TEST(DemoCatalog, CellsReadBackWholeThroughOurReader)
     }
 }
 
-TEST(DemoCatalog, UnwritableTargetIsReported)
-{
+TEST(DemoCatalog, UnwritableTargetIsReported) {
     testsupport::TempDir dir;
     const auto blocker = dir.write("ENC_ROOT", "a file where the folder should be");
     std::string error;

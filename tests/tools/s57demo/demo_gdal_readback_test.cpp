@@ -21,8 +21,7 @@ namespace {
 
 using s57demo::DemoCellLayout;
 
-const std::map<uint16_t, std::string>& classNames()
-{
+const std::map<uint16_t, std::string>& classNames() {
     namespace o = s57demo::objl;
     static const std::map<uint16_t, std::string> names = {
         {o::BOYLAT, "BOYLAT"}, {o::COALNE, "COALNE"}, {o::DEPARE, "DEPARE"}, {o::DEPCNT, "DEPCNT"},
@@ -46,8 +45,7 @@ using Feature = std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, FeatureDelet
 // half understands fails the test.
 int gdalComplaints = 0;
 std::string lastComplaint;
-void CPL_STDCALL countComplaint(CPLErr level, CPLErrorNum, const char* message)
-{
+void CPL_STDCALL countComplaint(CPLErr level, CPLErrorNum, const char* message) {
     if (level >= CE_Warning) {
         ++gdalComplaints;
         lastComplaint = message ? message : "";
@@ -56,56 +54,47 @@ void CPL_STDCALL countComplaint(CPLErr level, CPLErrorNum, const char* message)
 
 class DemoReadback : public ::testing::TestWithParam<size_t> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         gdalComplaints = 0;
         CPLPushErrorHandler(countComplaint);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CPLPopErrorHandler();
         EXPECT_EQ(gdalComplaints, 0) << lastComplaint;
     }
 
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         GDALAllRegister();
         dir_ = new testsupport::TempDir();
         std::string error;
         ok_ = s57demo::writeDemoExchangeSet(dir_->path(), &error);
         error_ = error;
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete dir_;
         dir_ = nullptr;
     }
 
     const DemoCellLayout& layout() const { return s57demo::demoCells()[GetParam()]; }
 
-    Dataset open() const
-    {
+    Dataset open() const {
         const auto path = dir_->path() / "ENC_ROOT" / layout().name / (layout().name + ".000");
         const char* drivers[] = {"S57", nullptr};
         return Dataset(GDALOpenEx(path.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
     }
 
-    static std::vector<Feature> features(OGRLayerH layer)
-    {
+    static std::vector<Feature> features(OGRLayerH layer) {
         std::vector<Feature> out;
         OGR_L_ResetReading(layer);
-        while (OGRFeatureH f = OGR_L_GetNextFeature(layer))
-            out.emplace_back(f);
+        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) out.emplace_back(f);
         return out;
     }
 
-    static std::string text(OGRFeatureH f, const char* field)
-    {
+    static std::string text(OGRFeatureH f, const char* field) {
         const int i = OGR_F_GetFieldIndex(f, field);
         return i >= 0 && OGR_F_IsFieldSetAndNotNull(f, i) ? OGR_F_GetFieldAsString(f, i) : std::string();
     }
-    static double real(OGRFeatureH f, const char* field)
-    {
+    static double real(OGRFeatureH f, const char* field) {
         const int i = OGR_F_GetFieldIndex(f, field);
         return i >= 0 && OGR_F_IsFieldSetAndNotNull(f, i) ? OGR_F_GetFieldAsDouble(f, i) : NAN;
     }
@@ -119,8 +108,7 @@ testsupport::TempDir* DemoReadback::dir_ = nullptr;
 bool DemoReadback::ok_ = false;
 std::string DemoReadback::error_;
 
-TEST_P(DemoReadback, LayersAndCountsMatchTheWrittenFeatures)
-{
+TEST_P(DemoReadback, LayersAndCountsMatchTheWrittenFeatures) {
     ASSERT_TRUE(ok_) << error_;
     Dataset ds = open();
     ASSERT_TRUE(ds) << CPLGetLastErrorMsg();
@@ -128,8 +116,7 @@ TEST_P(DemoReadback, LayersAndCountsMatchTheWrittenFeatures)
 
     std::map<std::string, int> expected;
     const s57demo::S57Cell cell = s57demo::buildDemoCell(layout());
-    for (const auto& f : cell.features())
-        ++expected[classNames().at(f.objl)];
+    for (const auto& f : cell.features()) ++expected[classNames().at(f.objl)];
     for (const auto& [name, count] : expected) {
         SCOPED_TRACE(name);
         OGRLayerH layer = GDALDatasetGetLayerByName(ds.get(), name.c_str());
@@ -156,8 +143,7 @@ TEST_P(DemoReadback, LayersAndCountsMatchTheWrittenFeatures)
     EXPECT_EQ(real(header[0].get(), "DSPM_CSCL"), layout().compilationScale);
 }
 
-TEST_P(DemoReadback, KeyAttributesArriveAsWritten)
-{
+TEST_P(DemoReadback, KeyAttributesArriveAsWritten) {
     ASSERT_TRUE(ok_) << error_;
     Dataset ds = open();
     ASSERT_TRUE(ds);
@@ -185,8 +171,7 @@ TEST_P(DemoReadback, KeyAttributesArriveAsWritten)
     int sectors = 0;
     bool white = false;
     for (const auto& f : features(GDALDatasetGetLayerByName(ds.get(), "LIGHTS"))) {
-        if (std::isnan(real(f.get(), "SECTR1")))
-            continue;
+        if (std::isnan(real(f.get(), "SECTR1"))) continue;
         ++sectors;
         EXPECT_EQ(text(f.get(), "LITCHR"), "7");
         EXPECT_EQ(real(f.get(), "SIGPER"), 4.0);
@@ -231,8 +216,7 @@ TEST_P(DemoReadback, KeyAttributesArriveAsWritten)
     EXPECT_TRUE(bands.count({layout().contours.back(), layout().outerDepth}));
 }
 
-TEST_P(DemoReadback, SoundingsCarryDepthsInsideTheirDepthArea)
-{
+TEST_P(DemoReadback, SoundingsCarryDepthsInsideTheirDepthArea) {
     ASSERT_TRUE(ok_) << error_;
     Dataset ds = open();
     ASSERT_TRUE(ds);
@@ -254,8 +238,7 @@ TEST_P(DemoReadback, SoundingsCarryDepthsInsideTheirDepthArea)
     size_t written = 0;
     const s57demo::S57Cell cell = s57demo::buildDemoCell(layout());
     for (const auto& f : cell.features())
-        if (f.objl == s57demo::objl::SOUNDG)
-            ++written;
+        if (f.objl == s57demo::objl::SOUNDG) ++written;
     size_t points = 0;
     auto soundings = features(GDALDatasetGetLayerByName(ds.get(), "SOUNDG"));
     EXPECT_EQ(soundings.size(), written);
@@ -282,8 +265,7 @@ TEST_P(DemoReadback, SoundingsCarryDepthsInsideTheirDepthArea)
     EXPECT_GT(points, 100u);
 }
 
-TEST_P(DemoReadback, LandAndDepthAreasTileTheCell)
-{
+TEST_P(DemoReadback, LandAndDepthAreasTileTheCell) {
     ASSERT_TRUE(ok_) << error_;
     Dataset ds = open();
     ASSERT_TRUE(ds);

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(DemoGeometry, StartPositionIsInTheFairwayInDeepEnoughWater)
-{
+TEST(DemoGeometry, StartPositionIsInTheFairwayInDeepEnoughWater) {
     // 58 54.008 N, 010 39.703 E lies 2.2 km west of the island centre.
     const s57demo::LatLon start = s57demo::demoPosition(-2200.0, 15.0);
     EXPECT_NEAR(start.lat, 58.9001333, 2e-5);
@@ -15,17 +14,16 @@ TEST(DemoGeometry, StartPositionIsInTheFairwayInDeepEnoughWater)
     EXPECT_GT(s57demo::demoDepth(-2200.0, 15.0), 7.0);
 }
 
-TEST(DemoGeometry, DepthGrowsFromTheCoastToTheOpenSea)
-{
+TEST(DemoGeometry, DepthGrowsFromTheCoastToTheOpenSea) {
     struct Case {
         double x, y;
         double low, high;
     };
     const Case cases[] = {
-        {0.0, 0.0, -1e9, 0.0},        // island centre: land
-        {-600.0, 0.0, 5.0, 10.0},     // harbour basin
-        {-1300.0, 0.0, 10.0, 20.0},   // inlet mouth
-        {0.0, 6000.0, 30.0, 100.0},   // far offshore
+        {0.0, 0.0, -1e9, 0.0},          // island centre: land
+        {-600.0, 0.0, 5.0, 10.0},       // harbour basin
+        {-1300.0, 0.0, 10.0, 20.0},     // inlet mouth
+        {0.0, 6000.0, 30.0, 100.0},     // far offshore
         {6800.0, 6300.0, 50.0, 100.0},  // approach cell corner
     };
     for (const auto& c : cases) {
@@ -35,8 +33,7 @@ TEST(DemoGeometry, DepthGrowsFromTheCoastToTheOpenSea)
     }
 }
 
-TEST(DemoGeometry, EachCellEdgeLiesInItsOutermostDepthBand)
-{
+TEST(DemoGeometry, EachCellEdgeLiesInItsOutermostDepthBand) {
     // Otherwise the outer depth area of a cell would claim the wrong depths.
     for (const auto& layout : s57demo::demoCells()) {
         SCOPED_TRACE(layout.name);

@@ -35,11 +35,10 @@ TEST(S52Colours, SchemesAreNamedAsThePaletteFilesKeyThem) {
 // contours against the water, and the buoy colours.
 TEST(S52Colours, ChartColoursStayDistinctInEveryScheme) {
     for (int s = 0; s < kColourSchemeCount; ++s) {
-        const std::set<Rgb> distinct{SchemeColour(s, Colour::LANDA), SchemeColour(s, Colour::DEPDW),
-                                     SchemeColour(s, Colour::DEPVS), SchemeColour(s, Colour::DEPMS),
-                                     SchemeColour(s, Colour::DEPMD), SchemeColour(s, Colour::DEPIT),
-                                     SchemeColour(s, Colour::DEPSC), SchemeColour(s, Colour::CHRED),
-                                     SchemeColour(s, Colour::CHGRN)};
+        const std::set<Rgb> distinct{
+            SchemeColour(s, Colour::LANDA), SchemeColour(s, Colour::DEPDW), SchemeColour(s, Colour::DEPVS),
+            SchemeColour(s, Colour::DEPMS), SchemeColour(s, Colour::DEPMD), SchemeColour(s, Colour::DEPIT),
+            SchemeColour(s, Colour::DEPSC), SchemeColour(s, Colour::CHRED), SchemeColour(s, Colour::CHGRN)};
         EXPECT_EQ(distinct.size(), 9u) << ColourSchemeName(s);
     }
     // Night is dark: no chart colour brighter than a third of full scale.
@@ -77,8 +76,8 @@ TEST(PortrayalTable, ClassesCarryCategoryGroupAndRule) {
         EXPECT_EQ(row.rule, c.rule) << c.acronym;
         EXPECT_EQ(CategoryOfGroup(row.viewingGroup), row.category) << c.acronym;
     }
-    EXPECT_EQ(PortrayalOf(302).rule, DrawRule::Hidden);        // M_COVR
-    EXPECT_EQ(PortrayalOf(160).viewingGroup, 21010);           // a class we do not draw specially
+    EXPECT_EQ(PortrayalOf(302).rule, DrawRule::Hidden);  // M_COVR
+    EXPECT_EQ(PortrayalOf(160).viewingGroup, 21010);     // a class we do not draw specially
     EXPECT_EQ(PortrayalOf(17050).rule, DrawRule::Unknown);
 }
 

@@ -68,8 +68,9 @@ double shareOfArea(const QImage& image, const Feature& f, Rgb colour) {
     int inside = 0, hits = 0;
     for (int i = 1; i < 24; ++i) {
         for (int j = 1; j < 24; ++j) {
-            const GeoPoint p{static_cast<int32_t>(f.bounds.west + static_cast<int64_t>(f.bounds.east - f.bounds.west) * i / 24),
-                             static_cast<int32_t>(f.bounds.south + static_cast<int64_t>(f.bounds.north - f.bounds.south) * j / 24)};
+            const GeoPoint p{
+                static_cast<int32_t>(f.bounds.west + static_cast<int64_t>(f.bounds.east - f.bounds.west) * i / 24),
+                static_cast<int32_t>(f.bounds.south + static_cast<int64_t>(f.bounds.north - f.bounds.south) * j / 24)};
             if (!insideArea(f, p)) continue;
             const Rgb c = at(image, pixelOf(p));
             if (c == 0xFFFFFFFFu) continue;
@@ -96,9 +97,7 @@ public:  // the drawing helpers below use the fixture's database and library
     QImage draw(int scheme, std::vector<CellDataPtr>* cells, IGeoDatabaseQueryFilter* filter = nullptr) {
         ComPtr<IGeoDatabaseQuery> query;
         EXPECT_EQ(db_->CreateQuery(query.Put()), S_OK);
-        if (filter) {
-            EXPECT_EQ(query->SetFilter(filter), S_OK);
-        }
+        if (filter) { EXPECT_EQ(query->SetFilter(filter), S_OK); }
         MercatorProjection p;
         p.setInit(demoView(viewScale_));
         PlaneRect screen;
@@ -142,8 +141,8 @@ public:  // the drawing helpers below use the fixture's database and library
         canvas.viewport = viewport.Get();
         canvas.displayList = list.Get();
         int32_t ids[] = {dispprop::kShallowContour, dispprop::kSafetyContour, dispprop::kDeepContour,
-                         dispprop::kSafetyDepth, dispprop::kPalette, dispprop::kTextFlags};
-        Variant values[] = {Variant::R4(2.0f), Variant::R4(10.0f), Variant::R4(20.0f),
+                         dispprop::kSafetyDepth,    dispprop::kPalette,       dispprop::kTextFlags};
+        Variant values[] = {Variant::R4(2.0f),  Variant::R4(10.0f),  Variant::R4(20.0f),
                             Variant::R4(10.0f), Variant::I4(scheme), Variant::I4(0x15)};
         CMDispParams params{values, ids, 6, 6};
         IGeoDatabaseQuery* queries[] = {query.Get()};
@@ -376,9 +375,7 @@ TEST_F(DemoChart, UpdateReviewHighlightsTellPreviousVersionsApart) {
 
 // A danger found by a check, drawn through the presentation with its
 // highlight switch on: a ring in the danger highlight colour round it.
-TEST_F(DemoChart, HighlightedObjectIsRingedInTheDangerHighlightColour) {
-    EXPECT_GE(highlightRing(*this), 2);
-}
+TEST_F(DemoChart, HighlightedObjectIsRingedInTheDangerHighlightColour) { EXPECT_GE(highlightRing(*this), 2); }
 
 // RGNDATA of one rectangle (device pixels).
 std::vector<uint8_t> RegionData(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t count = 1) {
@@ -395,8 +392,8 @@ std::vector<uint8_t> RegionData(int32_t left, int32_t top, int32_t right, int32_
 TEST_F(DemoChart, DataSetClipLimitsObjectsOfItsDataSet) {
     struct Case {
         const char* what;
-        bool clipAway;    // region away from the wreck
-        bool otherSet;    // the entry names another data set
+        bool clipAway;  // region away from the wreck
+        bool otherSet;  // the entry names another data set
         int expectRingAtLeast, expectRingAtMost;
     } cases[] = {
         {"region elsewhere", true, false, 0, 0},
@@ -410,8 +407,8 @@ TEST_F(DemoChart, DataSetClipLimitsObjectsOfItsDataSet) {
             GUID dataSet;
             ASSERT_EQ(object->GetDataSetId(&dataSet), S_OK);
             if (c.otherSet) dataSet = DataSetIdFromCellName("XX5OTHER");
-            const Variant region = Variant::SignedBytes(c.clipAway ? RegionData(0, 0, 10, 10)
-                                                                   : RegionData(0, 0, kWidth, kHeight));
+            const Variant region =
+                Variant::SignedBytes(c.clipAway ? RegionData(0, 0, 10, 10) : RegionData(0, 0, kWidth, kHeight));
             ASSERT_EQ(clip->SetEntry(db_.Get(), dataSet, &region), S_OK);
         });
         EXPECT_GE(ring, c.expectRingAtLeast) << c.what;
@@ -434,8 +431,8 @@ TEST_F(DemoChart, DataSetClipLimitsObjectsOfItsDataSet) {
     EXPECT_EQ(clip->PutEntry(db_.Get(), &previous), S_OK);  // back to none
     EXPECT_EQ(clip->GetEntry(db_.Get(), cell, &now), S_FALSE);
     // Blocks whose counts do not fit are refused.
-    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(8, 0), RegionData(0, 0, 1, 1, 2),
-                                            RegionData(0, 0, 1, 1, -1)}) {
+    for (const std::vector<uint8_t>& bad :
+         {std::vector<uint8_t>(8, 0), RegionData(0, 0, 1, 1, 2), RegionData(0, 0, 1, 1, -1)}) {
         const Variant v = Variant::SignedBytes(bad);
         EXPECT_EQ(clip->SetEntry(db_.Get(), cell, &v), E_INVALIDARG);
     }

@@ -129,8 +129,8 @@ TEST(HarbourDrawing, ShallowPatternHatchesOnlyUnsafeWater) {
             for (int dy = -10; dy < 10; ++dy) hits += at(r.image, c + QPoint(dx, dy)) == hatch;
         return hits;
     };
-    EXPECT_GT(hatchedShare(10.662), 10);   // 5-10 m, shallower than the 10 m contour shown
-    EXPECT_EQ(hatchedShare(10.700), 0);    // deep water
+    EXPECT_GT(hatchedShare(10.662), 10);  // 5-10 m, shallower than the 10 m contour shown
+    EXPECT_EQ(hatchedShare(10.700), 0);   // deep water
 }
 
 TEST(SceneMapping, DeviceOriginIsTheClientCentreWithYUp) {
@@ -177,7 +177,8 @@ TEST(HarbourDrawing, DepthAreaShadingFollowsTheSeabedRule) {
 
 TEST(HarbourDrawing, SafetyContourShownIsTheNextDeeperContourAvailable) {
     const CellData cell = harbour::BuildHarbourCell(2);
-    const SceneGeometry scene(harbourView(), 0.0, CentredDeviceTransform(kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+    const SceneGeometry scene(harbourView(), 0.0, CentredDeviceTransform(kWidth, kHeight),
+                              QRectF(0, 0, kWidth, kHeight));
     for (auto [asked, shown] : {std::pair{8.0, 10.0}, {10.0, 10.0}, {10.5, 20.0}, {0.0, 0.0}, {60.0, -1.0}}) {
         PortrayalSettings s;
         s.safetyContour = asked;
@@ -267,8 +268,10 @@ TEST(HarbourDrawing, LargestScaleStillShowsTheRightSideOfTheCoast) {
     init.centreLat = deg2nrm(58.905);
     for (double rotation : {0.0, 45.0}) {
         const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), init, rotation);
-        EXPECT_EQ(at(r.image, pixelOf(harbour::kCoastLon - 0.00005, 58.905, init, rotation)), SchemeColour(0, Colour::LANDA));
-        EXPECT_EQ(at(r.image, pixelOf(harbour::kCoastLon + 0.00005, 58.905, init, rotation)), SchemeColour(0, Colour::DEPVS));
+        EXPECT_EQ(at(r.image, pixelOf(harbour::kCoastLon - 0.00005, 58.905, init, rotation)),
+                  SchemeColour(0, Colour::LANDA));
+        EXPECT_EQ(at(r.image, pixelOf(harbour::kCoastLon + 0.00005, 58.905, init, rotation)),
+                  SchemeColour(0, Colour::DEPVS));
     }
 }
 
@@ -330,7 +333,8 @@ TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
     const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), harbourView());
     std::vector<QString> descriptions;
     for (const auto& item : r.items.items())
-        if (item.kind == ItemKind::Text && item.text.startsWith(QStringLiteral("Fl"))) descriptions.push_back(item.text);
+        if (item.kind == ItemKind::Text && item.text.startsWith(QStringLiteral("Fl")))
+            descriptions.push_back(item.text);
     ASSERT_EQ(descriptions.size(), 1u);
     EXPECT_EQ(descriptions.front(), QStringLiteral("FlWRG.5s"));
     for (const Feature& f : cell.features) {
@@ -366,13 +370,13 @@ TEST(HarbourDrawing, TextGroupsShowTheirOwnTexts) {
     CellData cell;
     cell.info.cellName = "TEXTS001";
     cell.features = {
-        point(119, 10.66, 58.90, {attribute(attr::OBJNAM, K::Text, "Skagerrak")}),      // SEAARE, hidden itself
-        point(121, 10.67, 58.91, {attribute(113, K::List, "4,1", 0, {4, 1})}),         // SBDARE sand, mud
-        point(74, 10.65, 58.92, {attribute(95, K::Real, "14", 14)}),                    // LNDMRK height
-        point(36, 10.68, 58.90, {attribute(84, K::Real, "1.5", 1.5)}),                  // CURENT
-        point(81, 10.66, 58.92, {attribute(176, K::Real, "-2.5", -2.5)}),               // MAGVAR
-        point(10, 10.67, 58.90, {attribute(attr::OBJNAM, K::Text, "7")}),               // BERTHS
-        point(74, 10.69, 58.89, {}),                                                    // no height: no text
+        point(119, 10.66, 58.90, {attribute(attr::OBJNAM, K::Text, "Skagerrak")}),  // SEAARE, hidden itself
+        point(121, 10.67, 58.91, {attribute(113, K::List, "4,1", 0, {4, 1})}),      // SBDARE sand, mud
+        point(74, 10.65, 58.92, {attribute(95, K::Real, "14", 14)}),                // LNDMRK height
+        point(36, 10.68, 58.90, {attribute(84, K::Real, "1.5", 1.5)}),              // CURENT
+        point(81, 10.66, 58.92, {attribute(176, K::Real, "-2.5", -2.5)}),           // MAGVAR
+        point(10, 10.67, 58.90, {attribute(attr::OBJNAM, K::Text, "7")}),           // BERTHS
+        point(74, 10.69, 58.89, {}),                                                // no height: no text
     };
     struct Case {
         uint32_t flags;
@@ -395,8 +399,7 @@ TEST(HarbourDrawing, TextGroupsShowTheirOwnTexts) {
             if (item.kind == ItemKind::Text) texts.push_back(item.text);
         EXPECT_EQ(texts, c.texts) << std::hex << c.flags;
         // Every text belongs to a drawn object the hit test can name.
-        for (const auto& item : r.items.items())
-            EXPECT_LT(item.object, r.items.objects().size());
+        for (const auto& item : r.items.items()) EXPECT_LT(item.object, r.items.objects().size());
     }
 }
 
@@ -410,13 +413,15 @@ TEST(HarbourDrawing, ContourLabelsFollowTheirViewingGroups) {
         const Rendered r = render(cell, ColourScheme::DayBright, s, harbourView());
         std::vector<std::pair<QString, Colour>> out;
         for (const auto& item : r.items.items())
-            if (item.kind == ItemKind::Text && item.small.isEmpty() && r.items.objects()[item.object].classCode == objclass::DEPCNT)
+            if (item.kind == ItemKind::Text && item.small.isEmpty() &&
+                r.items.objects()[item.object].classCode == objclass::DEPCNT)
                 out.push_back({item.text, item.colour});
         std::sort(out.begin(), out.end());
         return out;
     };
     using L = std::vector<std::pair<QString, Colour>>;
-    EXPECT_EQ(labels(nullptr), (L{{QStringLiteral("10"), Colour::DEPSC}, {QStringLiteral("20"), Colour::DEPCN},
+    EXPECT_EQ(labels(nullptr), (L{{QStringLiteral("10"), Colour::DEPSC},
+                                  {QStringLiteral("20"), Colour::DEPCN},
                                   {QStringLiteral("5"), Colour::DEPCN}}));
     ViewingGroupSet noSafetyLabel;
     noSafetyLabel.Switch(false, 33021, ViewingGroupSet::kSingle);

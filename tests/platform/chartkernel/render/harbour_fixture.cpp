@@ -101,11 +101,14 @@ chartkernel::CellData BuildHarbourCell(int soundingsPerRow) {
     using namespace chartkernel;
 
     // Depth areas, shallow to deep.
-    const double bands[][3] = {{kCoastLon, kContour5Lon, 0}, {kContour5Lon, kContour10Lon, 5},
-                               {kContour10Lon, kContour20Lon, 10}, {kContour20Lon, kEastLon, 20}};
+    const double bands[][3] = {{kCoastLon, kContour5Lon, 0},
+                               {kContour5Lon, kContour10Lon, 5},
+                               {kContour10Lon, kContour20Lon, 10},
+                               {kContour20Lon, kEastLon, 20}};
     const double upper[] = {5, 10, 20, 50};
     for (int i = 0; i < 4; ++i) {
-        Feature& d = b.add(objclass::DEPARE, "DEPARE", GeometryKind::Area, box(bands[i][0], kSouthLat, bands[i][1], kNorthLat));
+        Feature& d =
+            b.add(objclass::DEPARE, "DEPARE", GeometryKind::Area, box(bands[i][0], kSouthLat, bands[i][1], kNorthLat));
         Builder::attr(d, attr::DRVAL1, real(bands[i][2]));
         Builder::attr(d, attr::DRVAL2, real(upper[i]));
     }
@@ -126,21 +129,21 @@ chartkernel::CellData BuildHarbourCell(int soundingsPerRow) {
     Feature& fairway = b.add(51, "FAIRWY", GeometryKind::Area, box(10.674, 58.885, 10.686, 58.935));
     Builder::attr(fairway, attr::OBJNAM, text("Innseilingen"));
     Feature& red = b.add(objclass::BOYLAT, "BOYLAT", GeometryKind::Point, {pt(kRedBuoyLon, kRedBuoyLat)});
-    Builder::attr(red, 4, integer(2));        // BOYSHP can
-    Builder::attr(red, 36, integer(1));       // CATLAM port
-    Builder::attr(red, 75, listOf({3}));      // COLOUR red
+    Builder::attr(red, 4, integer(2));    // BOYSHP can
+    Builder::attr(red, 36, integer(1));   // CATLAM port
+    Builder::attr(red, 75, listOf({3}));  // COLOUR red
     Builder::attr(red, attr::OBJNAM, text("R1"));
     Feature& green = b.add(objclass::BOYLAT, "BOYLAT", GeometryKind::Point, {pt(kGreenBuoyLon, kGreenBuoyLat)});
-    Builder::attr(green, 4, integer(1));      // conical
-    Builder::attr(green, 36, integer(2));     // starboard
-    Builder::attr(green, 75, listOf({4}));    // green
+    Builder::attr(green, 4, integer(1));    // conical
+    Builder::attr(green, 36, integer(2));   // starboard
+    Builder::attr(green, 75, listOf({4}));  // green
     // Lighthouse: three sectors, red - white - green, seen from seaward.
     const int sectorColours[] = {3, 1, 4};
     const double sectorLimits[] = {200, 250, 270, 330};
     for (int i = 0; i < 3; ++i) {
         Feature& l = b.add(objclass::LIGHTS, "LIGHTS", GeometryKind::Point, {pt(kLightLon, kLightLat)});
         Builder::attr(l, 75, listOf({sectorColours[i]}));
-        Builder::attr(l, 107, integer(2));   // LITCHR Fl
+        Builder::attr(l, 107, integer(2));  // LITCHR Fl
         Builder::attr(l, 136, real(sectorLimits[i]));
         Builder::attr(l, 137, real(sectorLimits[i + 1]));
         Builder::attr(l, 142, real(5));
@@ -153,7 +156,7 @@ chartkernel::CellData BuildHarbourCell(int soundingsPerRow) {
     Builder::attr(cardinal, 76, listOf({1}));     // horizontal bands
     // A beacon off the coast, a rock in shallow water.
     Feature& beacon = b.add(objclass::BCNLAT, "BCNLAT", GeometryKind::Point, {pt(kBeaconLon, kBeaconLat)});
-    Builder::attr(beacon, 2, integer(1));      // BCNSHP stake
+    Builder::attr(beacon, 2, integer(1));          // BCNSHP stake
     Builder::attr(beacon, 75, listOf({3, 1, 3}));  // red-white-red
     Feature& rock = b.add(objclass::UWTROC, "UWTROC", GeometryKind::Point, {pt(kRockLon, kRockLat)});
     Builder::attr(rock, attr::VALSOU, real(1.5));
@@ -162,7 +165,8 @@ chartkernel::CellData BuildHarbourCell(int soundingsPerRow) {
     Feature& wreck = b.add(objclass::WRECKS, "WRECKS", GeometryKind::Point, {pt(kWreckLon, kWreckLat)});
     Builder::attr(wreck, 71, integer(2));  // dangerous
     Builder::attr(wreck, attr::VALSOU, real(3.2));
-    Feature& obstruction = b.add(objclass::OBSTRN, "OBSTRN", GeometryKind::Point, {pt(kObstructionLon, kObstructionLat)});
+    Feature& obstruction =
+        b.add(objclass::OBSTRN, "OBSTRN", GeometryKind::Point, {pt(kObstructionLon, kObstructionLat)});
     Builder::attr(obstruction, attr::VALSOU, real(32.0));
     // Soundings: a grid over the water, depth growing eastwards.
     Feature& soundings = b.add(objclass::SOUNDG, "SOUNDG", GeometryKind::Sounding, {});

@@ -23,8 +23,8 @@ constexpr double kNorthLat = 58.940;
 constexpr double kRedBuoyLon = 10.676, kRedBuoyLat = 58.905;
 constexpr double kGreenBuoyLon = 10.684, kGreenBuoyLat = 58.905;
 constexpr double kLightLon = 10.641, kLightLat = 58.925;
-constexpr double kWreckLon = 10.700, kWreckLat = 58.890;      // 3.2 m in deep water
-constexpr double kRockLon = 10.650, kRockLat = 58.895;        // 1.5 m in shallow water
+constexpr double kWreckLon = 10.700, kWreckLat = 58.890;  // 3.2 m in deep water
+constexpr double kRockLon = 10.650, kRockLat = 58.895;    // 1.5 m in shallow water
 constexpr double kBeaconLon = 10.6445, kBeaconLat = 58.900;
 constexpr double kObstructionLon = 10.705, kObstructionLat = 58.930;
 

@@ -101,9 +101,7 @@ Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t s
     ComPtr<IGeoDraw>& draw = pass.draw;
     EXPECT_EQ(library->GetDrawObject(draw.Put()), S_OK);
     uint32_t cookie = 0;
-    if (sink) {
-        EXPECT_EQ(draw->Advise(sink, &cookie), S_OK);
-    }
+    if (sink) { EXPECT_EQ(draw->Advise(sink, &cookie), S_OK); }
 
     ComPtr<IUnknown> presentation;
     EXPECT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put()), S_OK);
@@ -132,12 +130,8 @@ Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t s
     EXPECT_EQ(pass.list->Clear(), S_OK);
     EXPECT_EQ(catalogue->DrawQueries(queries, 1, &canvas, &params), S_OK);
     EXPECT_EQ(draw->Play(&canvas, &params), S_OK);
-    if (finish) {
-        EXPECT_EQ(draw->Finish(), S_OK);
-    }
-    if (sink) {
-        EXPECT_EQ(draw->Unadvise(cookie), S_OK);
-    }
+    if (finish) { EXPECT_EQ(draw->Finish(), S_OK); }
+    if (sink) { EXPECT_EQ(draw->Unadvise(cookie), S_OK); }
     return pass;
 }
 
@@ -242,7 +236,8 @@ TEST_F(KernelObjects, PlayFiresEveryStageInOrderThenTheEndEvent) {
     auto recorder = StageRecorder::Create();
     drawPass(library.Get(), query.Get(), 0, recorder.Get());
     ASSERT_EQ(recorder->stages.size(), 10u);
-    for (size_t i = 0; i < recorder->stages.size(); ++i) EXPECT_EQ(recorder->stages[i], StageOfPriority(static_cast<int>(i)));
+    for (size_t i = 0; i < recorder->stages.size(); ++i)
+        EXPECT_EQ(recorder->stages[i], StageOfPriority(static_cast<int>(i)));
     EXPECT_TRUE(recorder->ended);
     EXPECT_TRUE(recorder->contextsValid);
     // The handle dies with the play.
@@ -369,7 +364,8 @@ TEST_F(KernelObjects, PresentationsColourTablesAndPalettes) {
 
     // A palette file's table wins for the schemes it holds.
     testsupport::TempDir dir;
-    const auto file = dir.write("Standard.pal", "[S52]\nColors=3\nStartIndex=0\nDusk=RGB(0,128,255);FF00FF;rgb(1,x,2)\n");
+    const auto file =
+        dir.write("Standard.pal", "[S52]\nColors=3\nStartIndex=0\nDusk=RGB(0,128,255);FF00FF;rgb(1,x,2)\n");
     EXPECT_EQ(palettes->UsePaletteFile(file.u16string()), S_OK);
     EXPECT_EQ(palettes->MakePalette(&palette, 3, 0, 0, 0, 0), S_OK);
     ASSERT_EQ(palette->entries.size(), 3u);

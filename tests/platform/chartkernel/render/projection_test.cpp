@@ -49,8 +49,8 @@ TEST(ProjectionAndViewport, RoundTripsToOnePixelAtAnyRotation) {
         double lon, lat;
         uint32_t scale;
     };
-    const Case cases[] = {{10.6667, 58.9, 22000},  {10.6667, 58.9, 3000000}, {-70.5, -33.0, 500},
-                          {179.99, 0.5, 50000},    {-179.99, 70.0, 250000},  {0.0, 80.0, 1000000}};
+    const Case cases[] = {{10.6667, 58.9, 22000}, {10.6667, 58.9, 3000000}, {-70.5, -33.0, 500},
+                          {179.99, 0.5, 50000},   {-179.99, 70.0, 250000},  {0.0, 80.0, 1000000}};
     const double rotations[] = {0.0, 1.0, 33.3, 90.0, 135.0, 180.0, 271.5, 359.9};
     const double offsets[][2] = {{0, 0}, {960, 540}, {-960, 540}, {-960, -540}, {511.5, -377.25}, {3, 1}};
     for (const Case& c : cases) {
@@ -69,8 +69,9 @@ TEST(ProjectionAndViewport, RoundTripsToOnePixelAtAnyRotation) {
                 // One pixel of ground in chart units, with margin for the rounding.
                 const double unitsPerPixel = 4294967296.0 / (2 * 3.141592653589793 * 6378137.0) * c.scale / 3780.0 /
                                              std::cos(c.lat * 3.141592653589793 / 180.0);
-                EXPECT_LE(std::abs(static_cast<int32_t>(static_cast<uint32_t>(again.lon) - static_cast<uint32_t>(g.lon))),
-                          unitsPerPixel + 2);
+                EXPECT_LE(
+                    std::abs(static_cast<int32_t>(static_cast<uint32_t>(again.lon) - static_cast<uint32_t>(g.lon))),
+                    unitsPerPixel + 2);
                 EXPECT_LE(std::abs(again.lat - g.lat), unitsPerPixel + 2);
             }
         }
@@ -97,8 +98,10 @@ TEST(MercatorProjection, RectanglesCrossingTheAntimeridianStayOnePiece) {
     const PlaneRect plane = p.geoRectToPlane(r);
     EXPECT_LT(plane.left, 0.0);
     EXPECT_GT(plane.right, 0.0);
-    EXPECT_NEAR(plane.right - plane.left, p.geoRectToPlane({deg2nrm(10), 0, deg2nrm(11), 1}).right -
-                                              p.geoRectToPlane({deg2nrm(10), 0, deg2nrm(11), 1}).left, 1.0);
+    EXPECT_NEAR(plane.right - plane.left,
+                p.geoRectToPlane({deg2nrm(10), 0, deg2nrm(11), 1}).right -
+                    p.geoRectToPlane({deg2nrm(10), 0, deg2nrm(11), 1}).left,
+                1.0);
     const GeoRect back = p.planeRectToGeo(plane);
     EXPECT_NEAR(nrm2deg(back.west), 179.5, 1e-4);
     EXPECT_NEAR(nrm2deg(back.east), -179.5, 1e-4);
