@@ -4,34 +4,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "net450/t450_receiver.h"
+#include "tests/support/sentence_builders.h"
 
 namespace {
 
-std::atomic<long> g_allocations{0};
+using benchsupport::HeapAllocations;
+using sentencetest::Tag;
 
-std::string Checked(const std::string& body) {
-    unsigned x = 0;
-    for (size_t i = 1; i < body.size(); ++i) x ^= static_cast<unsigned char>(body[i]);
-    char sum[4];
-    std::snprintf(sum, sizeof sum, "*%02X", x);
-    return body + sum;
-}
-
-std::string Tag(const std::string& params) {
-    unsigned x = 0;
-    for (char c : params) x ^= static_cast<unsigned char>(c);
-    char sum[4];
-    std::snprintf(sum, sizeof sum, "*%02X", x);
-    return "\\" + params + sum + "\\";
-}
+std::string Checked(const std::string& body) { return sentencetest::Sentence(body); }
 
 std::vector<uint8_t> MakeDatagram(int& sentences) {
     const char* bodies[] = {
@@ -78,12 +64,12 @@ void BM_ReceiverDatagrams(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 100; ++i) feed();  // warm up: scratch buffers and map entries
-    const long before = g_allocations.load();
+    const long before = HeapAllocations();
     for (auto _ : state) {
         feed();
         benchmark::DoNotOptimize(buf);
     }
-    const long allocations = g_allocations.load() - before;
+    const long allocations = HeapAllocations() - before;
     const double sentences = static_cast<double>(state.iterations()) * perDatagram;
     state.SetItemsProcessed(static_cast<int64_t>(sentences));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * len);
@@ -97,11 +83,3 @@ void BM_ReceiverDatagrams(benchmark::State& state) {
 BENCHMARK(BM_ReceiverDatagrams)->Arg(0)->Arg(1)->ArgName("scan");
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -4,52 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/sentence_builders.h"
 
 namespace {
 
-std::string Checksummed(const std::string& body, std::size_t from, char sep) {
-    unsigned sum = 0;
-    for (std::size_t i = from; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    return body + sep + digits;
-}
-
-std::string Sentence(const std::string& body) { return Checksummed(body, 1, '*'); }
+using benchsupport::HeapAllocations;
 
 std::string Line(const std::string& source, int n, const std::string& body) {
-    const std::string tag = "s:" + source + ",n:" + std::to_string(n);
-    return "\\" + Checksummed(tag, 0, '*') + "\\" + Sentence(body);
+    return sentencetest::Tag("s:" + source + ",n:" + std::to_string(n)) + sentencetest::Sentence(body);
 }
 
 // Sentences as the bridge sensors send them, each behind its TAG block.
@@ -98,7 +68,7 @@ void BM_SplitAndValidate(benchmark::State& state) {
     std::size_t sentences = 0;
     std::size_t bytes = 0;
     std::size_t accepted = 0;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = static_cast<std::size_t>(HeapAllocations());
     for (auto _ : state) {
         for (const std::string& line : corpus) {
             std::memcpy(buf, line.c_str(), line.size() + 1);
@@ -109,7 +79,7 @@ void BM_SplitAndValidate(benchmark::State& state) {
         }
         sentences += corpus.size();
     }
-    const std::size_t allocs = g_allocations.load() - before;
+    const std::size_t allocs = static_cast<std::size_t>(HeapAllocations()) - before;
     if (accepted != sentences) {
         for (const std::string& line : corpus) {
             std::memcpy(buf, line.c_str(), line.size() + 1);
@@ -130,7 +100,7 @@ void BM_ValidateOnly(benchmark::State& state) {
     nmea_sentence_info info;
     std::size_t count = 0;
     std::size_t bytes = 0;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = static_cast<std::size_t>(HeapAllocations());
     for (auto _ : state) {
         for (const std::string& s : sentences) {
             std::memcpy(buf, s.c_str(), s.size() + 1);
@@ -139,7 +109,7 @@ void BM_ValidateOnly(benchmark::State& state) {
         }
         count += sentences.size();
     }
-    Report(state, count, bytes, g_allocations.load() - before);
+    Report(state, count, bytes, static_cast<std::size_t>(HeapAllocations()) - before);
 }
 BENCHMARK(BM_ValidateOnly);
 
@@ -150,7 +120,7 @@ void BM_SplitOnly(benchmark::State& state) {
     nmea_error_counts counts;
     std::size_t count = 0;
     std::size_t bytes = 0;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = static_cast<std::size_t>(HeapAllocations());
     for (auto _ : state) {
         for (const std::string& line : corpus) {
             std::memcpy(buf, line.c_str(), line.size() + 1);
@@ -159,7 +129,7 @@ void BM_SplitOnly(benchmark::State& state) {
         }
         count += corpus.size();
     }
-    Report(state, count, bytes, g_allocations.load() - before);
+    Report(state, count, bytes, static_cast<std::size_t>(HeapAllocations()) - before);
 }
 BENCHMARK(BM_SplitOnly);
 

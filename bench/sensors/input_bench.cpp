@@ -13,12 +13,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <thread>
 
+#include "bench/support/allocation_count.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
@@ -29,7 +28,7 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
+using benchsupport::HeapAllocations;
 
 const char* const kBodies[] = {
     "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
@@ -82,12 +81,12 @@ void BM_PortBufferIntoOwnShip(benchmark::State& state) {
     int sentences = 0;
     const std::string buffer = Stream(sensors::kMaxReadBytes, sentences);
     sensors::ParseInputBytes(0, -1, buffer.data(), static_cast<int>(buffer.size()));  // warm up
-    const long before = g_allocations.load();
+    const int64_t before = HeapAllocations();
     for (auto _ : state) {
         std::memcpy(sensors::ReadBuffer(0), buffer.data(), buffer.size());
         benchmark::DoNotOptimize(sensors::ParseInput(0, -1, static_cast<int>(buffer.size())));
     }
-    const long allocations = g_allocations.load() - before;
+    const int64_t allocations = HeapAllocations() - before;
     state.SetItemsProcessed(state.iterations() * sentences);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
     state.counters["allocs/sentence"] =
@@ -155,11 +154,3 @@ void BM_InputStepSixBusyTcpInputs(benchmark::State& state) {
 BENCHMARK(BM_InputStepSixBusyTcpInputs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

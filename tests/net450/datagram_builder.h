@@ -3,30 +3,18 @@
 // Builds IEC 61162-450 test lines and datagrams with real checksums.
 
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "support/sentence_builders.h"
+
 namespace net450test {
 
-inline uint8_t Xor(const std::string& s) {
-    uint8_t x = 0;
-    for (char c : s) x ^= static_cast<uint8_t>(c);
-    return x;
-}
-
-inline std::string Hex2(uint8_t v) {
-    char t[3];
-    std::snprintf(t, sizeof t, "%02X", v);
-    return t;
-}
-
-// "$GPGGA,..." without checksum -> with "*hh".
-inline std::string Sentence(const std::string& body) { return body + "*" + Hex2(Xor(body.substr(1))); }
-
-// One TAG block from its parameters ("s:GP0001,n:1").
-inline std::string Tag(const std::string& params) { return "\\" + params + "*" + Hex2(Xor(params)) + "\\"; }
+using sentencetest::Hex2;
+using sentencetest::Sentence;
+using sentencetest::Tag;
+using sentencetest::Xor;
 
 // A line: TAG block and sentence (body without checksum).
 inline std::string Line(const std::string& tagParams, const std::string& sentenceBody) {

@@ -3,12 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
+#include "bench/support/allocation_count.h"
 #include "platform/geodesy/geodesy.h"
 #include "sensors/output/nmea_output_composer.h"
 #include "sensors/output/queue_writer.h"
@@ -16,15 +14,7 @@
 
 using namespace sensors::output;
 
-// Counts heap allocations, to show the composer allocates nothing per run.
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::HeapAllocations;
 
 namespace {
 
@@ -78,14 +68,14 @@ void BM_ComposeNmeaOutput(benchmark::State& bench) {
     links.ports = &ports;
     links.autopilot.ports = &ports;
     auto composer = std::make_unique<NmeaOutputComposer>(store, requests, links);
-    const long before = allocations.load();
+    const long before = HeapAllocations();
     for (auto _ : bench) {
         requests.routeOutputCountdown.store(0);  // the route transfer every run
         composer->ComposeNmeaOutput();
     }
     bench.SetItemsProcessed(bench.iterations());
     bench.counters["allocs_per_run"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(bench.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(bench.iterations());
 }
 BENCHMARK(BM_ComposeNmeaOutput);
 
