@@ -3,6 +3,9 @@
 // Reading fields out of an armoured AIS payload (6 bits per character, the
 // most significant bit of the first character is bit 0). Reads beyond the
 // payload's bits give 0: callers check Has() before trusting a field.
+//
+// The payload is unpacked once into bytes, so a field is one 64-bit read
+// and a shift instead of a loop over its bits.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,10 @@ int AisSixBit(char c);
 
 class AisBits {
 public:
+    // Characters read from a payload; further ones count as absent. A whole
+    // message of five slots needs 168, the assembler takes 200.
+    static constexpr std::size_t kMaxChars = 256;
+
     // fillBits of the last character are not part of the message.
     AisBits(std::string_view payload, int fillBits);
 
@@ -29,7 +36,9 @@ public:
     void Text(std::size_t offset, int count, char* dest, std::size_t size) const;
 
 private:
-    std::string_view payload;
+    // The message's bits, zero from bit `bits` on, with room for one more
+    // 64-bit read past the last byte.
+    uint8_t packed[kMaxChars * 6 / 8 + 8] = {};
     std::size_t bits = 0;
 };
 

@@ -53,14 +53,29 @@ bool TooShort(TargetInput& in, const AisBits& bits, std::size_t needed) {
     return true;
 }
 
-int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) {
-    if (TooShort(in, b, kPositionReportBits)) return 0;
+// The opening every message shares: long enough for its type, then a fresh
+// report with the repeat indicator and the sender's MMSI. Null when short.
+AisTargetData* OpenReport(TargetInput& in, const AisBits& b, std::size_t needed, bool keepStatic = false) {
+    if (TooShort(in, b, needed)) return nullptr;
     AisTargetData& r = in.aisReport;
-    const AisStaticData keep = r.stat;
+    const AisStaticData stat = r.stat;
     r = AisTargetData{};
-    r.stat = keep;
+    if (keepStatic) r.stat = stat;
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
+    return &r;
+}
+
+// ...and for a message of another station, a real MMSI.
+AisTargetData* OpenStationReport(TargetInput& in, const AisBits& b, std::size_t needed) {
+    AisTargetData* r = OpenReport(in, b, needed);
+    return r && !BadMmsi(in, r->mmsi) ? r : nullptr;
+}
+
+int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) {
+    AisTargetData* report = OpenReport(in, b, kPositionReportBits, true);
+    if (!report) return 0;
+    AisTargetData& r = *report;
     r.rawLon = b.SignedField(61, 28);
     r.rawLat = b.SignedField(89, 27);
     r.navStatus = static_cast<uint8_t>(b.Field(38, 4));
@@ -92,12 +107,11 @@ int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) 
 }
 
 int StaticVoyage(TargetInput& in, const AisBits& b, int source) {
-    if (TooShort(in, b, kStaticVoyageBits)) return 0;
-    AisTargetData& r = in.aisReport;
-    AisStaticData& s = r.stat;
-    s = AisStaticData{};
-    r.repeat = static_cast<uint8_t>(b.Field(6, 2));
-    s.mmsi = b.Field(8, 30);
+    AisTargetData* report = OpenReport(in, b, kStaticVoyageBits);
+    if (!report) return 0;
+    AisStaticData& s = report->stat;
+    // A static report (kind 5) is keyed by its MMSI too.
+    s.mmsi = report->mmsi;
     s.imo = static_cast<int32_t>(b.Field(40, 30));
     b.Text(70, 7, s.callSign, sizeof s.callSign);
     b.Text(112, 20, s.shipName, sizeof s.shipName);
@@ -114,8 +128,6 @@ int StaticVoyage(TargetInput& in, const AisBits& b, int source) {
     s.draught = static_cast<uint8_t>(b.Field(294, 8));
     b.Text(302, 20, s.destination, sizeof s.destination);
     s.dte = static_cast<uint8_t>(b.Field(422, 1));
-    // A static report (kind 5) is keyed by its MMSI too.
-    r.mmsi = s.mmsi;
 
     if (source == kAisVdm) {
         if (BadMmsi(in, s.mmsi)) return 0;
@@ -201,8 +213,9 @@ void DecodeMetFields(const AisBits& b, bool fi31, AisMetData& m) {
 }
 
 int MetHydro(TargetInput& in, const AisBits& b, char channel) {
-    if (TooShort(in, b, 56)) return 0;
-    const uint32_t mmsi = b.Field(8, 30);
+    AisTargetData* report = OpenReport(in, b, 56);
+    if (!report) return 0;
+    const uint32_t mmsi = report->mmsi;
     const uint32_t dac = b.Field(40, 10);
     const uint32_t fi = b.Field(50, 6);
     if (dac != 1 || (fi != 11 && fi != 31)) {
@@ -223,20 +236,15 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel) {
     DecodeMetFields(b, fi31, met);
     if (in.metStore) in.metStore->Store(static_cast<int32_t>(key), met);
 
-    const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
-    for (int i = 0; i < slots; ++i) {
-        Arpa_typ& t = in.table[std::size_t(i)];
-        if (t.slotInUse != -1 && t.ais.mmsi == key) {
-            t.ais.stat.epfd = 98;
-            if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(i)) in.hooks.dialogUpdate();
-            return 0;
-        }
+    const int known = FirstTargetWithMmsi(in, key, [](const Arpa_typ& t) { return t.slotInUse != -1; });
+    if (known >= 0) {
+        in.table[std::size_t(known)].ais.stat.epfd = 98;
+        if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(known)) in.hooks.dialogUpdate();
+        return 0;
     }
 
-    AisTargetData& r = in.aisReport;
-    r = AisTargetData{};
+    AisTargetData& r = *report;
     r.mmsi = key;
-    r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     CopyText(r.stat.shipName, sizeof r.stat.shipName, "METO/HYDRO");
     r.posAccuracy = fi31 ? static_cast<uint8_t>(b.Field(105, 1)) : 0;
     r.rawLon = fi31 ? b.SignedField(56, 25) : b.SignedField(80, 25);
@@ -254,12 +262,9 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel) {
 }
 
 int SarAircraft(TargetInput& in, const AisBits& b) {
-    if (TooShort(in, b, kSarAircraftBits)) return 0;
-    AisTargetData& r = in.aisReport;
-    r = AisTargetData{};
-    r.repeat = static_cast<uint8_t>(b.Field(6, 2));
-    r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) return 0;
+    AisTargetData* report = OpenStationReport(in, b, kSarAircraftBits);
+    if (!report) return 0;
+    AisTargetData& r = *report;
     r.rawLon = b.SignedField(61, 28);
     r.rawLat = b.SignedField(89, 27);
     double lonDeg = 0, latDeg = 0;
@@ -277,12 +282,9 @@ int SarAircraft(TargetInput& in, const AisBits& b) {
 }
 
 int ClassBPosition(TargetInput& in, const AisBits& b, bool extended) {
-    if (TooShort(in, b, extended ? kExtendedClassBBits : kClassBBits)) return 0;
-    AisTargetData& r = in.aisReport;
-    r = AisTargetData{};
-    r.repeat = static_cast<uint8_t>(b.Field(6, 2));
-    r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) return 0;
+    AisTargetData* report = OpenStationReport(in, b, extended ? kExtendedClassBBits : kClassBBits);
+    if (!report) return 0;
+    AisTargetData& r = *report;
     r.rawLon = b.SignedField(57, 28);
     r.rawLat = b.SignedField(85, 27);
     double lonDeg = 0, latDeg = 0;
@@ -313,12 +315,9 @@ int ClassBPosition(TargetInput& in, const AisBits& b, bool extended) {
 }
 
 int AidToNavigation(TargetInput& in, const AisBits& b) {
-    if (TooShort(in, b, kAidToNavigationBits)) return 0;
-    AisTargetData& r = in.aisReport;
-    r = AisTargetData{};
-    r.repeat = static_cast<uint8_t>(b.Field(6, 2));
-    r.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) return 0;
+    AisTargetData* report = OpenStationReport(in, b, kAidToNavigationBits);
+    if (!report) return 0;
+    AisTargetData& r = *report;
     AisStaticData& s = r.stat;
     s.mmsi = r.mmsi;
     s.shipType = static_cast<uint8_t>(b.Field(38, 5));
@@ -349,15 +348,12 @@ int AidToNavigation(TargetInput& in, const AisBits& b) {
 }
 
 int StaticClassB(TargetInput& in, const AisBits& b) {
-    if (TooShort(in, b, 40)) return 0;
-    AisTargetData& r = in.aisReport;
-    AisStaticData& s = r.stat;
-    s = AisStaticData{};
+    AisTargetData* report = OpenStationReport(in, b, 40);
+    if (!report) return 0;
+    AisStaticData& s = report->stat;
     s.draught = 255;
-    r.repeat = static_cast<uint8_t>(b.Field(6, 2));
-    r.mmsi = s.mmsi = b.Field(8, 30);
-    if (BadMmsi(in, r.mmsi)) return 0;
-    PrepareTargetReport(in, r.mmsi);
+    s.mmsi = report->mmsi;
+    PrepareTargetReport(in, report->mmsi);
     if (b.Field(38, 2) == 0) {
         if (TooShort(in, b, kStaticPartABits)) return 0;
         b.Text(40, 20, s.shipName, sizeof s.shipName);
@@ -380,25 +376,24 @@ int StaticClassB(TargetInput& in, const AisBits& b) {
     return 0;
 }
 
+bool IsAisVessel(const Arpa_typ& t) { return t.kind == kReportAisDynamic; }
+
 int SafetyText(TargetInput& in, const AisBits& b, int type) {
     const std::size_t textStart = type == 12 ? 72 : 40;
-    if (TooShort(in, b, textStart)) return 0;
-    const uint32_t mmsi = b.Field(8, 30);
-    if (BadMmsi(in, mmsi)) return 0;
+    const AisTargetData* report = OpenStationReport(in, b, textStart);
+    if (!report) return 0;
+    const uint32_t mmsi = report->mmsi;
     const uint32_t destination = type == 12 ? b.Field(40, 30) : 0;
     const int chars = static_cast<int>((b.BitCount() - textStart) / 6);
     char text[kAisMaxTextChars + 1];
     b.Text(textStart, std::min(chars, kAisMaxTextChars), text, sizeof text);
 
     if (type == 14 && mmsi >= 970000000u && mmsi <= 974000000u && std::strlen(text) < 32) {
-        const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
-        for (int i = 0; i < slots; ++i) {
-            Arpa_typ& t = in.table[std::size_t(i)];
-            if (t.kind == kReportAisDynamic && t.ais.mmsi == mmsi) {
-                CopyText(t.name, sizeof t.name, text);
-                if (t.ais.navStatus != 14) return 0;
-                break;
-            }
+        const int slot = FirstTargetWithMmsi(in, mmsi, IsAisVessel);
+        if (slot >= 0) {
+            Arpa_typ& t = in.table[std::size_t(slot)];
+            CopyText(t.name, sizeof t.name, text);
+            if (t.ais.navStatus != 14) return 0;
         }
     }
     ShowAisTextMessage(in, mmsi, destination, type, text);
@@ -427,12 +422,7 @@ void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, 
 
     // The dialog shows the sender's target, or the spare slot as a message
     // display when the sender is not in the table.
-    int slot = -1;
-    const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
-    for (int i = 0; i < slots && slot < 0; ++i) {
-        const Arpa_typ& t = in.table[std::size_t(i)];
-        if (t.kind == kReportAisDynamic && t.ais.mmsi == sender) slot = i;
-    }
+    int slot = FirstTargetWithMmsi(in, sender, IsAisVessel);
     if (slot < 0 && in.table.size() > std::size_t(kOwnAisSlot)) {
         slot = kOwnAisSlot;
         in.table[kOwnAisSlot].kind = 6;
@@ -464,7 +454,7 @@ bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDe
     const int32_t lat = deg2nrm(latDeg);
     if (source == kAisVdm && in.own.positionValid) {
         float range = 0, bearing = 0;
-        RangeBearingFromOwn(in.own, lon, lat, range, bearing);
+        RangeBearingFromOwn(in, lon, lat, range, bearing);
         const double limit =
             std::max({static_cast<double>(in.settings.aisRangeNm), in.settings.aisRangeReal, kRangeFloorNm});
         if (range > limit) return false;

@@ -198,13 +198,8 @@ int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence) {
         }
     }
 
-    auto radarSlot = [&](int32_t key) -> int {
-        const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
-        for (int s = 0; s < slots; ++s) {
-            const Arpa_typ& t = in.table[std::size_t(s)];
-            if (t.slotInUse == key && t.kind == kReportRadar) return s;
-        }
-        return -1;
+    auto radarSlot = [&](int32_t key) {
+        return FirstTargetWithKey(in, key, [](const Arpa_typ& t) { return t.kind == kReportRadar; });
     };
     for (int i = 0; i < pairs; ++i) {
         const Entry& e = entries[i];

@@ -246,6 +246,8 @@ void InstallTargetHandlers() {
     for (int code : kCodes)
         sensors::AddSentenceHandler(code, [code](const sensors::SentenceContext& c) { return Route(code, c); });
     sensors::AddSentenceHandler(sensors::kVDO, HandleOwnVdo);
+    // The start-up has just cleared the table: the index takes it as it is.
+    RebuildTargetIndex(ProgramTargetInput());
 }
 
 void ApplyTargetSettings() {

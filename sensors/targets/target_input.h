@@ -12,6 +12,7 @@
 #include <functional>
 #include <span>
 
+#include "sensors/targets/target_index.h"
 #include "shell/target_types.h"
 
 namespace targets {
@@ -173,12 +174,25 @@ struct TargetInputCounters {
     uint64_t ttdRecordsRejected = 0;
     uint64_t navtexRejected = 0;
     uint64_t routeRejected = 0;
-    uint64_t wrongSource = 0;  // accepted only from another input
+    uint64_t wrongSource = 0;   // accepted only from another input
+    uint64_t indexRepairs = 0;  // the table was edited past the index: rebuilt
+};
+
+// The last range and bearing worked out from the own ship: the range check
+// of a report and the update of its target ask for the same point.
+struct RangeMemo {
+    bool valid = false;
+    int32_t ownLon = 0, ownLat = 0, lon = 0, lat = 0;
+    float range = 0, bearing = 0;
 };
 
 // Everything a target handler touches.
 struct TargetInput {
     std::span<Arpa_typ> table;  // 2001 slots
+    // Beside the table: where each key and MMSI sits, and the free slots.
+    // Slot keys change only through the target store (StoreTargetReport,
+    // FreeTargetSlot, ClearTargetSlots) or RebuildTargetIndex after an edit.
+    TargetIndex index;
     RadarTargetReport radarReport;
     AisTargetData aisReport;
     TtdReportFlags ttdFlags;
@@ -189,6 +203,7 @@ struct TargetInput {
     ShipDatabase* shipDatabase = nullptr;
     MetStore* metStore = nullptr;
     TargetInputCounters counters;
+    RangeMemo lastRange;
     bool cycleHasRun = true;  // the main cycle has run once
     int currentTargetIndex = -1;
     int selectedTargetIndex = -1;

@@ -1,5 +1,6 @@
 #include "sensors/targets/target_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,38 +44,42 @@ void SetReportName(Arpa_typ& t, const char* reportName, int kind) {
         CopyText(t.name, sizeof t.name, name);
 }
 
-int FindSlot(const TargetInput& in, int kind, int32_t num) {
-    const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
-    for (int i = 0; i < slots; ++i) {
-        const Arpa_typ& t = in.table[std::size_t(i)];
-        if (kind >= kReportAisDynamic && t.ais.mmsi == static_cast<uint32_t>(num)) return i;
-        if (t.slotInUse == num) return i;
-    }
-    return -1;
+// A slot's key, in the table and in the index.
+void SetSlotKey(TargetInput& in, int slot, int32_t key) {
+    in.table[std::size_t(slot)].slotInUse = key;
+    detail::ReadyIndex(in).SetKey(slot, key);
 }
 
+void SetSlotAis(TargetInput& in, int slot, const AisTargetData& ais) {
+    in.table[std::size_t(slot)].ais = ais;
+    detail::ReadyIndex(in).SetMmsi(slot, ais.mmsi);
+}
+
+// The first slot that holds the key, or for AIS reports the MMSI.
+int FindSlot(TargetInput& in, int kind, int32_t num) {
+    const auto any = [](const Arpa_typ&) { return true; };
+    int slot = FirstTargetWithKey(in, num, any);
+    if (kind >= kReportAisDynamic) {
+        const int byMmsi = FirstTargetWithMmsi(in, static_cast<uint32_t>(num), any);
+        if (byMmsi >= 0 && (slot < 0 || byMmsi < slot)) slot = byMmsi;
+    }
+    return slot;
+}
+
+// The first free slot; AIS targets beyond the range limits only below 501.
 int FindFreeSlot(TargetInput& in, int kind) {
-    const int slots = std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
-    bool measured = false;
-    bool tooFar = false;
-    for (int i = 0; i < slots; ++i) {
-        if (in.table[std::size_t(i)].slotInUse != -1) continue;
-        if (i > kRangeTestFromSlot && kind == kReportAisDynamic) {
-            if (!measured) {
-                float range = 0, bearing = 0;
-                RangeBearingFromOwn(in.own, in.aisReport.aisLon, in.aisReport.aisLat, range, bearing);
-                tooFar = range > in.settings.aisRangeNm && range > in.settings.aisRangeReal;
-                measured = true;
-            }
-            if (tooFar) return -1;
-        }
-        return i;
+    const int slot = FirstFreeTarget(in);
+    if (slot > kRangeTestFromSlot && kind == kReportAisDynamic) {
+        float range = 0, bearing = 0;
+        RangeBearingFromOwn(in, in.aisReport.aisLon, in.aisReport.aisLat, range, bearing);
+        if (range > in.settings.aisRangeNm && range > in.settings.aisRangeReal) return -1;
     }
-    return -1;
+    return slot;
 }
 
-void InitialiseSlot(TargetInput& in, Arpa_typ& t, int kind) {
-    t.slotInUse = in.radarReport.num;
+void InitialiseSlot(TargetInput& in, int slot, int kind) {
+    Arpa_typ& t = in.table[std::size_t(slot)];
+    SetSlotKey(in, slot, in.radarReport.num);
     t.kind = static_cast<uint8_t>(kind);
     SetReportName(t, in.radarReport.name, kind);
     t.historyCount = 0;
@@ -86,11 +91,10 @@ void InitialiseSlot(TargetInput& in, Arpa_typ& t, int kind) {
     t.acquisition = 'N';
     t.assocFlags = 0;
     t.activeLocked = 0;
-    const AisStaticData keepNothing{};
-    t.ais = AisTargetData{};
-    t.ais.heading = 4095;
-    t.ais.repeat = 3;
-    t.ais.stat = keepNothing;
+    AisTargetData ais;
+    ais.heading = 4095;
+    ais.repeat = 3;
+    SetSlotAis(in, slot, ais);
 }
 
 void LookUpShip(TargetInput& in, Arpa_typ& t, int kind) {
@@ -148,9 +152,9 @@ int UpdateAis(TargetInput& in, int slot, Arpa_typ& t, int kind, bool isNew) {
     AisTargetData& r = in.aisReport;
     if (t.ais.repeat < r.repeat) return 0;
     const uint8_t oldStatus = t.status;
-    const AisStaticData stat = t.ais.stat;
-    t.ais = r;
-    t.ais.stat = stat;
+    AisTargetData ais = r;
+    ais.stat = t.ais.stat;
+    SetSlotAis(in, slot, ais);
     t.lon = t.refLon = r.aisLon;
     t.lat = t.refLat = r.aisLat;
     Project(in, t);
@@ -162,7 +166,7 @@ int UpdateAis(TargetInput& in, int slot, Arpa_typ& t, int kind, bool isNew) {
         t.speed = kNotAvailable;
     t.course = r.cog < 3600 ? r.cog * 0.1f : kNotAvailable;
     t.status = 'T';
-    RangeBearingFromOwn(in.own, t.lon, t.lat, t.range, t.bearing);
+    RangeBearingFromOwn(in, t.lon, t.lat, t.range, t.bearing);
 
     if (kind == kReportAisDynamic) {
         if (sar) {
@@ -337,6 +341,39 @@ int StoreStatic(TargetInput& in, int slot, Arpa_typ& t) {
 
 }  // namespace
 
+namespace detail {
+
+TargetIndex& ReadyIndex(TargetInput& in) {
+    if (!in.index.BuiltFor(in.table)) in.index.Rebuild(in.table);
+    return in.index;
+}
+
+int SearchedSlots(const TargetInput& in) {
+    return std::min<int>(kTargetSearchSlots, static_cast<int>(in.table.size()));
+}
+
+}  // namespace detail
+
+int FirstFreeTarget(TargetInput& in) {
+    TargetIndex& index = detail::ReadyIndex(in);
+    int slot = index.FirstFree();
+    if (slot >= 0 && in.table[std::size_t(slot)].slotInUse != -1) {
+        ++in.counters.indexRepairs;
+        index.Rebuild(in.table);
+        slot = index.FirstFree();
+    }
+    return slot;
+}
+
+void FreeTargetSlot(TargetInput& in, int slot) {
+    if (slot < 0 || slot >= detail::SearchedSlots(in)) return;
+    SetSlotKey(in, slot, -1);
+}
+
+void RebuildTargetIndex(TargetInput& in) { in.index.Rebuild(in.table); }
+
+bool TargetIndexAgrees(const TargetInput& in) { return in.index.Agrees(in.table); }
+
 void CopyText(char* dest, std::size_t size, const char* text) {
     if (size == 0) return;
     std::size_t n = 0;
@@ -353,6 +390,16 @@ void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float
     if (b < 0) b += 360.0;
     range = static_cast<float>(d);
     bearing = static_cast<float>(b);
+}
+
+void RangeBearingFromOwn(TargetInput& in, int32_t lon, int32_t lat, float& range, float& bearing) {
+    RangeMemo& m = in.lastRange;
+    if (!(m.valid && m.lon == lon && m.lat == lat && m.ownLon == in.own.lon && m.ownLat == in.own.lat)) {
+        RangeBearingFromOwn(in.own, lon, lat, m.range, m.bearing);
+        m = RangeMemo{true, in.own.lon, in.own.lat, lon, lat, m.range, m.bearing};
+    }
+    range = m.range;
+    bearing = m.bearing;
 }
 
 void ConvertRelativeVector(TargetInput& in, int radar, bool useWaterSpeed, bool useHeading) {
@@ -398,8 +445,9 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg) {
     if (kind != kReportRadar) in.ttdFlags.Clear();
 
     int slot = FindSlot(in, kind, num);
+    // A freed AIS slot keeps its MMSI: the station comes back into it.
     if (slot >= 0 && kind >= kReportAisDynamic && in.table[std::size_t(slot)].slotInUse == -1)
-        in.table[std::size_t(slot)].slotInUse = num;
+        SetSlotKey(in, slot, num);
 
     if (in.radarReport.status == 'L' || in.radarReport.status == 'E') {
         if (slot < 0) {
@@ -427,9 +475,8 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg) {
             return 0;
         }
         if (slot == in.selectedTargetIndex) in.selectedTargetIndex = -1;
-        Arpa_typ& t = in.table[std::size_t(slot)];
-        InitialiseSlot(in, t, kind);
-        LookUpShip(in, t, kind);
+        InitialiseSlot(in, slot, kind);
+        LookUpShip(in, in.table[std::size_t(slot)], kind);
         isNew = true;
     }
     in.currentTargetIndex = slot;
@@ -453,7 +500,7 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg) {
             t.lat = t.refLat = deg2nrm(latDeg);
             t.speed = in.radarReport.speed;
             t.course = in.radarReport.course;
-            RangeBearingFromOwn(in.own, t.lon, t.lat, t.range, t.bearing);
+            RangeBearingFromOwn(in, t.lon, t.lat, t.range, t.bearing);
             t.status = 'T';
             SetReportName(t, in.radarReport.name, kind);
             Project(in, t);

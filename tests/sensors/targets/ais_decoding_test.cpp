@@ -68,6 +68,28 @@ TEST(AisBits, SixBitCharactersAndSignedFields) {
     EXPECT_STREQ(name, "NORD");
 }
 
+// Fields are read a word at a time: whatever the byte alignment, the fill
+// bits and everything past the message read as zero.
+TEST(AisBits, FieldsAtEveryAlignmentAndTheFillBits) {
+    const std::string ones(40, 'w');  // 240 bits, all set
+    for (int fill = 0; fill <= 5; ++fill) {
+        const targets::AisBits b(ones, fill);
+        const std::size_t bits = 240 - static_cast<std::size_t>(fill);
+        ASSERT_EQ(b.BitCount(), bits);
+        for (std::size_t offset = 0; offset < 250; ++offset)
+            for (int width : {1, 6, 13, 27, 32}) {
+                const std::size_t inside =
+                    offset >= bits ? 0 : std::min<std::size_t>(bits - offset, std::size_t(width));
+                const uint32_t want = inside == 0 ? 0 : ((1ull << inside) - 1) << (std::size_t(width) - inside);
+                ASSERT_EQ(b.Field(offset, width), want)
+                    << "fill " << fill << " offset " << offset << " width " << width;
+            }
+    }
+    // Characters past the longest message count as absent.
+    const std::string huge(targets::AisBits::kMaxChars + 10, 'w');
+    EXPECT_EQ(targets::AisBits(huge, 0).BitCount(), targets::AisBits::kMaxChars * 6);
+}
+
 TEST_F(AisFeed, PublishedClassAPositionReport) {
     in.own.lon = deg2nrm(-122.4);
     in.own.lat = deg2nrm(47.6);

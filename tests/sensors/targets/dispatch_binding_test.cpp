@@ -8,6 +8,7 @@
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/targets/target_handlers.h"
+#include "sensors/targets/target_store.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "target_fixture.h"
@@ -28,6 +29,7 @@ protected:
         targets::InstallTargetHandlers();
         ClearTargetTable();
         for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
+        targets::RebuildTargetIndex(targets::ProgramTargetInput());
         targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
         sensors::ownShip.mmsi = 265000001;
         sensors::ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};

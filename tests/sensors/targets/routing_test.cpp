@@ -117,6 +117,7 @@ TEST_F(Routing, AisFragmentsOfDifferentMessagesNeverMix) {
     // A part 2 without its part 1 is dropped, never decoded.
     for (Arpa_typ& t : table) t.slotInUse = -1;
     for (Arpa_typ& t : table) t.ais.mmsi = 0;
+    RebuildTargetIndex(in);
     EXPECT_EQ(Feed(kCodeVDM, 2, first[1].substr(0, first[1].find('*'))), 0u);
     EXPECT_EQ(Occupied(), 0);
     EXPECT_GE(in.counters.aisPartsDropped, 1u);

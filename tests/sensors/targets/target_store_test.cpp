@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "sensors/targets/target_store.h"
 #include "target_fixture.h"
@@ -62,7 +63,7 @@ TEST_F(Store, FarTargetsOnlyIntoTheFirst501Slots) {
     EXPECT_EQ(in.counters.tableFull, 1u);
     EXPECT_EQ(Ais(230000002, kOwnLon, kOwnLat + 10.0 / 60.0), 2);
     EXPECT_EQ(SlotOf(230000002), 501);
-    table[300].slotInUse = -1;
+    FreeTargetSlot(in, 300);
     EXPECT_EQ(Ais(230000001, kOwnLon, kOwnLat + 40.0 / 60.0), 2);
     EXPECT_EQ(SlotOf(230000001), 300);
 }
@@ -81,7 +82,7 @@ TEST_F(Store, FreedAisSlotComesBackWithItsStaticData) {
     ASSERT_EQ(Ais(230000002, 11.6, 57.6), 2);
     const int slot = SlotOf(230000001);
     std::strcpy(table[std::size_t(slot)].ais.stat.shipName, "OLD NAME");
-    table[std::size_t(slot)].slotInUse = -1;  // freed by the cyclic handling
+    FreeTargetSlot(in, slot);  // as the cyclic handling frees it
     ASSERT_EQ(Ais(230000001, 11.6, 57.61), 2);
     EXPECT_EQ(SlotOf(230000001), slot);
     EXPECT_STREQ(table[std::size_t(slot)].ais.stat.shipName, "OLD NAME");
@@ -196,4 +197,58 @@ TEST_F(Store, VesselWatchRaisesAndClears) {
     const int slot = SlotOf(230000001);
     EXPECT_EQ(raised, std::vector<int>{slot + 1000});
     EXPECT_EQ(cleared, std::vector<int>{slot + 1000});
+}
+
+// The index beside the table: through any mix of new targets, updates,
+// lost reports, time-outs, returning stations and a full table it agrees
+// with the table slot by slot, and every search answers what a walk over
+// the slots answers.
+TEST_F(Store, IndexAgreesWithTheTableThroughMixedSequences) {
+    const auto walk = [&](int32_t key, bool byMmsi) {
+        for (int i = 0; i < kTargetSearchSlots; ++i) {
+            const Arpa_typ& t = table[std::size_t(i)];
+            if ((byMmsi && t.ais.mmsi == static_cast<uint32_t>(key)) || (!byMmsi && t.slotInUse == key)) return i;
+        }
+        return -1;
+    };
+    const auto any = [](const Arpa_typ&) { return true; };
+    std::mt19937 random(7);
+    int full = 0;
+    for (int step = 0; step < 7000; ++step) {
+        const int32_t mmsi = 230000000 + static_cast<int32_t>(random() % 4000);
+        const int32_t radarKey = 1000 + static_cast<int32_t>(random() % 400);
+        // The first half only fills the table; the second also frees.
+        switch (random() % (step < 4000 ? 8 : 10)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5: Ais(static_cast<uint32_t>(mmsi), 11.5 + (random() % 100) / 1000.0, 57.5); break;
+            case 6: Radar(radarKey, 2.0f, static_cast<float>(random() % 360)); break;
+            case 7: Radar(radarKey, 0, 0, 'L'); break;
+            default: FreeTargetSlot(in, static_cast<int>(random() % kTargetSearchSlots)); break;
+        }
+        full += Occupied() == kTargetSearchSlots;
+        ASSERT_TRUE(TargetIndexAgrees(in)) << "step " << step;
+        ASSERT_EQ(FirstTargetWithKey(in, mmsi, any), walk(mmsi, false)) << "step " << step;
+        ASSERT_EQ(FirstTargetWithMmsi(in, static_cast<uint32_t>(mmsi), any), walk(mmsi, true)) << "step " << step;
+        ASSERT_EQ(FirstTargetWithKey(in, radarKey, any), walk(radarKey, false)) << "step " << step;
+        ASSERT_EQ(FirstFreeTarget(in), walk(-1, false)) << "step " << step;
+    }
+    EXPECT_GT(full, 0) << "the sequence never filled the table";
+    EXPECT_EQ(in.counters.indexRepairs, 0u);
+}
+
+// A table edited past the index (here by hand) is noticed on the next
+// search of an edited slot and the index is taken anew.
+TEST_F(Store, IndexRepairsItselfAfterAnEditPastIt) {
+    ASSERT_EQ(Ais(230000001, 11.6, 57.6), 2);
+    const int slot = SlotOf(230000001);
+    table[std::size_t(slot)].slotInUse = 230000009;
+    table[std::size_t(slot)].ais.mmsi = 230000009;
+    EXPECT_EQ(Ais(230000001, 11.6, 57.6), 2);
+    EXPECT_EQ(in.counters.indexRepairs, 1u);
+    EXPECT_NE(SlotOf(230000001), slot);
+    EXPECT_TRUE(TargetIndexAgrees(in));
 }

@@ -18,6 +18,7 @@
 #include "sensors/input_readers.h"
 #include "sensors/ports/tcp_input.h"
 #include "sensors/targets/target_handlers.h"
+#include "sensors/targets/target_store.h"
 #include "sensors/test_pty.h"
 #include "shell/navtex/navtex_store.h"
 #include "target_fixture.h"
@@ -87,6 +88,7 @@ protected:
         targets::InstallTargetHandlers();
         ClearTargetTable();
         for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
+        targets::RebuildTargetIndex(targets::ProgramTargetInput());
         targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
         targets::ProgramTargetInput().settings.aisRangeNm = 20;
         ownShip.mmsi = 265000001;

@@ -112,6 +112,7 @@ TEST_F(Ttd, PartsCollectedOutOfOrderAndRepeats) {
 
     // A repeated part 2 does not complete a message whose part 3 is missing.
     for (Arpa_typ& t : table) t.slotInUse = -1;
+    RebuildTargetIndex(in);
     EXPECT_EQ(Feed(Sentence(3, 1, "5", p1)), 0);
     EXPECT_EQ(Feed(Sentence(3, 2, "5", p2)), 0);
     EXPECT_EQ(Feed(Sentence(3, 2, "5", p2)), 0);
