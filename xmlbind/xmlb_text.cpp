@@ -1,5 +1,7 @@
 #include "xmlbind/xmlb_text.h"
 
+#include <cstring>
+
 #include "xmlbind/xmlb_buffer.h"
 #include "xmlbind/xmlb_context.h"
 
@@ -102,5 +104,19 @@ void xmlBEscapeText(xmlBBuffer* buffer, const char* text) {
             case '>': buffer->PutString("&gt;"); break;
             default: buffer->PutChar(*p); break;
         }
+    }
+}
+
+void xmlBPrintRawValue(xmlBBuffer* buffer, const char* text) {
+    if (!text) return;
+    if (!std::strchr(text, '"')) {
+        buffer->PutString(text);
+        return;
+    }
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"')
+            buffer->PutString("&quot;");
+        else
+            buffer->PutChar(*p);
     }
 }

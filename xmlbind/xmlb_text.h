@@ -22,3 +22,9 @@ int xmlBDecodeEntity(xmlBContext* context, int badAfterA, int badEntity);
 // Writes text with the five XML special characters escaped, so that a value
 // can neither end its quotes nor open markup.
 void xmlBEscapeText(xmlBBuffer* buffer, const char* text);
+
+// Writes an attribute value held as the raw text that stood between its
+// quotes: unchanged, except that a double quote (possible in a value read
+// between apostrophes) is written as "&quot;" so the printed value keeps its
+// double quotes. A null text writes nothing.
+void xmlBPrintRawValue(xmlBBuffer* buffer, const char* text);

@@ -14,6 +14,12 @@ const Class* Family::find(const std::string& cls) const {
     return nullptr;
 }
 
+const Enumeration* Family::findEnum(const std::string& e) const {
+    for (const Enumeration& en : enums)
+        if (en.name == e) return &en;
+    return nullptr;
+}
+
 std::string accessorName(const std::string& name) {
     std::string out;
     bool upper = true;
@@ -108,11 +114,45 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         } else if (key == "dispatchcodes") {
             family.dispatchCodes.clear();
             for (size_t i = 1; i < w.size(); ++i) family.dispatchCodes.push_back(std::stoi(w[i]));
+        } else if (key == "namespace") {
+            if (w.size() != 2 || !isIdentifier(w[1])) return fail("namespace <Name>");
+            family.ns = w[1];
+        } else if (key == "acceptor") {
+            if (w.size() != 3 || !isIdentifier(w[1]) || !isIdentifier(w[2]))
+                return fail("acceptor <ClassName> <instance>");
+            family.acceptorClassName = w[1];
+            family.acceptorName = w[2];
+        } else if (key == "factory") {
+            if (w.size() != 2 || !isIdentifier(w[1])) return fail("factory <ClassName>");
+            family.factoryName = w[1];
+        } else if (key == "names") {
+            if (w.size() != 2 || w[1] != "underscore") return fail("names underscore");
+            family.underscoreNames = true;
+        } else if (key == "layout") {
+            if (w.size() != 2 || w[1] != "lines") return fail("layout lines");
+            family.lineLayout = true;
+        } else if (key == "prolog") {
+            if (w.size() != 2 || !isIdentifier(w[1])) return fail("prolog <member>");
+            family.prologMember = w[1];
+        } else if (key == "enum") {
+            if (w.size() < 3 || !isIdentifier(w[1])) return fail("enum <Name> <value> ...");
+            if (family.findEnum(w[1])) return fail("enum " + w[1] + " given twice");
+            Enumeration e;
+            e.name = w[1];
+            std::set<char> firsts;
+            for (size_t i = 2; i < w.size(); ++i) {
+                if (!isXmlName(w[i])) return fail("bad enum value '" + w[i] + "'");
+                if (!firsts.insert(w[i][0]).second)
+                    return fail("enum values must begin with different characters: " + w[i]);
+                e.values.push_back(w[i]);
+            }
+            family.enums.push_back(e);
         } else if (key == "class") {
             if (w.size() < 3 || !isIdentifier(w[1]) || !isXmlName(w[2]))
-                return fail("class <ClassName> <element> [type=<name>] [root] [empty-ok]");
+                return fail("class <ClassName> <element> [type=<name>] [root] [empty-ok] ...");
             Options o = readOptions(w, 3);
-            if (!checkOptions(o, {"root", "empty-ok"}, {"type"})) return false;
+            if (!checkOptions(o, {"root", "empty-ok", "raw-content", "noprolog"}, {"type", "base", "xsi"}))
+                return false;
             if (family.find(w[1])) return fail("class " + w[1] + " given twice");
             Class c;
             c.name = w[1];
@@ -121,12 +161,29 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             c.root = o.flags.count("root") > 0;
             c.rootAcc = accessorName(c.element);
             c.emptyOk = o.flags.count("empty-ok") > 0;
+            c.rawContent = o.flags.count("raw-content") > 0;
+            if (c.rawContent) c.emptyOk = true;
+            c.keepsProlog = o.flags.count("noprolog") == 0;
+            c.xsiVariant = o.values.count("xsi") ? o.values["xsi"] : "";
+            if (o.values.count("base")) {
+                // A variant: the members and content of an earlier class,
+                // under its own element name and class number.
+                const Class* base = family.find(o.values["base"]);
+                if (!base) return fail("base class " + o.values["base"] + " must come first");
+                if (!base->base.empty()) return fail("a variant cannot be the base of another");
+                c.base = base->name;
+                c.attrs = base->attrs;
+                c.items = base->items;
+                c.rawContent = base->rawContent;
+                c.emptyOk = base->emptyOk;
+            }
             c.id = family.firstId + static_cast<int>(family.classes.size());
             c.line = lineNo;
             family.classes.push_back(c);
             current = &family.classes.back();
         } else if (key == "attr") {
             if (!current) return fail("attr outside a class");
+            if (!current->base.empty()) return fail("a variant takes its attributes from its base");
             if (w.size() < 3 || !isXmlName(w[1])) return fail("attr <name> text|decimal|int|fixed=<c> ...");
             Options o = readOptions(w, 3);
             if (!checkOptions(o, {"required", "flag"}, {"member", "acc"})) return false;
@@ -134,7 +191,13 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             a.name = w[1];
             if (w[2] == "text")
                 a.kind = AttrKind::Text;
-            else if (w[2] == "decimal")
+            else if (w[2] == "raw")
+                a.kind = AttrKind::Raw;
+            else if (w[2].rfind("enum=", 0) == 0) {
+                a.kind = AttrKind::Enum;
+                a.enumName = w[2].substr(5);
+                if (!family.findEnum(a.enumName)) return fail("unknown enum '" + a.enumName + "'");
+            } else if (w[2] == "decimal")
                 a.kind = AttrKind::Decimal;
             else if (w[2] == "int")
                 a.kind = AttrKind::Int;
@@ -154,12 +217,16 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (a.kind == AttrKind::Fixed && (a.flag || !a.required))
                 return fail("a fixed attribute is required and has no flag");
             if (a.flag && a.required) return fail("a required attribute needs no flag");
+            if ((a.kind == AttrKind::Raw || a.kind == AttrKind::Enum) && a.flag)
+                return fail("raw and enum attributes have no flag");
             if (!isIdentifier(a.member)) return fail("bad member name '" + a.member + "'");
             for (const Attribute& other : current->attrs)
                 if (other.name == a.name) return fail("attribute " + a.name + " given twice");
             current->attrs.push_back(a);
         } else if (key == "child" || key == "option" || key == "list" || key == "text") {
             if (!current) return fail(key + " outside a class");
+            if (!current->base.empty()) return fail("a variant takes its content from its base");
+            if (current->rawContent) return fail("a class with raw content has no children");
             Item it;
             size_t optFrom;
             if (key == "text") {
@@ -217,6 +284,13 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (!members.insert(it.member).second) return fail("member " + it.member + " used twice in " + c.name);
             if (it.kind != ItemKind::Text && !family.find(it.cls)) return fail("unknown class " + it.cls);
         }
+    }
+    for (const Class& c : family.classes) {
+        lineNo = c.line;
+        if (c.xsiVariant.empty()) continue;
+        const Class* v = family.find(c.xsiVariant);
+        if (!v || v->base != c.name) return fail("xsi=" + c.xsiVariant + " names no variant of " + c.name);
+        if (c.element[0] == v->element[0]) return fail("xsi: the two names must begin differently");
     }
     // The dispatch decides on root names character by character: no root
     // name may be the beginning of another.

@@ -26,7 +26,9 @@ std::string charLit(char c) {
 
 std::string memberType(const Attribute& a) {
     switch (a.kind) {
-        case AttrKind::Text: return "char*";
+        case AttrKind::Text:
+        case AttrKind::Raw: return "char*";
+        case AttrKind::Enum: return "int";
         case AttrKind::Decimal: return "double";
         case AttrKind::Int: return "int";
         case AttrKind::Fixed: break;
@@ -111,7 +113,34 @@ void emitAttrTrie(Writer& w, const TrieNode* n, int indent) {
 
 // ---- per-class code ----
 
-void emitClassDecl(Writer& w, const Class& c) {
+bool isOwnedText(const Attribute& a) { return a.kind == AttrKind::Text || a.kind == AttrKind::Raw; }
+
+// A variant shares its base's members and setters and overrides the rest.
+void emitVariantDecl(Writer& w, const Class& c) {
+    w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ": a " + c.base +
+                  " under another name.");
+    w.line(0, "class " + c.name + " : public " + c.base + " {");
+    w.line(0, "public:");
+    w.line(1, "static const int ClassId = " + std::to_string(c.id) + ";");
+    w.line(0, "");
+    w.line(1, c.name + "();");
+    w.line(1, "~" + c.name + "() override;");
+    w.line(
+        1,
+        "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
+    w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
+    w.line(1, "void Parse(xmlBContext* ctx, const char* closeTag, int reserved) override;");
+    w.line(1, "void ParseContent(xmlBContext* ctx) override;");
+    w.line(1, "void PrintContent(xmlBBuffer* buffer) const override;");
+    w.line(0, "};");
+    w.line(0, "");
+}
+
+void emitClassDecl(Writer& w, const Family& f, const Class& c) {
+    if (!c.base.empty()) {
+        emitVariantDecl(w, c);
+        return;
+    }
     w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ".");
     w.line(0, "class " + c.name + " : public xmlBBase {");
     w.line(0, "public:");
@@ -128,7 +157,8 @@ void emitClassDecl(Writer& w, const Class& c) {
     w.line(1, "virtual void PrintContent(xmlBBuffer* buffer) const;");
     w.line(0, "");
     for (const Attribute& a : c.attrs)
-        if (a.kind == AttrKind::Text) w.line(1, "void Set" + a.acc + "(char* value);");
+        if (isOwnedText(a)) w.line(1, "void Set" + a.acc + "(char* value);");
+    if (c.rawContent) w.line(1, "void SetContent(char* value);");
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text) {
             if (!it.isInt) w.line(1, "void Set" + it.acc + "(char* value);");
@@ -142,6 +172,26 @@ void emitClassDecl(Writer& w, const Class& c) {
     }
     if (c.root) w.line(1, "void SetProlog(char* value);");
     w.line(0, "");
+    if (f.lineLayout) {
+        // Members in document order: prolog, attributes, content.
+        if (c.root) w.line(1, "char* " + f.prologMember + " = nullptr;");
+        for (const Attribute& a : c.attrs) {
+            if (a.kind == AttrKind::Fixed) continue;
+            std::string init = isOwnedText(a) ? "nullptr" : a.kind == AttrKind::Decimal ? "0.0" : "0";
+            w.line(1, memberType(a) + " " + a.member + " = " + init + ";" +
+                          (a.kind == AttrKind::Enum ? "  // " + a.enumName + ": 0 none" : ""));
+        }
+        if (c.rawContent) w.line(1, "char* content = nullptr;  // the inner text, verbatim");
+        for (const Item& it : c.items) {
+            if (it.kind == ItemKind::List)
+                w.line(1, "xmlBList* " + it.member + " = nullptr;  // of " + it.cls);
+            else if (it.kind != ItemKind::Text)
+                w.line(1, it.cls + "* " + it.member + " = nullptr;");
+        }
+        w.line(0, "};");
+        w.line(0, "");
+        return;
+    }
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text)
             w.line(1, std::string(it.isInt ? "int " : "char* ") + it.member + (it.isInt ? " = 0;" : " = nullptr;"));
@@ -211,6 +261,12 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
             std::string k = "case " + std::to_string(i) + ": ";
             switch (a.kind) {
                 case AttrKind::Text: w.line(2, k + "Set" + a.acc + "(ctx->ReadAttributeText(quote)); break;"); break;
+                case AttrKind::Raw:
+                    w.line(2, k + "Set" + a.acc + "(ctx->ReadAttributeValue(-1, quote)); break;");
+                    break;
+                case AttrKind::Enum:
+                    w.line(2, k + a.member + " = " + f.acceptor() + ".Parse" + a.enumName + "(ctx); break;");
+                    break;
                 case AttrKind::Decimal: w.line(2, k + a.member + " = ctx->ParseDouble(); break;"); break;
                 case AttrKind::Int: w.line(2, k + a.member + " = ctx->ParseInt(); break;"); break;
                 case AttrKind::Fixed: w.line(2, k + "ctx->ReadFixedChar(" + charLit(a.fixedValue) + "); break;"); break;
@@ -243,13 +299,29 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
     w.line(0, "void " + c.name + "::ParseContent(xmlBContext* ctx)");
     w.line(0, "{");
     const std::string acc = f.acceptor();
+    if (c.rawContent) {
+        // Everything up to the end tag is kept as it stands, nested markup
+        // included; the end tag itself is left for Parse.
+        const std::string endTag = "</" + c.element + ">";
+        w.line(1, "if (ctx->SkipWhitespace()) return;");
+        w.line(1, "char* text = ctx->ReadUntil(" + lit(endTag) + ", 1);");
+        w.line(1, "if (ctx->ErrorFlag()) {");
+        w.line(2, "delete[] text;");
+        w.line(2, "return;");
+        w.line(1, "}");
+        w.line(1, "SetContent(text);");
+        w.line(1, "ctx->Back(" + std::to_string(endTag.size()) + ");");
+        w.line(0, "}");
+        w.line(0, "");
+        return;
+    }
     for (const Item& it : c.items) {
         switch (it.kind) {
             case ItemKind::One:
                 w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
                 w.line(1, "{");
-                w.line(2,
-                       it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+                w.line(2, it.cls + "* child = " + acc + "." + f.acceptOf(*f.find(it.cls)) + "(ctx, " +
+                              childTags(f, it, false) + ", 0);");
                 w.line(2, "Set" + it.acc + "(child);");
                 w.line(2, "if (ctx->ErrorFlag()) return;");
                 w.line(2, "xmlBBase::AdoptChild(this, child);");
@@ -259,8 +331,8 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
                 w.line(1, "if (ctx->SkipWhitespace()) return;");
                 w.line(1, "if (ctx->MatchStartTag(" + lit("<" + it.element) + ")) {");
                 if (it.flag) w.line(2, it.member + "_present = 1;");
-                w.line(2,
-                       it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+                w.line(2, it.cls + "* child = " + acc + "." + f.acceptOf(*f.find(it.cls)) + "(ctx, " +
+                              childTags(f, it, false) + ", 0);");
                 w.line(2, "Set" + it.acc + "(child);");
                 w.line(2, "if (ctx->ErrorFlag()) return;");
                 w.line(2, "xmlBBase::AdoptChild(this, child);");
@@ -270,8 +342,8 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
                 w.line(1, "for (;;) {");
                 w.line(2, "if (ctx->SkipWhitespace()) return;");
                 w.line(2, "if (!ctx->MatchStartTag(" + lit("<" + it.element) + ")) break;");
-                w.line(2,
-                       it.cls + "* child = " + acc + ".Accept" + it.cls + "(ctx, " + childTags(f, it, false) + ", 0);");
+                w.line(2, it.cls + "* child = " + acc + "." + f.acceptOf(*f.find(it.cls)) + "(ctx, " +
+                              childTags(f, it, false) + ", 0);");
                 w.line(2, "if (ctx->ErrorFlag()) return;");
                 w.line(2, "Add" + it.acc + "(child);");
                 w.line(1, "}");
@@ -315,11 +387,95 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
 }
 
+void emitChildPrints(Writer& w, const Family& f, const Class& c);
+
+// The line layout: the start tag's name, one attribute a line, ">" on a line
+// of its own, the children, the end tag on a line; the root's end tag ends
+// the text without a line break.
+void emitPrintLines(Writer& w, const Family& f, const Class& c) {
+    const std::string& pm = f.prologMember;
+    w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char*" + std::string(c.root ? " openTag" : "") +
+                  ", const char*" + std::string(c.root ? " closeTag" : "") + ", int" +
+                  std::string(c.root ? " withXsiType" : "") + ") const");
+    w.line(0, "{");
+    if (c.root) {
+        if (c.keepsProlog) w.line(1, "if (" + pm + ") buffer->PutString(" + pm + ");");
+        w.line(1, "buffer->PutString(closeTag && openTag ? openTag : " + lit("<" + c.element) + ");");
+        w.line(1, "if (withXsiType) buffer->PutString(" + lit(" xsi:type=\"" + c.element + "\"") + ");");
+    } else {
+        w.line(1, "buffer->PutString(" + lit("<" + c.element) + ");");
+    }
+    if (!c.attrs.empty()) w.line(1, "buffer->NewLine();");
+    for (const Attribute& a : c.attrs) {
+        std::string cond;
+        std::string value;
+        switch (a.kind) {
+            case AttrKind::Raw:
+            case AttrKind::Text:
+                value = "xmlBPrintRawValue(buffer, " + a.member + ");";
+                if (!a.required) cond = a.member;
+                break;
+            case AttrKind::Enum:
+                value = "buffer->PutString(" + f.acceptor() + "." + a.enumName + "Name(" + a.member + "));";
+                cond = a.member + " != 0";
+                break;
+            case AttrKind::Decimal:
+                value = "xmlBPrintDouble(buffer, " + a.member + ");";
+                if (!a.required) cond = a.member + " != 0.0";
+                break;
+            case AttrKind::Int:
+                value = "xmlBPrintInt(buffer, " + a.member + ");";
+                if (!a.required) cond = a.member + " != 0";
+                break;
+            case AttrKind::Fixed: value = "buffer->PutChar(" + charLit(a.fixedValue) + ");"; break;
+        }
+        if (a.flag) cond = a.member + "_present";
+        int in = 1;
+        if (!cond.empty()) {
+            w.line(1, "if (" + cond + ") {");
+            in = 2;
+        }
+        w.line(in, "buffer->PutString(" + lit(" " + a.name + "=\"") + ");");
+        w.line(in, value);
+        w.line(in, "buffer->PutChar('\"');");
+        w.line(in, "buffer->NewLine();");
+        if (!cond.empty()) w.line(1, "}");
+    }
+    if (!c.hasContent()) {
+        w.line(1, "buffer->PutString(\"/>\");");
+        w.line(1, "buffer->NewLine();");
+    } else {
+        w.line(1, "buffer->PutChar('>');");
+        if (!c.rawContent) w.line(1, "buffer->NewLine();");
+        w.line(1, "PrintContent(buffer);");
+        if (c.root) {
+            w.line(1, "buffer->PutString(closeTag ? closeTag : " + lit("</" + c.element + ">") + ");");
+        } else {
+            w.line(1, "buffer->PutString(" + lit("</" + c.element + ">") + ");");
+            w.line(1, "buffer->NewLine();");
+        }
+    }
+    w.line(0, "}");
+    w.line(0, "");
+
+    w.line(0,
+           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+    w.line(0, "{");
+    if (c.rawContent) w.line(1, "if (content) buffer->PutString(content);");
+    emitChildPrints(w, f, c);
+    w.line(0, "}");
+    w.line(0, "");
+}
+
 void emitPrint(Writer& w, const Family& f, const Class& c) {
+    if (f.lineLayout) {
+        emitPrintLines(w, f, c);
+        return;
+    }
     w.line(0, "void " + c.name +
                   "::Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const");
     w.line(0, "{");
-    if (c.root) w.line(1, "if (Prolog) buffer->PutString(Prolog);");
+    if (c.root) w.line(1, "if (" + f.prologMember + ") buffer->PutString(" + f.prologMember + ");");
     w.line(1, "buffer->PutString(closeTag && openTag ? openTag : " + lit("<" + c.element) + ");");
     w.line(1, "if (withXsiType) buffer->PutString(" + lit(" xsi:type=\"" + c.typeName + "\"") + ");");
     for (const Attribute& a : c.attrs) {
@@ -349,6 +505,14 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
                 else if (!a.required)
                     cond = a.member + " != 0";
                 break;
+            case AttrKind::Raw:
+                value = "xmlBPrintRawValue(buffer, " + a.member + ");";
+                if (!a.required) cond = a.member;
+                break;
+            case AttrKind::Enum:
+                value = "buffer->PutString(" + f.acceptor() + "." + a.enumName + "Name(" + a.member + "));";
+                cond = a.member + " != 0";
+                break;
             case AttrKind::Fixed:
                 w.line(1, "buffer->PutString(" + lit(" " + a.name + "=\"" + a.fixedValue + "\"") + ");");
                 continue;
@@ -377,6 +541,12 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
     w.line(0,
            "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
     w.line(0, "{");
+    emitChildPrints(w, f, c);
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+void emitChildPrints(Writer& w, const Family& f, const Class& c) {
     for (const Item& it : c.items) {
         switch (it.kind) {
             case ItemKind::One:
@@ -417,11 +587,37 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
                 break;
         }
     }
+}
+
+// A variant owns nothing of its own; it copies as a new variant filled by
+// the base's copy.
+void emitVariantLifecycle(Writer& w, const Family& f, const Class& c) {
+    w.line(0, c.name + "::" + c.name + "()");
+    w.line(0, "{");
+    w.line(1, "classId = ClassId;");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, c.name + "::~" + c.name + "() = default;");
+    w.line(0, "");
+    w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
+    w.line(0, "{");
+    w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() + ".GetFactory()->" +
+                  f.createOf(c) + "(nullptr);");
+    w.line(1, "if (!copy) {");
+    w.line(2, "if (!target) std::fputs(\"Warning!!! Cannot allocate an instance of " + c.name + "\\n\", stdout);");
+    w.line(2, "return nullptr;");
+    w.line(1, "}");
+    w.line(1, "return " + c.base + "::DeepClone(copy);");
     w.line(0, "}");
     w.line(0, "");
 }
 
 void emitLifecycle(Writer& w, const Family& f, const Class& c) {
+    if (!c.base.empty()) {
+        emitVariantLifecycle(w, f, c);
+        return;
+    }
+    const std::string& pm = f.prologMember;
     w.line(0, c.name + "::" + c.name + "()");
     w.line(0, "{");
     w.line(1, "classId = ClassId;");
@@ -438,8 +634,9 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
         }
     }
     for (const Attribute& a : c.attrs)
-        if (a.kind == AttrKind::Text) w.line(1, "delete[] " + a.member + ";");
-    if (c.root) w.line(1, "delete[] Prolog;");
+        if (isOwnedText(a)) w.line(1, "delete[] " + a.member + ";");
+    if (c.root) w.line(1, "delete[] " + pm + ";");
+    if (c.rawContent) w.line(1, "delete[] content;");
     w.line(0, "}");
     w.line(0, "");
 
@@ -452,8 +649,9 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
         w.line(0, "");
     };
     for (const Attribute& a : c.attrs)
-        if (a.kind == AttrKind::Text) setter(a.acc, a.member);
-    if (c.root) setter("Prolog", "Prolog");
+        if (isOwnedText(a)) setter(a.acc, a.member);
+    if (c.root) setter("Prolog", pm);
+    if (c.rawContent) setter("Content", "content");
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text) {
             if (!it.isInt) setter(it.acc, it.member);
@@ -493,23 +691,41 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     // Deep copy
     w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
     w.line(0, "{");
-    w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() +
-                  ".GetFactory()->Create" + c.name + "(&" + f.acceptor() + ");");
-    w.line(1, "if (!copy) {");
-    w.line(2, "if (!target) std::fputs(" + lit("Warning!!! Cannot allocate an instance of " + c.name + "\\n") +
-                  ", stdout);");
+    if (f.lineLayout) {
+        w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() +
+                      ".GetFactory()->" + f.createOf(c) + "(nullptr);");
+        w.line(1, "if (!copy) {");
+        w.line(2, "if (!target) std::fputs(\"Warning!!! Cannot allocate an instance of " + c.name + "\\n\", stdout);");
+    } else {
+        w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() +
+                      ".GetFactory()->" + f.createOf(c) + "(&" + f.acceptor() + ");");
+        w.line(1, "if (!copy) {");
+        w.line(2, "if (!target) std::fputs(" + lit("Warning!!! Cannot allocate an instance of " + c.name + "\\n") +
+                      ", stdout);");
+    }
     w.line(2, "return nullptr;");
     w.line(1, "}");
     w.line(1, "xmlBBase::DeepClone(copy);");
+    // The line layout copies only present texts: an absent one leaves the
+    // target's own.
+    const std::string when = f.lineLayout ? "if (%) " : "";
+    auto copyText = [&](const std::string& acc, const std::string& member) {
+        std::string cond = when;
+        size_t at = cond.find('%');
+        if (at != std::string::npos) cond.replace(at, 1, member);
+        w.line(1, cond + "copy->Set" + acc + "(xmlBStrDup(" + member + "));");
+    };
+    if (f.lineLayout && c.root) copyText("Prolog", pm);
     for (const Attribute& a : c.attrs) {
         if (a.kind == AttrKind::Fixed) continue;
-        if (a.kind == AttrKind::Text)
-            w.line(1, "copy->Set" + a.acc + "(xmlBStrDup(" + a.member + "));");
+        if (isOwnedText(a))
+            copyText(a.acc, a.member);
         else
             w.line(1, "copy->" + a.member + " = " + a.member + ";");
         if (a.flag) w.line(1, "copy->" + a.member + "_present = " + a.member + "_present;");
     }
-    if (c.root) w.line(1, "copy->SetProlog(xmlBStrDup(Prolog));");
+    if (!f.lineLayout && c.root) copyText("Prolog", pm);
+    if (c.rawContent) copyText("Content", "content");
     for (const Item& it : c.items) {
         switch (it.kind) {
             case ItemKind::Text:
@@ -550,7 +766,11 @@ struct DispatchEmitter {
     }
 
     void leaf(Writer& w, const Class* root, int in) {
-        w.line(in, "return acceptRoot(this, ctx, Accept" + root->name + "(ctx, nullptr, 0), start, rootStart);");
+        if (!root->keepsProlog) {
+            w.line(in, "return " + f.acceptOf(*root) + "(ctx, nullptr, 0);");
+            return;
+        }
+        w.line(in, "return acceptRoot(this, ctx, " + f.acceptOf(*root) + "(ctx, nullptr, 0), start, rootStart);");
     }
 
     // A node where names part (and the start): one character decides.
@@ -583,6 +803,16 @@ struct DispatchEmitter {
 
 }  // namespace
 
+bool usesEntities(const Family& f) {
+    for (const Class& c : f.classes) {
+        for (const Attribute& a : c.attrs)
+            if (a.kind == AttrKind::Text) return true;
+        for (const Item& it : c.items)
+            if (it.kind == ItemKind::Text) return true;
+    }
+    return false;
+}
+
 std::string emitHeader(const Family& f, const std::string& sourceName) {
     Writer w;
     w.line(0, "#pragma once");
@@ -591,16 +821,20 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     w.line(0, "");
     w.line(0, "#include \"xmlbind/xmlbind.h\"");
     w.line(0, "");
+    if (!f.ns.empty()) {
+        w.line(0, "namespace " + f.ns + " {");
+        w.line(0, "");
+    }
     for (const Class& c : f.classes) w.line(0, "class " + c.name + ";");
     w.line(0, "class " + f.acceptorClass() + ";");
     w.line(0, "");
-    for (const Class& c : f.classes) emitClassDecl(w, c);
+    for (const Class& c : f.classes) emitClassDecl(w, f, c);
 
     w.line(0, "// Creates the element classes of the family; each creator ignores its argument.");
     w.line(0, "class " + f.factory() + " : public Factory {");
     w.line(0, "public:");
     for (const Class& c : f.classes)
-        w.line(1, "virtual " + c.name + "* Create" + c.name + "(" + f.acceptorClass() + "* acceptor);");
+        w.line(1, "virtual " + c.name + "* " + f.createOf(c) + "(" + f.acceptorClass() + "* acceptor);");
     w.line(0, "};");
     w.line(0, "");
     w.line(0, "// Parses the family's documents. Holds no parse state: every parse has its own context.");
@@ -609,24 +843,39 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     w.line(1, f.acceptorClass() + "();");
     w.line(1, f.acceptorClass() + "(const " + f.acceptorClass() + "&) = delete;");
     w.line(1, f.acceptorClass() + "& operator=(const " + f.acceptorClass() + "&) = delete;");
-    for (const Class& c : f.classes)
+    for (const Class& c : f.classes) {
         w.line(1,
-               "virtual " + c.name + "* Accept" + c.name + "(xmlBContext* ctx, const char* closeTag, int reserved);");
+               "virtual " + c.name + "* " + f.acceptOf(c) + "(xmlBContext* ctx, const char* closeTag, int reserved);");
+        if (!c.xsiVariant.empty()) {
+            w.line(1, "// A " + c.name + " or a " + c.xsiVariant + " as a leading xsi:type attribute says.");
+            w.line(1, "virtual " + c.name + "* AcceptByXsiType_" + c.name +
+                          "(xmlBContext* ctx, const char* closeTag, int reserved);");
+        }
+    }
     w.line(1, "virtual ~" + f.acceptorClass() + "();");
     bool anyRoot = false;
     for (const Class& c : f.classes) {
         if (!c.root) continue;
         anyRoot = true;
-        w.line(1, "virtual " + c.name + "* Accept" + c.rootAcc + "(xmlBContext* ctx);");
+        w.line(1, "virtual " + c.name + "* " + f.rootAcceptOf(c) + "(xmlBContext* ctx);");
     }
     if (anyRoot) {
         w.line(1, "// A document of any root of the family; the class identifier tells which.");
         w.line(1, "virtual xmlBBase* AcceptDocument(xmlBContext* ctx);");
     }
     w.line(0, "");
-    w.line(1, "char* ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
-    w.line(1, "int DecodeEntity(xmlBContext* ctx);");
-    w.line(1, "void EscapeText(xmlBBuffer* buffer, const char* text);");
+    if (usesEntities(f)) {
+        w.line(1, "char* ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
+        w.line(1, "int DecodeEntity(xmlBContext* ctx);");
+        w.line(1, "void EscapeText(xmlBBuffer* buffer, const char* text);");
+    }
+    for (const Enumeration& e : f.enums) {
+        w.line(1, "// The value at the position, 1.." + std::to_string(e.values.size()) +
+                      ", or 0 (nothing recorded) for any other text.");
+        w.line(1, "int Parse" + e.name + "(xmlBContext* ctx);");
+        w.line(1, "// The text of a value, \"\" for 0 and unknown values.");
+        w.line(1, "const char* " + e.name + "Name(int value) const;");
+    }
     w.line(1, f.factory() + "* GetFactory() const { return factory; }");
     w.line(0, "");
     w.line(0, "private:");
@@ -634,8 +883,61 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     w.line(0, "};");
     w.line(0, "");
     w.line(0, "extern " + f.acceptorClass() + " " + f.acceptor() + ";");
+    if (!f.ns.empty()) {
+        w.line(0, "");
+        w.line(0, "}  // namespace " + f.ns);
+    }
     return w.str();
 }
+
+namespace {
+
+void emitXsiAccept(Writer& w, const Family& f, const Class& c) {
+    const Class* v = f.find(c.xsiVariant);
+    w.line(0, c.name + "* " + f.acceptorClass() + "::AcceptByXsiType_" + c.name +
+                  "(xmlBContext* ctx, const char* closeTag, int reserved)");
+    w.line(0, "{");
+    w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
+    w.line(1, "if (!ctx->MatchString(\"xsi:type=\")) return " + f.acceptOf(c) + "(ctx, closeTag, reserved);");
+    w.line(1, "int quote = ctx->ReadOpenQuote();");
+    w.line(1, "if (ctx->ErrorFlag()) return nullptr;");
+    for (const Class* k : {v, &c}) {
+        w.line(1, "if (ctx->MatchString(" + lit(k->element) + ")) {");
+        w.line(2, "if (!ctx->ReadCloseQuote(quote)) return nullptr;");
+        w.line(2, "return " + f.acceptOf(*k) + "(ctx, closeTag, reserved);");
+        w.line(1, "}");
+    }
+    w.line(1, "return nullptr;  // another type: not an element of this family");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+void emitEnum(Writer& w, const Family& f, const Enumeration& e) {
+    w.line(0, "int " + f.acceptorClass() + "::Parse" + e.name + "(xmlBContext* ctx)");
+    w.line(0, "{");
+    w.line(1, "switch (ctx->Peek()) {");
+    for (size_t i = 0; i < e.values.size(); ++i) {
+        w.line(1, "case " + charLit(e.values[i][0]) + ":");
+        w.line(2, "ctx->Advance();");
+        w.line(2, "return ctx->MatchString(" + lit(e.values[i].substr(1)) + ") ? " + std::to_string(i + 1) + " : 0;");
+    }
+    w.line(1, "default:");
+    w.line(2, "return 0;");
+    w.line(1, "}");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, "const char* " + f.acceptorClass() + "::" + e.name + "Name(int value) const");
+    w.line(0, "{");
+    w.line(1, "switch (value) {");
+    for (size_t i = 0; i < e.values.size(); ++i)
+        w.line(1, "case " + std::to_string(i + 1) + ": return " + lit(e.values[i]) + ";");
+    w.line(1, "default: return \"\";");
+    w.line(1, "}");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+}  // namespace
 
 std::string emitSource(const Family& f, const std::string& headerInclude, const std::string& sourceName) {
     Writer w;
@@ -646,6 +948,10 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     w.line(0, "#include <cstdio>");
     w.line(0, "#include <new>");
     w.line(0, "");
+    if (!f.ns.empty()) {
+        w.line(0, "namespace " + f.ns + " {");
+        w.line(0, "");
+    }
     w.line(0, f.acceptorClass() + " " + f.acceptor() + ";");
     w.line(0, "");
     for (const Class& c : f.classes) {
@@ -659,7 +965,7 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     w.line(0, "// ---- factory ----");
     w.line(0, "");
     for (const Class& c : f.classes) {
-        w.line(0, c.name + "* " + f.factory() + "::Create" + c.name + "(" + f.acceptorClass() + "*)");
+        w.line(0, c.name + "* " + f.factory() + "::" + f.createOf(c) + "(" + f.acceptorClass() + "*)");
         w.line(0, "{");
         w.line(1, "return new (std::nothrow) " + c.name + ";");
         w.line(0, "}");
@@ -676,11 +982,11 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     w.line(0, "}");
     w.line(0, "");
     for (const Class& c : f.classes) {
-        w.line(0, c.name + "* " + f.acceptorClass() + "::Accept" + c.name +
+        w.line(0, c.name + "* " + f.acceptorClass() + "::" + f.acceptOf(c) +
                       "(xmlBContext* ctx, const char* closeTag, int reserved)");
         w.line(0, "{");
         w.line(1, "if (ctx->ErrorFlag() || !ctx->EnterElement()) return nullptr;");
-        w.line(1, c.name + "* element = factory->Create" + c.name + "(this);");
+        w.line(1, c.name + "* element = factory->" + f.createOf(c) + "(this);");
         w.line(1, "if (!element) {");
         w.line(2, "ctx->SetError(\"Out of memory\");");
         w.line(2, "ctx->LeaveElement();");
@@ -695,6 +1001,7 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         w.line(1, "return element;");
         w.line(0, "}");
         w.line(0, "");
+        if (!c.xsiVariant.empty()) emitXsiAccept(w, f, c);
     }
 
     std::vector<const Class*> roots;
@@ -711,13 +1018,16 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         w.line(0, "}");
         w.line(0, "");
         for (const Class* c : roots) {
-            w.line(0, c->name + "* " + f.acceptorClass() + "::Accept" + c->rootAcc + "(xmlBContext* ctx)");
+            w.line(0, c->name + "* " + f.acceptorClass() + "::" + f.rootAcceptOf(*c) + "(xmlBContext* ctx)");
             w.line(0, "{");
-            w.line(1, "int start = ctx->GetPos();");
+            if (c->keepsProlog) w.line(1, "int start = ctx->GetPos();");
             w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
-            w.line(1, "int rootStart = ctx->GetPos();");
+            if (c->keepsProlog) w.line(1, "int rootStart = ctx->GetPos();");
             w.line(1, "if (!ctx->ExpectStartTag(" + lit("<" + c->element) + ")) return nullptr;");
-            w.line(1, "return acceptRoot(this, ctx, Accept" + c->name + "(ctx, nullptr, 0), start, rootStart);");
+            if (c->keepsProlog)
+                w.line(1, "return acceptRoot(this, ctx, " + f.acceptOf(*c) + "(ctx, nullptr, 0), start, rootStart);");
+            else
+                w.line(1, "return " + f.acceptOf(*c) + "(ctx, nullptr, 0);");
             w.line(0, "}");
             w.line(0, "");
         }
@@ -734,23 +1044,30 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         w.line(0, "");
     }
 
-    w.line(0, "char* " + f.acceptorClass() +
-                  "::ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
-    w.line(0, "{");
-    w.line(1, "return xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) + ", " +
-                  std::to_string(f.badEntity) + ");");
-    w.line(0, "}");
-    w.line(0, "");
-    w.line(0, "int " + f.acceptorClass() + "::DecodeEntity(xmlBContext* ctx)");
-    w.line(0, "{");
-    w.line(1,
-           "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) + ");");
-    w.line(0, "}");
-    w.line(0, "");
-    w.line(0, "void " + f.acceptorClass() + "::EscapeText(xmlBBuffer* buffer, const char* text)");
-    w.line(0, "{");
-    w.line(1, "xmlBEscapeText(buffer, text);");
-    w.line(0, "}");
+    if (usesEntities(f)) {
+        w.line(0, "char* " + f.acceptorClass() +
+                      "::ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
+        w.line(0, "{");
+        w.line(1, "return xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) +
+                      ", " + std::to_string(f.badEntity) + ");");
+        w.line(0, "}");
+        w.line(0, "");
+        w.line(0, "int " + f.acceptorClass() + "::DecodeEntity(xmlBContext* ctx)");
+        w.line(0, "{");
+        w.line(1, "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) +
+                      ");");
+        w.line(0, "}");
+        w.line(0, "");
+        w.line(0, "void " + f.acceptorClass() + "::EscapeText(xmlBBuffer* buffer, const char* text)");
+        w.line(0, "{");
+        w.line(1, "xmlBEscapeText(buffer, text);");
+        w.line(0, "}");
+    }
+    for (size_t i = 0; i < f.enums.size(); ++i) {
+        if (i > 0 || usesEntities(f)) w.line(0, "");
+        emitEnum(w, f, f.enums[i]);
+    }
+    if (!f.ns.empty()) w.line(0, "}  // namespace " + f.ns);
     return w.str();
 }
 

@@ -7,7 +7,11 @@
 
 namespace xmlbindgen {
 
-enum class AttrKind { Text, Decimal, Int, Fixed };
+// Text holds a value with the five XML entities decoded and prints it
+// escaped; Raw holds the characters between the quotes as they stood and
+// prints them unchanged (a double quote as "&quot;", so that the value keeps
+// its quotes); Enum holds the index of the value in a family enumeration.
+enum class AttrKind { Text, Decimal, Int, Fixed, Raw, Enum };
 
 struct Attribute {
     std::string name;    // as written in the document, e.g. "xmlns:xsi"
@@ -16,7 +20,15 @@ struct Attribute {
     AttrKind kind = AttrKind::Text;
     char fixedValue = 0;
     bool required = false;
-    bool flag = false;  // has a <member>_present field that decides printing
+    bool flag = false;     // has a <member>_present field that decides printing
+    std::string enumName;  // Enum: the family enumeration
+};
+
+// An attribute value set: values 1..n by their texts, 0 for none. Each value
+// starts with a character of its own, so one character decides.
+struct Enumeration {
+    std::string name;
+    std::vector<std::string> values;
 };
 
 enum class ItemKind { One, Optional, List, Text };
@@ -40,13 +52,17 @@ struct Class {
     std::string typeName;  // in "Mandatory attribute missing" and xsi:type
     int id = 0;
     bool root = false;
-    std::string rootAcc;   // Accept<rootAcc>
-    bool emptyOk = false;  // accepts "/>" although it has content
+    std::string rootAcc;      // Accept<rootAcc>
+    bool emptyOk = false;     // accepts "/>" although it has content
+    bool rawContent = false;  // the inner text is kept verbatim as `content`
+    bool keepsProlog = true;  // roots: the text before the start tag is kept
+    std::string base;         // a variant of this earlier class: its members, its content
+    std::string xsiVariant;   // AcceptByXsiType_ chooses between this class and the variant
     std::vector<Attribute> attrs;
     std::vector<Item> items;
     int line = 0;
 
-    bool hasContent() const { return !items.empty(); }
+    bool hasContent() const { return !items.empty() || rawContent; }
 };
 
 struct Family {
@@ -56,11 +72,25 @@ struct Family {
     int badEntity = 146;
     std::vector<int> dispatchCodes;
     std::vector<Class> classes;
+    std::vector<Enumeration> enums;
 
-    std::string acceptorClass() const { return name + "xmlAcceptor_"; }
-    std::string acceptor() const { return name + "xmlAcceptor"; }
-    std::string factory() const { return name + "xmlFactory"; }
+    // Naming and layout (defaults: the weather family's).
+    std::string ns;                                            // namespace of the classes, none when empty
+    std::string acceptorClassName, acceptorName, factoryName;  // empty: <Name>xml...
+    bool underscoreNames = false;                              // Accept_<Class>, New_<Class>, AcceptRoot_<element>
+    bool lineLayout = false;  // printed one attribute a line, raw texts copied only when present
+    std::string prologMember = "Prolog";
+
+    std::string acceptorClass() const { return acceptorClassName.empty() ? name + "xmlAcceptor_" : acceptorClassName; }
+    std::string acceptor() const { return acceptorName.empty() ? name + "xmlAcceptor" : acceptorName; }
+    std::string factory() const { return factoryName.empty() ? name + "xmlFactory" : factoryName; }
+    std::string acceptOf(const Class& c) const { return (underscoreNames ? "Accept_" : "Accept") + c.name; }
+    std::string createOf(const Class& c) const { return (underscoreNames ? "New_" : "Create") + c.name; }
+    std::string rootAcceptOf(const Class& c) const {
+        return underscoreNames ? "AcceptRoot_" + c.element : "Accept" + c.rootAcc;
+    }
     const Class* find(const std::string& cls) const;
+    const Enumeration* findEnum(const std::string& e) const;
 };
 
 // Reads a description; on failure returns false with "file:line: message".
