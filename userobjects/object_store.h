@@ -1,0 +1,200 @@
+#pragma once
+
+// The user-object store: past tracks, routes, lines and areas, symbols,
+// zones, fields, position lines, route-linked records and the static data of
+// AIS vessels, in four keyed record files (see store_files.h), with the
+// record buffers and the track state that the rest of the program shares.
+//
+// Main thread only. A buffer's content is valid until the next store call.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/isam/isam_engine.h"
+#include "shell/route_types.h"
+#include "userobjects/records.h"
+#include "userobjects/store_files.h"
+
+struct Arpa_typ;
+
+namespace userobjects {
+
+enum class BoxKind { kInformation, kWarning, kError, kFatal };
+
+// What the store asks of the program; every hook may be empty.
+struct StoreHooks {
+    // A message box. A fatal one ends the program after it is closed.
+    std::function<void(BoxKind kind, const std::string& caption, const std::string& text)> message;
+    // A Yes/No question; no hook answers No.
+    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    // A text of the language file; fallback when missing.
+    std::function<std::string(const char* section, const char* key, const char* fallback)> languageText;
+    // The current time in seconds since 1970; the clock when empty.
+    std::function<int64_t()> now;
+};
+
+struct StoreSettings {
+    std::filesystem::path programFolder;
+    // Route ids start at the station base while routes are replicated
+    // between stations (unit_3, or SetRtReplicateActive.txt at start).
+    bool routeReplication = false;
+    int32_t unitNumber = 0;
+};
+
+// The own-ship values a track point takes.
+struct OwnShipSample {
+    ChartPoint position;  // both 0: no position
+    float sog = 0, cog = 0, depth = 0, waterTemp = 0, windSpeed = 0, windDir = 0;
+    bool pointRequested = false;  // the main window's point request
+};
+
+// Engine code with the store's meaning.
+constexpr int kDuplicateKey = isam::kDuplicateKey;
+
+class TDbObj {
+public:
+    TDbObj(StoreSettings settings, StoreHooks hooks);
+    ~TDbObj();
+    TDbObj(const TDbObj&) = delete;
+    TDbObj& operator=(const TDbObj&) = delete;
+
+    // ---- files ----
+    // Opens the four files; a missing one is created, a damaged one kept
+    // aside and rebuilt from what can be read (the mariner is told). False
+    // after a fatal box.
+    bool OpenDatabase();
+    // Closes every file (program exit).
+    void CloseDatabase();
+    // Indexes of the objects, points and info files computed again. False
+    // after a fatal box.
+    bool RebuildDatabase();
+    bool IsOpen() const;
+    isam::IsamEngine& engine() { return engine_; }
+    const StoreSettings& settings() const { return settings_; }
+    StoreHooks& hooks() { return hooks_; }
+    int64_t Now() const;
+    std::string LanguageText(const char* section, const char* key, const char* fallback) const;
+    void Message(BoxKind kind, const std::string& caption, const std::string& text) const;
+    bool AskYesNo(const std::string& caption, const std::string& text) const;
+
+    // ---- ids ----
+    int32_t NewObjectId(int type);
+    // The first free critical-point number 501..549 of an object, else -1.
+    int NextCriticalPointNumber(int32_t id);
+
+    // ---- object records ----
+    // Reads by type and id into the buffer; engine code.
+    int ReadObject(int type, int32_t id, ObjectRecord* out);
+    int ReadObjectById(int32_t id, ObjectRecord* out);
+    // Adds; on a duplicate first position moves it one unit (longitude, or
+    // latitude with byLatitude) and tries again, at most maxAttempts times.
+    int AddObject(ObjectRecord* rec, bool byLatitude = false, int maxAttempts = 10000);
+    // Adds once, no moving.
+    int AddObjectOnce(const ObjectRecord& rec);
+    // Rewrites or deletes the current object record (the last read or added).
+    int RewriteObject(const ObjectRecord& rec);
+    int DeleteCurrentObject();
+    // Calls f for every object of a type in id order until f answers false.
+    // The record handed over is a copy; f may use the store.
+    void ForEachObject(int type, const std::function<bool(const ObjectRecord&)>& f);
+    // The id record of every object (index 3 order) until f answers false.
+    void ForEachObjectAnyType(const std::function<bool(const ObjectRecord&)>& f);
+
+    // Deletes an object with its points, texts and (routes) route-linked
+    // records; the track being recorded and recent own-ship tracks stay.
+    void DeleteObject(int type, int32_t id);
+    // Arms the one-shot "tracks kept" warning of the next delete.
+    void ArmTrackDeleteWarning() { trackDeleteWarning_ = true; }
+    // Counter that a kept track decrements (the archive-and-delete export).
+    int deletionCounter = 0;
+
+    // ---- points ----
+    // Writes PointBuffer: 0 when an existing point was rewritten, 1 when one
+    // was added or adding failed.
+    int SavePoint();
+    int SavePoint(const PointRecord& point);
+    int ReadPoint(int32_t id, int number, PointRecord* out);
+    // Points of an object in point order from number `from` until f answers
+    // false.
+    void ForEachPoint(int32_t id, const std::function<bool(const PointRecord&)>& f, int from = 0);
+    // Reads up to max points from number `from` into out; answers how many.
+    int ReadPoints(int32_t id, int from, int max, std::vector<PointRecord>* out);
+    int DeletePoint(int32_t id, int number);
+    void DeletePoints(int32_t id);
+
+    // ---- info texts ----
+    // The text of (id, sequence); empty and found false when there is none.
+    std::string ReadInfo(int32_t id, int sequence, bool* found = nullptr);
+    bool HasInfo(int32_t id, int sequence);
+    // Adds or rewrites; the text is cut to kInfoTextMax bytes. An empty text
+    // deletes the record. Engine code.
+    int WriteInfo(int32_t id, int sequence, const std::string& text);
+    int DeleteInfo(int32_t id, int sequence);
+    // {FR} {SW} {TG} {OW} {TO} of (id, 1); false when there is no such text.
+    bool ReadObjectInfo(int32_t id, std::string* from, std::string* weatherRouting, std::string* tag,
+                        std::string* owner, std::string* to);
+
+    // ---- queries ----
+    // Does the segment p[2]-p[0] (and with sides p[2]-p[1], p[2]-p[3]) cross
+    // a stored line or area that counts as a danger? Chart units.
+    bool LegCrossesUserLines(const ChartPoint p[4], bool withSides);
+    // "\log\line.txt": the points of the line with that id. False when the
+    // file cannot be written or there is no such line.
+    bool WriteLinePoints(int32_t lineId);
+
+    // ---- tracks ----
+    void StartTrack();
+    void FinishTrack();
+    bool AddTrackPoint();
+    void SaveArpaTrack(Arpa_typ& target);
+    void ShowTrack(int32_t id);
+    bool IsTrackShown(int32_t id) const;
+    void HideAllTracks() { ShownTracks.fill(0); }
+    // Where the own-ship values come from.
+    std::function<OwnShipSample()> ownShip;
+    // The last point taken, for the overlay painter.
+    ChartPoint lastTrackPosition;
+
+    // ---- shared buffers ----
+    ObjectRecord ObjectBuffer{};
+    ObjectRecord PickBuffer{};
+    PointRecord PointBuffer{};
+
+    // ---- track state ----
+    int32_t CurrentTrackId = 0;
+    int32_t PreviousTrackId = 0;
+    uint16_t currentPointCount = 0;
+    float currentTrackLength = 0;  // NM
+    int64_t trackStartTime = 0;
+    int recordingDay = -1;  // day of the year; unset at start
+    std::array<int32_t, 100> ShownTracks{};
+
+private:
+    bool OpenOne(const isam::FileDef& def, const char* createCaption, const char* openCaption);
+    void Fatal(const char* caption, int code);
+    bool TrackIsKept(const ObjectRecord& rec);
+
+    StoreSettings settings_;
+    StoreHooks hooks_;
+    isam::IsamEngine engine_;
+    std::mt19937 random_;
+    bool open_ = false;
+    bool trackDeleteWarning_ = false;
+    // Per type, an id below which every id of the pool is taken; forgotten
+    // when an object is deleted.
+    std::map<int, int64_t> idHints_;
+};
+
+// Keys in record order.
+std::string TypeIdKey(int16_t type, int32_t id);
+std::string IdKey(int32_t id);
+std::string PointKey(int32_t id, int16_t number);
+std::string TypePositionKey(int16_t type, int32_t lat, int32_t lon);
+
+}  // namespace userobjects

@@ -1,0 +1,36 @@
+#pragma once
+
+// Unit conversions and position computations of the user objects, in the
+// units their callers use: store positions in degrees x 600,000, chart
+// positions in chart units, bearings in degrees. The geodesy layer works in
+// radians; the conversion happens here and nowhere else.
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/route_types.h"
+
+namespace userobjects {
+
+constexpr double kStoreUnitsPerDegree = 600000.0;
+
+// Chart units to store units, truncated toward zero (a store position
+// converted to chart units comes back unchanged).
+int32_t ToStoreUnits(int32_t chartUnits);
+// Store units to chart units.
+int32_t FromStoreUnits(int32_t storeUnits);
+inline ChartPoint StoreToChart(int32_t lat, int32_t lon) {
+    return ChartPoint{FromStoreUnits(lon), FromStoreUnits(lat)};
+}
+
+// Great circle: distance (NM) and initial bearing (degrees, 0..360) from a to b.
+void GreatCircleDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing);
+double GreatCircleDistance(const ChartPoint& a, const ChartPoint& b);
+// Rhumb line: distance (NM) and bearing (degrees, 0..360).
+void RhumbLineDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing);
+// The point reached from start along a great circle (bearing degrees, NM).
+ChartPoint GreatCirclePoint(const ChartPoint& start, float bearingDeg, float distanceNm);
+// Points of the great circle from a to b about step NM apart, both ends included.
+void GreatCirclePoints(const ChartPoint& a, const ChartPoint& b, double stepNm, std::vector<ChartPoint>* out);
+
+}  // namespace userobjects
