@@ -71,3 +71,21 @@ struct R_typ {
     int32_t storeValues[3] = {};
     std::string from, to, owner, tags;
 };
+
+// Back to the empty route: every waypoint slot and header field zero, every
+// text empty.
+inline void ResetRoute(R_typ& route) {
+    for (WP_typ& wp : route.wp) wp = WP_typ{};
+    route.routeId = 0;
+    for (char& c : route.name) c = 0;
+    for (char& c : route.comment) c = 0;
+    route.modified = route.recompute = route.loaded = route.hasOpenWaypoint = 0;
+    route.count = route.mode = route.checkValue = 0;
+    route.defaultSpeed = route.defaultLane = route.defaultTurnRadius = 0;
+    route.criticalPointCount = route.routeZoomStep = 0;
+    for (int32_t& v : route.storeValues) v = 0;
+    route.from.clear();
+    route.to.clear();
+    route.owner.clear();
+    route.tags.clear();
+}

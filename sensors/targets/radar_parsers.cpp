@@ -1,8 +1,10 @@
 #include "sensors/targets/radar_parsers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "nmea/field_checks.h"
 #include "sensors/targets/field_rules.h"
 #include "sensors/targets/sentence_fields.h"
 #include "sensors/targets/target_store.h"
@@ -281,10 +283,11 @@ bool ParseNSR(std::string_view sentence, NsrStatus& status) {
 int ParseHBT(std::string_view sentence, char& status, int& interval) {
     SentenceFields f;
     if (!SplitValidated(sentence, 9, kMaxSentence, 3, f)) return 0;
-    if ((!f[0].empty() && NotNumber(f[0], false)) || (!f[1].empty() && NotOneOf(f[1], "AV")) ||
+    // The interval is any decimal; a negative one counts as 0.
+    if ((!f[0].empty() && NotDecimal(f[0], 0, f[0].size(), true)) || (!f[1].empty() && NotOneOf(f[1], "AV")) ||
         (!f[2].empty() && NotIntIn(f[2], 1, 0, 9)))
         return 0;
-    const double period = f[0].empty() ? 0.0 : Number(f[0]);
+    const double period = f[0].empty() ? 0.0 : std::max(0.0, Number(f[0]));
     if (period > 1e6) return 0;
     if (!f[1].empty()) status = f[1][0];
     if (!f[0].empty()) interval = static_cast<int>(std::ceil(period));

@@ -125,6 +125,13 @@ TEST(NavigationParsers, NsrHbtRrt) {
     EXPECT_EQ(interval, 3);
     EXPECT_EQ(status, 'A');
     EXPECT_EQ(ParseHBT("$INHBT,2.1,X,3", status, interval), 0);
+    EXPECT_EQ(ParseHBT("$INHBT,-5,A,3", status, interval), 1);  // a negative interval counts as 0
+    EXPECT_EQ(interval, 0);
+    interval = 9;
+    EXPECT_EQ(ParseHBT("$INHBT,,V,", status, interval), 1);  // an empty interval leaves it
+    EXPECT_EQ(interval, 9);
+    EXPECT_EQ(status, 'V');
+    EXPECT_EQ(ParseHBT("$INHBT,1.2.3,A,3", status, interval), 0);
 
     RrtFields rrt;
     EXPECT_TRUE(ParseRRT("$IIRRT,M,ROUTE ONE,VOYAGE,,A,V", rrt));

@@ -1,0 +1,122 @@
+#include "rtz/rtz_text.h"
+
+#include <cstring>
+
+#include "platform/win/code_page.h"
+#include "platform/win/text_fold.h"
+
+namespace rtz {
+
+namespace {
+
+// The six letters that route texts of the Scandinavian market carry, as
+// code page bytes, as UTF-8 second bytes (after 0xC3) and as HTML names.
+struct Letter {
+    unsigned char cp;
+    unsigned char utf8Second;
+    const char* entity;
+};
+constexpr Letter kLetters[] = {
+    {0xC6, 0x86, "&AElig;"}, {0xD8, 0x98, "&Oslash;"}, {0xC5, 0x85, "&Aring;"},
+    {0xE6, 0xA6, "&aelig;"}, {0xF8, 0xB8, "&oslash;"}, {0xE5, 0xA5, "&aring;"},
+};
+
+}  // namespace
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty() || text.find(from) == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size()) {
+        out.append(text, at, hit - at);
+        out.append(to);
+    }
+    out.append(text, at, std::string::npos);
+    text.swap(out);
+}
+
+std::string EncodeAttributeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+            case '&': out += "&amp;"; continue;
+            case '"': out += "&quot;"; continue;
+            case '<': out += "&lt;"; continue;
+            case '>': out += "&gt;"; continue;
+            case '\r':
+                if (i + 1 < text.size() && text[i + 1] == '\n') {
+                    out += "&#13;&#10;";
+                    ++i;
+                    continue;
+                }
+                break;
+            case '\xC3':
+                if (i + 1 < text.size()) {
+                    const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+                    bool letter = false;
+                    for (const Letter& l : kLetters) {
+                        if (l.utf8Second == next) {
+                            out += static_cast<char>(l.cp);
+                            letter = true;
+                            break;
+                        }
+                    }
+                    if (letter) {
+                        ++i;
+                        continue;
+                    }
+                }
+                break;
+            default: break;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string DecodeAttributeText(std::string_view text) {
+    std::string out(text);
+    if (out.find_first_of("&\xC3") == std::string::npos) return out;
+    for (const Letter& l : kLetters) {
+        const char pair[3] = {'\xC3', static_cast<char>(l.utf8Second), 0};
+        const char single[2] = {static_cast<char>(l.cp), 0};
+        ReplaceAll(out, pair, single);
+    }
+    for (const Letter& l : kLetters) {
+        const char single[2] = {static_cast<char>(l.cp), 0};
+        ReplaceAll(out, l.entity, single);
+    }
+    ReplaceAll(out, "&quot;", "\"");
+    ReplaceAll(out, "&lt;", "<");
+    ReplaceAll(out, "&gt;", ">");
+    ReplaceAll(out, "&#13;&#10;", "\r\n");
+    ReplaceAll(out, "&amp;", "&");  // last, so "&amp;lt;" stays "&lt;"
+    return out;
+}
+
+std::string DocumentTextFromFile(std::string text) {
+    static const char kBom[] = "\xEF\xBB\xBF";
+    size_t start = text.compare(0, 3, kBom) == 0 ? 3 : 0;
+    // The encoding the XML declaration names, if any.
+    if (text.compare(start, 5, "<?xml") == 0) {
+        const size_t end = text.find("?>", start);
+        const size_t enc = text.find("encoding=", start);
+        if (end != std::string::npos && enc != std::string::npos && enc < end && enc + 10 < end) {
+            const char quote = text[enc + 9];
+            const size_t close = text.find(quote, enc + 10);
+            if (close != std::string::npos && close < end) {
+                const std::string name = win::FoldCase(std::string_view(text).substr(enc + 10, close - enc - 10));
+                if (name != "UTF-8" && name != "UTF8") return text;
+            }
+        }
+    }
+    if (!win::IsValidUtf8(text)) return text;
+    return win::Utf8ToCp1252(std::string_view(text).substr(start), true);
+}
+
+std::string FileTextFromDocument(std::string_view text) { return win::Cp1252ToUtf8(text); }
+
+}  // namespace rtz

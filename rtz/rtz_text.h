@@ -1,0 +1,36 @@
+#pragma once
+
+// Texts of RTZ documents: the escaping of attribute values, and the file
+// encoding at the edge between files (UTF-8) and documents in memory (the
+// program's 8-bit code page).
+
+#include <string>
+#include <string_view>
+
+namespace rtz {
+
+// For an attribute value: '&', CR LF, '"', '<' and '>' become references.
+// Other characters stay, so the written file carries them in UTF-8; the
+// UTF-8 forms of the six Scandinavian letters that older route texts may
+// hold become their code page letters.
+std::string EncodeAttributeText(std::string_view text);
+
+// Back to 8-bit text: the UTF-8 forms and the named references of the six
+// Scandinavian letters (older files wrote both), '"', '<', '>', CR LF and,
+// last, '&'. No other reference is resolved.
+std::string DecodeAttributeText(std::string_view text);
+
+// The text of a file as the documents hold it. A file declared in another
+// encoding than UTF-8, and a file that is not well-formed UTF-8 (older files
+// wrote raw 8-bit bytes), is taken as it stands; a UTF-8 file is converted,
+// its byte-order mark dropped and characters the code page lacks kept as
+// numeric references.
+std::string DocumentTextFromFile(std::string text);
+
+// Every occurrence of from, left to right.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// The printed document as the file carries it: UTF-8.
+std::string FileTextFromDocument(std::string_view text);
+
+}  // namespace rtz

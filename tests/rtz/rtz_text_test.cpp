@@ -1,0 +1,51 @@
+// Escaping of RTZ attribute texts and the file encoding at load and save.
+
+#include "rtz/rtz_manager.h"
+#include "rtz/rtz_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using rtz::RTZManager;
+
+TEST(RtzText, EncodeAndDecode) {
+    struct Case {
+        std::string plain, encoded;
+    };
+    const Case cases[] = {
+        {"A&B <x>", "A&amp;B &lt;x&gt;"},
+        {"say \"hi\"", "say &quot;hi&quot;"},
+        {"l1\r\nl2", "l1&#13;&#10;l2"},
+        {"&lt;", "&amp;lt;"},
+        {"it's\ta\rb\nc", "it's\ta\rb\nc"},
+        // Code page letters stay letters: the file carries them in UTF-8.
+        {"Bj\xF8rnafjorden \xC6\xD8\xC5", "Bj\xF8rnafjorden \xC6\xD8\xC5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RTZManager::EncodeText(c.plain), c.encoded) << c.plain;
+        EXPECT_EQ(RTZManager::DecodeText(c.encoded), c.plain) << c.encoded;
+    }
+    // UTF-8 forms of the six letters in a route text become the letters.
+    EXPECT_EQ(RTZManager::EncodeText("\xC3\xB8 \xC3\x86"), "\xF8 \xC6");
+    // Older files: named references and raw UTF-8 pairs read as the letters.
+    EXPECT_EQ(RTZManager::DecodeText("&oslash;&AElig;&aring; \xC3\xA6"), "\xF8\xC6\xE5 \xE6");
+    EXPECT_EQ(RTZManager::DecodeText("&amp;quot; &#65; &eacute;"), "&quot; &#65; &eacute;");
+}
+
+TEST(RtzText, FileTextIsUtf8AndOlderFilesStillRead) {
+    const std::string plain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r n=\"\xF8\x80\"/>";
+    const std::string utf8 = rtz::FileTextFromDocument(plain);
+    EXPECT_EQ(utf8, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r n=\"\xC3\xB8\xE2\x82\xAC\"/>");
+    EXPECT_EQ(rtz::DocumentTextFromFile(utf8), plain);
+    // A byte-order mark goes; a character the code page lacks stays a reference.
+    EXPECT_EQ(rtz::DocumentTextFromFile("\xEF\xBB\xBF<r n=\"\xE4\xB8\xAD\"/>"), "<r n=\"&#20013;\"/>");
+    // Raw 8-bit bytes (not UTF-8) and another declared encoding read as they stand.
+    EXPECT_EQ(rtz::DocumentTextFromFile(plain), plain);
+    const std::string latin = "<?xml version=\"1.0\" encoding='windows-1252'?><r n=\"\xC3\xB8\"/>";
+    EXPECT_EQ(rtz::DocumentTextFromFile(latin), latin);
+}
+
+}  // namespace
