@@ -9,7 +9,7 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 // TMapViewInitialValues: the start values a view takes when it is attached.
 // The manager itself reads only the presentation name and the display category.
-#include "chart/view/map_view_initial_values.h"
+#include "chart/manager/map_view_initial_values.h"
 
 class MapManager;
 struct TMapGeoDatabase;

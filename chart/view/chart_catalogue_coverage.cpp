@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
+#include "chart/view/colorref.h"
+
 using namespace chartkernel;
 
 namespace {
-
-QColor CatalogueColour(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The rings of a cell's coverage array: 0, polygon count, per polygon its
 // hole count, then rings of (count, lon, lat ...). Counts are bounded by
@@ -57,7 +57,7 @@ HRESULT CXChartCatalogue::DrawBoundaries(QPainter* dc, IGeoProjection* projectio
     ComPtr<IGeoDataSetIterator> it;
     if (FAILED(database.As(&cells)) || FAILED(database->GetDataSetIterator(it.Put())) || !it) return E_FAIL;
     it->Reset();
-    QPen pen(CatalogueColour(outline));
+    QPen pen(ColorRefColour(outline));
     pen.setCosmetic(true);
     pen.setWidth(2);
     dc->save();

@@ -10,9 +10,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "chart/view/map_view_event.h"
-#include "chart/view/map_view_thread.h"
-
 using namespace chartkernel;
 
 namespace {
@@ -34,6 +31,7 @@ void CentredClientRect(const ClientRect& client, ClientRect* centred, int32_t* h
 
 MapView::MapView()
     : colourMap_(1024), classFilter_(228, 0), viewingGroupLock_(std::make_unique<ordan::util::CritSection>()) {
+    renderer_.SetMarkerPainter(&MapViewSearch::PaintSelectedObject);
     for (int i = 0; i < 1024; ++i) colourMap_[i] = static_cast<int16_t>(i);
     const double today = TodayOleDate();
     dateLast_ = today;
@@ -127,7 +125,8 @@ int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitial
         ApplyInitialView(TMapViewInitialValues::Default());
         ApplyDisplayParamsToTable(TMapViewInitialValues::Default().displayParams);
         TGeoProjectionInit read;
-        if (SUCCEEDED(canvasProjection_->GetInit(&read))) static_cast<TGeoProjectionInit&>(*this) = read;
+        if (SUCCEEDED(canvasProjection_->GetInit(&read)))
+            state_.ChangePosition([&](ViewPosition& p) { p.init = read; });
         int32_t ppm = 0;
         if (monitor) {
             ppm = MonitorPixelsPerMetre(monitor->monitorDiagonal, monitor->aspectWidth, monitor->aspectHeight,
@@ -136,18 +135,11 @@ int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitial
             const int32_t screenWidth = window_ ? std::max(window_->GetClientRect().Width(), 1) : 1600;
             ppm = static_cast<int32_t>(std::lround(static_cast<double>(screenWidth) * 10000.0 / 3238.0));
         }
-        pixelsPerMetreX = pixelsPerMetreY = ppm;
+        state_.ChangePosition([&](ViewPosition& p) { p.init.pixelsPerMetreX = p.init.pixelsPerMetreY = ppm; });
         queryLock_ = std::make_unique<ordan::util::CritSection>();
-        sceneSwapLock_ = std::make_unique<ordan::util::CritSection>();
-        routeLegLock_ = std::make_unique<ordan::util::CritSection>();
-        ownShipResultLock_ = std::make_unique<ordan::util::CritSection>();
-        routeResultLock_ = std::make_unique<ordan::util::CritSection>();
-        routeDangerLock_ = std::make_unique<ordan::util::CritSection>();
-        if (kind_ == kMapViewOverview) {
-            alarmListOverlay_ = true;
-            routeOverlay_ = false;
-            datasetClipping_ = false;
-        }
+        renderer_.MakeLocks();
+        dangers_.MakeLocks();
+        dangers_.SetUpForKind(kind_);
         UpdateProjection();
     } catch (...) {
         LogDebug(0, "<MapView::Init> Exception (other), starting UnInit");
@@ -161,30 +153,17 @@ int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitial
 
 void MapView::UnInit() {
     LogDebug(0, "<MapView::UnInit> Starting");
-    composition_ = QImage();
     // Workers first: nothing below may be freed while a thread still uses it.
-    StopBackgroundDraw();
-    if (thread_) thread_->Join();
-    thread_.reset();
-    if (auto plugin = DangerPluginRef()) {
-        try {
-            plugin->Stop(*this);
-        } catch (...) { LogDebug(0, "<MapView::UnInit> Danger check stop exception"); }
-    }
-    palette_.reset();
+    renderer_.StopBackgroundDraw();
+    dangers_.StopChecks();
+    state_.SetPalette(nullptr, state_.PaletteScheme());
     databases_.clear();
     symbs_.clear();
-    threadDraw_ = nullptr;
-    threadProjection_ = nullptr;
-    threadViewport_ = nullptr;
+    renderer_.ReleaseKernelObjects();
     libraryDraw_ = nullptr;
     library_ = nullptr;
     presentation_ = nullptr;
     secondPresentation_ = nullptr;
-    front_.displayList = nullptr;
-    back_.displayList = nullptr;
-    front_.drawResult = nullptr;
-    back_.drawResult = nullptr;
     canvas_ = GeoCanvas{};
     canvasProjection_ = nullptr;
     drawProjection_ = nullptr;
@@ -196,32 +175,27 @@ void MapView::UnInit() {
         catalogue_ = nullptr;
     }
     queryLock_.reset();
-    sceneSwapLock_.reset();
-    routeLegLock_.reset();
-    ownShipResultLock_.reset();
-    routeResultLock_.reset();
-    routeDangerLock_.reset();
+    renderer_.ReleaseLocks();
+    dangers_.ReleaseLocks();
     initialised_ = false;
     managerInitialised = false;
 }
 
 void MapView::ApplyInitialView(const TMapViewInitialValues& v) {
-    std::lock_guard lock(stateMutex_);
-    scale = static_cast<uint32_t>(std::clamp(v.scale, 1.0, 500000000.0));
-    scaleD_ = scale;
-    centreLon = v.centreLon;
-    centreLat = v.centreLat;
-    param1 = v.projectionParam1;
-    param2 = v.projectionParam2;
-    dataScale_ = static_cast<uint32_t>(std::max(v.dataScale, 0));
-    rotation_ = std::fmod(v.rotation, 360.0);
-    if (rotation_ < 0) rotation_ += 360.0;
-    anchor_ = GeoPoint{centreLon, centreLat};
-    if (canvasProjection_) {
-        const TGeoProjectionInit& self = *this;
-        canvasProjection_->SetInit(&self);
-    }
-    if (canvasViewport_) canvasViewport_->SetRotation(rotation_);
+    state_.ChangePosition([&](ViewPosition& p) {
+        p.init.scale = static_cast<uint32_t>(std::clamp(v.scale, 1.0, 500000000.0));
+        p.scale = p.init.scale;
+        p.init.centreLon = v.centreLon;
+        p.init.centreLat = v.centreLat;
+        p.init.param1 = v.projectionParam1;
+        p.init.param2 = v.projectionParam2;
+        p.dataScale = static_cast<uint32_t>(std::max(v.dataScale, 0));
+        p.rotation = std::fmod(v.rotation, 360.0);
+        if (p.rotation < 0) p.rotation += 360.0;
+        p.anchor = GeoPoint{p.init.centreLon, p.init.centreLat};
+        if (canvasProjection_) canvasProjection_->SetInit(&p.init);
+        if (canvasViewport_) canvasViewport_->SetRotation(p.rotation);
+    });
 }
 
 int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
@@ -230,7 +204,8 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
     ApplyInitialView(*v);
     if (initialised_) {
         const int32_t ppm = MonitorPixelsPerMetre(v->monitorDiagonal, v->aspectWidth, v->aspectHeight, v->pixelsWide);
-        if (ppm > 0) pixelsPerMetreX = pixelsPerMetreY = ppm;
+        if (ppm > 0)
+            state_.ChangePosition([&](ViewPosition& p) { p.init.pixelsPerMetreX = p.init.pixelsPerMetreY = ppm; });
     }
     ApplyDisplayParamsToTable(v->displayParams);
     SetPaletteBrightness(v->paletteBrightness, v->paletteBrightness);
@@ -244,14 +219,10 @@ int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
                         0,
                         0};
     SetDisplayFlags(flags);
-    groundingMask_ = v->groundingHighlightMask;
-    routeMask_ = v->routeHighlightMask;
-    zoneHalfWidth_ = v->zoneHalfWidth;
-    shipHeight_ = v->shipHeight;
-    resultHoldTime_ = v->resultHoldTime;
+    dangers_.ApplyInitialValues(*v);
     UpdateProjection();
     initialValuesApplied_ = true;
-    if (readyEvent_) readyEvent_->Set();
+    renderer_.MarkReady();
     EndUpdate(false);
     return 0;
 }
@@ -319,12 +290,16 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     IUnknown* object = nullptr;
+    ComPtr<IDisplayList> frontList;
     switch (kind) {
         case viewobject::kPresentationLibrary: object = library_.Get(); break;
         case viewobject::kMainPresentation: object = presentation_.Get(); break;
         case viewobject::kSecondPresentation: object = secondPresentation_.Get(); break;
         case viewobject::kProjection: object = canvasProjection_.Get(); break;
-        case 13: object = front_.displayList.Get(); break;
+        case 13:
+            frontList = renderer_.FrontDisplayList();
+            object = frontList.Get();
+            break;
         case 15: {
             ordan::util::cLock lock(queryLock_.get());
             if (!catalogue_) catalogue_ = CXChartCatalogue::Create();
@@ -332,10 +307,12 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
             *out = static_cast<IChartCatalogueCoverage*>(catalogue_.Get());
             return S_OK;
         }
-        case 17: object = threadDraw_ ? static_cast<IUnknown*>(threadDraw_.Get()) : libraryDraw_.Get(); break;
+        case 17:
+            object = renderer_.threadDraw_ ? static_cast<IUnknown*>(renderer_.threadDraw_.Get()) : libraryDraw_.Get();
+            break;
         case 18: object = canvasViewport_.Get(); break;
-        case 23: object = threadProjection_.Get(); break;
-        case 24: object = threadViewport_.Get(); break;
+        case 23: object = renderer_.threadProjection_.Get(); break;
+        case 24: object = renderer_.threadViewport_.Get(); break;
         default: return E_NOINTERFACE;
     }
     if (!object) return E_NOINTERFACE;
@@ -350,17 +327,12 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
         case viewoption::kDangerInterval:
             // The own-ship worker belongs to the danger checks; without them
             // there is no worker and nothing to do.
-            if (auto plugin = DangerPluginRef()) {
-                try {
-                    return plugin->SetWorkerOption(*this, kind, value);
-                } catch (...) { return E_UNEXPECTED; }
-            }
-            return S_OK;
+            return dangers_.SetWorkerOption(kind, value);
         case viewoption::kBackgroundDraw:
             if (value)
-                StartBackgroundDraw();
+                renderer_.StartBackgroundDraw();
             else
-                StopBackgroundDraw();
+                renderer_.StopBackgroundDraw();
             return S_OK;
         default: return E_INVALIDARG;
     }
@@ -368,11 +340,10 @@ HRESULT MapView::SetOption(int32_t kind, int32_t value) {
 
 int32_t MapView::SetPixelDensity(int32_t across, int32_t down) {
     BeginUpdate();
-    {
-        std::lock_guard lock(stateMutex_);
-        pixelsPerMetreX = across;
-        pixelsPerMetreY = down;
-    }
+    state_.ChangePosition([&](ViewPosition& p) {
+        p.init.pixelsPerMetreX = across;
+        p.init.pixelsPerMetreY = down;
+    });
     UpdateProjection();
     EndUpdate(false);
     return 0;
@@ -380,105 +351,74 @@ int32_t MapView::SetPixelDensity(int32_t across, int32_t down) {
 
 // ---- view limits ---------------------------------------------------------------------
 
-void MapView::UpdateProjection() {
-    std::lock_guard lock(stateMutex_);
-    ApplyViewLimits();
-    scaleD_ = scale;
-}
+namespace {
 
 // Scale within 25 .. 500,000,000; the window must not show beyond 85 degrees
 // of latitude nor more than one world width.
-void MapView::ApplyViewLimits() {
-    scale = std::clamp<uint32_t>(scale, 25u, 500000000u);
-    const ClientRect client = WindowClient();
-    const double ppm = pixelsPerMetreX > 0 ? pixelsPerMetreX : 3780.0;
+void ApplyViewLimits(ViewPosition& p, const ClientRect& client) {
+    TGeoProjectionInit& init = p.init;
+    init.scale = std::clamp<uint32_t>(init.scale, 25u, 500000000u);
+    const double ppm = init.pixelsPerMetreX > 0 ? init.pixelsPerMetreX : 3780.0;
     const int32_t width = std::max(client.Width(), 1);
     const int32_t height = std::max(client.Height(), 1);
     // One world width: the equator's length at this scale must fill the window.
     constexpr double kEquatorMetres = 40075016.686;
-    const double worldPixels = kEquatorMetres / scale * ppm;
+    const double worldPixels = kEquatorMetres / init.scale * ppm;
     if (worldPixels < width) {
-        scale = static_cast<uint32_t>(std::clamp(kEquatorMetres * ppm / width, 25.0, 500000000.0));
+        init.scale = static_cast<uint32_t>(std::clamp(kEquatorMetres * ppm / width, 25.0, 500000000.0));
     }
     // Keep the visible latitudes within 85 degrees: pull the centre back.
-    const double halfHeightMetres = height / 2.0 / ppm * scale;  // on the chart at the centre latitude
+    const double halfHeightMetres = height / 2.0 / ppm * init.scale;  // on the chart at the centre latitude
     const double maxMercY = std::log(std::tan(M_PI / 4 + deg2rad(85.0) / 2));
     const double radius = kEquatorMetres / (2 * M_PI);
     const double halfSpan = halfHeightMetres / radius;  // in Mercator y of the equator's scale
-    double lat = nrm2deg(centreLat);
+    double lat = nrm2deg(init.centreLat);
     double y = std::log(std::tan(M_PI / 4 + deg2rad(lat) / 2));
     const double limit = std::max(maxMercY - halfSpan * std::cos(deg2rad(lat)), 0.0);
     if (std::fabs(y) > limit) {
         y = std::copysign(limit, y);
         lat = rad2deg(2 * std::atan(std::exp(y)) - M_PI / 2);
-        centreLat = deg2nrm(lat);
+        init.centreLat = deg2nrm(lat);
     }
+}
+
+}  // namespace
+
+void MapView::UpdateProjection() {
+    const ClientRect client = WindowClient();
+    state_.ChangePosition([&](ViewPosition& p) {
+        ApplyViewLimits(p, client);
+        p.scale = p.init.scale;
+    });
 }
 
 ClientRect MapView::WindowClient() const { return window_ ? window_->GetClientRect() : ClientRect{}; }
 
-// ---- overlay hooks and flags ------------------------------------------------------------
-
-void MapView::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) { overlayHooks_ = std::move(hooks); }
-void MapView::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
-void MapView::SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin) {
-    std::shared_ptr<MapViewDangerPlugin> old;
-    {
-        std::lock_guard<std::mutex> lock(dangerPluginMutex_);
-        old = std::exchange(dangerPlugin_, std::move(plugin));
-    }
-    // The old plugin is released outside the lock: its destructor may wait for its workers.
-}
-
-std::shared_ptr<MapViewDangerPlugin> MapView::DangerPluginRef() const {
-    std::lock_guard<std::mutex> lock(dangerPluginMutex_);
-    return dangerPlugin_;
-}
+// ---- overlay flags ------------------------------------------------------------------------
 
 void MapView::SetRadarOverlay(int32_t on) {
     radarOverlay_ = on != 0;
-    routeOverlay_ = false;
-    alarmListOverlay_ = false;
+    dangers_.RadarOverlaySwitched();
 }
 
-int32_t MapView::SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double) {
-    if (!IsReady() || !canvasProjection_ || !thread_) return 1;
+// ---- update counter ------------------------------------------------------------------------
+
+int32_t MapView::BeginUpdate() { return renderer_.BeginUpdate(); }
+
+int32_t MapView::EndUpdate(bool noRedraw) { return renderer_.EndUpdate(noRedraw); }
+
+void MapView::Redraw() {
+    if (!initialised_ || !managerInitialised) return;
     BeginUpdate();
-    {
-        std::lock_guard state(stateMutex_);
-        ownShip_ = GeoPoint{lon, lat};
-        if (speed > 0.2) ownShipCourse_ = course;
-        ownShipSpeed_ = speed;
-        ownShipChartSelection_ = chartSelection != 0;
-        ownShipSet_ = true;
-    }
     EndUpdate(false);
-    return 0;
 }
 
-void MapView::ClearOwnShip() {
-    bool was = false;
-    {
-        std::lock_guard state(stateMutex_);
-        was = ownShipSet_;
-        ownShipSet_ = false;
-    }
-    if (was) {
-        BeginUpdate();
-        EndUpdate(false);
-    }
+// ---- selection (MapViewLink) -----------------------------------------------------------------
+
+HRESULT MapView::SelectObject(const char16_t* guidText, int32_t flag, void* reserved, int32_t reserved2) {
+    return search_.SelectObject(guidText, flag, reserved, reserved2);
 }
 
-void MapView::SetHighlightMasks(int32_t groundingMask, int32_t routeMask) {
-    const bool changed = routeMask != routeMask_;
-    groundingMask_ = groundingMask;
-    routeMask_ = routeMask;
-    if (IsReady() && changed) Redraw();
-}
-
-void MapView::SetDangerOverlays(uint8_t routeOverlay, uint8_t alarmListOverlay) {
-    // While the radar overlay shows, both danger overlays stay off.
-    routeOverlay_ = !radarOverlay_ && routeOverlay != 0;
-    alarmListOverlay_ = !radarOverlay_ && alarmListOverlay != 0;
-    if (IsReady()) Redraw();
+int32_t MapView::ShowObjectInDatabase(const std::string& databaseName, const std::string& objectId) {
+    return search_.ShowObjectInDatabase(databaseName, objectId);
 }

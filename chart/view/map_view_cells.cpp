@@ -126,11 +126,7 @@ protected:
 
 }  // namespace
 
-GeoPoint MapView::PointOrCentre(const GeoPoint* point) const {
-    if (point) return *point;
-    std::lock_guard lock(stateMutex_);
-    return GeoPoint{centreLon, centreLat};
-}
+GeoPoint MapView::PointOrCentre(const GeoPoint* point) const { return point ? *point : Centre(); }
 
 bool MapView::IsPointInDatasetCoverage(const GeoPoint& point, const GUID& dataset, IUnknown* companion) {
     if (!companion) return false;
@@ -213,11 +209,7 @@ bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {
 
 std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
     std::vector<DrawnDatasets> out;
-    ComPtr<IDisplayList> list;
-    {
-        ordan::util::cLock swap(sceneSwapLock_.get());
-        list = front_.displayList;
-    }
+    const ComPtr<IDisplayList> list = renderer_.FrontDisplayList();
     if (!list) return out;
     // The databases the scene drew from, in its own order, each matched to
     // the view's record; then the cells it drew of each.
@@ -255,18 +247,14 @@ std::vector<MapView::DrawnDatasets> MapView::FrontSceneDatasets() {
 
 bool MapView::DrawnDatasetAt(const GeoPoint& point, ComPtr<IGeoDatabase>* database, GUID* dataset) {
     IUnknown* raw = nullptr;
-    if (FindDatasetAt(nrm2deg(point.lon), nrm2deg(point.lat), &raw, dataset) != S_OK || !raw) return false;
+    if (search_.FindDatasetAt(nrm2deg(point.lon), nrm2deg(point.lat), &raw, dataset) != S_OK || !raw) return false;
     ComPtr<IUnknown> held = ComPtr<IUnknown>::Adopt(raw);
     return SUCCEEDED(held.As(database)) && *database;
 }
 
 uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
     const GeoPoint point = PointOrCentre(at);
-    uint32_t answer;
-    {
-        std::lock_guard lock(stateMutex_);
-        answer = scale;
-    }
+    uint32_t answer = state_.Position().init.scale;
     ComPtr<IGeoDatabase> database;
     GUID dataset;
     bool found = DrawnDatasetAt(point, &database, &dataset);
@@ -286,7 +274,7 @@ uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
     }
     CellHeader h;
     if (found && ReadCellHeader(database.Get(), dataset, &h)) {
-        const uint32_t cscale = GetCscaleAt(&point);
+        const uint32_t cscale = search_.GetCscaleAt(&point);
         answer = cscale != 0 ? cscale : h.scale;
     }
     return answer;
@@ -340,15 +328,8 @@ uint32_t MapView::SetBestScaleAt(uint8_t skipProducts, const GeoPoint* point) {
 }
 
 int32_t MapView::GetScaleStateOnScreen() {
-    {
-        ordan::util::cLock swap(sceneSwapLock_.get());
-        if (!front_.displayList) return 1;
-    }
-    uint32_t whole;
-    {
-        std::lock_guard lock(stateMutex_);
-        whole = scale;
-    }
+    if (!renderer_.FrontDisplayList()) return 1;
+    const uint32_t whole = state_.Position().init.scale;
     int32_t answer = 0;
     for (const DrawnDatasets& drawn : FrontSceneDatasets()) {
         for (const GUID& id : drawn.datasets) {
@@ -364,11 +345,7 @@ int32_t MapView::GetScaleStateOnScreen() {
 
 int32_t MapView::GetScaleStateAt(const GeoPoint* point, int32_t* previous) {
     const uint32_t compilation = GetCompilationScaleAt(point);
-    uint32_t whole;
-    {
-        std::lock_guard lock(stateMutex_);
-        whole = scale;
-    }
+    const uint32_t whole = state_.Position().init.scale;
     const int32_t state = whole < compilation ? 1 : (whole > compilation ? -1 : 0);
     // At the chart's own scale (and where no chart answers) the indication holds.
     if (state == 0) return previous ? *previous : 0;
@@ -377,11 +354,7 @@ int32_t MapView::GetScaleStateAt(const GeoPoint* point, int32_t* previous) {
 }
 
 int32_t MapView::QueryAuxValue() {
-    ComPtr<IDisplayList> list;
-    {
-        ordan::util::cLock swap(sceneSwapLock_.get());
-        list = front_.displayList;
-    }
+    const ComPtr<IDisplayList> list = renderer_.FrontDisplayList();
     ComPtr<IDisplayListAuxValue> aux;
     if (!list || FAILED(list->QueryInterface(IDisplayListAuxValue::kIID, reinterpret_cast<void**>(aux.Put()))) || !aux)
         return 0;

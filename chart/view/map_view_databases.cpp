@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chart/view/map_view.h"
 #include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/view_properties.h"
 
 using namespace chartkernel;
 
@@ -94,8 +95,7 @@ HRESULT MapView::AddDatabase(const TMapViewDatabase& record) {
             }
         }
         UpdateDatabaseMix();
-        std::lock_guard state(stateMutex_);
-        databaseCountForScene_ = databases_.size();
+        state_.SetDatabaseCount(databases_.size());
     }
     EndUpdate(false);
     return S_OK;
@@ -113,8 +113,7 @@ HRESULT MapView::RemoveDatabase(const TMapViewDatabase& record) {
             hr = S_OK;
         }
         UpdateDatabaseMix();
-        std::lock_guard state(stateMutex_);
-        databaseCountForScene_ = databases_.size();
+        state_.SetDatabaseCount(databases_.size());
     } catch (...) { hr = E_UNEXPECTED; }
     EndUpdate(false);
     return hr;
@@ -163,18 +162,8 @@ int32_t MapView::ReleasePresentations() {
 HRESULT MapView::SetPalette(const PaletteHandle& palette, int32_t scheme) {
     if (!palette || palette->entries.empty()) return E_INVALIDARG;
     BeginUpdate();
-    {
-        std::lock_guard lock(stateMutex_);
-        palette_ = std::make_shared<ChartPalette>(*palette);
-        paletteScheme_ = scheme;
-        if (scheme == 0)
-            kernelPalette_ = 0;
-        else if (scheme == 1 || scheme == 3)
-            kernelPalette_ = 3;
-        else if (scheme == 2 || scheme == 4)
-            kernelPalette_ = 4;
-    }
-    SetKernelProperty(dispprop::kPalette, Variant::I4(kernelPalette_));
+    state_.SetPalette(std::make_shared<ChartPalette>(*palette), scheme);
+    SetKernelProperty(viewprop::kPalette, Variant::I4(state_.KernelPalette()));
     LoadColourMap(secondPresentation_.Get());
     EndUpdate(false);
     return S_OK;
@@ -194,6 +183,14 @@ void MapView::LoadColourMap(IUnknown* second) {
         }
     }
     colourMap_ = std::move(map);
+}
+
+uint32_t MapView::MappedPaletteColour(size_t index) const {
+    const int16_t entry = index < colourMap_.size() ? colourMap_[index] : static_cast<int16_t>(index);
+    const PaletteHandle palette = state_.Palette();
+    return palette && entry >= 0 && static_cast<size_t>(entry) < palette->entries.size()
+               ? palette->entries[static_cast<size_t>(entry)]
+               : 0;
 }
 
 // ---- queries ------------------------------------------------------------------------
@@ -224,10 +221,10 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& scree
         GeoPoint ship{};
         {
             // Written by the main thread under the state lock.
-            std::lock_guard state(stateMutex_);
-            dataScale = dataScale_;
-            shipPicksChart = ownShipSet_ && ownShipChartSelection_;
-            ship = ownShip_;
+            dataScale = state_.Position().dataScale;
+            const OwnShipState own = state_.OwnShip();
+            shipPicksChart = own.set && own.picksChart;
+            ship = own.position;
         }
         if (dataScale != 0) {
             f = dataScale;
@@ -285,10 +282,7 @@ HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& re
     if (classFilterActive_ || supplementaryProducts_) query->SetFilter(this);
     if (SUCCEEDED(hr)) {
         uint32_t o = 0;
-        {
-            std::lock_guard state(stateMutex_);  // the main thread changes it
-            o = dataScale_;
-        }
+        o = state_.Position().dataScale;  // the main thread changes it
         if (o == 0)
             hr = query->SetArea(area, queryScale, baseScale, overrideScale);
         else if (o >= 7200002u)

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/view/map_view.h"
 #include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/property_table.h"
+#include "chart/view/view_properties.h"
 
 using namespace chartkernel;
 
@@ -55,6 +57,15 @@ constexpr int32_t kPropertyOrderB[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 2
                                        5,  54, 55, 64, 43, 62, 66, 74, 75, 44, 46, 50, 51, 52, 57, 58, 65, 76};
 constexpr int32_t kPropertyOrderC[] = {42, 72, 81, 82, 83, 84, 86, 88, 87, 92, 99, 100};
 
+// Values entered after the block's own, whatever the block says (81 ends 0
+// whatever slot 59 holds).
+struct FixedProperty {
+    int32_t id;
+    int32_t value;
+};
+constexpr FixedProperty kFixedProperties[] = {{108, 1}, {110, 0}, {111, 1}, {112, 1}, {113, 1}, {114, 1},
+                                              {115, 1}, {116, 1}, {81, 0},  {124, 1}, {125, 0}, {130, 1}};
+
 const DisplaySlot* SlotOfProperty(int32_t property) {
     for (const DisplaySlot& s : kDisplaySlots)
         if (s.property == property) return &s;
@@ -98,25 +109,20 @@ void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
         if (const DisplaySlot* s = SlotOfProperty(property)) SetKernelProperty(property, SlotValue(p, *s));
     };
     for (int32_t id : kPropertyOrderA) put(id);
-    property71_ = p.values[16].i != 0;
+    keptDisplayFlag_ = p.values[16].i != 0;
     for (int32_t id : kPropertyOrderB) put(id);
     SetKernelProperty(77, Variant::I4(0));
     put(78);
     SetKernelProperty(79, Variant::I4(0));
     for (int32_t id : kPropertyOrderC) put(id);
-    SetKernelProperty(108, Variant::I4(1));
-    SetKernelProperty(110, Variant::I4(0));
-    for (int32_t id = 111; id <= 116; ++id) SetKernelProperty(id, Variant::I4(1));
-    SetKernelProperty(81, Variant::I4(0));
-    SetKernelProperty(124, Variant::I4(1));
-    SetKernelProperty(125, Variant::I4(0));
-    SetKernelProperty(130, Variant::I4(1));
-    SetKernelProperty(123, Variant::I4(presentationName == "S52" || presentationName.empty() ? 1 : 0));
-    SetKernelProperty(13, Variant::Date(displayTime1_));
-    SetKernelProperty(63, Variant::Date(displayTime2_));
-    SetKernelProperty(69, Variant::I4(displayFlags_[3] ? 1 : 0));
+    for (const FixedProperty& f : kFixedProperties) SetKernelProperty(f.id, Variant::I4(f.value));
+    SetKernelProperty(viewprop::kS52Presentation,
+                      Variant::I4(presentationName == "S52" || presentationName.empty() ? 1 : 0));
+    SetKernelProperty(viewprop::kDisplayTimeFirst, Variant::Date(displayTime1_));
+    SetKernelProperty(viewprop::kDisplayTimeSecond, Variant::Date(displayTime2_));
+    SetKernelProperty(viewprop::kDisplayFlagThree, Variant::I4(displayFlags_[3] ? 1 : 0));
     SetKernelProperty(70, Variant::I4(0));
-    SetKernelProperty(dispprop::kPalette, Variant::UI4(static_cast<uint32_t>(kernelPalette_)));
+    SetKernelProperty(viewprop::kPalette, Variant::UI4(static_cast<uint32_t>(state_.KernelPalette())));
     SetKernelProperty(80, Variant::Unknown(nullptr));
     SetKernelProperty(25, Variant::I4(0));
     SetKernelProperty(32, Variant::I4(0x7FFFFFFF));
@@ -146,7 +152,7 @@ void MapView::GetDefaultDisplayParams(TMapDisplayParams* out) const {
 
 int32_t MapView::SetDisplayCategory(int32_t category) {
     category = std::clamp(category, 0, 2);
-    displayCategory_ = category;
+    state_.SetDisplayCategory(category);
     ordan::util::AutoLockCritSection lock(*viewingGroupLock_);
     if (viewingGroups_.id == 0) {
         viewingGroups_.SwitchOn(10000, true, false);
@@ -197,13 +203,13 @@ int32_t MapView::ApplyViewingGroups(int32_t* textMask) {
         if (SUCCEEDED(hr)) {
             hr = viewingGroups_.ApplyToPresentation(mainFilter_.Get());
             if (viewingGroups_.id != 0)
-                displayCategory_ = -1;
+                state_.SetDisplayCategory(-1);
             else if (viewingGroups_.IsOn(30000, true))
-                displayCategory_ = 2;
+                state_.SetDisplayCategory(2);
             else if (viewingGroups_.IsOn(20000, true))
-                displayCategory_ = 1;
+                state_.SetDisplayCategory(1);
             else
-                displayCategory_ = 0;
+                state_.SetDisplayCategory(0);
             if (textMask) *textMask = static_cast<int32_t>(viewingGroups_.GetTextFlags());
         }
         return hr;
@@ -245,7 +251,7 @@ bool MapView::GetColourTable(int32_t palette, uint8_t out[189]) {
 uint32_t MapView::GetPaletteColour(int32_t index, int32_t palette) {
     if (!initialised_ || index < 0 || index > 62) return 0;
     uint8_t table[189];
-    if (!GetColourTable(palette >= 0 ? palette : paletteScheme_.load(), table)) return 0;
+    if (!GetColourTable(palette >= 0 ? palette : state_.PaletteScheme(), table)) return 0;
     return table[index * 3] | (table[index * 3 + 1] << 8) | (table[index * 3 + 2] << 16);
 }
 
@@ -262,4 +268,87 @@ void MapView::SetDisplayFlags(const uint8_t* flags) {
 void MapView::SetPaletteBrightness(int32_t first, int32_t second) {
     if (!IsReady() || !owner) return;
     owner->SetSymbolScale(first, second);
+}
+
+// ---- view table ---------------------------------------------------------------------------
+
+void MapView::SetKernelProperty(int32_t id, const Variant& value) {
+    std::lock_guard lock(viewTableLock_);
+    SetInTable(viewTable_, id, value);
+}
+
+HRESULT MapView::GetKernelProperty(int32_t id, Variant* out) const {
+    std::lock_guard lock(viewTableLock_);
+    return GetFromTable(viewTable_, id, out);
+}
+
+PropertyTable MapView::ViewTable() const {
+    std::lock_guard lock(viewTableLock_);
+    return viewTable_;
+}
+
+// ---- per-object filter -------------------------------------------------------------------
+
+HRESULT MapView::FilterObject(IGeoObject* object, int32_t* decision) {
+    if (renderer_.IsStopping()) {
+        if (decision) *decision = kFilterStop;
+        return S_OK;
+    }
+    if (!object) return E_INVALIDARG;
+    if (!decision) return E_POINTER;
+    if (!classFilterActive_ && !supplementaryProducts_) return S_OK;
+    int32_t code = 0;
+    if (FAILED(object->GetClass(&code))) return S_OK;
+    if (classFilterActive_) {
+        const int32_t slot = ObjectClassSlot(code);
+        const int32_t value =
+            slot >= 0 && static_cast<size_t>(slot) < classFilter_.size()
+                ? std::atomic_ref<int32_t>(classFilter_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed)
+                : 0;
+        if (value == 1) {
+            *decision = kFilterKeep;
+        } else if (value == -1) {
+            *decision = kFilterLeaveOut;
+            if (code == 38 || code == 61 || code == 80) {
+                int32_t second = 0;
+                if (SUCCEEDED(object->GetGeometryKind(&second)) && second != 1) *decision = kFilterKeep;
+            }
+        }
+    }
+    if (code == 58600 && *decision == kFilterKeep && supplementaryProducts_)
+        *decision = IsDateObjectShown(object) ? kFilterKeep : kFilterLeaveOut;
+    return S_OK;
+}
+
+void MapView::SetDateFilter(double firstDate, double lastDate, const bool categories[8]) {
+    dateFirst_ = firstDate;
+    dateLast_ = lastDate;
+    if (categories) std::copy(categories, categories + 8, dateCategories_);
+}
+
+bool MapView::IsDateObjectShown(IGeoObject* object) {
+    bool shown = true;
+    try {
+        ComPtr<IGeoAttribute> attribute;
+        Variant value;
+        if (SUCCEEDED(object->GetAttribute(86, attribute.Put())) && attribute &&
+            SUCCEEDED(attribute->GetValue(&value))) {
+            double date = 0;
+            if (value.ToDouble(&date) && (date < dateFirst_ || date > dateLast_)) shown = false;
+        }
+        if (shown) {
+            ComPtr<IGeoAttribute> category;
+            Variant cv;
+            if (SUCCEEDED(object->GetAttribute(58603, category.Put())) && category &&
+                SUCCEEDED(category->GetValue(&cv))) {
+                int32_t c = 0;
+                if (cv.ToInt32(&c)) {
+                    const int16_t k = static_cast<int16_t>(c);
+                    shown = k >= 1 && k <= 8 && dateCategories_[k - 1];
+                }
+            }
+        }
+    } catch (...) {}
+    if (shown) dateObjectsShown_.fetch_add(1);
+    return shown;
 }

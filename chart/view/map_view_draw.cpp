@@ -9,156 +9,31 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/projection_rect.h"
+#include "chart/view/property_table.h"
+#include "chart/view/view_properties.h"
 
 using namespace chartkernel;
 
-namespace {
+// ---- pass table -------------------------------------------------------------------------
 
-void SetInTable(std::vector<std::pair<int32_t, Variant>>& table, int32_t id, const Variant& value) {
-    for (auto& [key, v] : table) {
-        if (key == id) {
-            v = value;
-            return;
-        }
-    }
-    table.emplace_back(id, value);
-}
-
-// A table as the kernel takes it; the arrays live as long as the holder.
-struct PassTableView {
-    explicit PassTableView(const std::vector<std::pair<int32_t, Variant>>& table) {
-        ids.reserve(table.size());
-        values.reserve(table.size());
-        for (const auto& [id, v] : table) {
-            ids.push_back(id);
-            values.push_back(v);
-        }
-        params.ids = ids.data();
-        params.values = values.data();
-        params.valueCount = params.idCount = static_cast<uint32_t>(ids.size());
-    }
-    std::vector<int32_t> ids;
-    std::vector<Variant> values;
-    CMDispParams params;
-};
-
-QColor DrawColourOf(uint32_t colorref) {
-    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-}
-
-}  // namespace
-
-// ---- property tables -------------------------------------------------------------------
-
-void MapView::SetKernelProperty(int32_t id, const Variant& value) {
-    std::lock_guard lock(propertyLock_);
-    SetInTable(viewTable_, id, value);
-}
-
-HRESULT MapView::GetKernelProperty(int32_t id, Variant* out) const {
-    if (!out) return E_INVALIDARG;
-    *out = Variant();
-    std::lock_guard lock(propertyLock_);
-    for (const auto& [key, v] : viewTable_) {
-        if (key == id) {
-            *out = v;
-            return S_OK;
-        }
-    }
-    return S_FALSE;
-}
-
-void MapView::SetPassProperty(int32_t id, const Variant& value) {
-    std::lock_guard lock(propertyLock_);
+void MapViewRenderer::SetPassProperty(int32_t id, const Variant& value) {
+    std::lock_guard lock(passTableLock_);
     SetInTable(passTable_, id, value);
 }
 
-HRESULT MapView::GetPassProperty(int32_t id, Variant* out) const {
-    if (!out) return E_INVALIDARG;
-    *out = Variant();
-    std::lock_guard lock(propertyLock_);
-    for (const auto& [key, v] : passTable_) {
-        if (key == id) {
-            *out = v;
-            return S_OK;
-        }
-    }
-    return S_FALSE;
-}
-
-// ---- per-object filter -------------------------------------------------------------------
-
-HRESULT MapView::FilterObject(IGeoObject* object, int32_t* decision) {
-    if (stopping_.load()) {
-        if (decision) *decision = kFilterStop;
-        return S_OK;
-    }
-    if (!object) return E_INVALIDARG;
-    if (!decision) return E_POINTER;
-    if (!classFilterActive_ && !supplementaryProducts_) return S_OK;
-    int32_t code = 0;
-    if (FAILED(object->GetClass(&code))) return S_OK;
-    if (classFilterActive_) {
-        const int32_t slot = ObjectClassSlot(code);
-        const int32_t value =
-            slot >= 0 && static_cast<size_t>(slot) < classFilter_.size()
-                ? std::atomic_ref<int32_t>(classFilter_[static_cast<size_t>(slot)]).load(std::memory_order_relaxed)
-                : 0;
-        if (value == 1) {
-            *decision = kFilterKeep;
-        } else if (value == -1) {
-            *decision = kFilterLeaveOut;
-            if (code == 38 || code == 61 || code == 80) {
-                int32_t second = 0;
-                if (SUCCEEDED(object->GetGeometryKind(&second)) && second != 1) *decision = kFilterKeep;
-            }
-        }
-    }
-    if (code == 58600 && *decision == kFilterKeep && supplementaryProducts_)
-        *decision = IsDateObjectShown(object) ? kFilterKeep : kFilterLeaveOut;
-    return S_OK;
-}
-
-void MapView::SetDateFilter(double firstDate, double lastDate, const bool categories[8]) {
-    dateFirst_ = firstDate;
-    dateLast_ = lastDate;
-    if (categories) std::copy(categories, categories + 8, dateCategories_);
-}
-
-bool MapView::IsDateObjectShown(IGeoObject* object) {
-    bool shown = true;
-    try {
-        ComPtr<IGeoAttribute> attribute;
-        Variant value;
-        if (SUCCEEDED(object->GetAttribute(86, attribute.Put())) && attribute &&
-            SUCCEEDED(attribute->GetValue(&value))) {
-            double date = 0;
-            if (value.ToDouble(&date) && (date < dateFirst_ || date > dateLast_)) shown = false;
-        }
-        if (shown) {
-            ComPtr<IGeoAttribute> category;
-            Variant cv;
-            if (SUCCEEDED(object->GetAttribute(58603, category.Put())) && category &&
-                SUCCEEDED(category->GetValue(&cv))) {
-                int32_t c = 0;
-                if (cv.ToInt32(&c)) {
-                    const int16_t k = static_cast<int16_t>(c);
-                    shown = k >= 1 && k <= 8 && dateCategories_[k - 1];
-                }
-            }
-        }
-    } catch (...) {}
-    if (shown) dateObjectsShown_.fetch_add(1);
-    return shown;
+HRESULT MapViewRenderer::GetPassProperty(int32_t id, Variant* out) const {
+    std::lock_guard lock(passTableLock_);
+    return GetFromTable(passTable_, id, out);
 }
 
 // ---- the pass ----------------------------------------------------------------------------------
 
-std::string MapView::PositionText() const {
+std::string MapViewRenderer::PositionText() const {
     TGeoProjectionInit init;
-    if (!canvasProjection_ || FAILED(canvasProjection_->GetInit(&init))) return std::string();
+    if (!view_.canvasProjection_ || FAILED(view_.canvasProjection_->GetInit(&init))) return std::string();
     const double lat = nrm2deg(init.centreLat), lon = nrm2deg(init.centreLon);
     char text[64];
     const double alat = std::fabs(lat), alon = std::fabs(lon);
@@ -168,7 +43,7 @@ std::string MapView::PositionText() const {
     return text;
 }
 
-void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* canvas, Scene* scene) {
+void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* canvas, Scene* scene) {
     if (!dc || !rect || !canvas || !scene) return;
     // 1. Rectangles: only what the projection can show is drawn; a rotated
     // chart is queried over the whole window's diagonal.
@@ -201,47 +76,46 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
 
     // 2. Viewing groups and the presentations held for the pass.
     int32_t textMask = 0;
-    if (mainFilter_) ApplyViewingGroups(&textMask);
+    if (view_.mainFilter_) view_.ApplyViewingGroups(&textMask);
     std::vector<TMapViewSymb> symbs;
     ComPtr<IUnknown> second, presentation;
     {
-        ordan::util::cLock lock(queryLock_.get());
-        symbs = symbs_;
-        second = secondPresentation_;
-        presentation = presentation_;
+        ordan::util::cLock lock(view_.queryLock_.get());
+        symbs = view_.symbs_;
+        second = view_.secondPresentation_;
+        presentation = view_.presentation_;
     }
     TGeoProjectionInit init;
     try {
         // 3. Background.
         DrawChartBackground(dc, second.Get());
         // 4. Queries.
-        createQueries(&queries, query, canvas, 0, nullptr);
+        view_.createQueries(&queries, query, canvas, 0, nullptr);
         // 5. Display list.
         if (canvas->displayList) {
             try {
                 canvas->displayList->Clear();
-            } catch (...) { Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception"); }
+            } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception"); }
         }
         // 6. Pass table.
         if (canvas->projection) canvas->projection->GetInit(&init);
+        PropertyTable passCopy = view_.ViewTable();
+        const std::pair<int32_t, Variant> passValues[] = {
+            {viewprop::kPassClearedA, Variant::I4(0)},
+            {viewprop::kPassClearedB, Variant::I4(0)},
+            {viewprop::kSceneLastColumn, Variant::I4(scene->width - 1)},
+            {viewprop::kSceneLastRow, Variant::I4(scene->height - 1)},
+            {viewprop::kKeptDisplayFlag, Variant::I4(view_.keptDisplayFlag_ ? 1 : 0)},
+            {viewprop::kPassClearedFloat, Variant::R4(0.0f)},
+            {viewprop::kRadarOverlay, Variant::I4(view_.radarOverlay_ ? 1 : 0)},
+            {viewprop::kTextFlags, Variant::I4(textMask)},
+        };
+        for (const auto& [id, value] : passValues) SetInTable(passCopy, id, value);
         {
-            std::lock_guard lock(propertyLock_);
-            passTable_ = viewTable_;
+            std::lock_guard lock(passTableLock_);
+            passTable_ = passCopy;
         }
-        SetPassProperty(27, Variant::I4(0));
-        SetPassProperty(12, Variant::I4(0));
-        SetPassProperty(90, Variant::I4(scene->width - 1));
-        SetPassProperty(91, Variant::I4(scene->height - 1));
-        SetPassProperty(71, Variant::I4(property71_ ? 1 : 0));
-        SetPassProperty(31, Variant::R4(0.0f));
-        SetPassProperty(118, Variant::I4(radarOverlay_ ? 1 : 0));
-        SetPassProperty(dispprop::kTextFlags, Variant::I4(textMask));
-        std::vector<std::pair<int32_t, Variant>> passCopy;
-        {
-            std::lock_guard lock(propertyLock_);
-            passCopy = passTable_;
-        }
-        PassTableView pass(passCopy);
+        const KernelTableView pass(passCopy);
         // 8. The scene's record of what was drawn starts afresh.
         scene->drawResult = nullptr;
         // 9. The chart, one query call per presentation.
@@ -276,31 +150,31 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
                 }
                 HRESULT hr = E_FAIL;
                 try {
-                    hr = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), canvas, &pass.params);
+                    hr = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), canvas, &pass.Params());
                 } catch (...) { hr = E_FAIL; }
                 if (FAILED(hr)) {
                     char text[128];
                     std::snprintf(text, sizeof text,
                                   "<MapView->BackgroundDraw> QueryDrawExt FAILED (Array size=%d Result=0x%8x",
                                   static_cast<int>(entry->queries.size()), static_cast<unsigned>(hr));
-                    Log(0, text);
+                    view_.Log(0, text);
                 }
             }
         } catch (...) {
             char text[160];
             std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> QueryDraw exception Pos=%s Scl=%d",
                           PositionText().c_str(), static_cast<int>(init.scale));
-            Log(0, text);
+            view_.Log(0, text);
         }
         // 10. Update review: the updated objects of the cells just portrayed.
-        if (reviewOn_ && second && canvas->draw) {
+        if (view_.reviewOn_ && second && canvas->draw) {
             try {
                 TMapReviewedList reviewed;
                 TMapPreviousVersions previous;
-                CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().objects());
+                view_.CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().objects());
                 if (!reviewed.empty() || !previous.empty())
-                    DrawReviewedUpdates(second.Get(), canvas, pass.params, reviewed, previous);
-            } catch (...) { Log(0, "<MapView->BackgroundDraw> Update review exception"); }
+                    view_.DrawReviewedUpdates(second.Get(), canvas, pass.Params(), reviewed, previous);
+            } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> Update review exception"); }
         }
         // 11. What was drawn, for the danger highlights.
         if (canvas->draw) {
@@ -316,10 +190,11 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
             } catch (...) {}
         }
         // 13. Route dangers drawn through the presentation.
-        if (auto plugin = DangerPluginRef()) {
-            if (routeMask_ != 0 && routeOverlay_ && !radarOverlay_) {
+        if (auto plugin = view_.dangers_.DangerPluginRef()) {
+            if (view_.dangers_.RouteHighlightMask() != 0 && view_.dangers_.RouteCheckOverlay() &&
+                !view_.radarOverlay_) {
                 try {
-                    plugin->DrawRouteDangersThroughPresentation(*this, *canvas, pass.params, *scene);
+                    plugin->DrawRouteDangersThroughPresentation(view_, *canvas, pass.Params(), *scene);
                 } catch (...) {}
             }
         }
@@ -327,36 +202,36 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
         if (canvas->draw) {
             HRESULT hr = E_FAIL;
             try {
-                hr = canvas->draw->Play(canvas, &pass.params);
+                hr = canvas->draw->Play(canvas, &pass.Params());
                 if (FAILED(hr)) {
                     char text[160];
                     std::snprintf(text, sizeof text,
                                   "<MapView->BackgroundDraw> Play FAILED (Result=%#8.8x Pos=%s Scl=%d)",
                                   static_cast<unsigned>(hr), PositionText().c_str(), static_cast<int>(init.scale));
-                    Log(0, text);
+                    view_.Log(0, text);
                 }
             } catch (...) {
                 char text[160];
                 std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> Play threw an exception (Pos=%s Scl=%d)",
                               PositionText().c_str(), static_cast<int>(init.scale));
-                Log(0, text);
+                view_.Log(0, text);
             }
         }
         // 15. Queries released.
-        if (!databases_.empty()) ReleaseQueries(&queries, false, mainFilter_.Get());
+        if (!view_.databases_.empty()) view_.ReleaseQueries(&queries, false, view_.mainFilter_.Get());
         scene->viewData[0] = canvas->left;
         scene->viewData[1] = canvas->top;
         scene->viewData[2] = canvas->right;
         scene->viewData[3] = canvas->bottom;
-    } catch (...) { Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception"); }
+    } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception"); }
     // 16.
     dc->restore();
     // 17. Route-danger object highlights.
-    if (auto plugin = DangerPluginRef()) {
-        if (routeMask_ != 0 && canvas->draw) {
+    if (auto plugin = view_.dangers_.DangerPluginRef()) {
+        if (view_.dangers_.RouteHighlightMask() != 0 && canvas->draw) {
             try {
                 dc->save();
-                plugin->DrawRouteDangerHighlights(*this, *dc, *canvas);
+                plugin->DrawRouteDangerHighlights(view_, *dc, *canvas);
                 dc->restore();
             } catch (...) {}
         }
@@ -364,45 +239,40 @@ void MapView::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* ca
     // 18. Chart boundaries of the catalogue's cells.
     ComPtr<CXChartCatalogue> catalogue;
     {
-        ordan::util::cLock lock(queryLock_.get());
-        catalogue = catalogue_;
+        ordan::util::cLock lock(view_.queryLock_.get());
+        catalogue = view_.catalogue_;
     }
     if (catalogue) {
         try {
-            auto colour = [&](size_t index) -> uint32_t {
-                const int16_t entry = index < colourMap_.size() ? colourMap_[index] : static_cast<int16_t>(index);
-                return palette_ && entry >= 0 && static_cast<size_t>(entry) < palette_->entries.size()
-                           ? palette_->entries[static_cast<size_t>(entry)]
-                           : 0;
-            };
+            auto colour = [&](size_t index) { return view_.MappedPaletteColour(index); };
             catalogue->DrawBoundaries(dc, canvas->projection, canvas->viewport, colour(53), colour(2), colour(2));
-        } catch (...) { Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception"); }
+        } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception"); }
     }
     // 19. The drawing object's pass ends.
     if (canvas->draw) canvas->draw->Finish();
     // 20. North arrow.
-    if (northArrow_) {
+    if (view_.northArrow_) {
         try {
             DrawNorthArrow(canvas);
-        } catch (...) { Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception"); }
+        } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception"); }
     }
-    ReleaseQueries(&queries, false, mainFilter_.Get());
+    view_.ReleaseQueries(&queries, false, view_.mainFilter_.Get());
 }
 
 // The S-52 "no data" ground with its hatch, cached in the decoration scene
 // and drawn again only when the screen size, palette or presentation changes.
-void MapView::DrawChartBackground(QPainter* dc, IUnknown* second) {
+void MapViewRenderer::DrawChartBackground(QPainter* dc, IUnknown* second) {
     if (!dc) return;
     const int32_t sw = dc->device() ? dc->device()->width() : 0;
     const int32_t sh = dc->device() ? dc->device()->height() : 0;
     const ClientRect rect{-(sw / 2), -(sh / 2), sw / 2, sh / 2};
-    if (!decorationOff_ && second) {
+    if (!view_.decorationOff_ && second) {
         bool changed = true;
         SceneParameters p;
         p.scale = 1;
         // The presentation's identity: a reloaded presentation draws it anew.
         p.pixelDensity = static_cast<int32_t>(reinterpret_cast<uintptr_t>(second) & 0x7FFFFFFF);
-        p.palette = palette_;
+        p.palette = view_.state_.Palette();
         QImage* picture = decoration_.Prepare(rect.right - rect.left, rect.bottom - rect.top, p, &changed);
         if (!picture) return;
         if (changed) {
@@ -429,7 +299,7 @@ void MapView::DrawChartBackground(QPainter* dc, IUnknown* second) {
             if (!filled) {
                 sdc->save();
                 sdc->resetTransform();
-                sdc->fillRect(QRect(0, 0, sw, sh), DrawColourOf(BackgroundColour()));
+                sdc->fillRect(QRect(0, 0, sw, sh), ColorRefColour(BackgroundColour()));
                 sdc->restore();
             }
         }
@@ -441,39 +311,36 @@ void MapView::DrawChartBackground(QPainter* dc, IUnknown* second) {
     }
     dc->save();
     dc->resetTransform();
-    dc->fillRect(QRect(0, 0, sw, sh), DrawColourOf(BackgroundColour()));
+    dc->fillRect(QRect(0, 0, sw, sh), ColorRefColour(BackgroundColour()));
     dc->restore();
 }
 
-int32_t MapView::GetAnchorPoint(GeoCanvas* canvas, int32_t* x, int32_t* y) {
+int32_t MapViewRenderer::GetAnchorPoint(GeoCanvas* canvas, int32_t* x, int32_t* y) {
     if (!canvas || !canvas->projection) return E_NOINTERFACE;
-    if (!window_) return 1;
-    const ClientRect client = WindowClient();
+    if (!view_.window_) return 1;
+    const ClientRect client = view_.WindowClient();
     for (int attempt = 0; attempt < 2; ++attempt) {
         PlanePoint plane;
-        canvas->projection->GeoToPlane(&anchor_, &plane);
+        const GeoPoint anchor = view_.state_.Position().anchor;
+        canvas->projection->GeoToPlane(&anchor, &plane);
         PlanePoint device = plane;
-        if (canvasViewport_) canvasViewport_->PlaneToDevice(&plane, 1, &device);
+        if (view_.canvasViewport_) view_.canvasViewport_->PlaneToDevice(&plane, 1, &device);
         const int32_t px = (client.Width() >> 1) + static_cast<int32_t>(device.x);
         const int32_t py = (client.Height() >> 1) - static_cast<int32_t>(device.y);
         if (x) *x = px;
         if (y) *y = py;
         if (std::abs(px) <= 10000 && std::abs(py) <= 10000) break;
-        anchor_ = GeoPoint{centreLon, centreLat};
+        view_.state_.ChangePosition([](ViewPosition& p) { p.anchor = GeoPoint{p.init.centreLon, p.init.centreLat}; });
     }
     return 0;
 }
 
-void MapView::DrawNorthArrow(GeoCanvas* canvas) {
+void MapViewRenderer::DrawNorthArrow(GeoCanvas* canvas) {
     if (!canvas || !canvas->dc) return;
     QPainter* dc = canvas->dc;
     double a = 0.0;
     if (canvas->viewport) canvas->viewport->GetAngle(&a);
-    const int16_t index = colourMap_.size() > 13 ? colourMap_[13] : 13;
-    uint32_t colour = 0;
-    if (palette_ && index >= 0 && static_cast<size_t>(index) < palette_->entries.size())
-        colour = palette_->entries[index];
-    const QColor c = DrawColourOf(colour);
+    const QColor c = ColorRefColour(view_.MappedPaletteColour(13));
     const double X = std::trunc(31 * std::sin(a) + 50), Y = std::trunc(31 * std::cos(a) + 50);
     auto P = [&](double r, double d) {
         return QPointF(std::trunc(X - r * std::sin(a + d)), std::trunc(Y - r * std::cos(a + d)));

@@ -55,13 +55,26 @@ int32_t MapView::GeoToScreenDeg(double lat, double lon, int32_t* x, int32_t* y) 
     return GeoToScreen(deg2nrm(lat), deg2nrm(lon), x, y);
 }
 
-bool MapView::ScreenToGeoPoint(int32_t x, int32_t y, GeoPoint* out) {
+bool MapView::ToGeo(int32_t x, int32_t y, GeoPoint* out) {
     if (!out) return false;
     return ScreenToGeo(x, y, &out->lat, &out->lon) == 0;
 }
 
-bool MapView::GeoPointToScreen(const GeoPoint& point, int32_t* x, int32_t* y) {
+bool MapView::ToScreen(const GeoPoint& point, int32_t* x, int32_t* y) {
     return GeoToScreen(point.lat, point.lon, x, y) == 0;
+}
+
+ClientRect MapView::ScreenArea() const { return WindowClient(); }
+
+int32_t MapView::PixelsPerMetre() const { return state_.Position().init.pixelsPerMetreY; }
+
+GeoPoint MapView::Centre() const {
+    const TGeoProjectionInit init = state_.Position().init;
+    return GeoPoint{init.centreLon, init.centreLat};
+}
+
+void MapView::Repaint() {
+    if (window_) window_->RequestRepaint();
 }
 
 bool MapView::ScreenRectToGeo(const ClientRect* rect, GeoRect* out) {
@@ -99,23 +112,24 @@ int32_t MapView::SetView(double requested, int32_t lon, int32_t lat, double rota
     if (d != 0) d = std::min<uint32_t>(d, 500000000u);
     if (requested > 7200002.0) d = 7200002u;
     d = std::min<uint32_t>(d, 7200002u);
-    const bool centreChanged = lon != centreLon || lat != centreLat;
-    if (d == dataScale_ && rotation == rotation_ && !centreChanged && whole == scale) return 0;
+    const ViewPosition now = state_.Position();
+    const bool centreChanged = lon != now.init.centreLon || lat != now.init.centreLat;
+    if (d == now.dataScale && rotation == now.rotation && !centreChanged && whole == now.init.scale) return 0;
     BeginUpdate();
-    {
-        std::lock_guard lock(stateMutex_);
-        if (whole != scale) anchor_ = GeoPoint{lon, lat};
-        scaleD_ = s;
-        scale = whole;
-        rotation_ = rotation;
-        dataScale_ = d;
-        centreLon = lon;
-        centreLat = lat;
-    }
-    if (kind_ == kMapViewMain && ownShipSet_) {
+    state_.ChangePosition([&](ViewPosition& p) {
+        if (whole != p.init.scale) p.anchor = GeoPoint{lon, lat};
+        p.scale = s;
+        p.init.scale = whole;
+        p.rotation = rotation;
+        p.dataScale = d;
+        p.init.centreLon = lon;
+        p.init.centreLat = lat;
+    });
+    const OwnShipState ship = state_.OwnShip();
+    if (kind_ == kMapViewMain && ship.set) {
         double distance = 0, bearing = 0;
-        InvPosComputation(GeoPoint{lon, lat}, ownShip_, &distance, &bearing);
-        ownShipBearing_ = rad2deg(bearing);
+        InvPosComputation(GeoPoint{lon, lat}, ship.position, &distance, &bearing);
+        state_.ChangeOwnShip([&](OwnShipState& own) { own.bearing = rad2deg(bearing); });
     }
     UpdateProjection();
     EndUpdate(false);
@@ -123,31 +137,31 @@ int32_t MapView::SetView(double requested, int32_t lon, int32_t lat, double rota
 }
 
 int32_t MapView::GetView(double* s, int32_t* lon, int32_t* lat, double* rotation, uint32_t* dataScale) const {
-    std::lock_guard lock(stateMutex_);
-    if (s) *s = scaleD_;
-    if (lon) *lon = centreLon;
-    if (lat) *lat = centreLat;
-    if (rotation) *rotation = rotation_;
-    if (dataScale) *dataScale = dataScale_;
+    const ViewPosition p = state_.Position();
+    if (s) *s = p.scale;
+    if (lon) *lon = p.init.centreLon;
+    if (lat) *lat = p.init.centreLat;
+    if (rotation) *rotation = p.rotation;
+    if (dataScale) *dataScale = p.dataScale;
     return 0;
 }
 
-bool MapView::SetCentre(const GeoPoint* centre) {
-    if (!IsReady() || !centre) return false;
+bool MapView::SetCentre(const GeoPoint& centre) {
+    if (!IsReady()) return false;
     double s, r;
     int32_t lon, lat;
     uint32_t d;
     GetView(&s, &lon, &lat, &r, &d);
-    if (centre->lon == lon && centre->lat == lat) return false;
-    SetView(s, centre->lon, centre->lat, r, d);
+    if (centre.lon == lon && centre.lat == lat) return false;
+    SetView(s, centre.lon, centre.lat, r, d);
     return true;
 }
 
 bool MapView::SetCentreAtScreen(int32_t x, int32_t y) {
     if (!IsReady()) return false;
     GeoPoint g;
-    if (!ScreenToGeoPoint(x, y, &g)) return false;
-    return SetCentre(&g);
+    if (!ToGeo(x, y, &g)) return false;
+    return SetCentre(g);
 }
 
 bool MapView::SetScale(double s, uint32_t dataScale) {
@@ -160,11 +174,14 @@ bool MapView::SetScale(double s, uint32_t dataScale) {
     return true;
 }
 
-double MapView::GetScale() const {
+bool MapView::SetScale(double s) { return SetScale(s, state_.Position().dataScale); }
+
+double MapView::Scale() const {
     if (!IsReady()) return 0;
-    std::lock_guard lock(stateMutex_);
-    return scaleD_;
+    return state_.Position().scale;
 }
+
+double MapView::Rotation() const { return state_.Position().rotation; }
 
 bool MapView::SetRotation(double rotation) {
     if (!IsReady()) return false;
@@ -189,10 +206,7 @@ bool MapView::SetMonitorGeometry(double diagonal, double aspectWidth, double asp
     bool handed = false;
     if (drawProjection_) {
         const int32_t ppm = static_cast<int32_t>(std::floor(monitorPpmX_));
-        {
-            std::lock_guard lock(stateMutex_);
-            pixelsPerMetreX = pixelsPerMetreY = ppm;
-        }
+        state_.ChangePosition([&](ViewPosition& p) { p.init.pixelsPerMetreX = p.init.pixelsPerMetreY = ppm; });
         UpdateProjection();
         handed = true;
     }
@@ -204,7 +218,7 @@ ClientRect MapView::GetUncoveredMargins() const { return window_ ? window_->GetC
 
 // The drawing projection and viewport follow the requested view.
 void MapView::SetupDrawingProjection() {
-    const ViewState s = Snapshot();
+    const ViewSnapshot s = state_.Snapshot();
     if (drawProjection_) drawProjection_->SetInit(&s.init);
     if (drawViewport_) drawViewport_->SetRotation(s.rotation);
 }
@@ -243,16 +257,17 @@ void MapView::CentreInUncoveredArea(const GeoPoint& point) {
         SetupDrawingProjection();
         PlanePoint p;
         drawProjection_->GeoToPlane(&point, &p);
-        const double a = deg2rad(rotation_);
+        const double a = deg2rad(state_.Position().rotation);
         // Device offset (y up) turned back into the unrotated plane.
         const double ddx = dx, ddy = -dy;
         p.x -= ddx * std::cos(a) - ddy * std::sin(a);
         p.y -= ddx * std::sin(a) + ddy * std::cos(a);
         drawProjection_->PlaneToGeo(&p, &centre);
     }
-    std::lock_guard lock(stateMutex_);
-    centreLon = centre.lon;
-    centreLat = centre.lat;
+    state_.ChangePosition([&](ViewPosition& p) {
+        p.init.centreLon = centre.lon;
+        p.init.centreLat = centre.lat;
+    });
 }
 
 int32_t MapView::ShowGeoArea(double lat1, double lon1, double lat2, double lon2, uint8_t fit) {
@@ -282,7 +297,7 @@ int32_t MapView::ShowGeoArea(double lat1, double lon1, double lat2, double lon2,
     if (fit && fitProjection_) {
         TGeoProjectionInit saved;
         fitProjection_->GetInit(&saved);
-        TGeoProjectionInit trial = Snapshot().init;
+        TGeoProjectionInit trial = state_.Position().init;
         trial.centreLon = centre.lon;
         trial.centreLat = centre.lat;
         static constexpr uint32_t kTrials[] = {10000, 50000, 300000, 500000, 3000000, 40000000};
@@ -306,9 +321,10 @@ int32_t MapView::ShowGeoArea(double lat1, double lon1, double lat2, double lon2,
         if (room == 0) room = extent;
         const double newScale = room > 0 ? used * extent / room : 0;
         if (newScale != 0) {
-            std::lock_guard lock(stateMutex_);
-            scaleD_ = std::clamp(newScale, 1.0, 500000000.0);
-            scale = static_cast<uint32_t>(std::floor(scaleD_));
+            state_.ChangePosition([&](ViewPosition& p) {
+                p.scale = std::clamp(newScale, 1.0, 500000000.0);
+                p.init.scale = static_cast<uint32_t>(std::floor(p.scale));
+            });
         }
     }
     CentreInUncoveredArea(centre);

@@ -11,6 +11,7 @@
 #include "chart/manager/map_helpers.h"
 #include "chart/view/legend_texts.h"
 #include "chart/view/map_view.h"
+#include "chart/view/view_properties.h"
 
 using namespace chartkernel;
 
@@ -150,14 +151,11 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
         record->verticalDatum = FeatureText(FirstOfClass(*cell, codes.Class("M_VDAT")), codes.Attribute("VERDAT"));
         record->horizontalDatum =
             HorizontalDatumName(FeatureText(FirstOfClass(*cell, codes.Class("M_HDAT")), codes.Attribute("HORDAT")));
-        {
-            std::lock_guard lock(stateMutex_);
-            record->displayedScale = static_cast<int32_t>(scale);
-        }
+        record->displayedScale = static_cast<int32_t>(state_.Position().init.scale);
         if (record->atPoint) {
             GUID id;
             dataset->GetId(&id);
-            const uint32_t cscale = GetCscaleAt(&point);
+            const uint32_t cscale = search_.GetCscaleAt(&point);
             if (cscale > 0 && static_cast<int32_t>(cscale) != record->compilationScale)
                 record->compilationScale = static_cast<int32_t>(cscale);
             if (!atPointOnly) {
@@ -188,11 +186,7 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
         }
         // The safety contour the front scene drew for this cell.
         record->displayedSafetyContour = -1.0;
-        ComPtr<IDisplayList> list;
-        {
-            ordan::util::cLock swap(sceneSwapLock_.get());
-            list = front_.displayList;
-        }
+        const ComPtr<IDisplayList> list = renderer_.FrontDisplayList();
         if (list) {
             GUID id;
             Variant shown;
@@ -208,18 +202,17 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
 
 bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at, bool detail, bool atPointOnly) {
     const GeoPoint point = PointOrCentre(at);
-    {
-        ordan::util::cLock swap(sceneSwapLock_.get());
-        if (!out || !front_.displayList) return false;
-    }
+    if (!out || !renderer_.FrontDisplayList()) return false;
     out->clear();
     double safetyDepth = -1.0, safetyContour = -1.0;
     if (detail) {
         Variant v;
         double d = 0;
-        if (GetKernelProperty(7, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) && v.ToDouble(&d))
+        if (GetKernelProperty(viewprop::kSafetyDepth, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) &&
+            v.ToDouble(&d))
             safetyDepth = d;
-        if (GetKernelProperty(1, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) && v.ToDouble(&d))
+        if (GetKernelProperty(viewprop::kSafetyContour, &v) == S_OK && (v.Type() == VT_R4 || v.Type() == VT_R8) &&
+            v.ToDouble(&d))
             safetyContour = d;
     }
     const std::vector<DrawnDatasets> drawn = FrontSceneDatasets();

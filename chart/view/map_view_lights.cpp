@@ -110,38 +110,39 @@ bool MasterName(IGeoObject* light, const GeoPoint& at, std::map<GUID, StructureN
 
 }  // namespace
 
-int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::vector<std::string>* names,
-                           GeoPoint* positions, int32_t* nameCount, float enlargement) {
-    if (!window_ || !records || !recordCount || !names || !positions || !nameCount) return 0;
+int32_t MapViewSearch::GetLights(TMapLightRecord* records, int32_t* recordCount, std::vector<std::string>* names,
+                                 GeoPoint* positions, int32_t* nameCount, float enlargement) {
+    if (!view_.window_ || !records || !recordCount || !names || !positions || !nameCount) return 0;
     std::vector<TMapLightSector> stored;
     stored.reserve(kMaxLightRecords);
     *recordCount = 0;
     *nameCount = 0;
     names->clear();
 
-    if (!lightsFilter_) return 0;
+    if (!view_.lightsFilter_) return 0;
     {
-        ordan::util::cLock lock(viewingGroupLock_.get());
-        if (!viewingGroups_.IsOn(kLightsGroup, false)) return 0;
+        ordan::util::cLock lock(view_.viewingGroupLock_.get());
+        if (!view_.viewingGroups_.IsOn(kLightsGroup, false)) return 0;
     }
-    if (!presentation_ || !canvasProjection_) return 0;
+    if (!view_.presentation_ || !view_.canvasProjection_) return 0;
 
     // Search area: the window, grown along one diagonal towards own ship.
-    const ClientRect client = WindowClient();
+    const ClientRect client = view_.WindowClient();
     ClientRect area{0, 0, client.Width(), client.Height()};
     GeoRect visibleRect{};
     bool haveVisible = false;
     if (enlargement != 1.0f) {
-        haveVisible = GetVisibleGeoRect(&visibleRect);
-        if (ownShipSet_) {
-            double bearing = std::fmod(OwnShipBearing(), 360.0);
+        haveVisible = view_.GetVisibleGeoRect(&visibleRect);
+        const OwnShipState ship = view_.state_.OwnShip();
+        if (ship.set) {
+            double bearing = std::fmod(ship.bearing, 360.0);
             if (bearing < 0) bearing += 360.0;
             const bool rising = (bearing >= 0 && bearing < 90) || (bearing >= 180 && bearing < 270);
             // Corners of the diagonal: a from bottom-left or bottom-right, b the opposite top corner.
             const int32_t ax = rising ? area.left : area.right, ay = area.bottom;
             const int32_t bx = rising ? area.right : area.left, by = area.top;
             GeoPoint a{}, b{};
-            if (ScreenToGeoPoint(ax, ay, &a) && ScreenToGeoPoint(bx, by, &b)) {
+            if (view_.ToGeo(ax, ay, &a) && view_.ToGeo(bx, by, &b)) {
                 double length = 0, bearingAB = 0, bearingBA = 0, back = 0;
                 InvPosComputation(a, b, &length, &bearingAB);
                 InvPosComputation(b, a, &back, &bearingBA);
@@ -150,7 +151,7 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
                 DirPosComputation(a, &a2, bearingBA, grow);
                 DirPosComputation(b, &b2, bearingAB, grow);
                 int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                if (GeoPointToScreen(a2, &x1, &y1) && GeoPointToScreen(b2, &x2, &y2)) {
+                if (view_.ToScreen(a2, &x1, &y1) && view_.ToScreen(b2, &x2, &y2)) {
                     area.left = std::min(x1, x2);
                     area.right = std::max(x1, x2);
                     area.top = std::min(y1, y2);
@@ -164,7 +165,7 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
     const PlaneRect device{static_cast<double>(deviceRect.left), static_cast<double>(deviceRect.top),
                            static_cast<double>(deviceRect.right), static_cast<double>(deviceRect.bottom)};
     PlaneRect plane = device;
-    if (canvasViewport_) canvasViewport_->DeviceRectToPlane(&device, &plane);
+    if (view_.canvasViewport_) view_.canvasViewport_->DeviceRectToPlane(&device, &plane);
 
     int32_t examined = 0;
     int32_t slot = 0;
@@ -196,7 +197,7 @@ int32_t MapView::GetLights(TMapLightRecord* records, int32_t* recordCount, std::
                 light.lat = summary.point.lat;
                 light.visible = haveVisible ? (cross__GeoPoint_GeoRect(summary.point, visibleRect) ? 1 : 0) : 1;
                 int32_t x = 0, y = 0;
-                if (GeoPointToScreen(summary.point, &x, &y)) {
+                if (view_.ToScreen(summary.point, &x, &y)) {
                     light.screenX = x;
                     light.screenY = y;
                 }

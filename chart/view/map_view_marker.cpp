@@ -10,16 +10,14 @@
 
 #include "chart/dangers/danger_highlight.h"
 #include "chart/manager/map_helpers.h"
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
+#include "chart/view/view_properties.h"
 #include "chart/view/projection_rect.h"
 
 using namespace chartkernel;
 
 namespace {
-
-QColor MarkerColourOf(uint32_t colorref) {
-    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-}
 
 bool ToDevice(IMapViewport* viewport, const std::vector<PlanePoint>& plane, std::vector<PlanePoint>* device) {
     device->assign(plane.begin(), plane.end());
@@ -46,21 +44,20 @@ std::vector<QPolygonF> PartsOf(const std::vector<PlanePoint>& points, const std:
 
 }  // namespace
 
-void MapView::PaintSelectedObject(MapView& view, QPainter& dc, GeoCanvas& canvas) {
+void MapViewSearch::PaintSelectedObject(MapView& view, QPainter& dc, GeoCanvas& canvas) {
     const ClientRect rect{canvas.left, canvas.top, canvas.right, canvas.bottom};
-    view.DrawSelectedObject(dc, rect, &canvas);
+    view.Search().DrawSelectedObject(dc, rect, &canvas);
 }
 
-HRESULT MapView::FindSelectedObject(const GUID& guid, IGeoObject** out) {
+HRESULT MapViewSearch::FindSelectedObject(const GUID& guid, IGeoObject** out) {
     if (!out) return E_INVALIDARG;
     *out = nullptr;
     try {
-        ComPtr<IDisplayList> list;
+        const ComPtr<IDisplayList> list = view_.renderer_.FrontDisplayList();
         std::vector<TMapViewDatabase> records;
         {
-            ordan::util::cLock lock(queryLock_.get());
-            list = front_.displayList;
-            records = databases_;
+            ordan::util::cLock lock(view_.queryLock_.get());
+            records = view_.databases_;
         }
         std::vector<ComPtr<IUnknown>> candidates;
         if (!list) {
@@ -93,16 +90,12 @@ HRESULT MapView::FindSelectedObject(const GUID& guid, IGeoObject** out) {
     return E_FAIL;
 }
 
-void MapView::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IGeoDataSet* dataSet, GeoCanvas* canvas) {
+void MapViewSearch::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IGeoDataSet* dataSet, GeoCanvas* canvas) {
     if (!dataSet || !canvas || !canvas->projection) return;
     QPainterPath region;
     region.setFillRule(Qt::OddEvenFill);
     bool added = false;
-    ComPtr<IDisplayList> list;
-    {
-        ordan::util::cLock lock(queryLock_.get());
-        list = front_.displayList;
-    }
+    const ComPtr<IDisplayList> list = view_.renderer_.FrontDisplayList();
     if (list) {
         ComPtr<IGeoDatabase> db;
         GUID key{};
@@ -158,9 +151,9 @@ void MapView::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IGeoData
     if (added) dc.setClipPath(region, dc.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
-void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCanvas* canvas) {
+void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCanvas* canvas) {
     if (!canvas || !canvas->projection) return;
-    const int32_t ppmDown = pixelsPerMetreY;
+    const int32_t ppmDown = view_.PixelsPerMetre();
     const int32_t size = HighlightPixels(11.74, ppmDown);
     if (IsNullGuid(&selectedObject_)) return;
     ComPtr<IGeoObject> object;
@@ -190,7 +183,7 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
         QRectF bound;
         {
             PlaneRect queryPlane, queryDevice;
-            const GeoRect last = LastQueryRect();
+            const GeoRect last = view_.lastQueryRect_;
             if (SUCCEEDED(canvas->projection->GeoRectToPlane(&last, &queryPlane))) {
                 queryDevice = queryPlane;
                 if (canvas->viewport) canvas->viewport->PlaneRectToDevice(&queryPlane, &queryDevice);
@@ -200,11 +193,7 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
                                        std::max(queryDevice.top, queryDevice.bottom)));
             }
         }
-        const int16_t index = colourMap_.size() > 36 ? colourMap_[36] : 36;
-        uint32_t colorref = 0;
-        if (palette_ && index >= 0 && static_cast<size_t>(index) < palette_->entries.size())
-            colorref = palette_->entries[static_cast<size_t>(index)];
-        const QColor colour = MarkerColourOf(colorref);
+        const QColor colour = ColorRefColour(view_.MappedPaletteColour(36));
         QPen pen(colour, HighlightPixels(1.2, ppmDown), Qt::SolidLine);
         const QBrush pattern = DotScreenBrush(colour);
         dc.setBackgroundMode(Qt::TransparentMode);
@@ -213,7 +202,7 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
         double depthLimit = 999.0;
         Variant safety;
         double value = 0;
-        if (GetKernelProperty(dispprop::kSafetyContour, &safety) == S_OK && safety.ToDouble(&value))
+        if (view_.GetKernelProperty(viewprop::kSafetyContour, &safety) == S_OK && safety.ToDouble(&value))
             depthLimit = static_cast<float>(value);
 
         std::vector<PlanePoint> points;
@@ -271,8 +260,8 @@ void MapView::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCan
     dc.restore();
 }
 
-int32_t MapView::ShowObjectInDatabase(const std::string& databaseName, const std::string& dataSetId) {
-    if (!IsReady()) return 1;  // not set up by the chart manager (or not attached)
+int32_t MapViewSearch::ShowObjectInDatabase(const std::string& databaseName, const std::string& dataSetId) {
+    if (!view_.IsReady()) return 1;  // not set up by the chart manager (or not attached)
     GUID id{};
     if (dataSetId.size() == sizeof(GUID)) {
         id = GuidFromBytes(reinterpret_cast<const uint8_t*>(dataSetId.data()));
@@ -282,8 +271,8 @@ int32_t MapView::ShowObjectInDatabase(const std::string& databaseName, const std
     if (id.IsNull()) return E_INVALIDARG;
     ComPtr<IUnknown> record;
     {
-        ordan::util::cLock lock(queryLock_.get());
-        for (const TMapViewDatabase& r : databases_)
+        ordan::util::cLock lock(view_.queryLock_.get());
+        for (const TMapViewDatabase& r : view_.databases_)
             if (r.name == databaseName) record = r.database;
     }
     if (!record) return 1;
@@ -320,20 +309,21 @@ int32_t MapView::ShowObjectInDatabase(const std::string& databaseName, const std
         found = true;
     }
     if (!found) return 1;
-    BeginUpdate();
+    view_.BeginUpdate();
     {
         std::vector<uint8_t> header;
         int32_t compilation = 0;
         // A header without a compilation scale leaves the scale as it is.
         if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && ReadHeaderInt32(header, 16, &compilation) &&
             compilation > 0) {
-            std::lock_guard lock(stateMutex_);
-            scale = static_cast<uint32_t>(compilation);
-            scaleD_ = compilation;
+            view_.state_.ChangePosition([&](ViewPosition& p) {
+                p.init.scale = static_cast<uint32_t>(compilation);
+                p.scale = compilation;
+            });
         }
     }
-    CentreInUncoveredArea(centre);
-    UpdateProjection();
-    EndUpdate(false);
+    view_.CentreInUncoveredArea(centre);
+    view_.UpdateProjection();
+    view_.EndUpdate(false);
     return 0;
 }

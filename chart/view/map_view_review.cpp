@@ -13,6 +13,7 @@
 #include "chart/manager/map_manager.h"
 #include "chart/manager/update_list_cache.h"
 #include "chart/view/map_view.h"
+#include "chart/view/view_properties.h"
 
 using namespace chartkernel;
 
@@ -138,11 +139,12 @@ void MapView::SetUpdateReview(uint8_t on, const double* startDate, uint8_t openE
         if (endDate) reviewEnd_ = *endDate + 1.0;  // the end date counts in full
         if (owner) owner->SetDateDependentFilter(reviewHasEnd_, reviewEnd_);
         if (reviewOn_) {
-            SetKernelProperty(128, Variant::Date(WholeSecondDate(reviewStart_)));
-            SetKernelProperty(129, Variant::Date(WholeSecondDate(reviewHasEnd_ ? reviewEnd_ : ReviewToday() + 2.0)));
-            SetKernelProperty(127, Variant::I4(1));
+            SetKernelProperty(viewprop::kReviewStart, Variant::Date(WholeSecondDate(reviewStart_)));
+            SetKernelProperty(viewprop::kReviewEnd,
+                              Variant::Date(WholeSecondDate(reviewHasEnd_ ? reviewEnd_ : ReviewToday() + 2.0)));
+            SetKernelProperty(viewprop::kReviewOn, Variant::I4(1));
         } else {
-            SetKernelProperty(127, Variant::I4(0));
+            SetKernelProperty(viewprop::kReviewOn, Variant::I4(0));
         }
     } catch (...) {}
     EndUpdate(false);
@@ -151,8 +153,8 @@ void MapView::SetUpdateReview(uint8_t on, const double* startDate, uint8_t openE
 void MapView::SetDisplayTimes(double first, double second) {
     displayTime1_ = WholeSecondDate(first);
     displayTime2_ = WholeSecondDate(second);
-    SetKernelProperty(13, Variant::Date(displayTime1_));
-    SetKernelProperty(63, Variant::Date(displayTime2_));
+    SetKernelProperty(viewprop::kDisplayTimeFirst, Variant::Date(displayTime1_));
+    SetKernelProperty(viewprop::kDisplayTimeSecond, Variant::Date(displayTime2_));
     BeginUpdate();
     EndUpdate(false);
 }

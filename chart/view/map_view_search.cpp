@@ -10,6 +10,9 @@
 
 #include "chart/manager/map_helpers.h"
 #include "chart/view/map_view.h"
+#include "chart/view/map_view_search.h"
+#include "chart/view/property_table.h"
+#include "chart/view/view_properties.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 
@@ -19,18 +22,6 @@ namespace {
 
 constexpr HRESULT kSearchFailed = static_cast<HRESULT>(0x80004005);
 constexpr HRESULT kEnumerationException = static_cast<HRESULT>(0x80020009);  // DISP_E_EXCEPTION
-
-// The view table as the presentations take it (copies live with the holder).
-struct SearchTable {
-    std::vector<int32_t> ids;
-    std::vector<Variant> values;
-    CMDispParams params;
-    void Finish() {
-        params.ids = ids.data();
-        params.values = values.data();
-        params.valueCount = params.idCount = static_cast<uint32_t>(ids.size());
-    }
-};
 
 void LogFailure(const MapView& view, const char* who, const char* what, size_t count) {
     char text[160];
@@ -50,15 +41,16 @@ std::string Utf16ToLatin(const char16_t* text) {
 
 // ---- the visible-object enumeration ----------------------------------------------------------
 
-HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRect, const ClientRect& deviceRect,
-                                         const QRectF* probe, const GeoRect* geoProbe, const char* who,
-                                         const std::function<bool(const VisibleObject&)>& visit) {
+HRESULT MapViewSearch::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRect, const ClientRect& deviceRect,
+                                               const QRectF* probe, const GeoRect* geoProbe, const char* who,
+                                               const std::function<bool(const VisibleObject&)>& visit) {
     ComPtr<IUnknown> drawer;
     ComPtr<IPresentationLibrary> library;
     {
-        ordan::util::cLock lock(queryLock_.get());
-        drawer = presentation_ ? presentation_ : (symbs_.empty() ? nullptr : symbs_.front().presentation);
-        library = library_;
+        ordan::util::cLock lock(view_.queryLock_.get());
+        drawer = view_.presentation_ ? view_.presentation_
+                                     : (view_.symbs_.empty() ? nullptr : view_.symbs_.front().presentation);
+        library = view_.library_;
     }
     ComPtr<IPresentationCatalogue> catalogue;
     if (!drawer || FAILED(QueryAs(drawer.Get(), &catalogue)) || !catalogue) return kSearchFailed;
@@ -66,14 +58,14 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
     if (!library || FAILED(library->GetDrawObject(scratch.Put())) || !scratch) return kSearchFailed;
 
     // A painter mapped like the window's scene: the portrayal lands in window pixels.
-    const ClientRect client = WindowClient();
+    const ClientRect client = view_.WindowClient();
     QImage device(1, 1, QImage::Format_RGB32);
     QPainter dc(&device);
-    SetupSceneDC(&dc, client.Width() >> 1, client.Height() >> 1);
+    MapViewRenderer::SetupSceneDC(&dc, client.Width() >> 1, client.Height() >> 1);
     GeoCanvas canvas;
     {
-        ordan::util::cLock lock(queryLock_.get());  // the drawing thread swaps the display list in
-        canvas = canvas_;
+        ordan::util::cLock lock(view_.queryLock_.get());  // the drawing thread swaps the display list in
+        canvas = view_.canvas_;
     }
     canvas.dc = &dc;
     canvas.draw = scratch.Get();
@@ -87,21 +79,13 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
     const ClientRect queryRect{
         static_cast<int32_t>(std::floor(planeRect.left)), static_cast<int32_t>(std::floor(planeRect.top)),
         static_cast<int32_t>(std::ceil(planeRect.right)), static_cast<int32_t>(std::ceil(planeRect.bottom))};
-    IViewingGroupFilter* filter = mode == 3 ? lightsFilter_.Get() : mainFilter_.Get();
-    HRESULT hr = createQueries(&queries, queryRect, &canvas, mode);
+    IViewingGroupFilter* filter = mode == 3 ? view_.lightsFilter_.Get() : view_.mainFilter_.Get();
+    HRESULT hr = view_.createQueries(&queries, queryRect, &canvas, mode);
     if (FAILED(hr)) {
-        ReleaseQueries(&queries, false, filter);
+        view_.ReleaseQueries(&queries, false, filter);
         return hr;
     }
-    SearchTable table;
-    {
-        std::lock_guard lock(propertyLock_);
-        for (const auto& [id, value] : viewTable_) {
-            table.ids.push_back(id);
-            table.values.push_back(value);
-        }
-    }
-    table.Finish();
+    const KernelTableView table(view_.ViewTable());
 
     bool stop = false;
     try {
@@ -123,10 +107,10 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
             if (raw.empty()) continue;
             HRESULT drawn = E_FAIL;
             try {
-                drawn = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), &canvas, &table.params);
+                drawn = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), &canvas, &table.Params());
             } catch (...) { drawn = E_FAIL; }
             if (FAILED(drawn)) {
-                LogFailure(*this, who, "GetVisibleObjectsExt", raw.size());
+                LogFailure(view_, who, "GetVisibleObjectsExt", raw.size());
                 scratch->Finish();
                 continue;
             }
@@ -221,42 +205,42 @@ HRESULT MapView::EnumerateVisibleObjects(int32_t mode, const PlaneRect& planeRec
             scratch->Finish();
         }
     } catch (...) {
-        Log(0, std::string("<MapView->") + who + "> enumeration exception");
+        view_.Log(0, std::string("<MapView->") + who + "> enumeration exception");
         hr = kEnumerationException;
     }
-    ReleaseQueries(&queries, false, filter);
+    view_.ReleaseQueries(&queries, false, filter);
     return hr == kEnumerationException ? hr : S_OK;
 }
 
 // ---- searches ------------------------------------------------------------------------------
 
-HRESULT MapView::SearchObjects(const GeoPoint& point, int32_t radius, std::vector<goGUID>* out, TideStationRef* station,
-                               std::vector<GUID>* guids, IUnknown** drawnRecord, bool compilationScaleOnly) {
+HRESULT MapViewSearch::SearchObjects(const GeoPoint& point, int32_t radius, std::vector<goGUID>* out,
+                                     TideStationRef* station, std::vector<GUID>* guids, IUnknown** drawnRecord,
+                                     bool compilationScaleOnly) {
     if (drawnRecord) {
-        ordan::util::cLock lock(queryLock_.get());
         *drawnRecord = nullptr;
-        front_.drawResult.CopyTo(drawnRecord);
+        view_.renderer_.FrontDrawResult().CopyTo(drawnRecord);
     }
-    if (!window_) return kSearchFailed;
+    if (!view_.window_) return kSearchFailed;
     HRESULT result = kSearchFailed;
     const bool filterMode = station || guids;
     if (!filterMode && !out) return E_POINTER;
     bool stationFound = false;
-    if (presentation_ && canvasProjection_ && radius > 0) {
+    if (view_.presentation_ && view_.canvasProjection_ && radius > 0) {
         PlanePoint plane, device;
-        canvasProjection_->GeoToPlane(&point, &plane);
+        view_.canvasProjection_->GeoToPlane(&point, &plane);
         device = plane;
-        if (canvasViewport_) canvasViewport_->PlaneToDevice(&plane, 1, &device);
+        if (view_.canvasViewport_) view_.canvasViewport_->PlaneToDevice(&plane, 1, &device);
         const double r = radius;
         const PlaneRect planeRect{plane.x - r, plane.y - r, plane.x + r, plane.y + r};
         const ClientRect deviceRect{
             static_cast<int32_t>(std::floor(device.x - r)), static_cast<int32_t>(std::floor(device.y - r)),
             static_cast<int32_t>(std::ceil(device.x + r)), static_cast<int32_t>(std::ceil(device.y + r))};
-        const ClientRect client = WindowClient();
+        const ClientRect client = view_.WindowClient();
         const QPointF pixel((client.Width() >> 1) + device.x, (client.Height() >> 1) - device.y);
         const QRectF probe(pixel.x() - r, pixel.y() - r, 2 * r, 2 * r);
         GeoRect geoProbe = kWholeWorldGeoRect;
-        canvasProjection_->PlaneRectToGeo(&planeRect, &geoProbe, 1);
+        view_.canvasProjection_->PlaneRectToGeo(&planeRect, &geoProbe, 1);
         result = EnumerateVisibleObjects(1, planeRect, deviceRect, &probe, &geoProbe, "SearchObjects",
                                          [&](const VisibleObject& o) {
                                              const int32_t code = o.drawn.classCode;
@@ -280,11 +264,11 @@ HRESULT MapView::SearchObjects(const GeoPoint& point, int32_t radius, std::vecto
     return result;
 }
 
-bool MapView::PickObjects(const GeoPoint& point, int32_t radius, Variant* out, IUnknown** drawnRecord) {
+bool MapViewSearch::PickObjects(const GeoPoint& point, int32_t radius, Variant* out, IUnknown** drawnRecord) {
     if (drawnRecord) *drawnRecord = nullptr;
     if (!out || radius <= 0) return false;
     out->Clear();
-    if (!presentation_ || !canvasProjection_) return false;
+    if (!view_.presentation_ || !view_.canvasProjection_) return false;
     std::vector<goGUID> found;
     try {
         SearchObjects(point, radius, &found, nullptr, nullptr, drawnRecord, false);
@@ -297,21 +281,15 @@ bool MapView::PickObjects(const GeoPoint& point, int32_t radius, Variant* out, I
     return true;
 }
 
-bool MapView::SearchObjectsAt(const GeoPoint& point, int32_t radius, TideStationRef* station,
-                              std::vector<GUID>* guids) {
-    if (!station || radius <= 0 || !presentation_ || !canvasProjection_) return false;
+bool MapViewSearch::SearchObjectsAt(const GeoPoint& point, int32_t radius, TideStationRef* station,
+                                    std::vector<GUID>* guids) {
+    if (!station || radius <= 0 || !view_.presentation_ || !view_.canvasProjection_) return false;
     return SUCCEEDED(SearchObjects(point, radius, nullptr, station, guids, nullptr, false));
 }
 
-uint32_t MapView::GetCscaleAt(const GeoPoint* point) {
-    GeoPoint at;
-    if (point) {
-        at = *point;
-    } else {
-        std::lock_guard lock(stateMutex_);
-        at = GeoPoint{centreLon, centreLat};
-    }
-    if (!presentation_ || !canvasProjection_) return 0;
+uint32_t MapViewSearch::GetCscaleAt(const GeoPoint* point) {
+    const GeoPoint at = view_.PointOrCentre(point);
+    if (!view_.presentation_ || !view_.canvasProjection_) return 0;
     uint32_t result = 0;
     std::vector<goGUID> found;
     try {
@@ -331,28 +309,24 @@ uint32_t MapView::GetCscaleAt(const GeoPoint* point) {
     return result;
 }
 
-HRESULT MapView::FindDatasetAt(double lon, double lat, IUnknown** database, GUID* dataSet) {
+HRESULT MapViewSearch::FindDatasetAt(double lon, double lat, IUnknown** database, GUID* dataSet) {
     if (!database || !dataSet) return E_INVALIDARG;
     *dataSet = GUID{};
     *database = nullptr;
     constexpr HRESULT kNothing = static_cast<HRESULT>(0x80004002);
-    ComPtr<IDisplayList> list;
-    {
-        ordan::util::cLock lock(queryLock_.get());
-        list = front_.displayList;
-    }
+    const ComPtr<IDisplayList> list = view_.renderer_.FrontDisplayList();
     if (!list) return kNothing;
     int32_t x = 0, y = 0;
-    if (GeoToScreenDeg(lat, lon, &x, &y) != 0) return kNothing;
+    if (view_.GeoToScreenDeg(lat, lon, &x, &y) != 0) return kNothing;
     std::vector<DrawnObject> hits;
     {
-        ordan::util::cLock lock(queryLock_.get());
+        ordan::util::cLock lock(view_.queryLock_.get());
         if (FAILED(list->HitTest(x, y, 1, &hits))) return kNothing;
     }
     std::vector<TMapViewDatabase> records;
     {
-        ordan::util::cLock lock(queryLock_.get());
-        records = databases_;
+        ordan::util::cLock lock(view_.queryLock_.get());
+        records = view_.databases_;
     }
     for (const TMapViewDatabase& record : records) {
         ComPtr<IGeoDatabase> db;
@@ -370,7 +344,7 @@ HRESULT MapView::FindDatasetAt(double lon, double lat, IUnknown** database, GUID
 
 // ---- bringing an object into view -----------------------------------------------------------------
 
-int32_t MapView::ShowObject(IGeoObject* object, bool show) {
+int32_t MapViewSearch::ShowObject(IGeoObject* object, bool show) {
     if (!object) return 1;
     int32_t result = 1;
     try {
@@ -384,11 +358,7 @@ int32_t MapView::ShowObject(IGeoObject* object, bool show) {
                 dataSetScale = static_cast<uint32_t>(value);
         }
         bool shown = false;
-        bool hasDisplayList = false;
-        {
-            ordan::util::cLock lock(queryLock_.get());
-            hasDisplayList = static_cast<bool>(front_.displayList);
-        }
+        const bool hasDisplayList = static_cast<bool>(view_.renderer_.FrontDisplayList());
         if (hasDisplayList) {
             GUID id{};
             ComPtr<IGeoDatabase> db;
@@ -406,18 +376,18 @@ int32_t MapView::ShowObject(IGeoObject* object, bool show) {
         if (!show) return 0;
 
         // The part of the window no other window covers, on the plane.
-        if (canvasProjection_ && canvasViewport_ && window_) {
+        if (view_.canvasProjection_ && view_.canvasViewport_ && view_.window_) {
             ClientRect centred;
-            CentredClientRect(WindowClient(), &centred, nullptr, nullptr);
-            const ClientRect m = GetUncoveredMargins();
+            CentredClientRect(view_.WindowClient(), &centred, nullptr, nullptr);
+            const ClientRect m = view_.GetUncoveredMargins();
             const PlaneRect device{
                 static_cast<double>(centred.left + m.left), static_cast<double>(centred.top + m.bottom),
                 static_cast<double>(centred.right - m.right), static_cast<double>(centred.bottom - m.top)};
             PlaneRect plane;
-            canvasViewport_->DeviceRectToPlane(&device, &plane);
+            view_.canvasViewport_->DeviceRectToPlane(&device, &plane);
             TMapMetrics metrics;
             TMapMetrics__init(&metrics);
-            const HRESULT inside = object->GetShape(canvasProjection_.Get(), &plane, &metrics);
+            const HRESULT inside = object->GetShape(view_.canvasProjection_.Get(), &plane, &metrics);
             TMapMetrics__clear(&metrics);
             if (inside == S_OK && shown) return 1;
         }
@@ -426,40 +396,42 @@ int32_t MapView::ShowObject(IGeoObject* object, bool show) {
         GeometrySummary summary;
         if (FAILED(object->GetGeometry(&bytes)) || !ParseGeometrySummary(bytes, &summary)) return 1;
         if (summary.hasBox) {
-            CentreInUncoveredArea(RectCentre(summary.box));
+            view_.CentreInUncoveredArea(RectCentre(summary.box));
         } else if (summary.type == 1) {
-            std::lock_guard lock(stateMutex_);
-            centreLon = summary.point.lon;
-            centreLat = summary.point.lat;
+            view_.state_.ChangePosition([&](ViewPosition& p) {
+                p.init.centreLon = summary.point.lon;
+                p.init.centreLat = summary.point.lat;
+            });
         } else if ((summary.type == 2 || summary.type == 3 || summary.type == 6) && summary.hasRect) {
-            CentreInUncoveredArea(RectCentre(summary.rect));
+            view_.CentreInUncoveredArea(RectCentre(summary.rect));
         }
         result = 0;
         if (dataSetScale != 0 && dataSetScale != 0xFFFFFFFFu && !shown) {
-            std::lock_guard lock(stateMutex_);
-            if (scale > dataSetScale) scale = dataSetScale;
+            view_.state_.ChangePosition([&](ViewPosition& p) {
+                if (p.init.scale > dataSetScale) p.init.scale = dataSetScale;
+            });
         }
-        UpdateProjection();
+        view_.UpdateProjection();
     } catch (...) {}
     return result;
 }
 
 // ---- selection ----------------------------------------------------------------------------------
 
-HRESULT MapView::SelectObject(const char16_t* guidText, int32_t redraw, void* points, int32_t notify) {
+HRESULT MapViewSearch::SelectObject(const char16_t* guidText, int32_t redraw, void* points, int32_t notify) {
     selectedParts_.clear();
     if (!guidText) {
         if (IsNullGuid(&selectedObject_)) return 1;
         selectedObject_ = GUID{};
         if (redraw) {
-            BeginUpdate();
-            EndUpdate(false);
+            view_.BeginUpdate();
+            view_.EndUpdate(false);
         }
         return 1;
     }
     if (!guidText[0]) {
         selectedObject_ = GUID{};
-        if (window_) window_->RequestRepaint();
+        if (view_.window_) view_.window_->RequestRepaint();
         return 1;
     }
     GUID guid{};
@@ -469,8 +441,8 @@ HRESULT MapView::SelectObject(const char16_t* guidText, int32_t redraw, void* po
         std::string name;
         std::vector<TMapViewDatabase> records;
         {
-            ordan::util::cLock lock(queryLock_.get());
-            records = databases_;
+            ordan::util::cLock lock(view_.queryLock_.get());
+            records = view_.databases_;
         }
         for (const TMapViewDatabase& record : records) {
             ComPtr<IGeoDatabase> db;
@@ -488,27 +460,29 @@ HRESULT MapView::SelectObject(const char16_t* guidText, int32_t redraw, void* po
     return r;
 }
 
-int32_t MapView::SelectObjectById(const GUID& guid, bool redraw, const std::vector<uint32_t>* points) {
-    if (!window_) return 0;
+int32_t MapViewSearch::SelectObjectById(const GUID& guid, bool redraw, const std::vector<uint32_t>* points) {
+    if (!view_.window_) return 0;
     Variant property;
     int32_t always = 0;
-    if (GetKernelProperty(49, &property) == S_OK && !property.ToInt32(&always)) always = 0;
+    if (view_.GetKernelProperty(viewprop::kSelectionRedraws, &property) == S_OK && !property.ToInt32(&always))
+        always = 0;
     selectedObject_ = guid;
     selectedParts_ = points ? *points : std::vector<uint32_t>();
     ComPtr<IGeoObject> object;
     if (SUCCEEDED(FindSelectedObject(guid, object.Put())) && object) {
         const int32_t r = ShowObject(object.Get(), redraw);
         if ((r == 0 || always != 0) && redraw) {
-            BeginUpdate();
-            EndUpdate(false);
+            view_.BeginUpdate();
+            view_.EndUpdate(false);
         }
     }
     // The marker is drawn at the next paint even when the chart stays.
-    window_->RequestRepaint();
+    view_.window_->RequestRepaint();
     return 1;
 }
 
-int32_t MapView::GetObjectPosition(const char16_t* guidText, GeoPoint* position, int32_t* kind, IGeoObject** object) {
+int32_t MapViewSearch::GetObjectPosition(const char16_t* guidText, GeoPoint* position, int32_t* kind,
+                                         IGeoObject** object) {
     if (object) *object = nullptr;
     if (!position || !kind) return 0;
     *kind = 0;

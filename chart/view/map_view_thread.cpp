@@ -9,13 +9,12 @@
 #include <stdexcept>
 
 #include "chart/view/map_view.h"
-#include "chart/view/map_view_event.h"
 
 using namespace chartkernel;
 
 // ---- thread object ------------------------------------------------------------
 
-MapBGDrawThread::MapBGDrawThread(MapView* view) : view_(view) {}
+MapBGDrawThread::MapBGDrawThread(MapViewRenderer* renderer) : renderer_(renderer) {}
 
 MapBGDrawThread::~MapBGDrawThread() { Join(); }
 
@@ -48,23 +47,23 @@ void MapBGDrawThread::Wake() {
 // neither spins the processor nor stops the chart after one hiccup.
 void MapBGDrawThread::Execute() {
     try {
-        if (view_) {
+        if (renderer_) {
             for (;;) {
-                view_->BK_Execute();
-                if (!view_->run_.load() || !view_->crashed_.load()) break;
-                if (view_->threadRestarts_.load() >= static_cast<uint32_t>(MapView::kMaxThreadRestarts)) {
-                    view_->Log(1, "<MapView::BK_Execute> Restart limit reached, drawing stopped");
+                renderer_->BK_Execute();
+                if (!renderer_->run_.load() || !renderer_->crashed_.load()) break;
+                if (renderer_->threadRestarts_.load() >= static_cast<uint32_t>(MapViewRenderer::kMaxThreadRestarts)) {
+                    renderer_->view_.Log(1, "<MapView::BK_Execute> Restart limit reached, drawing stopped");
                     break;
                 }
                 {
                     std::unique_lock lock(mutex_);
-                    cv_.wait_for(lock, std::chrono::milliseconds(MapView::kThreadRestartDelayMs),
+                    cv_.wait_for(lock, std::chrono::milliseconds(MapViewRenderer::kThreadRestartDelayMs),
                                  [this] { return woken_; });
                     woken_ = false;
                 }
-                if (!view_->run_.load()) break;
-                view_->crashed_.store(false);
-                view_->threadRestarts_.fetch_add(1);
+                if (!renderer_->run_.load()) break;
+                renderer_->crashed_.store(false);
+                renderer_->threadRestarts_.fetch_add(1);
             }
         }
     } catch (...) {}
@@ -105,9 +104,44 @@ private:
 
 }  // namespace
 
+// ---- the renderer's parts -------------------------------------------------------------------
+
+MapViewRenderer::MapViewRenderer(MapView& view) : view_(view) {}
+
+MapViewRenderer::~MapViewRenderer() { StopBackgroundDraw(); }
+
+void MapViewRenderer::MakeLocks() { sceneSwapLock_ = std::make_unique<ordan::util::CritSection>(); }
+
+void MapViewRenderer::ReleaseLocks() { sceneSwapLock_.reset(); }
+
+void MapViewRenderer::ReleaseKernelObjects() {
+    composition_ = QImage();
+    threadDraw_ = nullptr;
+    threadProjection_ = nullptr;
+    threadViewport_ = nullptr;
+    front_.displayList = nullptr;
+    back_.displayList = nullptr;
+    front_.drawResult = nullptr;
+    back_.drawResult = nullptr;
+}
+
+ComPtr<IDisplayList> MapViewRenderer::FrontDisplayList() const {
+    ordan::util::cLock lock(sceneSwapLock_.get());
+    return front_.displayList;
+}
+
+ComPtr<IUnknown> MapViewRenderer::FrontDrawResult() const {
+    ordan::util::cLock lock(sceneSwapLock_.get());
+    return front_.drawResult;
+}
+
+void MapViewRenderer::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) { overlayHooks_ = std::move(hooks); }
+
+void MapViewRenderer::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
+
 // ---- start and stop ---------------------------------------------------------------------
 
-bool MapView::StartBackgroundDraw() {
+bool MapViewRenderer::StartBackgroundDraw() {
     if (thread_) return false;
     redrawEvent_ = std::make_unique<MapViewEvent>();
     readyEvent_ = std::make_unique<MapViewEvent>();
@@ -119,7 +153,7 @@ bool MapView::StartBackgroundDraw() {
     // Set before the thread runs: a stop that comes first must not be undone.
     run_.store(true);
     threadRestarts_.store(0);
-    if (initialValuesApplied_) readyEvent_->Set();
+    if (view_.initialValuesApplied_) readyEvent_->Set();
     if (!thread_->Start()) {
         run_.store(false);
         thread_.reset();
@@ -130,7 +164,7 @@ bool MapView::StartBackgroundDraw() {
     return true;
 }
 
-bool MapView::StopBackgroundDraw() {
+bool MapViewRenderer::StopBackgroundDraw() {
     if (!thread_) return false;
     run_.store(false);
     if (readyEvent_) readyEvent_->Set();
@@ -138,7 +172,7 @@ bool MapView::StopBackgroundDraw() {
     stopping_.store(true);  // running queries are stopped through the filter
     thread_->Wake();
     if (!thread_->WaitFinished(5000)) {
-        Log(1, "<MapView::StopBackgroundDraw> Thread still drawing after 5000 ms, waiting for it");
+        view_.Log(1, "<MapView::StopBackgroundDraw> Thread still drawing after 5000 ms, waiting for it");
     }
     // Joined before the events and the kernel objects go: a pass still
     // running must never touch freed objects.
@@ -151,12 +185,12 @@ bool MapView::StopBackgroundDraw() {
 
 // ---- update counter ------------------------------------------------------------------------
 
-int32_t MapView::BeginUpdate() {
+int32_t MapViewRenderer::BeginUpdate() {
     updateCount_.fetch_add(1);
     return 0;
 }
 
-int32_t MapView::EndUpdate(bool noRedraw) {
+int32_t MapViewRenderer::EndUpdate(bool noRedraw) {
     int32_t count = updateCount_.load();
     do {
         if (count <= 0) return 1;
@@ -167,62 +201,36 @@ int32_t MapView::EndUpdate(bool noRedraw) {
         front_.MarkStale();
     }
     if (count - 1 != 0) return 0;
-    dateObjectsShown_.store(0);
+    view_.dateObjectsShown_.store(0);
     if (redrawEvent_) redrawEvent_->Set();
     return 0;
 }
 
-void MapView::Redraw() {
-    if (!initialised_ || !managerInitialised) return;
-    BeginUpdate();
-    EndUpdate(false);
+void MapViewRenderer::MarkReady() {
+    if (readyEvent_) readyEvent_->Set();
 }
 
 // ---- state snapshot -----------------------------------------------------------------------
 
-MapView::ViewState MapView::Snapshot() const {
-    std::lock_guard lock(stateMutex_);
-    ViewState s;
-    s.init = *this;
-    s.rotation = rotation_;
-    s.palette = palette_;
-    s.databaseCount = static_cast<int32_t>(databaseCountForScene_);
-    return s;
-}
-
-SceneParameters MapView::ViewState::Parameters() const {
-    SceneParameters p;
-    p.centreX = init.centreLon;
-    p.centreY = init.centreLat;
-    p.scale = static_cast<int32_t>(init.scale);
-    p.rotation = rotation;
-    p.pixelDensity = init.pixelsPerMetreX;
-    p.palette = palette;
-    p.databaseCount = databaseCount;
-    return p;
-}
-
-bool MapView::SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewState& s) {
+bool MapViewRenderer::SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewSnapshot& s) {
     return scene.IsCurrent(client.Width(), client.Height(), s.Parameters());
 }
 
-IDrawnRecord* MapView::DrawnRecordOf(const Scene& scene) { return static_cast<IDrawnRecord*>(scene.drawResult.Get()); }
-
-bool MapView::FrontMatches(const ClientRect& client) const {
-    const ViewState s = Snapshot();
+bool MapViewRenderer::FrontMatches(const ClientRect& client) const {
+    const ViewSnapshot s = view_.state_.Snapshot();
     ordan::util::cLock lock(sceneSwapLock_.get());
     return SceneMatchesState(front_, client, s);
 }
 
 // ---- thread body -------------------------------------------------------------------------------
 
-int32_t MapView::BK_Execute() {
+int32_t MapViewRenderer::BK_Execute() {
     GeoCanvas canvas{};
-    Log(0, "<MapView::BK_Execute> BK_Execute started");
+    view_.Log(0, "<MapView::BK_Execute> BK_Execute started");
     if (readyEvent_) readyEvent_->Wait();
     try {
         if (!run_.load()) {
-            Log(1, "<MapView::BK_Execute> Terminated");
+            view_.Log(1, "<MapView::BK_Execute> Terminated");
             return 0;
         }
         ComPtr<IGeoProjection> projection;
@@ -237,7 +245,7 @@ int32_t MapView::BK_Execute() {
         canvas.projection = projection.Get();
         canvas.viewport = viewport.Get();
         threadCanvas_ = &canvas;
-        Log(1, "<MapView::BK_Execute> Entering main loop");
+        view_.Log(1, "<MapView::BK_Execute> Entering main loop");
         ComPtr<MapViewStageSink> sink;
         uint32_t cookie = 0;
         while (run_.load()) {
@@ -245,10 +253,10 @@ int32_t MapView::BK_Execute() {
             redrawEvent_->Wait();
             if (!run_.load()) break;
             if (!threadDraw_) {
-                ordan::util::cLock lock(queryLock_.get());
-                if (library_) {
+                ordan::util::cLock lock(view_.queryLock_.get());
+                if (view_.library_) {
                     ComPtr<IGeoDraw> draw;
-                    if (library_->GetDrawObject(draw.Put()) == S_OK) {
+                    if (view_.library_->GetDrawObject(draw.Put()) == S_OK) {
                         threadDraw_ = draw;
                         canvas.draw = threadDraw_.Get();
                         sink = nullptr;
@@ -261,14 +269,14 @@ int32_t MapView::BK_Execute() {
                 sink = nullptr;
             }
             if (!sink && hooks && threadDraw_) {
-                sink = MapViewStageSink::Create(this, hooks);
+                sink = MapViewStageSink::Create(&view_, hooks);
                 if (FAILED(threadDraw_->Advise(sink.Get(), &cookie))) sink = nullptr;
             }
             drawing_.store(true);
             redrawEvent_->Reset();
             passCount_.fetch_add(1);
 
-            ViewState state = Snapshot();
+            ViewSnapshot state = view_.state_.Snapshot();
             TGeoProjectionInit init = state.init;
             init.param1 = 2000;
             init.param2 = 2000;
@@ -277,7 +285,7 @@ int32_t MapView::BK_Execute() {
             viewport->SetRotation(state.rotation);
             state.init = init;
 
-            const ClientRect client = WindowClient();
+            const ClientRect client = view_.WindowClient();
             bool changed = true;
             QImage* picture = back_.Prepare(client.Width(), client.Height(), state.Parameters(), &changed);
             if (picture) {
@@ -292,96 +300,92 @@ int32_t MapView::BK_Execute() {
                 canvas.displayList = back_.displayList.Get();
                 try {
                     BackgroundDraw(dc, &logical, &canvas, &back_);
-                } catch (...) { Log(0, "<MapView->BackgroundDraw> Drawing exception"); }
+                } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> Drawing exception"); }
                 dc->restore();
                 painter.end();
                 if (!run_.load()) break;
                 // Dropped when the view changed while it was drawn.
-                if (SceneMatchesState(back_, client, Snapshot())) SwapScenes(true);
-                const ClientRect again = WindowClient();
+                if (SceneMatchesState(back_, client, view_.state_.Snapshot())) SwapScenes(true);
+                const ClientRect again = view_.WindowClient();
                 if (!FrontMatches(again)) redrawEvent_->Set();
             }
-            if (auto plugin = DangerPluginRef()) {
+            if (auto plugin = view_.dangers_.DangerPluginRef()) {
                 try {
-                    plugin->AfterDrawingPass(*this);
-                } catch (...) { Log(0, "<MapView::BK_Execute> Danger check hand-over exception"); }
+                    plugin->AfterDrawingPass(view_);
+                } catch (...) { view_.Log(0, "<MapView::BK_Execute> Danger check hand-over exception"); }
             }
         }
         if (sink && threadDraw_) threadDraw_->Unadvise(cookie);
         sink = nullptr;
     } catch (...) {
-        Log(1, "<MapView::BK_Execute> CRASHED!!");
+        view_.Log(1, "<MapView::BK_Execute> CRASHED!!");
         crashed_.store(true);
     }
-    Log(1, "<MapView::BK_Execute> Exited main loop");
+    view_.Log(1, "<MapView::BK_Execute> Exited main loop");
     drawing_.store(false);
     threadCanvas_ = nullptr;
-    Log(1, "<MapView::BK_Execute> Terminated");
+    view_.Log(1, "<MapView::BK_Execute> Terminated");
     return 0;
 }
 
 // ---- scenes --------------------------------------------------------------------------------------
 
-void MapView::SwapScenes(bool swap) {
+void MapViewRenderer::SwapScenes(bool swap) {
     ordan::util::cLock swapLock(sceneSwapLock_.get());
-    const ClientRect client = WindowClient();
-    if (swap && !SceneMatchesState(front_, client, Snapshot())) {
+    const ClientRect client = view_.WindowClient();
+    if (swap && !SceneMatchesState(front_, client, view_.state_.Snapshot())) {
         {
             // The window may be copying the front scene right now.
-            ordan::util::cLock queryLock(queryLock_.get());
+            ordan::util::cLock queryLock(view_.queryLock_.get());
             front_.Swap(back_);
-            canvas_.displayList = front_.displayList.Get();
+            view_.canvas_.displayList = front_.displayList.Get();
         }
-        if (canvasProjection_) {
+        if (view_.canvasProjection_) {
             TGeoProjectionInit init;
-            canvasProjection_->GetInit(&init);
+            view_.canvasProjection_->GetInit(&init);
             init.centreLon = front_.parameters.centreX;
             init.centreLat = front_.parameters.centreY;
             init.scale = static_cast<uint32_t>(front_.parameters.scale);
             init.pixelsPerMetreX = init.pixelsPerMetreY = front_.parameters.pixelDensity;
-            canvasProjection_->SetInit(&init);
-            canvasProjection_->GetInit(&init);
+            view_.canvasProjection_->SetInit(&init);
+            view_.canvasProjection_->GetInit(&init);
         }
-        if (canvasViewport_) canvasViewport_->SetRotation(front_.parameters.rotation);
+        if (view_.canvasViewport_) view_.canvasViewport_->SetRotation(front_.parameters.rotation);
         sceneChanged_.store(true);
         swapCount_.fetch_add(1);
     }
     auto hooks = overlayHooks_;
     if (hooks) {
         try {
-            if (front_.image) hooks->OnSceneSwapped(*this, *front_.image);
+            if (front_.image) hooks->OnSceneSwapped(view_, *front_.image);
         } catch (...) {}
     }
-    const bool radarShowing = hooks && radarOverlay_ && hooks->RadarShowing();
-    if (notify_ && !radarShowing && sceneChanged_.load()) {
+    const bool radarShowing = hooks && view_.radarOverlay_ && hooks->RadarShowing();
+    if (view_.notify_ && !radarShowing && sceneChanged_.load()) {
         try {
-            notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());
+            view_.notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());
         } catch (...) {}
         sceneChanged_.store(false);
     }
-    if (window_) window_->RequestRepaint();
+    if (view_.window_) view_.window_->RequestRepaint();
     if (readyEvent_) readyEvent_->Set();
 }
 
-QImage MapView::FrontSceneImage() const {
-    ordan::util::cLock lock(queryLock_.get());
+QImage MapViewRenderer::FrontSceneImage() const {
+    ordan::util::cLock lock(view_.queryLock_.get());
     return front_.image ? front_.image->copy() : QImage();
 }
 
-void MapView::SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY) {
+void MapViewRenderer::SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY) {
     if (!dc) return;
     // One logical unit per pixel, y up, origin at the given point.
     dc->setTransform(QTransform(1, 0, 0, -1, originX, originY));
 }
 
-uint32_t MapView::BackgroundColour() const {
+uint32_t MapViewRenderer::BackgroundColour() const {
     static constexpr uint32_t kFill[5] = {0xB1C0AB, 0x8B9888, 0x99A695, 0x373D38, 0};
-    size_t databases = 0;
-    {
-        std::lock_guard lock(stateMutex_);
-        databases = databaseCountForScene_;
-    }
-    const int32_t scheme = databases == 0 ? 0 : std::clamp(paletteScheme_.load(), 0, 4);
+    const size_t databases = view_.state_.DatabaseCount();
+    const int32_t scheme = databases == 0 ? 0 : std::clamp(view_.state_.PaletteScheme(), 0, 4);
     return kFill[scheme];
 }
 
@@ -390,7 +394,7 @@ static QColor MapViewColourOf(uint32_t colorref) {
     return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }
 
-void MapView::FillBackground(QPainter* dc, const ClientRect* rect) {
+void MapViewRenderer::FillBackground(QPainter* dc, const ClientRect* rect) {
     if (!dc) return;
     const QColor colour = MapViewColourOf(BackgroundColour());
     if (rect) {
@@ -406,14 +410,14 @@ void MapView::FillBackground(QPainter* dc, const ClientRect* rect) {
 
 // ---- window side ------------------------------------------------------------------------------------
 
-int32_t MapView::Paint(QPainter* dc) {
-    if (!dc || !window_) return 1;
-    const ClientRect client = WindowClient();
-    if (initialised_ && presentation_ && canvasProjection_) {
+int32_t MapViewRenderer::Paint(QPainter* dc) {
+    if (!dc || !view_.window_) return 1;
+    const ClientRect client = view_.WindowClient();
+    if (view_.initialised_ && view_.presentation_ && view_.canvasProjection_) {
         if (!drawing_.load() && !FrontMatches(client) && redrawEvent_) redrawEvent_->Set();
         bool sameSize = false;
         {
-            ordan::util::cLock lock(queryLock_.get());
+            ordan::util::cLock lock(view_.queryLock_.get());
             sameSize = front_.width == client.Width() && front_.height == client.Height() && front_.image;
         }
         if (sameSize) PresentScene(dc);
@@ -423,11 +427,11 @@ int32_t MapView::Paint(QPainter* dc) {
     return 0;
 }
 
-void MapView::PresentScene(QPainter* dc) {
-    ordan::util::cLock lock(queryLock_.get());
+void MapViewRenderer::PresentScene(QPainter* dc) {
+    ordan::util::cLock lock(view_.queryLock_.get());
     if (!front_.image || !dc) return;
     const int32_t w = front_.width, h = front_.height;
-    if (clearBeforePresent_) dc->fillRect(QRect(0, 0, w, h), MapViewColourOf(BackgroundColour()));
+    if (view_.clearBeforePresent_) dc->fillRect(QRect(0, 0, w, h), MapViewColourOf(BackgroundColour()));
     if (composition_.size() != front_.image->size()) composition_ = QImage(front_.image->size(), QImage::Format_RGB32);
     {
         QPainter comp(&composition_);
@@ -437,17 +441,17 @@ void MapView::PresentScene(QPainter* dc) {
         int32_t ox = 0, oy = 0;
         CentredClientRect(ClientRect{0, 0, w, h}, &logical, &ox, &oy);
         SetupSceneDC(&comp, ox, oy);
-        GeoCanvas canvas = canvas_;
+        GeoCanvas canvas = view_.canvas_;
         canvas.dc = &comp;
         canvas.left = logical.left;
         canvas.top = logical.top;
         canvas.right = logical.right;
         canvas.bottom = logical.bottom;
-        if (!drawing_.load() && ownShipSet_ && groundingMask_ != 0) {
-            if (auto plugin = DangerPluginRef()) {
+        if (!drawing_.load() && view_.state_.OwnShip().set && view_.dangers_.GroundingHighlightMask() != 0) {
+            if (auto plugin = view_.dangers_.DangerPluginRef()) {
                 try {
                     comp.save();
-                    dangersShown_ = plugin->DrawPresentDangers(*this, comp, canvas);
+                    dangersShown_ = plugin->DrawPresentDangers(view_, comp, canvas);
                     comp.restore();
                 } catch (...) {}
             }
@@ -455,7 +459,7 @@ void MapView::PresentScene(QPainter* dc) {
         if (markerPainter_) {
             try {
                 comp.save();
-                markerPainter_(*this, comp, canvas);
+                markerPainter_(view_, comp, canvas);
                 comp.restore();
             } catch (...) {}
         }

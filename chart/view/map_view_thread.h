@@ -1,7 +1,7 @@
 #pragma once
 
-// The view's background drawing thread. It runs the view's thread body and,
-// when the body ends by a failure while the view still wants it, runs it
+// The view's background drawing thread. It runs the renderer's thread body
+// and, when the body ends by a failure while the view still wants it, runs it
 // again after a delay, a limited number of times.
 
 #include <atomic>
@@ -9,11 +9,11 @@
 #include <mutex>
 #include <thread>
 
-class MapView;
+class MapViewRenderer;
 
 class MapBGDrawThread {
 public:
-    explicit MapBGDrawThread(MapView* view);
+    explicit MapBGDrawThread(MapViewRenderer* renderer);
     ~MapBGDrawThread();  // joins
     MapBGDrawThread(const MapBGDrawThread&) = delete;
     MapBGDrawThread& operator=(const MapBGDrawThread&) = delete;
@@ -28,7 +28,7 @@ public:
 private:
     void Execute();
 
-    MapView* view_;
+    MapViewRenderer* renderer_;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable cv_;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chart/view/colorref.h"
+
 namespace {
 
 constexpr int32_t kUnitsPerDegree = 18000;
@@ -15,10 +17,6 @@ constexpr int32_t kWhole = 360 * kUnitsPerDegree;
 constexpr int32_t kSpacing[28] = {3,      6,      9,      15,     30,     60,      90,      150,    300,   600,
                                   900,    1500,   3000,   4500,   6000,   9000,    18000,   36000,  72000, 90000,
                                   180000, 270000, 360000, 540000, 810000, 1080000, 1620000, 2160000};
-
-QColor GridColourOf(uint32_t colorref) {
-    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-}
 
 }  // namespace
 
@@ -80,14 +78,14 @@ void DrawMapGrid(const MapGridInputs& in, MapView* view, QPainter& dc) {
         lastLon = wrap(lastLon);
         const ClientRect& a = in.chartArea;
         dc.save();
-        dc.setPen(QPen(GridColourOf(in.gridColour), 1));
+        dc.setPen(QPen(ColorRefColour(in.gridColour), 1));
         dc.setBrush(Qt::NoBrush);
         char label[32];
         for (int k = 0; k < 100000; ++k) {
             const double lat = firstLat + k * pTick;
             if (lat > lastLat) break;
             int32_t x = 0, y = 0;
-            if (!view->GeoPointToScreen(GeoPoint{in.chartAreaGeo.west, deg2nrm(lat / kUnitsPerDegree)}, &x, &y)) break;
+            if (!view->ToScreen(GeoPoint{in.chartAreaGeo.west, deg2nrm(lat / kUnitsPerDegree)}, &x, &y)) break;
             if (k % 5 == 0) {
                 dc.drawLine(a.left, y, a.right, y);
                 FormatGridAngle(static_cast<int32_t>(std::lround(lat)), label, sizeof label, pFormat);
@@ -100,7 +98,7 @@ void DrawMapGrid(const MapGridInputs& in, MapView* view, QPainter& dc) {
             double lon = firstLon + k * mTick;
             while (lon >= kHalf) lon -= kWhole;
             int32_t x = 0, y = 0;
-            if (!view->GeoPointToScreen(GeoPoint{deg2nrm(lon / kUnitsPerDegree), in.chartAreaGeo.south}, &x, &y)) break;
+            if (!view->ToScreen(GeoPoint{deg2nrm(lon / kUnitsPerDegree), in.chartAreaGeo.south}, &x, &y)) break;
             if (k % 5 == 0) {
                 dc.drawLine(x, a.top, x, a.bottom);
                 FormatGridAngle(static_cast<int32_t>(std::lround(lon)), label, sizeof label, mFormat);
@@ -147,23 +145,23 @@ void MapView::DrawScaleBar(QPainter& dc, const uint32_t& gridColour, const uint3
     DirPosComputation(centre, &north, 0.0, lengthNm / 2);
     DirPosComputation(centre, &south, M_PI, lengthNm / 2);
     int32_t nx = 0, ny = 0, sx = 0, sy = 0;
-    if (!GeoPointToScreen(north, &nx, &ny) || !GeoPointToScreen(south, &sx, &sy)) return;
+    if (!ToScreen(north, &nx, &ny) || !ToScreen(south, &sx, &sy)) return;
     const int32_t t = static_cast<int32_t>(std::hypot(nx - sx, ny - sy));
     if (t * 1000.0 / d < 8) return;
     const int32_t base = client.bottom - bottomMargin;
     const int32_t x = client.left + leftMargin;
     dc.save();
-    dc.fillRect(QRect(x, base - t, barWidth, t), GridColourOf(frame));
+    dc.fillRect(QRect(x, base - t, barWidth, t), ColorRefColour(frame));
     const double h = static_cast<double>(t) / n;
     for (int k = 1; k <= n; k += 2)
         dc.fillRect(QRect(x, base - static_cast<int32_t>(k * h), barWidth, static_cast<int32_t>(h)),
-                    GridColourOf(segment));
+                    ColorRefColour(segment));
     if (GetScaleVariation() > 5.0) {
         QFont font(QStringLiteral("Arial Narrow"));
         font.setPixelSize(std::max(1, static_cast<int>(15 * overlayFontScale_)));
         font.setBold(true);
         dc.setFont(font);
-        dc.setPen(GridColourOf(labelColour));
+        dc.setPen(ColorRefColour(labelColour));
         const int32_t tx = x + barWidth + static_cast<int32_t>(d * 2 / 1000);
         dc.drawText(tx, base - dc.fontMetrics().descent(), QStringLiteral("at Centre"));
     }
@@ -189,8 +187,8 @@ double MapView::GetScaleVariation() {
     DirPosComputation(top, &topLeg, M_PI, 0.1 * distance);
     DirPosComputation(bottom, &bottomLeg, 0.0, 0.1 * distance);
     int32_t x1, y1, x2, y2, x3, y3, x4, y4;
-    if (!GeoPointToScreen(top, &x1, &y1) || !GeoPointToScreen(topLeg, &x2, &y2) ||
-        !GeoPointToScreen(bottom, &x3, &y3) || !GeoPointToScreen(bottomLeg, &x4, &y4))
+    if (!ToScreen(top, &x1, &y1) || !ToScreen(topLeg, &x2, &y2) || !ToScreen(bottom, &x3, &y3) ||
+        !ToScreen(bottomLeg, &x4, &y4))
         return 0;
     const double l1 = std::hypot(x2 - x1, y2 - y1), l2 = std::hypot(x4 - x3, y4 - y3);
     const double shorter = std::min(l1, l2), longer = std::max(l1, l2);

@@ -116,7 +116,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
 void ChartDisplay::Stop() {
     if (view_) {
         if (manager_) manager_->RemoveView(kMapViewMain);
-        view_->StopBackgroundDraw();
+        view_->Renderer().StopBackgroundDraw();
         if (widget_) widget_->SetView(nullptr);
         view_->UnInit();
         view_.reset();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/dangers/map_view_danger_checks.h"
+#include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
 #include "sensors/own_ship.h"
@@ -107,7 +107,7 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
         reports_.fetch_add(1);
         published_.store(true);
     });
-    view.SetDangerPlugin(checks);
+    view.Dangers().SetDangerPlugin(checks);
     view_ = &view;
     checks_ = std::move(checks);
 
@@ -134,7 +134,7 @@ void ChartAlertCheck::Detach() {
 void ChartAlertCheck::SetOwnShip(bool valid, int32_t lon, int32_t lat, double course, double speed) {
     if (!checks_) return;
     if (!valid) {
-        if (view_->OwnShipSet()) checks_->ClearOwnShip();
+        if (view_->Dangers().OwnShip().set) checks_->ClearOwnShip();
         return;
     }
     checks_->SetOwnShip(lon, lat, course, speed, 0, 0.0);
@@ -163,11 +163,12 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
         context.standbyMode = switches.standbyMode;
         context.chartViewExists = view_ != nullptr;
         context.chartDatabasesOpen = !view_->Databases().empty();
-        context.ownShip.valid = view_->OwnShipSet();
-        context.ownShip.lat = nrm2deg(view_->OwnShipPosition().lat);
-        context.ownShip.lon = nrm2deg(view_->OwnShipPosition().lon);
-        context.ownShip.course = view_->OwnShipCourse();
-        context.ownShip.speed = view_->OwnShipSpeed();
+        const OwnShipState ship = view_->Dangers().OwnShip();
+        context.ownShip.valid = ship.set;
+        context.ownShip.lat = nrm2deg(ship.position.lat);
+        context.ownShip.lon = nrm2deg(ship.position.lon);
+        context.ownShip.course = ship.course;
+        context.ownShip.speed = ship.speed;
         context.anchorWatchOn = switches.anchorWatchWindow;
         context.anchorAlertRaised = switches.anchorAlertRaised;
         manager->CheckChartAreaAlerts(&contour, &areas, context);
@@ -201,5 +202,5 @@ bool ChartAlertCheck::HighlightObject(const std::array<uint8_t, 16>& objectId, b
     if (soundings)
         for (int32_t index : *soundings)
             if (index >= 0) parts.push_back(static_cast<uint32_t>(index));
-    return view_->SelectObjectById(GuidFromBytes(objectId), redraw, soundings ? &parts : nullptr) == 1;
+    return view_->Search().SelectObjectById(GuidFromBytes(objectId), redraw, soundings ? &parts : nullptr) == 1;
 }

@@ -20,7 +20,7 @@ void BM_FullRedraw(benchmark::State& state) {
         state.SkipWithError("demo chart set not available");
         return;
     }
-    demo.view.SetView(static_cast<double>(state.range(0)), demo.view.centreLon, demo.view.centreLat, 0, 0);
+    demo.view.SetView(static_cast<double>(state.range(0)), demo.view.Centre().lon, demo.view.Centre().lat, 0, 0);
     demo.RedrawAndWait();
     for (auto _ : state) demo.RedrawAndWait();
 }

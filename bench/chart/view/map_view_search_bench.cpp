@@ -52,7 +52,7 @@ void BM_PickObjectsAt(benchmark::State& state) {
     size_t found = 0;
     for (auto _ : state) {
         Variant picked;
-        benchmark::DoNotOptimize(demo->view.PickObjects(at, 10, &picked));
+        benchmark::DoNotOptimize(demo->view.Search().PickObjects(at, 10, &picked));
         found = picked.ByteArray().size();
     }
     state.counters["bytes"] = static_cast<double>(found);
@@ -71,7 +71,7 @@ void BM_SearchObjectsFiltered(benchmark::State& state) {
     for (auto _ : state) {
         TideStationRef ref;
         piracy.clear();
-        station = demo->view.SearchObjectsAt(at, 10, &ref, &piracy);
+        station = demo->view.Search().SearchObjectsAt(at, 10, &ref, &piracy);
         benchmark::DoNotOptimize(station);
     }
     state.counters["station"] = station ? 1 : 0;
@@ -91,7 +91,7 @@ void BM_LightsOfTheWindow(benchmark::State& state) {
     const float enlargement = static_cast<float>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            demo->view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, enlargement));
+            demo->view.Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, enlargement));
     state.counters["lights"] = count;
     state.counters["names"] = nameCount;
 }

@@ -23,7 +23,7 @@ void MapViewWidget::OnTimer() {
 
 void MapViewWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!view_ || view_->Paint(&painter) != 0) painter.fillRect(rect(), palette().window());
+    if (!view_ || view_->Renderer().Paint(&painter) != 0) painter.fillRect(rect(), palette().window());
 }
 
 void MapViewWidget::resizeEvent(QResizeEvent* event) {

@@ -179,7 +179,7 @@ TEST_F(DemoCells, BandCacheFollowsTheOwnShipWhenItPicksTheChart) {
     MapView view;
     Start(view, 20000);
     const GeoPoint ship = DegPoint(58.9, 10.645);  // on screen, west of the harbour cell
-    ASSERT_EQ(view.SetOwnShip(ship.lon, ship.lat, 90, 5, 1, 0), 0);
+    ASSERT_EQ(view.Dangers().SetOwnShip(ship.lon, ship.lat, 90, 5, 1, 0), 0);
     Settle(view);
     std::vector<TMapViewScaleLevel> cache = view.BandCache();
     ASSERT_EQ(cache.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(DemoCells, BandCacheFollowsTheOwnShipWhenItPicksTheChart) {
     ASSERT_TRUE(view.GetChartBandsAt(&bands, 0, &ship));
     EXPECT_EQ(bands.size(), 1u) << "answered from the cache made at the ship";
     // Without the chart choice the pass takes the view centre again.
-    ASSERT_EQ(view.SetOwnShip(ship.lon, ship.lat, 90, 5, 0, 0), 0);
+    ASSERT_EQ(view.Dangers().SetOwnShip(ship.lon, ship.lat, 90, 5, 0, 0), 0);
     Settle(view);
     EXPECT_EQ(view.BandCache().size(), 2u);
     view.UnInit();
@@ -228,7 +228,7 @@ TEST_F(DemoCells, BestAndCompilationScales) {
     EXPECT_EQ(view.SetBestScaleAt(0, nullptr), 12000u);
     view.SetScale(30000, 5000);
     EXPECT_EQ(view.SetCompilationScaleAt(nullptr), 12000u);
-    EXPECT_EQ(view.DataScale(), 0u) << "a data scale is reset";
+    EXPECT_EQ(view.State().Position().dataScale, 0u) << "a data scale is reset";
     view.UnInit();
 }
 
@@ -241,7 +241,7 @@ TEST_F(DemoCells, SetViewTakesTheChartScaleForItsSpecialScales) {
     view.SetView(DBL_MAX, lon, lat, 0, 0);
     view.GetView(&s, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(s, 12000.0) << "the most detailed chart at the centre";
-    EXPECT_EQ(view.DataScale(), 0u);
+    EXPECT_EQ(view.State().Position().dataScale, 0u);
     view.SetView(0, lon, lat, 0, 0);
     view.GetView(&s, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(s, 12000.0);
@@ -276,15 +276,15 @@ TEST_F(DemoCells, CatalogueCoverageObjectIsKeptAndDrawsTheCellBoundaries) {
     first->Release();
     second->Release();
 
-    const QImage before = view.FrontSceneImage();
+    const QImage before = view.Renderer().FrontSceneImage();
     ASSERT_EQ(coverage->SetDatabase(demo_.db.Get()), S_OK);
     view.Redraw();
     Settle(view);
-    const QImage after = view.FrontSceneImage();
+    const QImage after = view.Renderer().FrontSceneImage();
     // The harbour cell's west edge (2.5 km west of the island).
     int32_t x = 0, y = 0;
     ASSERT_EQ(view.GeoToScreenDeg(58.9, 10.7 - 2500.0 / (111319.49 * std::cos(58.9 * M_PI / 180.0)), &x, &y), 0);
-    const uint32_t outline = view.Palette()->entries[static_cast<size_t>(view.ColourMap()[53])];
+    const uint32_t outline = view.State().Palette()->entries[static_cast<size_t>(view.ColourMap()[53])];
     const QColor expected(outline & 0xFF, (outline >> 8) & 0xFF, (outline >> 16) & 0xFF);
     bool found = false;
     for (int dx = -3; dx <= 3 && !found; ++dx)

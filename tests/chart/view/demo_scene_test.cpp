@@ -23,7 +23,7 @@ protected:
     void Start(MapView& view, FakeWindow& window, const TMapViewInitialValues& values) {
         ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
         AttachView(view, demo_.db.Get(), values);
-        ASSERT_TRUE(WaitFor([&] { return view.SwapCount() >= 1; }));
+        ASSERT_TRUE(WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
         Settle(view);
     }
     // Waits until no pass is pending and the front scene is current.
@@ -49,7 +49,7 @@ TEST_F(DemoScene, LandWaterAndNorthArrowInTheDrawnScene) {
     FakeWindow window(800, 600);
     MapView view;
     Start(view, window, DemoValues(20000));
-    const QImage image = view.FrontSceneImage();
+    const QImage image = view.Renderer().FrontSceneImage();
     ASSERT_FALSE(image.isNull());
     Save(image, "demo_view_day");
     EXPECT_EQ(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
@@ -64,7 +64,7 @@ TEST_F(DemoScene, LandWaterAndNorthArrowInTheDrawnScene) {
     TMapViewInitialValues values = DemoValues(20000);
     values.displayFlagC = 0;
     Start(noArrow, window2, values);
-    const QImage plain = noArrow.FrontSceneImage();
+    const QImage plain = noArrow.Renderer().FrontSceneImage();
     EXPECT_NE(image.pixel(50, 60), plain.pixel(50, 60));
     EXPECT_NE(image.pixel(50, 40), plain.pixel(50, 40));
     EXPECT_EQ(image.pixel(400, 300), plain.pixel(400, 300));
@@ -80,7 +80,7 @@ TEST_F(DemoScene, ClassFilterHidesLandAndTheScenePaintsToTheWindow) {
     ASSERT_TRUE(view.ObjectClassFilterActive());
     view.Redraw();
     Settle(view);
-    const QImage image = view.FrontSceneImage();
+    const QImage image = view.Renderer().FrontSceneImage();
     Save(image, "demo_view_no_land");
     EXPECT_NE(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
 
@@ -88,25 +88,25 @@ TEST_F(DemoScene, ClassFilterHidesLandAndTheScenePaintsToTheWindow) {
     QImage windowImage(640, 480, QImage::Format_RGB32);
     windowImage.fill(Qt::black);
     QPainter painter(&windowImage);
-    EXPECT_EQ(view.Paint(&painter), 0);
+    EXPECT_EQ(view.Renderer().Paint(&painter), 0);
     painter.end();
     EXPECT_EQ(windowImage.pixel(320, 240), image.pixel(320, 240));
-    EXPECT_EQ(view.Paint(nullptr), 1);
+    EXPECT_EQ(view.Renderer().Paint(nullptr), 1);
 }
 
 TEST_F(DemoScene, DecorationOutsideTheCellsAndPlainFillWhenSwitchedOff) {
     FakeWindow window(640, 480);
     MapView view;
     Start(view, window, DemoValues(500000));
-    const QImage decorated = view.FrontSceneImage();
+    const QImage decorated = view.Renderer().FrontSceneImage();
     Save(decorated, "demo_view_small_scale");
-    const Rgb fill = FromColorRef(view.BackgroundColour());
+    const Rgb fill = FromColorRef(view.Renderer().BackgroundColour());
     // The corners lie outside every cell.
     EXPECT_NE(decorated.pixel(5, 470) & 0xFFFFFF, fill);
     uint8_t flags[9] = {0, 1, 0 /* decoration off */, 1, 0, 0, 0, 0, 0};
     view.SetDisplayFlags(flags);
     Settle(view);
-    const QImage plain = view.FrontSceneImage();
+    const QImage plain = view.Renderer().FrontSceneImage();
     EXPECT_EQ(plain.pixel(5, 470) & 0xFFFFFF, fill);
 }
 
@@ -116,11 +116,11 @@ TEST_F(DemoScene, RotatedViewStillCoversTheWindow) {
     TMapViewInitialValues values = DemoValues(20000);
     values.rotation = 45;
     Start(view, window, values);
-    const QImage image = view.FrontSceneImage();
+    const QImage image = view.Renderer().FrontSceneImage();
     Save(image, "demo_view_rotated");
     // 400 m south of the island's centre, clear of its name and the light.
     EXPECT_EQ(PixelAt(view, image, kIslandLat - 0.0036, kIslandLon), SchemeColour(0, Colour::LANDA));
-    const Rgb fill = FromColorRef(view.BackgroundColour());
+    const Rgb fill = FromColorRef(view.Renderer().BackgroundColour());
     // A corner of the rotated window is chart, not plain fill.
     EXPECT_NE(image.pixel(795, 595) & 0xFFFFFF, fill);
 }

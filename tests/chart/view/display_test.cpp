@@ -51,7 +51,7 @@ TEST(ViewDisplay, ClassSlotsFollowTheCodeRanges) {
 
 TEST(ViewDisplay, DisplayCategorySwitchesTheTopGroups) {
     MapView view;
-    EXPECT_EQ(view.DisplayCategory(), 2);
+    EXPECT_EQ(view.State().DisplayCategory(), 2);
     for (auto [category, standard, other] : {std::tuple{0, false, false}, std::tuple{1, true, false},
                                              std::tuple{2, true, true}, std::tuple{7, true, true}}) {
         view.SetDisplayCategory(category);
@@ -68,8 +68,8 @@ TEST(ViewDisplay, StoppingViewStopsEveryQuery) {
     FakeWindow window(64, 64);
     MapView view;
     ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
-    ASSERT_TRUE(view.StartBackgroundDraw());
-    ASSERT_TRUE(view.StopBackgroundDraw());
+    ASSERT_TRUE(view.Renderer().StartBackgroundDraw());
+    ASSERT_TRUE(view.Renderer().StopBackgroundDraw());
     int32_t decision = 0;
     EXPECT_EQ(view.FilterObject(nullptr, &decision), S_OK);
     EXPECT_EQ(decision, kFilterStop);
@@ -82,9 +82,9 @@ TEST(ViewDisplay, PaletteSchemeSetsTheKernelPaletteNumber) {
     auto palette = std::make_shared<ChartPalette>();
     palette->entries = {0x000000, 0xFFFFFF};
     ASSERT_EQ(view.SetPalette(palette, 3), S_OK);
-    EXPECT_EQ(view.KernelPaletteNumber(), 3);
+    EXPECT_EQ(view.State().KernelPalette(), 3);
     ASSERT_EQ(view.SetPalette(palette, 7), S_OK);
-    EXPECT_EQ(view.KernelPaletteNumber(), 3) << "an unknown scheme keeps the number";
+    EXPECT_EQ(view.State().KernelPalette(), 3) << "an unknown scheme keeps the number";
     EXPECT_EQ(view.SetPalette(nullptr, 0), E_INVALIDARG);
     EXPECT_EQ(view.ColourMap().size(), 1024u);
 }
@@ -108,7 +108,7 @@ TEST(ViewDisplay, DatabasesKeepTheirDrawOrder) {
     gone.name = "nothing";
     EXPECT_EQ(view.RemoveDatabase(gone), E_FAIL);
     EXPECT_EQ(view.AddDatabase(TMapViewDatabase{}), E_INVALIDARG);
-    EXPECT_EQ(view.UpdateCount(), 0);
+    EXPECT_EQ(view.Renderer().UpdateCount(), 0);
 }
 
 }  // namespace
@@ -129,9 +129,9 @@ TEST(ViewLifeCycle, InitKernelObjectsAndIdentity) {
     EXPECT_EQ(view.Init(&window, kMapViewOverview), 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "<MapView::Init> Already Initialized, completed"), lines.end());
     // The overview shows the alarm list's dangers, not the route check's, and is not clipped.
-    EXPECT_TRUE(view.AlarmListOverlay());
-    EXPECT_FALSE(view.RouteCheckOverlay());
-    EXPECT_FALSE(view.DatasetClipping());
+    EXPECT_TRUE(view.Dangers().AlarmListOverlay());
+    EXPECT_FALSE(view.Dangers().RouteCheckOverlay());
+    EXPECT_FALSE(view.Dangers().DatasetClipping());
     EXPECT_EQ(view.ApplyInitialValues(nullptr), 1);
 
     IUnknown* out = reinterpret_cast<IUnknown*>(0x1);

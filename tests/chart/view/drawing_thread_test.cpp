@@ -18,13 +18,13 @@ protected:
     void SetUp() override {
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         AttachView(view_, nullptr, DemoValues());
-        ASSERT_TRUE(WaitFor([&] { return view_.SwapCount() >= 1 && !view_.IsDrawing(); }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
     }
     void Idle() {
         ASSERT_TRUE(WaitFor([&] {
-            const uint64_t p = view_.PassCount();
+            const uint64_t p = view_.Renderer().PassCount();
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            return !view_.IsDrawing() && view_.PassCount() == p;
+            return !view_.Renderer().IsDrawing() && view_.Renderer().PassCount() == p;
         }));
     }
     FakeWindow window_{320, 240};
@@ -33,30 +33,30 @@ protected:
 
 TEST_F(DrawingThread, NestedUpdateBracketsGiveOnePass) {
     Idle();
-    const uint64_t passes = view_.PassCount();
+    const uint64_t passes = view_.Renderer().PassCount();
     view_.BeginUpdate();
     for (int i = 0; i < 10; ++i) {
         view_.BeginUpdate();
-        view_.SetView(15000 + i * 100, view_.centreLon, view_.centreLat, 0, 0);
+        view_.SetView(15000 + i * 100, view_.Centre().lon, view_.Centre().lat, 0, 0);
         view_.EndUpdate(false);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(view_.PassCount(), passes) << "nothing drawn while the outer bracket is open";
+    EXPECT_EQ(view_.Renderer().PassCount(), passes) << "nothing drawn while the outer bracket is open";
     view_.EndUpdate(false);
     Idle();
-    EXPECT_EQ(view_.PassCount(), passes + 1);
-    EXPECT_EQ(view_.UpdateCount(), 0);
+    EXPECT_EQ(view_.Renderer().PassCount(), passes + 1);
+    EXPECT_EQ(view_.Renderer().UpdateCount(), 0);
 }
 
 TEST_F(DrawingThread, UnbalancedAndSilentEndUpdate) {
     Idle();
-    const uint64_t passes = view_.PassCount();
+    const uint64_t passes = view_.Renderer().PassCount();
     EXPECT_EQ(view_.EndUpdate(false), 1);
     view_.BeginUpdate();
     EXPECT_EQ(view_.EndUpdate(true), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(view_.PassCount(), passes);
-    EXPECT_EQ(view_.UpdateCount(), 0);
+    EXPECT_EQ(view_.Renderer().PassCount(), passes);
+    EXPECT_EQ(view_.Renderer().UpdateCount(), 0);
 }
 
 // Changes the view from inside a pass, once.
@@ -64,9 +64,9 @@ class ChangeDuringPass : public MapViewDangerPlugin {
 public:
     void DrawRouteDangerHighlights(MapView& view, QPainter&, GeoCanvas&) override {
         if (armed.exchange(false)) {
-            passOfChange = view.PassCount();
-            swapsAtChange = view.SwapCount();
-            view.SetView(30000, view.centreLon + 1000, view.centreLat, 0, 0);
+            passOfChange = view.Renderer().PassCount();
+            swapsAtChange = view.Renderer().SwapCount();
+            view.SetView(30000, view.Centre().lon + 1000, view.Centre().lat, 0, 0);
         }
     }
     std::atomic<bool> armed{false};
@@ -76,19 +76,19 @@ public:
 
 TEST_F(DrawingThread, ViewChangedDuringAPassIsDrawnAgainAndTheOutdatedSceneDropped) {
     auto plugin = std::make_shared<ChangeDuringPass>();
-    view_.SetDangerPlugin(plugin);
+    view_.Dangers().SetDangerPlugin(plugin);
     Idle();
     plugin->armed = true;
     view_.Redraw();
-    ASSERT_TRUE(WaitFor([&] { return !plugin->armed && view_.SwapCount() > plugin->swapsAtChange; }));
+    ASSERT_TRUE(WaitFor([&] { return !plugin->armed && view_.Renderer().SwapCount() > plugin->swapsAtChange; }));
     Idle();
-    EXPECT_EQ(view_.SwapCount(), plugin->swapsAtChange + 1) << "the outdated scene is not shown";
-    EXPECT_GE(view_.PassCount(), plugin->passOfChange + 1);
+    EXPECT_EQ(view_.Renderer().SwapCount(), plugin->swapsAtChange + 1) << "the outdated scene is not shown";
+    EXPECT_GE(view_.Renderer().PassCount(), plugin->passOfChange + 1);
     // The window side now converts with the new view.
     GeoPoint c;
-    ASSERT_TRUE(view_.ScreenToGeoPoint(160, 120, &c));
-    EXPECT_NEAR(c.lon, view_.centreLon, 200);
-    view_.SetDangerPlugin(nullptr);
+    ASSERT_TRUE(view_.ToGeo(160, 120, &c));
+    EXPECT_NEAR(c.lon, view_.Centre().lon, 200);
+    view_.Dangers().SetDangerPlugin(nullptr);
 }
 
 // Counts the hand-overs it gets; a freed instance would be caught by the sanitizers.
@@ -102,8 +102,8 @@ TEST_F(DrawingThread, PluginSwappedWhileDrawingIsHeldByThePassThatUsesIt) {
     std::atomic<bool> stop{false};
     std::thread swapper([&] {
         while (!stop.load()) {
-            view_.SetDangerPlugin(std::make_shared<CountingPlugin>());
-            view_.SetDangerPlugin(nullptr);
+            view_.Dangers().SetDangerPlugin(std::make_shared<CountingPlugin>());
+            view_.Dangers().SetDangerPlugin(nullptr);
         }
     });
     auto last = std::make_shared<CountingPlugin>();
@@ -113,26 +113,26 @@ TEST_F(DrawingThread, PluginSwappedWhileDrawingIsHeldByThePassThatUsesIt) {
     }
     stop = true;
     swapper.join();
-    view_.SetDangerPlugin(last);
+    view_.Dangers().SetDangerPlugin(last);
     Idle();
     view_.Redraw();
     EXPECT_TRUE(WaitFor([&] { return last->passes.load() > 0; }));
-    view_.SetDangerPlugin(nullptr);
+    view_.Dangers().SetDangerPlugin(nullptr);
 }
 
 TEST_F(DrawingThread, StopReturnsInTimeAndFreesNothingInUse) {
     Idle();
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(view_.StopBackgroundDraw());
+    EXPECT_TRUE(view_.Renderer().StopBackgroundDraw());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-    EXPECT_FALSE(view_.StopBackgroundDraw());
-    EXPECT_TRUE(view_.IsStopping());
+    EXPECT_FALSE(view_.Renderer().StopBackgroundDraw());
+    EXPECT_TRUE(view_.Renderer().IsStopping());
     // Started again, it draws again.
-    const uint64_t swaps = view_.SwapCount();
-    EXPECT_TRUE(view_.StartBackgroundDraw());
-    EXPECT_FALSE(view_.StartBackgroundDraw());
+    const uint64_t swaps = view_.Renderer().SwapCount();
+    EXPECT_TRUE(view_.Renderer().StartBackgroundDraw());
+    EXPECT_FALSE(view_.Renderer().StartBackgroundDraw());
     view_.Redraw();
-    EXPECT_TRUE(WaitFor([&] { return view_.SwapCount() > swaps; }));
+    EXPECT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() > swaps; }));
 }
 
 TEST(DrawingThreadStart, NothingIsDrawnBeforeTheInitialValuesAndStopStillReturns) {
@@ -140,12 +140,12 @@ TEST(DrawingThreadStart, NothingIsDrawnBeforeTheInitialValuesAndStopStillReturns
     MapView view;
     ASSERT_EQ(view.Init(&window, kMapViewOverview), 1);
     view.SetAttached(true);
-    ASSERT_TRUE(view.StartBackgroundDraw());
+    ASSERT_TRUE(view.Renderer().StartBackgroundDraw());
     view.Redraw();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(view.PassCount(), 0u);
+    EXPECT_EQ(view.Renderer().PassCount(), 0u);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(view.StopBackgroundDraw());
+    EXPECT_TRUE(view.Renderer().StopBackgroundDraw());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
 }
 
@@ -173,20 +173,21 @@ TEST(DrawingThreadFailure, AFailingThreadRestartsWithADelayUpToTheLimit) {
     auto library = FailingLibrary::Create();
     view.BeginUpdate();
     EXPECT_EQ(view.SetKernelObject(3, library.Get()), S_OK);
-    EXPECT_EQ(view.UpdateCount(), 1) << "a failing drawing object leaves the bracket balanced";
+    EXPECT_EQ(view.Renderer().UpdateCount(), 1) << "a failing drawing object leaves the bracket balanced";
     ASSERT_EQ(view.SetOption(11, 1), S_OK);
     const auto start = std::chrono::steady_clock::now();
     TMapViewInitialValues values = DemoValues();
     view.ApplyInitialValues(&values);
     view.SetAttached(true);
     view.EndUpdate(false);
-    ASSERT_TRUE(WaitFor([&] { return crashes.load() == MapView::kMaxThreadRestarts + 1; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return crashes.load() == MapViewRenderer::kMaxThreadRestarts + 1; }, 8000));
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(MapView::kThreadRestartDelayMs * MapView::kMaxThreadRestarts));
-    std::this_thread::sleep_for(std::chrono::milliseconds(MapView::kThreadRestartDelayMs * 3));
-    EXPECT_EQ(crashes.load(), MapView::kMaxThreadRestarts + 1) << "no restart beyond the limit";
-    EXPECT_EQ(view.ThreadRestarts(), static_cast<uint32_t>(MapView::kMaxThreadRestarts));
-    EXPECT_TRUE(view.StopBackgroundDraw());
+    EXPECT_GE(elapsed,
+              std::chrono::milliseconds(MapViewRenderer::kThreadRestartDelayMs * MapViewRenderer::kMaxThreadRestarts));
+    std::this_thread::sleep_for(std::chrono::milliseconds(MapViewRenderer::kThreadRestartDelayMs * 3));
+    EXPECT_EQ(crashes.load(), MapViewRenderer::kMaxThreadRestarts + 1) << "no restart beyond the limit";
+    EXPECT_EQ(view.Renderer().ThreadRestarts(), static_cast<uint32_t>(MapViewRenderer::kMaxThreadRestarts));
+    EXPECT_TRUE(view.Renderer().StopBackgroundDraw());
 }
 
 }  // namespace

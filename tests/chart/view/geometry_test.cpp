@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         AttachView(view_, nullptr, DemoValues());
-        ASSERT_TRUE(WaitFor([&] { return view_.SwapCount() >= 1; }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1; }));
     }
     // Waits for the window side to show the current view.
     void Settle() {
@@ -28,9 +28,9 @@ protected:
             if (view_.CanvasViewport()) view_.CanvasViewport()->GetRotation(&shown);
             TGeoProjectionInit init;
             view_.CanvasProjection()->GetInit(&init);
-            if (init.scale != view_.scale) return false;
-            return !view_.IsDrawing() && view_.UpdateCount() == 0 &&
-                   view_.ScreenToGeoPoint(window_.width / 2, window_.height / 2, &c) && std::abs(c.lon - lon) < 20000 &&
+            if (init.scale != view_.State().Position().init.scale) return false;
+            return !view_.Renderer().IsDrawing() && view_.Renderer().UpdateCount() == 0 &&
+                   view_.ToGeo(window_.width / 2, window_.height / 2, &c) && std::abs(c.lon - lon) < 20000 &&
                    std::abs(c.lat - lat) < 20000 && shown == r;
         }));
     }
@@ -41,22 +41,22 @@ protected:
 
 TEST_F(ViewGeometry, ScreenCentreIsTheViewCentreAndPointsRoundTrip) {
     const GeoPoint centre = DegPoint(58.9, 10.7);
-    ASSERT_TRUE(view_.SetCentre(&centre));
+    ASSERT_TRUE(view_.SetCentre(centre));
     Settle();
     GeoPoint g;
-    ASSERT_TRUE(view_.ScreenToGeoPoint(50, 40, &g));  // 101 >> 1 = 50
+    ASSERT_TRUE(view_.ToGeo(50, 40, &g));  // 101 >> 1 = 50
     EXPECT_NEAR(nrm2deg(g.lat), 58.9, 1e-4);
     EXPECT_NEAR(nrm2deg(g.lon), 10.7, 1e-4);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{100, 79}, std::pair{13, 61}}) {
         GeoPoint p;
-        ASSERT_TRUE(view_.ScreenToGeoPoint(x, y, &p));
+        ASSERT_TRUE(view_.ToGeo(x, y, &p));
         int32_t bx = -1, by = -1;
-        ASSERT_TRUE(view_.GeoPointToScreen(p, &bx, &by));
+        ASSERT_TRUE(view_.ToScreen(p, &bx, &by));
         EXPECT_NEAR(bx, x, 1);
         EXPECT_NEAR(by, y, 1);
     }
     // Setting the same centre again is no change.
-    EXPECT_FALSE(view_.SetCentre(&centre));
+    EXPECT_FALSE(view_.SetCentre(centre));
 }
 
 TEST_F(ViewGeometry, ConversionErrorsAreReported) {
@@ -66,7 +66,7 @@ TEST_F(ViewGeometry, ConversionErrorsAreReported) {
     EXPECT_EQ(bare.GeoToScreen(0, 0, &x, &y), static_cast<int32_t>(0x80004002));
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    EXPECT_FALSE(bare.SetCentre(nullptr));
+    EXPECT_FALSE(bare.SetCentre(GeoPoint{}));  // not initialised
 }
 
 TEST_F(ViewGeometry, SetViewClampsScaleRotationAndDataScale) {
@@ -86,30 +86,30 @@ TEST_F(ViewGeometry, SetViewClampsScaleRotationAndDataScale) {
         {50000, 0, 0, 50000, 0, 0},
     };
     for (const Case& c : cases) {
-        const int32_t lon = view_.centreLon, lat = view_.centreLat;
+        const int32_t lon = view_.Centre().lon, lat = view_.Centre().lat;
         view_.SetView(c.scale, lon, lat, c.rotation, c.dataScale);
         double s = 0, r = 0;
         uint32_t d = 0;
         view_.GetView(&s, nullptr, nullptr, &r, &d);
         if (c.wholeScale) {
-            EXPECT_EQ(view_.scale, c.wholeScale) << c.scale;
+            EXPECT_EQ(view_.State().Position().init.scale, c.wholeScale) << c.scale;
         } else {
-            EXPECT_LE(view_.scale, 500000000u) << c.scale;
+            EXPECT_LE(view_.State().Position().init.scale, 500000000u) << c.scale;
         }
-        EXPECT_EQ(s, static_cast<double>(view_.scale)) << c.scale;
+        EXPECT_EQ(s, static_cast<double>(view_.State().Position().init.scale)) << c.scale;
         EXPECT_EQ(r, c.storedRotation) << c.scale;
         EXPECT_EQ(d, c.storedData) << c.scale;
     }
 }
 
 TEST_F(ViewGeometry, UnchangedViewAndFractionOfScaleCauseNoRedraw) {
-    view_.SetView(10000, view_.centreLon, view_.centreLat, 0, 0);
+    view_.SetView(10000, view_.Centre().lon, view_.Centre().lat, 0, 0);
     Settle();
-    const uint64_t passes = view_.PassCount();
-    view_.SetView(10000.4, view_.centreLon, view_.centreLat, 0, 0);
+    const uint64_t passes = view_.Renderer().PassCount();
+    view_.SetView(10000.4, view_.Centre().lon, view_.Centre().lat, 0, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(view_.PassCount(), passes);
-    EXPECT_EQ(view_.UpdateCount(), 0);
+    EXPECT_EQ(view_.Renderer().PassCount(), passes);
+    EXPECT_EQ(view_.Renderer().UpdateCount(), 0);
 }
 
 TEST_F(ViewGeometry, RotationLimits) {
@@ -121,8 +121,8 @@ TEST_F(ViewGeometry, RotationLimits) {
     Settle();
     // East up: north lies to the left of the window.
     GeoPoint right, left;
-    view_.ScreenToGeoPoint(100, 40, &right);
-    view_.ScreenToGeoPoint(0, 40, &left);
+    view_.ToGeo(100, 40, &right);
+    view_.ToGeo(0, 40, &left);
     EXPECT_GT(left.lat, right.lat);
     EXPECT_LT(std::abs(right.lon - left.lon), std::abs(right.lat - left.lat) / 10);
 }
@@ -130,8 +130,8 @@ TEST_F(ViewGeometry, RotationLimits) {
 TEST_F(ViewGeometry, PixelDensityFromTheMonitor) {
     EXPECT_EQ(MonitorPixelsPerMetre(19, 4, 3, 1600), 4144);
     EXPECT_TRUE(view_.SetMonitorGeometry(19, 4, 3, 1600, 1200));
-    EXPECT_EQ(view_.pixelsPerMetreX, 4144);
-    EXPECT_EQ(view_.pixelsPerMetreY, 4144);
+    EXPECT_EQ(view_.State().Position().init.pixelsPerMetreX, 4144);
+    EXPECT_EQ(view_.State().Position().init.pixelsPerMetreY, 4144);
     MapView notReady;
     EXPECT_FALSE(notReady.SetMonitorGeometry(19, 4, 3, 1600, 1200));
 }
@@ -153,14 +153,44 @@ TEST_F(ViewGeometry, FittingAnAreaAcross180DegreesCentresOnTheAntimeridian) {
 
 TEST_F(ViewGeometry, FittingAPointAlreadyOnScreenChangesNothing) {
     Settle();
-    const uint64_t passes = view_.PassCount();
-    const GeoPoint c{view_.centreLon, view_.centreLat};
+    const uint64_t passes = view_.Renderer().PassCount();
+    const GeoPoint c = view_.Centre();
     ASSERT_EQ(view_.ShowGeoArea(nrm2deg(c.lat), nrm2deg(c.lon), nrm2deg(c.lat), nrm2deg(c.lon), 0), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(view_.PassCount(), passes);
+    EXPECT_EQ(view_.Renderer().PassCount(), passes);
     // A point far away recentres the view.
     ASSERT_EQ(view_.ShowGeoArea(50, 3, 50, 3, 0), 0);
-    EXPECT_NEAR(nrm2deg(view_.centreLat), 50.0, 1e-4);
+    EXPECT_NEAR(nrm2deg(view_.Centre().lat), 50.0, 1e-4);
+}
+
+// The overlay's painters and the mouse tools reach the view only through its viewport.
+TEST_F(ViewGeometry, ViewportMovesScalesAndTurnsTheView) {
+    ChartViewport& port = view_;
+    Settle();
+    EXPECT_EQ(port.ScreenArea().Width(), 101);
+    EXPECT_EQ(port.PixelsPerMetre(), view_.State().Position().init.pixelsPerMetreY);
+    const GeoPoint target = DegPoint(58.95, 10.75);
+    ASSERT_TRUE(port.SetCentre(target));
+    EXPECT_EQ(port.Centre(), target);
+    ASSERT_TRUE(port.SetScale(15000));
+    EXPECT_EQ(port.Scale(), 15000);
+    ASSERT_TRUE(port.SetRotation(30));
+    EXPECT_EQ(port.Rotation(), 30);
+    EXPECT_FALSE(port.SetRotation(400));
+    Settle();
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(port.ToScreen(target, &x, &y));
+    EXPECT_NEAR(x, 50, 1);
+    EXPECT_NEAR(y, 40, 1);
+    GeoPoint back;
+    ASSERT_TRUE(port.ToGeo(x, y, &back));
+    EXPECT_NEAR(nrm2deg(back.lat), 58.95, 1e-3);
+    GeoRect area;
+    ASSERT_TRUE(port.VisibleArea(&area));
+    EXPECT_TRUE(cross__GeoPoint_GeoRect(target, area));
+    const uint64_t passes = view_.Renderer().PassCount();
+    port.Invalidate();
+    EXPECT_TRUE(WaitFor([&] { return view_.Renderer().PassCount() > passes; }));
 }
 
 TEST(ViewGeometryHelpers, CentredClientRectUsesTowardsZeroHalves) {

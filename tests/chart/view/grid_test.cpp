@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         AttachView(view_, nullptr, DemoValues(20000));
-        ASSERT_TRUE(WaitFor([&] { return view_.SwapCount() >= 1 && !view_.IsDrawing(); }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
     }
     FakeWindow window_{320, 240};
     MapView view_;
@@ -65,7 +65,7 @@ TEST_F(GridOnView, ScaleBarAndGraticuleAreDrawn) {
         DrawMapGrid(in, &view_, painter);
     }
     // 1 NM bar of ten segments at 1:20,000: green segments on a red frame.
-    const int32_t ppm = view_.pixelsPerMetreX;
+    const int32_t ppm = view_.State().Position().init.pixelsPerMetreX;
     const int x = static_cast<int>(ppm * 2.4 / 1000);
     const int base = 240 - static_cast<int>(ppm * 3 / 1000);
     EXPECT_EQ(image.pixel(x, base - 2) & 0xFFFFFF, 0x00FF00u);
@@ -88,7 +88,7 @@ TEST_F(GridOnView, ScaleBarAndGraticuleAreDrawn) {
 
 TEST_F(GridOnView, ScaleVariationNearThePoles) {
     EXPECT_LT(view_.GetScaleVariation(), 5.0);
-    view_.SetView(20000, view_.centreLon, deg2nrm(75.0), 0, 0);
+    view_.SetView(20000, view_.Centre().lon, deg2nrm(75.0), 0, 0);
     EXPECT_EQ(view_.GetScaleVariation(), 6.0);
 }
 

@@ -43,19 +43,19 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_TRUE(view.Databases()[0].companion);
     EXPECT_TRUE(view.Databases()[0].datasetFilter);
     EXPECT_NE(view.MainPresentation(), nullptr);
-    EXPECT_EQ(view.DisplayCategory(), 1);
-    EXPECT_EQ(view.ZoneHalfWidth(), 0.25);
-    EXPECT_EQ(view.ShipHeight(), 31);
-    EXPECT_EQ(view.ResultHoldTime(), 4);
+    EXPECT_EQ(view.State().DisplayCategory(), 1);
+    EXPECT_EQ(view.Dangers().ZoneHalfWidth(), 0.25);
+    EXPECT_EQ(view.Dangers().ShipHeight(), 31);
+    EXPECT_EQ(view.Dangers().ResultHoldTime(), 4);
     EXPECT_EQ(&view.DefaultInitialValues(), &TMapViewInitialValues::Default());
-    ASSERT_TRUE(WaitFor([&] { return view.SwapCount() >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
 
     // Brightness goes to the manager, which hands the view fresh presentations.
     const ComPtr<IUnknown> before(view.MainPresentation());  // held, so its address stays taken
     view.SetPaletteBrightness(3000, 3000);
     EXPECT_NE(view.MainPresentation(), nullptr);
     EXPECT_NE(view.MainPresentation(), before.Get());
-    EXPECT_EQ(view.UpdateCount(), 0) << "every update the manager opened is closed";
+    EXPECT_EQ(view.Renderer().UpdateCount(), 0) << "every update the manager opened is closed";
 
     // Cells answer through the manager's records too.
     std::vector<std::string> databases, cells;
@@ -71,7 +71,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_EQ(view.AddDatabase(manager.Databases()[0]), S_OK);
 
     EXPECT_EQ(manager.RemoveView(kMapViewMain), 1);
-    EXPECT_FALSE(view.IsDrawing());
+    EXPECT_FALSE(view.Renderer().IsDrawing());
     EXPECT_EQ(manager.RemoveView(kMapViewMain), 0);
     view.UnInit();
     manager.UnInit();

@@ -31,7 +31,8 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     widget.show();
     ASSERT_TRUE(WaitFor([&] {
         QApplication::processEvents();
-        return view.SwapCount() >= 1 && !view.IsDrawing() && view.FrontSceneImage().size() == QSize(900, 650);
+        return view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing() &&
+               view.Renderer().FrontSceneImage().size() == QSize(900, 650);
     }));
     QApplication::processEvents();
     const QImage image = widget.grab().toImage();
@@ -43,8 +44,8 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     ASSERT_EQ(view.GeoToScreenDeg(58.0 + 54.0 / 60.0, 10.0 + 42.0 / 60.0, &x, &y), 0);
     EXPECT_GT(x, 450);
     EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, SchemeColour(0, Colour::LANDA));
-    EXPECT_EQ(image.pixel(450, 325) & 0xFFFFFF, view.FrontSceneImage().pixel(450, 325) & 0xFFFFFF);
-    view.StopBackgroundDraw();
+    EXPECT_EQ(image.pixel(450, 325) & 0xFFFFFF, view.Renderer().FrontSceneImage().pixel(450, 325) & 0xFFFFFF);
+    view.Renderer().StopBackgroundDraw();
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ protected:
 };
 
 TEST_F(ReviewDemoTest, UpdateIssuedInThePeriodIsCollectedAndDrawnHighlighted) {
-    const QImage plain = view_.FrontSceneImage();
+    const QImage plain = view_.Renderer().FrontSceneImage();
     ASSERT_FALSE(plain.isNull());
     const char* buoys[] = {"Met buoy (moved)", "Wave buoy", "Met buoy", "Survey buoy"};
     for (const char* b : buoys) {
@@ -138,9 +138,9 @@ TEST_F(ReviewDemoTest, UpdateIssuedInThePeriodIsCollectedAndDrawnHighlighted) {
 
     // The update was issued on 10 December 2026.
     const double start = Day(2026, 12, 1), end = Day(2026, 12, 10);
-    const uint64_t passes = view_.PassCount();
+    const uint64_t passes = view_.Renderer().PassCount();
     view_.SetUpdateReview(1, &start, 0, &end);
-    ASSERT_TRUE(WaitFor([&] { return view_.PassCount() > passes; }));
+    ASSERT_TRUE(WaitFor([&] { return view_.Renderer().PassCount() > passes; }));
     ASSERT_TRUE(WaitUntilSettled(view_));
     std::multiset<std::string> updated, previous;
     Collect(&updated, &previous);
@@ -149,12 +149,12 @@ TEST_F(ReviewDemoTest, UpdateIssuedInThePeriodIsCollectedAndDrawnHighlighted) {
     EXPECT_EQ(previous, (std::multiset<std::string>{"Met buoy", "Survey buoy"}))
         << "the moved buoy as it was and the deleted buoy";
 
-    const QImage reviewed = view_.FrontSceneImage();
+    const QImage reviewed = view_.Renderer().FrontSceneImage();
     for (const char* b : buoys) EXPECT_GT(ChangedAround(plain, reviewed, b), 20) << b << " is highlighted";
 }
 
 TEST_F(ReviewDemoTest, PeriodsWithoutTheIssueDateReviewNothing) {
-    const QImage plain = view_.FrontSceneImage();
+    const QImage plain = view_.Renderer().FrontSceneImage();
     struct Period {
         const char* what;
         double start, end;
@@ -163,15 +163,15 @@ TEST_F(ReviewDemoTest, PeriodsWithoutTheIssueDateReviewNothing) {
         {"starts the day after", Day(2026, 12, 11), Day(2026, 12, 31)},
     };
     for (const Period& p : periods) {
-        const uint64_t passes = view_.PassCount();
+        const uint64_t passes = view_.Renderer().PassCount();
         view_.SetUpdateReview(1, &p.start, 0, &p.end);
-        ASSERT_TRUE(WaitFor([&] { return view_.PassCount() > passes; })) << p.what;
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().PassCount() > passes; })) << p.what;
         ASSERT_TRUE(WaitUntilSettled(view_));
         std::multiset<std::string> updated, previous;
         Collect(&updated, &previous);
         EXPECT_TRUE(updated.empty()) << p.what;
         EXPECT_TRUE(previous.empty()) << p.what;
-        const QImage image = view_.FrontSceneImage();
+        const QImage image = view_.Renderer().FrontSceneImage();
         for (const char* b : {"Met buoy (moved)", "Wave buoy", "Met buoy", "Survey buoy"})
             EXPECT_EQ(ChangedAround(plain, image, b), 0) << p.what << ": " << b;
     }

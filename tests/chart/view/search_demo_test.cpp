@@ -46,7 +46,7 @@ protected:
         values.centreLon = centre.lon;
         values.displayFlagC = 0;
         AttachView(view, demo_.db.Get(), values);
-        ASSERT_TRUE(WaitFor([&] { return view.SwapCount() >= 1; }));
+        ASSERT_TRUE(WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
         Settle(view);
         ShowCategory(view, 2);  // wrecks belong to "other"
     }
@@ -63,7 +63,7 @@ protected:
     std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {
         Variant picked;
         std::vector<int32_t> classes;
-        if (!view.PickObjects(at, 10, &picked)) return classes;
+        if (!view.Search().PickObjects(at, 10, &picked)) return classes;
         std::vector<goGUID> found;
         EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
         for (const goGUID& r : found) {
@@ -86,7 +86,7 @@ protected:
         QImage image(window.width, window.height, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
-        view.Paint(&painter);
+        view.Renderer().Paint(&painter);
         return image;
     }
 
@@ -114,18 +114,18 @@ TEST_F(SearchDemo, PickFindsWhatTheDisplayShowsUnderThePoint) {
 
     // A radius of 0 leaves the output untouched; nothing under the point gives an empty value.
     Variant untouched = Variant::I4(7);
-    EXPECT_FALSE(view.PickObjects(kWreck, 0, &untouched));
+    EXPECT_FALSE(view.Search().PickObjects(kWreck, 0, &untouched));
     EXPECT_EQ(untouched, Variant::I4(7));
     Variant nothing = Variant::I4(7);
-    EXPECT_FALSE(view.PickObjects(DegPoint(50.0, 0.0), 10, &nothing));
+    EXPECT_FALSE(view.Search().PickObjects(DegPoint(50.0, 0.0), 10, &nothing));
     EXPECT_TRUE(nothing.IsEmpty());
 
     // No compilation-scale object in the demo cells, and no station.
-    EXPECT_EQ(view.GetCscaleAt(&kWreck), 0u);
-    EXPECT_EQ(view.GetCscaleAt(), 0u);
+    EXPECT_EQ(view.Search().GetCscaleAt(&kWreck), 0u);
+    EXPECT_EQ(view.Search().GetCscaleAt(), 0u);
     TideStationRef station;
-    EXPECT_FALSE(view.SearchObjectsAt(kWreck, 10, &station, nullptr));
-    EXPECT_FALSE(view.SearchObjectsAt(kWreck, 0, &station, nullptr));
+    EXPECT_FALSE(view.Search().SearchObjectsAt(kWreck, 10, &station, nullptr));
+    EXPECT_FALSE(view.Search().SearchObjectsAt(kWreck, 0, &station, nullptr));
 }
 
 TEST_F(SearchDemo, SearchFollowsTheDisplayCategory) {
@@ -146,16 +146,16 @@ TEST_F(SearchDemo, DatasetAtAPoint) {
     Start(view, window, DemoPoint(-1500.0, 0.0));
     IUnknown* database = nullptr;
     GUID id{};
-    ASSERT_EQ(view.FindDatasetAt(nrm2deg(kWreck.lon), nrm2deg(kWreck.lat), &database, &id), S_OK);
+    ASSERT_EQ(view.Search().FindDatasetAt(nrm2deg(kWreck.lon), nrm2deg(kWreck.lat), &database, &id), S_OK);
     ASSERT_NE(database, nullptr);
     database->Release();
     EXPECT_EQ(id, DataSetIdFromCellName("AA5PELV1"));
     const GeoPoint approachOnly = DemoPoint(-3000.0, 1000.0);
-    ASSERT_EQ(view.FindDatasetAt(nrm2deg(approachOnly.lon), nrm2deg(approachOnly.lat), &database, &id), S_OK);
+    ASSERT_EQ(view.Search().FindDatasetAt(nrm2deg(approachOnly.lon), nrm2deg(approachOnly.lat), &database, &id), S_OK);
     database->Release();
     EXPECT_EQ(id, DataSetIdFromCellName("AA4PELV1"));
-    EXPECT_EQ(view.FindDatasetAt(10.0, 58.0, nullptr, &id), E_INVALIDARG);
-    EXPECT_EQ(view.FindDatasetAt(0.0, 50.0, &database, &id), static_cast<HRESULT>(0x80004002));
+    EXPECT_EQ(view.Search().FindDatasetAt(10.0, 58.0, nullptr, &id), E_INVALIDARG);
+    EXPECT_EQ(view.Search().FindDatasetAt(0.0, 50.0, &database, &id), static_cast<HRESULT>(0x80004002));
 }
 
 TEST_F(SearchDemo, SelectionRules) {
@@ -169,37 +169,37 @@ TEST_F(SearchDemo, SelectionRules) {
     GeoPoint position{};
     int32_t kind = -1;
     ComPtr<IGeoObject> object;
-    ASSERT_EQ(view.GetObjectPosition(text.c_str(), &position, &kind, object.Put()), 1);
+    ASSERT_EQ(view.Search().GetObjectPosition(text.c_str(), &position, &kind, object.Put()), 1);
     EXPECT_EQ(kind, 1);
     EXPECT_NEAR(position.lon, kWreck.lon, 50);
     EXPECT_NEAR(position.lat, kWreck.lat, 50);
     EXPECT_TRUE(object);
-    EXPECT_EQ(view.GetObjectPosition(u"not a guid", &position, &kind, nullptr), 0);
+    EXPECT_EQ(view.Search().GetObjectPosition(u"not a guid", &position, &kind, nullptr), 0);
 
     EXPECT_EQ(view.SelectObject(nullptr, 1, nullptr, 0), 1);  // nothing selected: nothing to do
     EXPECT_EQ(view.SelectObject(u"{bad}", 0, nullptr, 0), 0);
     std::vector<std::string> told;
-    view.SetSelectionListener([&](const std::string& database, const GUID&) { told.push_back(database); });
+    view.Search().SetSelectionListener([&](const std::string& database, const GUID&) { told.push_back(database); });
     EXPECT_EQ(view.SelectObject(text.c_str(), 0, nullptr, 1), 1);
-    EXPECT_EQ(view.SelectedObject(), wreck);
+    EXPECT_EQ(view.Search().SelectedObject(), wreck);
     EXPECT_EQ(told, std::vector<std::string>{"Demo"});
 
     // An empty text clears the selection without a new drawing pass.
     Settle(view);
-    const uint64_t passes = view.PassCount();
+    const uint64_t passes = view.Renderer().PassCount();
     EXPECT_EQ(view.SelectObject(u"", 1, nullptr, 0), 1);
-    EXPECT_TRUE(IsNullGuid(&view.SelectedObject()));
+    EXPECT_TRUE(IsNullGuid(&view.Search().SelectedObject()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(view.PassCount(), passes);
+    EXPECT_EQ(view.Renderer().PassCount(), passes);
 
     // An object no database holds is still selected.
     const GUID unknown{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
     const std::vector<uint32_t> parts{1, 2};
-    EXPECT_EQ(view.SelectObjectById(unknown, false, &parts), 1);
-    EXPECT_EQ(view.SelectedObject(), unknown);
-    EXPECT_EQ(view.SelectedParts(), parts);
+    EXPECT_EQ(view.Search().SelectObjectById(unknown, false, &parts), 1);
+    EXPECT_EQ(view.Search().SelectedObject(), unknown);
+    EXPECT_EQ(view.Search().SelectedParts(), parts);
     EXPECT_EQ(view.SelectObject(nullptr, 0, nullptr, 0), 1);
-    EXPECT_TRUE(view.SelectedParts().empty());
+    EXPECT_TRUE(view.Search().SelectedParts().empty());
 }
 
 TEST_F(SearchDemo, SelectingBringsThePointObjectIntoTheMiddleAtItsCellScale) {
@@ -209,7 +209,7 @@ TEST_F(SearchDemo, SelectingBringsThePointObjectIntoTheMiddleAtItsCellScale) {
     Start(view, window, DemoPoint(-1500.0, 0.0));
     const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
     ASSERT_FALSE(wreck.IsNull());
-    ASSERT_EQ(view.SelectObjectById(wreck, true, nullptr), 1);
+    ASSERT_EQ(view.Search().SelectObjectById(wreck, true, nullptr), 1);
     double scale = 0, rotation = 0;
     int32_t lon = 0, lat = 0;
     uint32_t dataScale = 0;
@@ -227,10 +227,10 @@ TEST_F(SearchDemo, MarkerIsDrawnAtPaintOnlyWhileSelected) {
     const QImage plain = PaintWindow(view, window);
     const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
     ASSERT_FALSE(wreck.IsNull());
-    const uint64_t passes = view.PassCount();
-    ASSERT_EQ(view.SelectObjectById(wreck, false, nullptr), 1);
+    const uint64_t passes = view.Renderer().PassCount();
+    ASSERT_EQ(view.Search().SelectObjectById(wreck, false, nullptr), 1);
     const QImage marked = PaintWindow(view, window);
-    EXPECT_EQ(view.PassCount(), passes);  // no drawing pass for a selection
+    EXPECT_EQ(view.Renderer().PassCount(), passes);  // no drawing pass for a selection
 
     int32_t x = 0, y = 0;
     ASSERT_EQ(view.GeoToScreen(kWreck.lat, kWreck.lon, &x, &y), 0);
@@ -285,7 +285,7 @@ TEST_F(SearchDemo, MarkerStaysWithinWhatTheProjectionShows) {
     const QImage plain = PaintWindow(view, window);
     const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
     ASSERT_FALSE(wreck.IsNull());
-    ASSERT_EQ(view.SelectObjectById(wreck, false, nullptr), 1);
+    ASSERT_EQ(view.Search().SelectObjectById(wreck, false, nullptr), 1);
     int32_t x = 0, y = 0;
     ASSERT_EQ(view.GeoToScreen(kWreck.lat, kWreck.lon, &x, &y), 0);
 
@@ -301,7 +301,7 @@ TEST_F(SearchDemo, MarkerStaysWithinWhatTheProjectionShows) {
         {"world beside the window", kBesideWindow, false, false},
     };
     for (const Case& c : cases) {
-        view.SetMarkerPainter([&](MapView& v, QPainter& dc, GeoCanvas& canvas) {
+        view.Renderer().SetMarkerPainter([&](MapView& v, QPainter& dc, GeoCanvas& canvas) {
             PlanePoint at{};
             ASSERT_EQ(canvas.projection->GeoToPlane(&kWreck, &at), S_OK);
             std::optional<PlaneRect> world;
@@ -311,7 +311,8 @@ TEST_F(SearchDemo, MarkerStaysWithinWhatTheProjectionShows) {
             auto limited = LimitedProjection::Create(canvas.projection, world);
             GeoCanvas narrowed = canvas;
             narrowed.projection = limited.Get();
-            v.DrawSelectedObject(dc, ClientRect{canvas.left, canvas.top, canvas.right, canvas.bottom}, &narrowed);
+            v.Search().DrawSelectedObject(dc, ClientRect{canvas.left, canvas.top, canvas.right, canvas.bottom},
+                                          &narrowed);
         });
         const QImage marked = PaintWindow(view, window);
         int west = 0, east = 0;
@@ -324,7 +325,7 @@ TEST_F(SearchDemo, MarkerStaysWithinWhatTheProjectionShows) {
         EXPECT_EQ(west > 10, c.west) << c.what << " west " << west;
         EXPECT_EQ(east > 0, c.east) << c.what << " east " << east;
     }
-    view.SetMarkerPainter(nullptr);
+    view.Renderer().SetMarkerPainter(nullptr);
 }
 
 TEST_F(SearchDemo, CentringOnADataSetAtItsCompilationScale) {
@@ -357,7 +358,7 @@ TEST_F(SearchDemo, LightsWithNamesSectorsAndDescriptions) {
     std::vector<GeoPoint> positions(kMaxLightRecords);
     std::vector<std::string> names;
     int32_t count = -1, nameCount = -1;
-    ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
+    ASSERT_EQ(view.Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
 
     // The three sectors of the lighthouse are named once, after their tower.
     EXPECT_EQ(std::count(names.begin(), names.end(), "Pelvo fyr"), 1);
@@ -390,10 +391,10 @@ TEST_F(SearchDemo, LightsWithNamesSectorsAndDescriptions) {
     view.GetViewingGroups(&groups);
     groups.SwitchOff(27070, true, false);
     view.SetViewingGroups(&groups);
-    EXPECT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 0);
+    EXPECT_EQ(view.Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 0);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(names.empty());
-    EXPECT_EQ(view.GetLights(nullptr, &count, &names, positions.data(), &nameCount, 1.0f), 0);
+    EXPECT_EQ(view.Search().GetLights(nullptr, &count, &names, positions.data(), &nameCount, 1.0f), 0);
 }
 
 TEST_F(SearchDemo, LightsOutsideTheWindowAreFoundButNotNamedWhenEnlarged) {
@@ -408,15 +409,15 @@ TEST_F(SearchDemo, LightsOutsideTheWindowAreFoundButNotNamedWhenEnlarged) {
     std::vector<GeoPoint> positions(kMaxLightRecords);
     std::vector<std::string> names;
     int32_t count = 0, nameCount = 0;
-    ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
+    ASSERT_EQ(view.Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
     auto hasLighthouse = [&] {
         for (int32_t i = 0; i < count; ++i)
             if (std::string(records[i].description).rfind("Iso", 0) == 0) return true;
         return false;
     };
     EXPECT_FALSE(hasLighthouse());
-    view.SetOwnShip(DemoPoint(-300.0, 0.0).lon, DemoPoint(-300.0, 0.0).lat, 90.0, 10.0, 0, 0.0);
-    ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 3.0f), 1);
+    view.Dangers().SetOwnShip(DemoPoint(-300.0, 0.0).lon, DemoPoint(-300.0, 0.0).lat, 90.0, 10.0, 0, 0.0);
+    ASSERT_EQ(view.Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 3.0f), 1);
     EXPECT_TRUE(hasLighthouse());
     EXPECT_EQ(std::count(names.begin(), names.end(), "Pelvo fyr"), 0);
 }
@@ -453,7 +454,7 @@ TEST_F(SearchDemo, SelectedSoundingsAreMarkedOnlyUpToTheSafetyContour) {
     all.push_back(100000);  // an index beyond the group is passed over
 
     view.SetKernelProperty(dispprop::kSafetyContour, Variant::R4(0.0f));
-    ASSERT_EQ(view.SelectObjectById(group, false, &all), 1);
+    ASSERT_EQ(view.Search().SelectObjectById(group, false, &all), 1);
     EXPECT_EQ(PaintWindow(view, window), plain);  // every sounding is deeper than 0 m
     view.SetKernelProperty(dispprop::kSafetyContour, Variant::R4(30.0f));
     EXPECT_NE(PaintWindow(view, window), plain);
@@ -495,9 +496,9 @@ TEST_F(SearchDemo, CompilationScaleObjectAndACellWithoutCoverage) {
     FakeWindow window(640, 480);
     MapView view;
     Start(view, window, DegPoint(59.525, 11.05), 10000);
-    EXPECT_EQ(view.GetCscaleAt(), 8000u);
+    EXPECT_EQ(view.Search().GetCscaleAt(), 8000u);
     const GeoPoint outside = DegPoint(59.49, 11.05);  // south of the cell
-    EXPECT_EQ(view.GetCscaleAt(&outside), 0u);
+    EXPECT_EQ(view.Search().GetCscaleAt(&outside), 0u);
 
     double before = 0, after = 0, rotation = 0;
     int32_t lon0 = 0, lat0 = 0, lon1 = 0, lat1 = 0;
@@ -566,7 +567,7 @@ TEST_F(SearchDemo, FullLightListsAreGivenUp) {
             Start(view, window, DegPoint(59.525, 11.05), 50000);
             started = true;
         }
-        ASSERT_EQ(view.GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
+        ASSERT_EQ(view.Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f), 1);
         EXPECT_EQ(nameCount, c.names) << c.named;
         EXPECT_EQ(static_cast<int32_t>(names.size()), c.names) << c.named;
         // The flood light gets no display record.
@@ -582,7 +583,7 @@ TEST_F(SearchDemo, TideStationUnderThePoint) {
     TideStationRef station;
     station.kind = 9;
     std::vector<GUID> piracy;
-    ASSERT_TRUE(view.SearchObjectsAt(gauge, 10, &station, &piracy));
+    ASSERT_TRUE(view.Search().SearchObjectsAt(gauge, 10, &station, &piracy));
     EXPECT_EQ(station.kind, 0);  // a tide station, not a stream station
     EXPECT_FALSE(station.object.IsNull());
     EXPECT_TRUE(piracy.empty());
@@ -593,7 +594,7 @@ TEST_F(SearchDemo, TideStationUnderThePoint) {
     EXPECT_EQ(code, 53362);
     // Away from it: nothing.
     TideStationRef none;
-    EXPECT_FALSE(view.SearchObjectsAt(DemoPoint(1500.0, 1200.0), 10, &none, nullptr));
+    EXPECT_FALSE(view.Search().SearchObjectsAt(DemoPoint(1500.0, 1200.0), 10, &none, nullptr));
 }
 
 // A point object of a data set that the chart kernel does not hold: its
@@ -708,7 +709,7 @@ TEST_F(SearchDemo, ShowObjectLeavesExtraScaleChartsAtTheirPlaceAndScale) {
         MapView view;
         Start(view, window, centre);
         auto object = FakePoint::Create(c.at, FakeDataSet::Create(c.id, 5000));
-        EXPECT_EQ(view.ShowObject(object.Get(), true), c.result) << c.what;
+        EXPECT_EQ(view.Search().ShowObject(object.Get(), true), c.result) << c.what;
         double scale = 0, rotation = 0;
         int32_t lon = 0, lat = 0;
         uint32_t data = 0;
@@ -717,8 +718,8 @@ TEST_F(SearchDemo, ShowObjectLeavesExtraScaleChartsAtTheirPlaceAndScale) {
         EXPECT_NEAR(lon, expected.lon, 2) << c.what;
         EXPECT_NEAR(lat, expected.lat, 2) << c.what;
         EXPECT_DOUBLE_EQ(scale, c.scale) << c.what;
-        EXPECT_EQ(view.ShowObject(object.Get(), false), 0) << c.what;
-        EXPECT_EQ(view.ShowObject(nullptr, true), 1) << c.what;
+        EXPECT_EQ(view.Search().ShowObject(object.Get(), false), 0) << c.what;
+        EXPECT_EQ(view.Search().ShowObject(nullptr, true), 1) << c.what;
     }
 }
 

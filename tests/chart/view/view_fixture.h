@@ -17,6 +17,7 @@
 #include "chart/view/map_view.h"
 #include "platform/win/program_folder.h"
 #include "support/demo_database.h"
+#include "support/demo_view.h"
 #include "support/temp_dir.h"
 
 namespace viewtest {
@@ -45,9 +46,9 @@ bool WaitFor(F&& condition, int milliseconds = 10000) {
 // Waits until the view has shown a scene and no pass is pending.
 inline bool WaitUntilSettled(MapView& view) {
     return WaitFor([&] {
-        const uint64_t p = view.PassCount();
+        const uint64_t p = view.Renderer().PassCount();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        return view.SwapCount() >= 1 && !view.IsDrawing() && view.PassCount() == p;
+        return view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing() && view.Renderer().PassCount() == p;
     });
 }
 
@@ -81,32 +82,7 @@ public:
 // initial values, then ends the opening update (one pass).
 inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const TMapViewInitialValues& values,
                        int scheme = 0) {
-    using namespace chartkernel;
-    ComPtr<IPresentationLibrary> library;
-    ASSERT_EQ(CreatePresentationLibrary(library.Put()), S_OK);
-    view.BeginUpdate();
-    ASSERT_EQ(view.SetKernelObject(3, library.Get()), S_OK);
-    if (db) {
-        TMapViewDatabase record;
-        record.name = "Demo";
-        record.database = ComPtr<IUnknown>(db);
-        record.hasEnc = true;
-        ASSERT_EQ(view.AddDatabase(record), S_OK);
-    }
-    ComPtr<IUnknown> presentation, second;
-    ASSERT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put()), S_OK);
-    ASSERT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, second.Put()), S_OK);
-    ASSERT_EQ(view.SetKernelObject(4, presentation.Get()), S_OK);
-    ASSERT_EQ(view.SetKernelObject(5, second.Get()), S_OK);
-    ComPtr<IPaletteService> service;
-    ASSERT_EQ(library.As(&service), S_OK);
-    PaletteHandle palette;
-    ASSERT_EQ(service->MakePalette(&palette, scheme, 0, 0, 0, 0), S_OK);
-    ASSERT_EQ(view.SetPalette(palette, scheme), S_OK);
-    ASSERT_EQ(view.SetOption(11, 1), S_OK);
-    view.ApplyInitialValues(&values);
-    view.SetAttached(true);
-    view.EndUpdate(false);
+    ASSERT_EQ(testsupport::AttachDemoView(view, db, values, scheme), "");
 }
 
 inline TMapViewInitialValues DemoValues(double scale = 20000) {

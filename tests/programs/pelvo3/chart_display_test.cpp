@@ -23,7 +23,9 @@ bool WaitForScene(MapView& view, QSize size) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
         QApplication::processEvents();
-        if (view.SwapCount() >= 1 && !view.IsDrawing() && view.FrontSceneImage().size() == size) return true;
+        if (view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing() &&
+            view.Renderer().FrontSceneImage().size() == size)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;

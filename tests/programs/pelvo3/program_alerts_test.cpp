@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "alerts/alarm_manager.h"
-#include "chart/dangers/map_view_danger_checks.h"
+#include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/sound/sound_sink.h"
@@ -311,7 +311,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     // Choosing its row highlights the wreck on the main chart.
     const std::array<uint8_t, 16> wreckId = rows[static_cast<std::size_t>(wreckRow - 1)].objectId;
     emit windows.routeCheck().resultSelected(wreckRow, true);
-    EXPECT_EQ(std::memcmp(&chart.View()->SelectedObject(), wreckId.data(), wreckId.size()), 0);
+    EXPECT_EQ(std::memcmp(&chart.View()->Search().SelectedObject(), wreckId.data(), wreckId.size()), 0);
     windows.ShowAlertList();
     EXPECT_GE(windows.alertList().grid()->rowCount(), 2);
     QApplication::processEvents();
@@ -322,7 +322,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     // Stopped, the program leaves the view with its check halted.
     runtime_.Stop();
     EXPECT_FALSE(runtime_.chartAlerts().attached());
-    auto* checks = dynamic_cast<MapViewDangerChecks*>(chart.View()->DangerPlugin());
+    auto* checks = dynamic_cast<MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
     ASSERT_NE(checks, nullptr);
     EXPECT_FALSE(checks->OwnShip().WorkerRunning());
     chart.Stop();

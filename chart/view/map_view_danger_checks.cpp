@@ -1,16 +1,15 @@
-#include "chart/dangers/map_view_danger_checks.h"
+#include "chart/view/map_view_danger_checks.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <set>
 
+#include "chart/view/colorref.h"
+
 namespace {
 
-QColor FromColorRef(uint32_t c, const QColor& fallback) {
-    if (c == 0) return fallback;
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
+QColor FromColorRef(uint32_t c, const QColor& fallback) { return c == 0 ? fallback : ColorRefColour(c); }
 
 }  // namespace
 
@@ -30,7 +29,7 @@ chartkernel::HRESULT MapViewDangerChecks::Init(const SafetyKernelMaker& maker) {
 
 int32_t MapViewDangerChecks::SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection,
                                         double turn) {
-    const int32_t result = view_.SetOwnShip(lon, lat, course, speed, chartSelection, turn);
+    const int32_t result = view_.Dangers().SetOwnShip(lon, lat, course, speed, chartSelection, turn);
     if (result == 0) {
         OwnShipBlock ship;
         ship.set = true;
@@ -43,7 +42,7 @@ int32_t MapViewDangerChecks::SetOwnShip(int32_t lon, int32_t lat, double course,
 }
 
 void MapViewDangerChecks::ClearOwnShip() {
-    view_.ClearOwnShip();
+    view_.Dangers().ClearOwnShip();
     ownShip_.SetOwnShip(OwnShipBlock{});
 }
 
@@ -143,12 +142,8 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
                 best = p;
             }
         }
-        GeoPoint centre = view_.AnchorCentre();
-        double scale = 0, rotation = 0;
-        uint32_t dataScale = 0;
-        view_.GetView(&scale, &centre.lon, &centre.lat, &rotation, &dataScale);
-        if (centre == best) return true;
-        return view_.SetCentre(&best);
+        if (view_.Centre() == best) return true;
+        return view_.SetCentre(best);
     } catch (...) { return false; }
 }
 
@@ -232,8 +227,8 @@ std::vector<RouteDangerSet> MapViewDangerChecks::ShownRouteSets() {
 // highlight.
 void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,
                                                               const chartkernel::CMDispParams& pass, Scene& /*scene*/) {
-    const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
-    if (mask == 0 || !view.RouteCheckOverlay() || view.RadarOverlay()) return;
+    const int32_t mask = view.Dangers().RouteHighlightMask() & route_.RouteHighlightMask();
+    if (mask == 0 || !view.Dangers().RouteCheckOverlay() || view.RadarOverlay()) return;
     chartkernel::ComPtr<chartkernel::IGeoPresentation> presentation;
     chartkernel::ComPtr<chartkernel::IGeoProperties> properties;
     if (!view.SecondPresentation() || chartkernel::QueryAs(view.SecondPresentation(), &presentation) < 0 ||
@@ -247,7 +242,7 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
         if (!params.Find(pass.ids[i])) params.Add(pass.ids[i], pass.values[i]);
     chartkernel::CMDispParams table = params.Table();
 
-    DangerHighlighter highlighter(canvas, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());
+    DangerHighlighter highlighter(canvas, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
     std::set<chartkernel::GUID> highlighted;  // an object on several legs is drawn once
     properties->SetProperty(5, chartkernel::Variant::I4(1));
     try {
@@ -275,12 +270,12 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
 }
 
 void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) {
-    const int32_t mask = view.RouteHighlightMask() & route_.RouteHighlightMask();
+    const int32_t mask = view.Dangers().RouteHighlightMask() & route_.RouteHighlightMask();
     if (mask == 0) return;
     const std::vector<RouteDangerSet> sets = ShownRouteSets();
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
-    DangerHighlighter highlighter(local, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());
+    DangerHighlighter highlighter(local, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
     bool wide = false;
     for (const RouteDangerSet& set : sets)
         for (const auto& [leg, pieces] : set)
@@ -300,11 +295,11 @@ void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc,
 }
 
 bool MapViewDangerChecks::DrawPresentDangers(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) {
-    const int32_t mask = view.GroundingHighlightMask();
-    if (mask == 0 || !view.OwnShipSet()) return false;
+    const int32_t mask = view.Dangers().GroundingHighlightMask();
+    if (mask == 0 || !view.Dangers().OwnShip().set) return false;
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
-    DangerHighlighter highlighter(local, view.pixelsPerMetreY, view.PaletteScheme() == 0, Colours());
+    DangerHighlighter highlighter(local, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
     ordan::util::AutoLockCritSection lock(shared_->lock);
     const ZoneDangerObjects& collector = *shared_->collector;
     if (collector.ReferenceCount() > 0) {

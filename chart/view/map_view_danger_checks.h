@@ -58,10 +58,10 @@ public:
     chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override;
     void Redraw() override;
     void Report(const DangerCheckReport& report) override;
-    ordan::util::CritSection* OwnShipResultLock() override { return view_.OwnShipResultLock(); }
-    ordan::util::CritSection* RouteLegLock() override { return view_.RouteLegLock(); }
-    ordan::util::CritSection* RouteResultLock() override { return view_.RouteResultLock(); }
-    ordan::util::CritSection* RouteDangerLock() override { return view_.RouteDangerLock(); }
+    ordan::util::CritSection* OwnShipResultLock() override { return view_.Dangers().OwnShipResultLock(); }
+    ordan::util::CritSection* RouteLegLock() override { return view_.Dangers().RouteLegLock(); }
+    ordan::util::CritSection* RouteResultLock() override { return view_.Dangers().RouteResultLock(); }
+    ordan::util::CritSection* RouteDangerLock() override { return view_.Dangers().RouteDangerLock(); }
 
     // MapViewDangerPlugin
     void DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/dangers/map_view_danger_checks.h"
+#include "chart/view/map_view_danger_checks.h"
 #include "chart/dangers/route_corridor.h"
 #include "tests/chart/view/view_fixture.h"
 #include "tools/s57demo/demo_chart.h"
@@ -32,17 +32,17 @@ protected:
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;
         viewtest::AttachView(view_, demo_.db.Get(), values);
-        ASSERT_TRUE(WaitFor([&] { return view_.SwapCount() >= 1 && !view_.IsDrawing(); }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
         checks_ = std::make_shared<MapViewDangerChecks>(view_, &shared_);
         ASSERT_EQ(checks_->Init(), chartkernel::S_OK);
         checks_->SetReportHook([this](const DangerCheckReport& r) {
             std::lock_guard<std::mutex> lock(mutex_);
             reports_.push_back(r);
         });
-        view_.SetDangerPlugin(checks_);
+        view_.Dangers().SetDangerPlugin(checks_);
     }
     void TearDown() override {
-        view_.SetDangerPlugin(nullptr);
+        view_.Dangers().SetDangerPlugin(nullptr);
         checks_.reset();
         view_.UnInit();
     }
@@ -54,13 +54,13 @@ protected:
     }
     // Pixels in the danger highlight colour round the wreck in a fresh scene.
     int HighlightPixelsNearWreck(int32_t colourIndex = 16) {
-        const uint64_t swaps = view_.SwapCount();
+        const uint64_t swaps = view_.Renderer().SwapCount();
         view_.BeginUpdate();
         view_.EndUpdate();
-        if (!WaitFor([&] { return view_.SwapCount() > swaps && !view_.IsDrawing(); })) return -1;
-        const QImage scene = view_.FrontSceneImage();
+        if (!WaitFor([&] { return view_.Renderer().SwapCount() > swaps && !view_.Renderer().IsDrawing(); })) return -1;
+        const QImage scene = view_.Renderer().FrontSceneImage();
         int32_t x = 0, y = 0;
-        if (scene.isNull() || !view_.GeoPointToScreen(Demo(-2300.0, 450.0), &x, &y)) return -1;
+        if (scene.isNull() || !view_.ToScreen(Demo(-2300.0, 450.0), &x, &y)) return -1;
         const uint32_t c = view_.GetPaletteColour(colourIndex);
         const QColor lityw(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         int hits = 0;
@@ -88,7 +88,7 @@ protected:
 TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck) {
     const GeoPoint start = Demo(-2200.0, 0.0);
     ASSERT_EQ(checks_->SetOwnShip(start.lon, start.lat, 0.0, 10.0, 0, 0.0), 0);
-    EXPECT_TRUE(view_.OwnShipSet());
+    EXPECT_TRUE(view_.Dangers().OwnShip().set);
     ASSERT_EQ(checks_->DangerDatabases().size(), 1u);
     ASSERT_TRUE(checks_->DangerDatabases()[0].database);
     EXPECT_TRUE(checks_->OwnShip().RunCycle());
@@ -131,7 +131,7 @@ TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions) {
     EXPECT_TRUE(checks_->IsDangerHighlighted(chartkernel::GUID{}, 0, 0));  // not found: listed
 
     const GeoPoint elsewhere = Demo(0.0, 0.0);
-    ASSERT_TRUE(view_.SetCentre(&elsewhere));
+    ASSERT_TRUE(view_.SetCentre(elsewhere));
     EXPECT_TRUE(checks_->CentreOnDangerObject(wreck, false, 0, 0, 0));
     double scale = 0, rotation = 0;
     int32_t lon = 0, lat = 0;
@@ -161,15 +161,15 @@ TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighte
     // The next scene carries the highlight round the wreck; with the route
     // highlighting switched off it does not.
     EXPECT_GT(HighlightPixelsNearWreck(), 20);
-    view_.SetHighlightMasks(-1, 0);
+    view_.Dangers().SetHighlightMasks(-1, 0);
     EXPECT_EQ(HighlightPixelsNearWreck(), 0);
 
     // With the route-check overlay on, the kernel's presentation draws the
     // hazards too (a DNGHL ring round the wreck).
-    view_.SetHighlightMasks(-1, kHighlightNavigationalHazards);
+    view_.Dangers().SetHighlightMasks(-1, kHighlightNavigationalHazards);
     const int plain = HighlightPixelsNearWreck(18);
-    view_.SetDangerOverlays(1, 0);
-    EXPECT_TRUE(view_.RouteCheckOverlay());
+    view_.Dangers().SetDangerOverlays(1, 0);
+    EXPECT_TRUE(view_.Dangers().RouteCheckOverlay());
     EXPECT_GT(HighlightPixelsNearWreck(18), plain + 20);
 }
 

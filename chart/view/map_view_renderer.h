@@ -1,0 +1,146 @@
+#pragma once
+
+// Scene rendering of a chart view: the background drawing thread, the
+// update counter that wakes it, the three scenes (front, back and the
+// cached S-52 decoration), the drawing pass with its property table, and
+// presenting the front scene to the window with the danger highlights and
+// the selected-object marker on top.
+//
+// Threads: the drawing thread runs BK_Execute and the pass; the window's
+// thread calls Paint / PresentScene; BeginUpdate / EndUpdate come from any
+// thread. The back scene belongs to the drawing thread; the front scene
+// changes only in SwapScenes, under both the scene swap lock and the view's
+// query lock, so reading it under either is safe.
+
+#include <QImage>
+#include <QPainter>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/manager/view_scene.h"
+#include "chart/view/map_view_event.h"
+#include "chart/view/map_view_state.h"
+#include "chart/view/view_window.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/win/locks.h"
+
+class MapView;
+class MapBGDrawThread;
+
+// Hooks for overlays that do not live in the view (radar, AIO layer).
+class MapViewOverlayHooks {
+public:
+    virtual ~MapViewOverlayHooks() = default;
+    // Draw-stage event of the kernel's play (stage numbers grow in a pass).
+    virtual void OnDrawStage(MapView& /*view*/, QPainter& /*dc*/, int32_t /*stage*/) {}
+    // The front scene changed (the radar takes it as its background).
+    virtual void OnSceneSwapped(MapView& /*view*/, const QImage& /*front*/) {}
+    // Radar overlay shown: no code-1 notification after a swap.
+    virtual bool RadarShowing() const { return false; }
+};
+
+// Selected-object marker drawn by PresentScene (object selection plugs in).
+using MapViewMarkerPainter = std::function<void(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)>;
+
+class MapViewRenderer {
+public:
+    explicit MapViewRenderer(MapView& view);
+    ~MapViewRenderer();
+    MapViewRenderer(const MapViewRenderer&) = delete;
+    MapViewRenderer& operator=(const MapViewRenderer&) = delete;
+
+    // ---- drawing thread ------------------------------------------------------
+    bool StartBackgroundDraw();
+    bool StopBackgroundDraw();
+    bool IsRunning() const { return thread_ != nullptr; }
+    int32_t BK_Execute();
+    // Restart policy of a failing drawing thread.
+    static constexpr int kMaxThreadRestarts = 5;
+    static constexpr int kThreadRestartDelayMs = 200;
+
+    // ---- update counter --------------------------------------------------------
+    int32_t BeginUpdate();
+    // 1 and nothing else when no update is open; the last close wakes the thread.
+    int32_t EndUpdate(bool noRedraw);
+    int32_t UpdateCount() const { return updateCount_.load(); }
+    uint64_t PassCount() const { return passCount_.load(); }
+    uint64_t SwapCount() const { return swapCount_.load(); }
+    uint32_t ThreadRestarts() const { return threadRestarts_.load(); }
+    bool IsDrawing() const { return drawing_.load(); }
+    bool IsStopping() const { return stopping_.load(); }
+
+    // ---- scenes and the window ---------------------------------------------------
+    // Paints the window from the front scene; 1 when the painter or the window is missing.
+    int32_t Paint(QPainter* dc);
+    void PresentScene(QPainter* dc);
+    void SwapScenes(bool swap);
+    // A copy of the front scene's picture (empty before the first swap).
+    QImage FrontSceneImage() const;
+    // The front scene's display list and drawn-objects record (null before a swap).
+    chartkernel::ComPtr<chartkernel::IDisplayList> FrontDisplayList() const;
+    chartkernel::ComPtr<chartkernel::IUnknown> FrontDrawResult() const;
+    // Whether the last presenting drew own-ship danger highlights.
+    bool DangersShown() const { return dangersShown_; }
+    static void SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY);
+    void FillBackground(QPainter* dc, const ClientRect* rect);
+    uint32_t BackgroundColour() const;
+    void SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks);
+    void SetMarkerPainter(MapViewMarkerPainter painter);
+
+    // ---- the drawing pass ----------------------------------------------------------
+    void BackgroundDraw(QPainter* dc, const ClientRect* rect, chartkernel::GeoCanvas* canvas, Scene* scene);
+    void SetPassProperty(int32_t id, const chartkernel::Variant& value);
+    chartkernel::HRESULT GetPassProperty(int32_t id, chartkernel::Variant* out) const;
+    void DrawChartBackground(QPainter* dc, chartkernel::IUnknown* secondPresentation);
+    int32_t GetAnchorPoint(chartkernel::GeoCanvas* canvas, int32_t* x, int32_t* y);
+    void DrawNorthArrow(chartkernel::GeoCanvas* canvas);
+
+private:
+    friend class MapView;
+    friend class MapBGDrawThread;
+
+    void MakeLocks();
+    void ReleaseLocks();
+    // Drops the scenes' and the thread's kernel objects (the view is being released).
+    void ReleaseKernelObjects();
+    // The view has its starting state: a waiting thread may draw.
+    void MarkReady();
+    static bool SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewSnapshot& state);
+    bool FrontMatches(const ClientRect& client) const;
+    std::string PositionText() const;
+
+    MapView& view_;
+    Scene front_;
+    Scene back_;
+    Scene decoration_;
+    std::unique_ptr<MapViewEvent> redrawEvent_;
+    std::unique_ptr<MapViewEvent> readyEvent_;
+    std::atomic<int32_t> updateCount_{0};
+    std::atomic<bool> sceneChanged_{false};
+    mutable ordan::util::CritSection passTableLock_;
+    std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
+    QImage composition_;
+    std::unique_ptr<MapBGDrawThread> thread_;
+    std::atomic<bool> run_{false};
+    std::atomic<bool> crashed_{false};
+    std::atomic<bool> drawing_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<uint64_t> passCount_{0};
+    std::atomic<uint64_t> swapCount_{0};
+    std::atomic<uint32_t> threadRestarts_{0};
+    chartkernel::GeoCanvas* threadCanvas_ = nullptr;
+    bool dangersShown_ = false;
+    std::shared_ptr<MapViewOverlayHooks> overlayHooks_;
+    MapViewMarkerPainter markerPainter_;
+    // the drawing thread's own kernel objects
+    chartkernel::ComPtr<chartkernel::IGeoDraw> threadDraw_;
+    chartkernel::ComPtr<chartkernel::IGeoProjection> threadProjection_;
+    chartkernel::ComPtr<chartkernel::IMapViewport> threadViewport_;
+    std::unique_ptr<ordan::util::CritSection> sceneSwapLock_;  // made by the view's Init
+};
