@@ -1,6 +1,7 @@
 #include "net450/network_groups.h"
 
 #include "net450/nmea_message.h"
+#include "nmea/formatter_table.h"
 
 namespace {
 
@@ -19,24 +20,39 @@ const char* const kGroupPortTexts[kGroupCount] = {"60001", "60002", "60003", "60
 bool IsGroupPort(int32_t port) { return port >= kFirstGroupPort && port <= kLastGroupPort; }
 
 // Formatter numbers run 1..115; 777 (query) and 888 (proprietary) are handled apart.
-constexpr int kMaxFormatter = 115;
+constexpr int kMaxFormatter = kFormatterCount;
+using nmea_formatters::Formatter;
 
 struct FormatterTables {
     bool latest[kMaxFormatter + 1] = {};
     int8_t sentenceClass[kMaxFormatter + 1] = {};
 
     constexpr FormatterTables() {
-        const int latestValue[] = {20, 23, 26, 31, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 58, 59, 60,
-                                   64, 67, 68, 69, 70, 71, 73, 74, 79, 89, 92, 94, 95, 98, 99, 106};
+        const int latestValue[] = {
+            Formatter("DBT"), Formatter("DPT"), Formatter("DTM"), Formatter("GBS"), Formatter("GFA"), Formatter("GGA"),
+            Formatter("GLL"), Formatter("GNS"), Formatter("GRS"), Formatter("GSA"), Formatter("GST"), Formatter("HBT"),
+            Formatter("HDG"), Formatter("HDT"), Formatter("MTW"), Formatter("MWD"), Formatter("MWV"), Formatter("OSD"),
+            Formatter("RMA"), Formatter("RMB"), Formatter("RMC"), Formatter("ROR"), Formatter("ROT"), Formatter("RSA"),
+            Formatter("RSD"), Formatter("THS"), Formatter("VBW"), Formatter("VDR"), Formatter("VHW"), Formatter("VLW"),
+            Formatter("VTG"), Formatter("WAT"), Formatter("ZDA")};
         for (int f : latestValue) latest[f] = true;
-        const int class1[] = {26, 31, 33, 34, 35, 36, 37, 38, 39, 40, 69, 98, 106};
-        const int class2[] = {42, 43, 71, 79};
-        const int class3[] = {89, 92, 94};
-        const int class4[] = {2, 3, 4, 6, 7, 12, 18, 50, 51, 52, 53, 54, 55, 77, 90, 91, 97};
-        const int class5[] = {64, 74, 80, 81, 84, 85};
-        const int class6[] = {19, 20, 23, 58, 59, 60, 95, 96};
-        const int class7[] = {27, 32, 66, 70, 72, 73, 82, 83, 103};
-        const int class9[] = {62, 63, 67, 68, 75, 102, 114, 115};
+        const int class1[] = {Formatter("DTM"), Formatter("GBS"), Formatter("GFA"), Formatter("GGA"), Formatter("GLL"),
+                              Formatter("GNS"), Formatter("GRS"), Formatter("GSA"), Formatter("GST"), Formatter("GSV"),
+                              Formatter("RMC"), Formatter("VTG"), Formatter("ZDA")};
+        const int class2[] = {Formatter("HDG"), Formatter("HDT"), Formatter("ROT"), Formatter("THS")};
+        const int class3[] = {Formatter("VBW"), Formatter("VDR"), Formatter("VHW")};
+        const int class4[] = {Formatter("ABK"), Formatter("ABM"), Formatter("ACA"), Formatter("ACS"), Formatter("AIR"),
+                              Formatter("BBM"), Formatter("CBR"), Formatter("LR1"), Formatter("LR2"), Formatter("LR3"),
+                              Formatter("LRF"), Formatter("LRI"), Formatter("MEB"), Formatter("SSD"), Formatter("VDM"),
+                              Formatter("VDO"), Formatter("VSD")};
+        const int class5[] = {Formatter("OSD"), Formatter("RSD"), Formatter("TLB"),
+                              Formatter("TLL"), Formatter("TTD"), Formatter("TTM")};
+        const int class6[] = {Formatter("CUR"), Formatter("DBT"), Formatter("DPT"), Formatter("MTW"),
+                              Formatter("MWD"), Formatter("MWV"), Formatter("VLW"), Formatter("VPW")};
+        const int class7[] = {Formatter("ETL"), Formatter("GEN"), Formatter("PRC"), Formatter("ROR"), Formatter("RPM"),
+                              Formatter("RSA"), Formatter("TRC"), Formatter("TRD"), Formatter("XDR")};
+        const int class9[] = {Formatter("NRM"), Formatter("NRX"), Formatter("RMA"), Formatter("RMB"),
+                              Formatter("RTE"), Formatter("WPL"), Formatter("NSR"), Formatter("RRT")};
         for (int f : class1) sentenceClass[f] = 1;
         for (int f : class2) sentenceClass[f] = 2;
         for (int f : class3) sentenceClass[f] = 3;

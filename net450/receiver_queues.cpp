@@ -7,38 +7,7 @@
 #include <cstring>
 
 #include "net450/t450_receiver.h"
-
-namespace {
-
-// Formatters that belong in a TAG group when one is required.
-bool IsGroupBoundFormatter(int32_t f) {
-    switch (f) {
-        case 3:
-        case 4:
-        case 6:
-        case 12:
-        case 18:
-        case 22:
-        case 29:
-        case 50:
-        case 51:
-        case 52:
-        case 53:
-        case 54:
-        case 55:
-        case 63:
-        case 84:
-        case 86:
-        case 87:
-        case 90:
-        case 93:
-        case 111:
-        case 112: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
+#include "nmea/formatter_table.h"
 
 T450Receiver::T450Receiver() { current_rejected_.reason = 99; }
 
@@ -136,7 +105,7 @@ bool T450Receiver::MayForward(const nmea_message& m, nmea_error_counts& c) const
 
     const bool groupValid = t.group_total >= 0 && t.group_sentence >= 0 && t.group_id >= 0;
     const bool multiValid = m.info.sentence_count >= 0 && m.info.sentence_number >= 0 && m.info.message_id >= 0;
-    if (!allow_missing_group && IsGroupBoundFormatter(m.info.formatter_index) && !groupValid) {
+    if (!allow_missing_group && nmea_formatters::IsMultiSentence(m.info.formatter_index) && !groupValid) {
         c.tag_content_error += 1;
         return false;
     }

@@ -3,13 +3,29 @@
 
 #include "nmea/field_checks.h"
 #include "nmea/field_rules.h"
+#include "nmea/formatter_table.h"
 
 namespace nmea_rules {
 
 namespace {
 
-constexpr int kALR = 10, kACK = 5, kALC = 111, kALF = 112, kACN = 110, kARC = 113, kHBT = 41, kTXT = 87, kTUT = 86,
-              kVER = 93, kNRM = 62, kNRX = 63, kNSR = 114, kRRT = 115, kGEN = 32;
+using nmea_formatters::Formatter;
+
+constexpr int kALR = Formatter("ALR");
+constexpr int kACK = Formatter("ACK");
+constexpr int kALC = Formatter("ALC");
+constexpr int kALF = Formatter("ALF");
+constexpr int kACN = Formatter("ACN");
+constexpr int kARC = Formatter("ARC");
+constexpr int kHBT = Formatter("HBT");
+constexpr int kTXT = Formatter("TXT");
+constexpr int kTUT = Formatter("TUT");
+constexpr int kVER = Formatter("VER");
+constexpr int kNRM = Formatter("NRM");
+constexpr int kNRX = Formatter("NRX");
+constexpr int kNSR = Formatter("NSR");
+constexpr int kRRT = Formatter("RRT");
+constexpr int kGEN = Formatter("GEN");
 
 // Standard alerts (below 10000) come without a manufacturer mnemonic,
 // proprietary ones with it; the mnemonic is the field before the identifier.

@@ -4,13 +4,30 @@
 
 #include "nmea/field_checks.h"
 #include "nmea/field_rules.h"
+#include "nmea/formatter_table.h"
 
 namespace nmea_rules {
 
 namespace {
 
-constexpr int kHDT = 43, kTHS = 79, kROT = 71, kVHW = 94, kVBW = 89, kVTG = 98, kOSD = 64, kVDR = 92, kDBT = 20,
-              kDPT = 23, kMTW = 58, kMWV = 60, kXDR = 103, kRSA = 73, kTRC = 82, kTRD = 83;
+using nmea_formatters::Formatter;
+
+constexpr int kHDT = Formatter("HDT");
+constexpr int kTHS = Formatter("THS");
+constexpr int kROT = Formatter("ROT");
+constexpr int kVHW = Formatter("VHW");
+constexpr int kVBW = Formatter("VBW");
+constexpr int kVTG = Formatter("VTG");
+constexpr int kOSD = Formatter("OSD");
+constexpr int kVDR = Formatter("VDR");
+constexpr int kDBT = Formatter("DBT");
+constexpr int kDPT = Formatter("DPT");
+constexpr int kMTW = Formatter("MTW");
+constexpr int kMWV = Formatter("MWV");
+constexpr int kXDR = Formatter("XDR");
+constexpr int kRSA = Formatter("RSA");
+constexpr int kTRC = Formatter("TRC");
+constexpr int kTRD = Formatter("TRD");
 
 bool ThsModeHasHeading(FieldContext& ctx) { return ctx.value().empty() || ctx.value() == "V" || ctx.present(1); }
 

@@ -3,12 +3,22 @@
 
 #include "nmea/field_checks.h"
 #include "nmea/field_rules.h"
+#include "nmea/formatter_table.h"
 
 namespace nmea_rules {
 
 namespace {
 
-constexpr int kGGA = 34, kGLL = 35, kGNS = 36, kRMC = 69, kZDA = 106, kDTM = 26, kWPL = 102, kRTE = 75;
+using nmea_formatters::Formatter;
+
+constexpr int kGGA = Formatter("GGA");
+constexpr int kGLL = Formatter("GLL");
+constexpr int kGNS = Formatter("GNS");
+constexpr int kRMC = Formatter("RMC");
+constexpr int kZDA = Formatter("ZDA");
+constexpr int kDTM = Formatter("DTM");
+constexpr int kWPL = Formatter("WPL");
+constexpr int kRTE = Formatter("RTE");
 constexpr int kTalkerGN = 25;
 
 // GGA: a fix (quality other than 0) needs a position.

@@ -3,13 +3,24 @@
 
 #include "nmea/field_checks.h"
 #include "nmea/field_rules.h"
+#include "nmea/formatter_table.h"
 
 namespace nmea_rules {
 
 namespace {
 
-constexpr int kTTM = 85, kTLB = 80, kTTD = 84, kRSD = 74, kVDM = 90, kVDO = 91, kABK = 2, kABM = 3, kBBM = 12,
-              kMEB = 55;
+using nmea_formatters::Formatter;
+
+constexpr int kTTM = Formatter("TTM");
+constexpr int kTLB = Formatter("TLB");
+constexpr int kTTD = Formatter("TTD");
+constexpr int kRSD = Formatter("RSD");
+constexpr int kVDM = Formatter("VDM");
+constexpr int kVDO = Formatter("VDO");
+constexpr int kABK = Formatter("ABK");
+constexpr int kABM = Formatter("ABM");
+constexpr int kBBM = Formatter("BBM");
+constexpr int kMEB = Formatter("MEB");
 
 // ABK: the acknowledged message (field 3) decides the other fields. It is
 // read here before its own rule has run; a malformed field 3 fails there.

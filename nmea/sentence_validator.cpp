@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "nmea/field_rules.h"
+#include "nmea/formatter_table.h"
 
 std::atomic<bool> ignore_trc_trd_syntax{false};
 std::atomic<bool> ignore_xdr_syntax{false};
@@ -22,46 +23,12 @@ constexpr const char* kTalkers[kTalkerCount + 1] = {
     "U7", "U8", "U9", "VD", "VM", "VW", "VR", "WD", "WL", "YX", "ZA", "ZC", "ZQ", "ZV", "WI",
 };
 
-// The formatter table: start character and, for formatters without a
-// validator of their own, the least number of data fields and the step in
-// which further fields come. minFields -1: a dedicated validator.
-struct FormatterEntry {
-    char name[4];
-    char start;
-    int8_t minFields;
-    int8_t step;
-};
+using nmea_formatters::FormatterEntry;
+using nmea_formatters::kFormatters;
 
-constexpr FormatterEntry kFormatters[kFormatterCount + 1] = {
-    {"", 0, 0, 0},       {"AAM", '$', 5, 0},  {"ABK", '$', -1, 0}, {"ABM", '!', -1, 0}, {"ACA", '$', 19, 0},
-    {"ACK", '$', -1, 0}, {"ACS", '$', 6, 0},  {"AIR", '$', 12, 0}, {"AKD", '$', 8, 0},  {"ALA", '$', 8, 0},
-    {"ALR", '$', -1, 0}, {"APB", '$', 15, 0}, {"BBM", '!', -1, 0}, {"BEC", '$', 12, 0}, {"BOD", '$', 6, 0},
-    {"BWC", '$', 13, 0}, {"BWR", '$', 13, 0}, {"BWW", '$', 6, 0},  {"CBR", '$', 13, 0}, {"CUR", '$', 11, 0},
-    {"DBT", '$', -1, 0}, {"DDC", '$', 4, 0},  {"DOR", '$', 9, 0},  {"DPT", '$', -1, 0}, {"DSC", '$', 11, 0},
-    {"DSE", '$', 4, 2},  {"DTM", '$', -1, 0}, {"ETL", '$', 6, 0},  {"EVE", '$', 3, 0},  {"FIR", '$', 9, 0},
-    {"FSI", '$', 5, 0},  {"GBS", '$', 8, 0},  {"GEN", '$', -1, 0}, {"GFA", '$', 9, 0},  {"GGA", '$', -1, 0},
-    {"GLL", '$', -1, 0}, {"GNS", '$', -1, 0}, {"GRS", '$', 16, 0}, {"GSA", '$', 18, 0}, {"GST", '$', 8, 0},
-    {"GSV", '$', 8, 4},  {"HBT", '$', -1, 0}, {"HDG", '$', 5, 0},  {"HDT", '$', -1, 0}, {"HMR", '$', 17, 0},
-    {"HMS", '$', 3, 0},  {"HSC", '$', 5, 0},  {"HSS", '$', 3, 0},  {"HTC", '$', 14, 0}, {"HTD", '$', 17, 0},
-    {"LR1", '$', 6, 0},  {"LR2", '$', 12, 0}, {"LR3", '$', 11, 0}, {"LRF", '$', 5, 0},  {"LRI", '$', 12, 0},
-    {"MEB", '!', -1, 0}, {"MSK", '$', 7, 0},  {"MSS", '$', 5, 0},  {"MTW", '$', -1, 0}, {"MWD", '$', 8, 0},
-    {"MWV", '$', -1, 0}, {"NAK", '$', 5, 0},  {"NRM", '$', -1, 0}, {"NRX", '$', -1, 0}, {"OSD", '$', -1, 0},
-    {"POS", '$', 10, 0}, {"PRC", '$', 8, 0},  {"RMA", '$', 12, 0}, {"RMB", '$', 14, 0}, {"RMC", '$', -1, 0},
-    {"ROR", '$', 5, 0},  {"ROT", '$', -1, 0}, {"RPM", '$', 5, 0},  {"RSA", '$', -1, 0}, {"RSD", '$', -1, 0},
-    {"RTE", '$', -1, 0}, {"SFI", '$', 4, 2},  {"SSD", '$', 8, 0},  {"STN", '$', 1, 0},  {"THS", '$', -1, 0},
-    {"TLB", '$', -1, 0}, {"TLL", '$', 9, 0},  {"TRC", '$', -1, 0}, {"TRD", '$', -1, 0}, {"TTD", '!', -1, 0},
-    {"TTM", '$', -1, 0}, {"TUT", '$', -1, 0}, {"TXT", '$', -1, 0}, {"UID", '$', 2, 0},  {"VBW", '$', -1, 0},
-    {"VDM", '!', -1, 0}, {"VDO", '!', -1, 0}, {"VDR", '$', -1, 0}, {"VER", '$', -1, 0}, {"VHW", '$', -1, 0},
-    {"VLW", '$', 8, 0},  {"VPW", '$', 4, 0},  {"VSD", '$', 9, 0},  {"VTG", '$', -1, 0}, {"WAT", '$', 9, 0},
-    {"WCV", '$', 4, 0},  {"WNC", '$', 6, 0},  {"WPL", '$', -1, 0}, {"XDR", '$', -1, 0}, {"XTE", '$', 6, 0},
-    {"XTR", '$', 3, 0},  {"ZDA", '$', -1, 0}, {"ZDL", '$', 3, 0},  {"ZFO", '$', 3, 0},  {"ZTG", '$', 3, 0},
-    {"ACN", '$', -1, 0}, {"ALC", '$', -1, 0}, {"ALF", '$', -1, 0}, {"ARC", '$', -1, 0}, {"NSR", '$', -1, 0},
-    {"RRT", '$', -1, 0},
-};
-
-constexpr int32_t kIgnorableTRC = 82;
-constexpr int32_t kIgnorableTRD = 83;
-constexpr int32_t kIgnorableXDR = 103;
+constexpr int32_t kIgnorableTRC = nmea_formatters::Formatter("TRC");
+constexpr int32_t kIgnorableTRD = nmea_formatters::Formatter("TRD");
+constexpr int32_t kIgnorableXDR = nmea_formatters::Formatter("XDR");
 
 constexpr uint32_t Key3(const char* s) {
     return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 16) |

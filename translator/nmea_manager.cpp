@@ -2,30 +2,8 @@
 
 #include <cstring>
 
+#include "nmea/formatter_table.h"
 #include "shell/common/str_tok.h"
-
-namespace {
-
-// Formatters whose sentences come in numbered parts and therefore need a
-// complete g: parameter unless missing g: tags are allowed. VDO is not one.
-struct MultiSentenceTable {
-    bool multi[kFormatterCount + 1] = {};
-    MultiSentenceTable() {
-        const char* const names[] = {"ABM", "ACA", "ACS", "BBM", "CBR", "DOR", "FIR", "LR1", "LR2", "LR3", "LRF",
-                                     "LRI", "MEB", "NRX", "TTD", "TUT", "TXT", "VDM", "VER", "ALC", "ALF"};
-        for (const char* n : names) {
-            const int32_t f = LookupFormatter(n);
-            if (f >= 1 && f <= kFormatterCount) multi[f] = true;
-        }
-    }
-};
-
-bool IsMultiSentenceFormatter(int32_t formatter) {
-    static const MultiSentenceTable table;
-    return formatter >= 1 && formatter <= kFormatterCount && table.multi[formatter];
-}
-
-}  // namespace
 
 void output_list::Add(int32_t output) {
     int at = 0;
@@ -149,7 +127,7 @@ bool nmea_manager::MayForward(const nmea_message_out& line, nmea_counters& count
     const bool gComplete = t.group_sentence >= 0 && t.group_total >= 0 && t.group_id >= 0;
     const nmea_sentence_info& i = line.info;
     const bool ownComplete = i.sentence_number >= 0 && i.sentence_count >= 0 && i.message_id >= 0;
-    if (!allow_missing_g_tags && IsMultiSentenceFormatter(i.formatter_index) && !gComplete) {
+    if (!allow_missing_g_tags && nmea_formatters::IsMultiSentence(i.formatter_index) && !gComplete) {
         ++counts.tag_content_error;
         return false;
     }
