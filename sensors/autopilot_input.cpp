@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sensors/input_hooks.h"
+#include "sensors/line_scanner.h"
 #include "sensors/own_ship.h"
 #include "sensors/position_store.h"
 #include "sensors/sensor_sources.h"
@@ -73,7 +74,7 @@ bool OnSecondAutopilot(const SentenceContext& c) { return AcceptedFor(kFnAutopil
 unsigned PanzsStatus(const SentenceContext& c) {
     char status[2] = {}, mode[2] = {}, status2[2] = {}, auth[168] = {};
     int distance = 0;
-    std::sscanf(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%167s%d", status, mode, status2, auth, &distance);
+    ScanLine(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%167s%d", status, mode, status2, auth, &distance);
     const int type = inputSettings.tcApType;
     const bool trackInput = OnTrackControlInput(c);
     if (TrackControlAvailable() && sensorTimeouts[16] == -1 && mode[0] == 'T') HeadingModeCommand();
@@ -140,22 +141,22 @@ unsigned PanzsStatus(const SentenceContext& c) {
 unsigned PanzsValues(const SentenceContext& c) {
     if (OnTrackControlInput(c)) {
         if (ownShip.autopilotMode == 'T') {
-            std::sscanf(c.line, "%*8s%*f%*s%*f%*s%f", &ownShip.apHeadingValue);
+            ScanLine(c.line, "%*8s%*f%*s%*f%*s%f", &ownShip.apHeadingValue);
         } else {
             float a = 0, b = 0;
-            if (std::sscanf(c.line, "%*8s%*f%*s%*f%*s%f%f", &a, &b) == 2 && std::isfinite(a + b))
+            if (ScanLine(c.line, "%*8s%*f%*s%*f%*s%f%f", &a, &b) == 2 && std::isfinite(a + b))
                 ownShip.apHeadingValue = static_cast<float>(Norm360(a + b));
         }
         return 0;
     }
     if (!OnSecondAutopilot(c)) return 0;
     if (ownShip.secondAutopilotMode == 'T') {
-        std::sscanf(c.line, "%*8s%*f%*s%*f%*s%f", &ownShip.ap2Heading);
+        ScanLine(c.line, "%*8s%*f%*s%*f%*s%f", &ownShip.ap2Heading);
         return 0;
     }
     float turn = 0, value = 0, c1 = 0, c2 = 0;
     char s1[2] = {}, s2[2] = {};
-    std::sscanf(c.line, "%*8s%f%1s%f%1s%f%f", &turn, s1, &value, s2, &c1, &c2);
+    ScanLine(c.line, "%*8s%f%1s%f%1s%f%f", &turn, s1, &value, s2, &c1, &c2);
     if (!std::isfinite(turn + value + c1 + c2)) return 0;
     ownShip.ap2Turn = s1[0] == 'A' ? turn : -1.0f;
     ownShip.ap2Value = s2[0] == 'A' ? value : -1.0f;
@@ -177,7 +178,7 @@ unsigned HandlePanzr(const SentenceContext& c) {
     if (c.lineLength < 8 || c.line[6] != 'S' || c.line[7] != 'A') return 0;
     float a1 = 0, a2 = 0, e1 = 0, e2 = 0;
     char s1[2] = {}, s2[2] = {};
-    std::sscanf(c.line, "%*8s%f%1s%f%1s%f%f", &a1, s1, &a2, s2, &e1, &e2);
+    ScanLine(c.line, "%*8s%f%1s%f%1s%f%f", &a1, s1, &a2, s2, &e1, &e2);
     auto ok = [](float v) { return v >= -90.0f && v <= 90.0f; };
     if (s1[0] == 'A' && ok(a1)) ownShip.rudderAngle1 = a1;
     if (s2[0] == 'A' && ok(a2)) ownShip.rudderAngle2 = a2;
@@ -189,7 +190,7 @@ unsigned HandlePanzr(const SentenceContext& c) {
 unsigned HandleCtsOrRate(const SentenceContext& c) {
     if (!OnTrackControlInput(c)) return 0;
     float v = 0;
-    if (std::sscanf(c.line, "%*6s%f", &v) != 1 || !(v >= -1000.0f && v <= 1000.0f)) return 0;
+    if (ScanLine(c.line, "%*6s%f", &v) != 1 || !(v >= -1000.0f && v <= 1000.0f)) return 0;
     if (c.code == kIICTS) {
         ownShip.apHeadingValue = v;
         if (!WindowVisible()) ownShip.apCourseToSteer = v;
@@ -203,7 +204,7 @@ unsigned HandleCtsOrRate(const SentenceContext& c) {
 unsigned HandlePessd(const SentenceContext& c) {
     if (AcceptedFor(kFnAutopilot, c.slot, c.queueIndex, 45)) {
         float turn = 0;
-        std::sscanf(c.line, "%*6s%*f%*s%f", &turn);
+        ScanLine(c.line, "%*6s%*f%*s%f", &turn);
         AutopilotHooks& h = ApHooks();
         if (turn >= 0.1f && turn <= 9.99f && h.curvedEblFollowsAutopilot && h.curvedEblFollowsAutopilot() &&
             h.setCurvedEbl)
@@ -212,7 +213,7 @@ unsigned HandlePessd(const SentenceContext& c) {
     }
     if (!OnTrackControlInput(c) || inputSettings.tcApType != 1) return 0;
     char l[5][2] = {};
-    std::sscanf(c.line, "%*6s%*f%*s%*f%*s%*f%*s%*f%*s%1s    %1s    %1s    %1s    %1s", l[0], l[1], l[2], l[3], l[4]);
+    ScanLine(c.line, "%*6s%*f%*s%*f%*s%*f%*s%*f%*s%1s    %1s    %1s    %1s    %1s", l[0], l[1], l[2], l[3], l[4]);
     char letters[6] = {l[0][0], l[1][0], l[2][0], l[3][0], l[4][0], 0};
     SetSensorTimeout(16, 20);
     RouteMonitorLink& rm = routeMonitorLink;
@@ -247,7 +248,7 @@ unsigned HandlePessd(const SentenceContext& c) {
 unsigned HandlePessa(const SentenceContext& c) {
     if (!AcceptedFor(kFnAutopilot, c.slot, c.queueIndex, 45)) return 0;
     float v = 0;
-    if (std::sscanf(c.line, "%*6s%*f%*f%f", &v) != 1 || !std::isfinite(v)) return 0;
+    if (ScanLine(c.line, "%*6s%*f%*f%f", &v) != 1 || !std::isfinite(v)) return 0;
     AutopilotHooks& h = ApHooks();
     if (h.curvedEblFollowsAutopilot && h.curvedEblFollowsAutopilot() && h.setCurvedEbl)
         h.setCurvedEbl(Norm360(v), -1.0);
@@ -257,7 +258,7 @@ unsigned HandlePessa(const SentenceContext& c) {
 unsigned HandlePrtnt(const SentenceContext& c) {
     if (inputSettings.tcApType != 3 || !OnPort(kFnTrackControl, c.slot)) return 0;
     char status[2] = {}, mode[168] = {};
-    std::sscanf(c.line, "%*8s%1s%167s", status, mode);
+    ScanLine(c.line, "%*8s%1s%167s", status, mode);
     if (status[0] != 'S') return 0;
     SetSensorTimeout(16, 20);
     if (mode[0] == ownShip.autopilotMode || !inputFlags.startupCompleted) return 0;
@@ -296,15 +297,14 @@ unsigned HandleReferencePositions(const SentenceContext& c) {
         int block = 0;
         SourcePosition p[5];
         char ns[5][2] = {}, ew[5][2] = {};
-        std::sscanf(
-            c.line,
-            "%*5s%d%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%"
-            "lf%1s",
-            &block, &p[0].latDegrees, &p[0].latMinutes, ns[0], &p[0].lonDegrees, &p[0].lonMinutes, ew[0],
-            &p[1].latDegrees, &p[1].latMinutes, ns[1], &p[1].lonDegrees, &p[1].lonMinutes, ew[1], &p[2].latDegrees,
-            &p[2].latMinutes, ns[2], &p[2].lonDegrees, &p[2].lonMinutes, ew[2], &p[3].latDegrees, &p[3].latMinutes,
-            ns[3], &p[3].lonDegrees, &p[3].lonMinutes, ew[3], &p[4].latDegrees, &p[4].latMinutes, ns[4],
-            &p[4].lonDegrees, &p[4].lonMinutes, ew[4]);
+        ScanLine(c.line,
+                 "%*5s%d%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%lf%1s%2ld%lf%1s%3ld%"
+                 "lf%1s",
+                 &block, &p[0].latDegrees, &p[0].latMinutes, ns[0], &p[0].lonDegrees, &p[0].lonMinutes, ew[0],
+                 &p[1].latDegrees, &p[1].latMinutes, ns[1], &p[1].lonDegrees, &p[1].lonMinutes, ew[1], &p[2].latDegrees,
+                 &p[2].latMinutes, ns[2], &p[2].lonDegrees, &p[2].lonMinutes, ew[2], &p[3].latDegrees, &p[3].latMinutes,
+                 ns[3], &p[3].lonDegrees, &p[3].lonMinutes, ew[3], &p[4].latDegrees, &p[4].latMinutes, ns[4],
+                 &p[4].lonDegrees, &p[4].lonMinutes, ew[4]);
         if (block < 1 || block > 24) return 0;
         for (int i = 0; i < 5; ++i) {
             p[i].south = ns[i][0] == 'S' ? 'S' : ' ';
@@ -318,8 +318,7 @@ unsigned HandleReferencePositions(const SentenceContext& c) {
     }
     SourcePosition p;
     char ns[2] = {}, ew[2] = {};
-    std::sscanf(c.line, "%*6s%*d%2ld%lf%1s%3ld%lf%1s", &p.latDegrees, &p.latMinutes, ns, &p.lonDegrees, &p.lonMinutes,
-                ew);
+    ScanLine(c.line, "%*6s%*d%2ld%lf%1s%3ld%lf%1s", &p.latDegrees, &p.latMinutes, ns, &p.lonDegrees, &p.lonMinutes, ew);
     p.south = ns[0] == 'S' ? 'S' : ' ';
     p.west = ew[0] == 'W' ? 'W' : ' ';
     int point = -1;
@@ -338,12 +337,12 @@ unsigned HandlePrtns(const SentenceContext& c) {
     const char* l = c.line;
     // The record letter follows the identifier (and one more field in the new format).
     char f1[168] = {}, f2[168] = {};
-    std::sscanf(l, "%*6s%167s%167s", f1, f2);
+    ScanLine(l, "%*6s%167s%167s", f1, f2);
     const char record = fresh ? f2[0] : f1[0];
     if ((!fresh && record == 'P') || (fresh && record == 'V')) {
         float lat = 0, lon = 0, head = 0;
-        const int n = fresh ? std::sscanf(l, "%*6s%*s%*s%f %f %f", &lat, &lon, &head)
-                            : std::sscanf(l, "%*6s%*s%f %f %f", &lat, &lon, &head);
+        const int n = fresh ? ScanLine(l, "%*6s%*s%*s%f %f %f", &lat, &lon, &head)
+                            : ScanLine(l, "%*6s%*s%f %f %f", &lat, &lon, &head);
         if (n == 3 && lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180 && std::isfinite(head)) {
             peerLatitude = lat;
             peerLongitude = lon;
@@ -356,8 +355,8 @@ unsigned HandlePrtns(const SentenceContext& c) {
         int block = 0, v[18] = {};
         const char* fmt = fresh ? "%*6s%*s%*s%d%*d%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d"
                                 : "%*6s%*s%d%*d%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d";
-        std::sscanf(l, fmt, &block, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
-                    &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17]);
+        ScanLine(l, fmt, &block, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
+                 &v[12], &v[13], &v[14], &v[15], &v[16], &v[17]);
         if (block < 1 || block > 13) return 0;
         for (int i = 0; i < 9; ++i) {
             PeerContourPoint& pt = peerContour[9 * (block - 1) + i];
@@ -384,8 +383,8 @@ unsigned HandlePrtns(const SentenceContext& c) {
         int number = 0;
         float a = -1, b = 0, cc = 0, d = 0;
         char name[168] = {};
-        const int n = fresh ? std::sscanf(l, "%*6s%*s%*s%*s %d %f %f %f %f %167s", &number, &a, &b, &cc, &d, name)
-                            : std::sscanf(l, "%*6s%*s%*s%d %f %f %f %f %167s", &number, &a, &b, &cc, &d, name);
+        const int n = fresh ? ScanLine(l, "%*6s%*s%*s%*s %d %f %f %f %f %167s", &number, &a, &b, &cc, &d, name)
+                            : ScanLine(l, "%*6s%*s%*s%d %f %f %f %f %167s", &number, &a, &b, &cc, &d, name);
         if (n >= 5 && a >= 0.0f && a <= 360.0f && number >= 0 && number < 1000 && ApHooks().peerTarget)
             return ApHooks().peerTarget(number + 9000, a, b, cc, d, name);
     }
@@ -395,7 +394,7 @@ unsigned HandlePrtns(const SentenceContext& c) {
 unsigned HandlePgist(const SentenceContext& c) {
     if (!AcceptedFor(kFnIntegrityMonitor, c.slot, c.queueIndex, 54)) return 0;
     char l[4][2] = {{' ', 0}, {' ', 0}, {' ', 0}, {' ', 0}};
-    std::sscanf(c.line, "%*6s%*6s%*6s%*f%*1s%*f%*1s%1s%1s%1s%1s", l[0], l[1], l[2], l[3]);
+    ScanLine(c.line, "%*6s%*6s%*6s%*f%*1s%*f%*1s%1s%1s%1s%1s", l[0], l[1], l[2], l[3]);
     char letters[4] = {l[0][0], l[1][0], l[2][0], l[3][0]};
     std::memcpy(ownShip.integrityMonitor.statusLetters, letters, 4);
     if (inputSettings.enableIntegrityMonitor && ApHooks().integrityStatus) ApHooks().integrityStatus(letters);

@@ -6,6 +6,7 @@
 
 #include "sensors/handler_support.h"
 #include "sensors/input_hooks.h"
+#include "sensors/line_scanner.h"
 #include "sensors/integrity_veto.h"
 #include "sensors/own_ship.h"
 #include "sensors/position_store.h"
@@ -62,7 +63,7 @@ unsigned HandleHdtThs(const SentenceContext& ctx) {
     if (!h1 && !h2) return 0;
     float value = -1.0f;
     char letter[2] = {};
-    std::sscanf(ctx.line, "%*6s%f%1s", &value, letter);
+    ScanLine(ctx.line, "%*6s%f%1s", &value, letter);
     if (!InDegrees(value)) {
         CountRejectedValues(s);
         return 0;
@@ -87,7 +88,7 @@ unsigned HandleVtg(const SentenceContext& ctx) {
     if (!c[0] && !c[1]) return 0;
     float course = -1.0f, magnetic = 0.0f, speed = -1.0f;
     char unit[2] = {}, mode[2] = {};
-    std::sscanf(ctx.line, "%*6s%f%*1s%f%*1s%f%1s%*f%*1s%1s", &course, &magnetic, &speed, unit, mode);
+    ScanLine(ctx.line, "%*6s%f%*1s%f%*1s%f%1s%*f%*1s%1s", &course, &magnetic, &speed, unit, mode);
     if (unit[0] != 'N' || !std::strchr("ADP", mode[0]) || mode[0] == '\0' || !InDegrees(course) || !InDegrees(speed)) {
         CountRejectedValues(s);
         return 0;
@@ -111,7 +112,7 @@ unsigned HandleOsd(const SentenceContext& ctx) {
     if (cogSrc < 0 && !h1 && !h2 && !log) return 0;
     float heading = -1.0f, course = -1.0f, speed = -1.0f;
     char hs[2] = {}, cref[2] = {}, sref[2] = {}, units[2] = {};
-    std::sscanf(ctx.line, "%*6s %f %1s  %f %1s %f %1s %*f %*f %1s", &heading, hs, &course, cref, &speed, sref, units);
+    ScanLine(ctx.line, "%*6s %f %1s  %f %1s %f %1s %*f %*f %1s", &heading, hs, &course, cref, &speed, sref, units);
     if (!InDegrees(course)) {
         CountRejectedValues(s);
         return 0;
@@ -145,7 +146,7 @@ unsigned HandleVhw(const SentenceContext& ctx) {
     if (!h1 && !h2 && !log) return 0;
     float heading = -1.0f, speed = -1.0f;
     char unit[2] = {};
-    std::sscanf(ctx.line, "%*6s%f%*1s%*f%*1s%f%1s", &heading, &speed, unit);
+    ScanLine(ctx.line, "%*6s%f%*1s%*f%*1s%f%1s", &heading, &speed, unit);
     unsigned result = 0;
     // A speed log that leaves the heading field empty sends no heading.
     const bool hasHeading = !RawFieldEmpty(ctx, 1);
@@ -172,8 +173,8 @@ unsigned HandleVbw(const SentenceContext& ctx) {
     if (!AcceptedFor(kFnSpeedLog, ctx.slot, ctx.queueIndex, 42)) return 0;
     float wl = 0, wt = 0, gl = 0, gt = 0, swt = 0, sgt = 0;
     char ws[2] = {'V', 0}, gs[2] = {'V', 0}, sws[2] = {'V', 0}, sgs[2] = {'V', 0};
-    std::sscanf(ctx.line, "%*6s   %f      %f      %1s  %f      %f      %1s  %f     %1s  %f      %1s", &wl, &wt, ws, &gl,
-                &gt, gs, &swt, sws, &sgt, sgs);
+    ScanLine(ctx.line, "%*6s   %f      %f      %1s  %f      %f      %1s  %f     %1s  %f      %1s", &wl, &wt, ws, &gl,
+             &gt, gs, &swt, sws, &sgt, sgs);
     auto plausible = [](float v) { return v >= -99.0f && v <= 99.0f; };
     if (ws[0] == 'A' && plausible(wl) && !IntegrityVeto(ctx.slot, VetoQuantity::WaterSpeed)) {
         if (ownShip.waterSpeedAge == 0) ClearWaterSpeedAlerts();
@@ -205,7 +206,7 @@ unsigned HandleRot(const SentenceContext& ctx) {
     if (!fromHeading1 || !fromHeading2) return 0;
     float rate = 0.0f;
     char status[168] = {};
-    std::sscanf(ctx.line, "%*6s%f%167s", &rate, status);
+    ScanLine(ctx.line, "%*6s%f%167s", &rate, status);
     if (!(rate != 0.0f || !AcceptedFor(kFnTrackControl, s, ctx.queueIndex))) return 0;
     if (status[0] != 'A') return 0;
     if (!(rate >= -10000.0f && rate <= 10000.0f)) {
@@ -227,7 +228,7 @@ bool PlausibleDepth(float d) { return d >= 0.0f && d < 12000.0f; }
 unsigned HandleDpt(const SentenceContext& ctx) {
     if (!AcceptedFor(kFnDepth, ctx.slot, ctx.queueIndex, 30)) return 0;
     float depth = -1.0f, offset = 0.0f;
-    const int n = std::sscanf(ctx.line, "%*6s%f%f", &depth, &offset);
+    const int n = ScanLine(ctx.line, "%*6s%f%f", &depth, &offset);
     if (n < 1 || !PlausibleDepth(depth) || !(offset > -100.0f && offset < 100.0f)) {
         CountRejectedValues(ctx.slot);
         return 0;
@@ -248,7 +249,7 @@ unsigned HandleDpt(const SentenceContext& ctx) {
 unsigned HandleDbt(const SentenceContext& ctx) {
     if (!AcceptedFor(kFnDepth, ctx.slot, ctx.queueIndex, 31)) return 0;
     float feet = 0.0f, metres = 0.0f, fathoms = 0.0f;
-    std::sscanf(ctx.line, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms);
+    ScanLine(ctx.line, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms);
     float m = 0.0f;
     if (metres != 0.0f)
         m = metres;
@@ -268,7 +269,7 @@ unsigned HandleDbt(const SentenceContext& ctx) {
 
 unsigned HandleMtw(const SentenceContext& ctx) {
     float t = 0.0f;
-    std::sscanf(ctx.line, "%*6s%f", &t);
+    ScanLine(ctx.line, "%*6s%f", &t);
     if (!(t > -50.0f && t < 100.0f)) {
         CountRejectedValues(ctx.slot);
         return 0;
@@ -281,7 +282,7 @@ unsigned HandleMwv(const SentenceContext& ctx) {
     if (!AcceptedFor(kFnWind, ctx.slot, ctx.queueIndex)) return 0;
     float angle = -1.0f, speed = -1.0f;
     char ref[2] = {}, unit[2] = {}, status[2] = {};
-    std::sscanf(ctx.line, "%*6s%f%1s%f%1s%1s", &angle, ref, &speed, unit, status);
+    ScanLine(ctx.line, "%*6s%f%1s%f%1s%1s", &angle, ref, &speed, unit, status);
     if (std::isfinite(angle)) ownShip.windAngleRaw = angle;
     if (!InDegrees(angle) || status[0] != 'A') return 0;
     if (!(speed >= 0.0f && speed < 500.0f)) {
@@ -302,7 +303,7 @@ unsigned HandleMwv(const SentenceContext& ctx) {
 unsigned HandleVdr(const SentenceContext& ctx) {
     float dir = -1.0f, speed = -1.0f;
     char t[2] = {}, n[2] = {};
-    std::sscanf(ctx.line, "%*6s%f%1s%*f%*s%f%1s", &dir, t, &speed, n);
+    ScanLine(ctx.line, "%*6s%f%1s%*f%*s%f%1s", &dir, t, &speed, n);
     if (t[0] != 'T' || n[0] != 'N') return 0;
     if (!InDegrees(dir) || !(speed >= 0.0f && speed < 100.0f)) {
         CountRejectedValues(ctx.slot);
@@ -317,7 +318,7 @@ unsigned HandleVdr(const SentenceContext& ctx) {
 unsigned HandleRsa(const SentenceContext& ctx) {
     float a1 = 0.0f, a2 = 0.0f;
     char s1[2] = {}, s2[2] = {};
-    std::sscanf(ctx.line, "%*6s%f%1s%f%1s", &a1, s1, &a2, s2);
+    ScanLine(ctx.line, "%*6s%f%1s%f%1s", &a1, s1, &a2, s2);
     auto ok = [](float v) { return v >= -90.0f && v <= 90.0f; };
     if (s1[0] == 'A' && ok(a1)) {
         ownShip.rudderAngle1 = a1;
@@ -337,7 +338,7 @@ void StoreDfBearing(float bearing) {
 unsigned HandleBrg(const SentenceContext& ctx) {
     int bearing = 0;
     char ref[2] = {};
-    if (std::sscanf(ctx.line, "%*6s%*s%*s%*s%d%1s", &bearing, ref) < 1 || bearing < -3600 || bearing > 3600) return 0;
+    if (ScanLine(ctx.line, "%*6s%*s%*s%*s%d%1s", &bearing, ref) < 1 || bearing < -3600 || bearing > 3600) return 0;
     StoreDfBearing(ref[0] == 'T' ? static_cast<float>(bearing) : static_cast<float>(bearing) + ownShip.compassHeading);
     return 0;
 }
@@ -346,7 +347,7 @@ unsigned HandlePrho(const SentenceContext& ctx) {
     char text[168] = {};
     int a = 0, b = 0;
     float value = -1.0f;
-    std::sscanf(ctx.line, "%*5s%*f%167s%d%d%*s%*f%*f%*f%f", text, &a, &b, &value);
+    ScanLine(ctx.line, "%*5s%*f%167s%d%d%*s%*f%*f%*f%f", text, &a, &b, &value);
     if (std::strcmp(text, "DFSTD") != 0 || !(value > 0.0f && value < 360.0f)) return 0;
     StoreDfBearing(value + ownShip.compassHeading);
     return 0;
@@ -355,7 +356,7 @@ unsigned HandlePrho(const SentenceContext& ctx) {
 unsigned HandlePobln(const SentenceContext& ctx) {
     char l1[2] = {}, l2[2] = {};
     float v1 = 0.0f, v2 = 0.0f, v3 = 0.0f;
-    std::sscanf(ctx.line, "%*6s%1s%1s%f%*s%f%*s%f", l1, l2, &v1, &v2, &v3);
+    ScanLine(ctx.line, "%*6s%1s%1s%f%*s%f%*s%f", l1, l2, &v1, &v2, &v3);
     if (l1[0] != 'E' || l2[0] != 'A' || !std::isfinite(v2) || !std::isfinite(v3)) {
         ownShip.dfBearingAge = 255;
         return 0;
@@ -370,7 +371,7 @@ unsigned HandlePobln(const SentenceContext& ctx) {
 
 unsigned HandlePodnc(const SentenceContext& ctx) {
     float a = 0, b = 0, c = 0, d = 0;
-    std::sscanf(ctx.line, "%*6s%*d%*d%f   %f    %*f   %f    %f", &a, &b, &c, &d);
+    ScanLine(ctx.line, "%*6s%*d%*d%f   %f    %*f   %f    %f", &a, &b, &c, &d);
     const int s = ctx.slot;
     if (OnPort(kFnSpeedLog, s) && sensorSources[kFnSpeedLog].kind == 43 && a >= -99.0f && a <= 99.0f) {
         if (ownShip.waterSpeedAge == 0) ClearWaterSpeedAlerts();

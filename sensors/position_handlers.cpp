@@ -6,6 +6,7 @@
 
 #include "sensors/handler_support.h"
 #include "sensors/input_hooks.h"
+#include "sensors/line_scanner.h"
 #include "sensors/integrity_veto.h"
 #include "sensors/own_ship.h"
 #include "sensors/position_store.h"
@@ -69,12 +70,11 @@ unsigned HandleGgaGns(const SentenceContext& ctx) {
     int satellites = 0;
     float hdop = 0.0f;
     if (gns) {
-        std::sscanf(ctx.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%167s%d%f%*s%*s%*s%*s%1s", &f.hours, &f.minutes,
-                    &f.seconds, &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, modeText,
-                    &satellites, &hdop, nav);
+        ScanLine(ctx.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%167s%d%f%*s%*s%*s%*s%1s", &f.hours, &f.minutes, &f.seconds,
+                 &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, modeText, &satellites, &hdop, nav);
     } else {
-        std::sscanf(ctx.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%167s%d%f", &f.hours, &f.minutes, &f.seconds,
-                    &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, modeText, &satellites, &hdop);
+        ScanLine(ctx.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%167s%d%f", &f.hours, &f.minutes, &f.seconds, &f.latDegrees,
+                 &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, modeText, &satellites, &hdop);
     }
     f.northSouth = ns[0];
     f.eastWest = ew[0];
@@ -133,8 +133,8 @@ unsigned HandleGll(const SentenceContext& ctx) {
     if (!p1 && !p2 && !monitor) return 0;
     CurrentFix f;
     char ns[2] = {}, ew[2] = {}, status[2] = {}, mode[2] = {'A', 0};
-    std::sscanf(ctx.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees,
-                &f.lonMinutes, ew, &f.hours, &f.minutes, &f.seconds, status, mode);
+    ScanLine(ctx.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees,
+             &f.lonMinutes, ew, &f.hours, &f.minutes, &f.seconds, status, mode);
     f.northSouth = ns[0];
     f.eastWest = ew[0];
     if (!ValidHemispheres(f.northSouth, f.eastWest) || f.latMinutes == 0.0f || f.lonMinutes == 0.0f ||
@@ -181,9 +181,9 @@ unsigned HandleRmc(const SentenceContext& ctx) {
     char status[2] = {}, ns[2] = {}, ew[2] = {}, mode[2] = {'A', 0}, nav[2] = {' ', 0};
     float sog = -1.0f, cog = -1.0f;
     int day = 0, month = 0, year = 0;
-    std::sscanf(ctx.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &f.hours, &f.minutes,
-                &f.seconds, status, &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, &sog, &cog,
-                &day, &month, &year, mode, nav);
+    ScanLine(ctx.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &f.hours, &f.minutes, &f.seconds,
+             status, &f.latDegrees, &f.latMinutes, ns, &f.lonDegrees, &f.lonMinutes, ew, &sog, &cog, &day, &month,
+             &year, mode, nav);
     if (status[0] == 'V') return 0;
     const int quality = QualityOfMode(mode[0]);
     f.northSouth = ns[0];
@@ -241,7 +241,7 @@ unsigned HandleZda(const SentenceContext& ctx) {
     if (!taken) return 0;
     int h = -1, m = -1, day = 0, month = 0, year = 0;
     float sec = -1.0f;
-    const int n = std::sscanf(ctx.line, "%*6s%2d%2d%f%d%d%d", &h, &m, &sec, &day, &month, &year);
+    const int n = ScanLine(ctx.line, "%*6s%2d%2d%f%d%d%d", &h, &m, &sec, &day, &month, &year);
     // Only a whole, plausible time and date restarts the time source.
     if (n < 6 || h < 0 || h > 23 || m < 0 || m > 59 || !(sec >= 0.0f && sec < 61.0f) || day < 1 || day > 31 ||
         month < 1 || month > 12 || year < 1970 || year > 2099) {
@@ -261,7 +261,7 @@ unsigned HandleZda(const SentenceContext& ctx) {
 
 unsigned HandleDtm(const SentenceContext& ctx) {
     char datum[168] = {};
-    std::sscanf(ctx.line, "%*6s%167s", datum);
+    ScanLine(ctx.line, "%*6s%167s", datum);
     const bool taken[2] = {AcceptedFor(kFnPosition1, ctx.slot, ctx.queueIndex),
                            AcceptedFor(kFnPosition2, ctx.slot, ctx.queueIndex)};
     if (!taken[0] && !taken[1]) return 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/geodesy/geodesy.h"
@@ -113,6 +115,56 @@ void KeepClock(const CurrentFix& fix) {
 
 }  // namespace
 
+namespace {
+
+// Writes degrees zero-padded to `digits` and minutes as "%06.3f" at out;
+// false for values the short form does not cover.
+bool PutDegreesMinutes(char*& out, long degrees, int digits, float minutes) {
+    if (degrees < 0 || degrees > 999 || !(minutes >= 0.0f && minutes < 99.0f) || std::signbit(minutes)) return false;
+    // A float times 1000 is exact in a double; rounding it to a whole number
+    // in the current mode is what printf does with the exact value.
+    const long long thousandths = std::llrint(static_cast<double>(minutes) * 1000.0);
+    char digitsOut[16];
+    int n = 0;
+    for (long d = degrees; n == 0 || d > 0; d /= 10) digitsOut[n++] = static_cast<char>('0' + d % 10);
+    while (n < digits) digitsOut[n++] = '0';
+    while (n > 0) *out++ = digitsOut[--n];
+    const long long whole = thousandths / 1000;
+    if (whole >= 100) *out++ = static_cast<char>('0' + whole / 100);
+    *out++ = static_cast<char>('0' + whole / 10 % 10);
+    *out++ = static_cast<char>('0' + whole % 10);
+    *out++ = '.';
+    const long long part = thousandths % 1000;
+    *out++ = static_cast<char>('0' + part / 100);
+    *out++ = static_cast<char>('0' + part / 10 % 10);
+    *out++ = static_cast<char>('0' + part % 10);
+    return true;
+}
+
+}  // namespace
+
+void FormatPositionText(const CurrentFix& fix, char* out, std::size_t size) {
+    char text[40];
+    char* p = text;
+    bool shortForm = PutDegreesMinutes(p, fix.latDegrees, 2, fix.latMinutes);
+    if (shortForm) {
+        *p++ = ',';
+        *p++ = fix.northSouth;
+        *p++ = ',';
+        shortForm = PutDegreesMinutes(p, fix.lonDegrees, 3, fix.lonMinutes);
+    }
+    if (shortForm && size > 0) {
+        *p++ = ',';
+        *p++ = fix.eastWest;
+        const std::size_t n = std::min(static_cast<std::size_t>(p - text), size - 1);
+        std::memcpy(out, text, n);
+        out[n] = '\0';
+        return;
+    }
+    std::snprintf(out, size, "%02ld%06.3f,%c,%03ld%06.3f,%c", fix.latDegrees, static_cast<double>(fix.latMinutes),
+                  fix.northSouth, fix.lonDegrees, static_cast<double>(fix.lonMinutes), fix.eastWest);
+}
+
 int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, int queueIndex) {
     SourcePosition& p = sourcePositions[0];
     p.latDegrees = currentFix.latDegrees;
@@ -151,9 +203,7 @@ int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, in
     ownShip.ownPosition = fix;
     ownShip.ownPositionValid = true;
     ownShip.fixQuality = static_cast<int16_t>(quality);
-    std::snprintf(ownShip.positionText, sizeof ownShip.positionText, "%02ld%06.3f,%c,%03ld%06.3f,%c",
-                  currentFix.latDegrees, static_cast<double>(currentFix.latMinutes), currentFix.northSouth,
-                  currentFix.lonDegrees, static_cast<double>(currentFix.lonMinutes), currentFix.eastWest);
+    FormatPositionText(currentFix, ownShip.positionText, sizeof ownShip.positionText);
     if (!integrity) KeepClock(currentFix);
     return 1;
 }

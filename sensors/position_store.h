@@ -4,6 +4,7 @@
 // whether it is the own fix, keeping the computer's clock in step, received
 // waypoint positions, and the conversion between true and relative wind.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sensors {
@@ -59,6 +60,10 @@ bool CheckSourcePosition(int i, double* lonDeg, double* latDeg);
 // fix, 0 when stored for a source that is not selected (or not used), -2 for
 // an invalid position (nothing stored).
 int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, int queueIndex);
+
+// The fix as the output sentences carry it: "ddmm.mmm,N,dddmm.mmm,E" with
+// the minutes rounded to three places (printf's "%02ld%06.3f,%c,%03ld%06.3f,%c").
+void FormatPositionText(const CurrentFix& fix, char* out, std::size_t size);
 
 // Waypoint n (1..499) of a received route from the current fix.
 void StoreWaypointPosition(int n);

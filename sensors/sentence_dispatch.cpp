@@ -1,5 +1,6 @@
 #include "sensors/sentence_dispatch.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <locale.h>
@@ -13,16 +14,6 @@
 namespace sensors {
 
 namespace {
-
-constexpr const char kTalkerTable[] = "$GP$LC$EC$EI$GL$GN$IN$II$SN!AI$HC$HE$HN$RA$SD$VD$VM$VW$WI$TI";
-constexpr int kTalkerCount = 20;
-
-constexpr const char kFormatterTable[] =
-    "$??GGA$??GLL$??VTG$??RMC$??TTM$??HDT$??GNS$??DPT$??DBT$??MTW"
-    "$??RSD$??OSD$??VHW$??ZDA$??MWV$??ROT$??WPL$??RTE$??VBW$??ALR"
-    "$??ABK!??VDM!??VDO$??DTM$??RSA$??BRG$??THS$??NRX$??ACK$??VDR"
-    "$??ALF$??ACN$??HBT$??ALC$??ARC!??TTD$??TLB$??NSR$??NRM";
-constexpr int kFormatterCount = 39;
 
 // One sentence being assembled on one input. The converted line can grow by
 // one "0" per empty field beyond the bytes received, so it has room to spare.
@@ -59,6 +50,18 @@ locale_t CLocale() {
     return c;
 }
 
+// Characters that need nothing but a copy inside a sentence: not a start,
+// the checksum mark, a line end, a field separator, a blank or NUL.
+struct PlainCharacters {
+    bool plain[256] = {};
+    constexpr PlainCharacters() {
+        for (int c = 1; c < 256; ++c) plain[c] = true;
+        for (unsigned char c : {'$', '!', '*', '\r', '\n', ',', ' '}) plain[c] = false;
+    }
+};
+constexpr PlainCharacters kPlain;
+bool IsPlain(char c) { return kPlain.plain[static_cast<unsigned char>(c)]; }
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -66,11 +69,10 @@ int HexValue(char c) {
     return -1;
 }
 
-bool Starts(const char* line, const char* id) { return std::strncmp(line, id, std::strlen(id)) == 0; }
-
 // Proprietary sentences, tried when the formatter is not in the table.
 int ProprietaryCode(const SentenceAssembler& a, int slot, int queueIndex, bool& drop) {
-    const char* l = a.line;
+    const uint64_t address = AddressKey(std::string_view(a.line, 6));
+    const auto is = [address](std::string_view id) { return address == AddressKey(id); };
     const InputSettings& s = inputSettings;
     // The type 3 autopilot has no track control but still reports its
     // status on the track-control input.
@@ -79,29 +81,29 @@ int ProprietaryCode(const SentenceAssembler& a, int slot, int queueIndex, bool& 
     const bool secondAutopilot = AcceptedFor(kFnAutopilot, slot, queueIndex, 46);
     if (trackControl || secondAutopilot) {
         if (secondAutopilot || s.tcApType == 0 || s.tcApType == 2) {
-            if (Starts(l, "$PANZS")) return kPANZS;
-            if (Starts(l, "$PADRT")) return kPADRT;
-            if (Starts(l, "$IICTS")) return kIICTS;
-            if (trackControl && Starts(l, "$PANZR")) return kPANZR;
+            if (is("$PANZS")) return kPANZS;
+            if (is("$PADRT")) return kPADRT;
+            if (is("$IICTS")) return kIICTS;
+            if (trackControl && is("$PANZR")) return kPANZR;
         } else if (s.tcApType == 1) {
-            if (Starts(l, "$PESSD")) return kPESSD;
+            if (is("$PESSD")) return kPESSD;
         } else if (s.tcApType == 3) {
-            if (Starts(l, "$PRTNT")) return kPRTNT;
+            if (is("$PRTNT")) return kPRTNT;
         }
         return 0;
     }
     if (AcceptedFor(kFnAutopilot, slot, queueIndex, 45)) {
-        if (Starts(l, "$PESSD")) return kPESSD;
-        if (Starts(l, "$PESSA")) return kPESSA;
+        if (is("$PESSD")) return kPESSD;
+        if (is("$PESSA")) return kPESSA;
         drop = true;
         return 0;
     }
-    if (Starts(l, "$PRTNS")) return kPRTNS;
-    if (Starts(l, "$POBLN")) return kPOBLN;
-    if (Starts(l, "$POLOP")) return kPOLOP;
-    if (Starts(l, "$PODNP") || Starts(l, "$PODNS")) return kPODNP;
-    if (s.enableIntegrityMonitor && Starts(l, "$PGIST")) return kPGIST;
-    if (Starts(l, "$PODNC")) return kPODNC;
+    if (is("$PRTNS")) return kPRTNS;
+    if (is("$POBLN")) return kPOBLN;
+    if (is("$POLOP")) return kPOLOP;
+    if (is("$PODNP") || is("$PODNS")) return kPODNP;
+    if (s.enableIntegrityMonitor && is("$PGIST")) return kPGIST;
+    if (is("$PODNC")) return kPODNC;
     return 0;
 }
 
@@ -168,20 +170,6 @@ unsigned EndSentence(SentenceAssembler& a, int slot, int queueIndex) {
 }
 
 }  // namespace
-
-int TalkerIndex(const char* start3) {
-    for (int i = 0; i < kTalkerCount; ++i)
-        if (std::strncmp(kTalkerTable + 3 * i, start3, 3) == 0) return i + 1;
-    return 99;
-}
-
-int FormatterCode(const char* start6) {
-    for (int i = 0; i < kFormatterCount; ++i) {
-        const char* e = kFormatterTable + 6 * i;
-        if (e[0] == start6[0] && std::strncmp(e + 3, start6 + 3, 3) == 0) return i + 1;
-    }
-    return 0;
-}
 
 bool AddSentenceHandler(int code, SentenceHandler handler) {
     if (code < 1 || code > kMaxSentenceCode || !handler) return false;
@@ -256,6 +244,33 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
     if (OnPort(kFnMonitorControl, slot)) SetSensorTimeout(18, 30);
 
     for (int i = 0; i < count; ++i) {
+        // Most bytes are plain field text of an identified sentence: they
+        // are copied in a run of their own.
+        if (a.inSentence && a.starPosition < 0 && a.lineLength > 6 && IsPlain(buf[i])) {
+            const int room = kMaxLineLength - 1 - a.lineLength;
+            const int last = std::min(count, i + room);
+            int j = i;
+            uint8_t sum = a.checksum;
+            while (j < last && IsPlain(buf[j])) sum ^= static_cast<uint8_t>(buf[j++]);
+            const int n = j - i;
+            if (n > 0) {
+                std::memcpy(a.line + a.lineLength, buf + i, static_cast<std::size_t>(n));
+                a.lineLength += n;
+                a.line[a.lineLength] = '\0';
+                const int raw = std::min(n, kRawLineSize - 2 - a.rawLength);
+                if (raw > 0) {
+                    std::memcpy(a.rawLine + a.rawLength, buf + i, static_cast<std::size_t>(raw));
+                    // The raw copy stops growing at its limit but keeps taking the
+                    // latest character there.
+                    a.rawLength += raw;
+                }
+                if (raw < n) a.rawLine[a.rawLength] = buf[j - 1];
+                a.checksum = sum;
+                a.previousChar = buf[j - 1];
+                i = j;
+                if (i >= count) break;
+            }
+        }
         char c = buf[i];
         if (a.inSentence && a.starPosition >= 0 && a.lineLength - a.starPosition >= 3 && (c == '$' || c == '!')) {
             // The next sentence follows the checksum without a line end:
@@ -292,10 +307,12 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
         if (a.lineLength == 3) {
             a.talkerIndex = TalkerIndex(a.line);
         } else if (a.lineLength == 5) {
-            if (Starts(a.line, "$PRHO")) {
+            const uint64_t address = AddressKey(std::string_view(a.line, 5));
+            if (address == AddressKey("$PRHO")) {
                 a.sentenceCode = kPRHO;
                 a.proprietaryMatched = true;
-            } else if (Starts(a.line, "$DNCN") || Starts(a.line, "$DNPS") || Starts(a.line, "$DNPE")) {
+            } else if (address == AddressKey("$DNCN") || address == AddressKey("$DNPS") ||
+                       address == AddressKey("$DNPE")) {
                 a.sentenceCode = kDNxx;
                 a.proprietaryMatched = true;
             }

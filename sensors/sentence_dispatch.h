@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "sensors/sentence_identity.h"
+
 namespace sensors {
 
 constexpr int kInputSlots = 19;
@@ -24,65 +26,6 @@ enum InputResult : unsigned {
     kResultTargets = 2,
     kResultHeading = 4,
 };
-
-// Sentence codes (formatter table order; 84..99 proprietary).
-enum SentenceCode : int {
-    kGGA = 1,
-    kGLL,
-    kVTG,
-    kRMC,
-    kTTM,
-    kHDT,
-    kGNS,
-    kDPT,
-    kDBT,
-    kMTW,
-    kRSD,
-    kOSD,
-    kVHW,
-    kZDA,
-    kMWV,
-    kROT,
-    kWPL,
-    kRTE,
-    kVBW,
-    kALR,
-    kABK,
-    kVDM,
-    kVDO,
-    kDTM,
-    kRSA,
-    kBRG,
-    kTHS,
-    kNRX,
-    kACK,
-    kVDR,
-    kALF,
-    kACN,
-    kHBT,
-    kALC,
-    kARC,
-    kTTD,
-    kTLB,
-    kNSR,
-    kNRM,
-    kPGIST = 84,
-    kPESSA = 86,
-    kPRHO = 87,
-    kPESSD = 88,
-    kPRTNT = 89,
-    kPODNP = 90,
-    kPODNC = 91,
-    kPOLOP = 92,
-    kPOBLN = 93,
-    kPRTNS = 94,
-    kDNxx = 95,
-    kPANZR = 96,
-    kIICTS = 97,
-    kPADRT = 98,
-    kPANZS = 99,
-};
-constexpr int kMaxSentenceCode = 99;
 
 // What a handler gets for one complete sentence.
 struct SentenceContext {
@@ -144,10 +87,5 @@ void ResetAssemblers();
 // Restarts a sensor countdown; a positive value first reports the sensor
 // present to the alert manager.
 void SetSensorTimeout(int id, int seconds);
-
-// Talker index of a three-character start ("$GP"), 99 when unknown.
-int TalkerIndex(const char* start3);
-// Code of a six-character standard sentence start ("$GPGGA"), 0 when none.
-int FormatterCode(const char* start6);
 
 }  // namespace sensors

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "platform/geodesy/geodesy.h"
 #include "sensors/input_fixture.h"
@@ -59,6 +61,31 @@ TEST_F(OwnShipTest, PositionChecks) {
         EXPECT_EQ(sensorTimeouts[0] == 10, c.taken) << c.why;
         EXPECT_EQ(ownShip.ownPositionValid, c.taken) << c.why;
         if (!c.taken) { EXPECT_EQ(SlotCounters(0).rejectedValues, 1u) << c.why; }
+    }
+}
+
+// The text the output sentences carry: exactly what printf writes, the
+// minutes rounded to three places, for every minute value a fix can hold.
+TEST(PositionText, WrittenAsPrintfWritesIt) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> minutes(0.0f, 60.0f);
+    for (int n = 0; n < 200000; ++n) {
+        CurrentFix f;
+        f.latDegrees = static_cast<long>(random() % 91);
+        f.lonDegrees = static_cast<long>(random() % 181);
+        // Exact thousandths and their halves as well as arbitrary values.
+        f.latMinutes = n % 3 == 0 ? static_cast<float>(random() % 60000) / 1000.0f : minutes(random);
+        f.lonMinutes = n % 5 == 0 ? (static_cast<float>(random() % 120000) + 0.5f) / 2000.0f : minutes(random);
+        f.northSouth = n % 2 ? 'N' : 'S';
+        f.eastWest = n % 7 ? 'E' : 'W';
+        if (n == 1) f.latMinutes = -0.0f;
+        if (n == 2) f.lonMinutes = 59.9999f;
+        char ours[32], theirs[32];
+        FormatPositionText(f, ours, sizeof ours);
+        std::snprintf(theirs, sizeof theirs, "%02ld%06.3f,%c,%03ld%06.3f,%c", f.latDegrees,
+                      static_cast<double>(f.latMinutes), f.northSouth, f.lonDegrees, static_cast<double>(f.lonMinutes),
+                      f.eastWest);
+        ASSERT_STREQ(ours, theirs) << f.latMinutes << " " << f.lonMinutes;
     }
 }
 
