@@ -14,8 +14,6 @@ namespace {
 
 constexpr double kCentreLat = 58.9000;
 constexpr double kCentreLon = 10.7000;
-constexpr int kAgency = 1810;
-constexpr const char* kIssueDate = "20261201";
 
 // Depths of the modelled contours, shallow to deep; 0 is the coastline.
 const double kContourDepths[] = {0.0, 2.0, 5.0, 10.0, 20.0, 30.0, 50.0};
@@ -110,12 +108,6 @@ double ringRadiusAlong(double depth, double bearing) {
     return (p.x * d.y - p.y * d.x) / cross;
 }
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 // Sutherland-Hodgman clipping of a polygon to the cell limits.
 std::vector<XY> clipToCell(const std::vector<XY>& polygon, const DemoCellLayout& cell) {
     std::vector<XY> out = polygon;
@@ -149,10 +141,6 @@ uint32_t ringEdge(S57Cell& cell, const std::vector<XY>& points) {
     for (size_t i = 1; i < points.size(); ++i) inner.push_back(demoPosition(points[i].x, points[i].y));
     return cell.addEdge(node, node, inner);
 }
-
-SpatialRef edgeRef(uint32_t edge, Orient orient, Usage usage) { return {rcnm::VE, edge, orient, usage}; }
-
-SpatialRef nodeRef(uint32_t node) { return {rcnm::VI, node, Orient::None, Usage::None}; }
 
 // A small deterministic jitter so soundings do not sit on a perfect grid.
 double jitter(int i, int j, int salt) {
@@ -234,8 +222,8 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
     header.cellName = layout.name;
     header.usageBand = layout.usageBand;
     header.compilationScale = layout.compilationScale;
-    header.issueDate = kIssueDate;
-    header.agency = kAgency;
+    header.issueDate = kDemoIssueDate;
+    header.agency = kDemoAgency;
     S57Cell cell(header);
 
     // Cell limits, clockwise from the north-west corner.
@@ -279,7 +267,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
         area.prim = Primitive::Area;
         area.group = 1;
         const double deeper = k + 1 < depths.size() ? depths[k + 1] : layout.outerDepth;
-        area.attributes = {{attl::DRVAL1, number(depths[k])}, {attl::DRVAL2, number(deeper)}};
+        area.attributes = {{attl::DRVAL1, numberText(depths[k])}, {attl::DRVAL2, numberText(deeper)}};
         const uint32_t outer = k + 1 < rings.size() ? rings[k + 1] : limitEdge;
         area.spatial = {edgeRef(outer, Orient::Forward, Usage::Exterior),
                         edgeRef(rings[k], Orient::Reverse, Usage::Interior)};
@@ -289,7 +277,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
         Feature contour;
         contour.objl = objl::DEPCNT;
         contour.prim = Primitive::Line;
-        contour.attributes = {{attl::VALDCO, number(depths[k])}};
+        contour.attributes = {{attl::VALDCO, numberText(depths[k])}};
         contour.spatial = {edgeRef(rings[k], Orient::Forward, Usage::None)};
         cell.addFeature(contour);
     }
@@ -360,9 +348,13 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
             Feature light;
             light.objl = objl::LIGHTS;
             light.prim = Primitive::Point;
-            light.attributes = {{attl::COLOUR, s.colour},       {attl::HEIGHT, "12"},         {attl::LITCHR, "7"},
-                                {attl::SECTR1, number(s.from)}, {attl::SECTR2, number(s.to)}, {attl::SIGPER, "4"},
-                                {attl::VALNMR, number(s.range)}};
+            light.attributes = {{attl::COLOUR, s.colour},
+                                {attl::HEIGHT, "12"},
+                                {attl::LITCHR, "7"},
+                                {attl::SECTR1, numberText(s.from)},
+                                {attl::SECTR2, numberText(s.to)},
+                                {attl::SIGPER, "4"},
+                                {attl::VALNMR, numberText(s.range)}};
             light.spatial = {nodeRef(node)};
             tower.slaves.push_back(cell.addFeature(light));
         }
@@ -502,7 +494,7 @@ bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
         entry.north = northEast.lat;
         entry.east = northEast.lon;
         entry.crc = fileCrc(file.string());
-        entry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kIssueDate + ",ISDT=" + kIssueDate;
+        entry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kDemoIssueDate + ",ISDT=" + kDemoIssueDate;
         if (entry.crc.empty()) {
             if (error) *error = file.string() + ": cannot be read back";
             return false;

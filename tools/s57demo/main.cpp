@@ -1,18 +1,24 @@
 // Writes the demonstration S-57 exchange set into the given folder
-// (ENC_ROOT with CATALOG.031 and one folder per cell).
+// (ENC_ROOT with CATALOG.031 and one folder per cell); with --antimeridian
+// the test exchange set whose cell straddles 180 degrees instead.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "tools/s57demo/antimeridian_chart.h"
 #include "tools/s57demo/demo_chart.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: s57demo <output folder>\n");
+    const bool antimeridian = argc == 3 && std::strcmp(argv[1], "--antimeridian") == 0;
+    if (argc != 2 && !antimeridian) {
+        std::fprintf(stderr, "usage: s57demo [--antimeridian] <output folder>\n");
         return 2;
     }
     std::string error;
-    if (!s57demo::writeDemoExchangeSet(argv[1], &error)) {
+    const bool ok = antimeridian ? s57demo::writeAntimeridianExchangeSet(argv[2], &error)
+                                 : s57demo::writeDemoExchangeSet(argv[1], &error);
+    if (!ok) {
         std::fprintf(stderr, "s57demo: %s\n", error.c_str());
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "platform/iso8211/iso8211.h"
@@ -188,6 +189,12 @@ private:
 };
 
 }  // namespace
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 uint32_t S57Cell::addIsolatedNode(const LatLon& at) {
     const auto rcid = static_cast<uint32_t>(isolated_.size() + 1);

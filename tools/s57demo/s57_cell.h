@@ -46,6 +46,16 @@ struct SpatialRef {
 
 enum class Primitive : uint8_t { Point = 1, Line = 2, Area = 3, None = 255 };
 
+// Spatial pointers to an edge (RCNM 130) and to an isolated node (110).
+inline SpatialRef edgeRef(uint32_t edge, Orient orient, Usage usage) { return {130, edge, orient, usage}; }
+inline SpatialRef nodeRef(uint32_t node) { return {110, node, Orient::None, Usage::None}; }
+// A number as an attribute value ("%g").
+std::string numberText(double value);
+
+// Producer (agency 1810, "AA") and issue date of the generated cells.
+constexpr int kDemoAgency = 1810;
+constexpr const char* kDemoIssueDate = "20261201";
+
 struct Feature {
     uint16_t objl = 0;
     Primitive prim = Primitive::None;
