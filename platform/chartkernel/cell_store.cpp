@@ -1,5 +1,6 @@
 #include "platform/chartkernel/cell_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,19 +14,15 @@ namespace {
 
 constexpr char kMagic[8] = {'P', 'L', 'V', 'C', 'E', 'L', 'L', '1'};
 
+// Little-endian values written straight into a buffer that grows ahead.
 class Writer {
 public:
-    void U8(uint8_t v) { b_.push_back(v); }
-    void U16(uint16_t v) {
-        for (int i = 0; i < 2; ++i) b_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) b_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
+    void Reserve(size_t bytes) { b_.resize(std::max(b_.size(), bytes)); }
+    void U8(uint8_t v) { *Take(1) = v; }
+    void U16(uint16_t v) { Le(Take(2), v, 2); }
+    void U32(uint32_t v) { Le(Take(4), v, 4); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void U64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) b_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
+    void U64(uint64_t v) { Le(Take(8), v, 8); }
     void F64(double v) {
         uint64_t u;
         std::memcpy(&u, &v, 8);
@@ -33,16 +30,13 @@ public:
     }
     void Str(const std::string& s) {
         U32(static_cast<uint32_t>(s.size()));
-        b_.insert(b_.end(), s.begin(), s.end());
+        if (!s.empty()) std::memcpy(Take(s.size()), s.data(), s.size());
     }
-    void Guid(const GUID& g) {
-        uint8_t bytes[16];
-        GuidToBytes(g, bytes);
-        b_.insert(b_.end(), bytes, bytes + 16);
-    }
+    void Guid(const GUID& g) { GuidToBytes(g, Take(16)); }
     void Point(const GeoPoint& p) {
-        I32(p.lon);
-        I32(p.lat);
+        uint8_t* at = Take(8);
+        Le(at, static_cast<uint32_t>(p.lon), 4);
+        Le(at + 4, static_cast<uint32_t>(p.lat), 4);
     }
     void Rect(const GeoRect& r) {
         I32(r.west);
@@ -50,11 +44,33 @@ public:
         I32(r.east);
         I32(r.north);
     }
-    std::vector<uint8_t>& Bytes() { return b_; }
+    // The bytes written, handed over.
+    std::vector<uint8_t>& Bytes() {
+        b_.resize(size_);
+        return b_;
+    }
 
 private:
+    uint8_t* Take(size_t n) {
+        if (size_ + n > b_.size()) b_.resize(std::max(b_.size() * 2, size_ + n));
+        uint8_t* at = b_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    static void Le(uint8_t* at, uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
     std::vector<uint8_t> b_;
+    size_t size_ = 0;
 };
+
+// About the size of a cell's stored form, so that it is written in one buffer.
+size_t EstimatedBytes(const CellData& cell) {
+    size_t bytes = 4096;
+    for (const Feature& f : cell.features)
+        bytes += 96 + f.points.size() * 8 + f.partSizes.size() * 5 + f.soundings.size() * 16 + f.attributes.size() * 40;
+    return bytes;
+}
 
 // Bounded reader: after the first short read every further read fails.
 class Reader {
@@ -318,7 +334,15 @@ bool DecodeUpdatePart(Reader& r, CellData* part, std::string* error) {
 }  // namespace
 
 std::vector<uint8_t> EncodeCell(const CellData& cell) {
+    // The header first, its size and checksum filled in at the end.
     Writer w;
+    w.Reserve(EstimatedBytes(cell));
+    for (char c : kMagic) w.U8(static_cast<uint8_t>(c));
+    w.U32(kCellStoreVersion);
+    w.U32(static_cast<uint32_t>(kCellStoreHeaderSize));
+    w.U64(0);
+    w.U32(0);
+    w.U32(0);
     EncodeInfo(w, cell.info);
     w.U32(static_cast<uint32_t>(cell.coverage.size()));
     for (const auto& ring : cell.coverage) {
@@ -335,16 +359,11 @@ std::vector<uint8_t> EncodeCell(const CellData& cell) {
         EncodeUpdatePart(w, u.before ? *u.before : CellData{});
     }
 
-    std::vector<uint8_t> payload = std::move(w.Bytes());
-    Writer h;
-    for (char c : kMagic) h.U8(static_cast<uint8_t>(c));
-    h.U32(kCellStoreVersion);
-    h.U32(static_cast<uint32_t>(kCellStoreHeaderSize));
-    h.U64(payload.size());
-    h.U32(static_cast<uint32_t>(crc32(0L, payload.data(), static_cast<uInt>(payload.size()))));
-    h.U32(0);
-    std::vector<uint8_t> out = std::move(h.Bytes());
-    out.insert(out.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> out = std::move(w.Bytes());
+    const uint64_t payload = out.size() - kCellStoreHeaderSize;
+    const auto crc = static_cast<uint32_t>(crc32(0L, out.data() + kCellStoreHeaderSize, static_cast<uInt>(payload)));
+    for (int i = 0; i < 8; ++i) out[16 + static_cast<size_t>(i)] = static_cast<uint8_t>(payload >> (8 * i));
+    for (int i = 0; i < 4; ++i) out[24 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
     return out;
 }
 

@@ -113,7 +113,7 @@ struct Feature {
     std::vector<uint32_t> partSizes;
     std::vector<uint8_t> ringFlags;
     std::vector<SoundingPoint> soundings;      // Sounding only
-    GeoRect bounds;                            // of all points (no 180-degree crossing)
+    GeoRect bounds;                            // of all points; west east of east across 180 degrees
     std::vector<FeatureAttribute> attributes;  // ordered by code
     int32_t scamin = 0;                        // SCAMIN, 0 when absent
 
@@ -136,7 +136,7 @@ struct DataSetInfo {
     std::string producerName;       // agency acronym or empty
     int32_t status = 0;             // 0 usable
     int32_t type = 0;               // 0 S-57 base cell
-    GeoRect cover;                  // bounds of the data coverage
+    GeoRect cover;                  // bounds of the data coverage (may cross 180 degrees)
     uint32_t objectCount = 0;
     uint32_t tideStations = 0;  // tide and stream stations (catalogue only, not in the header block)
 };

@@ -55,6 +55,7 @@ public:
     HRESULT RemoveDataSet(const GUID& id) override;
     HRESULT Verify(uint32_t* bad) override;
     HRESULT ImportCellData(const CellData& cell, GUID* datasetId) override;
+    HRESULT GetImportLog(std::vector<std::string>* lines) override;
 
     // ISupplementaryProducts (the tides layer, kTidesProduct, when stations are held)
     HRESULT ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) override;
@@ -89,6 +90,10 @@ private:
     HRESULT Fail(HRESULT hr, std::string text);
     HRESULT OpenFolder(const std::string& name, const std::string& folder);
     HRESULT MakeObjectIterator(std::vector<ObjRef> refs, IGeoObjectIterator** out);
+    HRESULT ImportOneCell(const std::string& baseCellPath, GUID* datasetId);
+    // Checks, catalogues and stores a cell; the database keeps it as given.
+    HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId);
+    void Log(const std::string& line);
 
     std::mutex mu_;
     bool open_ = false;
@@ -100,6 +105,7 @@ private:
     PropertyMap properties_;
     std::mutex errorMu_;
     std::string lastError_;
+    std::vector<std::string> importLog_;  // of the last import, under errorMu_
 };
 
 // A dataset of a database.

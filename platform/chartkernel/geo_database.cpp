@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/tide_calculators.h"
-#include "platform/chartkernel/update_history.h"
 
 namespace chartkernel {
 
@@ -40,11 +40,6 @@ int KindRank(GeometryKind k) {
         case GeometryKind::Area: return 3;
         default: return 4;
     }
-}
-
-GeoRect Union(const GeoRect& a, const GeoRect& b) {
-    return GeoRect{std::min(a.west, b.west), std::min(a.south, b.south), std::max(a.east, b.east),
-                   std::max(a.north, b.north)};
 }
 
 }  // namespace
@@ -305,9 +300,9 @@ HRESULT GeoDatabase::GetCover(GeoRect* rect) {
     if (!rect) return E_POINTER;
     std::lock_guard<std::mutex> lock(mu_);
     if (entries_.empty()) return S_FALSE;
-    GeoRect r = entries_[0].info.cover;
-    for (const auto& e : entries_) r = Union(r, e.info.cover);
-    *rect = r;
+    std::vector<GeoRect> covers;
+    for (const auto& e : entries_) covers.push_back(e.info.cover);
+    *rect = RectsUnion(covers);
     return S_OK;
 }
 
@@ -341,9 +336,10 @@ HRESULT GeoDatabase::FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoOb
     if (!out) return E_POINTER;
     *out = nullptr;
     if (radius < 0) return E_INVALIDARG;
-    GeoRect rect{static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t(point.lon) - radius)),
+    // Longitudes wrap across 180 degrees; latitudes stop at the poles.
+    GeoRect rect{static_cast<int32_t>(static_cast<uint32_t>(point.lon) - static_cast<uint32_t>(radius)),
                  static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t(point.lat) - radius)),
-                 static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(point.lon) + radius)),
+                 static_cast<int32_t>(static_cast<uint32_t>(point.lon) + static_cast<uint32_t>(radius)),
                  static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t(point.lat) + radius))};
     std::vector<ObjRef> refs;
     Collect(
@@ -359,12 +355,11 @@ HRESULT GeoDatabase::FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoOb
 HRESULT GeoDatabase::FindObjectsInRect(const GeoRect& rect, IGeoObjectIterator** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (rect.west > rect.east || rect.south > rect.north) return E_INVALIDARG;
-    std::vector<GeoPoint> ring{
-        {rect.west, rect.south}, {rect.east, rect.south}, {rect.east, rect.north}, {rect.west, rect.north}};
+    // A west edge east of the east edge: the rectangle crosses 180 degrees.
+    if (rect.south > rect.north) return E_INVALIDARG;
     std::vector<ObjRef> refs;
     Collect(
-        rect, [&](const Feature& f) { return FeatureMeetsPolygon(f, ring); }, &refs);
+        rect, [&](const Feature& f) { return FeatureMeetsRect(f, rect); }, &refs);
     return MakeObjectIterator(std::move(refs), out);
 }
 
@@ -396,18 +391,49 @@ HRESULT GeoDatabase::DatabasesChanged() {
     return S_OK;
 }
 
+void GeoDatabase::Log(const std::string& line) {
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(errorMu_);
+        importLog_.push_back(line);
+    }
+    if (FAILED(GetFolder(&folder))) return;
+    std::ofstream log(fs::path(folder) / "import.log", std::ios::app);
+    log << line << '\n';
+}
+
+HRESULT GeoDatabase::GetImportLog(std::vector<std::string>* lines) {
+    if (!lines) return E_POINTER;
+    std::lock_guard<std::mutex> lock(errorMu_);
+    *lines = importLog_;
+    return S_OK;
+}
+
 HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId) {
-    CellData cell;
+    {
+        std::lock_guard<std::mutex> lock(errorMu_);
+        importLog_.clear();
+    }
+    return ImportOneCell(baseCellPath, datasetId);
+}
+
+HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datasetId) {
+    CellData read;
     std::string error;
-    HRESULT hr = ReadS57Cell(baseCellPath, &cell, &error);
-    if (FAILED(hr)) return Fail(hr, error);
-    // What each update changed, for the review of updates. The chart itself
-    // is complete without it, so a cell whose history can't be read is
-    // imported all the same.
-    if (FAILED(ReadUpdateHistory(baseCellPath, &cell.updates, &error))) cell.updates.clear();
-    hr = ImportCellData(cell, datasetId);
-    if (FAILED(hr)) return hr;
-    // Keep the cell files beside the catalogue: ENC/<cell>/<cell>.000 and its updates.
+    UpdateOutcome updates;
+    const std::string file = fs::path(baseCellPath).filename().string();
+    HRESULT hr = ReadS57Cell(baseCellPath, &read, &error, &updates);
+    if (FAILED(hr)) Fail(hr, error);
+    // Stored without a copy: the read cell becomes the database's.
+    auto stored = std::make_shared<CellData>(std::move(read));
+    const CellData& cell = *stored;
+    if (SUCCEEDED(hr)) hr = StoreCell(stored, datasetId);
+    if (FAILED(hr)) {
+        Log(file + ": refused: " + LastError());
+        return hr;
+    }
+    // Keep the cell files beside the catalogue: ENC/<cell>/<cell>.000 and
+    // the updates applied.
     std::string folder;
     if (SUCCEEDED(GetFolder(&folder))) {
         // Copied beside the old files first: the source may be those files.
@@ -418,7 +444,8 @@ HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId
         fs::remove_all(fresh, ec);
         fs::create_directories(fresh, ec);
         std::vector<std::string> files{baseCellPath};
-        for (const std::string& u : FindUpdateFiles(baseCellPath)) files.push_back(u);
+        const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
+        files.insert(files.end(), found.begin(), found.begin() + updates.applied);
         bool copied = !ec;
         for (const std::string& f : files) {
             fs::copy_file(f, fresh / fs::path(f).filename(), fs::copy_options::overwrite_existing, ec);
@@ -438,13 +465,28 @@ HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId
                 catalogue_.Put(e, &ignored);
             }
     }
-    return S_OK;
+    const std::string at =
+        "edition " + std::to_string(cell.info.edition) + " update " + std::to_string(cell.info.update);
+    if (updates.refusedFile.empty()) {
+        Log(file + ": imported at " + at);
+        return S_OK;
+    }
+    const int later = updates.found - updates.applied - 1;
+    const std::string line = file + ": update " + fs::path(updates.refusedFile).filename().string() + " refused" +
+                             (later > 0 ? " with the " + std::to_string(later) + " after it" : std::string()) + ": " +
+                             updates.why + "; imported at " + at;
+    Log(line);
+    Fail(S_FALSE, line);
+    return S_FALSE;
 }
 
 HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
-    if (!ValidCellName(input.info.cellName))
-        return Fail(E_INVALIDARG, "invalid cell name \"" + input.info.cellName + "\"");
-    auto cell = std::make_shared<CellData>(input);
+    return StoreCell(std::make_shared<CellData>(input), datasetId);
+}
+
+HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId) {
+    if (!ValidCellName(cell->info.cellName))
+        return Fail(E_INVALIDARG, "invalid cell name \"" + cell->info.cellName + "\"");
     DataSetInfo& info = cell->info;
     info.id = DataSetIdFromCellName(info.cellName);
     info.objectCount = static_cast<uint32_t>(cell->features.size());
@@ -453,8 +495,7 @@ HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
     info.status = 0;
     uint8_t nameBytes[16];
     GuidToBytes(info.id, nameBytes);
-    bool firstBounds = true;
-    GeoRect all{};
+    std::vector<GeoRect> bounds;
     for (uint32_t i = 0; i < cell->features.size(); ++i) {
         Feature& f = cell->features[i];
         uint64_t total = 0;
@@ -472,12 +513,9 @@ HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
         f.guid = GuidFromBytes(g);
         std::sort(f.attributes.begin(), f.attributes.end(),
                   [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });
-        if (f.kind != GeometryKind::None) {
-            all = firstBounds ? f.bounds : Union(all, f.bounds);
-            firstBounds = false;
-        }
+        if (f.kind != GeometryKind::None) bounds.push_back(f.bounds);
     }
-    if (info.cover == GeoRect{}) info.cover = all;
+    if (info.cover == GeoRect{}) info.cover = RectsUnion(bounds);
 
     std::string name, folder;
     {
@@ -535,8 +573,12 @@ HRESULT GeoDatabase::ImportFolder(const std::string& folder, uint32_t* imported,
         if (it->is_regular_file(ec) && it->path().extension() == ".000") cells.push_back(it->path());
     if (ec && cells.empty()) return Fail(KERNEL_E_IO, "cannot read " + folder);
     std::sort(cells.begin(), cells.end());
+    {
+        std::lock_guard<std::mutex> lock(errorMu_);
+        importLog_.clear();
+    }
     for (const fs::path& p : cells) {
-        if (SUCCEEDED(ImportCell(p.string(), nullptr))) {
+        if (SUCCEEDED(ImportOneCell(p.string(), nullptr))) {
             ++ok;
         } else {
             ++bad;

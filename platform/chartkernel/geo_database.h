@@ -347,7 +347,8 @@ public:
     // 15: objects whose geometry lies within radius (chart units) of the
     // point, most detailed cells first, point objects before lines and areas.
     virtual HRESULT FindObjectsAt(const GeoPoint& point, int32_t radius, IGeoObjectIterator** out) = 0;
-    // 16: objects whose geometry meets the rectangle.
+    // 16: objects whose geometry meets the rectangle (west east of east:
+    // across 180 degrees).
     virtual HRESULT FindObjectsInRect(const GeoRect& rect, IGeoObjectIterator** out) = 0;
     virtual HRESULT GetName(std::string* name) = 0;  // 17
 
@@ -365,7 +366,10 @@ public:
     static constexpr GUID kIID{0x7C43ACAA, 0xC257, 0x4E59, {0xAC, 0x51, 0xC2, 0x9F, 0x62, 0x9B, 0x14, 0x3D}};
     // 3: imports the base cell (*.000) and the updates beside it
     // (*.001, *.002 ...), replacing an older edition of the same cell. On
-    // failure nothing of the database changes; LastError says why.
+    // failure nothing of the database changes; LastError says why. An
+    // update that cannot be applied is refused with the ones after it: the
+    // cell is imported at the update before it, the answer is S_FALSE and
+    // LastError and the import log say which update failed and why.
     virtual HRESULT ImportCell(const std::string& baseCellPath, GUID* datasetId) = 0;
     // 4: imports every base cell below a folder (an exchange set's ENC_ROOT);
     // imported and failed counts; S_FALSE when some cells failed.
@@ -376,6 +380,11 @@ public:
     // 7: imports a cell already read into the in-memory form (by another
     // reader, or built by a tool); replaces the dataset of the same cell name.
     virtual HRESULT ImportCellData(const CellData& cell, GUID* datasetId) = 0;
+    // 8: the import log of the last ImportCell or ImportFolder: a line per
+    // cell imported or refused, and per update file refused (the cell is
+    // then imported at the update before it and ImportCell answers S_FALSE).
+    // The lines are also appended to "import.log" in the database's folder.
+    virtual HRESULT GetImportLog(std::vector<std::string>* lines) = 0;
 
 protected:
     ~IGeoDatabaseImport() = default;

@@ -2,7 +2,9 @@
 
 // Planar tests of chart geometry in chart units (int64 arithmetic, exact).
 // Areas are even-odd over all their rings; borders count as inside.
-// Geometry that crosses 180 degrees is not unwrapped.
+// Longitudes are taken the shorter way round from the query geometry, so
+// cells, objects and queries that cross 180 degrees meet as on the chart;
+// rectangles whose west edge lies east of their east edge cross it.
 
 #include <cstdint>
 #include <vector>
@@ -12,12 +14,20 @@
 namespace chartkernel {
 
 bool RectsMeet(const GeoRect& a, const GeoRect& b);
+// Bounds of points taken as a chain, each step the shorter way round; the
+// union of rectangles (the smallest arc of longitude that holds them).
+GeoRect PointsBounds(const std::vector<GeoPoint>& points);
+GeoRect RectsUnion(const std::vector<GeoRect>& rects);
+// Sets the feature's bounds from its points or soundings.
+void ComputeBounds(Feature* f);
 bool SegmentsMeet(const GeoPoint& a, const GeoPoint& b, const GeoPoint& c, const GeoPoint& d);
 // Even-odd over the rings given by sizes (one ring when sizes is empty).
 bool PointInRings(const GeoPoint& p, const std::vector<GeoPoint>& points, const std::vector<uint32_t>& sizes);
 // Whether any part of the feature lies in the closed ring (the ring need not
 // repeat its first point).
 bool FeatureMeetsPolygon(const Feature& f, const std::vector<GeoPoint>& ring);
+// Whether any part of the feature lies in the rectangle (of any size).
+bool FeatureMeetsRect(const Feature& f, const GeoRect& rect);
 // Indexes of the soundings inside the ring.
 std::vector<uint32_t> SoundingsInPolygon(const Feature& f, const std::vector<GeoPoint>& ring);
 // Whether the feature comes within radius (chart units, box distance for

@@ -118,6 +118,7 @@ inline constexpr SlotRole kSlotRoles[] = {
     {"IGeoDatabaseImport", 5, "RemoveDataSet"},
     {"IGeoDatabaseImport", 6, "Verify"},
     {"IGeoDatabaseImport", 7, "ImportCellData"},
+    {"IGeoDatabaseImport", 8, "GetImportLog"},
 
     {"IGeoDatabaseCells", 3, "GetCellProperty"},
     {"IGeoDatabaseCells", 18, "DatabasesChanged"},

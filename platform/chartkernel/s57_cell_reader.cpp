@@ -13,77 +13,15 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
+#include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/s57_catalogue.h"
+#include "platform/chartkernel/s57_records.h"
 #include "platform/iso8211/ddf_module.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace chartkernel {
 
 namespace fs = std::filesystem;
-
-HRESULT CheckIso8211File(const std::string& path, std::string* error) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) {
-        if (error) *error = "cannot open " + path;
-        return KERNEL_E_IO;
-    }
-    std::streamoff size = f.tellg();
-    if (size <= 0) {
-        if (error) *error = path + ": empty file";
-        return KERNEL_E_BADCELL;
-    }
-    // S-57 cells are limited to a few megabytes; far larger files are not cells.
-    constexpr std::streamoff kMaxCellFile = 256LL * 1024 * 1024;
-    if (size > kMaxCellFile) {
-        if (error) *error = path + ": too large for an S-57 cell (" + std::to_string(size) + " bytes)";
-        return KERNEL_E_BADCELL;
-    }
-    std::vector<char> bytes(static_cast<size_t>(size));
-    f.seekg(0);
-    if (!f.read(bytes.data(), size)) {
-        if (error) *error = "cannot read " + path;
-        return KERNEL_E_IO;
-    }
-    size_t pos = 0;
-    int record = 0;
-    const size_t total = bytes.size();
-    while (pos < total) {
-        if (total - pos < 24) {
-            if (error) *error = path + ": truncated in the leader of record " + std::to_string(record);
-            return KERNEL_E_BADCELL;
-        }
-        size_t length = 0;
-        for (int i = 0; i < 5; ++i) {
-            char c = bytes[pos + i];
-            if (c < '0' || c > '9') {
-                if (error) *error = path + ": not an ISO 8211 record at byte " + std::to_string(pos);
-                return KERNEL_E_BADCELL;
-            }
-            length = length * 10 + static_cast<size_t>(c - '0');
-        }
-        if (length < 24) {
-            if (error) *error = path + ": record " + std::to_string(record) + " shorter than its leader";
-            return KERNEL_E_BADCELL;
-        }
-        if (length > total - pos) {
-            if (error)
-                *error = path + ": truncated: record " + std::to_string(record) + " needs " + std::to_string(length) +
-                         " bytes, " + std::to_string(total - pos) + " remain";
-            return KERNEL_E_BADCELL;
-        }
-        if (bytes[pos + length - 1] != 0x1e) {
-            if (error) *error = path + ": record " + std::to_string(record) + " does not end with a field terminator";
-            return KERNEL_E_BADCELL;
-        }
-        pos += length;
-        ++record;
-    }
-    if (record < 2) {
-        if (error) *error = path + ": no data records";
-        return KERNEL_E_BADCELL;
-    }
-    return S_OK;
-}
 
 std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
     std::vector<std::string> out;
@@ -101,42 +39,6 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
 }
 
 namespace {
-
-struct DsidValues {
-    int edition = -1;
-    int update = -1;
-    int32_t issueDate = 0;
-};
-
-int32_t YmdOf(const std::string& s) {
-    if (s.size() != 8) return 0;
-    for (char c : s)
-        if (c < '0' || c > '9') return 0;
-    return std::atoi(s.c_str());
-}
-
-// Edition, update number and issue date from a file's data set identification.
-HRESULT ReadDsid(const std::string& path, DsidValues* out, std::string* error) {
-    iso8211::DDFModule module;
-    if (!module.Open(path, true)) {
-        *error = path + ": not readable as an ISO 8211 file";
-        return KERNEL_E_BADCELL;
-    }
-    for (int i = 0; i < 4; ++i) {
-        iso8211::DDFRecord* record = module.ReadRecord();
-        if (!record) break;
-        if (!record->FindField("DSID")) continue;
-        bool okEdition = false, okUpdate = false;
-        std::string edition = record->GetStringSubfield("DSID", 0, "EDTN", 0, &okEdition);
-        std::string update = record->GetStringSubfield("DSID", 0, "UPDN", 0, &okUpdate);
-        out->edition = okEdition && !edition.empty() ? std::atoi(edition.c_str()) : -1;
-        out->update = okUpdate && !update.empty() ? std::atoi(update.c_str()) : -1;
-        out->issueDate = YmdOf(record->GetStringSubfield("DSID", 0, "ISDT", 0));
-        return S_OK;
-    }
-    *error = path + ": no data set identification record";
-    return KERNEL_E_BADCELL;
-}
 
 void RegisterGdalOnce() {
     static std::once_flag once;
@@ -183,22 +85,22 @@ std::string FieldText(OGRFeatureH f, const char* name) {
 
 GeoPoint ToGeo(double lon, double lat) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-void Extend(GeoRect* r, bool* first, const GeoPoint& p) {
-    if (*first) {
-        *r = GeoRect{p.lon, p.lat, p.lon, p.lat};
-        *first = false;
-        return;
-    }
-    r->west = std::min(r->west, p.lon);
-    r->east = std::max(r->east, p.lon);
-    r->south = std::min(r->south, p.lat);
-    r->north = std::max(r->north, p.lat);
+// Appends the points of a line or ring; their count.
+int AddPoints(OGRGeometryH g, Feature* f) {
+    const int n = OGR_G_GetPointCount(g);
+    if (n <= 0) return 0;
+    thread_local std::vector<double> xs, ys;
+    xs.resize(static_cast<size_t>(n));
+    ys.resize(static_cast<size_t>(n));
+    OGR_G_GetPoints(g, xs.data(), sizeof(double), ys.data(), sizeof(double), nullptr, 0);
+    f->points.reserve(f->points.size() + static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) f->points.push_back(ToGeo(xs[i], ys[i]));
+    return n;
 }
 
 void AddRing(OGRGeometryH ring, Feature* f, bool outer) {
-    int n = OGR_G_GetPointCount(ring);
+    const int n = AddPoints(ring, f);
     if (n <= 0) return;
-    for (int i = 0; i < n; ++i) f->points.push_back(ToGeo(OGR_G_GetX(ring, i), OGR_G_GetY(ring, i)));
     f->partSizes.push_back(static_cast<uint32_t>(n));
     f->ringFlags.push_back(outer ? 1 : 0);
 }
@@ -209,10 +111,8 @@ void AddPolygon(OGRGeometryH poly, Feature* f) {
 }
 
 void AddLine(OGRGeometryH line, Feature* f) {
-    int n = OGR_G_GetPointCount(line);
-    if (n <= 0) return;
-    for (int i = 0; i < n; ++i) f->points.push_back(ToGeo(OGR_G_GetX(line, i), OGR_G_GetY(line, i)));
-    f->partSizes.push_back(static_cast<uint32_t>(n));
+    const int n = AddPoints(line, f);
+    if (n > 0) f->partSizes.push_back(static_cast<uint32_t>(n));
 }
 
 void ReadGeometry(OGRGeometryH g, Feature* f) {
@@ -263,9 +163,7 @@ void ReadGeometry(OGRGeometryH g, Feature* f) {
             break;
         default: break;
     }
-    bool first = true;
-    for (const GeoPoint& p : f->points) Extend(&f->bounds, &first, p);
-    for (const SoundingPoint& s : f->soundings) Extend(&f->bounds, &first, s.position);
+    ComputeBounds(f);
     if ((f->kind == GeometryKind::Line || f->kind == GeometryKind::Area) && f->points.empty())
         f->kind = GeometryKind::None;
 }
@@ -318,17 +216,6 @@ bool ParseAttribute(const S57AttributeEntry& e, const std::string& text, Attribu
     }
 }
 
-GUID ObjectGuid(int agen, int fidn, int fids, const std::string& cellName) {
-    uint8_t b[16] = {};
-    b[0] = static_cast<uint8_t>(agen);
-    b[1] = static_cast<uint8_t>(agen >> 8);
-    for (int i = 0; i < 4; ++i) b[2 + i] = static_cast<uint8_t>(static_cast<uint32_t>(fidn) >> (8 * i));
-    b[6] = static_cast<uint8_t>(fids);
-    b[7] = static_cast<uint8_t>(fids >> 8);
-    for (size_t i = 0; i < 8; ++i) b[8 + i] = i < cellName.size() ? static_cast<uint8_t>(cellName[i]) : ' ';
-    return GuidFromBytes(b);
-}
-
 // Tide and tidal stream objects carry the kernel's own station classes, so
 // that the tides side finds them whatever S-57 class the producer chose.
 uint16_t KernelStationClass(int objl) {
@@ -366,34 +253,10 @@ void AddStationTimeZone(Feature* f) {
 
 }  // namespace
 
-HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error) {
+HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error) {
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
-    HRESULT hr = CheckIso8211File(baseCellPath, error);
-    if (FAILED(hr)) return hr;
-    DsidValues base;
-    hr = ReadDsid(baseCellPath, &base, error);
-    if (FAILED(hr)) return hr;
-    // Updates must follow the base cell's edition in unbroken sequence.
-    DsidValues last = base;
-    std::vector<std::string> updates = FindUpdateFiles(baseCellPath);
-    for (size_t i = 0; i < updates.size(); ++i) {
-        hr = CheckIso8211File(updates[i], error);
-        if (FAILED(hr)) return hr;
-        DsidValues u;
-        hr = ReadDsid(updates[i], &u, error);
-        if (FAILED(hr)) return hr;
-        int expected = std::max(base.update, 0) + static_cast<int>(i) + 1;
-        if (u.edition != base.edition || u.update != expected) {
-            *error = updates[i] + ": update " + std::to_string(expected) + " of edition " +
-                     std::to_string(base.edition) + " expected, the file holds update " + std::to_string(u.update) +
-                     " of edition " + std::to_string(u.edition) + " (out of sequence)";
-            return KERNEL_E_BADCELL;
-        }
-        last = u;
-    }
-
     RegisterGdalOnce();
     GdalErrorScope errors;
     const char* drivers[] = {"S57", nullptr};
@@ -418,8 +281,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     cell.info.cellName = fs::path(baseCellPath).stem().string();
     cell.info.id = DataSetIdFromCellName(cell.info.cellName);
     bool haveDsid = false;
-    bool firstCover = true, firstAll = true;
-    GeoRect allBounds;
+    std::vector<GeoRect> coverParts, allParts;
 
     int layers = GDALDatasetGetLayerCount(ds.get());
     for (int li = 0; li < layers; ++li) {
@@ -432,8 +294,8 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
             haveDsid = true;
             cell.info.edition = static_cast<uint16_t>(std::atoi(FieldText(f.get(), "DSID_EDTN").c_str()));
             cell.info.update = static_cast<uint16_t>(std::atoi(FieldText(f.get(), "DSID_UPDN").c_str()));
-            cell.info.issueDate = YmdOf(FieldText(f.get(), "DSID_ISDT"));
-            int32_t uadt = YmdOf(FieldText(f.get(), "DSID_UADT"));
+            cell.info.issueDate = YmdFromText(FieldText(f.get(), "DSID_ISDT"));
+            int32_t uadt = YmdFromText(FieldText(f.get(), "DSID_UADT"));
             cell.info.updateDate = uadt ? uadt : cell.info.issueDate;
             cell.info.usageBand = FieldInt(f.get(), "DSID_INTU");
             cell.info.compilationScale = static_cast<uint32_t>(std::max(0, FieldInt(f.get(), "DSPM_CSCL")));
@@ -441,26 +303,37 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
             continue;
         }
         const S57ClassEntry* cls = catalogue.ClassByAcronym(layerName);
+        // The layer's fields, looked up once: the catalogue's attribute of
+        // each, and where the identification fields are.
+        OGRFeatureDefnH defn = OGR_L_GetLayerDefn(layer);
+        const int fields = OGR_FD_GetFieldCount(defn);
+        std::vector<const S57AttributeEntry*> attributeOf(static_cast<size_t>(std::max(fields, 0)));
+        for (int fi = 0; fi < fields; ++fi)
+            attributeOf[static_cast<size_t>(fi)] =
+                catalogue.AttributeByAcronym(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(defn, fi)));
+        const int objlField = OGR_FD_GetFieldIndex(defn, "OBJL"), agenField = OGR_FD_GetFieldIndex(defn, "AGEN"),
+                  fidnField = OGR_FD_GetFieldIndex(defn, "FIDN"), fidsField = OGR_FD_GetFieldIndex(defn, "FIDS");
         for (;;) {
             std::unique_ptr<void, FeatureCloser> f(OGR_L_GetNextFeature(layer));
             if (!f) break;
+            auto number = [&](int field, int fallback) {
+                return field >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), field)
+                           ? OGR_F_GetFieldAsInteger(f.get(), field)
+                           : fallback;
+            };
             Feature feature;
-            int objl = FieldInt(f.get(), "OBJL", cls ? cls->code : 0);
+            int objl = number(objlField, cls ? cls->code : 0);
             if (objl <= 0 || objl > 65535) continue;
             feature.classCode = static_cast<uint16_t>(objl);
             const S57ClassEntry* own = catalogue.ClassByCode(objl);
             feature.acronym = own ? own->acronym : layerName;
-            feature.guid = ObjectGuid(FieldInt(f.get(), "AGEN"), FieldInt(f.get(), "FIDN"), FieldInt(f.get(), "FIDS"),
-                                      cell.info.cellName);
+            feature.guid =
+                S57ObjectGuid(number(agenField, 0), number(fidnField, 0), number(fidsField, 0), cell.info.cellName);
             ReadGeometry(OGR_F_GetGeometryRef(f.get()), &feature);
 
-            OGRFeatureDefnH defn = OGR_F_GetDefnRef(f.get());
-            int fields = OGR_FD_GetFieldCount(defn);
             for (int fi = 0; fi < fields; ++fi) {
-                if (!OGR_F_IsFieldSetAndNotNull(f.get(), fi)) continue;
-                const char* name = OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(defn, fi));
-                const S57AttributeEntry* e = catalogue.AttributeByAcronym(name);
-                if (!e) continue;
+                const S57AttributeEntry* e = attributeOf[static_cast<size_t>(fi)];
+                if (!e || !OGR_F_IsFieldSetAndNotNull(f.get(), fi)) continue;
                 FeatureAttribute a;
                 a.code = static_cast<uint16_t>(e->code);
                 if (ParseAttribute(*e, OGR_F_GetFieldAsString(f.get(), fi), &a.value))
@@ -476,10 +349,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
             if (feature.Number(attr::SCAMIN, &scamin) && scamin > 0 && scamin < 2147483647.0)
                 feature.scamin = static_cast<int32_t>(scamin);
 
-            if (feature.kind != GeometryKind::None) {
-                Extend(&allBounds, &firstAll, GeoPoint{feature.bounds.west, feature.bounds.south});
-                Extend(&allBounds, &firstAll, GeoPoint{feature.bounds.east, feature.bounds.north});
-            }
+            if (feature.kind != GeometryKind::None) allParts.push_back(feature.bounds);
             double catcov = 0;
             if (feature.classCode == objclass::M_COVR && feature.kind == GeometryKind::Area &&
                 feature.Number(attr::CATCOV, &catcov) && catcov == 1) {
@@ -491,8 +361,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
                             feature.points.begin() + static_cast<long>(at + feature.partSizes[r]));
                     at += feature.partSizes[r];
                 }
-                Extend(&cell.info.cover, &firstCover, GeoPoint{feature.bounds.west, feature.bounds.south});
-                Extend(&cell.info.cover, &firstCover, GeoPoint{feature.bounds.east, feature.bounds.north});
+                coverParts.push_back(feature.bounds);
             }
             cell.features.push_back(std::move(feature));
         }
@@ -507,14 +376,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
         *error = baseCellPath + ": " + errors.Text();
         return KERNEL_E_BADCELL;
     }
-    // GDAL reports the identification of the last update applied; the base
-    // cell's issue date is its own.
-    if (base.issueDate) cell.info.issueDate = base.issueDate;
-    if (!updates.empty()) {
-        cell.info.update = static_cast<uint16_t>(last.update);
-        if (last.issueDate) cell.info.updateDate = last.issueDate;
-    }
-    if (firstCover) cell.info.cover = firstAll ? GeoRect{} : allBounds;
+    cell.info.cover = RectsUnion(coverParts.empty() ? allParts : coverParts);
     cell.info.objectCount = static_cast<uint32_t>(cell.features.size());
     *out = std::move(cell);
     return S_OK;

@@ -1,27 +1,56 @@
 #pragma once
 
-// Reading an S-57 cell into the in-memory form, through GDAL's S57 driver
-// with the cell's updates applied. The ISO 8211 record structure of the base
-// cell and of each update is checked first, so that a truncated or damaged
-// file is refused with a clear error instead of yielding part of a chart.
+// Reading an S-57 cell into the in-memory form: GDAL's S57 driver builds the
+// objects, with the cell's updates applied. The ISO 8211 record structure of
+// the base cell and of each update is checked first, so that a truncated or
+// damaged file is refused with a clear error instead of yielding part of a
+// chart; a bad update file refuses only itself and the updates after it.
 
 #include <string>
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/kernel_result.h"
+#include "platform/chartkernel/s57_records.h"
 
 namespace chartkernel {
-
-// Every record length is five digits, at least a leader long, ends with the
-// field terminator and the records fill the file exactly.
-HRESULT CheckIso8211File(const std::string& path, std::string* error);
 
 // The update files next to a base cell (NAME.001, NAME.002 ... in sequence,
 // stopping at the first gap).
 std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath);
 
-// S_OK; KERNEL_E_BADCELL (with the reason) for a cell that cannot be used.
-HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error);
+// What became of the update files beside a cell when it was read.
+struct UpdateOutcome {
+    int found = 0;            // update files beside the cell
+    int applied = 0;          // applied, in sequence from the first
+    std::string refusedFile;  // the first one refused (the later ones are not applied)
+    std::string why;
+};
+
+// The cell with as many of its updates as fit, in sequence, and what each
+// of them changed (CellData::updates; left empty when that cannot be told).
+// S_OK; KERNEL_E_BADCELL (with the reason) for a base cell that cannot be
+// used. A refused update is told in *outcome, not as a failure.
+HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error,
+                    UpdateOutcome* outcome = nullptr);
+
+// GDAL's read of a base cell with the update files GDAL finds beside it
+// applied, without checks. Identification as GDAL reports it (that of the
+// last update applied).
+HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error);
+
+// A temporary folder removed with its contents when the scope ends; empty
+// path when none could be made.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace chartkernel

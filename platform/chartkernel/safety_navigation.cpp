@@ -213,13 +213,7 @@ public:
         if (!db_) return E_NOINTERFACE;
         if (area_.size() < 3) return E_INVALIDARG;
         found_.clear();
-        GeoRect rect{area_[0].lon, area_[0].lat, area_[0].lon, area_[0].lat};
-        for (const GeoPoint& p : area_) {
-            rect.west = std::min(rect.west, p.lon);
-            rect.east = std::max(rect.east, p.lon);
-            rect.south = std::min(rect.south, p.lat);
-            rect.north = std::max(rect.north, p.lat);
-        }
+        const GeoRect rect = PointsBounds(area_);
         ComPtr<IGeoObjectIterator> candidates;
         HRESULT hr = db_->FindObjectsInRect(rect, candidates.Put());
         if (FAILED(hr)) return hr;

@@ -1,8 +1,8 @@
 #include "platform/chartkernel/update_history.h"
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/chartkernel/s57_cell_reader.h"
 
@@ -45,26 +45,6 @@ std::map<GUID, const Feature*> ByFeatureId(const CellData& cell) {
         if (HasFeatureId(f.guid)) out.emplace(f.guid, &f);
     return out;
 }
-
-// A temporary folder removed with its contents when the scope ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "pelvo-updates-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 }  // namespace
 
@@ -117,43 +97,62 @@ CellUpdate DiffCellStates(const CellData& before, const CellData& after, int32_t
     return out;
 }
 
-HRESULT ReadUpdateHistory(const std::string& baseCellPath, std::vector<CellUpdate>* out, std::string* error) {
+HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
+                          std::vector<CellUpdate>* out, std::string* error) {
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
     out->clear();
-    const std::vector<std::string> updates = FindUpdateFiles(baseCellPath);
-    if (updates.empty()) return S_OK;
+    const size_t n = files.updates.size();
+    if (n == 0) return S_OK;
+    if (n > trace.UpdateCount() || files.updateIds.size() != n) return E_INVALIDARG;
+
+    // The cell after 0 .. n-1 updates, each read from the base cut down to
+    // the objects the update before and the update after it touched, with
+    // the updates linked in one by one.
     ScratchFolder scratch;
     if (scratch.Path().empty()) {
-        *error = "no temporary folder for the update history of " + baseCellPath;
+        *error = "no temporary folder for the update history of " + files.base;
         return KERNEL_E_IO;
     }
-    const fs::path base = scratch.Path() / fs::path(baseCellPath).filename();
-    std::error_code ec;
-    fs::copy_file(baseCellPath, base, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        *error = baseCellPath + ": cannot copy for the update history: " + ec.message();
-        return KERNEL_E_IO;
-    }
-    CellData state;
-    HRESULT hr = ReadS57Cell(base.string(), &state, error);
-    if (FAILED(hr)) return hr;
-    std::map<GUID, int32_t> lastChanged;
-    std::vector<CellUpdate> list;
-    for (const std::string& file : updates) {
-        fs::copy_file(file, scratch.Path() / fs::path(file).filename(), fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            *error = file + ": cannot copy for the update history: " + ec.message();
-            return KERNEL_E_IO;
+    const fs::path cut = fs::path(scratch.Path()) / fs::path(files.base).filename();
+    std::vector<CellData> states(n + 1);
+    for (size_t v = 0; v < n; ++v) {
+        std::set<GUID> objects = trace.Touched(v + 1);
+        if (v > 0) {
+            objects.insert(trace.Touched(v).begin(), trace.Touched(v).end());
+            std::error_code ec;
+            const fs::path link = fs::path(scratch.Path()) / fs::path(files.updates[v - 1]).filename();
+            fs::create_symlink(fs::absolute(files.updates[v - 1], ec), link, ec);
+            if (ec) fs::copy_file(files.updates[v - 1], link, ec);
+            if (ec) {
+                *error = files.updates[v - 1] + ": cannot be linked for the update history: " + ec.message();
+                return KERNEL_E_IO;
+            }
         }
-        CellData next;
-        hr = ReadS57Cell(base.string(), &next, error);
+        if (!trace.WriteReducedBase(objects, cut.string(), error)) return KERNEL_E_IO;
+        HRESULT hr = ReadThroughGdal(cut.string(), &states[v], error);
         if (FAILED(hr)) return hr;
-        list.push_back(DiffCellStates(state, next, next.info.update, next.info.updateDate, &lastChanged));
-        state = std::move(next);
     }
-    *out = std::move(list);
+
+    // Each update between the states of the objects it touched.
+    std::map<GUID, int32_t> lastChanged;
+    for (size_t k = 1; k <= n; ++k) {
+        const std::set<GUID>& touched = trace.Touched(k);
+        auto state = [&](size_t v) {
+            CellData part;
+            for (const Feature& f : v < n ? states[v].features : final.features)
+                if (touched.count(f.guid)) part.features.push_back(f);
+            const S57Identification& id = v == 0 ? files.baseId : files.updateIds[v - 1];
+            part.info = final.info;
+            part.info.update = static_cast<uint16_t>(std::max(id.update, 0));
+            part.info.updateDate =
+                v == 0 ? (id.updateDate ? id.updateDate : id.issueDate) : (id.issueDate ? id.issueDate : id.updateDate);
+            return part;
+        };
+        const CellData before = state(k - 1), after = state(k);
+        out->push_back(DiffCellStates(before, after, after.info.update, after.info.updateDate, &lastChanged));
+    }
     return S_OK;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// The history of a cell's updates: what each update file changed, found by
-// reading the cell as it stood before and after that update and comparing
-// the objects by their S-57 feature identifiers (AGEN, FIDN, FIDS).
+// The history of a cell's updates: what each update file changed, told
+// apart by the objects' S-57 feature identifiers (AGEN, FIDN, FIDS). The
+// objects an update touches come from its own records (UpdateTrace); only
+// those are read in their earlier states, from a copy of the base cell cut
+// down to them, so the history costs little beside the read of the cell.
 
 #include <map>
 #include <string>
@@ -10,6 +12,8 @@
 
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/kernel_result.h"
+#include "platform/chartkernel/s57_records.h"
+#include "platform/chartkernel/update_trace.h"
 
 namespace chartkernel {
 
@@ -20,9 +24,17 @@ namespace chartkernel {
 CellUpdate DiffCellStates(const CellData& before, const CellData& after, int32_t number, int32_t issueDate,
                           std::map<GUID, int32_t>* lastChanged);
 
-// The updates of a base cell whose update files lie beside it: each state is
-// read from a temporary folder holding the base cell and the updates up to
-// it. S_OK with an empty list when there are no updates.
-HRESULT ReadUpdateHistory(const std::string& baseCellPath, std::vector<CellUpdate>* out, std::string* error);
+// A base cell and the update files applied to it, in sequence.
+struct CellFiles {
+    std::string base;
+    S57Identification baseId;
+    std::vector<std::string> updates;
+    std::vector<S57Identification> updateIds;
+};
+
+// The history of the updates of `files`, which `trace` followed (it may
+// have followed more): `final` is the cell with all of them applied.
+HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
+                          std::vector<CellUpdate>* out, std::string* error);
 
 }  // namespace chartkernel

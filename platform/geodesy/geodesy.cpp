@@ -58,8 +58,9 @@ int32_t wrapLon(int64_t unwrapped) {
 
 int32_t deg2nrm(double deg) {
     if (!std::isfinite(deg)) return 0;
-    // Reduce first so that huge inputs cannot overflow the rounding.
-    const double turns = std::fmod(deg, 360.0);
+    // Reduce first so that huge inputs cannot overflow the rounding (chart
+    // positions are within a turn already, and fmod would give them back).
+    const double turns = std::fabs(deg) < 360.0 ? deg : std::fmod(deg, 360.0);
     const double units = std::round(turns * kUnitsPerDegree);
     // Wrap modulo 2^32 (two's complement), keeping +-90 latitude exact.
     return wrapLon(static_cast<int64_t>(units));
@@ -74,6 +75,10 @@ double nrm2rad(int32_t nrm) { return deg2rad(nrm2deg(nrm)); }
 double deg2rad(double deg) { return deg * (std::numbers::pi / 180.0); }
 
 double rad2deg(double rad) { return rad * (180.0 / std::numbers::pi); }
+
+int32_t lonDelta(int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
 
 // ---- Great circle ---------------------------------------------------------
 

@@ -60,6 +60,9 @@ int32_t rad2nrm(double rad);
 double nrm2rad(int32_t nrm);
 double deg2rad(double deg);
 double rad2deg(double rad);
+// Signed longitude difference from `from` to `to` the shorter way round
+// (east positive), so that arithmetic near 180 degrees stays continuous.
+int32_t lonDelta(int32_t from, int32_t to);
 
 // ---- Great circle (WGS-84 geodesic) ---------------------------------------
 

@@ -31,6 +31,7 @@ public:
 
 private:
     friend class DDFRecord;
+    friend class DDFModule;  // refills the fields of the record it reads into
 
     // Bytes of the data without the trailing field terminator.
     int payloadSize() const;

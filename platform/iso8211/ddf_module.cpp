@@ -45,10 +45,29 @@ bool DDFModule::fail(const std::string& why, bool quiet) {
 }
 
 bool DDFModule::readBytes(long long offset, size_t count, std::string& out) {
-    out.resize(count);
-    if (count == 0) return true;
-    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out.data(), 1, count, file_) == count;
+    if (count == 0) {
+        out.clear();
+        return true;
+    }
+    // Records are read in file order: serve them from a read-ahead window so
+    // that a cell of thousands of small records costs a few reads, not a
+    // seek and a read each.
+    constexpr size_t kWindow = 1 << 20;
+    const long long cacheEnd = cacheStart_ + static_cast<long long>(cache_.size());
+    if (offset < cacheStart_ || offset + static_cast<long long>(count) > cacheEnd) {
+        const size_t want = std::max(count, kWindow);
+        cache_.resize(want);
+        if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+            cache_.clear();
+            return false;
+        }
+        cache_.resize(std::fread(cache_.data(), 1, want, file_));
+        cacheStart_ = offset;
+        if (cache_.size() < count) return false;
+    }
+    const char* from = cache_.data() + (offset - cacheStart_);
+    out.assign(from, from + count);
+    return true;
 }
 
 bool DDFModule::Open(const std::string& path, bool failQuietly) {
@@ -194,7 +213,7 @@ DDFRecord* DDFModule::ReadRecord() {
     const int entryWidth = sizeTag + sizeLength + sizePos;
     if (base <= DDF_LEADER_SIZE || base > remaining) return broken("is truncated or has a bad field area start");
 
-    std::string record;
+    std::string& record = recordBuffer_;
     if (recordLength == 0) {
         // Longer than five digits can say: the directory gives the size.
         std::string head;
@@ -218,7 +237,10 @@ DDFRecord* DDFModule::ReadRecord() {
     if (!readBytes(nextOffset_, static_cast<size_t>(recordLength), record)) return broken("cannot be read");
 
     if (!current_) current_ = std::make_unique<DDFRecord>(this);
-    current_->Clear();
+    // The record's fields are refilled in place: reading thousands of
+    // records then costs no allocation per field.
+    auto& fields = current_->fields_;
+    size_t used = 0;
     for (long long at = DDF_LEADER_SIZE; at + entryWidth <= base - 1; at += entryWidth) {
         if (record[static_cast<size_t>(at)] == DDF_FIELD_TERMINATOR) break;
         std::string_view entry(record.data() + at, static_cast<size_t>(entryWidth));
@@ -230,9 +252,16 @@ DDFRecord* DDFModule::ReadRecord() {
             return broken("has field " + tag + " outside the record");
         const DDFFieldDefn* defn = FindFieldDefn(tag);
         if (!defn) return broken("has field " + tag + ", which the file does not define");
-        current_->fields_.push_back(std::make_unique<DDFField>(
-            defn, record.substr(static_cast<size_t>(base + pos), static_cast<size_t>(length))));
+        const char* data = record.data() + base + pos;
+        if (used < fields.size()) {
+            fields[used]->defn_ = defn;
+            fields[used]->data_.assign(data, static_cast<size_t>(length));
+        } else {
+            fields.push_back(std::make_unique<DDFField>(defn, std::string(data, static_cast<size_t>(length))));
+        }
+        ++used;
     }
+    fields.resize(used);
     if (current_->fields_.empty()) return broken("has no fields");
     nextOffset_ += recordLength;
     return current_.get();
@@ -339,6 +368,8 @@ bool DDFModule::WriteRecord(const DDFRecord& record) {
 
 bool DDFModule::Close() {
     bool ok = true;
+    cache_.clear();
+    cacheStart_ = 0;
     if (file_) {
         if (writing_ && std::fflush(file_) != 0) ok = false;
         if (std::fclose(file_) != 0) ok = false;

@@ -92,6 +92,9 @@ private:
     bool parseDDR(const std::string& ddr);
 
     std::FILE* file_ = nullptr;
+    std::string cache_;  // read-ahead window of the file from cacheStart_
+    std::string recordBuffer_;
+    long long cacheStart_ = 0;
     bool writing_ = false;
     bool quiet_ = false;
     bool readFailed_ = false;

@@ -70,7 +70,7 @@ TEST(CellUpdates, AppliedInSequenceGiveTheLastUpdateNumberAndDate) {
     EXPECT_EQ(cell.features.size(), 1u);
 }
 
-TEST(CellUpdates, OutOfSequenceOrForeignEditionIsRefused) {
+TEST(CellUpdates, OutOfSequenceOrForeignEditionRefusesOnlyTheUpdate) {
     struct Case {
         const char* edition;
         const char* update;
@@ -82,8 +82,14 @@ TEST(CellUpdates, OutOfSequenceOrForeignEditionIsRefused) {
         WriteUpdate(dir.path() / "AA5UPDT1.001", c.edition, c.update, "20261115");
         CellData cell;
         std::string error;
-        EXPECT_EQ(ReadS57Cell(base.string(), &cell, &error), KERNEL_E_BADCELL) << c.edition << "/" << c.update;
-        EXPECT_NE(error.find("out of sequence"), std::string::npos) << error;
+        UpdateOutcome outcome;
+        ASSERT_EQ(ReadS57Cell(base.string(), &cell, &error, &outcome), S_OK) << c.edition << "/" << c.update;
+        EXPECT_EQ(cell.info.update, 0);
+        EXPECT_EQ(cell.features.size(), 1u);
+        EXPECT_EQ(outcome.found, 1);
+        EXPECT_EQ(outcome.applied, 0);
+        EXPECT_EQ(fs::path(outcome.refusedFile).filename(), "AA5UPDT1.001");
+        EXPECT_NE(outcome.why.find("out of sequence"), std::string::npos) << outcome.why;
     }
 }
 

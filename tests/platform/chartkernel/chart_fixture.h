@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/geometry_tests.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace chartkernel::testing {
@@ -36,21 +37,7 @@ inline FeatureAttribute TextAttr(uint16_t code, const std::string& v) {
     return a;
 }
 
-inline void Bound(Feature* f) {
-    bool first = true;
-    auto add = [&](const GeoPoint& p) {
-        if (first) {
-            f->bounds = GeoRect{p.lon, p.lat, p.lon, p.lat};
-            first = false;
-        }
-        f->bounds.west = std::min(f->bounds.west, p.lon);
-        f->bounds.east = std::max(f->bounds.east, p.lon);
-        f->bounds.south = std::min(f->bounds.south, p.lat);
-        f->bounds.north = std::max(f->bounds.north, p.lat);
-    };
-    for (const GeoPoint& p : f->points) add(p);
-    for (const SoundingPoint& s : f->soundings) add(s.position);
-}
+inline void Bound(Feature* f) { ComputeBounds(f); }
 
 inline Feature Area(uint16_t cls, const char* acronym, double s, double w, double n, double e) {
     Feature f;

@@ -17,14 +17,17 @@ struct SafetyHit {
     std::vector<uint32_t> indexes;
 };
 
+// A square around the centre; longitudes wrap across 180 degrees.
 inline TGeoPolygone Square(const GeoPoint& centre, double halfDeg) {
-    int32_t h = deg2nrm(halfDeg);
+    const int32_t h = deg2nrm(halfDeg);
+    const int32_t west = static_cast<int32_t>(static_cast<uint32_t>(centre.lon) - static_cast<uint32_t>(h));
+    const int32_t east = static_cast<int32_t>(static_cast<uint32_t>(centre.lon) + static_cast<uint32_t>(h));
     TGeoPolygone p;
-    p.points = {{centre.lon - h, centre.lat - h},
-                {centre.lon + h, centre.lat - h},
-                {centre.lon + h, centre.lat + h},
-                {centre.lon - h, centre.lat + h},
-                {centre.lon - h, centre.lat - h}};
+    p.points = {{west, centre.lat - h},
+                {east, centre.lat - h},
+                {east, centre.lat + h},
+                {west, centre.lat + h},
+                {west, centre.lat - h}};
     return p;
 }
 

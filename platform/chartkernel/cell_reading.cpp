@@ -1,0 +1,151 @@
+// A base cell read with as many of its update files as fit: each update is
+// checked (structure, edition and number in sequence, records that fit the
+// cell as it stands) before GDAL applies it; the first that does not fit is
+// refused with the updates after it, and the cell stays at the last good
+// one. The records read for the checks also tell what each update touched,
+// from which its history is read.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/update_history.h"
+#include "platform/chartkernel/update_trace.h"
+
+namespace chartkernel {
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "pelvo-cell-XXXXXX").string();
+    if (!ec && mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+namespace {
+
+// GDAL applies every update file it finds beside the base cell: with fewer
+// than all of them, it reads from a folder that links just those.
+HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>& all, size_t count, CellData* out,
+                        std::string* error) {
+    if (count == all.size()) return ReadThroughGdal(base, out, error);
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        *error = "no temporary folder to read " + base;
+        return KERNEL_E_IO;
+    }
+    std::vector<std::string> files{base};
+    files.insert(files.end(), all.begin(), all.begin() + static_cast<long>(count));
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const fs::path link = fs::path(scratch.Path()) / fs::path(f).filename();
+        fs::create_symlink(fs::absolute(f, ec), link, ec);
+        if (ec) fs::copy_file(f, link, ec);
+        if (ec) {
+            *error = f + ": cannot be read: " + ec.message();
+            return KERNEL_E_IO;
+        }
+    }
+    return ReadThroughGdal((fs::path(scratch.Path()) / fs::path(base).filename()).string(), out, error);
+}
+
+// Why an update file cannot be applied after `applied` others; empty when it can.
+std::string CheckUpdate(const std::string& file, const S57Identification& base, size_t applied,
+                        const std::string& cellName, UpdateTrace* trace, S57Identification* id) {
+    std::string why;
+    if (FAILED(CheckIso8211File(file, &why)) || FAILED(ReadS57Identification(file, id, &why))) return why;
+    const int expected = std::max(base.update, 0) + static_cast<int>(applied) + 1;
+    if (id->edition != base.edition || id->update != expected)
+        return "update " + std::to_string(expected) + " of edition " + std::to_string(base.edition) +
+               " expected, the file holds update " + std::to_string(id->update) + " of edition " +
+               std::to_string(id->edition) + " (out of sequence)";
+    if (!trace) return {};
+    S57FileRecords records;
+    if (FAILED(ReadS57Records(file, cellName, &records, &why))) return why;
+    if (!trace->Apply(records, &why)) return why;
+    return {};
+}
+
+}  // namespace
+
+HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error, UpdateOutcome* outcome) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!out) return E_POINTER;
+    UpdateOutcome result;
+    CellFiles files;
+    files.base = baseCellPath;
+    HRESULT hr = CheckIso8211File(baseCellPath, error);
+    if (SUCCEEDED(hr)) hr = ReadS57Identification(baseCellPath, &files.baseId, error);
+    if (FAILED(hr)) return hr;
+    const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
+    result.found = static_cast<int>(found.size());
+    const std::string cellName = fs::path(baseCellPath).stem().string();
+
+    // The base cell's records, to check the updates against and trace them;
+    // without them the updates are still checked for structure and sequence.
+    S57FileRecords baseRecords;
+    std::optional<UpdateTrace> trace;
+    std::string traceError;
+    if (!found.empty() && SUCCEEDED(ReadS57Records(baseCellPath, cellName, &baseRecords, &traceError)))
+        trace.emplace(baseRecords);
+    for (const std::string& file : found) {
+        S57Identification id;
+        std::string why =
+            CheckUpdate(file, files.baseId, files.updates.size(), cellName, trace ? &*trace : nullptr, &id);
+        if (!why.empty()) {
+            result.refusedFile = file;
+            result.why = why;
+            break;
+        }
+        files.updates.push_back(file);
+        files.updateIds.push_back(id);
+    }
+
+    // GDAL may still fail on an update the checks let pass: then the cell is
+    // read with one update fewer, down to the base cell alone.
+    CellData cell;
+    for (;;) {
+        std::string why;
+        hr = ReadWithUpdates(baseCellPath, found, files.updates.size(), &cell, &why);
+        if (SUCCEEDED(hr)) break;
+        if (files.updates.empty()) {
+            *error = why;
+            return hr;
+        }
+        result.refusedFile = files.updates.back();
+        result.why = why;
+        files.updates.pop_back();
+        files.updateIds.pop_back();
+    }
+    result.applied = static_cast<int>(files.updates.size());
+
+    // GDAL reports the identification of the last update applied; the base
+    // cell's issue date is its own.
+    if (files.baseId.issueDate) cell.info.issueDate = files.baseId.issueDate;
+    if (!files.updates.empty()) {
+        const S57Identification& last = files.updateIds.back();
+        cell.info.update = static_cast<uint16_t>(last.update);
+        if (last.issueDate) cell.info.updateDate = last.issueDate;
+    } else {
+        cell.info.update = static_cast<uint16_t>(std::max(files.baseId.update, 0));
+        cell.info.updateDate = files.baseId.updateDate ? files.baseId.updateDate : files.baseId.issueDate;
+    }
+    // What each update changed, for their review. The chart itself is
+    // complete without it, so a cell whose history can't be read keeps none.
+    if (trace && !files.updates.empty() && FAILED(ReadUpdateHistory(files, *trace, cell, &cell.updates, &traceError)))
+        cell.updates.clear();
+    *out = std::move(cell);
+    if (outcome) *outcome = std::move(result);
+    return S_OK;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,223 @@
+#include "platform/chartkernel/update_trace.h"
+
+#include <fstream>
+#include <optional>
+
+namespace chartkernel {
+
+namespace {
+
+std::string Label(const S57Name& n) {
+    const char* kind = n.rcnm == kS57Feature ? "feature" : (n.rcnm == 130 ? "edge" : "node");
+    if (n.rcnm == 140) kind = "face";
+    return std::string(kind) + " record " + std::to_string(n.rcid);
+}
+
+}  // namespace
+
+UpdateTrace::UpdateTrace(const S57FileRecords& base) : base_(base) {
+    for (const S57Record& r : base.records) {
+        if (r.name.rcnm == 0) continue;
+        records_[r.name] = State{r.object, r.version, r.pointers};
+        pointedAt_[r.name].insert(r.pointers.begin(), r.pointers.end());
+        if (r.name.rcnm == kS57Feature) objectOf_[r.name] = r.object;
+    }
+}
+
+bool UpdateTrace::ApplyPointerChange(const S57Record& r, std::vector<S57Name>* list, std::string* why) {
+    const S57PointerChange& c = r.pointerChange;
+    const size_t size = list->size();
+    const auto at = static_cast<size_t>(c.index - 1);
+    const auto count = static_cast<size_t>(c.count);
+    auto refuse = [&](const char* what) {
+        *why = "its pointer " + std::string(what) + " at " + std::to_string(c.index) + " (" + std::to_string(c.count) +
+               " pointers) lies outside the " + std::to_string(size) + " pointers of " + Label(r.name);
+        return false;
+    };
+    if (c.index < 1 || c.count < 0) return refuse("change");
+    switch (c.instruction) {
+        case 1:
+            if (at > size || r.pointers.size() < count) return refuse("insertion");
+            list->insert(list->begin() + static_cast<long>(at), r.pointers.begin(),
+                         r.pointers.begin() + static_cast<long>(count));
+            return true;
+        case 2:
+            if (at + count > size) return refuse("deletion");
+            list->erase(list->begin() + static_cast<long>(at), list->begin() + static_cast<long>(at + count));
+            return true;
+        case 3:
+            if (at + count > size || r.pointers.size() < count) return refuse("change");
+            std::copy(r.pointers.begin(), r.pointers.begin() + static_cast<long>(count),
+                      list->begin() + static_cast<long>(at));
+            return true;
+        default:
+            *why = "it changes the pointers of " + Label(r.name) + " with the unknown instruction " +
+                   std::to_string(c.instruction);
+            return false;
+    }
+}
+
+bool UpdateTrace::Apply(const S57FileRecords& update, std::string* why) {
+    // The records this update changes, as they stand after it (empty: deleted).
+    std::map<S57Name, std::optional<State>> changed;
+    auto find = [&](const S57Name& name) -> const State* {
+        auto c = changed.find(name);
+        if (c != changed.end()) return c->second ? &*c->second : nullptr;
+        auto r = records_.find(name);
+        return r == records_.end() ? nullptr : &r->second;
+    };
+    std::set<GUID> touched;
+    std::set<S57Name> changedVectors, deletedVectors;
+    std::map<S57Name, GUID> inserted;
+    for (const S57Record& r : update.records) {
+        if (r.name.rcnm == 0) continue;
+        const bool feature = r.name.rcnm == kS57Feature;
+        const State* now = find(r.name);
+        if (feature) {
+            touched.insert(r.object);
+            if (now) touched.insert(now->object);
+        }
+        auto refuse = [&](const std::string& text) {
+            *why = text;
+            return false;
+        };
+        auto versionMismatch = [&](const char* verb) {
+            return refuse(std::string(verb) + " " + Label(r.name) + " at version " + std::to_string(r.version) +
+                          ", but the cell holds version " + std::to_string(now->version));
+        };
+        switch (r.instruction) {
+            case 1:
+                if (now) return refuse("it inserts " + Label(r.name) + ", which the cell already holds");
+                changed[r.name] = State{r.object, r.version, r.pointers};
+                if (feature) inserted[r.name] = r.object;
+                break;
+            case 2:
+                if (!now) return refuse("it deletes " + Label(r.name) + ", which the cell does not hold");
+                if (now->version != r.version - 1) return versionMismatch("it deletes");
+                if (!feature) {
+                    changedVectors.insert(r.name);
+                    deletedVectors.insert(r.name);
+                }
+                changed[r.name] = std::nullopt;
+                break;
+            case 3: {
+                if (!now) return refuse("it changes " + Label(r.name) + ", which the cell does not hold");
+                if (now->version != r.version - 1) return versionMismatch("it changes");
+                State next = *now;
+                next.version = r.version;
+                if (r.pointerChange.instruction != 0 && !ApplyPointerChange(r, &next.pointers, why)) return false;
+                if (!feature) changedVectors.insert(r.name);
+                changed[r.name] = std::move(next);
+                break;
+            }
+            default:
+                return refuse("it holds the unknown update instruction " + std::to_string(r.instruction) + " for " +
+                              Label(r.name));
+        }
+    }
+    // What this update inserts or changes must point at records the cell holds.
+    for (const auto& [name, state] : changed) {
+        if (!state) continue;
+        for (const S57Name& p : state->pointers)
+            if (!find(p)) {
+                *why = Label(name) + " points at " + Label(p) + ", which the cell does not hold";
+                return false;
+            }
+    }
+    if (!deletedVectors.empty()) {
+        for (const auto& [name, state] : records_) {
+            if (changed.count(name)) continue;
+            for (const S57Name& p : state.pointers)
+                if (deletedVectors.count(p)) {
+                    *why = "it deletes " + Label(p) + ", to which " + Label(name) + " still points";
+                    return false;
+                }
+        }
+    }
+
+    // Objects whose geometry moved with a node or edge, before or after.
+    std::set<S57Name> affected = changedVectors;
+    for (int level = 0; level < 2 && !changedVectors.empty(); ++level) {
+        auto mark = [&](const S57Name& name, const State& s) {
+            if (name.rcnm == kS57Feature) return;
+            for (const S57Name& p : s.pointers)
+                if (affected.count(p)) {
+                    affected.insert(name);
+                    return;
+                }
+        };
+        for (const auto& [name, s] : records_) mark(name, s);
+        for (const auto& [name, s] : changed)
+            if (s) mark(name, *s);
+    }
+    if (!changedVectors.empty()) {
+        auto touches = [&](const State& s) {
+            for (const S57Name& p : s.pointers)
+                if (affected.count(p)) return true;
+            return false;
+        };
+        for (const auto& [name, s] : records_)
+            if (name.rcnm == kS57Feature && touches(s)) touched.insert(s.object);
+        for (const auto& [name, s] : changed)
+            if (s && name.rcnm == kS57Feature && touches(*s)) touched.insert(s->object);
+    }
+    touched.erase(GUID{});
+
+    for (auto& [name, state] : changed) {
+        if (state) {
+            pointedAt_[name].insert(state->pointers.begin(), state->pointers.end());
+            records_[name] = std::move(*state);
+        } else {
+            records_.erase(name);
+        }
+    }
+    for (const auto& [name, object] : inserted) objectOf_[name] = object;
+    touched_.push_back(std::move(touched));
+    return true;
+}
+
+std::set<GUID> UpdateTrace::AllTouched() const {
+    std::set<GUID> all;
+    for (const auto& t : touched_) all.insert(t.begin(), t.end());
+    return all;
+}
+
+bool UpdateTrace::WriteReducedBase(const std::set<GUID>& objects, const std::string& target, std::string* why) const {
+    // The objects' feature records and every vector any of their versions
+    // point to, through edges down to nodes.
+    std::set<S57Name> keep;
+    std::vector<S57Name> work;
+    for (const auto& [name, object] : objectOf_)
+        if (objects.count(object)) {
+            keep.insert(name);
+            work.push_back(name);
+        }
+    while (!work.empty()) {
+        const S57Name name = work.back();
+        work.pop_back();
+        auto p = pointedAt_.find(name);
+        if (p == pointedAt_.end()) continue;
+        for (const S57Name& v : p->second)
+            if (keep.insert(v).second) work.push_back(v);
+    }
+
+    const std::vector<char>& bytes = base_.bytes;
+    if (bytes.size() < base_.descriptiveSize) {
+        *why = "the base cell's records are not held";
+        return false;
+    }
+    std::string out(bytes.data(), base_.descriptiveSize);
+    for (const S57Record& r : base_.records)
+        if ((r.name.rcnm == 0 || keep.count(r.name)) && r.offset + r.size <= bytes.size())
+            out.append(bytes.data() + r.offset, r.size);
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) {
+        *why = "cannot write " + target;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace chartkernel
