@@ -100,6 +100,15 @@ int32_t KernelVersionFromParts(const std::string& major, const std::string& mino
     return DecimalOr(major, 4) * 100 + DecimalOr(minor, 2);
 }
 
+bool LoadSdkConfiguration(const std::filesystem::path& programFolder, const std::filesystem::path& toolFolder) {
+    if (!sdk::LoadSDKConfigFile((programFolder / kSdkConfigFile).string())) return false;
+    constexpr const char* kConverter = "tools/s57_senc_converter";
+    const std::string converter = GetSDKConfigString(nullptr, kConverter, {});
+    if (!converter.empty() && std::filesystem::path(converter).is_relative())
+        sdk::SetSDKConfigText(kConverter, (toolFolder / converter).string());
+    return true;
+}
+
 void ResetKernelVersions() {
     ChartSdkLevel = 0;
     ChartSdkVersionText.clear();

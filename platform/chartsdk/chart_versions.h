@@ -77,6 +77,14 @@ int32_t SdkLevelFromVersionText(const std::string& text);
 // non-numeric major counts as 4, minor as 2.
 int32_t KernelVersionFromParts(const std::string& major, const std::string& minor);
 
+// The SDK configuration file of the program folder, read at start-up before
+// the detection.
+constexpr const char* kSdkConfigFile = "ChartSDK.ini";
+// Loads it into the SDK configuration; a tool path in it that is not
+// absolute is taken from toolFolder (the program file's folder). False when
+// the file cannot be read.
+bool LoadSdkConfiguration(const std::filesystem::path& programFolder, const std::filesystem::path& toolFolder);
+
 // Resets the four values to their start values (tests).
 void ResetKernelVersions();
 // Never fails and never reports; whatever cannot be found keeps its default.

@@ -10,6 +10,7 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -75,6 +76,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     // Which kernel and SDK are installed, before anything reads the values.
     const std::filesystem::path registry = programFolder / win::Registry::kFileName;
     {
+        chartsdk::LoadSdkConfiguration(programFolder, win::ExecutableFile().parent_path());
         chartsdk::DetectEnvironment environment;
         chartsdk::RegistryProductSource products(registry);
         environment.programFileFolder = programFolder;

@@ -127,4 +127,24 @@ TEST_F(Detection, RegistryProductSource) {
     EXPECT_EQ(ChartKernelVersionText, "5.2.1");
 }
 
+// The program folder seeded from the bundled defaults records the newest
+// generation: kernel 5.2 and SDK 1.6.0, whose converter is the program file.
+TEST_F(Detection, BundledDefaultsRecordKernel52AndSdk160) {
+    const std::filesystem::path defaults = std::filesystem::path(PELVO_SOURCE_DIR) / "data" / "defaults";
+    const std::filesystem::path program = dir.path() / "program";
+    std::filesystem::create_directories(program);
+    for (const char* file : {"Registry.ini", chartsdk::kSdkConfigFile})
+        std::filesystem::copy_file(defaults / file, program / file);
+    std::ofstream(dir.path() / "pelvo3") << "program";
+    ASSERT_TRUE(chartsdk::LoadSdkConfiguration(program, dir.path()));
+    chartsdk::RegistryProductSource source(program / "Registry.ini");
+    env.products = &source;
+    chartsdk::DetectKernelVersions(env);
+    EXPECT_EQ(ChartKernelVersion, 502);
+    EXPECT_EQ(ChartKernelVersionText, "5.2.0");
+    EXPECT_EQ(ChartSdkLevel, 199);
+    EXPECT_EQ(ChartSdkVersionText, "1.6.0");
+    EXPECT_FALSE(chartsdk::LoadSdkConfiguration(dir.path() / "absent", dir.path()));
+}
+
 }  // namespace
