@@ -1,0 +1,147 @@
+// Importing the real exchange sets (skipped when the machine lacks them):
+// GDAL's own read of the updated cell as the yardstick, the import of each
+// cell with and without its updates, and the memory an imported cell takes
+// once loaded (counted bytes of the in-memory form, and the growth of the
+// heap while it loads).
+
+#include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <malloc.h>
+
+#include "platform/chartkernel/chart_kernel.h"
+#include "support/real_enc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace chartkernel;
+
+const char* const kSets[] = {"US4MD81M", "US5MD1MC"};
+
+// A chart area in a fresh temporary folder, removed at the end.
+class Area {
+public:
+    Area() {
+        std::string pattern = (fs::temp_directory_path() / "pelvo-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+        SetChartArea(path_.string());
+        ComPtr<IInstalledDatabases> installed;
+        CreateInstance(CLSID_InstalledDatabases, &installed);
+        installed->Create("Bench");
+        CreateInstance(CLSID_GeoDatabase, &db_);
+        db_->Open("Bench");
+        db_.As(&import_);
+    }
+    ~Area() {
+        import_ = nullptr;
+        db_ = nullptr;
+        SetChartArea("");
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+    IGeoDatabase* Db() { return db_.Get(); }
+    IGeoDatabaseImport* Import() { return import_.Get(); }
+
+private:
+    fs::path path_;
+    ComPtr<IGeoDatabase> db_;
+    ComPtr<IGeoDatabaseImport> import_;
+};
+
+void BM_GdalReadOfTheUpdatedCell(benchmark::State& state) {
+    const fs::path cell = testsupport::RealEncCell(kSets[state.range(0)]);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kSets[state.range(0)]).c_str());
+    GDALAllRegister();
+    const char* drivers[] = {"S57", nullptr};
+    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
+    int64_t features = 0;
+    for (auto _ : state) {
+        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
+        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
+            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
+            OGR_L_ResetReading(layer);
+            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+                ++features;
+                OGR_F_Destroy(f);
+            }
+        }
+        if (ds) GDALClose(ds);
+    }
+    state.SetLabel(kSets[state.range(0)]);
+    state.counters["objects"] = benchmark::Counter(static_cast<double>(features), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GdalReadOfTheUpdatedCell)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// range(0): the set; range(1): 1 with the update files beside the cell, 0 the base cell alone.
+void BM_ImportCell(benchmark::State& state) {
+    const char* set = kSets[state.range(0)];
+    const fs::path cell = testsupport::RealEncCell(set);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(set).c_str());
+    Area area;
+    fs::path source = cell;
+    if (state.range(1) == 0) {
+        fs::create_directories(area.Path() / "base");
+        source = area.Path() / "base" / cell.filename();
+        fs::create_symlink(cell, source);
+    }
+    for (auto _ : state)
+        if (FAILED(area.Import()->ImportCell(source.string(), nullptr)))
+            state.SkipWithError(area.Db()->LastError().c_str());
+    state.SetLabel(std::string(set) + (state.range(1) ? " with its updates" : " base cell"));
+}
+BENCHMARK(BM_ImportCell)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+size_t CountedBytes(const CellData& cell) {
+    size_t bytes = sizeof(CellData) + cell.features.capacity() * sizeof(Feature);
+    for (const Feature& f : cell.features) {
+        bytes += f.acronym.capacity() + f.points.capacity() * sizeof(GeoPoint) +
+                 f.partSizes.capacity() * sizeof(uint32_t) + f.ringFlags.capacity() +
+                 f.soundings.capacity() * sizeof(SoundingPoint) + f.attributes.capacity() * sizeof(FeatureAttribute);
+        for (const FeatureAttribute& a : f.attributes)
+            bytes += a.value.text.capacity() + a.value.list.capacity() * sizeof(int32_t);
+    }
+    for (const auto& ring : cell.coverage) bytes += ring.capacity() * sizeof(GeoPoint);
+    for (const CellUpdate& u : cell.updates) {
+        if (u.changes) bytes += CountedBytes(*u.changes);
+        if (u.before) bytes += CountedBytes(*u.before);
+    }
+    return bytes;
+}
+
+// Bytes the heap has handed out.
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+
+// Loading the imported cell from its stored form: the time, and what it holds.
+void BM_LoadImportedCell(benchmark::State& state) {
+    const char* set = kSets[state.range(0)];
+    const fs::path cell = testsupport::RealEncCell(set);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(set).c_str());
+    Area area;
+    if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)))
+        return state.SkipWithError(area.Db()->LastError().c_str());
+    double counted = 0, grown = 0;
+    for (auto _ : state) {
+        ComPtr<IGeoDatabase> db;
+        CreateInstance(CLSID_GeoDatabase, &db);
+        db->Open("Bench");
+        const double before = HeapBytes();
+        ComPtr<IGeoDataSet> ds;
+        CellDataPtr data;
+        if (FAILED(db->GetDataSet(DataSetIdFromCellName(set), ds.Put())) || FAILED(ds->GetCellData(&data)))
+            return state.SkipWithError("stored cell does not load");
+        grown = HeapBytes() - before;
+        counted = static_cast<double>(CountedBytes(*data));
+    }
+    state.SetLabel(set);
+    state.counters["counted_MB"] = counted / 1e6;
+    state.counters["heap_MB"] = grown / 1e6;
+}
+BENCHMARK(BM_LoadImportedCell)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
