@@ -43,7 +43,14 @@ struct WP_typ {
     int32_t rateOfTurn = 0;  // 0.1 degree per minute; 10000 or more undefined
     int32_t dbId = 0;
     uint16_t number = 0;
-    std::string name;
+    std::string name;  // the waypoint's notes
+
+    // Written by the route loader of the user-object store.
+    uint8_t forward = 0;       // waypoint 1: 1 loaded forward, 0 reversed
+    uint8_t positioning = 0;   // a critical point still to be placed
+    uint8_t linkedObject = 0;  // a route-linked record exists for this waypoint
+    uint16_t index = 0;        // batch index; a critical point's waypoint index
+    int32_t chartScale = 0;    // from a "Scale 1:" note
 };
 
 constexpr int kRouteSlots = 551;         // waypoint slots of a route
@@ -70,6 +77,14 @@ struct R_typ {
     int16_t routeZoomStep = 0;
     int32_t storeValues[3] = {};
     std::string from, to, owner, tags;
+
+    // Kept by the user-object store and its route loader. `comment` holds
+    // the name of an appended route; `modified` marks a route that must go
+    // through the route check again.
+    uint8_t loadPending = 0;  // the route with routeId is read from the store at the next draw
+    uint8_t appendMode = 0;
+    double routeDate = 0;   // date-time
+    float routeLength = 0;  // NM
 };
 
 // Back to the empty route: every waypoint slot and header field zero, every

@@ -27,6 +27,10 @@ int32_t ToStoreUnits(int32_t chartUnits) {
     return static_cast<int32_t>(std::trunc(units + std::copysign(0.05, units)));
 }
 
+int32_t ToStoreUnitsRounded(int32_t chartUnits) {
+    return static_cast<int32_t>(std::lround(nrm2deg(chartUnits) * kStoreUnitsPerDegree));
+}
+
 int32_t FromStoreUnits(int32_t storeUnits) { return deg2nrm(storeUnits / kStoreUnitsPerDegree); }
 
 void GreatCircleDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing) {

@@ -17,6 +17,8 @@ constexpr double kStoreUnitsPerDegree = 600000.0;
 // Chart units to store units, truncated toward zero (a store position
 // converted to chart units comes back unchanged).
 int32_t ToStoreUnits(int32_t chartUnits);
+// Chart units to store units, rounded to nearest.
+int32_t ToStoreUnitsRounded(int32_t chartUnits);
 // Store units to chart units.
 int32_t FromStoreUnits(int32_t storeUnits);
 inline ChartPoint StoreToChart(int32_t lat, int32_t lon) {
