@@ -12,6 +12,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
+#include "programs/pelvo3/program_context.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::filesystem::path BundledDemoEncRoot() {
     return PELVO_DEMO_ENC_ROOT;
 }
 
-ChartDisplay::ChartDisplay() = default;
+ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {}
 
 ChartDisplay::~ChartDisplay() { Stop(); }
 
@@ -112,10 +113,14 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     values.presentationName = "S52";
     if (manager_->AddView(view_.get(), &values) != 1) return fail("The chart view could not be attached");
     view_->EndUpdate(false);
+    context_.chartManager = manager_.get();
+    context_.mainView = view_.get();
     return true;
 }
 
 void ChartDisplay::Stop() {
+    if (context_.mainView == view_.get()) context_.mainView = nullptr;
+    if (context_.chartManager == manager_.get()) context_.chartManager = nullptr;
     if (view_) {
         if (manager_) manager_->RemoveView(kMapViewMain);
         view_->Renderer().StopBackgroundDraw();

@@ -12,18 +12,19 @@
 class MapManager;
 class MapView;
 class MapViewWidget;
+struct ProgramContext;
 
 // The demo exchange set made with the build ($PELVO3_DEMO_ENC_ROOT overrides).
 std::filesystem::path BundledDemoEncRoot();
 
 class ChartDisplay {
 public:
-    ChartDisplay();
+    explicit ChartDisplay(ProgramContext& context);
     ~ChartDisplay();
 
     // Detects the kernel versions, starts the chart manager and attaches the
-    // main view shown in `widget`. False, with the reason, when no chart
-    // could be opened; the widget then stays empty.
+    // main view shown in `widget`; the context has both from now on. False,
+    // with the reason, when no chart could be opened; the widget then stays empty.
     bool Start(const std::filesystem::path& programFolder, const std::filesystem::path& demoEncRoot,
                MapViewWidget& widget, std::string* why);
     // Detaches the view, releases it and stops the manager; safe to call twice.
@@ -33,6 +34,7 @@ public:
     MapManager* Manager() const { return manager_.get(); }
 
 private:
+    ProgramContext& context_;
     std::unique_ptr<MapManager> manager_;
     std::unique_ptr<MapView> view_;
     MapViewWidget* widget_ = nullptr;

@@ -11,6 +11,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 
@@ -39,19 +40,20 @@ int main(int argc, char** argv) {
     window.setCentralWidget(chartWidget);
     window.show();
 
-    ChartDisplay chart;
+    ProgramContext context = MakeProgramContext();
+    ChartDisplay chart(context);
     std::string chartProblem;
     const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), *chartWidget, &chartProblem);
     if (!chartShown) window.statusBar()->showMessage(QString::fromStdString(chartProblem));
 
-    ProgramRuntime runtime;
+    ProgramRuntime runtime(context);
     RuntimeHost host;
     host.portFailed = [](const std::string& text) { ShowTopmostWarning({"Serial COM", text}); };
     host.mainWindow = &window;
     host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
     runtime.Start(host);
     // The anti-grounding check of the main chart feeds the chart-area alerts.
-    if (MapView* view = chart.View(); chartShown && view) {
+    if (MapView* view = context.mainView; chartShown && view) {
         std::string why;
         if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
     }

@@ -5,12 +5,13 @@
 
 #include "platform/panels/panel_libraries.h"
 #include "platform/sound/wave_file.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_output.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
-#include "sensors/targets/target_handlers.h"
-#include "shell/globals.h"
+#include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -28,8 +29,8 @@ ProgramAlerts* running = nullptr;
 enum LostTargets { kLostRadar1, kLostRadar2, kLostAis };
 
 // A lost sensor's targets stay on the chart marked lost until they age out.
-void MarkTargetsLost(LostTargets which) {
-    for (Arpa_typ& t : targetTable) {
+void MarkTargetsLost(std::span<Arpa_typ, kTargetSlots> targets, LostTargets which) {
+    for (Arpa_typ& t : targets) {
         if (t.slotInUse == -1) continue;
         bool match = false;
         switch (which) {
@@ -42,18 +43,18 @@ void MarkTargetsLost(LostTargets which) {
 }
 
 // A lost position source no longer counts as a fix.
-void ForgetPositionFix(int position) {
+void ForgetPositionFix(sensors::OwnShipState& ownShip, int position) {
     if (position < 0 || position > 1) return;
-    sensors::PositionSource& p = sensors::ownShip.positionSource[position];
+    sensors::PositionSource& p = ownShip.positionSource[position];
     p.quality = 0;
     p.navStatus = ' ';
 }
 
 }  // namespace
 
-alerts::AlertSettings AlertSettingsFromProgramSettings() {
-    const auto& f = settingsfile::settingsFileValues;
-    const SettingsRecord& b = SettingsBlock;
+alerts::AlertSettings AlertSettingsFrom(const ProgramRecords& records) {
+    const auto& f = records.settingsFile;
+    const SettingsRecord& b = records.settings;
     alerts::AlertSettings s;
     s.setNumberToType = f.alerts.alarm_set_number_to_type;
     s.sendRemoveAlr = f.alerts.alarm_send_remove_alr;
@@ -89,13 +90,16 @@ platform::sound::WaveData AlertTone(double frequencyHz, int milliseconds) {
     return w;
 }
 
-ProgramAlerts::ProgramAlerts() = default;
+ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {}
 
 ProgramAlerts::~ProgramAlerts() { Stop(); }
 
 void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     if (manager_) return;
     host_ = host;
+    threads_ = context_.output ? context_.output->threads() : nullptr;
+    outputStore_ = context_.output ? &context_.output->store() : nullptr;
+    ProgramRecords& records = context_.records;
 
     alerts::AlertHooks hooks;
     hooks.now = host.now;
@@ -103,9 +107,9 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     hooks.monitorCommand = [this](int command) {
         if (!monitor_) return;
         // The monitor port may have changed since the last command.
-        if (host_.store) {
+        if (outputStore_) {
             sensors::output::OutputSettings settings;
-            host_.store->ReadSettings(settings);
+            outputStore_->ReadSettings(settings);
             monitorSettings_.monitorPort = settings.SensorPort(kMonitorPortFunction);
         }
         if (command == kMonitorIndicationOn && manager_ && !manager_->settings.monitorAlarm) return;
@@ -117,20 +121,22 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     hooks.restartWarningSoundTimer = [this] {
         if (monitor_) monitor_->RestartWarningSoundTimer();
     };
-    hooks.positionLost = [](int position) { ForgetPositionFix(position); };
-    hooks.markRadarTargetsLost = [](int radar) { MarkTargetsLost(radar == 2 ? kLostRadar2 : kLostRadar1); };
-    hooks.markAisTargetsLost = [] { MarkTargetsLost(kLostAis); };
+    hooks.positionLost = [&records](int position) { ForgetPositionFix(records.ownShip, position); };
+    hooks.markRadarTargetsLost = [&records](int radar) {
+        MarkTargetsLost(records.targets, radar == 2 ? kLostRadar2 : kLostRadar1);
+    };
+    hooks.markAisTargetsLost = [&records] { MarkTargetsLost(records.targets, kLostAis); };
 
-    const auto& values = settingsfile::settingsFileValues;
+    const auto& values = records.settingsFile;
     manager_ = std::make_unique<alerts::AlarmManager>(values.alerts.alarm_legacy_mode, std::move(hooks),
-                                                      AlertSettingsFromProgramSettings());
-    manager_->program.sensorCountdownRunning = [](int sensor) {
-        return sensor >= 0 && sensor < kSensorTimeoutSlots && sensorTimeouts[sensor] > 0;
+                                                      AlertSettingsFrom(records));
+    manager_->program.sensorCountdownRunning = [timeouts = records.sensorTimeouts](int sensor) {
+        return sensor >= 0 && static_cast<size_t>(sensor) < timeouts.size() && timeouts[sensor] > 0;
     };
     manager_->stateChangeCallback = [this](int, int, int, int, const std::string&) {
         if (onStateChange) onStateChange();
     };
-    manager_->SetOutputMode(SettingsBlock.alarmComType);
+    manager_->SetOutputMode(records.settings.alarmComType);
     manager_->SetAreaAlertAsWarning(values.mainWindow.warning_special);
     manager_->SetHazardAlertAsWarning(values.mainWindow.warning_navhazards);
 
@@ -142,19 +148,19 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     }
 
     // The monitor's alert indication goes through the monitor thread.
-    monitorPorts_ = std::make_unique<sensors::output::ComPortTableOutput>(sensors::ComPorts());
+    monitorPorts_ = std::make_unique<sensors::output::ComPortTableOutput>(context_.sensors.ports);
     monitor_ = std::make_unique<sensors::output::MonitorControl>(monitorSettings_, monitorState_, *monitorPorts_);
-    if (host.threads) {
-        monitor_->SetThread(host.threads->monitorThread());
-        if (host.threads->monitorThread()) host.threads->monitorThread()->SetSoundSettings(SoundSettings());
+    if (threads_) {
+        monitor_->SetThread(threads_->monitorThread());
+        if (threads_->monitorThread()) threads_->monitorThread()->SetSoundSettings(SoundSettings());
     }
 
     manager_->AlarmPortQueue().wake = sensors::output::TriggerAlarmComOut;
     manager_->CommandQueue().wake = sensors::output::TriggerNP5000ComOut;
     manager_->VdrQueue().wake = sensors::output::TriggerVdrComOut;
     manager_->InsQueue().wake = sensors::output::TriggerInsComOut;
-    if (host.threads)
-        host.threads->SetAlertQueues(
+    if (threads_)
+        threads_->SetAlertQueues(
             {&manager_->AlarmPortQueue(), &manager_->VdrQueue(), &manager_->InsQueue(), &manager_->CommandQueue()});
 
     sink_ = std::make_unique<alerts::TargetAlertSink>(*manager_);
@@ -163,22 +169,23 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         std::lock_guard<std::mutex> lock(runningLock);
         running = this;
     }
+    context_.alerts = this;
 }
 
 sensors::output::MonitorSoundSettings ProgramAlerts::SoundSettings() const {
-    const SettingsRecord& b = SettingsBlock;
+    const SettingsRecord& b = context_.records.settings;
     sensors::output::MonitorSoundSettings s;
     s.soundPc = b.alarmSoundPc != 0;
     s.soundMonitor = b.alarmSoundMonitor != 0;
     s.soundKeyboard = b.alarmSoundKeyboard != 0;
-    s.warningRepeat60s = settingsfile::settingsFileValues.mainWindow.warning_repeat_60s;
-    s.keyboardConnected = panels::ProgramPanels().hasFunctionKeyboard();
+    s.warningRepeat60s = context_.records.settingsFile.mainWindow.warning_repeat_60s;
+    s.keyboardConnected = context_.sensors.panels.hasFunctionKeyboard();
     return s;
 }
 
 void ProgramAlerts::InstallHooks() {
     alerts::AlarmManager* m = manager_.get();
-    sensors::InputHooks& h = sensors::Hooks();
+    sensors::InputHooks& h = context_.sensors.hooks;
     h.setSensorStatus = [m](int id, int present) {
         m->SetSensorStatus(id, present != 0);
         // AIS data seen once makes a later silence of the AIS input an alert.
@@ -190,18 +197,18 @@ void ProgramAlerts::InstallHooks() {
     h.silenceAll = [m] { m->SilenceAll(); };
     // The alert contact's acknowledge, as the main window's acknowledge key.
     h.acknowledgeAlarms = [m] { m->AcknowledgeAll(); };
-    targets::ProgramTargetRouter().alerts = sink_.get();
+    context_.sensors.targetRouter.alerts = sink_.get();
 }
 
 void ProgramAlerts::UninstallHooks() {
-    sensors::InputHooks& h = sensors::Hooks();
+    sensors::InputHooks& h = context_.sensors.hooks;
     h.setSensorStatus = nullptr;
     h.getSensorStatus = nullptr;
     h.raiseAlert = nullptr;
     h.clearAlert = nullptr;
     h.silenceAll = nullptr;
     h.acknowledgeAlarms = nullptr;
-    if (targets::ProgramTargetRouter().alerts == sink_.get()) targets::ProgramTargetRouter().alerts = nullptr;
+    if (context_.sensors.targetRouter.alerts == sink_.get()) context_.sensors.targetRouter.alerts = nullptr;
 }
 
 void ProgramAlerts::Tick1s() {
@@ -210,6 +217,7 @@ void ProgramAlerts::Tick1s() {
 
 void ProgramAlerts::Stop() {
     if (!manager_) return;
+    if (context_.alerts == this) context_.alerts = nullptr;
     {
         std::lock_guard<std::mutex> lock(runningLock);
         if (running == this) running = nullptr;
@@ -217,8 +225,7 @@ void ProgramAlerts::Stop() {
     UninstallHooks();
     // Threads still running must not keep the queues that go now; threads
     // already stopped have left the program-wide pointer.
-    if (host_.threads && sensors::output::programOutputThreads.load() == host_.threads)
-        host_.threads->SetAlertQueues({});
+    if (threads_ && sensors::output::programOutputThreads.load() == threads_) threads_->SetAlertQueues({});
     if (monitor_) monitor_->SetThread(nullptr);
     monitor_.reset();
     monitorPorts_.reset();
@@ -232,6 +239,8 @@ void ProgramAlerts::Stop() {
     }
     ownSound_.reset();
     host_ = {};
+    threads_ = nullptr;
+    outputStore_ = nullptr;
 }
 
 bool ProgramAlerts::PlayAlertSound(const char* file) {

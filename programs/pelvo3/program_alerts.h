@@ -21,15 +21,16 @@
 #include "sensors/output/monitor_output.h"
 #include "sensors/output/output_threads.h"
 
+struct ProgramContext;
+struct ProgramRecords;
+
 // The manager's settings as the settings block and the main settings file
 // hold them now.
-alerts::AlertSettings AlertSettingsFromProgramSettings();
+alerts::AlertSettings AlertSettingsFrom(const ProgramRecords& records);
 
+// The output threads and the state they read come from the context's
+// output when it runs; without it sentences stay queued (bounded).
 struct ProgramAlertsHost {
-    // The running output threads; null: sentences stay queued (bounded).
-    sensors::output::OutputThreads* threads = nullptr;
-    // The settings the output threads read (monitor port, sound switches).
-    sensors::output::OutputStateStore* store = nullptr;
     // Where "new_alarm.wav" and "new_warning.wav" are looked for.
     std::filesystem::path soundFolder;
     // Null: the machine's sound output.
@@ -40,7 +41,7 @@ struct ProgramAlertsHost {
 
 class ProgramAlerts {
 public:
-    ProgramAlerts();
+    explicit ProgramAlerts(ProgramContext& context);
     ~ProgramAlerts();
     ProgramAlerts(const ProgramAlerts&) = delete;
     ProgramAlerts& operator=(const ProgramAlerts&) = delete;
@@ -73,7 +74,10 @@ private:
     void UninstallHooks();
     sensors::output::MonitorSoundSettings SoundSettings() const;
 
+    ProgramContext& context_;
     ProgramAlertsHost host_;
+    sensors::output::OutputThreads* threads_ = nullptr;         // the running output threads, or null
+    sensors::output::OutputStateStore* outputStore_ = nullptr;  // what they read (monitor port)
     std::unique_ptr<alerts::AlarmManager> manager_;
     std::unique_ptr<alerts::TargetAlertSink> sink_;
     std::unique_ptr<platform::sound::SoundSink> ownSound_;

@@ -6,6 +6,7 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
@@ -80,15 +81,15 @@ void MarkFailedCheck(DangerCheckStatus status, std::vector<alerts::DangerObject>
 int32_t LookAheadSeconds(int index) { return ByIndex(kLookAheadSeconds, index); }
 double ZoneHalfWidthNm(int index) { return ByIndex(kHalfWidthNm, index); }
 
-ChartAlertSwitches ChartAlertSwitchesFromSettings() {
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramRecords& records) {
     ChartAlertSwitches s;
-    s.checkNonEncBases = SettingsBlock.agWorld != 0;
+    s.checkNonEncBases = records.settings.agWorld != 0;
     // Standby and the anchor watch window belong to the main window's
     // panels; until they exist both stay off.
     return s;
 }
 
-ChartAlertCheck::ChartAlertCheck() = default;
+ChartAlertCheck::ChartAlertCheck(ProgramContext& context) : context_(context) {}
 
 ChartAlertCheck::~ChartAlertCheck() { Detach(); }
 
@@ -111,7 +112,8 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
     view_ = &view;
     checks_ = std::move(checks);
 
-    const SettingsRecord& b = SettingsBlock;
+    context_.chartAlerts = this;
+    const SettingsRecord& b = context_.records.settings;
     checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), 0, 0, kMinimumSpeedKn, b.agWorld == 0);
     checks_->StartZoneDangerCheck(intervalMs);
     // The start puts the half-width to 0 until the parameters come again.
@@ -122,6 +124,7 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
 
 void ChartAlertCheck::Detach() {
     if (!view_) return;
+    if (context_.chartAlerts == this) context_.chartAlerts = nullptr;
     // The view keeps the checks plugged in (its drawing thread may be in
     // them and its release stops them); they stop checking and reporting.
     checks_->SetReportHook(nullptr);
@@ -141,7 +144,7 @@ void ChartAlertCheck::SetOwnShip(bool valid, int32_t lon, int32_t lat, double co
 }
 
 void ChartAlertCheck::SetOwnShipFromSensors() {
-    const sensors::OwnShipState& own = sensors::ownShip;
+    const sensors::OwnShipState& own = context_.records.ownShip;
     SetOwnShip(own.ownPositionValid, own.ownPosition.lon, own.ownPosition.lat, own.cog, own.sog);
 }
 

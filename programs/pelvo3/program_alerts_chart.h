@@ -21,6 +21,8 @@
 
 class MapView;
 class MapViewDangerChecks;
+struct ProgramContext;
+struct ProgramRecords;
 
 // One result record as the alert side reads it.
 alerts::DangerObject ToAlertDanger(const TDangerObject& record);
@@ -46,20 +48,21 @@ struct ChartAlertSwitches {
 };
 
 // The switches as the settings hold them now.
-ChartAlertSwitches ChartAlertSwitchesFromSettings();
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramRecords& records);
 
 class ChartAlertCheck {
 public:
     static constexpr int32_t kIntervalMs = 2000;
 
-    ChartAlertCheck();
+    explicit ChartAlertCheck(ProgramContext& context);
     ~ChartAlertCheck();
     ChartAlertCheck(const ChartAlertCheck&) = delete;
     ChartAlertCheck& operator=(const ChartAlertCheck&) = delete;
 
     // Plugs the checks into a ready view, sets the zone parameters from the
-    // settings and starts the own-ship worker. False, with the reason, when
-    // the view is not ready or the check objects could not be made.
+    // settings and starts the own-ship worker; the context has the check
+    // from now on. False, with the reason, when the view is not ready or the
+    // check objects could not be made.
     bool Attach(MapView& view, std::string* why, int32_t intervalMs = kIntervalMs);
     // Stops the own-ship worker and the reports; safe to call twice.
     void Detach();
@@ -91,6 +94,7 @@ public:
     int reportsSeen() const { return reports_.load(); }
 
 private:
+    ProgramContext& context_;
     MapView* view_ = nullptr;
     std::shared_ptr<MapViewDangerChecks> checks_;
     std::atomic<bool> published_{false};

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/program_context.h"
 
 namespace {
 
@@ -15,9 +17,9 @@ double DayNow() {
 
 }  // namespace
 
-ProgramAlertWindows::ProgramAlertWindows(alerts::AlarmManager& manager, ChartAlertCheck* chart, QWidget* mainWindow)
-    : chart_(chart),
-      alertList_(std::make_unique<alerts::ui::AlertListWindow>(manager)),
+ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainWindow)
+    : context_(context),
+      alertList_(std::make_unique<alerts::ui::AlertListWindow>(*context.alerts->manager())),
       routeCheck_(std::make_unique<alerts::ui::RouteCheckWindow>()) {
     // Closing the main window ends the program even while these are open.
     for (QWidget* w : {static_cast<QWidget*>(alertList_.get()), static_cast<QWidget*>(routeCheck_.get())}) {
@@ -75,20 +77,21 @@ void ProgramAlertWindows::OnResultSelected(int row, bool centre) {
     const auto& rows = results.rows;
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const alerts::RouteCheckRecord& r = rows[static_cast<std::size_t>(row - 1)];
+    ChartAlertCheck* chart = context_.chartAlerts;
     // Failure and "route clear" rows name no chart object: the highlight goes.
     if (alerts::IsCheckFailureClass(r.objectClass) || r.objectClass == alerts::kRouteClearClass) {
-        if (chart_) chart_->ClearHighlight();
+        if (chart) chart->ClearHighlight();
         return;
     }
     // An ordinary result also goes to the object inspector.
     if (!r.isDanger && selectObject) selectObject(r.objectId, r.databaseName);
-    if (!chart_) return;
+    if (!chart) return;
     bool centred = false;
     if (centre) {
         const int32_t mode = results.mode;
-        centred = chart_->CentreOnObject(r.objectId, r.isDanger, mode, mode == 0 ? 0 : r.leg, mode == 0 ? 0 : r.part);
+        centred = chart->CentreOnObject(r.objectId, r.isDanger, mode, mode == 0 ? 0 : r.leg, mode == 0 ? 0 : r.part);
     }
-    chart_->HighlightObject(r.objectId, centre && !centred, r.isDanger ? nullptr : &r.soundings);
+    chart->HighlightObject(r.objectId, centre && !centred, r.isDanger ? nullptr : &r.soundings);
 }
 
 void ProgramAlertWindows::OnAreaObject(const QByteArray& objectId, const QString& database) {
@@ -100,5 +103,6 @@ void ProgramAlertWindows::OnAreaObject(const QByteArray& objectId, const QString
         return;
     }
     // Until the object inspector is there, the chart at least shows the area.
-    if (chart_ && !chart_->CentreOnObject(id, false)) chart_->CentreOnObject(id, true);
+    ChartAlertCheck* chart = context_.chartAlerts;
+    if (chart && !chart->CentreOnObject(id, false)) chart->CentreOnObject(id, true);
 }

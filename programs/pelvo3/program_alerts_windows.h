@@ -17,16 +17,16 @@
 #include "alerts/ui/alert_list_window.h"
 #include "alerts/ui/route_check_window.h"
 
-class ChartAlertCheck;
+struct ProgramContext;
 
 class ProgramAlertWindows {
 public:
     // Blinking of unacknowledged alerts in the list.
     static constexpr int kBlinkMs = 500;
 
-    // `chart` may be null (no chart view); the windows then list but do not
-    // centre. Both windows are created hidden.
-    ProgramAlertWindows(alerts::AlarmManager& manager, ChartAlertCheck* chart, QWidget* mainWindow);
+    // Over the running alerts of the context; without an attached chart-area
+    // check the windows list but do not centre. Both windows are created hidden.
+    ProgramAlertWindows(ProgramContext& context, QWidget* mainWindow);
     ~ProgramAlertWindows();
     ProgramAlertWindows(const ProgramAlertWindows&) = delete;
     ProgramAlertWindows& operator=(const ProgramAlertWindows&) = delete;
@@ -55,7 +55,7 @@ private:
     void OnResultSelected(int row, bool centre);
     void OnAreaObject(const QByteArray& objectId, const QString& database);
 
-    ChartAlertCheck* chart_;
+    ProgramContext& context_;
     std::unique_ptr<alerts::ui::AlertListWindow> alertList_;
     std::unique_ptr<alerts::ui::RouteCheckWindow> routeCheck_;
     QTimer blink_;

@@ -1,25 +1,27 @@
 #include "programs/pelvo3/program_output.h"
 
 #include "programs/pelvo3/program_alerts.h"
-
+#include "programs/pelvo3/program_context.h"
 #include "sensors/output/output_hooks.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
-#include "shell/globals.h"
+#include "shell/settings_block.h"
 
-ProgramOutput::ProgramOutput() : ports_(sensors::ComPorts()), publisher_(store_) {}
+ProgramOutput::ProgramOutput(ProgramContext& context)
+    : context_(context), ports_(context.sensors.ports), publisher_(store_) {}
 
 ProgramOutput::~ProgramOutput() { Stop(); }
 
-void ProgramOutput::Start(int tcApType) {
+void ProgramOutput::Start() {
     if (threads_) return;
+    sensors::SerialPortTable& ports = context_.sensors.ports;
     sensors::output::ComposerLinks links;
-    links.outputLock = &sensors::ComPorts().OutputLock();
+    links.outputLock = &ports.OutputLock();
     threads_ = std::make_unique<sensors::output::OutputThreads>(store_, requests_, ports_, links);
     // The threads read the store from their first run on.
     Publish();
     // The alarm sound and the warning repeat reach the alert side once it runs.
-    threads_->StartAll(tcApType, ProgramAlerts::SoundLinks());
+    threads_->StartAll(context_.records.settings.tcApType, ProgramAlerts::SoundLinks());
 
     sensors::output::MonitorReplyLinks replyLinks;
     replyLinks.ports = &ports_;
@@ -27,14 +29,15 @@ void ProgramOutput::Start(int tcApType) {
     replyLinks.forwardThread = threads_->forwardThread();
     replyLinks.setSensorTimeout = [](int id, int seconds) { sensors::SetSensorTimeout(id, seconds); };
     replies_ = std::make_unique<sensors::output::MonitorReplyHandler>(monitorState_, replyLinks);
-    sensors::output::InstallOutputHooks(replies_.get(), &store_, nullptr, &sensors::ComPorts().OutputLock());
+    sensors::output::InstallOutputHooks(replies_.get(), &store_, nullptr, &ports.OutputLock());
 
     sensors::output::programOutputThreads.store(threads_.get());
     ticksToComOut_ = kComOutTicks;
+    context_.output = this;
 }
 
 void ProgramOutput::Publish() {
-    publisher_.CaptureProgramState(&primaryRoute);
+    publisher_.CaptureProgramState(&context_.records.primaryRoute);
     publisher_.Publish();
 }
 
@@ -49,6 +52,7 @@ void ProgramOutput::Tick100ms() {
 
 void ProgramOutput::Stop() {
     if (!threads_) return;
+    if (context_.output == this) context_.output = nullptr;
     // Nothing may reach the threads or the reply handler once they go.
     sensors::output::programOutputThreads.store(nullptr);
     sensors::output::InstallOutputHooks(nullptr, nullptr, nullptr, nullptr);

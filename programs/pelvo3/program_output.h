@@ -14,21 +14,23 @@
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_threads.h"
 
+struct ProgramContext;
+
 class ProgramOutput {
 public:
     // The general output thread is woken once in this many 100 ms ticks: it
     // sends its periodic sentences on every run.
     static constexpr int kComOutTicks = 10;
 
-    ProgramOutput();
+    explicit ProgramOutput(ProgramContext& context);
     ~ProgramOutput();
     ProgramOutput(const ProgramOutput&) = delete;
     ProgramOutput& operator=(const ProgramOutput&) = delete;
 
     // Starts the threads in their start-up order (the NP5000 writer only
-    // for autopilot type 2), publishes a first state and makes the set the
-    // program's.
-    void Start(int tcApType);
+    // for autopilot type 2 of the settings), publishes a first state and
+    // makes the set the program's.
+    void Start();
     // Publishes the present state; wakes the general output thread when its
     // turn has come.
     void Tick100ms();
@@ -45,6 +47,7 @@ public:
 private:
     void Publish();
 
+    ProgramContext& context_;
     sensors::output::OutputStateStore store_;
     sensors::output::OutputRequests requests_;
     sensors::output::ComPortTableOutput ports_;

@@ -3,6 +3,7 @@
 #include "net450/ui/manage450_win.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/ini_file.h"
+#include "programs/pelvo3/program_context.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -19,20 +20,21 @@ namespace {
 
 // The route defaults of the primary route; where the route carries none
 // yet, those of the settings with their lower limits.
-targets::RouteDefaults ReceivedRouteDefaults() {
+targets::RouteDefaults ReceivedRouteDefaults(const ProgramRecords& records) {
+    const R_typ& route = records.primaryRoute;
+    const SettingsRecord& settings = records.settings;
     targets::RouteDefaults d;
-    d.speed = primaryRoute.defaultSpeed > 0 ? primaryRoute.defaultSpeed
-                                            : (SettingsBlock.wpSpdStd >= 1 ? SettingsBlock.wpSpdStd : 100);
-    d.lane = primaryRoute.defaultLane > 0 ? primaryRoute.defaultLane
-                                          : (SettingsBlock.wpIndexStd >= 1 ? SettingsBlock.wpIndexStd : 10);
-    d.turnRadius = primaryRoute.defaultTurnRadius > 0 ? primaryRoute.defaultTurnRadius
-                                                      : (SettingsBlock.wpTurnStd >= 1 ? SettingsBlock.wpTurnStd : 20);
+    d.speed = route.defaultSpeed > 0 ? route.defaultSpeed : (settings.wpSpdStd >= 1 ? settings.wpSpdStd : 100);
+    d.lane = route.defaultLane > 0 ? route.defaultLane : (settings.wpIndexStd >= 1 ? settings.wpIndexStd : 10);
+    d.turnRadius =
+        route.defaultTurnRadius > 0 ? route.defaultTurnRadius : (settings.wpTurnStd >= 1 ? settings.wpTurnStd : 20);
     return d;
 }
 
 }  // namespace
 
-ProgramRuntime::ProgramRuntime() = default;
+ProgramRuntime::ProgramRuntime(ProgramContext& context)
+    : context_(context), output_(context), alerts_(context), chartAlerts_(context) {}
 
 ProgramRuntime::~ProgramRuntime() { Stop(); }
 
@@ -40,14 +42,14 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
     if (started_) return;
     started_ = true;
 
-    panels::PanelLibraries& libraries = panels::ProgramPanels();
+    panels::PanelLibraries& libraries = context_.sensors.panels;
     libraries.Load(host.programFolder.toStdString());
     if (libraries.hasFunctionKeyboard())
         sensors::SetFunctionKeyboardSender(
-            [](const char* text) { panels::ProgramPanels().FunctionKeyboardPutString(text); });
+            [&libraries](const char* text) { libraries.FunctionKeyboardPutString(text); });
 
     // The output threads run before the ports open.
-    output_.Start(SettingsBlock.tcApType);
+    output_.Start();
 
     // A start installs the handlers anew, so a second run in one process
     // does not find them twice.
@@ -72,19 +74,17 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
 
     startupComplete_ = true;
     netEnvironment_.SetStartupComplete(true);
-    sensors::inputFlags.startupCompleted = true;
+    context_.records.inputFlags.startupCompleted = true;
 }
 
 // The alert manager after the output threads and the target router exist:
 // it hands its queues to the one and takes received alerts from the other.
 void ProgramRuntime::StartAlerts(const RuntimeHost& host) {
     ProgramAlertsHost alertsHost;
-    alertsHost.threads = output_.threads();
-    alertsHost.store = &output_.store();
     alertsHost.soundFolder = host.programFolder.toStdString();
     alertsHost.sound = host.sound;
     alerts_.Start(alertsHost);
-    alertWindows_ = std::make_unique<ProgramAlertWindows>(*alerts_.manager(), &chartAlerts_, host.mainWindow);
+    alertWindows_ = std::make_unique<ProgramAlertWindows>(context_, host.mainWindow);
     alerts_.onStateChange = [this] {
         if (alertWindows_) alertWindows_->OnAlertsChanged();
     };
@@ -109,7 +109,8 @@ void ProgramRuntime::StartNetworkInput(const RuntimeHost& host) {
     networkWindow_->SetMainWindow(host.mainWindow);
     // Closing the main window ends the program even while this one is open.
     networkWindow_->setAttribute(Qt::WA_QuitOnClose, false);
-    queueSource_ = std::make_unique<sensors::ReceiverQueueSource>(networkWindow_->Controller().Receiver());
+    context_.receiver450 = &networkWindow_->Controller().Receiver();
+    queueSource_ = std::make_unique<sensors::ReceiverQueueSource>(*context_.receiver450);
     PublishNetworkQueues();
     sensors::SetNetworkQueueSource(queueSource_.get());
 }
@@ -128,7 +129,7 @@ void ProgramRuntime::Tick100ms() {
     if (networkWindow_) PublishNetworkQueues();
     sensors::RunInputStep();
     sensors::TickAlarmPortDtr();
-    chartAlerts_.TakeResults(alerts_.manager(), ChartAlertSwitchesFromSettings());
+    chartAlerts_.TakeResults(alerts_.manager(), ChartAlertSwitchesFrom(context_.records));
     output_.Tick100ms();
 }
 
@@ -139,12 +140,14 @@ void ProgramRuntime::Tick1s() {
     alerts_.Tick1s();
     chartAlerts_.SetOwnShipFromSensors();
 
+    ProgramRecords& records = context_.records;
     TurnContext turns;
-    turns.mainWindowPosition = ChartPoint{sensors::ownShip.ownPosition.lon, sensors::ownShip.ownPosition.lat};
-    turns.minTurnRadius = SettingsBlock.tcRadiusMin;
-    turns.primaryRoute = &primaryRoute;
+    turns.mainWindowPosition = ChartPoint{records.ownShip.ownPosition.lon, records.ownShip.ownPosition.lat};
+    turns.minTurnRadius = records.settings.tcRadiusMin;
+    turns.primaryRoute = &records.primaryRoute;
     bool routeChanged = false;
-    targets::TargetInputSecondTick(SettingsBlock.primaryRouteState, ReceivedRouteDefaults(), turns, routeChanged);
+    targets::TargetInputSecondTick(records.settings.primaryRouteState, ReceivedRouteDefaults(records), turns,
+                                   routeChanged);
     if (routeChanged) receivedRouteChanged_ = true;
 }
 
@@ -159,10 +162,11 @@ void ProgramRuntime::Stop() {
     started_ = false;
     startupComplete_ = false;
     netEnvironment_.SetStartupComplete(false);
-    sensors::inputFlags.startupCompleted = false;
+    context_.records.inputFlags.startupCompleted = false;
 
     sensors::SetNetworkQueueSource(nullptr);
     queueSource_.reset();
+    context_.receiver450 = nullptr;
     networkWindow_.reset();
     // The chart view outlives the runtime, its check does not.
     chartAlerts_.Detach();

@@ -5,7 +5,9 @@
 // output threads, the alert manager with its windows and the chart-area
 // check, and the IEC 61162-450 input with its utilities window.
 // Start after the stored settings are loaded, tick from the main thread's
-// 100 ms and one-second timers, Stop before the settings are saved.
+// 100 ms and one-second timers, Stop before the settings are saved. Every
+// part works on the program context it is made with and enters itself there
+// while it runs.
 
 #include <QString>
 
@@ -21,6 +23,7 @@
 
 class MapView;
 class QWidget;
+struct ProgramContext;
 class TManage450Win;
 
 namespace sensors {
@@ -42,7 +45,7 @@ struct RuntimeHost {
 
 class ProgramRuntime {
 public:
-    ProgramRuntime();
+    explicit ProgramRuntime(ProgramContext& context);
     ~ProgramRuntime();
     ProgramRuntime(const ProgramRuntime&) = delete;
     ProgramRuntime& operator=(const ProgramRuntime&) = delete;
@@ -80,6 +83,7 @@ private:
     void StartNetworkInput(const RuntimeHost& host);
     void PublishNetworkQueues();
 
+    ProgramContext& context_;
     bool started_ = false;
     bool startupComplete_ = false;
     bool receivedRouteChanged_ = false;

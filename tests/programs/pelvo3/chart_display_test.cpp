@@ -14,6 +14,7 @@
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/program_folder.h"
+#include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/chart_display.h"
 #include "support/temp_dir.h"
 
@@ -42,9 +43,13 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         window.setCentralWidget(widget);
         window.resize(1000, 700);
         window.show();
-        ChartDisplay chart;
+        ProgramContext context = MakeProgramContext();
+        ChartDisplay chart(context);
         std::string why;
         ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), *widget, &why)) << why;
+        // The program's other parts find the manager and the view in the context.
+        EXPECT_EQ(context.chartManager, chart.Manager());
+        EXPECT_EQ(context.mainView, chart.View());
         // The view is attached through the chart manager, which holds the database.
         ASSERT_NE(chart.Manager(), nullptr);
         ASSERT_EQ(chart.Manager()->Views().size(), 1u);
@@ -79,10 +84,12 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
 TEST(Pelvo3Chart, MissingDemoDataIsReportedNotFatal) {
     testsupport::TempDir home;
     MapViewWidget widget;
-    ChartDisplay chart;
+    ProgramContext context = MakeProgramContext();
+    ChartDisplay chart(context);
     std::string why;
     EXPECT_FALSE(chart.Start(home.path(), home.path() / "nothing-here", widget, &why));
     EXPECT_NE(why.find("demo exchange set"), std::string::npos);
+    EXPECT_EQ(context.mainView, nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "sensors/input_hooks.h"
@@ -71,7 +72,8 @@ protected:
 
     testsupport::TempDir folder_;
     platform::sound::RecordingSoundSink sound_;
-    ProgramAlerts alerts_;
+    ProgramContext context_ = MakeProgramContext();
+    ProgramAlerts alerts_{context_};
 };
 
 TEST_F(ProgramAlertLinksTest, SoundComesFromTheProgramFolderOrTheBuiltInTone) {

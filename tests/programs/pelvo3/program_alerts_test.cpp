@@ -25,6 +25,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/sound/sound_sink.h"
+#include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
@@ -139,7 +140,8 @@ protected:
     sensortest::PtyPair alertPort_, gpsPort_;
     platform::sound::RecordingSoundSink sound_;
     std::string messages_;
-    ProgramRuntime runtime_;
+    ProgramContext context_ = MakeProgramContext();
+    ProgramRuntime runtime_{context_};
     std::string received_;
     std::vector<std::string> lines_;
 };
@@ -268,7 +270,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     MapViewWidget widget;
     widget.resize(800, 600);
     widget.show();
-    ChartDisplay chart;
+    ChartDisplay chart(context_);
     std::string why;
     ASSERT_TRUE(chart.Start(home_.path(), BundledDemoEncRoot(), widget, &why)) << why;
     ASSERT_TRUE(runtime_.AttachChartView(*chart.View(), &why)) << why;

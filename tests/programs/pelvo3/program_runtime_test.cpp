@@ -18,6 +18,7 @@
 
 #include "net450/ui/manage450_win.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "sensors/own_ship.h"
@@ -130,7 +131,8 @@ protected:
     testsupport::TempDir home_;
     std::filesystem::path oldFolder_;
     std::string messages_;
-    ProgramRuntime runtime_;
+    ProgramContext context_ = MakeProgramContext();
+    ProgramRuntime runtime_{context_};
 };
 
 TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {

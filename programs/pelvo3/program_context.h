@@ -1,0 +1,73 @@
+#pragma once
+
+// What the program's parts are handed instead of reaching for the
+// program-wide records and for each other: the records, the sensor side's
+// program-wide objects, and the subsystems while they run. main makes one
+// context before anything starts (MakeProgramContext); each part that starts
+// enters itself and leaves again when it stops, so an entry is null while its
+// part is not running. Feature modules get the context and never include the
+// program-wide headers themselves; this header names the records' types only.
+
+#include <cstdint>
+#include <span>
+
+#include "shell/route_types.h"
+#include "shell/target_types.h"
+
+struct SettingsRecord;
+class MapManager;
+class MapView;
+class T450Receiver;
+class ProgramOutput;
+class ProgramAlerts;
+class ChartAlertCheck;
+namespace settingsfile {
+struct SettingsFileValues;
+}
+namespace sensors {
+struct OwnShipState;
+struct InputFlags;
+struct InputHooks;
+class SerialPortTable;
+}  // namespace sensors
+namespace targets {
+class TargetSentenceRouter;
+}
+namespace panels {
+class PanelLibraries;
+}
+
+// The program-wide records, written on the main thread.
+struct ProgramRecords {
+    SettingsRecord& settings;                        // the settings block
+    settingsfile::SettingsFileValues& settingsFile;  // the main settings file
+    R_typ& primaryRoute;
+    std::span<Arpa_typ, kTargetSlots> targets;
+    std::span<int32_t> sensorTimeouts;  // seconds of valid data left per sensor slot
+    sensors::OwnShipState& ownShip;
+    sensors::InputFlags& inputFlags;
+};
+
+// The sensor side's program-wide objects.
+struct ProgramSensors {
+    sensors::SerialPortTable& ports;  // COM1 .. COM12
+    sensors::InputHooks& hooks;       // how the input reaches the alerts and the main window
+    targets::TargetSentenceRouter& targetRouter;
+    panels::PanelLibraries& panels;  // bridge panel libraries (function keyboard, keypads)
+};
+
+struct ProgramContext {
+    ProgramRecords records;
+    ProgramSensors sensors;
+
+    // The running parts; null while not running.
+    MapManager* chartManager = nullptr;
+    MapView* mainView = nullptr;
+    ProgramOutput* output = nullptr;  // the output threads and the state they read
+    ProgramAlerts* alerts = nullptr;
+    ChartAlertCheck* chartAlerts = nullptr;
+    T450Receiver* receiver450 = nullptr;
+};
+
+// A context over the program-wide records, with no part running.
+ProgramContext MakeProgramContext();
