@@ -88,7 +88,9 @@ bool ParseGeometrySummary(const std::vector<uint8_t>& b, GeometrySummary* out) {
 }
 
 GeoPoint RectCentre(const GeoRect& r) {
-    const int64_t lon = static_cast<int64_t>(r.west) + (static_cast<int64_t>(r.east) - r.west) / 2;
+    // Eastwards from the west edge, across 180 degrees where the rectangle crosses it.
+    const uint32_t span = static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west);
+    const int32_t lon = static_cast<int32_t>(static_cast<uint32_t>(r.west) + span / 2);
     const int64_t lat = (static_cast<int64_t>(r.south) + r.north) / 2;
     return GeoPoint{static_cast<int32_t>(lon), static_cast<int32_t>(lat)};
 }

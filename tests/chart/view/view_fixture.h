@@ -54,20 +54,20 @@ inline bool WaitUntilSettled(MapView& view) {
 
 inline GeoPoint DegPoint(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
 
-// The demo chart set imported into a database of a temporary chart area.
+// The demo chart set (or another generated set: its root and its number of
+// cells) imported into a database of a temporary chart area.
 class DemoDatabase {
 public:
-    bool Open(std::string* why) {
-        const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+    bool Open(std::string* why, const std::filesystem::path& root = PELVO_DEMO_ENC_ROOT, uint32_t cells = 2) {
         if (!std::filesystem::exists(root / "CATALOG.031")) {
-            *why = "demo exchange set not built: " + root.string();
+            *why = "exchange set not built: " + root.string();
             return false;
         }
         // A chart manager opened on it writes its palette files here, not into the current folder.
         win::SetProgramFolder(dir_.path());
         uint32_t imported = 0;
         *why = testsupport::ImportDemoDatabase(dir_.path(), "Demo", root, &db, &imported);
-        return why->empty() && imported == 2;
+        return why->empty() && imported == cells;
     }
     ~DemoDatabase() {
         chartkernel::SetChartArea("");

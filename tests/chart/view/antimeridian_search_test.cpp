@@ -1,0 +1,92 @@
+// Object search across 180 degrees on the generated cell that straddles the
+// meridian: the wreck beyond it and the island west of it are found with the
+// view centred on either side, and the cells under a point answer there.
+
+#include <gtest/gtest.h>
+
+#include "chart/view/object_search.h"
+#include "tests/chart/view/view_fixture.h"
+#include "tools/s57demo/antimeridian_chart.h"
+
+namespace viewtest {
+namespace {
+
+using namespace chartkernel;
+using namespace s57demo::antimeridian;
+
+GeoPoint Dateline(double x, double y) {
+    const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
+    return DegPoint(p.lat, p.lon);
+}
+
+TEST(AntimeridianRect, CentreOfARectangleAcross180) {
+    const GeoPoint c = RectCentre(GeoRect{deg2nrm(179.0), 0, deg2nrm(-179.0), 10});
+    EXPECT_EQ(c.lon, deg2nrm(180.0));
+    EXPECT_EQ(c.lat, 5);
+    EXPECT_EQ(RectCentre(GeoRect{deg2nrm(10.0), 0, deg2nrm(12.0), 0}).lon, deg2nrm(11.0));
+}
+
+class AntimeridianSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!chart_.Open(&why, PELVO_ANTIMERIDIAN_ENC_ROOT, 1)) GTEST_SKIP() << why;
+    }
+    void Start(MapView& view, FakeWindow& window, const GeoPoint& centre) {
+        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        TMapViewInitialValues values = DemoValues(20000);
+        values.centreLat = centre.lat;
+        values.centreLon = centre.lon;
+        values.displayFlagC = 0;
+        AttachView(view, chart_.db.Get(), values);
+        ASSERT_TRUE(WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
+        view.SetDisplayCategory(2);  // wrecks belong to "other"
+        view.BeginUpdate();
+        view.EndUpdate(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WaitUntilSettled(view));
+    }
+    std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at) {
+        Variant picked;
+        std::vector<int32_t> classes;
+        if (!view.Search().PickObjects(at, 10, &picked)) return classes;
+        std::vector<goGUID> found;
+        EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
+        for (const goGUID& r : found) {
+            ComPtr<IGeoObject> object;
+            int32_t code = -1;
+            if (r.database && SUCCEEDED(r.database->GetObject(r.guid, object.Put())) && object) object->GetClass(&code);
+            classes.push_back(code);
+        }
+        return classes;
+    }
+    static bool Has(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+
+    DemoDatabase chart_;
+};
+
+TEST_F(AntimeridianSearch, PicksOnBothSidesWithTheViewEitherSide) {
+    struct Case {
+        const char* what;
+        double centreX;
+    } const cases[] = {
+        {"view centred west of 180", -700.0},
+        {"view centred beyond 180", 700.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapView view;
+        FakeWindow window(1000, 800);
+        Start(view, window, Dateline(c.centreX, kWreckY));
+        EXPECT_TRUE(Has(PickClasses(view, Dateline(kWreckX, kWreckY)), objclass::WRECKS));
+        EXPECT_TRUE(Has(PickClasses(view, Dateline(kIslandX, 0)), objclass::LNDARE));
+        std::vector<std::string> databases, cells;
+        const GeoPoint wreck = Dateline(kWreckX, kWreckY);
+        EXPECT_TRUE(view.GetCellsAt(wreck, &databases, &cells, false, false, false));
+        EXPECT_EQ(cells, std::vector<std::string>{s57demo::kAntimeridianCellName});
+        EXPECT_EQ(view.GetCompilationScaleAt(&wreck), 45000u);
+    }
+}
+
+}  // namespace
+}  // namespace viewtest
