@@ -107,6 +107,11 @@ public:
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
 
+    // The installed kernel's generation (major x 100 + minor, 402 when not
+    // found) and the SDK's level (0 without the SDK), as found at start-up.
+    static int32_t KernelVersion();
+    static int32_t SdkLevel();
+
     // Life cycle. Init: 1 success, 0 failure (the manager is then empty).
     int32_t Init(const std::string& startDatabase);
     void UnInit();

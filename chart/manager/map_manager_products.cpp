@@ -27,6 +27,10 @@ std::string ProductKey(int32_t code) {
 
 }  // namespace
 
+int32_t MapManager::KernelVersion() { return ChartKernelVersion; }
+
+int32_t MapManager::SdkLevel() { return ChartSdkLevel; }
+
 void MapManager::StoreProductState(const std::string& database, int32_t code, bool on) {
     win::IniFile ini{win::ProgramPath("\\Supplementary.ini")};
     ini.WriteString(database, ProductKey(code), on ? "1" : "0");
@@ -49,7 +53,7 @@ void MapManager::GetSupplementaryProducts(const std::string& name, std::vector<T
     TMapGeoDatabase* r = FindDatabase(name);
     if (!r) return;
     MapViewLink* main = MainView();
-    if (ChartSdkLevel > 0 && main && IsAioBase(name))
+    if (SdkLevel() > 0 && main && IsAioBase(name))
         out->push_back({name, "Admiralty Information Overlay (AIO)",
                         "Information on temporary and preliminary notices to mariners.", kAioProduct, main->aioLayer});
     if (name == "(S63-GB)" || !r->rawDatabase) return;

@@ -115,6 +115,11 @@ void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
     put(78);
     SetKernelProperty(79, Variant::I4(0));
     for (int32_t id : kPropertyOrderC) put(id);
+    // A kernel above 5.0 takes the other-text switch as a property of its own.
+    if (MapManager::KernelVersion() > 500) {
+        SetKernelProperty(viewprop::kNewerKernel, Variant::I4(1));
+        SetKernelProperty(viewprop::kOtherTexts, Variant::I4(p.values[11].i));
+    }
     for (const FixedProperty& f : kFixedProperties) SetKernelProperty(f.id, Variant::I4(f.value));
     SetKernelProperty(viewprop::kS52Presentation,
                       Variant::I4(presentationName == "S52" || presentationName.empty() ? 1 : 0));

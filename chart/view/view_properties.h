@@ -31,6 +31,10 @@ constexpr int32_t kReviewOn = 127;
 constexpr int32_t kReviewStart = 128;  // date
 constexpr int32_t kReviewEnd = 129;    // date
 
+// ---- view table: kernels above 5.0 only ---------------------------------------
+constexpr int32_t kNewerKernel = 101;  // 1
+constexpr int32_t kOtherTexts = 102;   // display block slot 11, other text shown
+
 // ---- view table: read back ----------------------------------------------------
 constexpr int32_t kSafetyContour = chartkernel::dispprop::kSafetyContour;
 constexpr int32_t kSafetyDepth = chartkernel::dispprop::kSafetyDepth;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/chartsdk/chart_versions.h"
 #include "tests/chart/view/view_fixture.h"
 
 namespace viewtest {
@@ -38,6 +39,32 @@ TEST(ViewDisplay, DefaultBlockAndFixedValuesReachTheViewTable) {
     EXPECT_EQ(d, 2.0);
     EXPECT_EQ(view.GetKernelProperty(9999, &v), S_FALSE);
     EXPECT_EQ(view.GetKernelProperty(1, nullptr), E_INVALIDARG);
+}
+
+// Properties 101 and 102 go to kernels above 5.0 only; the bundled defaults
+// record 5.2, the older generations stay as they were.
+TEST(ViewDisplay, NewerKernelPropertiesOnlyAbove500) {
+    const int32_t detected = ChartKernelVersion;
+    struct Case {
+        int32_t kernel;
+        bool sent;
+    } const cases[] = {{402, false}, {500, false}, {501, true}, {502, true}};
+    for (const Case& c : cases) {
+        ChartKernelVersion = c.kernel;
+        FakeWindow window(100, 100);
+        MapView view;
+        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        TMapDisplayParams params;
+        view.GetDefaultDisplayParams(&params);
+        params.values[11].i = 1;  // other text shown
+        view.SetDisplayParams(&params);
+        Variant v;
+        EXPECT_EQ(view.GetKernelProperty(101, &v), c.sent ? S_OK : S_FALSE) << c.kernel;
+        EXPECT_EQ(view.GetKernelProperty(102, &v), c.sent ? S_OK : S_FALSE) << c.kernel;
+        int32_t i = 0;
+        if (c.sent) { EXPECT_TRUE(v.ToInt32(&i) && i == 1) << c.kernel; }
+    }
+    ChartKernelVersion = detected;
 }
 
 TEST(ViewDisplay, ClassSlotsFollowTheCodeRanges) {
