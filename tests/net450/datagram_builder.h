@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/sentence_builders.h"
+#include "tests/support/sentence_builders.h"
 
 namespace net450test {
 
@@ -23,13 +23,9 @@ inline std::string Line(const std::string& tagParams, const std::string& sentenc
 
 // The datagram bytes: "UdPbC", a zero byte, then the lines each ended by CR LF.
 inline std::vector<uint8_t> Datagram(std::initializer_list<std::string> lines) {
-    std::vector<uint8_t> d = {'U', 'd', 'P', 'b', 'C', 0};
-    for (const std::string& l : lines) {
-        d.insert(d.end(), l.begin(), l.end());
-        d.push_back('\r');
-        d.push_back('\n');
-    }
-    return d;
+    std::string d("UdPbC", 6);
+    for (const std::string& l : lines) d += l + "\r\n";
+    return std::vector<uint8_t>(d.begin(), d.end());
 }
 
 inline std::vector<uint8_t> Raw(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }

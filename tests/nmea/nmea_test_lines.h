@@ -3,7 +3,7 @@
 // Builders of test lines with real checksums, so each case states only the
 // text that matters.
 
-#include "support/sentence_builders.h"
+#include "tests/support/sentence_builders.h"
 
 namespace nmeatest {
 

@@ -12,7 +12,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "sensors/targets/target_input.h"
 #include "sensors/targets/target_store.h"
-#include "support/sentence_builders.h"
+#include "tests/support/sentence_builders.h"
 
 namespace targettest {
 
