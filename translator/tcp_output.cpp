@@ -9,12 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 bool MakeNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL, 0);
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
+
+bool IsLoopback(uint32_t address) { return (ntohl(address) >> 24) == 127; }
 
 }  // namespace
 
@@ -58,27 +62,90 @@ void tcp_output::Close() {
     clients_.clear();
 }
 
+void tcp_output::SetAllowedPeers(std::vector<uint32_t> addresses, bool loopback) {
+    std::erase(addresses, 0u);
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    allowed_ = std::move(addresses);
+    loopback_ = loopback;
+    for (Client& c : clients_) {
+        uint32_t peer = 0;
+        if (!PeerOf(c.address, peer)) CloseClient(c);
+    }
+    ForgetClosed();
+}
+
+bool tcp_output::PeerOf(uint32_t address, uint32_t& peer) const {
+    if (std::binary_search(allowed_.begin(), allowed_.end(), address)) {
+        peer = address;
+        return true;
+    }
+    if (loopback_ && IsLoopback(address)) {
+        peer = htonl(INADDR_LOOPBACK);
+        return true;
+    }
+    return false;
+}
+
+std::vector<uint32_t> tcp_output::TakeRefusedPeers() {
+    std::vector<uint32_t> taken;
+    taken.swap(refusedPeers_);
+    return taken;
+}
+
 void tcp_output::CloseClient(Client& c) {
     if (c.fd >= 0) close(c.fd);
     c.fd = -1;
 }
 
+void tcp_output::ForgetClosed() {
+    std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+}
+
+void tcp_output::Replace(uint32_t peer, bool anyPeer) {
+    Client* victim = nullptr;
+    for (Client& c : clients_) {
+        if (c.fd < 0 || (!anyPeer && c.peer != peer)) continue;
+        const size_t behind = c.tail - c.head;
+        if (!victim || behind > victim->tail - victim->head ||
+            (behind == victim->tail - victim->head && c.order < victim->order))
+            victim = &c;
+    }
+    if (!victim) return;
+    CloseClient(*victim);
+    ++replaced_;
+    ForgetClosed();
+}
+
 void tcp_output::Accept() {
     for (;;) {
-        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
-        if (clients_.size() >= kMaxClients) {
-            // Best effort: the line fits any fresh socket buffer.
-            const ssize_t sent = send(fd, kBannerTooBusy, std::strlen(kBannerTooBusy), MSG_NOSIGNAL);
-            (void)sent;
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        uint32_t peer = 0;
+        if (from.sin_family != AF_INET || !PeerOf(from.sin_addr.s_addr, peer)) {
             close(fd);
             ++refused_;
+            if (refusedPeers_.size() < kRefusedKept) refusedPeers_.push_back(from.sin_addr.s_addr);
             continue;
         }
+        const auto ofPeer =
+            std::count_if(clients_.begin(), clients_.end(), [peer](const Client& c) { return c.peer == peer; });
+        if (static_cast<size_t>(ofPeer) >= kMaxClientsPerPeer)
+            Replace(peer, false);
+        else if (clients_.size() >= kMaxClients)
+            Replace(0, true);
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         Client c;
         c.fd = fd;
+        c.address = from.sin_addr.s_addr;
+        c.peer = peer;
+        c.order = nextOrder_++;
         c.buffer.reset(new char[kClientBufferBytes]);
         ++accepted_;
         if (Queue(c, kBanner, std::strlen(kBanner)))
@@ -136,19 +203,28 @@ bool tcp_output::Queue(Client& c, const char* data, size_t length) {
 
 void tcp_output::Poll() {
     if (listenFd_ >= 0) Accept();
-    char sink[512];
-    for (Client& c : clients_) {
-        // Whatever a client sends is read and thrown away; end of stream or
-        // an error means the client is gone.
-        for (;;) {
-            const ssize_t n = recv(c.fd, sink, sizeof sink, MSG_DONTWAIT);
-            if (n > 0) continue;
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) CloseClient(c);
-            break;
+    // One look at all clients tells which sent something or went away.
+    const size_t n = clients_.size();
+    for (size_t i = 0; i < n; ++i) polled_[i] = pollfd{clients_[i].fd, POLLIN, 0};
+    if (n > 0 && poll(polled_.data(), n, 0) > 0) {
+        char sink[4096];
+        for (size_t i = 0; i < n; ++i) {
+            if (polled_[i].revents == 0) continue;
+            Client& c = clients_[i];
+            // Whatever a client sends is read and thrown away, a bounded
+            // amount per look so a client that floods cannot hold the
+            // thread; end of stream or an error means the client is gone.
+            for (int reads = 0; reads < 16; ++reads) {
+                const ssize_t got = recv(c.fd, sink, sizeof sink, MSG_DONTWAIT);
+                if (got > 0) continue;
+                if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) CloseClient(c);
+                break;
+            }
         }
-        if (c.fd >= 0 && !Flush(c)) CloseClient(c);
     }
-    std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+    for (Client& c : clients_)
+        if (c.fd >= 0 && c.head < c.tail && !Flush(c)) CloseClient(c);
+    ForgetClosed();
 }
 
 void tcp_output::Send(const char* data, size_t length) {
@@ -161,7 +237,7 @@ void tcp_output::Send(const char* data, size_t length) {
         }
         if (!Queue(c, data, length)) CloseClient(c);
     }
-    std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+    ForgetClosed();
 }
 
 bool tcp_output::HasPending() const {

@@ -2,9 +2,13 @@
 // driven tick by tick against a capture that only records its requests.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <deque>
 
 #include "support/temp_dir.h"
+#include "tcp_client.h"
 #include "translator/translator_engine.h"
 
 namespace {
@@ -122,6 +126,32 @@ TEST_F(Engine, LogTrimKeepsTheNewestHalf) {
     EXPECT_EQ(emptied.find("line 9"), std::string::npos) << emptied;
     EXPECT_EQ(emptied.find("\r\n"), emptied.size() - 2) << "only the shortening line is left: " << emptied;
     EXPECT_NE(emptied.find("Log file shortened to 0 lines"), std::string::npos);
+}
+
+// The outputs take clients from the addresses of the network file and from
+// loopback only; a refused peer is logged, once a minute at the most.
+TEST_F(Engine, OutputsAcceptTheNetworkFilePeersAndLogTheOthers) {
+    engine->Tick1s();
+    ASSERT_EQ(engine->settings.output_ip, "127.0.0.2");
+    engine->settings.output_port[0] = 0;
+    ASSERT_TRUE(engine->OpenOutput(0));
+    tcp_output& out = engine->Output(0);
+    std::vector<uint32_t> expected = {inet_addr("127.0.0.1"), inet_addr("127.0.0.2"), inet_addr("127.0.0.5")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(out.AllowedPeers(), expected);
+    EXPECT_TRUE(out.LoopbackAllowed());
+
+    // Loopback trust off, so that a loopback client can stand for a stranger.
+    out.SetAllowedPeers(out.AllowedPeers(), false);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        trtest::TcpClient stranger(out.BoundPort(), 0, "127.0.0.9", "127.0.0.2");
+        ASSERT_TRUE(stranger.ReadUntil([&] { return stranger.closed(); }, [&] { engine->PollOutputs(); }));
+    }
+    EXPECT_EQ(out.ClientsRefused(), 2u);
+    const std::string log = testsupport::TempDir::read(engine->GetLogFileName());
+    const std::string line = "TCP output 1 refused 127.0.0.9: not an address of the network configuration";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged twice within a minute: " << log;
 }
 
 }  // namespace

@@ -16,13 +16,20 @@ namespace trtest {
 
 class TcpClient {
 public:
-    explicit TcpClient(int port, int receiveBuffer = 0) {
+    // from, to: the loopback addresses to connect from and to.
+    explicit TcpClient(int port, int receiveBuffer = 0, const char* from = nullptr, const char* to = "127.0.0.1") {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = inet_addr(from);
+            bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = inet_addr(to);
         connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     ~TcpClient() {

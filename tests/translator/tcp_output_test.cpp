@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tcp_client.h"
 #include "translator/tcp_output.h"
@@ -66,30 +71,54 @@ TEST_F(Output, ClientThatNeverReadsIsDroppedAndOthersKeepReceiving) {
     EXPECT_EQ(out.ClientCount(), 1u);
 }
 
-TEST_F(Output, ClientsPerOutputAreBounded) {
+// Only the allowed peers get in; the others are closed at once, without the
+// banner, and kept for the log.
+TEST_F(Output, OnlyAllowedPeersConnect) {
     ASSERT_TRUE(listening);
-    std::vector<std::unique_ptr<TcpClient>> clients;
-    // Accepted one by one: the listen backlog is short.
-    for (size_t i = 0; i < tcp_output::kMaxClients; ++i) {
-        clients.push_back(std::make_unique<TcpClient>(out.BoundPort()));
-        PollUntilClients(i + 1);
-    }
-    TcpClient extra(out.BoundPort());
-    for (int i = 0; i < 50 && out.ClientsRefused() == 0; ++i) {
-        out.Poll();
-        usleep(2000);
-    }
+    out.SetAllowedPeers({inet_addr("127.0.0.2")}, false);
+    TcpClient stranger(out.BoundPort(), 0, "127.0.0.3");
+    TcpClient known(out.BoundPort(), 0, "127.0.0.2");
+    auto poll = [&] { out.Poll(); };
+    ASSERT_TRUE(stranger.ReadUntil([&] { return stranger.closed(); }, poll));
+    EXPECT_EQ(stranger.data, "");
+    ASSERT_TRUE(known.ReadUntil([&] { return known.data.size() >= 17; }, poll));
+    EXPECT_EQ(known.data, "OrdanTranslator\r\n");
     EXPECT_EQ(out.ClientsRefused(), 1u);
-    ASSERT_TRUE(extra.ReadUntil([&] { return extra.closed(); }));
-    EXPECT_EQ(extra.data, "Sorry, too many clients\r\n");
-    EXPECT_EQ(out.ClientCount(), tcp_output::kMaxClients);
+    EXPECT_EQ(out.TakeRefusedPeers(), std::vector<uint32_t>{inet_addr("127.0.0.3")});
+    EXPECT_TRUE(out.TakeRefusedPeers().empty());
 
-    clients.pop_back();  // one goes away; its place is free again
-    for (int i = 0; i < 50 && out.ClientCount() == tcp_output::kMaxClients; ++i) {
-        out.Poll();
-        usleep(2000);
+    // A peer dropped from the list loses the clients it has.
+    out.SetAllowedPeers({inet_addr("127.0.0.4")}, false);
+    EXPECT_EQ(out.ClientCount(), 0u);
+    ASSERT_TRUE(known.ReadUntil([&] { return known.closed(); }, poll));
+}
+
+// One peer holding all its places, with clients that never read, locks out
+// neither another peer nor its own next client: that one replaces the
+// client furthest behind.
+TEST_F(Output, NoPeerLocksAClientOut) {
+    ASSERT_TRUE(listening);
+    out.SetAllowedPeers({inet_addr("127.0.0.2"), inet_addr("127.0.0.3")}, false);
+    std::vector<std::unique_ptr<TcpClient>> idle;
+    for (size_t i = 0; i < tcp_output::kMaxClients + 2; ++i) {
+        idle.push_back(std::make_unique<TcpClient>(out.BoundPort(), 0, "127.0.0.2"));
+        PollUntilClients(std::min(i + 1, tcp_output::kMaxClientsPerPeer));
+        for (int k = 0; k < 5; ++k) out.Poll();
     }
-    EXPECT_EQ(out.ClientCount(), tcp_output::kMaxClients - 1);
+    EXPECT_EQ(out.ClientCount(), tcp_output::kMaxClientsPerPeer);
+    EXPECT_EQ(out.ClientsReplaced(), tcp_output::kMaxClients + 2 - tcp_output::kMaxClientsPerPeer);
+
+    TcpClient other(out.BoundPort(), 0, "127.0.0.3");
+    PollUntilClients(tcp_output::kMaxClientsPerPeer + 1);
+    out.Send("$ONE\r\n", 6);
+    auto poll = [&] { out.Poll(); };
+    ASSERT_TRUE(other.ReadUntil([&] { return other.data.size() >= 23; }, poll));
+    EXPECT_EQ(other.data, "OrdanTranslator\r\n$ONE\r\n");
+    // The newest client of the busy peer is among those kept.
+    TcpClient& newest = *idle.back();
+    ASSERT_TRUE(newest.ReadUntil([&] { return newest.data.size() >= 23; }, poll));
+    EXPECT_EQ(newest.data, "OrdanTranslator\r\n$ONE\r\n");
+    EXPECT_EQ(out.ClientsRefused(), 0u);
 
     out.Close();
     EXPECT_FALSE(out.Listening());
