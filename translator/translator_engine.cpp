@@ -1,5 +1,8 @@
 #include "translator/translator_engine.h"
 
+#include <arpa/inet.h>
+
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -233,8 +236,61 @@ void translator_engine::Tick100ms() {
 }
 
 void translator_engine::FlushHighSpeedOutputs() {
+    lastFlush_ = std::chrono::steady_clock::now();
     for (int i = 0; i < kOutputCount; ++i)
         if (settings.output_enabled[i] && settings.output_hi_speed[i] && manager.HasOutput(i)) SendOutput(i);
+    if (flushDue_) EndFlushWait();
+}
+
+void translator_engine::EndFlushWait() {
+    flushDue_.reset();
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> guard(messageLock_);
+        holdPacketNotices_ = false;
+        pending = !messages_.empty();
+    }
+    // A notice that came while they were held wakes the thread now.
+    if (pending && onCaptureMessage) onCaptureMessage();
+}
+
+void translator_engine::FlushOrSchedule() {
+    if (!ready) return;
+    bool waiting = false;
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (!settings.output_enabled[i] || !settings.output_hi_speed[i]) continue;
+        const int queued = manager.QueuedCount(i);
+        if (queued >= kFlushLines) {
+            FlushHighSpeedOutputs();
+            return;
+        }
+        waiting = waiting || queued > 0;
+    }
+    if (!waiting) return;
+    // At most one flush per flushDelay: after a quiet spell the sentences
+    // go at once, in a stream they wait for the next turn.
+    const auto now = std::chrono::steady_clock::now();
+    if (!flushDue_) {
+        flushDue_ = lastFlush_ + flushDelay;
+        if (now >= *flushDue_) {
+            FlushHighSpeedOutputs();
+            return;
+        }
+        std::lock_guard<std::mutex> guard(messageLock_);
+        holdPacketNotices_ = true;
+    }
+    if (now >= *flushDue_) FlushHighSpeedOutputs();
+}
+
+void translator_engine::FlushDueOutputs() {
+    if (!flushDue_ || std::chrono::steady_clock::now() < *flushDue_) return;
+    // What came in while the packet notices were held goes out as well.
+    PumpCaptureMessages();
+    if (!flushDue_) return;
+    if (ready)
+        FlushHighSpeedOutputs();
+    else
+        EndFlushWait();
 }
 
 void translator_engine::Restart() {
@@ -319,11 +375,19 @@ void translator_engine::CloseInput() {
 
 void translator_engine::PostCaptureMessage(int message) noexcept {
     try {
+        bool wake = true;
         {
             std::lock_guard<std::mutex> guard(messageLock_);
-            messages_.push_back(message);
+            // A packet notice still waiting drains the ring for this packet
+            // too: at 100,000 datagrams a second one notice per datagram
+            // would only cost the main thread empty drains. While sentences
+            // wait for their flush, the flush drains the ring: packets need
+            // not wake the main thread before.
+            if (message != WM_CAPTURE_PACKET || messages_.empty() || messages_.back() != WM_CAPTURE_PACKET)
+                messages_.push_back(message);
+            wake = message != WM_CAPTURE_PACKET || !holdPacketNotices_;
         }
-        if (onCaptureMessage) onCaptureMessage();
+        if (wake && onCaptureMessage) onCaptureMessage();
     } catch (...) {
         // Nothing may cross back into the capture thread.
     }
@@ -428,11 +492,9 @@ void translator_engine::ProcessCapturedData() {
                                     d.checksumMissing || d.checksumWrong);
             ++datagrams_;
             // Drain in bounded batches so the outputs get their share.
-            if (taken % 256 == 0 && ready) FlushHighSpeedOutputs();
+            if (taken % 256 == 0) FlushOrSchedule();
         }
-        // High-speed outputs go out as soon as their sentences are queued;
-        // waiting for the next 100 ms tick would add up to 100 ms of delay.
-        if (taken > 0 && ready) FlushHighSpeedOutputs();
+        if (taken > 0) FlushOrSchedule();
     } catch (const std::exception&) {
         // The rest waits for the next notification.
     }
@@ -447,6 +509,7 @@ bool translator_engine::OpenOutput(int i) {
     }
     tcp_output& out = outputs_[static_cast<size_t>(i)];
     if (out.Listening()) return true;
+    out.SetAllowedPeers(NetworkPeers(), true);
     std::string error;
     if (!out.Listen(settings.output_ip, settings.output_port[i], error)) {
         char text[256];
@@ -497,6 +560,35 @@ void translator_engine::SendOutput(int i) {
     } catch (const std::exception& e) { SetStatus("Error TTE-110: " + ExceptionClassName(e), true); }
 }
 
+std::vector<uint32_t> translator_engine::NetworkPeers() const {
+    std::vector<uint32_t> peers;
+    for (const std::string* text : {&settings.output_ip, &settings.input_ip, &settings.backup_input_ip}) {
+        in_addr address{};
+        if (inet_pton(AF_INET, text->c_str(), &address) == 1) peers.push_back(address.s_addr);
+    }
+    return peers;
+}
+
 void translator_engine::PollOutputs() {
-    for (tcp_output& out : outputs_) out.Poll();
+    for (size_t i = 0; i < outputs_.size(); ++i) {
+        tcp_output& out = outputs_[i];
+        out.Poll();
+        for (uint32_t address : out.TakeRefusedPeers()) LogRefusedPeer(static_cast<int>(i), address);
+    }
+}
+
+void translator_engine::LogRefusedPeer(int output, uint32_t address) {
+    // One line a minute per address, so a peer that keeps trying cannot
+    // fill the log.
+    const auto now = std::chrono::steady_clock::now();
+    auto& last = refusedLogged_[address];
+    if (last.time_since_epoch().count() != 0 && now - last < std::chrono::minutes(1)) return;
+    last = now;
+    if (refusedLogged_.size() > 256)
+        std::erase_if(refusedLogged_, [&](const auto& e) { return now - e.second >= std::chrono::minutes(1); });
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    SetStatus("TCP output " + std::to_string(output + 1) + " refused " + text +
+                  ": not an address of the network configuration",
+              true);
 }

@@ -7,12 +7,16 @@
 // window only forwards its timers and the capture notifications here.
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "net450/capture_thread.h"
 #include "translator/config_manager.h"
@@ -84,8 +88,25 @@ public:
     void CloseOutputs();
     void UpdateOutputEnables(bool all);
     void SendOutput(int i);
+    // High-speed outputs send what is queued at most once per kFlushDelay,
+    // at once when a block's worth is waiting: the sends to every client,
+    // not the sentences, are what a busy output costs, so in a stream a few
+    // sentences wait for company rather than going out one by one (the 100
+    // ms tick would make them wait far longer). Meanwhile new packets do not
+    // wake the main thread: the flush drains them too. FlushDue says when
+    // the window must call FlushDueOutputs; empty when nothing waits.
+    static constexpr std::chrono::microseconds kFlushDelay{1000};
+    static constexpr int kFlushLines = 64;
+    std::chrono::microseconds flushDelay = kFlushDelay;
+    std::optional<std::chrono::steady_clock::time_point> FlushDue() const { return flushDue_; }
+    void FlushDueOutputs();
+
     // Accepts clients and pushes pending data; the window calls it often.
+    // Refused clients are logged.
     void PollOutputs();
+    // The addresses the outputs accept besides loopback: the ECDIS addresses
+    // of the network configuration (output, input and backup input).
+    std::vector<uint32_t> NetworkPeers() const;
     tcp_output& Output(int i) { return outputs_[static_cast<size_t>(i)]; }
     bool OutputListening(int i) const { return outputs_[static_cast<size_t>(i)].Listening(); }
 
@@ -118,6 +139,9 @@ private:
     void HandleCaptureMessage(int message);
     int SixtyOrOff() const { return settings.backup_input_ip.empty() ? -1 : 60; }
     void FlushHighSpeedOutputs();
+    void FlushOrSchedule();
+    void EndFlushWait();
+    void LogRefusedPeer(int output, uint32_t address);
 
     std::filesystem::path folder_;
     std::filesystem::path logFileName_;
@@ -129,6 +153,11 @@ private:
     std::unique_ptr<CapturedDatagram> scratch_;
     uint64_t datagrams_ = 0;
 
+    std::optional<std::chrono::steady_clock::time_point> flushDue_;
+    std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::time_point::min();
+    std::map<uint32_t, std::chrono::steady_clock::time_point> refusedLogged_;
+
     std::mutex messageLock_;
     std::deque<int> messages_;
+    bool holdPacketNotices_ = false;  // a flush is due: it drains the ring
 };

@@ -3,10 +3,19 @@
 // rules, the output ring and the TCP output, to one or eight clients on
 // 127.0.0.1 that read on their own threads. Also the added latency: from
 // the moment a frame enters the capture ring to the moment a client has
-// the sentence.
+// the sentence; median and 99th percentile.
+//
+// BM_PacedRate drives the engine as the program does: a thread in the
+// capture thread's place stores frames at a fixed rate and posts the
+// capture notice; the main thread sleeps until a notice or the flush time
+// comes, pumps the notices as the window does and polls the outputs on the
+// window's 20 ms timer. Run it on a loaded machine: the figures that count
+// are those the translator reaches while other programs keep the processors
+// busy.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,16 +23,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "net450/capture_thread.h"
-#include "nmea/tag_block.h"
+#include "tests/net450/datagram_builder.h"
+#include "tests/net450/frame_builder.h"
 #include "translator/translator_engine.h"
 
 namespace {
@@ -32,65 +44,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kStampSlots = 1 << 20;
 
-uint16_t Sum16(const uint8_t* p, size_t n, uint32_t sum) {
-    for (size_t i = 0; i + 1 < n; i += 2) sum += static_cast<uint32_t>((p[i] << 8) | p[i + 1]);
-    if (n & 1) sum += static_cast<uint32_t>(p[n - 1] << 8);
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<uint16_t>(~sum);
-}
-
-std::string Hex2(uint8_t v) {
-    char t[3];
-    std::snprintf(t, sizeof t, "%02X", v);
-    return t;
-}
-
 // An Ethernet frame to 239.192.0.4:60004 carrying one 450 line with the
 // sequence number in the sentence.
 std::vector<uint8_t> Frame(uint32_t seq) {
     char body[64];
     std::snprintf(body, sizeof body, "$GPTXT,01,01,02,S%08u", seq);
-    const std::string params = "g:1-1-1,s:GP0001,n:1";
-    std::string line = "\\" + params + "*" + Hex2(NmeaXor(params.data(), params.data() + params.size())) + "\\" + body +
-                       "*" + Hex2(NmeaXor(body + 1, body + std::strlen(body))) + "\r\n";
-    std::vector<uint8_t> payload = {'U', 'd', 'P', 'b', 'C', 0};
-    payload.insert(payload.end(), line.begin(), line.end());
-
-    const size_t udpLength = 8 + payload.size();
-    std::vector<uint8_t> f(14 + 20 + udpLength, 0);
-    f[12] = 0x08;
-    uint8_t* ip = f.data() + 14;
-    ip[0] = 0x45;
-    ip[2] = static_cast<uint8_t>((20 + udpLength) >> 8);
-    ip[3] = static_cast<uint8_t>(20 + udpLength);
-    ip[8] = 1;
-    ip[9] = 17;
-    const uint8_t src[4] = {10, 0, 0, 1}, dst[4] = {239, 192, 0, 4};
-    std::memcpy(ip + 12, src, 4);
-    std::memcpy(ip + 16, dst, 4);
-    const uint16_t ipSum = Sum16(ip, 20, 0);
-    ip[10] = static_cast<uint8_t>(ipSum >> 8);
-    ip[11] = static_cast<uint8_t>(ipSum);
-    uint8_t* udp = ip + 20;
-    udp[0] = 0xC3;
-    udp[1] = 0x50;
-    udp[2] = 60004 >> 8;
-    udp[3] = 60004 & 0xFF;
-    udp[4] = static_cast<uint8_t>(udpLength >> 8);
-    udp[5] = static_cast<uint8_t>(udpLength);
-    std::memcpy(udp + 8, payload.data(), payload.size());
-    std::vector<uint8_t> pseudo(src, src + 4);
-    pseudo.insert(pseudo.end(), dst, dst + 4);
-    pseudo.push_back(0);
-    pseudo.push_back(17);
-    pseudo.push_back(static_cast<uint8_t>(udpLength >> 8));
-    pseudo.push_back(static_cast<uint8_t>(udpLength));
-    pseudo.insert(pseudo.end(), udp, udp + udpLength);
-    uint16_t s = Sum16(pseudo.data(), pseudo.size(), 0);
-    if (s == 0) s = 0xFFFF;
-    udp[6] = static_cast<uint8_t>(s >> 8);
-    udp[7] = static_cast<uint8_t>(s);
-    return f;
+    net450test::FrameOptions to;
+    to.src = {10, 0, 0, 1};
+    return net450test::UdpFrame(net450test::Datagram({net450test::Line("g:1-1-1,s:GP0001,n:1", body)}), to);
 }
 
 struct Reader {
@@ -101,6 +62,7 @@ struct Reader {
 };
 
 void ReadLoop(Reader* r, const std::atomic<int64_t>* stamps, bool measure) {
+    pthread_setname_np(pthread_self(), "client");
     std::string pending;
     char buffer[65536];
     if (measure) r->latencies.reserve(1 << 21);
@@ -126,210 +88,191 @@ void ReadLoop(Reader* r, const std::atomic<int64_t>* stamps, bool measure) {
     }
 }
 
-void BM_DatagramsToTcpClients(benchmark::State& state) {
-    const int clients = static_cast<int>(state.range(0));
-    const int batch = static_cast<int>(state.range(1));
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_translator";
-    std::filesystem::create_directories(folder);
-
-    translator_engine engine(folder);
-    auto* ring = dynamic_cast<TPCapReceiveThread*>(engine.Capture());
-    if (!ring) {
-        state.SkipWithError("no capture ring");
-        return;
-    }
-    nmea_rule all;
-    all.output = 0;
-    engine.manager.rules = {all};
-    engine.manager.input_ports[0] = 60004;
-    engine.settings.output_ip = "127.0.0.1";
-    engine.settings.output_port[0] = 0;
-    engine.settings.output_hi_speed[0] = true;
-    engine.UpdateOutputEnables(false);
-    if (!engine.OpenOutput(0)) {
-        state.SkipWithError("output does not listen");
-        return;
-    }
-    engine.ready = true;
-    const int port = engine.Output(0).BoundPort();
-
-    std::unique_ptr<std::atomic<int64_t>[]> stamps(new std::atomic<int64_t>[kStampSlots]);
-    for (size_t i = 0; i < kStampSlots; ++i) stamps[i] = 0;
-    std::vector<std::unique_ptr<Reader>> readers;
-    for (int c = 0; c < clients; ++c) {
-        auto r = std::make_unique<Reader>();
-        r->fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(r->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            state.SkipWithError("connect failed");
+// The engine with one high-speed output that every rule feeds, its clients
+// reading on their own threads, and frames prepared beforehand.
+class Translator {
+public:
+    Translator(benchmark::State& state, const char* name, int clients, uint32_t frames)
+        : folder_(std::filesystem::temp_directory_path() / (name + std::to_string(getpid()))),
+          stamps_(new std::atomic<int64_t>[kStampSlots]) {
+        std::filesystem::create_directories(folder_);
+        engine = std::make_unique<translator_engine>(folder_);
+        ring = dynamic_cast<TPCapReceiveThread*>(engine->Capture());
+        nmea_rule all;
+        all.output = 0;
+        engine->manager.rules = {all};
+        engine->manager.input_ports[0] = 60004;
+        engine->settings.output_ip = "127.0.0.1";
+        engine->settings.output_port[0] = 0;
+        engine->settings.output_hi_speed[0] = true;
+        engine->UpdateOutputEnables(false);
+        if (!ring || !engine->OpenOutput(0)) {
+            state.SkipWithError("no capture ring or output");
             return;
         }
-        for (int i = 0; i < 200 && engine.Output(0).ClientCount() < static_cast<size_t>(c + 1); ++i) {
-            engine.PollOutputs();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine->ready = true;
+        for (size_t i = 0; i < kStampSlots; ++i) stamps_[i] = 0;
+        const int port = engine->Output(0).BoundPort();
+        for (int c = 0; c < clients; ++c) {
+            auto r = std::make_unique<Reader>();
+            r->fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(port));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(r->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                state.SkipWithError("connect failed");
+                return;
+            }
+            for (int i = 0; i < 200 && engine->Output(0).ClientCount() < static_cast<size_t>(c + 1); ++i) {
+                engine->PollOutputs();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            r->thread = std::thread(ReadLoop, r.get(), stamps_.get(), c == 0);
+            readers_.push_back(std::move(r));
         }
-        r->thread = std::thread(ReadLoop, r.get(), stamps.get(), c == 0);
-        readers.push_back(std::move(r));
+        for (uint32_t i = 0; i < frames; ++i) frames_.push_back(Frame(i));
+        ok = true;
+    }
+    ~Translator() {
+        if (engine) engine->CloseOutputs();
+        for (auto& r : readers_) {
+            shutdown(r->fd, SHUT_RDWR);
+            if (r->thread.joinable()) r->thread.join();
+            close(r->fd);
+        }
+        engine.reset();
+        std::filesystem::remove_all(folder_);
     }
 
-    // Frames prepared once; the sequence number cycles through the set.
-    constexpr uint32_t kFrames = 4096;
-    std::vector<std::vector<uint8_t>> frames;
-    for (uint32_t i = 0; i < kFrames; ++i) frames.push_back(Frame(i));
-    uint32_t seq = 0;
+    // Frame seq into the capture ring, stamped.
+    void Store(uint64_t seq) {
+        const uint32_t at = static_cast<uint32_t>(seq % frames_.size());
+        stamps_[at].store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        ring->StorePacket(frames_[at].data(), static_cast<uint32_t>(frames_[at].size()));
+    }
+
+    // Lets the clients catch up, then fills in the figures.
+    void Report(benchmark::State& state, uint64_t sent) {
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end) {
+            engine->Tick100ms();
+            bool allIn = true;
+            for (auto& r : readers_) allIn = allIn && r->lines.load() >= sent;
+            if (allIn && !engine->Output(0).HasPending()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        uint64_t received = UINT64_MAX;
+        for (auto& r : readers_) received = std::min<uint64_t>(received, r->lines.load());
+        nmea_counters counts;
+        engine->manager.GetCounters(-1, counts);
+        const uint64_t dropped = engine->Output(0).SlowClientsDropped();
+        engine->CloseOutputs();
+        for (auto& r : readers_) {
+            shutdown(r->fd, SHUT_RDWR);
+            r->thread.join();
+        }
+        std::vector<int64_t>& lat = readers_.front()->latencies;
+        std::sort(lat.begin(), lat.end());
+        state.SetItemsProcessed(static_cast<int64_t>(sent));
+        state.counters["lost_per_client"] = static_cast<double>(sent - std::min(sent, received));
+        state.counters["capture_ring_dropped"] = counts.udp_buffer_overflow;
+        state.counters["ring_overflow"] = counts.out_buffer_overflow;
+        state.counters["slow_clients_dropped"] = static_cast<double>(dropped);
+        if (!lat.empty()) {
+            state.counters["latency_median_us"] = static_cast<double>(lat[lat.size() / 2]) / 1000.0;
+            state.counters["latency_p99_us"] = static_cast<double>(lat[lat.size() * 99 / 100]) / 1000.0;
+        }
+    }
+
+    std::unique_ptr<translator_engine> engine;
+    TPCapReceiveThread* ring = nullptr;
+    bool ok = false;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<std::atomic<int64_t>[]> stamps_;
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::vector<std::vector<uint8_t>> frames_;
+};
+
+// Stores `batch` frames, then runs the drain and the output poll at once:
+// the cost of the path per datagram.
+void BM_DatagramsToTcpClients(benchmark::State& state) {
+    const int batch = static_cast<int>(state.range(1));
+    Translator t(state, "bench_translator", static_cast<int>(state.range(0)), 4096);
+    if (!t.ok) return;
     uint64_t sent = 0;
     for (auto _ : state) {
-        for (int i = 0; i < batch; ++i) {
-            const std::vector<uint8_t>& f = frames[seq % kFrames];
-            stamps[seq % kFrames].store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-            ring->StorePacket(f.data(), static_cast<uint32_t>(f.size()));
-            ++seq;
-        }
-        engine.ProcessCapturedData();
-        engine.PollOutputs();
-        sent += static_cast<uint64_t>(batch);
+        for (int i = 0; i < batch; ++i) t.Store(sent++);
+        t.engine->ProcessCapturedData();
+        t.engine->PollOutputs();
     }
-    // Let the clients catch up, then count what arrived.
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-        engine.PollOutputs();
-        bool all_in = true;
-        for (auto& r : readers) all_in = all_in && r->lines.load() >= sent;
-        if (all_in && !engine.Output(0).HasPending()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    uint64_t received = UINT64_MAX;
-    for (auto& r : readers) received = std::min<uint64_t>(received, r->lines.load());
-    const uint64_t dropped = engine.Output(0).SlowClientsDropped();
-    nmea_counters counts;
-    engine.manager.GetCounters(-1, counts);
-    engine.CloseOutputs();
-    for (auto& r : readers) {
-        shutdown(r->fd, SHUT_RDWR);
-        r->thread.join();
-        close(r->fd);
-    }
-    std::vector<int64_t>& lat = readers.front()->latencies;
-    std::sort(lat.begin(), lat.end());
-    state.SetItemsProcessed(static_cast<int64_t>(sent));
-    state.counters["lost_per_client"] = static_cast<double>(sent - std::min(sent, received));
-    state.counters["slow_clients_dropped"] = static_cast<double>(dropped);
-    state.counters["ring_overflow"] = counts.out_buffer_overflow;
-    state.counters["forwarded"] = counts.forwarded;
-    if (!lat.empty()) {
-        state.counters["latency_median_us"] = static_cast<double>(lat[lat.size() / 2]) / 1000.0;
-        state.counters["latency_p99_us"] = static_cast<double>(lat[lat.size() * 99 / 100]) / 1000.0;
-    }
-    std::filesystem::remove_all(folder);
+    state.counters["forwarded"] = static_cast<double>(sent);
+    t.Report(state, sent);
 }
 
-// The capture thread's side played by a thread that stores frames at a
-// fixed rate for one second while the main thread drains the ring as the
-// window does: the loss and the added latency at that rate.
 void BM_PacedRate(benchmark::State& state) {
-    const int clients = static_cast<int>(state.range(0));
     const int rate = static_cast<int>(state.range(1));
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_translator_paced";
-    std::filesystem::create_directories(folder);
-    translator_engine engine(folder);
-    auto* ring = dynamic_cast<TPCapReceiveThread*>(engine.Capture());
-    nmea_rule all;
-    all.output = 0;
-    engine.manager.rules = {all};
-    engine.manager.input_ports[0] = 60004;
-    engine.settings.output_ip = "127.0.0.1";
-    engine.settings.output_port[0] = 0;
-    engine.settings.output_hi_speed[0] = true;
-    engine.UpdateOutputEnables(false);
-    if (!ring || !engine.OpenOutput(0)) {
-        state.SkipWithError("no capture ring or output");
-        return;
-    }
-    engine.ready = true;
-    const int port = engine.Output(0).BoundPort();
-    std::unique_ptr<std::atomic<int64_t>[]> stamps(new std::atomic<int64_t>[kStampSlots]);
-    for (size_t i = 0; i < kStampSlots; ++i) stamps[i] = 0;
-    std::vector<std::unique_ptr<Reader>> readers;
-    for (int c = 0; c < clients; ++c) {
-        auto r = std::make_unique<Reader>();
-        r->fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(r->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            state.SkipWithError("connect failed");
-            return;
-        }
-        for (int i = 0; i < 200 && engine.Output(0).ClientCount() < static_cast<size_t>(c + 1); ++i) {
-            engine.PollOutputs();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        r->thread = std::thread(ReadLoop, r.get(), stamps.get(), c == 0);
-        readers.push_back(std::move(r));
-    }
-    constexpr uint32_t kFrames = 1 << 17;
-    std::vector<std::vector<uint8_t>> frames;
-    for (uint32_t i = 0; i < kFrames; ++i) frames.push_back(Frame(i));
+    Translator t(state, "bench_translator_paced", static_cast<int>(state.range(0)), 1 << 17);
+    if (!t.ok) return;
 
+    // The window's side: a notice wakes the main thread, which pumps.
+    std::mutex lock;
+    std::condition_variable wake;
+    bool posted = false;
+    t.engine->onCaptureMessage = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!posted) {
+            posted = true;
+            wake.notify_one();
+        }
+    };
     uint64_t sent = 0;
     for (auto _ : state) {
         std::atomic<bool> done{false};
         const uint64_t total = static_cast<uint64_t>(rate);
         const uint64_t first = sent;
+        // The network delivers in small bursts, as a NIC's interrupts do:
+        // every 100 us the frames due by then.
         std::thread producer([&] {
+            pthread_setname_np(pthread_self(), "capture");
             const auto start = Clock::now();
-            for (uint64_t i = 0; i < total; ++i) {
-                const auto due = start + std::chrono::nanoseconds(i * 1000000000ull / total);
-                while (Clock::now() < due) {}
-                const uint32_t seq = static_cast<uint32_t>((first + i) % kFrames);
-                stamps[seq].store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-                ring->StorePacket(frames[seq].data(), static_cast<uint32_t>(frames[seq].size()));
+            uint64_t i = 0;
+            for (auto tick = start; i < total; tick += std::chrono::microseconds(100)) {
+                std::this_thread::sleep_until(tick);
+                const uint64_t due = std::min<uint64_t>(
+                    total, static_cast<uint64_t>((Clock::now() - start).count()) * total / 1000000000ull + 1);
+                for (; i < due; ++i) {
+                    t.Store(first + i);
+                    t.engine->PostCaptureMessage(WM_CAPTURE_PACKET);
+                }
             }
             done = true;
         });
+        auto nextPoll = Clock::now() + std::chrono::milliseconds(20);
         while (!done) {
-            engine.ProcessCapturedData();
-            engine.PollOutputs();
+            {
+                // Until a notice, the socket timer or the flush timer.
+                const auto until = std::min(nextPoll, t.engine->FlushDue().value_or(nextPoll));
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait_until(hold, until, [&] { return posted; });
+                posted = false;
+            }
+            t.engine->PumpCaptureMessages();
+            t.engine->FlushDueOutputs();
+            if (Clock::now() >= nextPoll) {
+                t.engine->PollOutputs();
+                nextPoll += std::chrono::milliseconds(20);
+            }
         }
         producer.join();
-        engine.ProcessCapturedData();
+        t.engine->PumpCaptureMessages();
+        t.engine->ProcessCapturedData();
         sent += total;
     }
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-        engine.PollOutputs();
-        bool all_in = true;
-        for (auto& r : readers) all_in = all_in && r->lines.load() >= sent;
-        if (all_in) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    uint64_t received = UINT64_MAX;
-    for (auto& r : readers) received = std::min<uint64_t>(received, r->lines.load());
-    nmea_counters counts;
-    engine.manager.GetCounters(-1, counts);
-    const uint64_t dropped = engine.Output(0).SlowClientsDropped();
-    engine.CloseOutputs();
-    for (auto& r : readers) {
-        shutdown(r->fd, SHUT_RDWR);
-        r->thread.join();
-        close(r->fd);
-    }
-    std::vector<int64_t>& lat = readers.front()->latencies;
-    std::sort(lat.begin(), lat.end());
-    state.SetItemsProcessed(static_cast<int64_t>(sent));
-    state.counters["lost_per_client"] = static_cast<double>(sent - std::min(sent, received));
-    state.counters["capture_ring_dropped"] = counts.udp_buffer_overflow;
-    state.counters["ring_overflow"] = counts.out_buffer_overflow;
-    state.counters["slow_clients_dropped"] = static_cast<double>(dropped);
-    if (!lat.empty()) {
-        state.counters["latency_median_us"] = static_cast<double>(lat[lat.size() / 2]) / 1000.0;
-        state.counters["latency_p99_us"] = static_cast<double>(lat[lat.size() * 99 / 100]) / 1000.0;
-    }
-    std::filesystem::remove_all(folder);
+    t.engine->onCaptureMessage = nullptr;
+    t.Report(state, sent);
 }
 
 BENCHMARK(BM_PacedRate)

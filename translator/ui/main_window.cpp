@@ -76,6 +76,7 @@ TMainWin::TMainWin(translator_engine& engine, QWidget* parent) : QWidget(parent)
                 [this] {
                     pumpPosted_ = false;
                     engine_.PumpCaptureMessages();
+                    ArmFlushTimer();
                 },
                 Qt::QueuedConnection);
     };
@@ -84,6 +85,12 @@ TMainWin::TMainWin(translator_engine& engine, QWidget* parent) : QWidget(parent)
     connect(&timer100ms_, &QTimer::timeout, this, &TMainWin::Timer100msTimer);
     // Clients are accepted and their pending data pushed between the ticks.
     connect(&socketTimer_, &QTimer::timeout, this, [this] { engine_.PollOutputs(); });
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] {
+        engine_.FlushDueOutputs();
+        ArmFlushTimer();
+    });
     timer1Sec_.start(1000);
     timer100ms_.start(100);
     socketTimer_.start(20);
@@ -114,6 +121,13 @@ void TMainWin::Timer1SecTimer() {
 }
 
 void TMainWin::Timer100msTimer() { engine_.Tick100ms(); }
+
+void TMainWin::ArmFlushTimer() {
+    const auto due = engine_.FlushDue();
+    if (!due || flushTimer_.isActive()) return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
+    flushTimer_.start(std::max<int>(0, static_cast<int>(wait.count())));
+}
 
 void TMainWin::MenuShowLogClick() { logView_->show(); }
 void TMainWin::MenuDataMonitorClick() { monitor_->show(); }

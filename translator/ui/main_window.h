@@ -57,6 +57,8 @@ protected:
 private:
     void Timer1SecTimer();
     void Timer100msTimer();
+    // Starts the flush timer for sentences the engine holds back briefly.
+    void ArmFlushTimer();
     bool AskClose();
 
     translator_engine& engine_;
@@ -65,6 +67,7 @@ private:
     QTimer timer1Sec_;
     QTimer timer100ms_;
     QTimer socketTimer_;
+    QTimer flushTimer_;  // single shot, when queued sentences are due
     std::atomic<bool> pumpPosted_{false};
 
     TLogViewWin* logView_ = nullptr;
