@@ -251,6 +251,15 @@ public:
     // Direct access for drawing: the selected cells in draw order (less
     // detailed first), valid after Execute.
     virtual HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) = 0;
+    // Direct access for drawing: the features the query's filter and class
+    // list keep, as (index into the selected cells, index into the cell's
+    // features); S_FALSE and no list when it keeps every feature (neither a
+    // filter nor a class list is set). Valid after Execute.
+    virtual HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) {
+        if (!out) return E_POINTER;
+        out->clear();
+        return S_FALSE;
+    }
 
 protected:
     ~IGeoDatabaseQuery() = default;

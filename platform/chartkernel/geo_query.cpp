@@ -166,6 +166,21 @@ public:
         *out = cells_;
         return S_OK;
     }
+    HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
+        if (!out) return E_POINTER;
+        out->clear();
+        if (!executed_) return E_UNEXPECTED;
+        if (!filter_ && classes_.empty()) return S_FALSE;
+        HRESULT hr = BuildObjects();
+        if (FAILED(hr)) return hr;
+        for (const ObjRef& ref : objects_)
+            for (uint32_t c = 0; c < cells_.size(); ++c)
+                if (cells_[c] == ref.cell) {
+                    out->emplace_back(c, ref.index);
+                    break;
+                }
+        return S_OK;
+    }
     HRESULT SetProperty(int32_t id, const Variant& value) override {
         properties_[id] = value;
         return S_OK;

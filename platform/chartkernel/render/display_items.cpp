@@ -1,346 +1,128 @@
 #include "platform/chartkernel/render/display_items.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPathStroker>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "platform/chartkernel/render/sprite_cache.h"
+#include "platform/chartkernel/render/style_marks.h"
 
 namespace chartkernel {
 
 namespace {
 
-QColor qcolour(ColourScheme scheme, Colour token) {
+// Distance from a point to a segment.
+double segmentDistance(const QPointF& p, const QPointF& a, const QPointF& b) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
+}
+
+bool ringsHold(const QPointF* points, const uint32_t* parts, uint32_t partCount, const QPointF& p) {
+    bool inside = false;
+    uint32_t at = 0;
+    for (uint32_t r = 0; r < partCount; ++r) {
+        const uint32_t n = parts[r];
+        for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
+            const QPointF& a = points[at + i];
+            const QPointF& b = points[at + j];
+            if ((a.y() > p.y()) != (b.y() > p.y()) &&
+                p.x() < a.x() + (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()))
+                inside = !inside;
+        }
+        at += n;
+    }
+    return inside;
+}
+
+// Placement order of the text groups: what a mariner needs first.
+int groupRank(uint8_t group) {
+    switch (group) {
+        case textgroup::kImportant: return 0;
+        case textgroup::kPositionNames: return 1;
+        case textgroup::kLightDescription: return 2;
+        case textgroup::kBerth: return 3;
+        case textgroup::kContourLabel: return 4;
+        case textgroup::kNote: return 5;
+        case textgroup::kVariation: return 6;
+        case textgroup::kCurrent: return 7;
+        case textgroup::kHeight: return 8;
+        case textgroup::kSeabed: return 9;
+        case textgroup::kGeographicName: return 10;
+        default: return 11;
+    }
+}
+
+// Pens and brushes of this thread's passes, made once per colour scheme:
+// painting sets them without allocating.
+class Styles {
+public:
+    static Styles& Of(ColourScheme scheme) {
+        thread_local Styles styles;
+        if (!styles.made_ || styles.scheme_ != scheme) styles.make(scheme);
+        return styles;
+    }
+    // A one-pixel line of a colour and style.
+    const QPen& Line(Colour colour, Qt::PenStyle style) const {
+        return pens_[static_cast<size_t>(colour)][std::min<size_t>(static_cast<size_t>(style), kStyles - 1)];
+    }
+    const QBrush& Solid(Colour colour) const { return brushes_[static_cast<size_t>(colour)]; }
+
+private:
+    static constexpr size_t kStyles = 6;  // NoPen .. DashDotDotLine
+    void make(ColourScheme scheme) {
+        for (int c = 0; c < kColourTokenCount; ++c) {
+            const QColor colour = ChartColour(scheme, static_cast<Colour>(c));
+            brushes_[static_cast<size_t>(c)] = QBrush(colour);
+            for (size_t s = 0; s < kStyles; ++s) {
+                QPen pen(colour, 1.0, static_cast<Qt::PenStyle>(s), Qt::FlatCap, Qt::MiterJoin);
+                pen.setCosmetic(true);
+                pens_[static_cast<size_t>(c)][s] = pen;
+            }
+        }
+        scheme_ = scheme;
+        made_ = true;
+    }
+    std::array<std::array<QPen, kStyles>, kColourTokenCount> pens_;
+    std::array<QBrush, kColourTokenCount> brushes_;
+    ColourScheme scheme_ = ColourScheme::DayBright;
+    bool made_ = false;
+};
+
+}  // namespace
+
+QColor ChartColour(ColourScheme scheme, Colour token) {
     const Rgb c = SchemeColour(scheme, token);
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-QPen outlinePen(ColourScheme scheme, double width = 1.0) {
-    QPen pen(qcolour(scheme, Colour::CHBLK), width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-// Point on a circle at a screen bearing (degrees clockwise from up).
-QPointF onCircle(const QPointF& c, double r, double bearingDeg) {
-    const double a = bearingDeg * std::numbers::pi / 180.0;
-    return {c.x() + r * std::sin(a), c.y() - r * std::cos(a)};
-}
-
-// A symbol body filled in horizontal bands of the item's colours.
-void fillBanded(QPainter& p, const QPainterPath& body, const DisplayItem& item, ColourScheme scheme) {
-    const int n = std::max<int>(1, item.colourCount);
-    if (n == 1) {
-        p.fillPath(body, qcolour(scheme, item.colourCount ? item.colours[0] : Colour::CHGRD));
-    } else {
-        const QRectF b = body.boundingRect();
-        for (int i = 0; i < n; ++i) {
-            QPainterPath band;
-            if (item.verticalBands) {
-                const double w = b.width() / n;
-                band.addRect(QRectF(b.left() + i * w, b.top() - 1, w + 0.5, b.height() + 2));
-            } else {
-                const double h = b.height() / n;
-                band.addRect(QRectF(b.left() - 1, b.top() + i * h, b.width() + 2, h + 0.5));
-            }
-            p.fillPath(body.intersected(band), qcolour(scheme, item.colours[static_cast<size_t>(i)]));
-        }
-    }
-    p.strokePath(body, outlinePen(scheme));
-}
-
-// A topmark whose lowest point is at `bottom`.
-void paintTopmark(QPainter& p, uint8_t kind, QPointF bottom, double s, ColourScheme scheme) {
-    if (kind == kNoTopmark) return;
-    const QColor ink = qcolour(scheme, Colour::CHBLK);
-    p.setPen(QPen(ink, 1.0));
-    p.setBrush(ink);
-    const double h = s * 0.22;  // one cone or ball
-    const double w = s * 0.14;
-    auto coneUp = [&](double base) {
-        p.drawPolygon(QPolygonF({{bottom.x() - w, base}, {bottom.x() + w, base}, {bottom.x(), base - h}}));
-    };
-    auto coneDown = [&](double top) {
-        p.drawPolygon(QPolygonF({{bottom.x() - w, top}, {bottom.x() + w, top}, {bottom.x(), top + h}}));
-    };
-    const double y = bottom.y() - s * 0.05;
-    switch (kind) {
-        case kTopmarkNorth:
-            coneUp(y);
-            coneUp(y - h - 1);
-            break;
-        case kTopmarkSouth:
-            coneDown(y - 2 * h - 1);
-            coneDown(y - h);
-            break;
-        case kTopmarkEast:
-            coneDown(y - h);
-            coneUp(y - h - 1);
-            break;
-        case kTopmarkWest:
-            coneUp(y);
-            coneDown(y - 2 * h - 1);
-            break;
-        case kTopmarkTwoBalls:
-            p.drawEllipse(QPointF(bottom.x(), y - w), w * 0.8, w * 0.8);
-            p.drawEllipse(QPointF(bottom.x(), y - 3 * w), w * 0.8, w * 0.8);
-            break;
-        case kTopmarkBall: p.drawEllipse(QPointF(bottom.x(), y - w), w, w); break;
-        case kTopmarkCross:
-            p.setPen(QPen(ink, 1.8));
-            p.drawLine(QPointF(bottom.x() - w, y - 2 * w), QPointF(bottom.x() + w, y));
-            p.drawLine(QPointF(bottom.x() - w, y), QPointF(bottom.x() + w, y - 2 * w));
-            break;
-        default: break;
-    }
-}
-
-void paintBuoy(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double s = item.size;  // overall height
-    const QPointF c = item.at;
-    const double base = c.y() - s * 0.12;
-    QPainterPath body;
-    switch (item.shape) {
-        case 1:  // conical
-            body.addPolygon(QPolygonF({{c.x() - s * 0.35, base}, {c.x() + s * 0.35, base}, {c.x(), base - s * 0.8}}));
-            break;
-        case 2:  // can
-        case 6:  // barrel
-            body.addRect(QRectF(c.x() - s * 0.32, base - s * 0.55, s * 0.64, s * 0.55));
-            break;
-        case 3:  // spherical
-            body.addEllipse(QPointF(c.x(), base - s * 0.32), s * 0.32, s * 0.32);
-            break;
-        case 5:  // spar
-            body.addRect(QRectF(c.x() - s * 0.08, base - s * 0.85, s * 0.16, s * 0.85));
-            break;
-        default:  // pillar and others
-            body.addPolygon(QPolygonF({{c.x() - s * 0.3, base},
-                                       {c.x() + s * 0.3, base},
-                                       {c.x() + s * 0.12, base - s * 0.85},
-                                       {c.x() - s * 0.12, base - s * 0.85}}));
-            break;
-    }
-    body.closeSubpath();
-    fillBanded(p, body, item, scheme);
-    paintTopmark(p, item.topmark, QPointF(c.x(), body.boundingRect().top()), s, scheme);
-    // Waterline and the position circle.
-    p.setPen(outlinePen(scheme));
-    p.drawLine(QPointF(c.x() - s * 0.45, base), QPointF(c.x() + s * 0.45, base));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, s * 0.07, s * 0.07);
-}
-
-void paintBeacon(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double s = item.size;
-    const QPointF c = item.at;
-    QPainterPath body;
-    // Towers and lattice beacons stand wider than stakes and poles.
-    const double half = (item.shape == 3 || item.shape == 4) ? s * 0.2 : s * 0.1;
-    body.addRect(QRectF(c.x() - half, c.y() - s, 2 * half, s * 0.9));
-    fillBanded(p, body, item, scheme);
-    paintTopmark(p, item.topmark, QPointF(c.x(), c.y() - s), s, scheme);
-    p.setPen(outlinePen(scheme, 1.5));
-    p.drawLine(QPointF(c.x() - s * 0.3, c.y()), QPointF(c.x() + s * 0.3, c.y()));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, s * 0.07, s * 0.07);
-}
-
-void paintFlare(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    // A tear drop hanging from the light towards the lower right.
-    const double s = item.size;
-    p.save();
-    p.translate(item.at);
-    p.rotate(135.0);
-    QPainterPath drop;
-    drop.moveTo(0, 0);
-    drop.cubicTo(QPointF(s * 0.35, -s * 0.45), QPointF(s * 0.2, -s), QPointF(0, -s));
-    drop.cubicTo(QPointF(-s * 0.2, -s), QPointF(-s * 0.35, -s * 0.45), QPointF(0, 0));
-    p.fillPath(drop, qcolour(scheme, item.colour));
-    p.strokePath(drop, outlinePen(scheme, 0.8));
-    p.restore();
-}
-
-void paintSector(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const QPointF c = item.at;
-    const double r = item.size;
-    double a1 = item.angle1;
-    double a2 = item.angle2;
-    while (a2 <= a1) a2 += 360.0;
-    // Legs, dashed, a quarter longer than the arc radius.
-    QPen leg(qcolour(scheme, Colour::CHBLK), 1.0, Qt::DashLine);
-    p.setPen(leg);
-    p.drawLine(c, onCircle(c, r * 1.25, a1));
-    p.drawLine(c, onCircle(c, r * 1.25, a2));
-    QPolygonF arc;
-    const int steps = std::max(4, static_cast<int>((a2 - a1) / 3.0));
-    for (int i = 0; i <= steps; ++i) arc << onCircle(c, r, a1 + (a2 - a1) * i / steps);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qcolour(scheme, Colour::CHBLK), item.width + 2.0, Qt::SolidLine, Qt::FlatCap));
-    p.drawPolyline(arc);
-    p.setPen(QPen(qcolour(scheme, item.colour), item.width, Qt::SolidLine, Qt::FlatCap));
-    p.drawPolyline(arc);
-}
-
-void paintIsolatedDanger(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double r = item.size * 0.5;
-    const QPointF c = item.at;
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qcolour(scheme, Colour::ISDNG), 2.0));
-    p.drawEllipse(c, r, r);
-    const double d = r * 0.6;
-    p.drawLine(QPointF(c.x() - d, c.y() - d), QPointF(c.x() + d, c.y() + d));
-    p.drawLine(QPointF(c.x() - d, c.y() + d), QPointF(c.x() + d, c.y() - d));
-}
-
-void paintWreck(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double s = item.size * 0.5;
-    const QPointF c = item.at;
-    p.setPen(QPen(qcolour(scheme, item.colour), 1.5));
-    p.drawLine(QPointF(c.x() - s, c.y()), QPointF(c.x() + s, c.y()));
-    for (double dx : {-0.5, 0.0, 0.5}) {
-        p.drawLine(QPointF(c.x() + dx * s, c.y() - s * 0.45), QPointF(c.x() + dx * s, c.y() + s * 0.45));
-    }
-}
-
-void paintWreckHull(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double s = item.size * 0.5;
-    const QPointF c = item.at;
-    QPainterPath hull;
-    hull.moveTo(c.x() - s, c.y() - s * 0.2);
-    hull.lineTo(c.x() + s, c.y() - s * 0.2);
-    hull.lineTo(c.x() + s * 0.6, c.y() + s * 0.35);
-    hull.lineTo(c.x() - s * 0.6, c.y() + s * 0.35);
-    hull.closeSubpath();
-    p.fillPath(hull, qcolour(scheme, Colour::CHBLK));
-}
-
-void paintRock(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double s = item.size * 0.5;
-    const QPointF c = item.at;
-    p.setPen(QPen(qcolour(scheme, item.colour), 1.5));
-    p.drawLine(QPointF(c.x() - s, c.y()), QPointF(c.x() + s, c.y()));
-    p.drawLine(QPointF(c.x(), c.y() - s), QPointF(c.x(), c.y() + s));
-    p.setPen(QPen(qcolour(scheme, item.colour), 2.0, Qt::SolidLine, Qt::RoundCap));
-    for (double a : {45.0, 135.0, 225.0, 315.0}) p.drawPoint(onCircle(c, s * 0.6, a));
-}
-
-void paintObstruction(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double r = item.size * 0.5;
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(qcolour(scheme, item.colour), 1.2, Qt::DotLine));
-    p.drawEllipse(item.at, r, r);
-}
-
-void paintLandmark(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    const double s = item.size * 0.5;
-    const QPointF c = item.at;
-    p.setPen(QPen(qcolour(scheme, item.colour), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, s * 0.35, s * 0.35);
-    p.drawLine(QPointF(c.x() - s, c.y()), QPointF(c.x() - s * 0.35, c.y()));
-    p.drawLine(QPointF(c.x() + s * 0.35, c.y()), QPointF(c.x() + s, c.y()));
-    p.drawLine(QPointF(c.x(), c.y() - s * 1.6), QPointF(c.x(), c.y() - s * 0.35));
-}
-
-void paintCircle(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    p.setPen(QPen(qcolour(scheme, item.colour), std::max(1.2f, item.width), item.penStyle));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(item.at, item.size * 0.5, item.size * 0.5);
-}
-
-void paintIslet(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    p.setPen(QPen(qcolour(scheme, Colour::CSTLN), 1.0));
-    p.setBrush(qcolour(scheme, Colour::LANDA));
-    p.drawEllipse(item.at, item.size * 0.5, item.size * 0.35);
-}
-
-void paintQuestion(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    QFont f;
-    f.setPixelSize(std::max(6, static_cast<int>(item.size)));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(qcolour(scheme, Colour::CHMGD));
-    const QRectF box(item.at.x() - item.size, item.at.y() - item.size, item.size * 2, item.size * 2);
-    p.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
-}
-
-void paintText(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    QFont f;
-    f.setPixelSize(std::max(6, static_cast<int>(std::lround(item.size))));
-    f.setBold(item.bold);
-    p.setFont(f);
-    p.setPen(qcolour(scheme, item.colour));
-    const QFontMetricsF fm(f);
-    if (item.small.isEmpty()) {
-        // Texts other than soundings start at the point, a little up-right.
-        if (item.symbol == SymbolKind::None && item.shape == 1) {
-            p.drawText(QPointF(item.at.x(), item.at.y()), item.text);
-        } else {
-            const double w = fm.horizontalAdvance(item.text);
-            p.drawText(QPointF(item.at.x() - w / 2, item.at.y() + fm.ascent() / 2 - fm.descent() / 2), item.text);
-        }
-        return;
-    }
-    // Sounding: whole metres, then the tenths smaller and lower.
-    QFont sf = f;
-    sf.setPixelSize(std::max(5, static_cast<int>(std::lround(item.size * 0.72))));
-    const QFontMetricsF sfm(sf);
-    const double w = fm.horizontalAdvance(item.text) + sfm.horizontalAdvance(item.small);
-    const double x = item.at.x() - w / 2;
-    const double y = item.at.y() + fm.ascent() / 2 - fm.descent() / 2;
-    p.drawText(QPointF(x, y), item.text);
-    p.setFont(sf);
-    p.drawText(QPointF(x + fm.horizontalAdvance(item.text), y + sfm.ascent() * 0.35), item.small);
-}
-
-}  // namespace
-
-void PaintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
-    switch (item.kind) {
-        case ItemKind::Fill: p.fillPath(item.path, QBrush(qcolour(scheme, item.colour), item.brush)); return;
-        case ItemKind::Stroke: {
-            QPen pen(qcolour(scheme, item.colour), item.width, item.penStyle, Qt::RoundCap, Qt::RoundJoin);
-            p.strokePath(item.path, pen);
-            return;
-        }
-        case ItemKind::Text: paintText(p, item, scheme); return;
-        case ItemKind::Symbol: break;
-    }
-    switch (item.symbol) {
-        case SymbolKind::Buoy: paintBuoy(p, item, scheme); break;
-        case SymbolKind::Beacon: paintBeacon(p, item, scheme); break;
-        case SymbolKind::LightFlare: paintFlare(p, item, scheme); break;
-        case SymbolKind::LightSector: paintSector(p, item, scheme); break;
-        case SymbolKind::IsolatedDanger: paintIsolatedDanger(p, item, scheme); break;
-        case SymbolKind::Wreck: paintWreck(p, item, scheme); break;
-        case SymbolKind::WreckHull: paintWreckHull(p, item, scheme); break;
-        case SymbolKind::Rock: paintRock(p, item, scheme); break;
-        case SymbolKind::Obstruction: paintObstruction(p, item, scheme); break;
-        case SymbolKind::Landmark: paintLandmark(p, item, scheme); break;
-        case SymbolKind::Circle: paintCircle(p, item, scheme); break;
-        case SymbolKind::Islet: paintIslet(p, item, scheme); break;
-        case SymbolKind::Question: paintQuestion(p, item, scheme); break;
-        case SymbolKind::None: break;
-    }
-}
-
 void DisplayItems::Clear() {
     items_.clear();
+    points_.clear();
+    parts_.clear();
+    paths_.clear();
+    order_.clear();
     objects_.clear();
     clips_.clear();
+    clipRegions_.clear();
     databases_.clear();
     dataSets_.clear();
     safetyContour_ = -1.0;
     sorted_ = true;
+    placed_ = true;
+    scene_ = QRectF();
 }
 
 uint32_t DisplayItems::AddObject(const DrawnObject& object) {
     objects_.push_back(object);
     return static_cast<uint32_t>(objects_.size() - 1);
+}
+
+uint32_t DisplayItems::AddPath(QPainterPath path) {
+    paths_.push_back(std::move(path));
+    return static_cast<uint32_t>(paths_.size() - 1);
 }
 
 void DisplayItems::AddDatabase(IUnknown* database) {
@@ -371,6 +153,7 @@ void DisplayItems::LimitTo(size_t first, const QPainterPath& region) {
 
 int16_t DisplayItems::AddClip(QPainterPath visible) {
     if (clips_.size() >= 32000) return -1;
+    clipRegions_.clear();
     clips_.push_back(std::move(visible));
     return static_cast<int16_t>(clips_.size() - 1);
 }
@@ -381,44 +164,261 @@ void DisplayItems::Add(DisplayItem item) {
         if (item.priority < last.priority || (item.priority == last.priority && item.layer < last.layer))
             sorted_ = false;
     }
+    if (item.kind == ItemKind::Text) placed_ = false;
     items_.push_back(std::move(item));
+    order_.push_back(static_cast<uint32_t>(items_.size() - 1));
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
     const auto objectBase = static_cast<uint32_t>(objects_.size());
     const auto clipBase = static_cast<int>(clips_.size());
+    const auto pointBase = static_cast<uint32_t>(points_.size());
+    const auto partBase = static_cast<uint32_t>(parts_.size());
+    const auto pathBase = static_cast<uint32_t>(paths_.size());
     objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
+    points_.insert(points_.end(), other.points_.begin(), other.points_.end());
+    parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
+    for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
     for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
+    clipRegions_.clear();
     for (const auto& d : other.databases_) AddDatabase(d.Get());
     for (DrawnDataSet& d : other.dataSets_) dataSets_.push_back(std::move(d));
     if (other.safetyContour_ >= 0) safetyContour_ = other.safetyContour_;
     for (DisplayItem& item : other.items_) {
         item.object += objectBase;
+        if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
+            item.first += pathBase;
+        } else {
+            item.first += pointBase;
+            item.firstPart += partBase;
+        }
         if (item.clip >= 0) {
             const int clip = item.clip + clipBase;
             item.clip = clip < 32000 ? static_cast<int16_t>(clip) : int16_t{-1};
         }
         Add(std::move(item));
     }
+    // The placement was made for the other list's scene; it stands.
+    placed_ = other.placed_;
+    placedFor_ = other.placedFor_;
+    if (!other.scene_.isEmpty()) scene_ = other.scene_;
     other.Clear();
 }
 
 void DisplayItems::sortIfNeeded() const {
     if (sorted_) return;
-    std::stable_sort(items_.begin(), items_.end(), [](const DisplayItem& a, const DisplayItem& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.layer < b.layer;
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const DisplayItem& x = items_[a];
+        const DisplayItem& y = items_[b];
+        if (x.priority != y.priority) return x.priority < y.priority;
+        if (x.layer != y.layer) return x.layer < y.layer;
+        // Few clip changes (each one costs); the unclipped, most detailed
+        // cell last, as it was drawn.
+        if (x.clip != y.clip) return x.clip > y.clip;
+        return a < b;
     });
     sorted_ = true;
+}
+
+void DisplayItems::PlaceLabels(const QRectF& scene) const {
+    if (placed_ && placedFor_ == scene) return;
+    std::vector<uint32_t>& labels = labels_;
+    labels.clear();
+    auto& self = const_cast<DisplayItems&>(*this);
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        DisplayItem& t = self.items_[i];
+        if (t.kind != ItemKind::Text) continue;
+        // Every text gets its scene rectangle from its sprite.
+        const Sprite& sprite = TextSprite(t, ColourScheme::DayBright);
+        t.bounds = SpriteRect(sprite, t.at).adjusted(1.5, 1.5, -1.5, -1.5);
+        t.placed = true;
+        if (t.textGroup != textgroup::kNone) labels.push_back(i);
+    }
+    std::sort(labels.begin(), labels.end(), [this](uint32_t a, uint32_t b) {
+        const DisplayItem& x = items_[a];
+        const DisplayItem& y = items_[b];
+        const int rx = groupRank(x.textGroup), ry = groupRank(y.textGroup);
+        if (rx != ry) return rx < ry;
+        if (x.importance != y.importance) return x.importance > y.importance;
+        return a < b;
+    });
+    // Placed labels in a coarse grid of the scene, for the overlap tests.
+    constexpr double kCell = 64.0;
+    const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 1024);
+    const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 1024);
+    auto& grid = grid_;
+    grid.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (auto& cell : grid) cell.clear();
+    auto cellRange = [&](const QRectF& r, int* c0, int* r0, int* c1, int* r1) {
+        *c0 = std::clamp(static_cast<int>((r.left() - scene.left()) / kCell), 0, columns - 1);
+        *c1 = std::clamp(static_cast<int>((r.right() - scene.left()) / kCell), 0, columns - 1);
+        *r0 = std::clamp(static_cast<int>((r.top() - scene.top()) / kCell), 0, rows - 1);
+        *r1 = std::clamp(static_cast<int>((r.bottom() - scene.top()) / kCell), 0, rows - 1);
+    };
+    for (uint32_t index : labels) {
+        DisplayItem& t = self.items_[index];
+        const QRectF r = t.bounds;
+        if (!scene.contains(r)) {
+            t.placed = false;
+            continue;
+        }
+        int c0, r0, c1, r1;
+        cellRange(r, &c0, &r0, &c1, &r1);
+        bool free = true;
+        for (int y = r0; y <= r1 && free; ++y)
+            for (int x = c0; x <= c1 && free; ++x)
+                for (uint32_t other : grid[static_cast<size_t>(y * columns + x)])
+                    if (items_[other].bounds.intersects(r)) {
+                        free = false;
+                        break;
+                    }
+        t.placed = free;
+        if (!free) continue;
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) grid[static_cast<size_t>(y * columns + x)].push_back(index);
+    }
+    placed_ = true;
+    placedFor_ = scene;
+}
+
+void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item) const {
+    // Lines of a pixel or so are drawn as they are; wider ones as crisp
+    // one-pixel lines side by side, which is many times cheaper than
+    // outlining a wide pen along thousands of vertices and keeps the line's
+    // own colour across its width.
+    const int strands = item.width <= 1.4f ? 1 : static_cast<int>(std::lround(item.width));
+    if (strands > 1) p.setRenderHint(QPainter::Antialiasing, false);
+    uint32_t at = item.first;
+    for (uint32_t r = 0; r < item.partCount; ++r) {
+        const uint32_t size = parts_[item.firstPart + r];
+        if (size >= 2) {
+            const QPointF* pts = &points_[at];
+            if (strands == 1) {
+                p.drawPolyline(pts, static_cast<int>(size));
+            } else {
+                for (int s = 0; s < strands; ++s) {
+                    const double offset = s - (strands - 1) / 2.0;
+                    if (offset == 0) {
+                        p.drawPolyline(pts, static_cast<int>(size));
+                        continue;
+                    }
+                    OffsetPolyline(pts, size, offset, &scratch_);
+                    p.drawPolyline(scratch_.data(), static_cast<int>(scratch_.size()));
+                }
+            }
+        }
+        at += size;
+    }
+    if (strands > 1) p.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme) const {
+    const Styles& styles = Styles::Of(scheme);
+    switch (item.kind) {
+        case ItemKind::Fill: {
+            if (item.partCount == 0) return;
+            const QPointF* pts = &points_[item.first];
+            const QPointF* fillPoints = pts;
+            int n = static_cast<int>(item.count);
+            if (item.partCount > 1) {
+                // Rings joined through their first points: the joins run
+                // there and back, so even-odd filling cancels them.
+                scratch_.clear();
+                uint32_t at = 0;
+                for (uint32_t r = 0; r < item.partCount; ++r) {
+                    const uint32_t size = parts_[item.firstPart + r];
+                    scratch_.insert(scratch_.end(), pts + at, pts + at + size);
+                    scratch_.push_back(pts[at]);
+                    if (r > 0) scratch_.push_back(pts[0]);
+                    at += size;
+                }
+                fillPoints = scratch_.data();
+                n = static_cast<int>(scratch_.size());
+            }
+            p.setPen(Qt::NoPen);
+            if (item.pattern == AreaPattern::None)
+                p.setBrush(styles.Solid(item.colour));
+            else
+                p.setBrush(PatternBrush(item.pattern, ChartColour(scheme, item.colour), item.size));
+            // Fills meet edge to edge without smoothing, so no seams show
+            // between neighbouring areas.
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawPolygon(fillPoints, n, Qt::OddEvenFill);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            return;
+        }
+        case ItemKind::Stroke: {
+            p.setPen(styles.Line(item.colour, item.penStyle));
+            p.setBrush(Qt::NoBrush);
+            strokeParts(p, item);
+            if (item.mark != LineMark::None) {
+                uint32_t at = item.first;
+                for (uint32_t r = 0; r < item.partCount; ++r) {
+                    const uint32_t size = parts_[item.firstPart + r];
+                    PaintLineMarks(p, &points_[at], size, item.mark, styles.Line(item.colour, Qt::SolidLine),
+                                   item.size);
+                    at += size;
+                }
+            }
+            return;
+        }
+        case ItemKind::PathFill: {
+            const QColor c = ChartColour(scheme, item.colour);
+            p.fillPath(paths_[item.first],
+                       item.pattern == AreaPattern::None ? QBrush(c) : PatternBrush(item.pattern, c, item.size));
+            return;
+        }
+        case ItemKind::PathStroke:
+            p.strokePath(paths_[item.first], QPen(ChartColour(scheme, item.colour), item.width, item.penStyle));
+            return;
+        case ItemKind::Text: {
+            if (!item.placed) return;
+            const Sprite& s = TextSprite(item, scheme);
+            p.drawImage(item.at - s.origin, s.image);
+            return;
+        }
+        case ItemKind::Symbol:
+            if (item.symbol == SymbolKind::LightSector) {
+                PaintSymbol(p, item, scheme);
+            } else {
+                const Sprite& s = SymbolSprite(item, scheme);
+                p.drawImage(item.at - s.origin, s.image);
+            }
+            return;
+    }
+}
+
+const QRegion& DisplayItems::clipRegion(int16_t clip) const {
+    // A clip as pixel rectangles, made once per pass: the painter clips to
+    // rectangles far faster than to a path it must fill first.
+    if (clipRegions_.size() < clips_.size()) clipRegions_.resize(clips_.size());
+    auto& region = clipRegions_[static_cast<size_t>(clip)];
+    if (!region) {
+        const QPainterPath& path = clips_[static_cast<size_t>(clip)];
+        region = QRegion(path.toFillPolygon().toPolygon(), path.fillRule());
+    }
+    return *region;
 }
 
 void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t)>& onStage) const {
     sortIfNeeded();
     painter.save();
     painter.resetTransform();
+    const QRectF device(QPointF(0, 0), QSizeF(painter.device() ? painter.device()->width() : 0,
+                                              painter.device() ? painter.device()->height() : 0));
+    PlaceLabels(scene_.isEmpty() ? device : scene_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     size_t i = 0;
     int16_t clip = -1;
+    auto setClip = [&](int16_t wanted) {
+        if (wanted == clip) return;
+        clip = wanted;
+        if (clip >= 0 && static_cast<size_t>(clip) < clips_.size())
+            painter.setClipRegion(clipRegion(clip));
+        else
+            painter.setClipping(false);
+    };
     for (int priority = 0; priority <= 9; ++priority) {
         if (onStage) {
             painter.setClipping(false);
@@ -427,17 +427,18 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
             onStage(StageOfPriority(priority));
             painter.restore();
         }
-        for (; i < items_.size() && items_[i].priority <= priority; ++i) {
-            const DisplayItem& item = items_[i];
-            if (item.clip != clip) {
-                clip = item.clip;
-                if (clip >= 0 && static_cast<size_t>(clip) < clips_.size())
-                    painter.setClipPath(clips_[clip]);
-                else
-                    painter.setClipping(false);
-            }
-            PaintItem(painter, item, scheme);
+        for (; i < order_.size() && items_[order_[i]].priority <= priority; ++i) {
+            const DisplayItem& item = items_[order_[i]];
+            if (item.kind == ItemKind::Text) continue;  // texts go over everything
+            setClip(item.clip);
+            paintItem(painter, item, scheme);
         }
+    }
+    for (uint32_t index : order_) {
+        const DisplayItem& item = items_[index];
+        if (item.kind != ItemKind::Text || !item.placed) continue;
+        setClip(item.clip);
+        paintItem(painter, item, scheme);
     }
     painter.restore();
 }
@@ -447,20 +448,59 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
     std::vector<DrawnObject> out;
     std::vector<uint32_t> seen;
     const QRectF probe(point.x() - radius, point.y() - radius, radius * 2, radius * 2);
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (!it->hittable || !it->bounds.intersects(probe)) continue;
-        if (it->kind == ItemKind::Fill && !it->path.intersects(probe)) continue;
-        if (it->kind == ItemKind::Stroke) {
-            // Near the line itself, not just inside its bounding box.
-            QPainterPathStroker stroker;
-            stroker.setWidth(std::max<qreal>(it->width, 1.0));
-            if (!stroker.createStroke(it->path).intersects(probe)) continue;
+    auto hit = [&](const DisplayItem& it) {
+        if (!it.hittable) return false;
+        // What a clip hides there is not under the point.
+        if (it.clip >= 0 && static_cast<size_t>(it.clip) < clips_.size() &&
+            !clips_[static_cast<size_t>(it.clip)].contains(point))
+            return false;
+        switch (it.kind) {
+            case ItemKind::Fill: {
+                if (!it.bounds.intersects(probe)) return false;
+                if (ringsHold(&points_[it.first], &parts_[it.firstPart], it.partCount, point)) return true;
+                uint32_t at = it.first;
+                for (uint32_t r = 0; r < it.partCount; ++r) {
+                    const uint32_t n = parts_[it.firstPart + r];
+                    for (uint32_t k = 0; k < n; ++k)
+                        if (segmentDistance(point, points_[at + k], points_[at + (k + 1) % n]) <= radius) return true;
+                    at += n;
+                }
+                return false;
+            }
+            case ItemKind::Stroke: {
+                if (!it.bounds.intersects(probe)) return false;
+                const double reach = radius + std::max<double>(it.width, 1.0) / 2.0;
+                uint32_t at = it.first;
+                for (uint32_t r = 0; r < it.partCount; ++r) {
+                    const uint32_t n = parts_[it.firstPart + r];
+                    for (uint32_t k = 0; k + 1 < n; ++k)
+                        if (segmentDistance(point, points_[at + k], points_[at + k + 1]) <= reach) return true;
+                    at += n;
+                }
+                return false;
+            }
+            case ItemKind::PathFill: return paths_[it.first].intersects(probe);
+            case ItemKind::PathStroke: return it.bounds.intersects(probe);
+            case ItemKind::Text: return it.placed && it.bounds.intersects(probe);
+            case ItemKind::Symbol: return it.bounds.intersects(probe);
         }
-        if (std::find(seen.begin(), seen.end(), it->object) != seen.end()) continue;
-        seen.push_back(it->object);
-        if (it->object < objects_.size()) out.push_back(objects_[it->object]);
+        return false;
+    };
+    if (!placed_ && (!scene_.isEmpty() || !placedFor_.isEmpty())) PlaceLabels(!scene_.isEmpty() ? scene_ : placedFor_);
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const DisplayItem& item = items_[*it];
+        if (!hit(item)) continue;
+        if (std::find(seen.begin(), seen.end(), item.object) != seen.end()) continue;
+        seen.push_back(item.object);
+        if (item.object < objects_.size()) out.push_back(objects_[item.object]);
     }
     return out;
+}
+
+size_t DisplayItems::QuestionMarks() const {
+    return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const DisplayItem& i) {
+        return i.kind == ItemKind::Symbol && i.symbol == SymbolKind::Question;
+    }));
 }
 
 }  // namespace chartkernel

@@ -2,8 +2,13 @@
 
 // What one drawing pass collected: portrayed chart objects in scene pixels,
 // ready to be painted in display-priority order and to be hit-tested later.
+// Geometry lives in flat point buffers that keep their room from pass to
+// pass, so a pass of a known chart allocates nothing while it paints.
 
+#include <QColor>
 #include <QPainterPath>
+#include <QRegion>
+#include <optional>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -19,7 +24,14 @@ class QPainter;
 
 namespace chartkernel {
 
-enum class ItemKind : uint8_t { Fill, Stroke, Symbol, Text };
+enum class ItemKind : uint8_t {
+    Fill,      // rings (even-odd) of the item's points
+    Stroke,    // each part of the item's points as a line
+    Symbol,    // a symbol at `at`
+    Text,      // a text at `at`
+    PathFill,  // the pass's path `path` (decorations made of cell coverages)
+    PathStroke,
+};
 
 enum class SymbolKind : uint8_t {
     None,
@@ -35,7 +47,8 @@ enum class SymbolKind : uint8_t {
     Landmark,
     Circle,
     Islet,
-    Question,
+    Question,  // the unknown object
+    Glyph,     // one of the drawn symbols of symbol_glyphs.h (shape = glyph)
 };
 
 // Topmarks drawn on buoys and beacons, from the class and its category.
@@ -48,6 +61,34 @@ enum TopmarkKind : uint8_t {
     kTopmarkTwoBalls,  // isolated danger
     kTopmarkBall,      // safe water
     kTopmarkCross,     // special mark
+    kTopmarkCan,       // port hand
+    kTopmarkCone,      // starboard hand
+};
+
+// Line styles beyond Qt's pens: S-52 complex lines drawn as a dash pattern
+// with a mark repeated along the line.
+enum class LineMark : uint8_t {
+    None,
+    Tee,     // short bar across the line (restricted areas)
+    Anchor,  // small anchor (anchorage areas)
+    Fish,    // fish-like zigzag (fishing areas)
+    Cable,   // wave (cables)
+    Pipe,    // circle (pipelines)
+    Arrow,   // arrow head along the direction (routes, leading lines)
+    Cross,   // small cross (boundaries of prohibited areas)
+    Rail,    // tie across (railways)
+};
+
+// Fill patterns beyond a plain colour.
+enum class AreaPattern : uint8_t {
+    None,
+    Dots,        // dredged areas, sand waves
+    Hatch,       // diagonal lines
+    CrossHatch,  // unsafe water
+    Vertical,    // overscale
+    Reeds,       // marsh, vegetation
+    Farm,        // marine farms
+    Stipple,     // seabed patterns
 };
 
 // The chart object an item was drawn for.
@@ -66,6 +107,27 @@ struct DrawnDataSet {
     QPainterPath area;
 };
 
+// S-52 text groups of the labels, by their place in the placement order.
+namespace textgroup {
+constexpr uint8_t kNone = 0;  // not a label (soundings)
+constexpr uint8_t kImportant = 11;
+constexpr uint8_t kPositionNames = 21;
+constexpr uint8_t kLightDescription = 23;
+constexpr uint8_t kNote = 24;
+constexpr uint8_t kSeabed = 25;
+constexpr uint8_t kGeographicName = 26;
+constexpr uint8_t kVariation = 27;
+constexpr uint8_t kHeight = 28;
+constexpr uint8_t kBerth = 29;
+constexpr uint8_t kCurrent = 30;
+constexpr uint8_t kContourLabel = 40;  // depth of a contour (viewing groups 33021, 33022)
+}  // namespace textgroup
+
+enum class TextAlign : uint8_t {
+    Centre,  // the text's middle at the point
+    Start,   // the text's baseline starts at the point
+};
+
 struct DisplayItem {
     uint8_t priority = 0;  // 0..9
     uint8_t layer = 0;     // 0 fill, 1 line, 2 symbol, 3 text: order inside a priority
@@ -78,20 +140,33 @@ struct DisplayItem {
     uint8_t topmark = 0;         // buoys and beacons: TopmarkKind
     bool verticalBands = false;  // colour pattern in vertical stripes
     Qt::PenStyle penStyle = Qt::SolidLine;
-    Qt::BrushStyle brush = Qt::SolidPattern;  // Fill
-    float width = 1.0f;                       // pen width in pixels
-    float size = 0.0f;                        // symbol size or text height in pixels
-    float angle1 = 0.0f;                      // degrees
+    LineMark mark = LineMark::None;
+    AreaPattern pattern = AreaPattern::None;
+    float width = 1.0f;   // pen width in pixels
+    float size = 0.0f;    // symbol size or text height in pixels
+    float angle1 = 0.0f;  // degrees (sectors; a symbol's turn)
     float angle2 = 0.0f;
     bool bold = false;
     bool hittable = true;  // false: decoration a pick does not report
-    QPainterPath path;     // Fill and Stroke
-    QPointF at;            // Symbol and Text
-    QString text;          // Text: whole part; small: subscript digits
+    // Labels: their text group and how much they matter inside it (more
+    // first); placement leaves out a label that meets one placed before or
+    // does not fit the scene.
+    uint8_t textGroup = textgroup::kNone;
+    TextAlign align = TextAlign::Centre;
+    bool placed = true;
+    float importance = 0.0f;
+    QPointF at;    // Symbol and Text
+    QString text;  // Text: whole part; small: subscript digits
     QString small;
-    QRectF bounds;        // on the scene, for hit tests
+    QRectF bounds;        // on the scene, for hit tests and label placement
     uint32_t object = 0;  // index into DisplayItems::objects
     int16_t clip = -1;    // index into DisplayItems::clips, -1 none
+    // Fill and Stroke: the points first..first+count of DisplayItems::points
+    // in parts firstPart..firstPart+partCount; PathFill: first is the path.
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t firstPart = 0;
+    uint32_t partCount = 0;
 };
 
 // The stage number fired before the items of a display priority are drawn.
@@ -107,8 +182,17 @@ public:
     // Limits the items from index `first` on to the region as well.
     void LimitTo(size_t first, const QPainterPath& region);
     void Add(DisplayItem item);
-    // Moves every item of another list here (objects and clips follow).
+    // Moves every item of another list here (objects, geometry and clips follow).
     void TakeFrom(DisplayItems& other);
+
+    // Geometry of the items being made: points go in, a part is closed with
+    // the number of points added since the last one.
+    std::vector<QPointF>& points() { return points_; }
+    const std::vector<QPointF>& points() const { return points_; }
+    std::vector<uint32_t>& parts() { return parts_; }
+    const std::vector<uint32_t>& parts() const { return parts_; }
+    uint32_t AddPath(QPainterPath path);
+    const QPainterPath& Path(uint32_t index) const { return paths_[index]; }
 
     const std::vector<DisplayItem>& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }
@@ -123,27 +207,55 @@ public:
     const std::vector<ComPtr<IUnknown>>& databases() const { return databases_; }
     bool empty() const { return items_.empty(); }
 
-    // Paints every item in priority order with the scheme's colours. The
-    // stage callback runs before each priority (StageOfPriority) with the
-    // painter, whether or not the priority has items.
+    // The scene (pixels) the labels must fit in; the painter's device when
+    // none is set.
+    void SetScene(const QRectF& scene) { scene_ = scene; }
+    // Places the labels: by text group, then importance; a label that meets
+    // one placed before, or reaches out of the scene, is left out. Done once
+    // per pass (again only after items are added).
+    void PlaceLabels(const QRectF& scene) const;
+
+    // Paints every item in priority order with the scheme's colours, labels
+    // last. The stage callback runs before each priority (StageOfPriority)
+    // with the painter, whether or not the priority has items.
     void Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t stage)>& onStage = {}) const;
 
     // Objects drawn within `radius` pixels of the point, topmost first, each once.
     std::vector<DrawnObject> HitTest(const QPointF& point, double radius) const;
 
+    // How many magenta question marks (unknown objects) the items hold.
+    size_t QuestionMarks() const;
+
 private:
     void sortIfNeeded() const;
+    void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme) const;
+    void strokeParts(QPainter& painter, const DisplayItem& item) const;
+    const QRegion& clipRegion(int16_t clip) const;
 
-    mutable std::vector<DisplayItem> items_;
+    std::vector<DisplayItem> items_;
+    std::vector<QPointF> points_;
+    std::vector<uint32_t> parts_;
+    std::vector<QPainterPath> paths_;
+    mutable std::vector<uint32_t> order_;  // items in paint order
     mutable bool sorted_ = true;
+    mutable bool placed_ = true;
+    mutable QRectF placedFor_;
+    mutable std::vector<QPointF> scratch_;  // rings joined for one fill
+    mutable std::vector<uint32_t> labels_;  // placement order
+    mutable std::vector<std::vector<uint32_t>> grid_;
+    QRectF scene_;
     std::vector<DrawnObject> objects_;
     std::vector<QPainterPath> clips_;
+    mutable std::vector<std::optional<QRegion>> clipRegions_;
     std::vector<ComPtr<IUnknown>> databases_;
     std::vector<DrawnDataSet> dataSets_;
     double safetyContour_ = -1.0;
 };
 
-// Draws one item (used by Paint; exposed for legends and tests).
-void PaintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme);
+// A colour token of a scheme as a Qt colour.
+QColor ChartColour(ColourScheme scheme, Colour token);
+
+// Draws one symbol item (legends and sprites use it).
+void PaintSymbol(QPainter& painter, const DisplayItem& item, ColourScheme scheme);
 
 }  // namespace chartkernel

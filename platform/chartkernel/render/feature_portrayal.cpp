@@ -4,9 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <QPolygonF>
-#include <QStringList>
-
 namespace chartkernel {
 
 namespace {
@@ -15,14 +12,30 @@ namespace {
 constexpr uint16_t kBCNSHP = 2;
 constexpr uint16_t kBOYSHP = 4;
 constexpr uint16_t kCATCAM = 13;
-constexpr uint16_t kCOLPAT = 76;
+constexpr uint16_t kCATLAM = 36;
+constexpr uint16_t kCATLMK = 35;
+constexpr uint16_t kCATMOR = 40;
+constexpr uint16_t kCATSIL = 63;
 constexpr uint16_t kCATWRK = 71;
+constexpr uint16_t kCOLPAT = 76;
+constexpr uint16_t kCONDTN = 81;
+constexpr uint16_t kCONVIS = 83;
+constexpr uint16_t kFUNCTN = 94;
+constexpr uint16_t kORIENT = 117;
+constexpr uint16_t kRESTRN = 131;
+constexpr uint16_t kTOPSHP = 171;
+constexpr uint16_t kCATHAF = 30;
 
 // WATLEV values.
 constexpr int kPartlySubmerged = 1;
 constexpr int kAlwaysDry = 2;
 constexpr int kCovers = 4;
 constexpr int kAwash = 5;
+
+// Geometry is cut to the scene with a margin before it reaches the painter:
+// at large scales a cell's lines run for millions of pixels, and painting
+// (dashing above all) them whole costs far more than the part on screen.
+constexpr double kClipMargin = 64.0;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -39,13 +52,12 @@ int integer(const Feature& f, uint16_t code, int fallback = 0) {
     return a->AsDouble(&v) ? static_cast<int>(v) : fallback;
 }
 
-std::vector<int32_t> list(const Feature& f, uint16_t code) {
+bool hasValue(const Feature& f, uint16_t code, int32_t value) {
     const AttributeValue* a = f.Find(code);
-    if (!a) return {};
-    if (a->kind == AttributeValue::Kind::List) return a->list;
+    if (!a) return false;
+    if (a->kind == AttributeValue::Kind::List) return std::find(a->list.begin(), a->list.end(), value) != a->list.end();
     double v;
-    if (a->AsDouble(&v)) return {static_cast<int32_t>(v)};
-    return {};
+    return a->AsDouble(&v) && static_cast<int32_t>(v) == value;
 }
 
 // S-57 COLOUR values to chart colours.
@@ -68,15 +80,74 @@ Colour chartColour(int s57) {
     }
 }
 
-Colour lightColour(const std::vector<int32_t>& colours) {
-    for (int c : colours) {
-        if (c == 3) return Colour::LITRD;
-        if (c == 4) return Colour::LITGN;
+void fillColours(const Feature& f, DisplayItem* item) {
+    const AttributeValue* a = f.Find(attr::COLOUR);
+    if (!a) return;
+    auto take = [&](int c) {
+        if (item->colourCount < item->colours.size()) item->colours[item->colourCount++] = chartColour(c);
+    };
+    if (a->kind == AttributeValue::Kind::List) {
+        for (int c : a->list) take(c);
+    } else {
+        double v;
+        if (a->AsDouble(&v)) take(static_cast<int>(v));
     }
+}
+
+Colour lightColour(const Feature& f) {
+    if (hasValue(f, attr::COLOUR, 3)) return Colour::LITRD;
+    if (hasValue(f, attr::COLOUR, 4)) return Colour::LITGN;
     return Colour::LITYW;
 }
 
 QRectF around(const QPointF& p, double r) { return QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r); }
+
+// The topmark of a TOPSHP value.
+uint8_t topmarkOfShape(int shape) {
+    switch (shape) {
+        case 1: return kTopmarkCone;      // cone, point up
+        case 3: return kTopmarkBall;      // sphere
+        case 4: return kTopmarkTwoBalls;  // two spheres
+        case 5: return kTopmarkCan;       // cylinder
+        case 7: return kTopmarkCross;     // x-shape
+        case 10: return kTopmarkNorth;    // two cones points up
+        case 11: return kTopmarkSouth;    // two cones points down
+        case 12: return kTopmarkEast;     // two cones base to base
+        case 13: return kTopmarkWest;     // two cones point to point
+        default: return kTopmarkCone;
+    }
+}
+
+// The landmark symbol of its category or function.
+Glyph landmarkGlyph(const Feature& f, Glyph fallback) {
+    for (int fn : {20, 21, 22, 23, 24, 25, 26})
+        if (hasValue(f, kFUNCTN, fn)) return kGlyphChurch;
+    switch (integer(f, kCATLMK)) {
+        case 3:
+        case 6: return kGlyphChimney;
+        case 5: return kGlyphFlagstaff;
+        case 7:
+        case 16: return kGlyphMast;
+        case 9:
+        case 10:
+        case 12:
+        case 13: return kGlyphMonument;
+        case 14:
+        case 20: return kGlyphChurch;
+        case 17: return kGlyphTower;
+        case 18: return kGlyphWindmill;
+        case 19: return kGlyphWindTurbine;
+        default: break;
+    }
+    switch (integer(f, kCATSIL)) {
+        case 1:
+        case 3: return kGlyphSilo;
+        case 2: return kGlyphTank;
+        case 4: return kGlyphTower;
+        default: break;
+    }
+    return fallback;
+}
 
 }  // namespace
 
@@ -92,36 +163,18 @@ Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& s)
     return Colour::DEPVS;
 }
 
-void LightDescriptionParts(const Feature& light, QString* character, QString* letters, QString* period) {
-    static const char* const kCharacter[] = {"",     "F",     "Fl",     "LFl",    "Q",     "VQ",    "UQ",    "Iso",
-                                             "Oc",   "IQ",    "IVQ",    "IUQ",    "Mo",    "FFl",   "FlLFl", "OcFl",
-                                             "FLFl", "Al.Oc", "Al.LFl", "Al.Fl",  "Al.Gr", "",      "",      "",
-                                             "",     "Q+LFl", "VQ+LFl", "UQ+LFl", "Al",    "Al.FFl"};
-    character->clear();
-    letters->clear();
-    period->clear();
-    const int chr = integer(light, attr::LITCHR);
-    if (chr > 0 && chr < static_cast<int>(std::size(kCharacter))) *character += QString::fromLatin1(kCharacter[chr]);
-    if (const AttributeValue* g = light.Find(attr::SIGGRP); g && !g->text.empty() && g->text != "()")
-        *character += QString::fromStdString(g->text.substr(0, 16));
-    for (int c : list(light, attr::COLOUR)) {
-        const char* l = c == 1 ? "W" : c == 3 ? "R" : c == 4 ? "G" : c == 6 ? "Y" : "";
-        if (!letters->contains(QLatin1String(l))) *letters += QLatin1String(l);
-    }
-    double p;
-    if (light.Number(attr::SIGPER, &p) && p > 0) *period = QStringLiteral(".%1s").arg(p, 0, 'g', 3);
-}
-
-QString LightDescription(const Feature& light) {
-    QString character, letters, period;
-    LightDescriptionParts(light, &character, &letters, &period);
-    return character + letters + period;
-}
-
 // ---- Portrayer ------------------------------------------------------------
 
 FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSettings& settings)
-    : scene_(scene), settings_(settings) {}
+    : scene_(scene), settings_(settings) {
+    mm_ = scene_.pixelsPerMm();
+    clipArea_ = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
+}
+
+uint32_t FeaturePortrayer::ObjectSlot::get(DisplayItems& out) {
+    if (index < 0) index = out.AddObject(object);
+    return static_cast<uint32_t>(index);
+}
 
 bool FeaturePortrayer::GroupShown(int32_t group) const {
     if (static_cast<int>(CategoryOfGroup(group)) > static_cast<int>(settings_.maxCategory)) return false;
@@ -142,9 +195,14 @@ void FeaturePortrayer::NoteDepths(const Feature& f) {
     safetyKnown_ = false;
 }
 
+void FeaturePortrayer::NoteCell(const PreparedCell& cell) {
+    cells_.push_back(&cell);
+    safetyKnown_ = false;
+}
+
 namespace {
 
-bool ringsHold(const Feature& f, const GeoPoint& p) {
+bool geoRingsHold(const Feature& f, const GeoPoint& p) {
     bool inside = false;
     size_t at = 0;
     auto ring = [&](size_t n) {
@@ -171,8 +229,12 @@ bool ringsHold(const Feature& f, const GeoPoint& p) {
 std::optional<double> FeaturePortrayer::DepthAt(const GeoPoint& p) const {
     std::optional<double> depth;
     for (const auto& [area, drval1] : depthAreas_) {
-        if (!cross__GeoPoint_GeoRect(p, area->bounds) || !ringsHold(*area, p)) continue;
+        if (!cross__GeoPoint_GeoRect(p, area->bounds) || !geoRingsHold(*area, p)) continue;
         if (!depth || drval1 < *depth) depth = drval1;
+    }
+    for (const PreparedCell* cell : cells_) {
+        double d;
+        if (cell->ShallowestDepthAt(cell->ToUnits(p), &d) && (!depth || d < *depth)) depth = d;
     }
     return depth;
 }
@@ -180,466 +242,285 @@ std::optional<double> FeaturePortrayer::DepthAt(const GeoPoint& p) const {
 double FeaturePortrayer::SafetyContourShown() const {
     if (!safetyKnown_) {
         auto* self = const_cast<FeaturePortrayer*>(this);
-        self->safetyShown_ = -1.0;
         double best = std::numeric_limits<double>::infinity();
         for (double c : contours_)
             if (c >= settings_.safetyContour && c < best) best = c;
-        if (std::isfinite(best)) self->safetyShown_ = best;
+        for (const PreparedCell* cell : cells_) {
+            const auto& values = cell->DepthValues();
+            auto it = std::lower_bound(values.begin(), values.end(), settings_.safetyContour);
+            if (it != values.end() && *it < best) best = *it;
+        }
+        self->safetyShown_ = std::isfinite(best) ? best : -1.0;
         self->safetyKnown_ = true;
     }
     return safetyShown_;
 }
 
-bool FeaturePortrayer::onScene(const Feature& f) const {
-    if (f.kind == GeometryKind::None) return false;
-    return cross__GeoRect_GeoRect(f.bounds, scene_.geoArea());
+bool FeaturePortrayer::onScene(const Shape& s) const {
+    if (s.f->kind == GeometryKind::None || s.count == 0) return false;
+    return s.box.meets(s.view);
 }
-
-// Geometry is cut to the scene with a margin before it reaches the painter:
-// at large scales a cell's lines run for millions of pixels, and painting
-// (dashing above all) them whole costs far more than the part on screen.
-constexpr double kClipMargin = 64.0;
-
-QPainterPath FeaturePortrayer::areaPath(const Feature& f) const {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    const QRectF clip = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
-    std::vector<QPointF> ring, scratch;
-    size_t at = 0;
-    auto addRing = [&](size_t n) {
-        if (n == 0 || at + n > f.points.size()) return;
-        ring.clear();
-        for (size_t i = 0; i < n; ++i) ring.push_back(scene_.ToPixel(f.points[at + i]));
-        at += n;
-        ClipRing(ring, clip, scratch);
-        if (ring.size() < 3) return;
-        path.moveTo(ring.front());
-        for (size_t i = 1; i < ring.size(); ++i) path.lineTo(ring[i]);
-        path.closeSubpath();
-    };
-    if (f.partSizes.empty()) addRing(f.points.size());
-    for (uint32_t n : f.partSizes) addRing(n);
-    return path;
-}
-
-QPainterPath FeaturePortrayer::linePath(const Feature& f) const {
-    QPainterPath path;
-    const QRectF clip = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
-    size_t at = 0;
-    auto addPart = [&](size_t n) {
-        if (n == 0 || at + n > f.points.size()) return;
-        QPointF previous = scene_.ToPixel(f.points[at]);
-        bool open = false;  // the path's current point is the end of the last visible piece
-        for (size_t i = 1; i < n; ++i) {
-            const QPointF next = scene_.ToPixel(f.points[at + i]);
-            QPointF a = previous, b = next;
-            if (ClipSegment(a, b, clip)) {
-                if (!open || a != path.currentPosition()) path.moveTo(a);
-                path.lineTo(b);
-                open = b == next;
-            } else {
-                open = false;
-            }
-            previous = next;
-        }
-        at += n;
-    };
-    if (f.partSizes.empty()) addPart(f.points.size());
-    for (uint32_t n : f.partSizes) addPart(n);
-    return path;
-}
-
-GeoPoint FeaturePortrayer::anchorGeo(const Feature& f) const {
-    if (f.kind == GeometryKind::Point && !f.points.empty()) return f.points.front();
-    // Middle of the bounds: good enough for symbols on small areas.
-    return {static_cast<int32_t>((static_cast<int64_t>(f.bounds.west) + f.bounds.east) / 2),
-            static_cast<int32_t>((static_cast<int64_t>(f.bounds.south) + f.bounds.north) / 2)};
-}
-
-QPointF FeaturePortrayer::anchor(const Feature& f) const { return scene_.ToPixel(anchorGeo(f)); }
 
 void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const {
     item.object = objectIndex;
     item.clip = clip_;
-    if (item.bounds.isNull()) {
-        item.bounds = item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke
-                          ? item.path.boundingRect().adjusted(-item.width, -item.width, item.width, item.width)
-                          : around(item.at, std::max(4.0f, item.size));
-    }
+    if (item.bounds.isNull() && (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text))
+        item.bounds = around(item.at, std::max(4.0f, item.size));
     out.Add(std::move(item));
 }
 
-bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, DisplayItems& out) {
-    const size_t before = out.objects().size();
-    const bool drawn = portrayFeature(f, object, out);
-    const bool texts = settings_.textFlags != 0 && portrayTexts(f, object, before, out);
-    return drawn || texts;
+bool FeaturePortrayer::wholeOnScene(const Shape& s) const {
+    // Without a turn the scene's box in the shape's units is exact.
+    return s.toPixel.b == 0 && s.toPixel.c == 0 && s.box.x0 > s.view.x0 && s.box.x1 < s.view.x1 &&
+           s.box.y0 > s.view.y0 && s.box.y1 < s.view.y1;
 }
 
-namespace {
-
-enum class TextForm : uint8_t { Plain, Height, Seabed, Speed, Variation, Swept };
-
-// Texts of other text groups than buoy names and light descriptions: which
-// class shows which attribute in which group.
-struct TextRule {
-    uint16_t classCode;
-    uint32_t group;  // text-group bit
-    uint16_t attribute;
-    TextForm form;
-};
-constexpr uint16_t kELEVAT = 90, kNATSUR = 113, kCURVEL = 84, kVALMAG = 176;
-constexpr TextRule kTextRules[] = {
-    {10, 0x400, attr::OBJNAM, TextForm::Plain},   // BERTHS: berth number
-    {13, 0x80, attr::OBJNAM, TextForm::Plain},    // BUAARE
-    {36, 0x800, kCURVEL, TextForm::Speed},        // CURENT
-    {71, 0x80, attr::OBJNAM, TextForm::Plain},    // LNDARE
-    {71, 0x200, kELEVAT, TextForm::Height},       // LNDARE (islet)
-    {72, 0x200, kELEVAT, TextForm::Height},       // LNDELV
-    {73, 0x80, attr::OBJNAM, TextForm::Plain},    // LNDRGN
-    {74, 0x200, 95, TextForm::Height},            // LNDMRK: HEIGHT
-    {81, 0x100, kVALMAG, TextForm::Variation},    // MAGVAR
-    {119, 0x80, attr::OBJNAM, TextForm::Plain},   // SEAARE
-    {121, 0x40, kNATSUR, TextForm::Seabed},       // SBDARE
-    {134, 0x100, attr::DRVAL1, TextForm::Swept},  // SWPARE
-    {160, 0x800, kCURVEL, TextForm::Speed},       // TS_FEB
-};
-
-// Chart abbreviations of the nature of the seabed (NATSUR values).
-QString SeabedText(const AttributeValue& v) {
-    static const char* const kNames[] = {"", "M",  "Cy", "Si", "S",  "St", "G", "P",  "Cb", "R",
-                                         "", "Lv", "",   "",   "Co", "",   "",  "Sh", "Bo"};
-    QStringList parts;
-    for (int32_t n : v.list)
-        if (n > 0 && n < static_cast<int32_t>(std::size(kNames)) && *kNames[n]) parts << QString::fromLatin1(kNames[n]);
-    return parts.join(QLatin1Char('.'));
-}
-
-QString TextOf(const Feature& f, const TextRule& rule) {
-    const AttributeValue* v = f.Find(rule.attribute);
-    if (!v) return {};
-    double x = 0;
-    switch (rule.form) {
-        case TextForm::Plain: return QString::fromStdString(v->text.substr(0, 40));
-        case TextForm::Seabed: return SeabedText(*v);
-        case TextForm::Height:
-            return v->AsDouble(&x) && std::isfinite(x) ? QStringLiteral("(%1)").arg(x, 0, 'g', 4) : QString();
-        case TextForm::Speed:
-            return v->AsDouble(&x) && std::isfinite(x) && x >= 0 ? QStringLiteral("%1 kn").arg(x, 0, 'f', 1)
-                                                                 : QString();
-        case TextForm::Variation:
-            if (!v->AsDouble(&x) || !std::isfinite(x) || std::fabs(x) > 180) return {};
-            return QStringLiteral("Var %1\u00B0%2")
-                .arg(std::fabs(x), 0, 'f', 1)
-                .arg(x < 0 ? QLatin1Char('W') : QLatin1Char('E'));
-        case TextForm::Swept:
-            return v->AsDouble(&x) && std::isfinite(x) ? QStringLiteral("swept %1 m").arg(x, 0, 'g', 4) : QString();
+bool FeaturePortrayer::emitRings(const Shape& s, DisplayItem& item, DisplayItems& out) {
+    auto& points = out.points();
+    auto& parts = out.parts();
+    item.first = static_cast<uint32_t>(points.size());
+    item.firstPart = static_cast<uint32_t>(parts.size());
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    const bool whole = wholeOnScene(s);
+    uint32_t at = 0;
+    for (uint32_t r = 0; r < s.partCount; ++r) {
+        const uint32_t n = s.parts[r];
+        ring_.clear();
+        for (uint32_t k = 0; k < n; ++k) ring_.push_back(pixel(s, s.points[at + k]));
+        at += n;
+        if (!whole) ClipRing(ring_, clipArea_, scratch_);
+        if (ring_.size() < 3) continue;
+        for (const QPointF& p : ring_) {
+            x0 = std::min(x0, p.x());
+            y0 = std::min(y0, p.y());
+            x1 = std::max(x1, p.x());
+            y1 = std::max(y1, p.y());
+        }
+        points.insert(points.end(), ring_.begin(), ring_.end());
+        parts.push_back(static_cast<uint32_t>(ring_.size()));
     }
-    return {};
-}
-
-}  // namespace
-
-bool FeaturePortrayer::portrayTexts(const Feature& f, const DrawnObject& object, size_t objectsBefore,
-                                    DisplayItems& out) {
-    const double mm = scene_.pixelsPerMm();
-    std::vector<DisplayItem> texts;
-    for (const TextRule& rule : kTextRules) {
-        if (rule.classCode != f.classCode || (settings_.textFlags & rule.group) == 0) continue;
-        if (f.kind == GeometryKind::None || f.kind == GeometryKind::Sounding) continue;
-        if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) continue;
-        const QString text = TextOf(f, rule);
-        if (text.isEmpty()) continue;
-        const QPointF at = anchor(f);
-        if (!scene_.pixelArea().contains(at)) continue;
-        DisplayItem item;
-        item.kind = ItemKind::Text;
-        item.layer = 3;
-        item.priority = 8;
-        item.colour = Colour::CHBLK;
-        item.size = static_cast<float>(std::max(9.0, 2.5 * mm));
-        // Point objects: beside the symbol, below a name; areas: centred.
-        item.shape = f.kind == GeometryKind::Point ? 1 : 0;
-        item.at = f.kind == GeometryKind::Point
-                      ? QPointF(at.x() + 2.0 * mm, at.y() + item.size * (1 + texts.size()))
-                      : QPointF(at.x(), at.y() + item.size * static_cast<double>(texts.size()));
-        item.text = text;
-        const double w = item.size * text.size() * 0.6;
-        item.bounds = item.shape == 1 ? QRectF(item.at.x(), item.at.y() - item.size, w, item.size)
-                                      : QRectF(item.at.x() - w / 2, item.at.y() - item.size / 2, w, item.size);
-        texts.push_back(std::move(item));
-    }
-    if (texts.empty()) return false;
-    const uint32_t obj =
-        out.objects().size() > objectsBefore ? static_cast<uint32_t>(objectsBefore) : out.AddObject(object);
-    for (DisplayItem& t : texts) add(out, std::move(t), obj);
+    item.count = static_cast<uint32_t>(points.size()) - item.first;
+    item.partCount = static_cast<uint32_t>(parts.size()) - item.firstPart;
+    if (item.partCount == 0) return false;
+    const double w = item.kind == ItemKind::Stroke ? item.width : 0.0;
+    item.bounds = QRectF(QPointF(x0 - w, y0 - w), QPointF(x1 + w, y1 + w));
     return true;
 }
 
-bool FeaturePortrayer::portrayFeature(const Feature& f, const DrawnObject& object, DisplayItems& out) {
-    const ClassPortrayal& row = PortrayalOf(f.classCode);
-    if (row.rule == DrawRule::Hidden) return false;
-    if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) return false;
-    if (!onScene(f)) return false;
-
-    // Rules that choose their viewing group by condition test it themselves.
-    switch (row.rule) {
-        case DrawRule::DepthContour:
-        case DrawRule::Wreck:
-        case DrawRule::Rock:
-        case DrawRule::Obstruction: break;
-        default:
-            if (!GroupShown(row.viewingGroup)) return false;
-    }
-
-    const uint32_t obj = out.AddObject(object);
-    const double mm = scene_.pixelsPerMm();
-    DisplayItem item;
-    item.priority = row.priority;
-    item.colour = row.colour;
-
-    switch (row.rule) {
-        case DrawRule::DepthArea: return portrayDepthArea(f, obj, out);
-        case DrawRule::DepthContour: return portrayContour(f, obj, out);
-        case DrawRule::Soundings: return portraySoundings(f, obj, out);
-        case DrawRule::Wreck:
-        case DrawRule::Rock:
-        case DrawRule::Obstruction: return portrayDanger(f, row, obj, out);
-        case DrawRule::Buoy:
-        case DrawRule::Beacon: return portrayAid(f, row, obj, out);
-        case DrawRule::Light: return portrayLight(f, obj, out);
-        case DrawRule::Land:
-            if (f.kind == GeometryKind::Area) {
-                item.kind = ItemKind::Fill;
-                item.path = areaPath(f);
-                add(out, std::move(item), obj);
-            } else if (f.kind == GeometryKind::Line) {
-                item.kind = ItemKind::Stroke;
-                item.layer = 1;
-                item.colour = Colour::CSTLN;
-                item.width = 1.0f;
-                item.path = linePath(f);
-                add(out, std::move(item), obj);
-            } else {
-                item.kind = ItemKind::Symbol;
-                item.symbol = SymbolKind::Islet;
-                item.layer = 2;
-                item.at = anchor(f);
-                item.size = static_cast<float>(std::max(6.0, 2.0 * mm));
-                add(out, std::move(item), obj);
+bool FeaturePortrayer::emitLines(const Shape& s, DisplayItem& item, DisplayItems& out) {
+    auto& points = out.points();
+    auto& parts = out.parts();
+    item.first = static_cast<uint32_t>(points.size());
+    item.firstPart = static_cast<uint32_t>(parts.size());
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    if (wholeOnScene(s)) {
+        // Nothing to cut: the parts go in as they are.
+        uint32_t at = 0;
+        for (uint32_t r = 0; r < s.partCount; ++r) {
+            const uint32_t n = s.parts[r];
+            if (n >= 2) {
+                for (uint32_t k = 0; k < n; ++k) {
+                    const QPointF p = pixel(s, s.points[at + k]);
+                    x0 = std::min(x0, p.x());
+                    y0 = std::min(y0, p.y());
+                    x1 = std::max(x1, p.x());
+                    y1 = std::max(y1, p.y());
+                    points.push_back(p);
+                }
+                parts.push_back(n);
             }
-            return true;
-        case DrawRule::NoDataArea:
-            if (f.kind != GeometryKind::Area) return false;
-            item.kind = ItemKind::Fill;
-            item.path = areaPath(f);
-            add(out, std::move(item), obj);
-            return true;
-        case DrawRule::AreaFilled:
-            if (f.kind == GeometryKind::Area) {
-                DisplayItem fill = item;
-                fill.kind = ItemKind::Fill;
-                fill.path = areaPath(f);
-                add(out, std::move(fill), obj);
-                item.colour = Colour::CHGRD;
-            }
-            [[fallthrough]];
-        case DrawRule::AreaPlain:
-        case DrawRule::AreaDashed:
-        case DrawRule::Coastline:
-        case DrawRule::Line:
-        case DrawRule::LineDashed: {
-            if (f.kind == GeometryKind::Point) {
-                item.kind = ItemKind::Symbol;
-                item.symbol = SymbolKind::Circle;
-                item.layer = 2;
-                item.at = anchor(f);
-                item.size = static_cast<float>(std::max(6.0, 2.0 * mm));
-                add(out, std::move(item), obj);
-                return true;
-            }
-            item.kind = ItemKind::Stroke;
-            item.layer = 1;
-            item.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
-            const bool dashed = row.rule == DrawRule::AreaDashed || row.rule == DrawRule::LineDashed;
-            item.penStyle = dashed ? Qt::DashLine : Qt::SolidLine;
-            item.width =
-                row.rule == DrawRule::Coastline ? static_cast<float>(std::max(1.5, 0.4 * mm)) : (dashed ? 1.2f : 1.0f);
-            add(out, std::move(item), obj);
-            return true;
+            at += n;
         }
-        case DrawRule::Landmark:
-        case DrawRule::PointGeneric:
-        case DrawRule::Unknown:
-            item.kind = ItemKind::Symbol;
-            item.layer = 2;
-            item.symbol = row.rule == DrawRule::Landmark  ? SymbolKind::Landmark
-                          : row.rule == DrawRule::Unknown ? SymbolKind::Question
-                                                          : SymbolKind::Circle;
-            item.at = anchor(f);
-            item.size = static_cast<float>(std::max(8.0, 3.0 * mm));
-            add(out, std::move(item), obj);
-            return true;
-        case DrawRule::Hidden: break;
-    }
-    return false;
-}
-
-bool FeaturePortrayer::PortrayHighlight(const Feature& f, const DrawnObject& object, DisplayItems& out) {
-    if (!onScene(f)) return false;
-    const uint32_t obj = out.AddObject(object);
-    const double mm = scene_.pixelsPerMm();
-    DisplayItem item;
-    item.priority = 9;
-    item.colour = settings_.reviewEarlier && !settings_.reviewLater ? Colour::CHGRD : Colour::DNGHL;
-    item.penStyle = settings_.reviewEarlier ? Qt::DashLine : Qt::SolidLine;
-    if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
-        item.kind = ItemKind::Stroke;
-        item.layer = 1;
-        item.width = static_cast<float>(std::max(3.0, 0.8 * mm));
-        item.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
-        add(out, std::move(item), obj);
+        item.count = static_cast<uint32_t>(points.size()) - item.first;
+        item.partCount = static_cast<uint32_t>(parts.size()) - item.firstPart;
+        if (item.partCount == 0) return false;
+        const double w = item.width / 2 + 1;
+        item.bounds = QRectF(QPointF(x0 - w, y0 - w), QPointF(x1 + w, y1 + w));
         return true;
     }
-    item.kind = ItemKind::Symbol;
-    item.symbol = SymbolKind::Circle;
-    item.layer = 2;
-    item.width = 3.0f;
-    item.size = static_cast<float>(std::max(16.0, 6.0 * mm));
+    size_t pieceStart = points.size();
+    auto closePiece = [&] {
+        if (points.size() - pieceStart >= 2)
+            parts.push_back(static_cast<uint32_t>(points.size() - pieceStart));
+        else
+            points.resize(pieceStart);
+        pieceStart = points.size();
+    };
+    uint32_t at = 0;
+    for (uint32_t r = 0; r < s.partCount; ++r) {
+        const uint32_t n = s.parts[r];
+        if (n >= 2) {
+            QPointF previous = pixel(s, s.points[at]);
+            bool open = false;  // the piece's last point is the end of the last visible segment
+            for (uint32_t k = 1; k < n; ++k) {
+                const QPointF next = pixel(s, s.points[at + k]);
+                QPointF a = previous, b = next;
+                if (ClipSegment(a, b, clipArea_)) {
+                    if (!open || points.empty() || a != points.back()) {
+                        closePiece();
+                        points.push_back(a);
+                    }
+                    points.push_back(b);
+                    for (const QPointF& p : {a, b}) {
+                        x0 = std::min(x0, p.x());
+                        y0 = std::min(y0, p.y());
+                        x1 = std::max(x1, p.x());
+                        y1 = std::max(y1, p.y());
+                    }
+                    open = b == next;
+                } else {
+                    open = false;
+                }
+                previous = next;
+            }
+            closePiece();
+        }
+        at += n;
+    }
+    item.count = static_cast<uint32_t>(points.size()) - item.first;
+    item.partCount = static_cast<uint32_t>(parts.size()) - item.firstPart;
+    if (item.partCount == 0) return false;
+    const double w = item.width / 2 + 1;
+    item.bounds = QRectF(QPointF(x0 - w, y0 - w), QPointF(x1 + w, y1 + w));
+    return true;
+}
+
+bool FeaturePortrayer::areaAnchor(const Shape& s, const DisplayItem& rings, const DisplayItems& out,
+                                  QPointF* at) const {
+    const QPointF anchor = anchorPixel(s);
+    if (scene_.pixelArea().contains(anchor)) {
+        *at = anchor;
+        return true;
+    }
+    if (rings.partCount == 0) return false;
+    // The middle of the part on the scene, when it lies inside the area.
+    const QRectF visible = rings.bounds.intersected(scene_.pixelArea());
+    if (visible.isEmpty()) return false;
+    const QPointF c = visible.center();
+    const auto& pts = out.points();
+    const auto& parts = out.parts();
+    bool inside = false;
+    uint32_t base = rings.first;
+    for (uint32_t r = 0; r < rings.partCount; ++r) {
+        const uint32_t n = parts[rings.firstPart + r];
+        for (uint32_t i = 0, j = n - 1; i < n; j = i++) {
+            const QPointF& a = pts[base + i];
+            const QPointF& b = pts[base + j];
+            if ((a.y() > c.y()) != (b.y() > c.y()) &&
+                c.x() < a.x() + (b.x() - a.x()) * (c.y() - a.y()) / (b.y() - a.y()))
+                inside = !inside;
+        }
+        base += n;
+    }
+    if (!inside) return false;
+    *at = c;
+    return true;
+}
+
+FeaturePortrayer::Shape FeaturePortrayer::looseShape(const Feature& f) {
+    Shape s;
+    s.f = &f;
+    const int32_t ref = scene_.projection().init().centreLon;
+    loosePoints_.clear();
+    looseParts_.clear();
+    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * 3.14159265358979323846);
+    const int32_t limit = MercatorProjection::latitudeLimit();
+    auto units = [&](const GeoPoint& p) {
+        const auto d = static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(ref));
+        return NPoint{d / kUnitsPerRadian, IsometricLatitude(nrm2rad(std::clamp(p.lat, -limit, limit)))};
+    };
     if (f.kind == GeometryKind::Sounding) {
-        for (const SoundingPoint& s : f.soundings) {
-            DisplayItem ring = item;
-            ring.at = scene_.ToPixel(s.position);
-            add(out, std::move(ring), obj);
-        }
-        return !f.soundings.empty();
-    }
-    item.at = anchor(f);
-    add(out, std::move(item), obj);
-    return true;
-}
-
-void FeaturePortrayer::Finish(DisplayItems& out) {
-    const double mm = scene_.pixelsPerMm();
-    for (const LightText& t : lightTexts_) {
-        // Colour letters in the chart's usual order.
-        QString letters;
-        for (QChar l : QStringLiteral("WRGY"))
-            if (t.letters.contains(l)) letters += l;
-        const QString description = t.character + letters + t.period;
-        if (description.isEmpty()) continue;
-        DisplayItem text;
-        text.kind = ItemKind::Text;
-        text.layer = 3;
-        text.priority = 8;
-        text.shape = 1;  // starts at the point
-        text.colour = Colour::CHBLK;
-        text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
-        text.at = QPointF(t.at.x() + 3.0 * mm, t.at.y() - 1.0 * mm);
-        text.text = description;
-        text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * description.size() * 0.6, text.size);
-        add(out, std::move(text), t.object);
-    }
-    lightTexts_.clear();
-}
-
-bool FeaturePortrayer::portrayDepthArea(const Feature& f, uint32_t obj, DisplayItems& out) {
-    if (f.kind != GeometryKind::Area) return false;
-    DisplayItem item;
-    item.kind = ItemKind::Fill;
-    item.priority = 1;
-    item.colour = DepthAreaColour(number(f, attr::DRVAL1), number(f, attr::DRVAL2), settings_);
-    item.path = areaPath(f);
-    const bool unsafe = item.colour == Colour::DEPVS || item.colour == Colour::DEPMS || item.colour == Colour::DEPIT;
-    if (settings_.shallowPattern && unsafe) {
-        DisplayItem hatch = item;
-        hatch.colour = Colour::CHGRD;
-        hatch.brush = Qt::DiagCrossPattern;
-        add(out, std::move(item), obj);
-        add(out, std::move(hatch), obj);
-        return true;
-    }
-    add(out, std::move(item), obj);
-    return true;
-}
-
-bool FeaturePortrayer::portrayContour(const Feature& f, uint32_t obj, DisplayItems& out) {
-    if (f.kind != GeometryKind::Line) return false;
-    constexpr int32_t kSafetyContourLabel = 33021, kOtherContourLabel = 33022;
-    double v = std::numeric_limits<double>::quiet_NaN();
-    const bool isSafety =
-        f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 && std::fabs(v - SafetyContourShown()) < 1e-6;
-    if (!GroupShown(isSafety ? vg::kSafetyContour : vg::kOtherContours)) return false;
-    DisplayItem item;
-    item.kind = ItemKind::Stroke;
-    item.layer = 1;
-    item.priority = isSafety ? 6 : 5;
-    item.colour = isSafety ? Colour::DEPSC : Colour::DEPCN;
-    item.width = isSafety ? static_cast<float>(std::max(2.5, 0.6 * scene_.pixelsPerMm())) : 1.0f;
-    item.path = linePath(f);
-    // The depth of the contour halfway along its part on the scene.
-    const bool labelled =
-        !std::isnan(v) && GroupShown(isSafety ? kSafetyContourLabel : kOtherContourLabel) && !item.path.isEmpty();
-    const QPointF mid = labelled ? item.path.pointAtPercent(0.5) : QPointF();
-    const Colour colour = item.colour;
-    add(out, std::move(item), obj);
-    if (labelled && scene_.pixelArea().contains(mid)) {
-        DisplayItem label;
-        label.kind = ItemKind::Text;
-        label.layer = 3;
-        label.priority = 6;
-        label.colour = colour;
-        label.size = static_cast<float>(std::max(9.0, 2.2 * scene_.pixelsPerMm()));
-        label.at = mid;
-        label.text = QString::number(v, 'g', 4);
-        label.bounds = around(mid, label.size * 0.8);
-        add(out, std::move(label), obj);
-    }
-    return true;
-}
-
-bool FeaturePortrayer::portraySoundings(const Feature& f, uint32_t obj, DisplayItems& out) {
-    if (!GroupShown(PortrayalOf(objclass::SOUNDG).viewingGroup)) return false;
-    const float size = static_cast<float>(std::max(10.0, 2.8 * scene_.pixelsPerMm()));
-    const QRectF area = scene_.pixelArea().adjusted(-size, -size, size, size);
-    bool any = false;
-    for (const SoundingPoint& s : f.soundings) {
-        if (!std::isfinite(s.depth) || std::fabs(s.depth) > 12000.0) continue;
-        const QPointF at = scene_.ToPixel(s.position);
-        if (!area.contains(at)) continue;
-        DisplayItem item;
-        item.kind = ItemKind::Text;
-        item.priority = 6;
-        item.layer = 3;
-        item.at = at;
-        item.size = size;
-        const bool shallow = s.depth <= settings_.safetyDepth;
-        item.colour = shallow ? Colour::SNDG2 : Colour::SNDG1;
-        item.bold = shallow;
-        const double depth = std::fabs(s.depth);
-        // Below 31 m the tenths follow in a small figure.
-        if (depth < 31.0) {
-            const long tenths = std::lround(depth * 10.0);
-            item.text = QString::number(tenths / 10);
-            if (tenths % 10) item.small = QString::number(tenths % 10);
+        for (const SoundingPoint& sp : f.soundings) loosePoints_.push_back(units(sp.position));
+        looseParts_.push_back(static_cast<uint32_t>(loosePoints_.size()));
+    } else {
+        for (const GeoPoint& p : f.points) loosePoints_.push_back(units(p));
+        if (f.partSizes.empty()) {
+            if (!f.points.empty()) looseParts_.push_back(static_cast<uint32_t>(f.points.size()));
         } else {
-            item.text = QString::number(std::lround(std::floor(depth)));
+            uint32_t left = static_cast<uint32_t>(f.points.size());
+            for (uint32_t n : f.partSizes) {
+                const uint32_t take = std::min(n, left);
+                if (take) looseParts_.push_back(take);
+                left -= take;
+            }
         }
-        if (s.depth < 0) item.text.prepend(QLatin1Char('-'));
-        item.bounds = around(at, size * 0.8);
-        add(out, std::move(item), obj);
-        any = true;
     }
-    return any;
+    s.points = loosePoints_.data();
+    s.parts = looseParts_.data();
+    s.partCount = static_cast<uint32_t>(looseParts_.size());
+    s.count = static_cast<uint32_t>(loosePoints_.size());
+    for (const NPoint& p : loosePoints_) s.box.add(p);
+    s.anchor = AnchorOfShape(f.kind, s.points, s.parts, s.partCount, s.box);
+    s.toPixel = scene_.CellTransform(ref);
+    s.view = scene_.CellBox(s.toPixel, kClipMargin);
+    return s;
 }
 
-bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out) {
+bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, DisplayItems& out) {
+    const Shape s = looseShape(f);
+    ObjectSlot obj{object};
+    return portrayShape(s, obj, out);
+}
+
+void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept,
+                                   DisplayItems& out) {
+    const CellData& data = cell.cell();
+    const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
+    const NBox view = scene_.CellBox(toPixel, kClipMargin);
+    if (!view.meets(cell.Bounds())) return;
+    const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian());
+    found_.clear();
+    cell.Query(view, &found_);
+    for (uint32_t index : found_) {
+        if (kept && (index >= kept->size() || !(*kept)[index])) continue;
+        const Feature& f = data.features[index];
+        const NShape& shape = geometry.shapes[index];
+        if (shape.count == 0) continue;
+        Shape s;
+        s.f = &f;
+        s.points = geometry.points.data() + shape.first;
+        s.parts = geometry.parts.data() + shape.firstPart;
+        s.partCount = shape.partCount;
+        s.count = shape.count;
+        s.anchor = cell.Anchor(index);
+        s.box = cell.FeatureBox(index);
+        s.toPixel = toPixel;
+        s.view = view;
+        s.cell = &cell;
+        s.index = index;
+        s.textsBegin = cell.TextsBegin(index);
+        s.textsEnd = cell.TextsEnd(index);
+        ObjectSlot obj{{f.guid, data.info.id, f.classCode, database}};
+        portrayShape(s, obj, out);
+    }
+}
+
+int32_t FeaturePortrayer::groupOf(const Shape& s, const ClassPortrayal& row) const {
+    const Feature& f = *s.f;
+    switch (row.rule) {
+        case DrawRule::Landmark: return integer(f, kCONVIS) == 1 ? vg::kConspicuous : vg::kNonConspicuous;
+        case DrawRule::Mooring: return integer(f, kCATMOR) == 7 ? 27010 : row.viewingGroup;
+        case DrawRule::Wreck:
+        case DrawRule::Rock:
+        case DrawRule::Obstruction: {
+            bool dry = false;
+            const bool danger = isDanger(s, row, &dry);
+            if (dry) return vg::kAlwaysDryDanger;
+            if (danger) return vg::kIsolatedDanger;
+            return std::isnan(number(f, attr::VALSOU)) ? vg::kNonDanger : vg::kNonDangerWithSounding;
+        }
+        default: return row.viewingGroup;
+    }
+}
+
+bool FeaturePortrayer::isDanger(const Shape& s, const ClassPortrayal& row, bool* dry) const {
+    const Feature& f = *s.f;
     const double valsou = number(f, attr::VALSOU);
     const int watlev = integer(f, attr::WATLEV);
     const int catwrk = integer(f, kCATWRK);
     const double safety = settings_.safetyContour;
-    const bool dry = watlev == kPartlySubmerged || watlev == kAlwaysDry ||
-                     (row.rule == DrawRule::Wreck && (catwrk == 4 || catwrk == 5));
+    *dry = watlev == kPartlySubmerged || watlev == kAlwaysDry ||
+           (row.rule == DrawRule::Wreck && (catwrk == 4 || catwrk == 5));
     bool danger;
     if (!std::isnan(valsou)) {
         danger = valsou < safety;
@@ -651,20 +532,515 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
     // An isolated danger is marked where the water around it is safe; in
     // water already shaded unsafe it keeps its plain symbol. Where no depth
     // area is known it is marked.
-    if (danger && !dry) {
-        const std::optional<double> around = DepthAt(anchorGeo(f));
-        if (around && *around < safety) danger = false;
+    if (danger && !*dry) {
+        double around = 0;
+        bool known = false;
+        if (s.cell) {
+            known = s.cell->DepthAround(s.index, &around);
+        } else {
+            const GeoPoint at = s.f->points.empty() ? GeoPoint{} : s.f->points.front();
+            if (const auto d = DepthAt(at)) {
+                around = *d;
+                known = true;
+            }
+        }
+        if (known && around < safety) danger = false;
     }
-    int32_t group;
-    if (dry)
-        group = vg::kAlwaysDryDanger;
-    else if (danger)
-        group = vg::kIsolatedDanger;
-    else
-        group = std::isnan(valsou) ? vg::kNonDanger : vg::kNonDangerWithSounding;
-    if (!GroupShown(group)) return false;
+    return danger;
+}
 
-    const double mm = scene_.pixelsPerMm();
+bool FeaturePortrayer::portrayShape(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    const ClassPortrayal& row = PortrayalOf(f.classCode);
+    // A hidden object draws nothing, its texts neither.
+    if (row.rule == DrawRule::Hidden) return false;
+    if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) return false;
+    if (!onScene(s)) return false;
+    const int32_t group = row.rule == DrawRule::DepthContour ? 0 : groupOf(s, row);
+    if (group && !GroupShown(group)) return false;
+    const size_t before = out.items().size();
+    const bool drawn = drawRule(s, row, group, obj, out);
+    if (drawn || row.rule == DrawRule::Generic) portrayTexts(s, obj, out);
+    return drawn || out.items().size() > before;
+}
+
+bool FeaturePortrayer::drawRule(const Shape& s, const ClassPortrayal& row, int32_t group, ObjectSlot& obj,
+                                DisplayItems& out) {
+    const Feature& f = *s.f;
+    switch (row.rule) {
+        case DrawRule::DepthArea: return portrayDepthArea(s, row, obj, out);
+        case DrawRule::DepthContour: return portrayContour(s, obj, out);
+        case DrawRule::Soundings: return portraySoundings(s, obj, out);
+        case DrawRule::Wreck:
+        case DrawRule::Rock:
+        case DrawRule::Obstruction: return portrayDanger(s, row, obj, out);
+        case DrawRule::Buoy:
+        case DrawRule::Beacon: return portrayAid(s, row, obj, out);
+        case DrawRule::Light: return portrayLight(s, obj, out);
+        case DrawRule::Land: {
+            DisplayItem item;
+            item.priority = row.priority;
+            item.colour = Colour::LANDA;
+            if (f.kind == GeometryKind::Area) {
+                item.kind = ItemKind::Fill;
+                if (!emitRings(s, item, out)) return false;
+                add(out, std::move(item), obj.get(out));
+            } else if (f.kind == GeometryKind::Line) {
+                item.kind = ItemKind::Stroke;
+                item.layer = 1;
+                item.colour = Colour::CSTLN;
+                item.width = 1.0f;
+                if (!emitLines(s, item, out)) return false;
+                add(out, std::move(item), obj.get(out));
+            } else {
+                item.kind = ItemKind::Symbol;
+                item.symbol = SymbolKind::Islet;
+                item.layer = 2;
+                item.at = anchorPixel(s);
+                item.size = static_cast<float>(std::max(6.0, 2.0 * mm_));
+                add(out, std::move(item), obj.get(out));
+            }
+            return true;
+        }
+        case DrawRule::NoDataArea: {
+            if (f.kind != GeometryKind::Area) return false;
+            DisplayItem item;
+            item.kind = ItemKind::Fill;
+            item.priority = row.priority;
+            item.colour = row.colour;
+            if (!emitRings(s, item, out)) return false;
+            add(out, std::move(item), obj.get(out));
+            return true;
+        }
+        case DrawRule::Coastline: {
+            // Shoreline constructions in ruins or under construction dashed.
+            ClassLook look;
+            look.width = static_cast<uint8_t>(f.classCode == objclass::COALNE ? 3 : 6);
+            const int condition = integer(f, kCONDTN);
+            if (condition == 1 || condition == 2) look.pen = Qt::DashLine;
+            look.fill = f.kind == GeometryKind::Area;
+            look.fillColour = Colour::LANDA;
+            look.glyph = kGlyphDot;
+            return portrayGeneric(s, row, look, row.colour, kGlyphDot, obj, out);
+        }
+        case DrawRule::Landmark: {
+            const bool conspicuous = group == vg::kConspicuous;
+            const Colour ink = conspicuous ? Colour::CHBLK : Colour::LANDF;
+            return portrayGeneric(s, row, row.look, ink, landmarkGlyph(f, static_cast<Glyph>(row.look.glyph)), obj,
+                                  out);
+        }
+        case DrawRule::Mooring: {
+            const int category = integer(f, kCATMOR);
+            if (category == 7 && f.kind == GeometryKind::Point) {
+                ClassPortrayal buoy = row;
+                buoy.rule = DrawRule::Buoy;
+                buoy.priority = 8;
+                return portrayAid(s, buoy, obj, out);
+            }
+            const Glyph glyph = category == 3 ? kGlyphBollard : category == 5 ? kGlyphDot : kGlyphDolphin;
+            return portrayGeneric(s, row, row.look, row.colour, glyph, obj, out);
+        }
+        case DrawRule::Restriction: {
+            // The symbol says what is restricted: entry, anchoring, fishing.
+            Glyph glyph = kGlyphInformation;
+            if (hasValue(f, kRESTRN, 7) || hasValue(f, kRESTRN, 8) || hasValue(f, kRESTRN, 14))
+                glyph = kGlyphRestricted;
+            else if (hasValue(f, kRESTRN, 1) || hasValue(f, kRESTRN, 2))
+                glyph = kGlyphAnchorage;
+            else if (hasValue(f, kRESTRN, 3) || hasValue(f, kRESTRN, 4))
+                glyph = kGlyphFishingFacility;
+            return portrayGeneric(s, row, row.look, row.colour, glyph, obj, out);
+        }
+        case DrawRule::Topmark: {
+            if (f.kind != GeometryKind::Point) return false;
+            DisplayItem item;
+            item.kind = ItemKind::Symbol;
+            item.symbol = SymbolKind::Glyph;
+            item.shape = kGlyphTopmark;
+            item.layer = 2;
+            item.priority = row.priority;
+            item.topmark = topmarkOfShape(integer(f, kTOPSHP));
+            // Raised to the top of the buoy or beacon it stands on.
+            const QPointF at = anchorPixel(s);
+            const double height = std::max(14.0, 5.0 * mm_);
+            item.at = QPointF(at.x(), at.y() - height * 0.8);
+            item.size = static_cast<float>(height / 5.0);
+            item.bounds = around(item.at, height * 0.3);
+            add(out, std::move(item), obj.get(out));
+            return true;
+        }
+        case DrawRule::Generic: {
+            int glyph = row.look.glyph;
+            if (f.classCode == 64 && hasValue(f, kCATHAF, 5)) glyph = kGlyphSmallCraft;  // marina
+            return portrayGeneric(s, row, row.look, row.colour, glyph, obj, out);
+        }
+        case DrawRule::Unknown: {
+            DisplayItem item;
+            item.kind = ItemKind::Symbol;
+            item.layer = 2;
+            item.priority = row.priority;
+            item.symbol = SymbolKind::Question;
+            item.colour = Colour::CHMGD;
+            item.at = anchorPixel(s);
+            item.size = static_cast<float>(std::max(8.0, 3.0 * mm_));
+            add(out, std::move(item), obj.get(out));
+            return true;
+        }
+        case DrawRule::Hidden: break;
+    }
+    return false;
+}
+
+bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row, const ClassLook& look, Colour colour,
+                                      int glyph, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    bool drawn = false;
+    auto symbolAt = [&](const QPointF& at) {
+        if (glyph >= kGlyphCount) return;
+        DisplayItem item;
+        item.kind = ItemKind::Symbol;
+        item.symbol = SymbolKind::Glyph;
+        item.shape = static_cast<uint8_t>(glyph);
+        item.layer = 2;
+        item.priority = row.priority;
+        item.colour = colour;
+        item.at = at;
+        item.size = static_cast<float>(mm_);
+        if (look.turned) {
+            const double orient = number(f, kORIENT, 0.0);
+            item.angle1 = static_cast<float>(std::fmod(orient - scene_.rotation().degrees() + 720.0, 360.0));
+        }
+        if (glyph == kGlyphDaymark) fillColours(f, &item);
+        item.bounds = around(at, std::max(6.0, 3.5 * mm_));
+        add(out, std::move(item), obj.get(out));
+        drawn = true;
+    };
+    switch (f.kind) {
+        case GeometryKind::Point:
+            if (glyph >= kGlyphCount) {
+                // Texts only.
+                return false;
+            }
+            symbolAt(anchorPixel(s));
+            return drawn;
+        case GeometryKind::Line: {
+            if (!look.boundary && look.mark == LineMark::None && look.pen == Qt::SolidLine && !look.fill) return false;
+            DisplayItem line;
+            line.kind = ItemKind::Stroke;
+            line.layer = 1;
+            line.priority = row.priority;
+            line.colour = colour;
+            line.penStyle = look.pen;
+            line.mark = look.mark;
+            line.size = static_cast<float>(mm_);
+            line.width = static_cast<float>(std::max(1.0, look.width * mm_ / 10.0));
+            if (!emitLines(s, line, out)) return false;
+            add(out, std::move(line), obj.get(out));
+            return true;
+        }
+        case GeometryKind::Area: {
+            DisplayItem rings;
+            if (look.fill || look.pattern != AreaPattern::None) {
+                DisplayItem fill;
+                fill.kind = ItemKind::Fill;
+                fill.priority = row.priority;
+                fill.colour = look.fill ? look.fillColour : colour;
+                fill.pattern = look.fill ? AreaPattern::None : look.pattern;
+                fill.size = static_cast<float>(mm_);
+                if (!emitRings(s, fill, out)) return false;
+                rings = fill;
+                add(out, std::move(fill), obj.get(out));
+                drawn = true;
+                if (look.fill && look.pattern != AreaPattern::None) {
+                    DisplayItem pattern = rings;
+                    pattern.colour = colour;
+                    pattern.pattern = look.pattern;
+                    add(out, std::move(pattern), obj.get(out));
+                }
+            }
+            if (look.boundary) {
+                DisplayItem edge;
+                edge.kind = ItemKind::Stroke;
+                edge.layer = 1;
+                edge.priority = row.priority;
+                edge.colour = colour;
+                edge.penStyle = look.pen;
+                edge.mark = look.mark;
+                edge.size = static_cast<float>(mm_);
+                edge.width = static_cast<float>(std::max(1.0, look.width * mm_ / 10.0));
+                if (!emitRings(s, edge, out)) return drawn;
+                if (rings.partCount == 0) rings = edge;
+                add(out, std::move(edge), obj.get(out));
+                drawn = true;
+            }
+            if (look.areaSymbol || (glyph < kGlyphCount && look.fill)) {
+                if (rings.partCount == 0) {
+                    // Only the symbol shows: the rings are still needed to place it.
+                    rings.kind = ItemKind::Fill;
+                    if (!emitRings(s, rings, out)) return drawn;
+                }
+                QPointF at;
+                if (areaAnchor(s, rings, out, &at)) symbolAt(at);
+            }
+            return drawn;
+        }
+        default: return false;
+    }
+}
+
+void FeaturePortrayer::portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
+    if (settings_.textFlags == 0) return;
+    const Feature& f = *s.f;
+    // Texts of a loose feature are made now; a prepared cell made them once.
+    std::vector<PreparedCell::Text> loose;
+    const PreparedCell::Text* begin = s.textsBegin;
+    const PreparedCell::Text* end = s.textsEnd;
+    if (!s.cell) {
+        std::vector<FeatureText> texts;
+        TextsOf(f, &texts);
+        for (FeatureText& t : texts) loose.push_back({std::move(t), 0.0f});
+        begin = loose.data();
+        end = loose.data() + loose.size();
+    }
+    int line = 0;
+    const double size = std::max(9.0, 2.5 * mm_);
+    QPointF at;
+    bool placed = false;
+    for (const PreparedCell::Text* t = begin; t != end; ++t) {
+        if ((settings_.textFlags & TextGroupBit(t->text.group)) == 0) continue;
+        if (!placed) {
+            at = anchorPixel(s);
+            if (f.kind == GeometryKind::Area && !scene_.pixelArea().contains(at)) {
+                // Inside the part of the area on the scene.
+                DisplayItem rings;
+                rings.kind = ItemKind::Fill;
+                const size_t pointsBefore = out.points().size(), partsBefore = out.parts().size();
+                const bool any = emitRings(s, rings, out);
+                const bool found = any && areaAnchor(s, rings, out, &at);
+                out.points().resize(pointsBefore);
+                out.parts().resize(partsBefore);
+                if (!found) return;
+            } else if (!scene_.pixelArea().contains(at)) {
+                return;
+            }
+            placed = true;
+        }
+        DisplayItem item;
+        item.kind = ItemKind::Text;
+        item.layer = 3;
+        item.priority = 8;
+        item.colour = Colour::CHBLK;
+        item.size = static_cast<float>(size);
+        item.text = t->text.text;
+        item.textGroup = t->text.group;
+        item.importance = t->importance;
+        item.align = t->text.align;
+        if (t->text.group == textgroup::kLightDescription) {
+            // Beside the flare, a little up.
+            item.at = QPointF(at.x() + 3.0 * mm_, at.y() - 1.0 * mm_);
+        } else if (item.align == TextAlign::Start) {
+            // Beside the symbol, below a name.
+            item.at = QPointF(at.x() + 2.5 * mm_, at.y() + size * (0.5 + line));
+            ++line;
+        } else {
+            item.at = QPointF(at.x(), at.y() + size * line);
+            ++line;
+        }
+        add(out, std::move(item), obj.get(out));
+    }
+}
+
+bool FeaturePortrayer::PortrayHighlight(const Feature& f, const DrawnObject& object, DisplayItems& out) {
+    const Shape s = looseShape(f);
+    if (!onScene(s)) return false;
+    ObjectSlot obj{object};
+    DisplayItem item;
+    item.priority = 9;
+    item.colour = settings_.reviewEarlier && !settings_.reviewLater ? Colour::CHGRD : Colour::DNGHL;
+    item.penStyle = settings_.reviewEarlier ? Qt::DashLine : Qt::SolidLine;
+    if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
+        item.kind = ItemKind::Stroke;
+        item.layer = 1;
+        item.width = static_cast<float>(std::max(3.0, 0.8 * mm_));
+        const bool ok = f.kind == GeometryKind::Area ? emitRings(s, item, out) : emitLines(s, item, out);
+        if (!ok) return false;
+        add(out, std::move(item), obj.get(out));
+        return true;
+    }
+    item.kind = ItemKind::Symbol;
+    item.symbol = SymbolKind::Circle;
+    item.layer = 2;
+    item.width = 3.0f;
+    item.size = static_cast<float>(std::max(16.0, 6.0 * mm_));
+    if (f.kind == GeometryKind::Sounding) {
+        for (uint32_t k = 0; k < s.count; ++k) {
+            DisplayItem ring = item;
+            ring.at = pixel(s, s.points[k]);
+            add(out, std::move(ring), obj.get(out));
+        }
+        return s.count > 0;
+    }
+    item.at = anchorPixel(s);
+    add(out, std::move(item), obj.get(out));
+    return true;
+}
+
+void FeaturePortrayer::Finish(DisplayItems& out) {
+    const double size = std::max(9.0, 2.5 * mm_);
+    for (const LooseLight& l : looseLights_) {
+        const QString description = LightDescriptionOf(l.lights);
+        if (description.isEmpty()) continue;
+        DisplayItem text;
+        text.kind = ItemKind::Text;
+        text.layer = 3;
+        text.priority = 8;
+        text.align = TextAlign::Start;
+        text.textGroup = textgroup::kLightDescription;
+        text.colour = Colour::CHBLK;
+        text.size = static_cast<float>(size);
+        text.at = QPointF(l.at.x() + 3.0 * mm_, l.at.y() - 1.0 * mm_);
+        text.text = description;
+        add(out, std::move(text), l.object);
+    }
+    looseLights_.clear();
+}
+
+bool FeaturePortrayer::portrayDepthArea(const Shape& s, const ClassPortrayal& row, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    if (f.kind != GeometryKind::Area) return false;
+    DisplayItem item;
+    item.kind = ItemKind::Fill;
+    item.priority = row.priority;
+    item.colour = DepthAreaColour(number(f, attr::DRVAL1), number(f, attr::DRVAL2), settings_);
+    if (!emitRings(s, item, out)) return false;
+    const uint32_t o = obj.get(out);
+    const bool unsafe = item.colour == Colour::DEPVS || item.colour == Colour::DEPMS || item.colour == Colour::DEPIT;
+    DisplayItem rings = item;
+    add(out, std::move(item), o);
+    if (settings_.shallowPattern && unsafe) {
+        DisplayItem hatch = rings;
+        hatch.colour = Colour::CHGRD;
+        hatch.pattern = AreaPattern::CrossHatch;
+        hatch.size = static_cast<float>(mm_);
+        add(out, std::move(hatch), o);
+    }
+    if (f.classCode == objclass::DRGARE) {
+        // A dredged area: dotted over and its limit dashed.
+        DisplayItem dots = rings;
+        dots.colour = Colour::CHGRF;
+        dots.pattern = AreaPattern::Dots;
+        dots.size = static_cast<float>(mm_);
+        add(out, std::move(dots), o);
+        DisplayItem edge = rings;
+        edge.kind = ItemKind::Stroke;
+        edge.layer = 1;
+        edge.priority = 3;
+        edge.colour = Colour::CHGRF;
+        edge.penStyle = Qt::DashLine;
+        edge.width = 1.0f;
+        add(out, std::move(edge), o);
+    }
+    return true;
+}
+
+bool FeaturePortrayer::portrayContour(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    if (f.kind != GeometryKind::Line) return false;
+    constexpr int32_t kSafetyContourLabel = 33021, kOtherContourLabel = 33022;
+    double v = kNaN;
+    const bool isSafety =
+        f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 && std::fabs(v - SafetyContourShown()) < 1e-6;
+    if (!GroupShown(isSafety ? vg::kSafetyContour : vg::kOtherContours)) return false;
+    DisplayItem item;
+    item.kind = ItemKind::Stroke;
+    item.layer = 1;
+    item.priority = isSafety ? 6 : 5;
+    item.colour = isSafety ? Colour::DEPSC : Colour::DEPCN;
+    item.width = isSafety ? static_cast<float>(std::max(2.5, 0.6 * mm_)) : 1.0f;
+    if (!emitLines(s, item, out)) return false;
+    const bool labelled = !std::isnan(v) && GroupShown(isSafety ? kSafetyContourLabel : kOtherContourLabel);
+    // The depth of the contour halfway along its longest piece on the scene.
+    QPointF mid;
+    bool haveMid = false;
+    if (labelled) {
+        const auto& pts = out.points();
+        const auto& parts = out.parts();
+        double bestLength = 0;
+        uint32_t at = item.first;
+        for (uint32_t r = 0; r < item.partCount; ++r) {
+            const uint32_t n = parts[item.firstPart + r];
+            double length = 0;
+            for (uint32_t k = 1; k < n; ++k)
+                length += VectorLength(pts[at + k].x() - pts[at + k - 1].x(), pts[at + k].y() - pts[at + k - 1].y());
+            if (length > bestLength) {
+                bestLength = length;
+                double walked = 0;
+                for (uint32_t k = 1; k < n; ++k) {
+                    const QPointF a = pts[at + k - 1], b = pts[at + k];
+                    const double d = VectorLength(b.x() - a.x(), b.y() - a.y());
+                    if (walked + d >= length / 2 && d > 0) {
+                        mid = a + (b - a) * ((length / 2 - walked) / d);
+                        haveMid = true;
+                        break;
+                    }
+                    walked += d;
+                }
+            }
+            at += n;
+        }
+    }
+    const Colour colour = item.colour;
+    const uint32_t o = obj.get(out);
+    add(out, std::move(item), o);
+    if (haveMid && scene_.pixelArea().contains(mid)) {
+        DisplayItem label;
+        label.kind = ItemKind::Text;
+        label.layer = 3;
+        label.priority = 6;
+        label.colour = colour;
+        label.size = static_cast<float>(std::max(9.0, 2.2 * mm_));
+        label.at = mid;
+        label.text = QString::number(v, 'g', 4);
+        label.textGroup = textgroup::kContourLabel;
+        label.importance = isSafety ? 1.0f : 0.0f;
+        add(out, std::move(label), o);
+    }
+    return true;
+}
+
+bool FeaturePortrayer::portraySoundings(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    if (!GroupShown(PortrayalOf(objclass::SOUNDG).viewingGroup)) return false;
+    const float size = static_cast<float>(std::max(10.0, 2.8 * mm_));
+    const QRectF area = scene_.pixelArea().adjusted(-size, -size, size, size);
+    bool any = false;
+    const size_t n = std::min<size_t>(s.count, f.soundings.size());
+    for (size_t k = 0; k < n; ++k) {
+        const double depth = f.soundings[k].depth;
+        if (!std::isfinite(depth) || std::fabs(depth) > 12000.0) continue;
+        const QPointF at = pixel(s, s.points[k]);
+        if (!area.contains(at)) continue;
+        DisplayItem item;
+        item.kind = ItemKind::Text;
+        item.priority = 6;
+        item.layer = 3;
+        item.at = at;
+        item.size = size;
+        const bool shallow = depth <= settings_.safetyDepth;
+        item.colour = shallow ? Colour::SNDG2 : Colour::SNDG1;
+        item.bold = shallow;
+        SoundingFigures(depth, &item.text, &item.small);
+        item.bounds = around(at, size * 0.8);
+        add(out, std::move(item), obj.get(out));
+        any = true;
+    }
+    return any;
+}
+
+bool FeaturePortrayer::portrayDanger(const Shape& s, const ClassPortrayal& row, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    bool dry = false;
+    const bool danger = isDanger(s, row, &dry);
     if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
         DisplayItem edge;
         edge.kind = ItemKind::Stroke;
@@ -673,8 +1049,9 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
         edge.colour = danger ? Colour::ISDNG : Colour::CHBLK;
         edge.penStyle = Qt::DotLine;
         edge.width = 1.5f;
-        edge.path = f.kind == GeometryKind::Area ? areaPath(f) : linePath(f);
-        add(out, std::move(edge), obj);
+        const bool ok = f.kind == GeometryKind::Area ? emitRings(s, edge, out) : emitLines(s, edge, out);
+        if (!ok) return false;
+        add(out, std::move(edge), obj.get(out));
         if (!danger) return true;
     }
     DisplayItem item;
@@ -682,8 +1059,8 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
     item.layer = 2;
     item.priority = danger ? 8 : row.priority;
     item.colour = Colour::CHBLK;
-    item.at = anchor(f);
-    item.size = static_cast<float>(std::max(10.0, 4.0 * mm));
+    item.at = anchorPixel(s);
+    item.size = static_cast<float>(std::max(10.0, 4.0 * mm_));
     if (dry && row.rule == DrawRule::Wreck)
         item.symbol = SymbolKind::WreckHull;
     else if (danger && !dry)
@@ -694,23 +1071,20 @@ bool FeaturePortrayer::portrayDanger(const Feature& f, const ClassPortrayal& row
         item.symbol = SymbolKind::Rock;
     else
         item.symbol = SymbolKind::Obstruction;
-    add(out, std::move(item), obj);
+    add(out, std::move(item), obj.get(out));
     return true;
 }
 
-bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out) {
-    const double mm = scene_.pixelsPerMm();
+bool FeaturePortrayer::portrayAid(const Shape& s, const ClassPortrayal& row, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
     DisplayItem item;
     item.kind = ItemKind::Symbol;
     item.layer = 2;
     item.priority = row.priority;
     item.symbol = row.rule == DrawRule::Buoy ? SymbolKind::Buoy : SymbolKind::Beacon;
-    item.shape = static_cast<uint8_t>(std::clamp(integer(f, row.rule == DrawRule::Buoy ? kBOYSHP : kBCNSHP), 0, 255));
-    const std::vector<int32_t> colours = list(f, attr::COLOUR);
-    for (int c : colours) {
-        if (item.colourCount >= item.colours.size()) break;
-        item.colours[item.colourCount++] = chartColour(c);
-    }
+    item.shape = static_cast<uint8_t>(
+        std::clamp(integer(f, row.rule == DrawRule::Buoy ? kBOYSHP : kBCNSHP, f.classCode == 77 ? 7 : 0), 0, 255));
+    fillColours(f, &item);
     item.verticalBands = integer(f, kCOLPAT) == 2;
     switch (f.classCode) {
         case 5:   // BCNCAR
@@ -737,40 +1111,23 @@ bool FeaturePortrayer::portrayAid(const Feature& f, const ClassPortrayal& row, u
             break;
         default: break;
     }
-    item.at = anchor(f);
-    item.size = static_cast<float>(std::max(14.0, 5.0 * mm));
-    const QPointF at = item.at;
-    const float size = item.size;
-    add(out, std::move(item), obj);
-    if ((settings_.textFlags & 0x4) != 0) {
-        if (const AttributeValue* name = f.Find(attr::OBJNAM); name && !name->text.empty()) {
-            DisplayItem text;
-            text.kind = ItemKind::Text;
-            text.layer = 3;
-            text.priority = 8;
-            text.shape = 1;  // starts at the point
-            text.colour = Colour::CHBLK;
-            text.size = static_cast<float>(std::max(9.0, 2.5 * mm));
-            text.at = QPointF(at.x() + size * 0.5, at.y() + text.size);
-            // Names stay on one short line however long the cell's text.
-            text.text = QString::fromStdString(name->text.substr(0, 40));
-            text.bounds = QRectF(text.at.x(), text.at.y() - text.size, text.size * text.text.size() * 0.6, text.size);
-            add(out, std::move(text), obj);
-        }
-    }
+    (void)kCATLAM;
+    item.at = anchorPixel(s);
+    item.size = static_cast<float>(std::max(14.0, 5.0 * mm_));
+    item.bounds = QRectF(item.at.x() - item.size * 0.5, item.at.y() - item.size * 1.1, item.size, item.size * 1.2);
+    add(out, std::move(item), obj.get(out));
     return true;
 }
 
-bool FeaturePortrayer::portrayLight(const Feature& f, uint32_t obj, DisplayItems& out) {
-    const double mm = scene_.pixelsPerMm();
-    const Colour colour = lightColour(list(f, attr::COLOUR));
-    const QPointF at = anchor(f);
+bool FeaturePortrayer::portrayLight(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
+    const Feature& f = *s.f;
+    const QPointF at = anchorPixel(s);
     double s1, s2;
     DisplayItem item;
     item.kind = ItemKind::Symbol;
     item.layer = 2;
     item.priority = 8;
-    item.colour = colour;
+    item.colour = lightColour(f);
     item.at = at;
     if (f.Number(attr::SECTR1, &s1) && f.Number(attr::SECTR2, &s2)) {
         // Sector limits are bearings from seaward; the legs run the other way.
@@ -778,28 +1135,23 @@ bool FeaturePortrayer::portrayLight(const Feature& f, uint32_t obj, DisplayItems
         item.symbol = SymbolKind::LightSector;
         item.angle1 = static_cast<float>(std::fmod(s1 + 180.0 - rot + 720.0, 360.0));
         item.angle2 = static_cast<float>(std::fmod(s2 + 180.0 - rot + 720.0, 360.0));
-        item.size = static_cast<float>(std::max(40.0, 18.0 * mm));
-        item.width = static_cast<float>(std::max(3.0, 1.0 * mm));
+        item.size = static_cast<float>(std::max(40.0, 18.0 * mm_));
+        item.width = static_cast<float>(std::max(3.0, 1.0 * mm_));
         item.bounds = around(at, item.size * 1.3);
     } else {
         item.symbol = SymbolKind::LightFlare;
-        item.size = static_cast<float>(std::max(12.0, 5.0 * mm));
+        item.size = static_cast<float>(std::max(12.0, 5.0 * mm_));
+        item.bounds = around(at + QPointF(item.size * 0.35, item.size * 0.35), item.size * 0.5);
     }
-    add(out, std::move(item), obj);
-    if ((settings_.textFlags & 0x10) != 0) {
-        QString character, letters, period;
-        LightDescriptionParts(f, &character, &letters, &period);
-        auto same = std::find_if(lightTexts_.begin(), lightTexts_.end(), [&](const LightText& t) {
-            return std::fabs(t.at.x() - at.x()) < 1.0 && std::fabs(t.at.y() - at.y()) < 1.0;
+    const uint32_t o = obj.get(out);
+    add(out, std::move(item), o);
+    if (!s.cell && (settings_.textFlags & TextGroupBit(textgroup::kLightDescription)) != 0) {
+        // Loose lights wait for Finish: the lights at one position share a text.
+        auto same = std::find_if(looseLights_.begin(), looseLights_.end(), [&](const LooseLight& l) {
+            return std::fabs(l.at.x() - at.x()) < 1.0 && std::fabs(l.at.y() - at.y()) < 1.0;
         });
-        if (same == lightTexts_.end()) {
-            lightTexts_.push_back({at, obj, character, letters, period});
-        } else {
-            for (QChar l : letters)
-                if (!same->letters.contains(l)) same->letters += l;
-            if (same->character.isEmpty()) same->character = character;
-            if (same->period.isEmpty()) same->period = period;
-        }
+        if (same == looseLights_.end()) same = looseLights_.insert(looseLights_.end(), LooseLight{at, o, {}});
+        same->lights.push_back(&f);
     }
     return true;
 }

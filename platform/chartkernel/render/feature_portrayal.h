@@ -2,7 +2,9 @@
 
 // Turns chart features into display items: the S-52 rules of this kernel
 // (depth shading, the safety contour, soundings, dangers, aids to
-// navigation) applied at one scene geometry with the mariner's settings.
+// navigation, the symbols, lines and fills of every class, the texts of the
+// shown text groups) applied at one scene geometry with the mariner's
+// settings.
 
 #include <QRectF>
 #include <QTransform>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/display_items.h"
+#include "platform/chartkernel/render/feature_texts.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/render/scene_geometry.h"
@@ -29,10 +33,10 @@ struct PortrayalSettings {
     bool shallowPattern = false;  // hatch over water shallower than the safety contour
     bool applyScamin = true;      // hide objects beyond their SCAMIN
     DisplayCategory maxCategory = DisplayCategory::Other;
-    // Text groups shown (the view's mask): 0x4 names for position reporting,
-    // 0x10 light descriptions, 0x40 nature of seabed, 0x80 geographic names,
-    // 0x100 magnetic variation and swept depth, 0x200 heights, 0x400 berth
-    // numbers, 0x800 current velocity.
+    // Text groups shown (the view's mask): 0x2 important text, 0x4 names for
+    // position reporting, 0x10 light descriptions, 0x20 notes, 0x40 nature
+    // of seabed, 0x80 geographic names, 0x100 magnetic variation and swept
+    // depth, 0x200 heights, 0x400 berth numbers, 0x800 current velocity.
     uint32_t textFlags = 0;
     const ViewingGroupSet* groups = nullptr;  // null: every group on
     // Update review highlights: an earlier state is outlined dashed, in grey
@@ -49,20 +53,25 @@ public:
     // First pass: the depth values of the features that will be drawn, from
     // which the safety contour actually shown is chosen (the shallowest
     // contour at or deeper than the mariner's value), and the depth areas an
-    // isolated danger is looked up in. The features must outlive the portrayer.
+    // isolated danger is looked up in. Loose features must outlive the
+    // portrayer; so must prepared cells and the cells they were made from.
     void NoteDepths(const Feature& feature);
+    void NoteCell(const PreparedCell& cell);
     double SafetyContourShown() const;
 
-    // Second pass: the items of one feature. False when the feature is not
-    // drawn (hidden class, viewing group off, SCAMIN, outside the scene).
+    // Second pass: the items of one loose feature. False when the feature is
+    // not drawn (hidden class, viewing group off, SCAMIN, outside the scene).
     bool Portray(const Feature& feature, const DrawnObject& object, DisplayItems& out);
+    // The features of a prepared cell that meet the scene; `kept` (one flag
+    // per feature) leaves out those a query's filter refused.
+    void PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept, DisplayItems& out);
 
     // The feature marked as a danger found by a check: its outline, line or
     // position in the danger highlight colour, above everything else.
     bool PortrayHighlight(const Feature& feature, const DrawnObject& object, DisplayItems& out);
 
-    // Adds what waits for all features: the light descriptions, one per
-    // position, with the colours of every light there ("Fl(2)WRG.5s").
+    // Adds what waits for all loose features: their light descriptions, one
+    // per position with the colours of every light there ("FlWRG.5s").
     void Finish(DisplayItems& out);
 
     // The viewing groups of the features portrayed next (null: all on).
@@ -78,48 +87,89 @@ public:
     bool GroupShown(int32_t group) const;
 
 private:
-    bool onScene(const Feature& f) const;
-    QPainterPath areaPath(const Feature& f) const;
-    QPainterPath linePath(const Feature& f) const;
-    QPointF anchor(const Feature& f) const;
-    GeoPoint anchorGeo(const Feature& f) const;
-    void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const;
-
-    bool portrayDepthArea(const Feature& f, uint32_t obj, DisplayItems& out);
-    bool portrayContour(const Feature& f, uint32_t obj, DisplayItems& out);
-    bool portraySoundings(const Feature& f, uint32_t obj, DisplayItems& out);
-    bool portrayDanger(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
-    bool portrayAid(const Feature& f, const ClassPortrayal& row, uint32_t obj, DisplayItems& out);
-    bool portrayLight(const Feature& f, uint32_t obj, DisplayItems& out);
-    bool portrayFeature(const Feature& f, const DrawnObject& object, DisplayItems& out);
-    // The texts of the feature's class in the shown text groups; the object
-    // is added to the list when it has none there yet.
-    bool portrayTexts(const Feature& f, const DrawnObject& object, size_t objectsBefore, DisplayItems& out);
-
-    struct LightText {
-        QPointF at;
-        uint32_t object = 0;
-        QString character;
-        QString letters;
-        QString period;
+    // One feature's shape as the rules read it.
+    struct Shape {
+        const Feature* f = nullptr;
+        const NPoint* points = nullptr;
+        const uint32_t* parts = nullptr;
+        uint32_t partCount = 0;
+        uint32_t count = 0;
+        NPoint anchor;
+        NBox box;
+        CellToPixel toPixel;
+        NBox view;                           // the scene (with its margin) in the shape's units
+        const PreparedCell* cell = nullptr;  // null for a loose feature
+        uint32_t index = 0;                  // the feature's index in the cell
+        const PreparedCell::Text* textsBegin = nullptr;
+        const PreparedCell::Text* textsEnd = nullptr;
+    };
+    // The object of the feature in the list, added with its first item.
+    struct ObjectSlot {
+        DrawnObject object;
+        int64_t index = -1;
+        uint32_t get(DisplayItems& out);
     };
 
+    bool portrayShape(const Shape& s, ObjectSlot& obj, DisplayItems& out);
+    bool drawRule(const Shape& s, const ClassPortrayal& row, int32_t group, ObjectSlot& obj, DisplayItems& out);
+    void portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItems& out);
+
+    // Geometry into the list, cut to the scene with a margin; false when
+    // nothing of it is on the scene.
+    bool emitRings(const Shape& s, DisplayItem& item, DisplayItems& out);
+    bool emitLines(const Shape& s, DisplayItem& item, DisplayItems& out);
+    void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const;
+    QPointF pixel(const Shape& s, const NPoint& p) const { return s.toPixel.map(p); }
+    // Where an area's symbol and text go: its anchor when on the scene, else
+    // a point inside the part of it on the scene; false when none.
+    bool areaAnchor(const Shape& s, const DisplayItem& rings, const DisplayItems& out, QPointF* at) const;
+    QPointF anchorPixel(const Shape& s) const { return pixel(s, s.anchor); }
+    bool onScene(const Shape& s) const;
+    // Whether the shape lies wholly inside the cut area (nothing to cut).
+    bool wholeOnScene(const Shape& s) const;
+
+    bool portrayDepthArea(const Shape& s, const ClassPortrayal& row, ObjectSlot& obj, DisplayItems& out);
+    bool portrayContour(const Shape& s, ObjectSlot& obj, DisplayItems& out);
+    bool portraySoundings(const Shape& s, ObjectSlot& obj, DisplayItems& out);
+    bool portrayDanger(const Shape& s, const ClassPortrayal& row, ObjectSlot& obj, DisplayItems& out);
+    bool portrayAid(const Shape& s, const ClassPortrayal& row, ObjectSlot& obj, DisplayItems& out);
+    bool portrayLight(const Shape& s, ObjectSlot& obj, DisplayItems& out);
+    bool portrayGeneric(const Shape& s, const ClassPortrayal& row, const ClassLook& look, Colour colour, int glyph,
+                        ObjectSlot& obj, DisplayItems& out);
+    // The viewing group a feature is drawn in (conditional rules choose it).
+    int32_t groupOf(const Shape& s, const ClassPortrayal& row) const;
+    bool isDanger(const Shape& s, const ClassPortrayal& row, bool* dry) const;
+
+    Shape looseShape(const Feature& f);
+
     const SceneGeometry& scene_;
-    std::vector<LightText> lightTexts_;
     PortrayalSettings settings_;
+    double mm_ = 3.78;  // pixels per millimetre
+    QRectF clipArea_;   // the scene with a margin
     std::vector<double> contours_;
     std::vector<std::pair<const Feature*, double>> depthAreas_;
+    std::vector<const PreparedCell*> cells_;
     double safetyShown_ = -1.0;
-    int16_t clip_ = -1;
     bool safetyKnown_ = false;
+    int16_t clip_ = -1;
+
+    // Loose features: their units, and the lights waiting for Finish.
+    std::vector<NPoint> loosePoints_;
+    std::vector<uint32_t> looseParts_;
+    struct LooseLight {
+        QPointF at;
+        uint32_t object = 0;
+        std::vector<const Feature*> lights;
+    };
+    std::vector<LooseLight> looseLights_;
+
+    // Scratch of the geometry cutting.
+    std::vector<QPointF> ring_;
+    std::vector<QPointF> scratch_;
+    std::vector<uint32_t> found_;
 };
 
 // Colour of a depth area from its depth range (S-52 seabed rule).
 Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& settings);
-
-// Light description text ("Fl(2)WRG.10s") of a LIGHTS feature.
-QString LightDescription(const Feature& light);
-// Its parts: character with group, colour letters, period (".10s").
-void LightDescriptionParts(const Feature& light, QString* character, QString* letters, QString* period);
 
 }  // namespace chartkernel

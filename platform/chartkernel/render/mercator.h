@@ -49,6 +49,10 @@ public:
 
     // Pixels per metre of ground at the centre latitude.
     double pixelsPerGroundMetre() const { return pixelsPerGroundMetre_; }
+    // Plane pixels per radian of longitude and of isometric latitude.
+    double pixelsPerRadian() const { return k_; }
+    // Isometric latitude of the centre.
+    double centreIsometricLatitude() const { return psi0_; }
 
     // Latitude limit of the projection (normalised units).
     static int32_t latitudeLimit();

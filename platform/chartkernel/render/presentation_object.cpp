@@ -154,15 +154,16 @@ private:
 // less detailed one has its coverage outlined (the chart scale boundary).
 constexpr int32_t kScaleBoundaries = 21030;
 
-void AddScaleIndication(const SceneGeometry& scene, const std::vector<CellDataPtr>& order, size_t index,
-                        uintptr_t database, const QPainterPath& shown, DisplayItems& items) {
-    const CellData& cell = *order[index];
+void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::shared_ptr<const PreparedCell>>& order,
+                        size_t index, uintptr_t database, const QPainterPath& shown, DisplayItems& items) {
+    const PreparedCell& prepared = *order[index];
+    const CellData& cell = prepared.cell();
     const uint32_t scale = cell.info.compilationScale;
     const bool overscaled = scale != 0 && static_cast<uint64_t>(scene.scale()) * 2 <= scale && !shown.isEmpty();
     bool overLessDetailed = false;
     for (size_t j = 0; j < index && !overLessDetailed; ++j)
-        overLessDetailed = order[j] && order[j]->info.compilationScale > scale &&
-                           cross__GeoRect_GeoRect(order[j]->info.cover, cell.info.cover);
+        overLessDetailed = order[j] && order[j]->cell().info.compilationScale > scale &&
+                           order[j]->BoundsRelativeTo(prepared.referenceLon()).meets(prepared.Bounds());
     if (!overscaled && !overLessDetailed) return;
     GUID coverage = GUID_NULL;
     for (const Feature& f : cell.features)
@@ -177,21 +178,23 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<CellDataPt
     item.hittable = false;
     if (overscaled) {
         DisplayItem pattern = item;
-        pattern.kind = ItemKind::Fill;
-        pattern.brush = Qt::VerPattern;
+        pattern.kind = ItemKind::PathFill;
+        pattern.pattern = AreaPattern::Vertical;
         pattern.colour = Colour::CHGRF;
-        pattern.path = shown;
+        pattern.size = static_cast<float>(scene.pixelsPerMm());
         pattern.bounds = shown.boundingRect();
+        pattern.first = items.AddPath(shown);
         items.Add(std::move(pattern));
     }
     if (overLessDetailed) {
         DisplayItem outline = item;
-        outline.kind = ItemKind::Stroke;
+        outline.kind = ItemKind::PathStroke;
         outline.layer = 1;
         outline.colour = Colour::CHGRD;
         outline.width = 1.0f;
-        outline.path = CoverageOfCell(scene, cell);
-        outline.bounds = outline.path.boundingRect();
+        QPainterPath path = CoverageOfCell(scene, prepared);
+        outline.bounds = path.boundingRect();
+        outline.first = items.AddPath(std::move(path));
         items.Add(std::move(outline));
     }
 }
@@ -239,34 +242,27 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
 
     PortrayalSettings settings = SettingsOf(params);
     struct QueryCells {
-        std::vector<CellDataPtr> cells;
+        std::vector<CellDataPtr> cells;  // held while drawing: the prepared forms do not hold them
+        std::vector<std::shared_ptr<const PreparedCell>> prepared;
         std::optional<ViewingGroupSet> groups;
         uintptr_t database = 0;
-        // The objects the query's own filter let through; all when it has none.
-        bool filtered = false;
-        std::unordered_set<const Feature*> passed;
+        // Per cell, the features the query's filter kept; empty when it keeps all.
+        std::vector<std::vector<uint8_t>> kept;
     };
     std::vector<QueryCells> work;
+    std::vector<std::pair<uint32_t, uint32_t>> kept;
     for (int32_t i = 0; i < count; ++i) {
         if (!queries[i]) continue;
         QueryCells q;
         if (FAILED(queries[i]->GetSelectedCells(&q.cells))) continue;
+        for (const CellDataPtr& cell : q.cells) q.prepared.push_back(PreparedCell::Of(cell));
         q.groups = ViewingGroupsOfQuery(queries[i]);
-        ComPtr<IGeoObjectIterator> objects;
-        if (SUCCEEDED(queries[i]->GetObjects(objects.Put())) && objects) {
-            q.filtered = true;
-            IGeoObject* batch[64];
-            uint32_t fetched = 0;
-            HRESULT hr;
-            do {
-                fetched = 0;
-                hr = objects->Next(64, batch, &fetched);
-                for (uint32_t k = 0; k < fetched && k < 64; ++k) {
-                    if (!batch[k]) continue;
-                    if (const Feature* f = batch[k]->GetFeature()) q.passed.insert(f);
-                    batch[k]->Release();
-                }
-            } while (hr == S_OK && fetched > 0);
+        if (queries[i]->GetKeptFeatures(&kept) == S_OK) {
+            q.kept.resize(q.cells.size());
+            for (size_t c = 0; c < q.cells.size(); ++c)
+                if (q.cells[c]) q.kept[c].assign(q.cells[c]->features.size(), 0);
+            for (const auto& [c, f] : kept)
+                if (c < q.kept.size() && f < q.kept[c].size()) q.kept[c][f] = 1;
         }
         ComPtr<IGeoDatabase> db;
         if (SUCCEEDED(queries[i]->GetDatabase(db.Put())) && db) {
@@ -277,38 +273,41 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     }
     FeaturePortrayer portrayer(scene, settings);
     for (const QueryCells& q : work)
-        for (const CellDataPtr& cell : q.cells)
-            if (cell)
-                for (const Feature& f : cell->features) portrayer.NoteDepths(f);
+        for (const auto& cell : q.prepared)
+            if (cell) portrayer.NoteCell(*cell);
     DisplayItems& items = canvas->draw->PendingItems();
+    items.SetScene(scene.pixelArea());
     // Cells in draw order over all queries: a less detailed cell shows only
     // where no more detailed one drawn after it has data.
-    std::vector<CellDataPtr> order;
-    for (const QueryCells& q : work) order.insert(order.end(), q.cells.begin(), q.cells.end());
+    std::vector<std::shared_ptr<const PreparedCell>> order;
+    for (const QueryCells& q : work) order.insert(order.end(), q.prepared.begin(), q.prepared.end());
+    auto onScene = [&](const PreparedCell& cell) {
+        return scene.CellBox(scene.CellTransform(cell.referenceLon()), 2.0).meets(cell.Bounds());
+    };
     std::vector<uint32_t> scales;
-    for (const CellDataPtr& cell : order)
-        if (cell && cross__GeoRect_GeoRect(cell->info.cover, scene.geoArea()) &&
-            std::find(scales.begin(), scales.end(), cell->info.compilationScale) == scales.end())
-            scales.push_back(cell->info.compilationScale);
+    for (const auto& cell : order)
+        if (cell && onScene(*cell) &&
+            std::find(scales.begin(), scales.end(), cell->cell().info.compilationScale) == scales.end())
+            scales.push_back(cell->cell().info.compilationScale);
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
-        for (const CellDataPtr& cell : q.cells) {
+        for (size_t c = 0; c < q.prepared.size(); ++c) {
             const size_t at = index++;
+            const auto& cell = q.prepared[c];
             if (!cell) continue;
             std::optional<QPainterPath> visible = VisiblePartOfCell(scene, order, at);
             if (visible && visible->isEmpty()) continue;  // wholly under better data
-            if (cross__GeoRect_GeoRect(cell->info.cover, scene.geoArea())) {
+            if (onScene(*cell)) {
                 QPainterPath shown = CoverageOfCell(scene, *cell);
                 if (visible) shown = shown.intersected(*visible);
                 if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
                     AddScaleIndication(scene, order, at, q.database, shown, items);
-                items.AddDataSet({q.database, cell->info.id, std::move(shown)});
+                items.AddDataSet({q.database, cell->cell().info.id, std::move(shown)});
             }
             portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});
-            for (const Feature& f : cell->features)
-                if (!q.filtered || q.passed.count(&f))
-                    portrayer.Portray(f, {f.guid, cell->info.id, f.classCode, q.database}, items);
+            const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
+            portrayer.PortrayCell(*cell, q.database, keptHere, items);
         }
     }
     portrayer.SetClip(-1);

@@ -2,6 +2,7 @@
 
 #include <QPolygonF>
 #include <algorithm>
+#include <numbers>
 
 #include "platform/chartkernel/geometry_tests.h"
 
@@ -29,39 +30,80 @@ QPointF SceneGeometry::ToPixel(const GeoPoint& p) const {
     return DeviceToPixel(rotation_.planeToDevice(projection_.geoToPlane(p)));
 }
 
+NPoint CellToPixel::unmap(const QPointF& p) const {
+    const double det = a * d - b * c;
+    if (det == 0) return {};
+    const double x = p.x() - e, y = p.y() - f;
+    return {(d * x - c * y) / det, (a * y - b * x) / det};
+}
+
+CellToPixel SceneGeometry::CellTransform(int32_t referenceLon) const {
+    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
+    const double k = projection_.pixelsPerRadian();
+    const auto offset =
+        static_cast<int32_t>(static_cast<uint32_t>(referenceLon) - static_cast<uint32_t>(projection_.init().centreLon));
+    const double x0 = static_cast<double>(offset) / kUnitsPerRadian;
+    const PlanePoint u = rotation_.planeToDevice({k, 0});
+    const PlanePoint v = rotation_.planeToDevice({0, k});
+    const PlanePoint o = rotation_.planeToDevice({k * x0, -k * projection_.centreIsometricLatitude()});
+    const QTransform& t = toPixel_;
+    CellToPixel m;
+    m.a = t.m11() * u.x + t.m21() * u.y;
+    m.b = t.m12() * u.x + t.m22() * u.y;
+    m.c = t.m11() * v.x + t.m21() * v.y;
+    m.d = t.m12() * v.x + t.m22() * v.y;
+    m.e = t.m11() * o.x + t.m21() * o.y + t.dx();
+    m.f = t.m12() * o.x + t.m22() * o.y + t.dy();
+    return m;
+}
+
+NBox SceneGeometry::CellBox(const CellToPixel& toPixel, double marginPixels) const {
+    const QRectF r = pixelArea_.adjusted(-marginPixels, -marginPixels, marginPixels, marginPixels);
+    NBox box;
+    for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        box.add(toPixel.unmap(corner));
+    return box;
+}
+
 double SceneGeometry::pixelsPerMm() const { return projection_.init().pixelsPerMetreX / 1000.0; }
 
-QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellData& cell) {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const auto& ring : cell.coverage) {
-        if (ring.size() < 3) continue;
+namespace {
+
+void addCoverage(const SceneGeometry& scene, const PreparedCell& cell, QPainterPath* path) {
+    const CellToPixel toPixel = scene.CellTransform(cell.referenceLon());
+    for (const auto& ring : cell.Coverage()) {
         QPolygonF polygon;
         polygon.reserve(static_cast<qsizetype>(ring.size()));
-        for (const GeoPoint& p : ring) polygon << scene.ToPixel(p);
-        path.addPolygon(polygon);
-        path.closeSubpath();
+        for (const NPoint& p : ring) polygon << toPixel.map(p);
+        path->addPolygon(polygon);
+        path->closeSubpath();
     }
+}
+
+bool meetsScene(const SceneGeometry& scene, const PreparedCell& cell) {
+    return scene.CellBox(scene.CellTransform(cell.referenceLon()), 2.0).meets(cell.Bounds());
+}
+
+}  // namespace
+
+QPainterPath CoverageOfCell(const SceneGeometry& scene, const PreparedCell& cell) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    addCoverage(scene, cell, &path);
     return path;
 }
 
-std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene,
+                                              const std::vector<std::shared_ptr<const PreparedCell>>& cells,
                                               size_t index) {
     if (index >= cells.size() || !cells[index]) return std::nullopt;
     QPainterPath covered;
     covered.setFillRule(Qt::WindingFill);
     for (size_t j = index + 1; j < cells.size(); ++j) {
-        const CellDataPtr& better = cells[j];
-        if (!better || !CellHiddenBy(cells[index]->info, better->info)) continue;
-        if (!cross__GeoRect_GeoRect(better->info.cover, scene.geoArea())) continue;
-        for (const auto& ring : better->coverage) {
-            if (ring.size() < 3) continue;
-            QPolygonF polygon;
-            polygon.reserve(static_cast<qsizetype>(ring.size()));
-            for (const GeoPoint& p : ring) polygon << scene.ToPixel(p);
-            covered.addPolygon(polygon);
-            covered.closeSubpath();
-        }
+        const auto& better = cells[j];
+        if (!better || !CellHiddenBy(cells[index]->cell().info, better->cell().info)) continue;
+        if (!meetsScene(scene, *better)) continue;
+        addCoverage(scene, *better, &covered);
     }
     if (covered.isEmpty()) return std::nullopt;
     QPainterPath all;

@@ -7,14 +7,23 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/viewport_rotation.h"
 
 namespace chartkernel {
+
+// A cell's units (cell_geometry.h) to scene pixels: one affine map.
+struct CellToPixel {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;  // pixel = (a x + c y + e, b x + d y + f)
+    QPointF map(const NPoint& p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    NPoint unmap(const QPointF& p) const;
+};
 
 // Where the scene lies: projection, rotation and the mapping from device
 // units (centre origin, y up) to scene pixels.
@@ -33,6 +42,15 @@ public:
     double pixelsPerMm() const;
     uint32_t scale() const { return projection_.init().scale; }
 
+    // The map from the units of a cell whose reference meridian is given to
+    // pixels; longitudes go the short way round from the centre, so a cell
+    // across 180 degrees lands beside the centre on either side.
+    CellToPixel CellTransform(int32_t referenceLon) const;
+    // The scene's pixel area, grown by a margin, in those units.
+    NBox CellBox(const CellToPixel& toPixel, double marginPixels) const;
+    // Pixels per radian (the simplification band of the scene).
+    double pixelsPerRadian() const { return projection_.pixelsPerRadian(); }
+
 private:
     MercatorProjection projection_;
     ViewportRotation rotation_;
@@ -44,15 +62,19 @@ private:
 // Where the cells drawn later (more detailed, in draw order) leave a cell
 // visible: the pixel area less their coverage; none when nothing covers it
 // (an empty path when they cover all of it).
-std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<CellDataPtr>& cells,
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene,
+                                              const std::vector<std::shared_ptr<const PreparedCell>>& cells,
                                               size_t index);
 
 // A cell's data coverage in scene pixels (empty when it has none).
-QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellData& cell);
+QPainterPath CoverageOfCell(const SceneGeometry& scene, const PreparedCell& cell);
 
 // The device-to-pixel mapping of an image of the given size: centre origin
 // (width >> 1, height >> 1), y up.
 QTransform CentredDeviceTransform(int width, int height);
+
+// The length of a vector of pixels (no overflow guard needed, unlike hypot).
+inline double VectorLength(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // Sutherland-Hodgman: the ring cut to the rectangle (empty when outside).
 void ClipRing(std::vector<QPointF>& ring, const QRectF& rect, std::vector<QPointF>& scratch);

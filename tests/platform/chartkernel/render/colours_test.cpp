@@ -77,7 +77,7 @@ TEST(PortrayalTable, ClassesCarryCategoryGroupAndRule) {
         EXPECT_EQ(CategoryOfGroup(row.viewingGroup), row.category) << c.acronym;
     }
     EXPECT_EQ(PortrayalOf(302).rule, DrawRule::Hidden);  // M_COVR
-    EXPECT_EQ(PortrayalOf(160).viewingGroup, 21010);     // a class we do not draw specially
+    EXPECT_EQ(PortrayalOf(160).viewingGroup, 33060);     // tidal stream: current information
     EXPECT_EQ(PortrayalOf(17050).rule, DrawRule::Unknown);
 }
 

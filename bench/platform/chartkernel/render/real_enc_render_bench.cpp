@@ -1,0 +1,231 @@
+// Redraws of the two real exchange sets (skipped when the machine lacks
+// them) at 1280 x 1024 on one core, as the view's drawing pass runs them:
+// the query of the database, the presentation portraying the cells and the
+// drawing object playing them into the scene. Per set, from overscale to
+// small scale; a pan by a tenth of the window; and GDAL's own read of the
+// same cell as the yardstick. Goal: every scale under 30 ms.
+
+#include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "support/real_enc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace chartkernel;
+
+const char* const kSets[] = {"US4MD81M", "US5MD1MC"};
+constexpr int kWidth = 1280, kHeight = 1024;
+
+QGuiApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication a(argc, argv);
+    return a;
+}
+
+// Both sets imported once into a database of a temporary chart area.
+struct RealDatabase {
+    fs::path area;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, GeoPoint> centres;
+    std::string missing;
+
+    RealDatabase() {
+        for (const char* set : kSets)
+            if (testsupport::RealEncCell(set).empty()) missing = testsupport::RealEncMissing(set);
+        if (!missing.empty()) return;
+        std::string pattern = (fs::temp_directory_path() / "pelvo-render-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            missing = "no temporary folder";
+            return;
+        }
+        area = pattern;
+        SetChartArea(area.string());
+        ComPtr<IInstalledDatabases> installed;
+        CreateInstance(CLSID_InstalledDatabases, &installed);
+        installed->Create("Real");
+        CreateInstance(CLSID_GeoDatabase, &db);
+        db->Open("Real");
+        ComPtr<IGeoDatabaseImport> import;
+        db.As(&import);
+        for (const char* set : kSets) {
+            GUID id;
+            if (FAILED(import->ImportCell(testsupport::RealEncCell(set).string(), &id))) {
+                missing = std::string("cannot import ") + set;
+                return;
+            }
+            std::vector<uint8_t> header;
+            DataSetInfo info;
+            if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && ParseHeaderBlock(header, &info))
+                centres[set] = {static_cast<int32_t>((static_cast<int64_t>(info.cover.west) + info.cover.east) / 2),
+                                static_cast<int32_t>((static_cast<int64_t>(info.cover.south) + info.cover.north) / 2)};
+        }
+    }
+    ~RealDatabase() {
+        db = nullptr;
+        SetChartArea("");
+        std::error_code ec;
+        if (!area.empty()) fs::remove_all(area, ec);
+    }
+};
+
+RealDatabase& real() {
+    static RealDatabase r;
+    return r;
+}
+
+// One pass as the view runs it: query, portrayal, play.
+struct Pass {
+    ComPtr<IPresentationLibrary> library;
+    ComPtr<IPresentationCatalogue> catalogue;
+    ComPtr<IGeoDraw> draw;
+    ComPtr<IGeoProjection> projection;
+    ComPtr<IMapViewport> viewport;
+    ComPtr<IDisplayList> list;
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    std::vector<int32_t> ids{dispprop::kSafetyContour, dispprop::kPalette, dispprop::kTextFlags};
+    std::vector<Variant> values{Variant::R4(10.0f), Variant::I4(0), Variant::I4(0xFFF)};
+    CMDispParams params{values.data(), ids.data(), 3, 3};
+
+    Pass() {
+        CreatePresentationLibrary(library.Put());
+        ComPtr<IUnknown> presentation;
+        library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
+        presentation.As(&catalogue);
+        library->GetDrawObject(draw.Put());
+        CreateGeoProjection(projection.Put());
+        CreateMapViewport(viewport.Put());
+        CreateDisplayList(list.Put());
+    }
+
+    void Run(IGeoDatabase* db, uint32_t scale, GeoPoint centre) {
+        TGeoProjectionInit init;
+        init.scale = scale;
+        init.centreLon = centre.lon;
+        init.centreLat = centre.lat;
+        init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+        projection->SetInit(&init);
+        PlaneRect screen;
+        screen.left = -kWidth / 2 - 10;
+        screen.right = kWidth / 2 + 10;
+        screen.bottom = -kHeight / 2 - 10;
+        screen.top = kHeight / 2 + 10;
+        GeoRect rect = kWholeWorldGeoRect;
+        projection->PlaneRectToGeo(&screen, &rect, 1);
+        GeoCover cover;
+        GeoCover__asn_GeoRect(&cover, rect);
+        ComPtr<IGeoDatabaseQuery> query;
+        db->CreateQuery(query.Put());
+        query->SetArea(cover, scale * 5 / 6, scale, -1);
+        query->Execute();
+        GeoCover__clear(&cover);
+
+        image.fill(QColor(0xAB, 0xC0, 0xB1));
+        QPainter painter(&image);
+        painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
+        GeoCanvas canvas;
+        canvas.dc = &painter;
+        canvas.left = -kWidth / 2;
+        canvas.right = kWidth / 2;
+        canvas.top = -kHeight / 2;
+        canvas.bottom = kHeight / 2;
+        canvas.draw = draw.Get();
+        canvas.projection = projection.Get();
+        canvas.viewport = viewport.Get();
+        canvas.displayList = list.Get();
+        list->Clear();
+        IGeoDatabaseQuery* queries[] = {query.Get()};
+        catalogue->DrawQueries(queries, 1, &canvas, &params);
+        draw->Play(&canvas, &params);
+        draw->Finish();
+        query->Close();
+    }
+};
+
+void BM_RealSetRedraw(benchmark::State& state) {
+    app();
+    RealDatabase& r = real();
+    if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
+    const char* set = kSets[state.range(0)];
+    const auto scale = static_cast<uint32_t>(state.range(1));
+    Pass pass;
+    pass.Run(r.db.Get(), scale, r.centres[set]);  // the cells are loaded and prepared once
+    for (auto _ : state) pass.Run(r.db.Get(), scale, r.centres[set]);
+    uint32_t items = 0;
+    pass.list->GetCount(&items);
+    state.SetLabel(set);
+    state.counters["items"] = items;
+    if (std::getenv("PELVO_BENCH_PNG"))
+        pass.image.save(QStringLiteral("%1/%2_%3.png")
+                            .arg(QString::fromLocal8Bit(std::getenv("PELVO_BENCH_PNG")))
+                            .arg(QLatin1String(set))
+                            .arg(scale));
+}
+
+void Scales(benchmark::internal::Benchmark* b) {
+    for (int set = 0; set < 2; ++set)
+        for (int64_t scale : {2000, 5000, 12000, 22000, 50000, 80000, 150000, 350000, 700000, 1500000})
+            b->Args({set, scale});
+}
+BENCHMARK(BM_RealSetRedraw)->Apply(Scales)->Unit(benchmark::kMillisecond);
+
+// A pan: the view moves a tenth of its width between passes.
+void BM_RealSetPan(benchmark::State& state) {
+    app();
+    RealDatabase& r = real();
+    if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
+    const char* set = kSets[state.range(0)];
+    const auto scale = static_cast<uint32_t>(state.range(1));
+    Pass pass;
+    GeoPoint centre = r.centres[set];
+    pass.Run(r.db.Get(), scale, centre);
+    // A tenth of the width in chart units at this scale (1 pixel = scale / 3780 m).
+    const double metres = kWidth / 10.0 * scale / 3780.0;
+    const int32_t step = deg2nrm(metres / 1852.0 / 60.0 / std::cos(nrm2rad(centre.lat)));
+    int direction = 1;
+    int steps = 0;
+    for (auto _ : state) {
+        centre.lon += direction * step;
+        if (++steps % 10 == 0) direction = -direction;
+        pass.Run(r.db.Get(), scale, centre);
+    }
+    state.SetLabel(set);
+}
+BENCHMARK(BM_RealSetPan)->Args({0, 22000})->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::kMillisecond);
+
+// The yardstick: GDAL's C read of the same cell with its updates applied.
+void BM_GdalReadOfTheCell(benchmark::State& state) {
+    const fs::path cell = testsupport::RealEncCell(kSets[state.range(0)]);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kSets[state.range(0)]).c_str());
+    GDALAllRegister();
+    const char* drivers[] = {"S57", nullptr};
+    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
+    for (auto _ : state) {
+        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
+        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
+            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
+            OGR_L_ResetReading(layer);
+            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) OGR_F_Destroy(f);
+        }
+        if (ds) GDALClose(ds);
+    }
+    state.SetLabel(kSets[state.range(0)]);
+}
+BENCHMARK(BM_GdalReadOfTheCell)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,637 @@
+#include "platform/chartkernel/render/cell_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+
+#include "platform/chartkernel/render/mercator.h"
+
+namespace chartkernel {
+
+namespace {
+
+constexpr double kCellUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
+constexpr uint32_t kNodeSize = 16;
+// Snapping steps are 2^(band - 30) radians; below band 6 (about 10 cm on the
+// ground) the exact geometry is drawn.
+constexpr int kFirstSimplifiedBand = 6;
+
+int32_t cellLonDiff(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+bool samePoint(const NPoint& a, const NPoint& b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+void NBox::add(const NPoint& p) {
+    if (empty()) {
+        x0 = x1 = p.x;
+        y0 = y1 = p.y;
+        return;
+    }
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+}
+
+void NBox::add(const NBox& b) {
+    if (b.empty()) return;
+    add(NPoint{b.x0, b.y0});
+    add(NPoint{b.x1, b.y1});
+}
+
+bool RingsHold(const NPoint* points, const uint32_t* parts, uint32_t partCount, const NPoint& p) {
+    bool inside = false;
+    uint32_t at = 0;
+    for (uint32_t r = 0; r < partCount; ++r) {
+        const uint32_t n = parts[r];
+        for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
+            const NPoint& a = points[at + i];
+            const NPoint& b = points[at + j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) inside = !inside;
+        }
+        at += n;
+    }
+    return inside;
+}
+
+NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* parts, uint32_t partCount,
+                     const NBox& box) {
+    NPoint anchor{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
+    if (partCount == 0) return anchor;
+    if (kind == GeometryKind::Point) return points[0];
+    if (kind == GeometryKind::Line) {
+        // Halfway along the first part.
+        const uint32_t n = parts[0];
+        const NPoint* p = points;
+        double length = 0;
+        for (uint32_t k = 1; k < n; ++k) length += std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+        double walked = 0;
+        anchor = p[0];
+        for (uint32_t k = 1; k < n; ++k) {
+            const double d = std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+            if (walked + d >= length / 2 && d > 0) {
+                const double t = (length / 2 - walked) / d;
+                return {p[k - 1].x + (p[k].x - p[k - 1].x) * t, p[k - 1].y + (p[k].y - p[k - 1].y) * t};
+            }
+            walked += d;
+        }
+        return anchor;
+    }
+    if (kind != GeometryKind::Area) return anchor;
+    // The middle of the widest inside span on a few heights.
+    double best = -1;
+    std::vector<double> xs;
+    for (double h : {0.5, 0.35, 0.65, 0.2, 0.8}) {
+        const double y = box.y0 + (box.y1 - box.y0) * h;
+        xs.clear();
+        uint32_t at = 0;
+        for (uint32_t r = 0; r < partCount; ++r) {
+            const uint32_t n = parts[r];
+            for (uint32_t a = 0, b = n ? n - 1 : 0; a < n; b = a++) {
+                const NPoint& pa = points[at + a];
+                const NPoint& pb = points[at + b];
+                if ((pa.y > y) != (pb.y > y)) xs.push_back(pa.x + (pb.x - pa.x) * (y - pa.y) / (pb.y - pa.y));
+            }
+            at += n;
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2)
+            if (xs[k + 1] - xs[k] > best) {
+                best = xs[k + 1] - xs[k];
+                anchor = {(xs[k] + xs[k + 1]) / 2, y};
+            }
+        if (best > (box.x1 - box.x0) * 0.3) break;
+    }
+    return anchor;
+}
+
+NPoint PreparedCell::ToUnits(const GeoPoint& p) const {
+    const int32_t limit = MercatorProjection::latitudeLimit();
+    const int32_t lat = std::clamp(p.lat, -limit, limit);
+    return {static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, IsometricLatitude(nrm2rad(lat))};
+}
+
+PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
+    const CellData& c = *cell_;
+    // The reference meridian: any point of the cell, so that every other one
+    // lies within 180 degrees of it even when the cell crosses 180 degrees.
+    bool haveRef = false;
+    for (const auto& ring : c.coverage)
+        if (!ring.empty()) {
+            refLon_ = ring.front().lon;
+            haveRef = true;
+            break;
+        }
+    for (size_t i = 0; !haveRef && i < c.features.size(); ++i) {
+        const Feature& f = c.features[i];
+        if (!f.points.empty()) {
+            refLon_ = f.points.front().lon;
+            haveRef = true;
+        } else if (!f.soundings.empty()) {
+            refLon_ = f.soundings.front().position.lon;
+            haveRef = true;
+        }
+    }
+
+    // Isometric latitudes repeat along shared edges; remember them per latitude.
+    std::unordered_map<int32_t, double> psi;
+    auto units = [&](const GeoPoint& p) {
+        auto it = psi.find(p.lat);
+        if (it == psi.end()) it = psi.emplace(p.lat, ToUnits(p).y).first;
+        return NPoint{static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, it->second};
+    };
+
+    size_t total = 0;
+    for (const Feature& f : c.features) total += f.points.size() + f.soundings.size();
+    exact_.points.reserve(total);
+    exact_.shapes.resize(c.features.size());
+    boxes_.resize(c.features.size());
+    anchors_.resize(c.features.size());
+    for (size_t i = 0; i < c.features.size(); ++i) {
+        const Feature& f = c.features[i];
+        NShape& s = exact_.shapes[i];
+        s.first = static_cast<uint32_t>(exact_.points.size());
+        s.firstPart = static_cast<uint32_t>(exact_.parts.size());
+        NBox& box = boxes_[i];
+        if (f.kind == GeometryKind::Sounding) {
+            for (const SoundingPoint& sp : f.soundings) exact_.points.push_back(units(sp.position));
+            exact_.parts.push_back(static_cast<uint32_t>(f.soundings.size()));
+        } else {
+            for (const GeoPoint& p : f.points) exact_.points.push_back(units(p));
+            if (f.partSizes.empty()) {
+                if (!f.points.empty()) exact_.parts.push_back(static_cast<uint32_t>(f.points.size()));
+            } else {
+                // Part sizes beyond the points are cut to what there is.
+                uint32_t left = static_cast<uint32_t>(f.points.size());
+                for (uint32_t n : f.partSizes) {
+                    const uint32_t take = std::min(n, left);
+                    if (take) exact_.parts.push_back(take);
+                    left -= take;
+                }
+            }
+        }
+        s.count = static_cast<uint32_t>(exact_.points.size()) - s.first;
+        s.partCount = static_cast<uint32_t>(exact_.parts.size()) - s.firstPart;
+        for (uint32_t k = 0; k < s.count; ++k) box.add(exact_.points[s.first + k]);
+        bounds_.add(box);
+
+        anchors_[i] =
+            AnchorOfShape(f.kind, exact_.points.data() + s.first, exact_.parts.data() + s.firstPart, s.partCount, box);
+
+        // Depths for the safety contour and the isolated dangers.
+        double v;
+        if (f.classCode == objclass::DEPCNT && f.Number(attr::VALDCO, &v)) depthValues_.push_back(v);
+        if (f.classCode == objclass::DEPARE || f.classCode == objclass::DRGARE) {
+            if (f.Number(attr::DRVAL1, &v)) {
+                depthValues_.push_back(v);
+                if (f.kind == GeometryKind::Area && s.count) depthAreas_.push_back({static_cast<uint32_t>(i), v});
+            }
+            if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
+        }
+    }
+    std::sort(depthValues_.begin(), depthValues_.end());
+    depthValues_.erase(std::unique(depthValues_.begin(), depthValues_.end()), depthValues_.end());
+
+    for (const auto& ring : c.coverage) {
+        if (ring.size() < 3) continue;
+        std::vector<NPoint> r;
+        r.reserve(ring.size());
+        for (const GeoPoint& p : ring) r.push_back(units(p));
+        for (const NPoint& p : r) bounds_.add(p);
+        coverage_.push_back(std::move(r));
+    }
+    buildIndex();
+    buildTexts();
+    // Isolated dangers look up the water around them at every pass.
+    for (uint32_t i = 0; i < c.features.size(); ++i) {
+        const uint16_t code = c.features[i].classCode;
+        double depth;
+        if ((code == objclass::OBSTRN || code == objclass::UWTROC || code == objclass::WRECKS) &&
+            ShallowestDepthAt(anchors_[i], &depth))
+            dangerDepths_.emplace_back(i, depth);
+    }
+}
+
+bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
+    auto it = std::lower_bound(dangerDepths_.begin(), dangerDepths_.end(), feature,
+                               [](const auto& e, uint32_t f) { return e.first < f; });
+    if (it == dangerDepths_.end() || it->first != feature) return false;
+    *depth = it->second;
+    return true;
+}
+
+void PreparedCell::buildTexts() {
+    const auto& features = cell_->features;
+    // Lights on one structure share one description.
+    std::unordered_map<uint64_t, std::vector<const Feature*>> lightsAt;
+    std::vector<uint64_t> lightKeys(features.size(), 0);
+    for (size_t i = 0; i < features.size(); ++i) {
+        const Feature& f = features[i];
+        if (f.classCode != objclass::LIGHTS || f.points.empty()) continue;
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(f.points[0].lon)) << 32) |
+                             static_cast<uint32_t>(f.points[0].lat);
+        auto& list = lightsAt[key];
+        if (list.empty()) lightKeys[i] = key + 1;  // the first light there carries the text
+        list.push_back(&f);
+    }
+    std::vector<FeatureText> scratch;
+    textStart_.reserve(features.size() + 1);
+    for (size_t i = 0; i < features.size(); ++i) {
+        textStart_.push_back(static_cast<uint32_t>(texts_.size()));
+        const Feature& f = features[i];
+        scratch.clear();
+        TextsOf(f, &scratch);
+        if (lightKeys[i]) {
+            const QString d = LightDescriptionOf(lightsAt[lightKeys[i] - 1]);
+            if (!d.isEmpty()) scratch.push_back({textgroup::kLightDescription, TextAlign::Start, d});
+        }
+        const NBox& b = boxes_[i];
+        const float size = b.empty() ? 0.0f : static_cast<float>((b.x1 - b.x0) + (b.y1 - b.y0));
+        for (FeatureText& t : scratch) {
+            const float importance = t.group == textgroup::kGeographicName ? size : 0.0f;
+            texts_.push_back({std::move(t), importance});
+        }
+    }
+    textStart_.push_back(static_cast<uint32_t>(texts_.size()));
+}
+
+// A packed R-tree: features sorted into vertical slices by their centres,
+// each slice by height, then grouped by 16 level by level.
+void PreparedCell::buildIndex() {
+    std::vector<uint32_t> items;
+    for (uint32_t i = 0; i < boxes_.size(); ++i)
+        if (!boxes_[i].empty()) items.push_back(i);
+    if (items.empty()) return;
+    auto cx = [&](uint32_t i) { return boxes_[i].x0 + boxes_[i].x1; };
+    auto cy = [&](uint32_t i) { return boxes_[i].y0 + boxes_[i].y1; };
+    std::sort(items.begin(), items.end(), [&](uint32_t a, uint32_t b) { return cx(a) < cx(b); });
+    const size_t leaves = (items.size() + kNodeSize - 1) / kNodeSize;
+    const size_t slices = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(leaves))));
+    const size_t perSlice = slices * kNodeSize;
+    for (size_t at = 0; at < items.size(); at += perSlice) {
+        const auto end = items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), at + perSlice));
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(at), end,
+                  [&](uint32_t a, uint32_t b) { return cy(a) < cy(b); });
+    }
+    order_ = items;
+    std::vector<uint32_t> level;
+    for (uint32_t at = 0; at < order_.size(); at += kNodeSize) {
+        Node n;
+        n.first = at;
+        n.count = std::min<uint32_t>(kNodeSize, static_cast<uint32_t>(order_.size()) - at);
+        n.leaf = true;
+        for (uint32_t k = 0; k < n.count; ++k) n.box.add(boxes_[order_[at + k]]);
+        level.push_back(static_cast<uint32_t>(nodes_.size()));
+        nodes_.push_back(n);
+    }
+    while (level.size() > 1) {
+        std::vector<uint32_t> up;
+        for (size_t at = 0; at < level.size(); at += kNodeSize) {
+            Node n;
+            n.first = level[at];  // children are consecutive in nodes_
+            n.count = static_cast<uint32_t>(std::min<size_t>(kNodeSize, level.size() - at));
+            n.leaf = false;
+            for (uint32_t k = 0; k < n.count; ++k) n.box.add(nodes_[level[at + k]].box);
+            up.push_back(static_cast<uint32_t>(nodes_.size()));
+            nodes_.push_back(n);
+        }
+        level.swap(up);
+    }
+}
+
+void PreparedCell::Query(const NBox& box, std::vector<uint32_t>* out) const {
+    if (nodes_.empty() || !out) return;
+    const size_t before = out->size();
+    // Depth of a packed tree of 16 per node stays small: a fixed stack.
+    uint32_t stack[64];
+    int top = 0;
+    stack[top++] = static_cast<uint32_t>(nodes_.size() - 1);
+    while (top > 0) {
+        const Node& n = nodes_[stack[--top]];
+        if (!n.box.meets(box)) continue;
+        if (n.leaf) {
+            for (uint32_t k = 0; k < n.count; ++k) {
+                const uint32_t f = order_[n.first + k];
+                if (boxes_[f].meets(box)) out->push_back(f);
+            }
+        } else {
+            for (uint32_t k = 0; k < n.count && top < 64; ++k) stack[top++] = n.first + k;
+        }
+    }
+    std::sort(out->begin() + static_cast<std::ptrdiff_t>(before), out->end());
+}
+
+NBox PreparedCell::BoundsRelativeTo(int32_t referenceLon) const {
+    NBox b = bounds_;
+    if (b.empty()) return b;
+    const double shift = static_cast<double>(cellLonDiff(refLon_, referenceLon)) / kCellUnitsPerRadian;
+    b.x0 += shift;
+    b.x1 += shift;
+    return b;
+}
+
+bool PreparedCell::ShallowestDepthAt(const NPoint& p, double* depth) const {
+    bool found = false;
+    for (const DepthArea& a : depthAreas_) {
+        const NBox& b = boxes_[a.feature];
+        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1) continue;
+        if (found && a.drval1 >= *depth) continue;
+        const NShape& s = exact_.shapes[a.feature];
+        if (!RingsHold(&exact_.points[s.first], &exact_.parts[s.firstPart], s.partCount, p)) continue;
+        *depth = a.drval1;
+        found = true;
+    }
+    return found;
+}
+
+namespace {
+
+// Douglas-Peucker over points[first..last] (both kept), marking the kept
+// ones; iterative, so long coastlines do not deepen the stack.
+void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double tolerance, std::vector<uint8_t>& keep,
+                    std::vector<std::pair<uint32_t, uint32_t>>& stack) {
+    stack.clear();
+    stack.emplace_back(first, last);
+    const double t2 = tolerance * tolerance;
+    while (!stack.empty()) {
+        const auto [a, b] = stack.back();
+        stack.pop_back();
+        if (b <= a + 1) continue;
+        const double dx = points[b].x - points[a].x, dy = points[b].y - points[a].y;
+        const double len2 = dx * dx + dy * dy;
+        double worst = -1;
+        uint32_t at = a;
+        for (uint32_t k = a + 1; k < b; ++k) {
+            const double px = points[k].x - points[a].x, py = points[k].y - points[a].y;
+            double d2;
+            if (len2 == 0) {
+                d2 = px * px + py * py;
+            } else {
+                const double cross = px * dy - py * dx;
+                d2 = cross * cross / len2;
+            }
+            if (d2 > worst) {
+                worst = d2;
+                at = k;
+            }
+        }
+        if (worst > t2) {
+            keep[at] = 1;
+            stack.emplace_back(a, at);
+            stack.emplace_back(at, b);
+        }
+    }
+}
+
+}  // namespace
+
+BandGeometry PreparedCell::simplify(double grid) const {
+    // Lines and rings are snapped to the grid and thinned by Douglas-Peucker
+    // within the grid step. Edges shared by neighbouring areas (and by the
+    // coastline along the land) are thinned between the same two vertices
+    // where their sharing begins and ends, so they stay one edge: no gaps
+    // open between areas and the coastline stays on the land's edge.
+    const auto& features = cell_->features;
+    auto snap = [grid](const NPoint& p) {
+        return NPoint{std::round(p.x / grid) * grid, std::round(p.y / grid) * grid};
+    };
+    auto key = [grid](const NPoint& p) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(std::llround(p.x / grid))) << 32) |
+               static_cast<uint32_t>(std::llround(p.y / grid));
+    };
+    auto simplified = [&](size_t i) {
+        const GeometryKind kind = features[i].kind;
+        return kind == GeometryKind::Line || kind == GeometryKind::Area;
+    };
+
+    // Snapped parts, repeats dropped.
+    BandGeometry snapped;
+    snapped.shapes.resize(exact_.shapes.size());
+    snapped.points.reserve(exact_.points.size() / 2);
+    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
+        const NShape& in = exact_.shapes[i];
+        NShape& s = snapped.shapes[i];
+        s.first = static_cast<uint32_t>(snapped.points.size());
+        s.firstPart = static_cast<uint32_t>(snapped.parts.size());
+        if (!simplified(i)) {
+            // Positions are kept as they are.
+            snapped.points.insert(snapped.points.end(), exact_.points.begin() + in.first,
+                                  exact_.points.begin() + in.first + in.count);
+            snapped.parts.insert(snapped.parts.end(), exact_.parts.begin() + in.firstPart,
+                                 exact_.parts.begin() + in.firstPart + in.partCount);
+        } else {
+            const bool area = features[i].kind == GeometryKind::Area;
+            uint32_t at = in.first;
+            for (uint32_t r = 0; r < in.partCount; ++r) {
+                const uint32_t n = exact_.parts[in.firstPart + r];
+                const size_t start = snapped.points.size();
+                for (uint32_t k = 0; k < n; ++k) {
+                    const NPoint q = snap(exact_.points[at + k]);
+                    if (snapped.points.size() == start || !samePoint(snapped.points.back(), q))
+                        snapped.points.push_back(q);
+                }
+                at += n;
+                size_t kept = snapped.points.size() - start;
+                if (area && kept > 1 && samePoint(snapped.points[start], snapped.points.back())) {
+                    snapped.points.pop_back();  // rings are closed implicitly
+                    --kept;
+                }
+                if ((area && kept < 3) || kept < 2) {
+                    snapped.points.resize(start);
+                    continue;
+                }
+                snapped.parts.push_back(static_cast<uint32_t>(kept));
+            }
+        }
+        s.count = static_cast<uint32_t>(snapped.points.size()) - s.first;
+        s.partCount = static_cast<uint32_t>(snapped.parts.size()) - s.firstPart;
+    }
+
+    // How many parts use each vertex.
+    std::unordered_map<uint64_t, uint16_t> uses;
+    uses.reserve(snapped.points.size());
+    for (size_t i = 0; i < snapped.shapes.size(); ++i) {
+        if (!simplified(i)) continue;
+        const NShape& s = snapped.shapes[i];
+        for (uint32_t k = 0; k < s.count; ++k) {
+            uint16_t& n = uses[key(snapped.points[s.first + k])];
+            if (n < 0xFFFF) ++n;
+        }
+    }
+
+    BandGeometry out;
+    out.grid = grid;
+    out.shapes.resize(snapped.shapes.size());
+    out.points.reserve(snapped.points.size() / 2);
+    std::vector<uint8_t> keep;
+    std::vector<uint16_t> count;
+    std::vector<std::pair<uint32_t, uint32_t>> stack;
+    std::vector<NPoint> ring;
+    for (size_t i = 0; i < snapped.shapes.size(); ++i) {
+        const NShape& in = snapped.shapes[i];
+        NShape& s = out.shapes[i];
+        s.first = static_cast<uint32_t>(out.points.size());
+        s.firstPart = static_cast<uint32_t>(out.parts.size());
+        if (!simplified(i)) {
+            out.points.insert(out.points.end(), snapped.points.begin() + in.first,
+                              snapped.points.begin() + in.first + in.count);
+            out.parts.insert(out.parts.end(), snapped.parts.begin() + in.firstPart,
+                             snapped.parts.begin() + in.firstPart + in.partCount);
+        } else {
+            const bool area = features[i].kind == GeometryKind::Area;
+            uint32_t at = in.first;
+            for (uint32_t r = 0; r < in.partCount; ++r) {
+                const uint32_t n = snapped.parts[in.firstPart + r];
+                const NPoint* p = &snapped.points[at];
+                at += n;
+                // A ring is walked once round and back to its start.
+                ring.assign(p, p + n);
+                if (area) ring.push_back(p[0]);
+                const uint32_t m = static_cast<uint32_t>(ring.size());
+                count.resize(m);
+                for (uint32_t k = 0; k < m; ++k) count[k] = uses[key(ring[k])];
+                keep.assign(m, 0);
+                keep[0] = keep[m - 1] = 1;
+                for (uint32_t k = 1; k + 1 < m; ++k) {
+                    const uint16_t prev = count[k - 1], next = count[k + 1];
+                    // Where sharing begins, ends or changes hands.
+                    if (count[k] > 1 && (prev != count[k] || next != count[k])) keep[k] = 1;
+                }
+                if (area) {
+                    // A ring shared nowhere is cut at its far side as well.
+                    bool fixed = false;
+                    for (uint32_t k = 1; k + 1 < m && !fixed; ++k) fixed = keep[k];
+                    if (!fixed && m > 3) keep[m / 2] = 1;
+                }
+                uint32_t from = 0;
+                for (uint32_t k = 1; k < m; ++k)
+                    if (keep[k]) {
+                        douglasPeucker(ring.data(), from, k, grid, keep, stack);
+                        from = k;
+                    }
+                const size_t start = out.points.size();
+                for (uint32_t k = 0; k < m; ++k)
+                    if (keep[k]) out.points.push_back(ring[k]);
+                if (area) out.points.pop_back();  // the start again
+                const size_t kept = out.points.size() - start;
+                if ((area && kept < 3) || kept < 2) {
+                    out.points.resize(start);
+                    continue;
+                }
+                out.parts.push_back(static_cast<uint32_t>(kept));
+            }
+        }
+        s.count = static_cast<uint32_t>(out.points.size()) - s.first;
+        s.partCount = static_cast<uint32_t>(out.parts.size()) - s.firstPart;
+    }
+    out.points.shrink_to_fit();
+    out.parts.shrink_to_fit();
+    return out;
+}
+
+const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
+    if (!(pixelsPerRadian > 0)) return exact_;
+    const int band = static_cast<int>(std::floor(std::log2(0.5 / pixelsPerRadian))) + 30;
+    if (band < kFirstSimplifiedBand) return exact_;
+    const int b = std::min(band, kBands - 1);
+    if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
+    std::lock_guard lock(bandLock_);
+    if (!bands_[b]) {
+        auto made = std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
+        // Little gained: draw the exact geometry instead of keeping a copy.
+        if (made->points.size() * 10 > exact_.points.size() * 9) {
+            ready_[b].store(&exact_, std::memory_order_release);
+            return exact_;
+        }
+        bands_[b] = std::move(made);
+    }
+    ready_[b].store(bands_[b].get(), std::memory_order_release);
+    return *bands_[b];
+}
+
+size_t PreparedCell::Bytes() const {
+    auto geometryBytes = [](const BandGeometry& g) {
+        return g.points.capacity() * sizeof(NPoint) + g.parts.capacity() * sizeof(uint32_t) +
+               g.shapes.capacity() * sizeof(NShape);
+    };
+    size_t bytes = sizeof(*this) + geometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
+                   anchors_.capacity() * sizeof(NPoint) + nodes_.capacity() * sizeof(Node) +
+                   order_.capacity() * sizeof(uint32_t) + depthValues_.capacity() * sizeof(double) +
+                   depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
+                   dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t);
+    for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
+    for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
+    std::lock_guard lock(bandLock_);
+    for (const auto& b : bands_)
+        if (b) bytes += geometryBytes(*b);
+    return bytes;
+}
+
+// ---- The process-wide cache -------------------------------------------------
+
+namespace {
+
+struct CacheEntry {
+    std::weak_ptr<const CellData> cell;
+    std::shared_ptr<const PreparedCell> prepared;
+};
+
+std::mutex& cacheLock() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<const CellData*, CacheEntry>& cache() {
+    static std::unordered_map<const CellData*, CacheEntry> c;
+    return c;
+}
+
+// Entries of cells nobody holds any more are dropped now and then.
+void sweep() {
+    auto& c = cache();
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->second.cell.expired())
+            it = c.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
+    if (!cell) return nullptr;
+    static uint32_t calls = 0;
+    {
+        std::lock_guard lock(cacheLock());
+        if (++calls % 256 == 0) sweep();
+        auto it = cache().find(cell.get());
+        if (it != cache().end() && !it->second.cell.expired()) return it->second.prepared;
+    }
+    // Made outside the lock: two threads may both make one, the first kept wins.
+    auto made = std::make_shared<const PreparedCell>(*cell);
+    std::lock_guard lock(cacheLock());
+    auto& entry = cache()[cell.get()];
+    if (entry.prepared && !entry.cell.expired()) return entry.prepared;
+    entry = {cell, made};
+    return made;
+}
+
+PreparedCellStatistics PreparedCellCacheStatistics() {
+    std::vector<std::shared_ptr<const PreparedCell>> held;
+    {
+        std::lock_guard lock(cacheLock());
+        sweep();
+        for (const auto& [key, entry] : cache()) held.push_back(entry.prepared);
+    }
+    PreparedCellStatistics s;
+    s.cells = held.size();
+    for (const auto& p : held) s.bytes += p->Bytes();
+    return s;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,164 @@
+#pragma once
+
+// A chart cell's geometry made ready for drawing, once per cell and kept:
+// every point in Mercator units (longitude in radians east of the cell's own
+// reference meridian, isometric latitude), the shapes simplified per scale
+// band, a spatial index of the features, a point inside each area for its
+// symbol and text, and the coverage rings. Any view reaches pixels from here
+// with one affine map, whichever side of 180 degrees it is centred on.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/render/feature_texts.h"
+
+namespace chartkernel {
+
+// A point in a cell's Mercator units.
+struct NPoint {
+    double x = 0.0;  // radians of longitude east of the cell's reference meridian
+    double y = 0.0;  // isometric latitude
+};
+
+struct NBox {
+    double x0 = 0.0, y0 = 0.0, x1 = -1.0, y1 = -1.0;  // empty when x1 < x0
+    bool empty() const { return x1 < x0 || y1 < y0; }
+    bool meets(const NBox& o) const {
+        return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+    }
+    void add(const NPoint& p);
+    void add(const NBox& b);
+};
+
+// One feature's shape in a band: its points (all parts in order, or the
+// soundings' positions) and its part sizes.
+struct NShape {
+    uint32_t first = 0;  // into the band's points
+    uint32_t count = 0;  // 0: nothing left at this band (a feature smaller than a pixel)
+    uint32_t firstPart = 0;
+    uint32_t partCount = 0;
+};
+
+// The geometry of all features at one simplification.
+struct BandGeometry {
+    std::vector<NPoint> points;
+    std::vector<uint32_t> parts;
+    std::vector<NShape> shapes;  // one per feature
+    double grid = 0.0;           // snapping step in radians, 0 for the exact geometry
+};
+
+class PreparedCell {
+public:
+    explicit PreparedCell(const CellData& cell);
+
+    // The prepared form of a cell, made on first use and kept while the cell
+    // lives (process-wide, thread-safe). The caller keeps the cell alive
+    // while it uses the prepared form; the form does not hold it.
+    static std::shared_ptr<const PreparedCell> Of(const CellDataPtr& cell);
+
+    const CellData& cell() const { return *cell_; }
+    int32_t referenceLon() const { return refLon_; }
+
+    // Geographic point to the cell's units and back.
+    NPoint ToUnits(const GeoPoint& p) const;
+
+    // The geometry for drawing with `pixelsPerRadian` (one pixel of error at
+    // most half a pixel): the exact one at large scales, else a snapped one.
+    const BandGeometry& GeometryFor(double pixelsPerRadian) const;
+    const BandGeometry& Exact() const { return exact_; }
+
+    // Features whose bounds meet the box (indexes into cell().features,
+    // ascending), appended to out.
+    void Query(const NBox& box, std::vector<uint32_t>* out) const;
+    const NBox& FeatureBox(uint32_t feature) const { return boxes_[feature]; }
+    // Where a feature's symbol and text go: the point of a point feature, a
+    // point inside an area (on its widest span at mid height), the middle
+    // point of a line.
+    const NPoint& Anchor(uint32_t feature) const { return anchors_[feature]; }
+
+    // The data coverage rings (outer rings of M_COVR with CATCOV 1) and their bounds.
+    const std::vector<std::vector<NPoint>>& Coverage() const { return coverage_; }
+    const NBox& Bounds() const { return bounds_; }
+    // The bounds in the units of a cell whose reference meridian is given.
+    NBox BoundsRelativeTo(int32_t referenceLon) const;
+
+    // Depth values of contours and depth areas, sorted and unique (the safety
+    // contour shown is chosen from them), and the depth areas (feature
+    // indexes) with their shallowest depth.
+    const std::vector<double>& DepthValues() const { return depthValues_; }
+    struct DepthArea {
+        uint32_t feature;
+        double drval1;
+    };
+    const std::vector<DepthArea>& DepthAreas() const { return depthAreas_; }
+    // The shallowest depth area at a point; false when none holds it.
+    bool ShallowestDepthAt(const NPoint& p, double* depth) const;
+    // The same at a rock's, wreck's or obstruction's anchor, found once.
+    bool DepthAround(uint32_t feature, double* depth) const;
+
+    // The texts a feature can carry (light descriptions on the first light
+    // of each position), and how much a text matters among its group
+    // (geographic names of larger areas first).
+    struct Text {
+        FeatureText text;
+        float importance = 0.0f;
+    };
+    const Text* TextsBegin(uint32_t feature) const { return texts_.data() + textStart_[feature]; }
+    const Text* TextsEnd(uint32_t feature) const { return texts_.data() + textStart_[feature + 1]; }
+
+    // Bytes held, the simplified bands included.
+    size_t Bytes() const;
+
+private:
+    struct Node {
+        NBox box;
+        uint32_t first;  // children (inner) or features (leaf) in order_/nodes_
+        uint32_t count;
+        bool leaf;
+    };
+    void buildIndex();
+    void buildTexts();
+    BandGeometry simplify(double grid) const;
+
+    const CellData* cell_;
+    int32_t refLon_ = 0;
+    BandGeometry exact_;
+    std::vector<NBox> boxes_;
+    std::vector<NPoint> anchors_;
+    std::vector<std::vector<NPoint>> coverage_;
+    NBox bounds_;
+    std::vector<double> depthValues_;
+    std::vector<DepthArea> depthAreas_;
+    std::vector<std::pair<uint32_t, double>> dangerDepths_;  // by feature
+    std::vector<Text> texts_;
+    std::vector<uint32_t> textStart_;  // per feature, and one past the last
+    std::vector<Node> nodes_;          // packed R-tree, root last
+    std::vector<uint32_t> order_;
+
+    static constexpr int kBands = 24;
+    mutable std::mutex bandLock_;
+    mutable std::unique_ptr<BandGeometry> bands_[kBands];
+    mutable std::atomic<const BandGeometry*> ready_[kBands] = {};
+};
+
+// What the prepared cells hold now: cells kept and bytes.
+struct PreparedCellStatistics {
+    size_t cells = 0;
+    size_t bytes = 0;
+};
+PreparedCellStatistics PreparedCellCacheStatistics();
+
+// Where a shape's symbol and text go: the point of a point feature, a point
+// inside an area (on its widest span at mid height), halfway along the
+// first part of a line; the middle of the bounds otherwise.
+NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* parts, uint32_t partCount,
+                     const NBox& box);
+
+// Even-odd test over rings given by part sizes.
+bool RingsHold(const NPoint* points, const uint32_t* parts, uint32_t partCount, const NPoint& p);
+
+}  // namespace chartkernel

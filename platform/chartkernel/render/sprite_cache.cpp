@@ -1,0 +1,197 @@
+#include "platform/chartkernel/render/sprite_cache.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+#include <unordered_map>
+
+namespace chartkernel {
+
+namespace {
+
+// A cache that passes this many bytes starts afresh.
+constexpr size_t kBudgetBytes = 48u << 20;
+
+struct SymbolKey {
+    uint8_t symbol, shape, colourCount, topmark, colour, scheme, vertical, penStyle;
+    std::array<uint8_t, 4> colours;
+    int16_t size2;   // half pixels
+    int16_t width4;  // quarter pixels
+    int16_t angle;   // whole degrees
+    bool operator==(const SymbolKey&) const = default;
+};
+struct SymbolKeyHash {
+    size_t operator()(const SymbolKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        mix(k.symbol);
+        mix(k.shape);
+        mix(k.colourCount);
+        mix(k.topmark);
+        mix(k.colour);
+        mix(k.scheme);
+        mix(k.vertical);
+        mix(k.penStyle);
+        for (uint8_t c : k.colours) mix(c);
+        mix(static_cast<uint16_t>(k.size2));
+        mix(static_cast<uint16_t>(k.width4));
+        mix(static_cast<uint16_t>(k.angle));
+        return static_cast<size_t>(h);
+    }
+};
+
+struct TextKey {
+    QString text;
+    QString small;
+    int16_t size2;
+    uint8_t bold, colour, scheme, align;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        return qHash(k.text) ^ (qHash(k.small) * 31u) ^
+               (static_cast<size_t>(k.size2) << 8 | k.bold << 4 | k.align << 5) ^ (size_t{k.colour} << 20) ^
+               (size_t{k.scheme} << 28);
+    }
+};
+
+struct Cache {
+    std::unordered_map<SymbolKey, Sprite, SymbolKeyHash> symbols;
+    std::unordered_map<TextKey, Sprite, TextKeyHash> texts;
+    size_t bytes = 0;
+
+    void account(const Sprite& s) {
+        bytes += static_cast<size_t>(s.image.sizeInBytes()) + 64;
+        if (bytes > kBudgetBytes) {
+            symbols.clear();
+            texts.clear();
+            bytes = 0;
+        }
+    }
+};
+
+Cache& cache() {
+    thread_local Cache c;
+    return c;
+}
+
+// The drawn pixels of a canvas, cut out, with the origin kept on the point.
+Sprite cropped(const QImage& canvas, QPointF origin) {
+    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    Sprite s;
+    if (right < 0) {
+        s.image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        s.image.fill(Qt::transparent);
+        s.origin = QPointF(0, 0);
+        return s;
+    }
+    s.image = canvas.copy(left, top, right - left + 1, bottom - top + 1);
+    s.origin = origin - QPointF(left, top);
+    return s;
+}
+
+}  // namespace
+
+const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
+    Cache& c = cache();
+    SymbolKey key{};
+    key.symbol = static_cast<uint8_t>(item.symbol);
+    key.shape = item.shape;
+    key.colourCount = item.colourCount;
+    key.topmark = item.topmark;
+    key.colour = static_cast<uint8_t>(item.colour);
+    key.scheme = static_cast<uint8_t>(scheme);
+    key.vertical = item.verticalBands;
+    key.penStyle = static_cast<uint8_t>(item.penStyle);
+    for (size_t i = 0; i < 4; ++i) key.colours[i] = i < item.colourCount ? static_cast<uint8_t>(item.colours[i]) : 0;
+    key.size2 = static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l));
+    key.width4 = static_cast<int16_t>(std::clamp(std::lround(item.width * 4.0f), 0l, 4000l));
+    key.angle = static_cast<int16_t>(std::lround(std::fmod(std::fmod(item.angle1, 360.0f) + 360.0f, 360.0f)) % 360);
+    auto it = c.symbols.find(key);
+    if (it != c.symbols.end()) return it->second;
+
+    DisplayItem local = item;
+    local.size = key.size2 / 2.0f;
+    local.width = key.width4 / 4.0f;
+    local.angle1 = key.angle;
+    const int half = static_cast<int>(std::ceil(std::max(local.size, 4.0f) * 2.0f)) + 8;
+    QImage canvas(2 * half, 2 * half, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    local.at = QPointF(half, half);
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        PaintSymbol(p, local, scheme);
+    }
+    Sprite s = cropped(canvas, local.at);
+    c.account(s);
+    return c.symbols.emplace(key, std::move(s)).first->second;
+}
+
+const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme) {
+    Cache& c = cache();
+    TextKey key{item.text,
+                item.small,
+                static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l)),
+                item.bold,
+                static_cast<uint8_t>(item.colour),
+                static_cast<uint8_t>(scheme),
+                static_cast<uint8_t>(item.align)};
+    auto it = c.texts.find(key);
+    if (it != c.texts.end()) return it->second;
+
+    QFont f;
+    f.setPixelSize(std::max(6, static_cast<int>(std::lround(item.size))));
+    f.setBold(item.bold);
+    const QFontMetricsF fm(f);
+    QFont sf = f;
+    sf.setPixelSize(std::max(5, static_cast<int>(std::lround(item.size * 0.72))));
+    const QFontMetricsF sfm(sf);
+    const double whole = fm.horizontalAdvance(item.text);
+    const double w = whole + (item.small.isEmpty() ? 0.0 : sfm.horizontalAdvance(item.small));
+    const double extraBelow = item.small.isEmpty() ? 0.0 : sfm.ascent() * 0.35;
+    const int width = static_cast<int>(std::ceil(w)) + 4;
+    const int height = static_cast<int>(std::ceil(fm.ascent() + fm.descent() + extraBelow)) + 4;
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    const QPointF baseline(2.0, 2.0 + fm.ascent());
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(ChartColour(scheme, item.colour));
+        p.setFont(f);
+        p.drawText(baseline, item.text);
+        if (!item.small.isEmpty()) {
+            // Sounding: the tenths smaller and lower.
+            p.setFont(sf);
+            p.drawText(baseline + QPointF(whole, sfm.ascent() * 0.35), item.small);
+        }
+    }
+    Sprite s;
+    s.image = std::move(canvas);
+    s.origin = item.align == TextAlign::Start
+                   ? baseline
+                   : QPointF(2.0 + w / 2.0, baseline.y() - fm.ascent() / 2.0 + fm.descent() / 2.0);
+    c.account(s);
+    return c.texts.emplace(std::move(key), std::move(s)).first->second;
+}
+
+SpriteCacheStatistics ThisThreadSpriteCache() {
+    const Cache& c = cache();
+    return {c.symbols.size() + c.texts.size(), c.bytes};
+}
+
+}  // namespace chartkernel

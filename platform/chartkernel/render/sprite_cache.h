@@ -1,0 +1,37 @@
+#pragma once
+
+// Symbols and texts drawn once into small images and then only copied: a
+// chart shows the same buoy, sounding or name pass after pass. Each drawing
+// thread keeps its own cache (no locks); a cache that grows past its budget
+// starts afresh.
+
+#include <QImage>
+#include <QPointF>
+#include <cstddef>
+
+#include "platform/chartkernel/render/display_items.h"
+
+namespace chartkernel {
+
+struct Sprite {
+    QImage image;    // premultiplied ARGB
+    QPointF origin;  // the image pixel that goes on the item's point
+};
+
+// The sprite of a symbol item (not a light sector) or of a text item.
+const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme);
+const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme);
+
+// The scene rectangle a sprite covers when placed at a point.
+inline QRectF SpriteRect(const Sprite& s, const QPointF& at) {
+    return QRectF(at - s.origin, QSizeF(s.image.width(), s.image.height()));
+}
+
+struct SpriteCacheStatistics {
+    size_t sprites = 0;
+    size_t bytes = 0;
+};
+// This thread's cache.
+SpriteCacheStatistics ThisThreadSpriteCache();
+
+}  // namespace chartkernel

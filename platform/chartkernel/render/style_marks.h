@@ -1,0 +1,31 @@
+#pragma once
+
+// Area patterns and the marks repeated along complex lines (S-52 area
+// patterns and complex line styles, drawn in our own shapes).
+
+#include <QBrush>
+#include <QColor>
+#include <QPointF>
+#include <QPen>
+#include <cstdint>
+#include <vector>
+
+#include "platform/chartkernel/render/display_items.h"
+
+class QPainter;
+
+namespace chartkernel {
+
+// A brush of the pattern in a colour, its tile `pixelsPerMm` large; made
+// once per thread and reused.
+QBrush PatternBrush(AreaPattern pattern, const QColor& colour, float pixelsPerMm);
+
+// The marks of a complex line along one part, a mark every few millimetres.
+void PaintLineMarks(QPainter& painter, const QPointF* points, uint32_t count, LineMark mark, const QPen& pen,
+                    float pixelsPerMm);
+
+// A line moved sideways by `offset` pixels (to the left of its direction
+// for positive offsets, corners mitred within limits).
+void OffsetPolyline(const QPointF* points, uint32_t count, double offset, std::vector<QPointF>* out);
+
+}  // namespace chartkernel
