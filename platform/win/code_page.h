@@ -31,5 +31,12 @@ std::string Utf8ToCp1252(std::string_view text, bool numericReferences);
 // UTF-16 code units (either byte order already resolved) to code page 1252;
 // a character the code page lacks becomes '?'.
 std::string Utf16ToCp1252(std::u16string_view text);
+// Code page 1252 to UTF-16: every byte one code unit.
+std::u16string Cp1252ToUtf16(std::string_view text);
+
+// UTF-16 as little-endian bytes, no byte-order mark, and back (an odd last
+// byte is dropped).
+std::string Utf16ToBytes(std::u16string_view text);
+std::u16string BytesToUtf16(std::string_view bytes);
 
 }  // namespace win

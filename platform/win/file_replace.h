@@ -1,0 +1,20 @@
+#pragma once
+
+// Writes a whole file so that a failure never leaves it half written: the
+// new text goes into a temporary file beside the target, which is flushed
+// and then renamed over it. Until the rename the old file stays as it was.
+
+#include <filesystem>
+#include <string_view>
+
+namespace win {
+
+enum class FileAccess {
+    Keep,       // the old file's permissions, or the usual ones for a new file
+    OwnerOnly,  // read and write for the owner alone (files that hold passwords)
+};
+
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                         FileAccess access = FileAccess::Keep);
+
+}  // namespace win

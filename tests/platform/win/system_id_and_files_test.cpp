@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "platform/win/file_replace.h"
+#include "platform/win/system_id.h"
+#include "support/temp_dir.h"
+
+using testsupport::TempDir;
+
+TEST(SystemId, AStoreWithoutOneGetsOneAndKeepsItAfterwards) {
+    TempDir dir;
+    win::Registry registry(dir.file(win::Registry::kFileName));
+    EXPECT_EQ(win::ReadSystemId(registry), "");
+    ASSERT_TRUE(win::EnsureSystemId(registry));
+    const std::string id = win::ReadSystemId(registry);
+    EXPECT_EQ(id.size(), 38u);
+    ASSERT_TRUE(win::EnsureSystemId(registry));
+    EXPECT_EQ(win::ReadSystemId(win::Registry(dir.file(win::Registry::kFileName))), id);
+
+    ASSERT_TRUE(registry.WriteString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "SystemID",
+                                     "VESSEL-0042"));
+    ASSERT_TRUE(win::EnsureSystemId(registry));
+    EXPECT_EQ(win::ReadSystemId(registry), "VESSEL-0042");
+}
+
+TEST(ReplaceFileContents, AFailedWriteLeavesTheOldFileAsItWas) {
+    TempDir dir;
+    const auto file = dir.write("doc.xml", "old contents");
+    // The file-size limit makes the write of the new text fail half way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = win::ReplaceFileContents(file, std::string(4096, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(TempDir::read(file), "old contents");
+    int leftovers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) leftovers += e.path() != file;
+    EXPECT_EQ(leftovers, 0);
+}
+
+TEST(ReplaceFileContents, OwnerOnlyFilesAreReadableByTheOwnerAlone) {
+    TempDir dir;
+    const auto file = dir.write("configuration.xml", "x");
+    ::chmod(file.c_str(), 0644);
+    ASSERT_TRUE(win::ReplaceFileContents(file, "secret", win::FileAccess::OwnerOnly));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(win::ReplaceFileContents(file, "again"));  // Keep keeps the owner-only mode
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(TempDir::read(file), "again");
+}
