@@ -1,0 +1,268 @@
+#include <filesystem>
+#include <memory>
+
+#include "platform/chartsdk/chart_versions.h"
+#include "platform/win/guid.h"
+#include "platform/win/ole_date.h"
+#include "weather/download/document_files.h"
+#include "weather/download/document_text.h"
+#include "weather/download/weather_requests.h"
+
+namespace weatherdl {
+
+bool SecondDialect() { return ChartKernelVersion >= kSecondDialectVersion; }
+bool DatabaseFormat() { return ChartKernelVersion >= kDatabaseVersion; }
+
+namespace {
+
+// The record's id, made when it has none yet.
+bool EnsureId(std::string* id) { return !id->empty() || win::NewGuidText(id); }
+
+// The first dialect sends local time.
+void EnsureLocalSendTime(double* sendTime) {
+    if (*sendTime == kNoTime) *sendTime = win::NowLocalDateTime();
+}
+
+// The second dialect marks its times as UTC, so the send time is UTC.
+void EnsureUtcSendTime(double* sendTime) {
+    if (*sendTime == kNoTime) *sendTime = win::NowUtcDateTime();
+}
+
+bool SetAutomationDate(double dateTime, double* attribute) { return ToAutomationDate(dateTime, attribute); }
+
+void SetFlaggedDate(double dateTime, double* attribute, int* present) {
+    if (dateTime > kNoTime && ToAutomationDate(dateTime, attribute)) *present = 1;
+}
+
+void SetFlaggedText(double dateTime, Weather_Req_SentRequest_New* element,
+                    void (Weather_Req_SentRequest_New::*set)(char*), int* present) {
+    if (dateTime <= kNoTime) return;
+    (element->*set)(Dup(RequestTimeText(dateTime)));
+    *present = 1;
+}
+
+Weather_Req_Coverage* MakeCoverage(WeatherxmlFactory* f, const WeatherRequestProduct& p) {
+    Weather_Req_Coverage* coverage = f->CreateWeather_Req_Coverage(nullptr);
+    if (!coverage) return nullptr;
+    coverage->East = p.east;
+    coverage->North = p.north;
+    coverage->South = p.south;
+    coverage->West = p.west;
+    return coverage;
+}
+
+template <typename ProductElement>
+void FillProduct(WeatherxmlFactory* f, const WeatherRequestProduct& p, ProductElement* element) {
+    element->Period = p.period;
+    element->TimeStep = p.timeStep;
+    element->id = p.productId;
+    for (int32_t objectId : p.objects) {
+        Weather_Req_Object* object = f->CreateWeather_Req_Object(nullptr);
+        if (!object) continue;
+        object->id = objectId;
+        element->AddObject(object);
+    }
+}
+
+// The second-dialect frame around one request element.
+bool FinishSecondDialect(std::unique_ptr<Weather_Req_Main_New> root, Weather_Req_SentRequest_New* request,
+                         std::string* text) {
+    root->SetProlog(Dup(kXmlDeclaration));
+    root->AddSentRequest(request);
+    *text = BreakAfterTags(ReplaceAll(PrintElement(*root), "DataCenter_Requests", "DARA_Requests"));
+    return true;
+}
+
+}  // namespace
+
+// ---- subscription request ----
+
+bool WeatherSubRequest::GenerateXml(std::string* text) {
+    return SecondDialect() ? GenerateXml45(text) : GenerateXml42(text);
+}
+
+bool WeatherSubRequest::GenerateXml42(std::string* text) {
+    WeatherxmlFactory* f = Factory();
+    if (!f || !text) return false;
+    std::unique_ptr<Weather_Sub_Req_Main> root(f->CreateWeather_Sub_Req_Main(nullptr));
+    if (!root) return false;
+    root->SetProlog(Dup(std::string(kXmlDeclaration) + "\n"));
+    if (state >= 0) {
+        root->DARA_State = state;
+        root->DARA_State_present = 1;
+    }
+    if (percentage >= 0) {
+        root->Percentage = percentage;
+        root->Percentage_present = 1;
+    }
+    if (!error.empty()) root->SetError(Dup(error));
+    root->SetXmlnsXsi(Dup(kSchemaInstance));
+    root->SetNoNamespaceSchemaLocation(Dup("SubscriptionRequest.xsd"));
+    *text = PrintElement(*root);
+    return true;
+}
+
+bool WeatherSubRequest::GenerateXml45(std::string* text) {
+    WeatherxmlFactory* f = Factory();
+    if (!f || !text) return false;
+    std::unique_ptr<Weather_Req_Main_New> root(f->CreateWeather_Req_Main_New(nullptr));
+    std::unique_ptr<Weather_Req_SentRequest_New> request(f->CreateWeather_Req_SentRequest_New(nullptr));
+    if (!root || !request || !EnsureId(&id)) return false;
+    EnsureUtcSendTime(&sendTime);
+    request->SetType(Dup("Weather"));
+    request->SetSendTime(Dup(RequestTimeText(sendTime)));
+    request->SetId(Dup(id));
+    if (percentage >= 0) {
+        request->Percentage = percentage;
+        request->Percentage_present = 1;
+    }
+    if (!error.empty()) request->SetError(Dup(error));
+    if (state >= 0) {
+        request->State = state;
+        request->State_present = 1;
+    }
+    SetFlaggedText(scheduledTime, request.get(), &Weather_Req_SentRequest_New::SetScheduledTime,
+                   &request->ScheduledTime_present);
+    SetFlaggedText(startDate, request.get(), &Weather_Req_SentRequest_New::SetStartDate, &request->StartDate_present);
+    if (DatabaseFormat()) {
+        request->SetFormat(Dup("cm93v3"));
+        request->Format_present = 1;
+    }
+    return FinishSecondDialect(std::move(root), request.release(), text);
+}
+
+bool WeatherSubRequest::SaveToFile(const std::string& path) {
+    std::string text;
+    return GenerateXml(&text) && WriteUtf16File(path, text);
+}
+
+bool WeatherSubRequest::LoadFromFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    parsed = false;
+    std::string text;
+    return ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
+}
+
+// ---- data request ----
+
+void WeatherRequest::Reset() {
+    percentage = -1;
+    requestId = -1;
+    error.clear();
+    state = -1;
+    sendTime = kNoTime;
+    startDate = kNoTime;
+    scheduledTime = kNoTime;
+    historicalDate = kNoTime;
+    format = DatabaseFormat() ? "cm93v3" : "grib";
+    id.clear();
+    products.clear();
+    parsed = false;
+}
+
+bool WeatherRequest::GenerateXml(std::string* text) {
+    return SecondDialect() ? GenerateXml45(text) : GenerateXml42(text);
+}
+
+bool WeatherRequest::GenerateXml42(std::string* text) {
+    WeatherxmlFactory* f = Factory();
+    if (!f || !text) return false;
+    std::unique_ptr<Weather_Req_Main> root(f->CreateWeather_Req_Main(nullptr));
+    Weather_Req_SentRequest* request = f->CreateWeather_Req_SentRequest(nullptr);
+    if (!root || !request) {
+        delete request;
+        return false;
+    }
+    root->SetSentRequest(request);
+    if (!EnsureId(&id)) return false;
+    EnsureLocalSendTime(&sendTime);
+    root->SetProlog(Dup(kXmlDeclaration));
+    root->SetXmlnsXsi(Dup(kSchemaInstance));
+    root->SetNoNamespaceSchemaLocation(Dup("Request.xsd"));
+    if (percentage >= 0) {
+        request->Percentage = percentage;
+        request->Percentage_present = 1;
+    }
+    if (requestId >= 0) {
+        request->RequestID = requestId;
+        request->RequestID_present = 1;
+    }
+    if (!error.empty()) request->SetError(Dup(error));
+    if (state >= 0) {
+        request->DARA_State = state;
+        request->DARA_State_present = 1;
+    }
+    SetAutomationDate(sendTime, &request->SendTime);
+    SetFlaggedDate(startDate, &request->StartDate, &request->StartDate_present);
+    SetFlaggedDate(scheduledTime, &request->ScheduledTime, &request->ScheduledTime_present);
+    request->SetId(Dup(id));
+    for (const WeatherRequestProduct& p : products) {
+        std::unique_ptr<Weather_Req_SentProduct> product(f->CreateWeather_Req_SentProduct(nullptr));
+        Weather_Req_Coverage* coverage = product ? MakeCoverage(f, p) : nullptr;
+        if (!coverage) continue;
+        product->SetCoverage(coverage);
+        FillProduct(f, p, product.get());
+        request->AddSentProduct(product.release());
+    }
+    *text = BreakAfterTags(PrintElement(*root));
+    return true;
+}
+
+bool WeatherRequest::GenerateXml45(std::string* text) {
+    WeatherxmlFactory* f = Factory();
+    if (!f || !text) return false;
+    std::unique_ptr<Weather_Req_Main_New> root(f->CreateWeather_Req_Main_New(nullptr));
+    std::unique_ptr<Weather_Req_SentRequest_New> request(f->CreateWeather_Req_SentRequest_New(nullptr));
+    if (!root || !request || !EnsureId(&id)) return false;
+    EnsureUtcSendTime(&sendTime);
+    request->SetType(Dup("Weather"));
+    request->SetSendTime(Dup(RequestTimeText(sendTime)));
+    request->SetId(Dup(id));
+    if (percentage >= 0) {
+        request->Percentage = percentage;
+        request->Percentage_present = 1;
+    }
+    if (!error.empty()) request->SetError(Dup(error));
+    if (state >= 0) {
+        request->State = state;
+        request->State_present = 1;
+    }
+    SetFlaggedText(scheduledTime, request.get(), &Weather_Req_SentRequest_New::SetScheduledTime,
+                   &request->ScheduledTime_present);
+    SetFlaggedText(startDate, request.get(), &Weather_Req_SentRequest_New::SetStartDate, &request->StartDate_present);
+    if (requestId >= 0) {
+        request->RequestID = requestId;
+        request->RequestID_present = 1;
+    }
+    SetFlaggedText(historicalDate, request.get(), &Weather_Req_SentRequest_New::SetHistoricalDate,
+                   &request->HistoricalDate_present);
+    if (!format.empty()) {
+        request->SetFormat(Dup(format));
+        request->Format_present = 1;
+    }
+    for (const WeatherRequestProduct& p : products) {
+        std::unique_ptr<Weather_Req_Product> product(f->CreateWeather_Req_Product(nullptr));
+        Weather_Req_Coverage* coverage = product ? MakeCoverage(f, p) : nullptr;
+        if (!coverage) continue;
+        product->SetCoverage(coverage);
+        FillProduct(f, p, product.get());
+        request->AddProduct(product.release());
+    }
+    return FinishSecondDialect(std::move(root), request.release(), text);
+}
+
+bool WeatherRequest::SaveToFile(const std::string& path) {
+    std::string text;
+    return GenerateXml(&text) && WriteUtf16File(path, text);
+}
+
+bool WeatherRequest::LoadFromFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    parsed = false;
+    std::string text;
+    return ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
+}
+
+}  // namespace weatherdl
