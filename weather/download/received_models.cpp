@@ -146,8 +146,16 @@ HRESULT WeatherDLManager::CreateInfoFromRequest45() {
         for (const WeatherRequestProduct& p : sentRequest.products) {
             const auto s = subscription.products.find(p.productId);
             if (s == subscription.products.end()) continue;
-            const auto newest = std::find_if(candidates.rbegin(), candidates.rend(),
-                                             [&](const WeatherDataFile& f) { return f.productName == s->second.name; });
+            // The product's newest forecast; its cyclone file only when no
+            // forecast came, so that the model listed is the one that loads.
+            const auto ofProduct = [&](bool forecast) {
+                return std::find_if(candidates.rbegin(), candidates.rend(), [&](const WeatherDataFile& f) {
+                    return f.productName == s->second.name &&
+                           (!forecast || f.path.find(kGribMark) != std::string::npos);
+                });
+            };
+            auto newest = ofProduct(true);
+            if (newest == candidates.rend()) newest = ofProduct(false);
             if (newest == candidates.rend()) continue;
             WeatherFileInfo info = ProductInfo(p, s->second, reportedRequest);
             info.fileName = newest->path;
