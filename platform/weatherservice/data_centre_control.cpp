@@ -26,12 +26,12 @@ constexpr const char* kConfigurationFile = "configuration.xml";
 constexpr const char* kProposedRequestFile = "WeatherRequest.xml";
 
 HRESULT Fail(HRESULT hr, const std::string& text) {
-    SetErrorInfo(win::AnsiToUtf16(text));
+    SetErrorInfo(win::Cp1252ToUtf16(text));
     return hr;
 }
 
-std::string Ansi(const std::u16string& text) { return win::Utf16ToAnsi(text); }
-std::u16string Wide(const std::string& text) { return win::AnsiToUtf16(text); }
+std::string Ansi(const std::u16string& text) { return win::Utf16ToCp1252(text); }
+std::u16string Wide(const std::string& text) { return win::Cp1252ToUtf16(text); }
 
 bool ReadBytes(const fs::path& file, std::string* bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -47,12 +47,12 @@ bool ReadBytes(const fs::path& file, std::string* bytes) {
 std::string FileText(const std::string& bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE)
-        return win::Utf16ToAnsi(win::BytesToUtf16(std::string_view(bytes).substr(2)));
+        return win::Utf16ToCp1252(win::BytesToUtf16(std::string_view(bytes).substr(2)));
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
         static_cast<unsigned char>(bytes[1]) == 0xFF) {
         std::string swapped = bytes.substr(2);
         for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-        return win::Utf16ToAnsi(win::BytesToUtf16(swapped));
+        return win::Utf16ToCp1252(win::BytesToUtf16(swapped));
     }
     return bytes;
 }

@@ -105,11 +105,11 @@ bool ProductFiles(const WeatherRequestProduct& p, double sendTime, const std::st
 
 std::string DocumentText(const std::string& file) {
     if (file.size() >= 2 && static_cast<unsigned char>(file[0]) == 0xFF && static_cast<unsigned char>(file[1]) == 0xFE)
-        return win::Utf16ToAnsi(win::BytesToUtf16(std::string_view(file).substr(2)));
+        return win::Utf16ToCp1252(win::BytesToUtf16(std::string_view(file).substr(2)));
     return file;
 }
 
-std::string DocumentFile(const std::string& text) { return "\xFF\xFE" + win::Utf16ToBytes(win::AnsiToUtf16(text)); }
+std::string DocumentFile(const std::string& text) { return "\xFF\xFE" + win::Utf16ToBytes(win::Cp1252ToUtf16(text)); }
 
 bool ClassifyRequest(const std::string& text, RequestKind* kind) {
     const bool requests =

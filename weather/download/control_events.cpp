@@ -47,7 +47,7 @@ HRESULT WeatherDLManager::DARAControlEventsSink::InvokeEvent(int32_t dispId, ws:
 
 HRESULT WeatherDLManager::OnQueryRequestFile(std::u16string* path) {
     if (!path) return ws::E_INVALIDARG;
-    std::string name = LastComponent(win::Utf16ToAnsi(*path));
+    std::string name = LastComponent(win::Utf16ToCp1252(*path));
     if (name.empty()) name = "Request.xml";
     std::string folder;
     if (window_) {
@@ -56,7 +56,7 @@ HRESULT WeatherDLManager::OnQueryRequestFile(std::u16string* path) {
         if (!wanted.empty() && std::filesystem::is_directory(wanted, ec)) folder = WithSlash(wanted);
     }
     if (folder.empty()) folder = WithSlash(ProgramFolderPath());
-    *path = win::AnsiToUtf16(folder + name);
+    *path = win::Cp1252ToUtf16(folder + name);
     return ws::S_OK;
 }
 
@@ -64,20 +64,20 @@ HRESULT WeatherDLManager::OnNotify() { return ws::S_OK; }
 
 HRESULT WeatherDLManager::OnQuerySendFolder(std::u16string* folder) {
     if (!folder) return ws::E_INVALIDARG;
-    *folder = win::AnsiToUtf16(weatherFolder + "/Send");
+    *folder = win::Cp1252ToUtf16(weatherFolder + "/Send");
     return ws::S_OK;
 }
 
 HRESULT WeatherDLManager::OnQueryReceivedFolder(std::u16string* folder) {
     if (!folder) return ws::E_INVALIDARG;
-    *folder = win::AnsiToUtf16(weatherFolder + "/Received");
+    *folder = win::Cp1252ToUtf16(weatherFolder + "/Received");
     return ws::S_OK;
 }
 
 HRESULT WeatherDLManager::OnRequestFileSaved(const std::u16string& path, const std::u16string& /*second*/) {
     try {
         if (!window_) return ws::S_OK;
-        const std::string saved = win::Utf16ToAnsi(path);
+        const std::string saved = win::Utf16ToCp1252(path);
         if (!saved.empty()) {
             window_->SetRequestFileName(LastComponent(saved));
             const size_t cut = saved.find_last_of("/\\");

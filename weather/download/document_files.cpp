@@ -29,7 +29,7 @@ bool ReadTextFileAnyEncoding(const std::string& path, std::string* text) {
         std::string units = bytes.substr(2, (bytes.size() - 2) / 2 * 2);
         if (big)
             for (size_t i = 0; i + 1 < units.size(); i += 2) std::swap(units[i], units[i + 1]);
-        *text = win::Utf16ToAnsi(win::BytesToUtf16(units));
+        *text = win::Utf16ToCp1252(win::BytesToUtf16(units));
         return true;
     }
     *text = bytes;
@@ -37,7 +37,7 @@ bool ReadTextFileAnyEncoding(const std::string& path, std::string* text) {
 }
 
 bool WriteUtf16File(const std::string& path, const std::string& text, win::FileAccess access) {
-    return win::ReplaceFileContents(path, "\xFF\xFE" + win::Utf16ToBytes(win::AnsiToUtf16(text)), access);
+    return win::ReplaceFileContents(path, "\xFF\xFE" + win::Utf16ToBytes(win::Cp1252ToUtf16(text)), access);
 }
 
 bool PlainName(const std::string& name) {

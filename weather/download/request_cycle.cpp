@@ -19,7 +19,7 @@ void WeatherDLManager::ResetRequests() {
 }
 
 HRESULT WeatherDLManager::Send(const std::string& document) {
-    const HRESULT hr = control->SendRequest(win::AnsiToUtf16(document));
+    const HRESULT hr = control->SendRequest(win::Cp1252ToUtf16(document));
     return ws::Failed(hr) ? Failure(hr) : ws::S_OK;
 }
 
@@ -90,7 +90,7 @@ HRESULT WeatherDLManager::ContinueRequest(const std::string& replyFile) {
         if (!requestPending) return ws::S_FALSE;
         std::error_code ec;
         if (!fs::is_regular_file(replyFile, ec)) return Failure(ws::E_INVALIDARG);
-        HRESULT hr = control->LoadResponseFile(win::AnsiToUtf16(replyFile));
+        HRESULT hr = control->LoadResponseFile(win::Cp1252ToUtf16(replyFile));
         if (ws::Failed(hr)) return Failure(hr);
         bool keepPolling = true;
         hr = TimerMethod(keepPolling);
@@ -110,7 +110,7 @@ HRESULT WeatherDLManager::CancelRequest() {
         std::string document;
         const bool made = subRequestPending ? subRequest.GenerateXml(&document) : sentRequest.GenerateXml(&document);
         if (!made) return Failure(ws::E_FAIL, "Failed to create subscription request string in CancelRequest.");
-        std::u16string text = win::AnsiToUtf16(document);
+        std::u16string text = win::Cp1252ToUtf16(document);
         const HRESULT hr = control->GetResponse(&text, nullptr);
         if (ws::Failed(hr)) return Failure(hr);
         subRequestPending = false;
@@ -156,7 +156,7 @@ HRESULT WeatherDLManager::PollSubscription(const std::u16string& status, bool& k
     }
     keepPolling = false;
     std::u16string answer = status;
-    const std::u16string folder = win::AnsiToUtf16(WeatherPath("Subscription"));
+    const std::u16string folder = win::Cp1252ToUtf16(WeatherPath("Subscription"));
     const HRESULT hr = control->GetResponse(&answer, &folder);
     if (ws::Failed(hr)) return Failure(hr);
     std::string final = ControlText(answer);
@@ -190,7 +190,7 @@ HRESULT WeatherDLManager::PollData(const std::u16string& status, bool& keepPolli
         target = WeatherPath("WeatherGeoDBs/" + reportedRequest.id);
     }
     std::u16string answer = status;
-    const std::u16string folder = win::AnsiToUtf16(target);
+    const std::u16string folder = win::Cp1252ToUtf16(target);
     HRESULT hr = control->GetResponse(&answer, &folder);
     if (ws::Failed(hr)) return Failure(hr);
     std::string final = ControlText(answer);
@@ -227,8 +227,8 @@ void WeatherDLManager::FetchSubscriptionWithData() {
         WeatherSubRequest empty;
         std::string document;
         if (!empty.GenerateXml(&document)) return;
-        std::u16string text = win::AnsiToUtf16(document);
-        const std::u16string folder = win::AnsiToUtf16(WeatherPath("Subscription"));
+        std::u16string text = win::Cp1252ToUtf16(document);
+        const std::u16string folder = win::Cp1252ToUtf16(WeatherPath("Subscription"));
         const HRESULT hr = control->GetResponse(&text, &folder);
         if (ws::Failed(hr)) Failure(hr);
     } catch (const std::exception&) {

@@ -19,7 +19,7 @@ namespace ws = weatherservice;
 std::string FormatComError(int32_t code, std::string* text) {
     std::string message;
     std::u16string description;
-    if (ws::GetErrorInfo(&description)) message = win::Utf16ToAnsi(description);
+    if (ws::GetErrorInfo(&description)) message = win::Utf16ToCp1252(description);
     if (message.empty()) {
         message = win::SystemMessageText(code);
         while (!message.empty()) {
@@ -86,8 +86,8 @@ std::string WeatherDLManager::WeatherPath(const std::string& name) const {
 }
 
 std::string WeatherDLManager::ControlText(const std::u16string& text) const {
-    if (ChartKernelVersion < kSecondDialectVersion) return win::Utf16ToAnsi(text);
-    return text.empty() ? std::string() : win::Utf16ToAnsi(std::u16string_view(text).substr(1));
+    if (ChartKernelVersion < kSecondDialectVersion) return win::Utf16ToCp1252(text);
+    return text.empty() ? std::string() : win::Utf16ToCp1252(std::u16string_view(text).substr(1));
 }
 
 void WeatherDLManager::Disconnect() {
@@ -144,8 +144,8 @@ HRESULT WeatherDLManager::InitSteps() {
         return hr;
     }
 
-    hr = control->Initialize(win::AnsiToUtf16(systemId), win::AnsiToUtf16(dara), win::AnsiToUtf16(appName),
-                             win::AnsiToUtf16(appVersion));
+    hr = control->Initialize(win::Cp1252ToUtf16(systemId), win::Cp1252ToUtf16(dara), win::Cp1252ToUtf16(appName),
+                             win::Cp1252ToUtf16(appVersion));
     if (ws::Failed(hr)) {
         Failure(hr);
         Disconnect();
@@ -162,7 +162,7 @@ HRESULT WeatherDLManager::InitSteps() {
         }
         // The control's text begins with a byte-order mark.
         const std::string text =
-            document.empty() ? std::string() : win::Utf16ToAnsi(std::u16string_view(document).substr(1));
+            document.empty() ? std::string() : win::Utf16ToCp1252(std::u16string_view(document).substr(1));
         if (!config.ReadXml(text)) {
             errorText = "Could not load configuration.xml";
             Disconnect();
@@ -217,7 +217,7 @@ HRESULT WeatherDLManager::SetConfig() {
         if (!config.loaded) return Failure(ws::E_FAIL, "Configuration.xml has not been loaded.");
         std::string text;
         if (!config.WriteXml(&text)) return Failure(ws::E_FAIL, "Could not generate Configuration XML data.");
-        const HRESULT hr = control->SetConfiguration(win::AnsiToUtf16(text));
+        const HRESULT hr = control->SetConfiguration(win::Cp1252ToUtf16(text));
         if (ws::Failed(hr)) return Failure(hr);
         if (!config.SaveToFile(DaraFolder() + "/configuration.xml"))
             return Failure(ws::E_FAIL, "Could not save configuration.xml changes.");

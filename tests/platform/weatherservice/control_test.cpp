@@ -21,7 +21,7 @@ const std::u16string kSubscriptionRequest =
     u"xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"/>";
 
 std::u16string Configuration(int protocol, const std::string& extra = "") {
-    return win::AnsiToUtf16(
+    return win::Cp1252ToUtf16(
         "<Saved_Configuration><field ID=\"ProtocolType\" caption=\"T\" value=\"" + std::to_string(protocol) + "\"/>" +
         extra +
         "<group ID=\"HTTPGroup\" caption=\"I\" filter=\"1\"><field ID=\"HttpTimeout\" caption=\"T\" "
@@ -31,7 +31,7 @@ std::u16string Configuration(int protocol, const std::string& extra = "") {
 std::string TakeError() {
     std::u16string text;
     ws::GetErrorInfo(&text);
-    return win::Utf16ToAnsi(text);
+    return win::Utf16ToCp1252(text);
 }
 
 // Answers the folder and request-file events as the weather download does.
@@ -39,10 +39,10 @@ class Sink final : public ws::ControlEvents {
 public:
     ws::HRESULT Invoke(int32_t id, ws::EventArg* args, int count) override {
         events.push_back(id);
-        if (id == ws::kEventQuerySendFolder && count == 1) *args[0].ref = win::AnsiToUtf16(send);
-        if (id == ws::kEventQueryReceivedFolder && count == 1) *args[0].ref = win::AnsiToUtf16(received);
-        if (id == ws::kEventQueryRequestFile && count == 1) *args[0].ref = win::AnsiToUtf16(requestFile);
-        if (id == ws::kEventRequestFileSaved && count == 2) saved = win::Utf16ToAnsi(args[0].value);
+        if (id == ws::kEventQuerySendFolder && count == 1) *args[0].ref = win::Cp1252ToUtf16(send);
+        if (id == ws::kEventQueryReceivedFolder && count == 1) *args[0].ref = win::Cp1252ToUtf16(received);
+        if (id == ws::kEventQueryRequestFile && count == 1) *args[0].ref = win::Cp1252ToUtf16(requestFile);
+        if (id == ws::kEventRequestFileSaved && count == 2) saved = win::Utf16ToCp1252(args[0].value);
         return ws::S_OK;
     }
     std::string send, received, requestFile, saved;
@@ -53,7 +53,8 @@ std::unique_ptr<ws::DataCentreControl> Control(const TempDir& dir, Sink* sink, b
     auto control = std::make_unique<ws::DataCentreControl>(second);
     uint32_t cookie = 0;
     EXPECT_EQ(control->Advise(sink, &cookie), ws::S_OK);
-    EXPECT_EQ(control->Initialize(u"VESSEL", win::AnsiToUtf16((dir.path() / "DARA").string()), u"app", u"1"), ws::S_OK);
+    EXPECT_EQ(control->Initialize(u"VESSEL", win::Cp1252ToUtf16((dir.path() / "DARA").string()), u"app", u"1"),
+              ws::S_OK);
     return control;
 }
 
@@ -99,7 +100,7 @@ TEST(DataCentreControl, ExchangeFolderRequestSurvivesANewControl) {
     centre.ScanExchange(sink.send, sink.received);
     ASSERT_EQ(control->PeekResponse(&status), ws::S_OK);
     EXPECT_NE(status.find(u"Percentage=\"100\""), std::u16string::npos);
-    const std::u16string target = win::AnsiToUtf16((dir.path() / "Subscription").string());
+    const std::u16string target = win::Cp1252ToUtf16((dir.path() / "Subscription").string());
     ASSERT_EQ(control->GetResponse(&status, &target), ws::S_OK) << TakeError();
     EXPECT_TRUE(fs::exists(dir.path() / "Subscription" / "Subscription.xml"));
     EXPECT_TRUE(fs::is_empty(sink.received));
@@ -120,7 +121,7 @@ TEST(DataCentreControl, RequestFilesByHandGoWhereTheProgramSays) {
     EXPECT_EQ(TempDir::read(sink.requestFile).substr(0, 4), std::string("\xFF\xFE<\0", 4));
 
     const auto bad = dir.write("bad.reply", "not a reply");
-    EXPECT_EQ(control->LoadResponseFile(win::AnsiToUtf16(bad.string())), ws::E_INVALIDARG);
+    EXPECT_EQ(control->LoadResponseFile(win::Cp1252ToUtf16(bad.string())), ws::E_INVALIDARG);
     EXPECT_NE(TakeError().find("cannot be used: The file is not a reply of the data centre."), std::string::npos);
 }
 

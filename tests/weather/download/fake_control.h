@@ -33,8 +33,8 @@ public:
     ws::HRESULT Initialize(const std::u16string& systemId, const std::u16string& folder, const std::u16string& app,
                            const std::u16string& version) override {
         calls.push_back("Initialize");
-        initializeArgs = {win::Utf16ToAnsi(systemId), win::Utf16ToAnsi(folder), win::Utf16ToAnsi(app),
-                          win::Utf16ToAnsi(version)};
+        initializeArgs = {win::Utf16ToCp1252(systemId), win::Utf16ToCp1252(folder), win::Utf16ToCp1252(app),
+                          win::Utf16ToCp1252(version)};
         return Answer(initializeResult);
     }
     ws::HRESULT SetConfiguration(const std::u16string& document) override {
@@ -44,12 +44,12 @@ public:
     }
     ws::HRESULT GetConfiguration(std::u16string* document) override {
         calls.push_back("GetConfiguration");
-        if (getConfigurationResult >= 0) *document = u"\xFEFF" + win::AnsiToUtf16(configuration);
+        if (getConfigurationResult >= 0) *document = u"\xFEFF" + win::Cp1252ToUtf16(configuration);
         return Answer(getConfigurationResult);
     }
     ws::HRESULT SendRequest(const std::u16string& document) override {
         calls.push_back("SendRequest");
-        sent.push_back(win::Utf16ToAnsi(document));
+        sent.push_back(win::Utf16ToCp1252(document));
         return Answer(sendResult);
     }
     ws::HRESULT PeekResponse(std::u16string* status) override {
@@ -63,17 +63,17 @@ public:
     ws::HRESULT GetResponse(std::u16string* document, const std::u16string* folder) override {
         calls.push_back("GetResponse");
         responses.push_back(
-            {win::Utf16ToAnsi(*document), folder ? std::optional(win::Utf16ToAnsi(*folder)) : std::nullopt});
+            {win::Utf16ToCp1252(*document), folder ? std::optional(win::Utf16ToCp1252(*folder)) : std::nullopt});
         if (getResponseResult < 0) return Answer(getResponseResult);
         if (folder) {
-            if (store) store(win::Utf16ToAnsi(*folder));
+            if (store) store(win::Utf16ToCp1252(*folder));
             if (finalAnswer) *document = Text(*finalAnswer);
         }
         return ws::S_OK;
     }
     ws::HRESULT LoadResponseFile(const std::u16string& path) override {
         calls.push_back("LoadResponseFile");
-        loadedReplies.push_back(win::Utf16ToAnsi(path));
+        loadedReplies.push_back(win::Utf16ToCp1252(path));
         return Answer(loadResult);
     }
     ws::HRESULT Continue() override {
@@ -95,7 +95,7 @@ public:
 
     // The control's generation decides whether its texts carry a mark.
     std::u16string Text(const std::string& text) const {
-        return ChartKernelVersion >= 405 ? u"\xFEFF" + win::AnsiToUtf16(text) : win::AnsiToUtf16(text);
+        return ChartKernelVersion >= 405 ? u"\xFEFF" + win::Cp1252ToUtf16(text) : win::Cp1252ToUtf16(text);
     }
 
     int Count(const std::string& call) const {
@@ -132,7 +132,7 @@ public:
 
 private:
     ws::HRESULT Answer(ws::HRESULT result) {
-        if (result < 0 && !failureText.empty()) ws::SetErrorInfo(win::AnsiToUtf16(failureText));
+        if (result < 0 && !failureText.empty()) ws::SetErrorInfo(win::Cp1252ToUtf16(failureText));
         return result;
     }
 };

@@ -66,7 +66,7 @@ TEST(ManagerInit, ConfigurationComesFromTheControlWhenTheFileIsMissingAndIsNotWr
     // SetConfig hands the text without mark to the control, then writes the file for its owner alone.
     m.config.timeout = 44;
     ASSERT_EQ(m.SetConfig(), ws::S_OK) << m.errorText;
-    EXPECT_NE(win::Utf16ToAnsi(rig.control->lastConfiguration).find("value=\"44\""), std::string::npos);
+    EXPECT_NE(win::Utf16ToCp1252(rig.control->lastConfiguration).find("value=\"44\""), std::string::npos);
     EXPECT_NE(rig.control->lastConfiguration.front(), u'\xFEFF');
     struct stat st {};
     ASSERT_EQ(::stat(rig.Weather("DARA/configuration.xml").c_str(), &st), 0);
@@ -355,12 +355,12 @@ TEST(ManagerEvents, TheSinkRoutesEventsAndChecksTheirArguments) {
     EXPECT_EQ(sink->Invoke(4, &missing, 1), ws::E_INVALIDARG);
 
     ASSERT_EQ(sink->Invoke(3, &byRef, 1), ws::S_OK);
-    EXPECT_EQ(win::Utf16ToAnsi(text), rig.Weather("Send"));
+    EXPECT_EQ(win::Utf16ToCp1252(text), rig.Weather("Send"));
     ASSERT_EQ(sink->Invoke(4, &byRef, 1), ws::S_OK);
-    EXPECT_EQ(win::Utf16ToAnsi(text), rig.Weather("Received"));
+    EXPECT_EQ(win::Utf16ToCp1252(text), rig.Weather("Received"));
     text.clear();
     ASSERT_EQ(sink->Invoke(1, &byRef, 1), ws::S_OK);
-    EXPECT_EQ(win::Utf16ToAnsi(text), rig.dir.path().string() + "/Request.xml");
+    EXPECT_EQ(win::Utf16ToCp1252(text), rig.dir.path().string() + "/Request.xml");
 
     // After Shutdown began an event does nothing.
     auto* detached = m.eventSink.get();
@@ -402,11 +402,11 @@ TEST(ManagerEvents, RequestFilesGoWhereTheWeatherWindowSays) {
     window.folder = (rig.dir.path() / "out").string();
     std::u16string text = u"/elsewhere/Req1.xml";
     ASSERT_EQ(m.OnQueryRequestFile(&text), ws::S_OK);
-    EXPECT_EQ(win::Utf16ToAnsi(text), window.folder + "/Req1.xml");
+    EXPECT_EQ(win::Utf16ToCp1252(text), window.folder + "/Req1.xml");
     window.folder = (rig.dir.path() / "gone").string();
     text = u"Req2.xml";
     ASSERT_EQ(m.OnQueryRequestFile(&text), ws::S_OK);
-    EXPECT_EQ(win::Utf16ToAnsi(text), rig.dir.path().string() + "/Req2.xml");
+    EXPECT_EQ(win::Utf16ToCp1252(text), rig.dir.path().string() + "/Req2.xml");
 
     ASSERT_EQ(m.OnRequestFileSaved(u"/media/usb/Req3.xml", u""), ws::S_OK);
     EXPECT_EQ(window.file, "Req3.xml");
