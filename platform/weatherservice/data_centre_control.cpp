@@ -1,13 +1,12 @@
 #include "platform/weatherservice/data_centre_control.h"
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/win/code_page.h"
 #include "platform/win/file_replace.h"
 #include "platform/win/guid.h"
 #include "platform/win/ini_file.h"
+#include "platform/weatherservice/document_bytes.h"
 #include "platform/weatherservice/error_info.h"
 #include "platform/weatherservice/exchange_protocol.h"
 
@@ -32,32 +31,6 @@ HRESULT Fail(HRESULT hr, const std::string& text) {
 
 std::string Ansi(const std::u16string& text) { return win::Utf16ToCp1252(text); }
 std::u16string Wide(const std::string& text) { return win::Cp1252ToUtf16(text); }
-
-bool ReadBytes(const fs::path& file, std::string* bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    *bytes = s.str();
-    return true;
-}
-
-// The 8-bit text of a document file: UTF-16 behind its mark, else as stored.
-std::string FileText(const std::string& bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE)
-        return win::Utf16ToCp1252(win::BytesToUtf16(std::string_view(bytes).substr(2)));
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
-        static_cast<unsigned char>(bytes[1]) == 0xFF) {
-        std::string swapped = bytes.substr(2);
-        for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-        return win::Utf16ToCp1252(win::BytesToUtf16(swapped));
-    }
-    return bytes;
-}
-
-std::string DocumentFile(const std::u16string& text) { return "\xFF\xFE" + win::Utf16ToBytes(text); }
 
 bool SafeTicket(const std::string& ticket) {
     if (ticket.empty() || ticket.size() > 64) return false;
@@ -87,8 +60,8 @@ HRESULT DataCentreControl::Initialize(const std::u16string& systemId, const std:
     systemId_ = Ansi(systemId);
     std::string bytes;
     ControlSettings read;
-    if (ReadBytes(working_ / kConfigurationFile, &bytes) && ReadControlSettings(FileText(bytes), &read)) {
-        configuration_ = FileText(bytes);
+    if (win::ReadFileBytes(working_ / kConfigurationFile, &bytes) && ReadControlSettings(DocumentText(bytes), &read)) {
+        configuration_ = DocumentText(bytes);
         settings_ = read;
     } else {
         configuration_ = DefaultConfiguration(secondGeneration_);
@@ -228,7 +201,7 @@ HRESULT DataCentreControl::SendRequest(const std::u16string& document) {
         return Fail(E_INVALIDARG, "The request is not a document.");
     Pending next;
     next.protocol = settings_.protocolType;
-    next.request = DocumentFile(document);
+    next.request = DocumentBytes(Ansi(document));
     const HRESULT hr = Deliver(&next);
     if (Failed(hr)) return hr;
     if (pending_) Forget(true);
@@ -255,7 +228,7 @@ HRESULT DataCentreControl::FetchStatus(std::string* statusFile) {
         }
         case exchange::kProtocolFolder: {
             const fs::path file = pending_->receivedFolder / (pending_->ticket + exchange::kStatusSuffix);
-            if (!fs::exists(file) || !ReadBytes(file, statusFile)) return S_FALSE;
+            if (!fs::exists(file) || !win::ReadFileBytes(file, statusFile)) return S_FALSE;
             return S_OK;
         }
         case exchange::kProtocolFiles:
@@ -267,7 +240,7 @@ HRESULT DataCentreControl::FetchStatus(std::string* statusFile) {
 }
 
 std::u16string DataCentreControl::StatusText(const std::string& statusFile) const {
-    const std::u16string text = Wide(FileText(statusFile));
+    const std::u16string text = Wide(DocumentText(statusFile));
     return secondGeneration_ ? u"\xFEFF" + text : text;
 }
 
@@ -303,7 +276,7 @@ HRESULT DataCentreControl::FetchReply(ReplyPackage* package) {
         }
         case exchange::kProtocolFolder: {
             const fs::path file = pending_->receivedFolder / (pending_->ticket + exchange::kReplySuffix);
-            if (!ReadBytes(file, &bytes)) return Fail(E_FAIL, "The data centre's answer has not arrived yet.");
+            if (!win::ReadFileBytes(file, &bytes)) return Fail(E_FAIL, "The data centre's answer has not arrived yet.");
             break;
         }
         case exchange::kProtocolFiles:
@@ -406,7 +379,8 @@ HRESULT DataCentreControl::LoadResponseFile(const std::u16string& path) {
     if (!initialised_) return Fail(E_UNEXPECTED, "The data-centre control is not initialised.");
     const fs::path file(Ansi(path));
     std::string bytes;
-    if (!ReadBytes(file, &bytes)) return Fail(E_FILE_NOT_FOUND, "The reply file " + file.string() + " cannot be read.");
+    if (!win::ReadFileBytes(file, &bytes))
+        return Fail(E_FILE_NOT_FOUND, "The reply file " + file.string() + " cannot be read.");
     ReplyPackage package;
     std::string reason;
     if (!ReadReplyPackage(bytes, &package, &reason))
@@ -504,13 +478,13 @@ void DataCentreControl::LoadState() {
         p.protocol = state.ReadInteger(kStateSection, "Protocol", 0);
         p.sendFolder = state.ReadString(kStateSection, "SendFolder", "");
         p.receivedFolder = state.ReadString(kStateSection, "ReceivedFolder", "");
-        if (ReadBytes(working_ / kRequestFile, &p.request) && p.protocol > 0) pending_ = std::move(p);
+        if (win::ReadFileBytes(working_ / kRequestFile, &p.request) && p.protocol > 0) pending_ = std::move(p);
     }
     std::string bytes;
     ReplyPackage package;
-    if (pending_ && ReadBytes(working_ / kHandReplyFile, &bytes) && ReadReplyPackage(bytes, &package, nullptr))
+    if (pending_ && win::ReadFileBytes(working_ / kHandReplyFile, &bytes) && ReadReplyPackage(bytes, &package, nullptr))
         handReply_ = std::move(package);
-    if (ReadBytes(working_ / kKeptSubscriptionFile, &bytes) && ReadReplyPackage(bytes, &package, nullptr))
+    if (win::ReadFileBytes(working_ / kKeptSubscriptionFile, &bytes) && ReadReplyPackage(bytes, &package, nullptr))
         keptSubscription_ = std::move(package.files);
 }
 

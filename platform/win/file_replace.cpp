@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace win {
@@ -14,6 +17,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         done += static_cast<size_t>(n);
     }
@@ -22,7 +26,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes, FileAccess access) {
+bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes, FileAccess access) {
+    // Through a symbolic link the file it names is replaced; the link stays.
+    std::filesystem::path target = file;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmp = (dir / ".replace-XXXXXX").string();
@@ -49,6 +60,16 @@ bool ReplaceFileContents(const std::filesystem::path& target, std::string_view b
         ::fsync(dfd);
         ::close(dfd);
     }
+    return true;
+}
+
+bool ReadFileBytes(const std::filesystem::path& file, std::string* bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !bytes) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return false;
+    *bytes = s.str();
     return true;
 }
 

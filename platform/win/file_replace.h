@@ -3,8 +3,10 @@
 // Writes a whole file so that a failure never leaves it half written: the
 // new text goes into a temporary file beside the target, which is flushed
 // and then renamed over it. Until the rename the old file stays as it was.
+// Also reads a whole file.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace win {
@@ -14,7 +16,11 @@ enum class FileAccess {
     OwnerOnly,  // read and write for the owner alone (files that hold passwords)
 };
 
-bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+// Through a symbolic link the file it names is replaced and the link kept.
+bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
                          FileAccess access = FileAccess::Keep);
+
+// False when the file cannot be opened or read to its end.
+bool ReadFileBytes(const std::filesystem::path& file, std::string* bytes);
 
 }  // namespace win

@@ -1,9 +1,5 @@
 #include "platform/win/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/win/file_replace.h"
 #include "platform/win/text_fold.h"
 
 namespace win {
@@ -95,21 +92,6 @@ bool ParseFloat(std::string_view text, double& out) {
     const auto r = std::from_chars(t.data() + start, t.data() + t.size(), v);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
     out = v;
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
     return true;
 }
 
@@ -344,39 +326,12 @@ bool IniFile::UpdateFile() {
     // A file we could not read would lose its contents if rewritten.
     if (unreadable_) return false;
 
-    std::error_code ec;
-    std::filesystem::path target = file_;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-
     std::string bytes;
     for (const Line& l : lines_) {
         bytes += l.text;
         bytes += lineBreak_;
     }
-
-    std::string tmp = (dir / ".ini-XXXXXX").string();
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself survive a power loss.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (!ReplaceFileContents(file_, bytes)) return false;
     dirty_ = false;
     existed_ = true;
     return true;

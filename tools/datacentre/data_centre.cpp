@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <vector>
 
+#include "platform/weatherservice/document_bytes.h"
 #include "platform/weatherservice/exchange_protocol.h"
 #include "weather/download/document_text.h"
 #include "platform/weatherservice/reply_package.h"
@@ -22,15 +21,6 @@ namespace {
 
 constexpr const char* kRequestName = "request.xml";
 constexpr const char* kPollsName = "polls";
-
-bool ReadBytes(const fs::path& file, std::string* bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *bytes = s.str();
-    return true;
-}
 
 std::string NewTicket() {
     static std::random_device device;
@@ -71,7 +61,7 @@ bool DataCentre::Known(const std::string& ticket) const {
 
 int DataCentre::Polls(const std::string& ticket) const {
     std::string text;
-    return ReadBytes(Folder(ticket) / kPollsName, &text) ? std::atoi(text.c_str()) : 0;
+    return win::ReadFileBytes(Folder(ticket) / kPollsName, &text) ? std::atoi(text.c_str()) : 0;
 }
 
 void DataCentre::SetPolls(const std::string& ticket, int polls) {
@@ -79,7 +69,7 @@ void DataCentre::SetPolls(const std::string& ticket, int polls) {
 }
 
 bool DataCentre::Accept(const std::string& requestFile, std::string* ticket, std::string* reason) {
-    const std::string text = DocumentText(requestFile);
+    const std::string text = weatherservice::DocumentText(requestFile);
     RequestKind kind;
     std::string status;
     if (!ClassifyRequest(text, &kind) || !StatusFile(text, kind, 0, 0, &status, reason)) {
@@ -99,8 +89,8 @@ bool DataCentre::Accept(const std::string& requestFile, std::string* ticket, std
 
 bool DataCentre::Status(const std::string& ticket, std::string* statusFile) {
     std::string file;
-    if (!Known(ticket) || !ReadBytes(Folder(ticket) / kRequestName, &file)) return false;
-    const std::string text = DocumentText(file);
+    if (!Known(ticket) || !win::ReadFileBytes(Folder(ticket) / kRequestName, &file)) return false;
+    const std::string text = weatherservice::DocumentText(file);
     RequestKind kind;
     if (!ClassifyRequest(text, &kind)) return false;
     const int polls = std::min(Polls(ticket) + 1, pollsToComplete_);
@@ -111,7 +101,7 @@ bool DataCentre::Status(const std::string& ticket, std::string* statusFile) {
 
 bool DataCentre::Reply(const std::string& ticket, std::string* package, std::string* reason) {
     std::string file;
-    if (!Known(ticket) || !ReadBytes(Folder(ticket) / kRequestName, &file)) {
+    if (!Known(ticket) || !win::ReadFileBytes(Folder(ticket) / kRequestName, &file)) {
         *reason = "The request is not known.";
         return false;
     }
@@ -119,7 +109,7 @@ bool DataCentre::Reply(const std::string& ticket, std::string* package, std::str
         *reason = "The answer is not complete yet.";
         return false;
     }
-    const std::string text = DocumentText(file);
+    const std::string text = weatherservice::DocumentText(file);
     RequestKind kind;
     weatherservice::ReplyPackage reply;
     if (!ClassifyRequest(text, &kind) || !ReplyPackageFor(text, kind, ticket, RequestNumber(ticket), &reply, reason))
@@ -134,7 +124,7 @@ void DataCentre::Close(const std::string& ticket) {
 }
 
 bool DataCentre::AnswerFile(const std::string& requestFile, std::string* package, std::string* reason) {
-    const std::string text = DocumentText(requestFile);
+    const std::string text = weatherservice::DocumentText(requestFile);
     RequestKind kind;
     if (!ClassifyRequest(text, &kind)) {
         *reason = "The file is not a request document.";
@@ -157,7 +147,8 @@ void DataCentre::ScanExchange(const fs::path& sendFolder, const fs::path& receiv
         if (weatherdl::EndsWith(name, exchange::kRequestSuffix)) {
             std::string ticket = name.substr(0, name.size() - std::string(exchange::kRequestSuffix).size());
             std::string bytes, reason;
-            if (SafeTicket(ticket) && ReadBytes(path, &bytes) && !Known(ticket)) Accept(bytes, &ticket, &reason);
+            if (SafeTicket(ticket) && win::ReadFileBytes(path, &bytes) && !Known(ticket))
+                Accept(bytes, &ticket, &reason);
             fs::remove(path, ec);
         } else if (weatherdl::EndsWith(name, exchange::kCancelSuffix)) {
             Close(name.substr(0, name.size() - std::string(exchange::kCancelSuffix).size()));

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/win/file_replace.h"
 #include "tools/datacentre/data_centre.h"
 #include "tools/datacentre/http_server.h"
 
@@ -22,15 +22,6 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 void Stop(int) { stopRequested = 1; }
-
-bool ReadFile(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *bytes = s.str();
-    return true;
-}
 
 int Usage() {
     std::fprintf(stderr,
@@ -77,7 +68,7 @@ int main(int argc, char** argv) {
 
     if (!answer.empty()) {
         std::string request, package, reason;
-        if (reply.empty() || !ReadFile(answer, &request)) return Usage();
+        if (reply.empty() || !win::ReadFileBytes(answer, &request)) return Usage();
         if (!centre.AnswerFile(request, &package, &reason)) {
             std::fprintf(stderr, "%s\n", reason.c_str());
             return 1;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/win/code_page.h"
+#include "platform/weatherservice/document_bytes.h"
 #include "platform/win/ole_date.h"
 #include "tools/datacentre/demo_subscription.h"
 #include "tools/gribgen/depression.h"
@@ -103,14 +103,6 @@ bool ProductFiles(const WeatherRequestProduct& p, double sendTime, const std::st
 
 }  // namespace
 
-std::string DocumentText(const std::string& file) {
-    if (file.size() >= 2 && static_cast<unsigned char>(file[0]) == 0xFF && static_cast<unsigned char>(file[1]) == 0xFE)
-        return win::Utf16ToCp1252(win::BytesToUtf16(std::string_view(file).substr(2)));
-    return file;
-}
-
-std::string DocumentFile(const std::string& text) { return "\xFF\xFE" + win::Utf16ToBytes(win::Cp1252ToUtf16(text)); }
-
 bool ClassifyRequest(const std::string& text, RequestKind* kind) {
     const bool requests =
         text.find("<DARA_Requests") != std::string::npos || text.find("<DataCenter_Requests") != std::string::npos;
@@ -157,14 +149,14 @@ bool StatusFile(const std::string& requestText, RequestKind kind, int percentage
         const bool made = kind == RequestKind::Data42 ? r.GenerateXml42(&text) : r.GenerateXml45(&text);
         if (!made) return false;
     }
-    *file = DocumentFile(text);
+    *file = weatherservice::DocumentBytes(text);
     return true;
 }
 
 bool ReplyPackageFor(const std::string& requestText, RequestKind kind, const std::string& ticket, int requestNumber,
                      weatherservice::ReplyPackage* package, std::string* reason) {
     weatherservice::ReplyPackage out;
-    const std::string subscription = DocumentFile(SubscriptionDocument(win::NowLocalDateTime()));
+    const std::string subscription = weatherservice::DocumentBytes(SubscriptionDocument(win::NowLocalDateTime()));
     if (kind == RequestKind::Subscription42 || kind == RequestKind::Subscription45) {
         if (!StatusFile(requestText, kind, 100, requestNumber, &out.status, reason)) return false;
         out.files.push_back({"Subscription.xml", subscription});
@@ -206,7 +198,7 @@ bool ReplyPackageFor(const std::string& requestText, RequestKind kind, const std
     std::string text;
     const bool made = kind == RequestKind::Data42 ? r.GenerateXml42(&text) : r.GenerateXml45(&text);
     if (!made) return false;
-    out.status = DocumentFile(text);
+    out.status = weatherservice::DocumentBytes(text);
     *package = std::move(out);
     return true;
 }

@@ -22,8 +22,4 @@ bool StatusFile(const std::string& requestText, RequestKind kind, int percentage
 bool ReplyPackageFor(const std::string& requestText, RequestKind kind, const std::string& ticket, int requestNumber,
                      weatherservice::ReplyPackage* package, std::string* reason);
 
-// The 8-bit text of a document file.
-std::string DocumentText(const std::string& file);
-std::string DocumentFile(const std::string& text);
-
 }  // namespace datacentre

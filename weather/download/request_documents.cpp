@@ -64,6 +64,33 @@ void FillProduct(WeatherxmlFactory* f, const WeatherRequestProduct& p, ProductEl
     }
 }
 
+void SetFlaggedInt(int32_t value, int* attribute, int* present) {
+    if (value < 0) return;
+    *attribute = value;
+    *present = 1;
+}
+
+// The attributes every second-dialect request begins with; the id and the
+// send time are made first when the record has none.
+std::unique_ptr<Weather_Req_SentRequest_New> SecondDialectRequest(WeatherxmlFactory* f, std::string* id,
+                                                                  double* sendTime, int32_t percentage,
+                                                                  const std::string& error, int32_t state,
+                                                                  double scheduledTime, double startDate) {
+    std::unique_ptr<Weather_Req_SentRequest_New> request(f->CreateWeather_Req_SentRequest_New(nullptr));
+    if (!request || !EnsureId(id)) return nullptr;
+    EnsureUtcSendTime(sendTime);
+    request->SetType(Dup("Weather"));
+    request->SetSendTime(Dup(RequestTimeText(*sendTime)));
+    request->SetId(Dup(*id));
+    SetFlaggedInt(percentage, &request->Percentage, &request->Percentage_present);
+    if (!error.empty()) request->SetError(Dup(error));
+    SetFlaggedInt(state, &request->State, &request->State_present);
+    SetFlaggedText(scheduledTime, request.get(), &Weather_Req_SentRequest_New::SetScheduledTime,
+                   &request->ScheduledTime_present);
+    SetFlaggedText(startDate, request.get(), &Weather_Req_SentRequest_New::SetStartDate, &request->StartDate_present);
+    return request;
+}
+
 // The second-dialect frame around one request element.
 bool FinishSecondDialect(std::unique_ptr<Weather_Req_Main_New> root, Weather_Req_SentRequest_New* request,
                          std::string* text) {
@@ -87,14 +114,8 @@ bool WeatherSubRequest::GenerateXml42(std::string* text) {
     std::unique_ptr<Weather_Sub_Req_Main> root(f->CreateWeather_Sub_Req_Main(nullptr));
     if (!root) return false;
     root->SetProlog(Dup(std::string(kXmlDeclaration) + "\n"));
-    if (state >= 0) {
-        root->DARA_State = state;
-        root->DARA_State_present = 1;
-    }
-    if (percentage >= 0) {
-        root->Percentage = percentage;
-        root->Percentage_present = 1;
-    }
+    SetFlaggedInt(state, &root->DARA_State, &root->DARA_State_present);
+    SetFlaggedInt(percentage, &root->Percentage, &root->Percentage_present);
     if (!error.empty()) root->SetError(Dup(error));
     root->SetXmlnsXsi(Dup(kSchemaInstance));
     root->SetNoNamespaceSchemaLocation(Dup("SubscriptionRequest.xsd"));
@@ -106,24 +127,9 @@ bool WeatherSubRequest::GenerateXml45(std::string* text) {
     WeatherxmlFactory* f = Factory();
     if (!f || !text) return false;
     std::unique_ptr<Weather_Req_Main_New> root(f->CreateWeather_Req_Main_New(nullptr));
-    std::unique_ptr<Weather_Req_SentRequest_New> request(f->CreateWeather_Req_SentRequest_New(nullptr));
-    if (!root || !request || !EnsureId(&id)) return false;
-    EnsureUtcSendTime(&sendTime);
-    request->SetType(Dup("Weather"));
-    request->SetSendTime(Dup(RequestTimeText(sendTime)));
-    request->SetId(Dup(id));
-    if (percentage >= 0) {
-        request->Percentage = percentage;
-        request->Percentage_present = 1;
-    }
-    if (!error.empty()) request->SetError(Dup(error));
-    if (state >= 0) {
-        request->State = state;
-        request->State_present = 1;
-    }
-    SetFlaggedText(scheduledTime, request.get(), &Weather_Req_SentRequest_New::SetScheduledTime,
-                   &request->ScheduledTime_present);
-    SetFlaggedText(startDate, request.get(), &Weather_Req_SentRequest_New::SetStartDate, &request->StartDate_present);
+    std::unique_ptr<Weather_Req_SentRequest_New> request =
+        SecondDialectRequest(f, &id, &sendTime, percentage, error, state, scheduledTime, startDate);
+    if (!root || !request) return false;
     if (DatabaseFormat()) {
         request->SetFormat(Dup("cm93v3"));
         request->Format_present = 1;
@@ -180,19 +186,10 @@ bool WeatherRequest::GenerateXml42(std::string* text) {
     root->SetProlog(Dup(kXmlDeclaration));
     root->SetXmlnsXsi(Dup(kSchemaInstance));
     root->SetNoNamespaceSchemaLocation(Dup("Request.xsd"));
-    if (percentage >= 0) {
-        request->Percentage = percentage;
-        request->Percentage_present = 1;
-    }
-    if (requestId >= 0) {
-        request->RequestID = requestId;
-        request->RequestID_present = 1;
-    }
+    SetFlaggedInt(percentage, &request->Percentage, &request->Percentage_present);
+    SetFlaggedInt(requestId, &request->RequestID, &request->RequestID_present);
     if (!error.empty()) request->SetError(Dup(error));
-    if (state >= 0) {
-        request->DARA_State = state;
-        request->DARA_State_present = 1;
-    }
+    SetFlaggedInt(state, &request->DARA_State, &request->DARA_State_present);
     SetAutomationDate(sendTime, &request->SendTime);
     SetFlaggedDate(startDate, &request->StartDate, &request->StartDate_present);
     SetFlaggedDate(scheduledTime, &request->ScheduledTime, &request->ScheduledTime_present);
@@ -213,28 +210,10 @@ bool WeatherRequest::GenerateXml45(std::string* text) {
     WeatherxmlFactory* f = Factory();
     if (!f || !text) return false;
     std::unique_ptr<Weather_Req_Main_New> root(f->CreateWeather_Req_Main_New(nullptr));
-    std::unique_ptr<Weather_Req_SentRequest_New> request(f->CreateWeather_Req_SentRequest_New(nullptr));
-    if (!root || !request || !EnsureId(&id)) return false;
-    EnsureUtcSendTime(&sendTime);
-    request->SetType(Dup("Weather"));
-    request->SetSendTime(Dup(RequestTimeText(sendTime)));
-    request->SetId(Dup(id));
-    if (percentage >= 0) {
-        request->Percentage = percentage;
-        request->Percentage_present = 1;
-    }
-    if (!error.empty()) request->SetError(Dup(error));
-    if (state >= 0) {
-        request->State = state;
-        request->State_present = 1;
-    }
-    SetFlaggedText(scheduledTime, request.get(), &Weather_Req_SentRequest_New::SetScheduledTime,
-                   &request->ScheduledTime_present);
-    SetFlaggedText(startDate, request.get(), &Weather_Req_SentRequest_New::SetStartDate, &request->StartDate_present);
-    if (requestId >= 0) {
-        request->RequestID = requestId;
-        request->RequestID_present = 1;
-    }
+    std::unique_ptr<Weather_Req_SentRequest_New> request =
+        SecondDialectRequest(f, &id, &sendTime, percentage, error, state, scheduledTime, startDate);
+    if (!root || !request) return false;
+    SetFlaggedInt(requestId, &request->RequestID, &request->RequestID_present);
     SetFlaggedText(historicalDate, request.get(), &Weather_Req_SentRequest_New::SetHistoricalDate,
                    &request->HistoricalDate_present);
     if (!format.empty()) {
