@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/s57demo/catalog_writer.h"
+#include "tools/s57demo/island_chart.h"
 #include "tools/s57demo/s57_codes.h"
 
 namespace s57demo {
@@ -105,50 +106,13 @@ S57Cell buildAntimeridianCell() {
     S57Cell cell(header);
 
     const uint32_t limit = limitEdge(cell);
-    Feature coverage;
-    coverage.objl = objl::M_COVR;
-    coverage.prim = Primitive::Area;
-    coverage.attributes = {{attl::CATCOV, "1"}};
-    coverage.spatial = {edgeRef(limit, Orient::Forward, Usage::Exterior)};
-    cell.addFeature(coverage);
-
     std::vector<uint32_t> rings;
-    for (const Ring& ring : kRings) rings.push_back(ringEdge(cell, ring.radius));
-
-    Feature land;
-    land.objl = objl::LNDARE;
-    land.prim = Primitive::Area;
-    land.group = 1;
-    land.attributes = {{attl::OBJNAM, "Tavola"}};
-    land.spatial = {edgeRef(rings[0], Orient::Forward, Usage::Exterior)};
-    cell.addFeature(land);
-
-    Feature coastline;
-    coastline.objl = objl::COALNE;
-    coastline.prim = Primitive::Line;
-    coastline.spatial = {edgeRef(rings[0], Orient::Forward, Usage::None)};
-    cell.addFeature(coastline);
-
-    for (size_t k = 0; k < rings.size(); ++k) {
-        Feature area;
-        area.objl = objl::DEPARE;
-        area.prim = Primitive::Area;
-        area.group = 1;
-        const double deeper = k + 1 < rings.size() ? kRings[k + 1].depth : kOuterDepth;
-        area.attributes = {{attl::DRVAL1, numberText(kRings[k].depth)}, {attl::DRVAL2, numberText(deeper)}};
-        const uint32_t outer = k + 1 < rings.size() ? rings[k + 1] : limit;
-        area.spatial = {edgeRef(outer, Orient::Forward, Usage::Exterior),
-                        edgeRef(rings[k], Orient::Reverse, Usage::Interior)};
-        cell.addFeature(area);
+    std::vector<double> depths;
+    for (const Ring& ring : kRings) {
+        rings.push_back(ringEdge(cell, ring.radius));
+        depths.push_back(ring.depth);
     }
-    for (size_t k = 1; k < rings.size(); ++k) {
-        Feature contour;
-        contour.objl = objl::DEPCNT;
-        contour.prim = Primitive::Line;
-        contour.attributes = {{attl::VALDCO, numberText(kRings[k].depth)}};
-        contour.spatial = {edgeRef(rings[k], Orient::Forward, Usage::None)};
-        cell.addFeature(contour);
-    }
+    addIslandFeatures(cell, limit, rings, depths, kOuterDepth, "Tavola");
 
     // The wreck beyond the meridian, and the east cardinal buoy that marks it
     // with its light Q(3) 10s.
@@ -176,27 +140,17 @@ S57Cell buildAntimeridianCell() {
     buoy.slaves = {lightIndex};
     cell.addFeature(buoy);
 
-    // Soundings row by row, 900 m apart; a batch of 40 runs across the meridian.
-    std::vector<Sounding> batch;
-    auto flush = [&] {
-        if (batch.empty()) return;
-        Feature soundings;
-        soundings.objl = objl::SOUNDG;
-        soundings.prim = Primitive::Point;
-        soundings.spatial = {nodeRef(cell.addSoundingNode(batch))};
-        cell.addFeature(soundings);
-        batch.clear();
-    };
+    // Soundings row by row, 900 m apart; a feature of 40 runs across the meridian.
+    std::vector<Sounding> soundings;
     constexpr double kStep = 900.0;
     for (double y = -kCellHalfHeight + kStep / 2; y < kCellHalfHeight; y += kStep) {
         for (double x = -kCellHalfWidth + kStep / 2; x < kCellHalfWidth; x += kStep) {
             const double depth = depthAt(x, y);
             if (depth < 0.5) continue;
-            batch.push_back({antimeridianPosition(x, y), std::round(depth * 10.0) / 10.0});
-            if (batch.size() == 40) flush();
+            soundings.push_back({antimeridianPosition(x, y), std::round(depth * 10.0) / 10.0});
         }
     }
-    flush();
+    addSoundingFeatures(cell, soundings);
     return cell;
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tools/s57demo/catalog_writer.h"
+#include "tools/s57demo/island_chart.h"
 #include "tools/s57demo/s57_codes.h"
 
 namespace s57demo {
@@ -233,54 +234,13 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
                                     {layout.west, layout.south}};
     const uint32_t limitEdge = ringEdge(cell, limits);
 
-    Feature coverage;
-    coverage.objl = objl::M_COVR;
-    coverage.prim = Primitive::Area;
-    coverage.attributes = {{attl::CATCOV, "1"}};
-    coverage.spatial = {edgeRef(limitEdge, Orient::Forward, Usage::Exterior)};
-    cell.addFeature(coverage);
-
     // Coastline and contours, innermost first.
     std::vector<uint32_t> rings;
     rings.push_back(ringEdge(cell, ringPoints(0.0)));
     for (const double depth : layout.contours) rings.push_back(ringEdge(cell, ringPoints(depth)));
-
-    Feature land;
-    land.objl = objl::LNDARE;
-    land.prim = Primitive::Area;
-    land.group = 1;
-    land.attributes = {{attl::OBJNAM, "Pelvo"}};
-    land.spatial = {edgeRef(rings[0], Orient::Forward, Usage::Exterior)};
-    cell.addFeature(land);
-
-    Feature coastline;
-    coastline.objl = objl::COALNE;
-    coastline.prim = Primitive::Line;
-    coastline.spatial = {edgeRef(rings[0], Orient::Forward, Usage::None)};
-    cell.addFeature(coastline);
-
     std::vector<double> depths = {0.0};
     depths.insert(depths.end(), layout.contours.begin(), layout.contours.end());
-    for (size_t k = 0; k < rings.size(); ++k) {
-        Feature area;
-        area.objl = objl::DEPARE;
-        area.prim = Primitive::Area;
-        area.group = 1;
-        const double deeper = k + 1 < depths.size() ? depths[k + 1] : layout.outerDepth;
-        area.attributes = {{attl::DRVAL1, numberText(depths[k])}, {attl::DRVAL2, numberText(deeper)}};
-        const uint32_t outer = k + 1 < rings.size() ? rings[k + 1] : limitEdge;
-        area.spatial = {edgeRef(outer, Orient::Forward, Usage::Exterior),
-                        edgeRef(rings[k], Orient::Reverse, Usage::Interior)};
-        cell.addFeature(area);
-    }
-    for (size_t k = 1; k < rings.size(); ++k) {
-        Feature contour;
-        contour.objl = objl::DEPCNT;
-        contour.prim = Primitive::Line;
-        contour.attributes = {{attl::VALDCO, numberText(depths[k])}};
-        contour.spatial = {edgeRef(rings[k], Orient::Forward, Usage::None)};
-        cell.addFeature(contour);
-    }
+    addIslandFeatures(cell, limitEdge, rings, depths, layout.outerDepth, "Pelvo");
 
     // Fairway, cut to the cell.
     const std::vector<XY> fairway = clipToCell(fairwayOutline(), layout);
@@ -397,16 +357,7 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
     }
 
     // Soundings on a loose grid, each inside the depth band it lies in.
-    std::vector<Sounding> batch;
-    auto flush = [&] {
-        if (batch.empty()) return;
-        Feature soundings;
-        soundings.objl = objl::SOUNDG;
-        soundings.prim = Primitive::Point;
-        soundings.spatial = {nodeRef(cell.addSoundingNode(batch))};
-        cell.addFeature(soundings);
-        batch.clear();
-    };
+    std::vector<Sounding> soundings;
     const double step = layout.soundingSpacing;
     const int columns = static_cast<int>((layout.east - layout.west) / step);
     const int rows = static_cast<int>((layout.north - layout.south) / step);
@@ -422,11 +373,10 @@ S57Cell buildDemoCell(const DemoCellLayout& layout) {
                 if (depth >= kContourDepths[k] && depth < kContourDepths[k + 1])
                     shown = std::clamp(shown, kContourDepths[k] + 0.1, kContourDepths[k + 1] - 0.1);
             }
-            batch.push_back({demoPosition(x, y), shown});
-            if (batch.size() == 40) flush();
+            soundings.push_back({demoPosition(x, y), shown});
         }
     }
-    flush();
+    addSoundingFeatures(cell, soundings);
     return cell;
 }
 

@@ -8,17 +8,11 @@
 #include "chart/dangers/route_check.h"
 #include "chart/dangers/route_corridor.h"
 #include "danger_fixture.h"
-#include "tools/s57demo/antimeridian_chart.h"
 
 namespace dangertest {
 namespace {
 
 using namespace s57demo::antimeridian;
-
-GeoPoint Dateline(double x, double y) {
-    const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
-    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
-}
 
 class AntimeridianDangersTest : public ::testing::Test {
 protected:
@@ -93,8 +87,11 @@ TEST_F(AntimeridianDangersTest, RouteCheckFindsTheWreckOnALegAcrossTheMeridian) 
         std::vector<TDangerObject> first, second;
         ASSERT_EQ(check.TakeRouteCheckResults(&first, &second), 0);
         ASSERT_EQ(CountClass(second, 159), 1);
-        for (const TDangerObject& r : second)
-            if (r.objectClass == 159) EXPECT_EQ(r.leg, 0);
+        for (const TDangerObject& r : second) {
+            if (r.objectClass == 159) {
+                EXPECT_EQ(r.leg, 0);
+            }
+        }
     }
 }
 

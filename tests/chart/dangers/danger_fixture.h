@@ -17,6 +17,7 @@
 #include "platform/chartkernel/chart_kernel.h"
 #include "support/demo_database.h"
 #include "support/temp_dir.h"
+#include "tools/s57demo/antimeridian_chart.h"
 #include "tools/s57demo/demo_chart.h"
 
 namespace dangertest {
@@ -27,6 +28,13 @@ using chartkernel::HRESULT;
 // A position of the demo chart's local frame (metres from the island centre).
 inline GeoPoint Demo(double x, double y) {
     const s57demo::LatLon p = s57demo::demoPosition(x, y);
+    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
+}
+
+// A position of the antimeridian cell's local frame (metres from 16 45 S on
+// the meridian; longitudes wrap).
+inline GeoPoint Dateline(double x, double y) {
+    const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
     return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
 }
 

@@ -46,20 +46,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(WaitUntilSettled(view));
     }
-    std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at) {
-        Variant picked;
-        std::vector<int32_t> classes;
-        if (!view.Search().PickObjects(at, 10, &picked)) return classes;
-        std::vector<goGUID> found;
-        EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
-        for (const goGUID& r : found) {
-            ComPtr<IGeoObject> object;
-            int32_t code = -1;
-            if (r.database && SUCCEEDED(r.database->GetObject(r.guid, object.Put())) && object) object->GetClass(&code);
-            classes.push_back(code);
-        }
-        return classes;
-    }
     static bool Has(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 
     DemoDatabase chart_;

@@ -59,22 +59,6 @@ protected:
         Settle(view);
     }
     static void Settle(MapView& view) { ASSERT_TRUE(WaitUntilSettled(view)); }
-    // Class codes of the objects a pick found, in order.
-    std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {
-        Variant picked;
-        std::vector<int32_t> classes;
-        if (!view.Search().PickObjects(at, 10, &picked)) return classes;
-        std::vector<goGUID> found;
-        EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
-        for (const goGUID& r : found) {
-            ComPtr<IGeoObject> object;
-            int32_t code = -1;
-            if (r.database && SUCCEEDED(r.database->GetObject(r.guid, object.Put())) && object) object->GetClass(&code);
-            classes.push_back(code);
-        }
-        if (refs) *refs = std::move(found);
-        return classes;
-    }
     GUID FindGuid(MapView& view, const GeoPoint& at, int32_t classCode) {
         std::vector<goGUID> refs;
         const std::vector<int32_t> classes = PickClasses(view, at, &refs);

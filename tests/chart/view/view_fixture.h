@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "chart/view/map_view.h"
+#include "chart/view/object_search.h"
 #include "platform/win/program_folder.h"
 #include "support/demo_database.h"
 #include "support/demo_view.h"
@@ -83,6 +84,24 @@ public:
 inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const TMapViewInitialValues& values,
                        int scheme = 0) {
     ASSERT_EQ(testsupport::AttachDemoView(view, db, values, scheme), "");
+}
+
+// Class codes of the objects a pick at the point found, in order; their
+// references in *refs when asked.
+inline std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {
+    chartkernel::Variant picked;
+    std::vector<int32_t> classes;
+    if (!view.Search().PickObjects(at, 10, &picked)) return classes;
+    std::vector<goGUID> found;
+    EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
+    for (const goGUID& r : found) {
+        chartkernel::ComPtr<chartkernel::IGeoObject> object;
+        int32_t code = -1;
+        if (r.database && r.database->GetObject(r.guid, object.Put()) >= 0 && object) object->GetClass(&code);
+        classes.push_back(code);
+    }
+    if (refs) *refs = std::move(found);
+    return classes;
 }
 
 inline TMapViewInitialValues DemoValues(double scale = 20000) {

@@ -79,18 +79,6 @@ protected:
         const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
         return Geo(p.lat, p.lon);
     }
-    std::vector<int32_t> Classes(IGeoObjectIterator* it) {
-        std::vector<int32_t> out;
-        for (;;) {
-            ComPtr<IGeoObject> o;
-            uint32_t n = 0;
-            if (it->Next(1, o.Put(), &n) != S_OK) break;
-            int32_t c = 0;
-            o->GetClass(&c);
-            out.push_back(c);
-        }
-        return out;
-    }
     static bool Has(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 
     testsupport::TempDir dir_;
@@ -132,7 +120,7 @@ TEST_F(AntimeridianCellTest, ObjectSearchFindsTheWreckBeyondTheMeridian) {
     using namespace s57demo::antimeridian;
     ComPtr<IGeoObjectIterator> at;
     ASSERT_EQ(db_->FindObjectsAt(At(kWreckX, kWreckY), deg2nrm(0.0003), at.Put()), S_OK);
-    auto found = Classes(at.Get());
+    auto found = testing::ClassesOf(at.Get());
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front(), objclass::WRECKS);
 
@@ -140,7 +128,7 @@ TEST_F(AntimeridianCellTest, ObjectSearchFindsTheWreckBeyondTheMeridian) {
     const GeoPoint west = At(kIslandX, -200), east = At(kBuoyX, kBuoyY + 200);
     ComPtr<IGeoObjectIterator> across;
     ASSERT_EQ(db_->FindObjectsInRect({west.lon, west.lat, east.lon, east.lat}, across.Put()), S_OK);
-    found = Classes(across.Get());
+    found = testing::ClassesOf(across.Get());
     EXPECT_TRUE(Has(found, objclass::LNDARE));
     EXPECT_TRUE(Has(found, objclass::WRECKS));
     EXPECT_TRUE(Has(found, 14)) << "the east cardinal buoy";

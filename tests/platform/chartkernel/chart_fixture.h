@@ -39,6 +39,20 @@ inline FeatureAttribute TextAttr(uint16_t code, const std::string& v) {
 
 inline void Bound(Feature* f) { ComputeBounds(f); }
 
+// The objects an iterator holds, as class codes.
+inline std::vector<int32_t> ClassesOf(IGeoObjectIterator* it) {
+    std::vector<int32_t> out;
+    for (;;) {
+        ComPtr<IGeoObject> o;
+        uint32_t n = 0;
+        if (it->Next(1, o.Put(), &n) != S_OK) break;
+        int32_t c = 0;
+        o->GetClass(&c);
+        out.push_back(c);
+    }
+    return out;
+}
+
 inline Feature Area(uint16_t cls, const char* acronym, double s, double w, double n, double e) {
     Feature f;
     f.classCode = cls;

@@ -41,19 +41,6 @@ protected:
         db_.As(&import);
         return import;
     }
-    // The objects an iterator holds, as class codes.
-    static std::vector<int32_t> Classes(IGeoObjectIterator* it) {
-        std::vector<int32_t> out;
-        for (;;) {
-            ComPtr<IGeoObject> o;
-            uint32_t n = 0;
-            if (it->Next(1, o.Put(), &n) != S_OK) break;
-            int32_t c = 0;
-            o->GetClass(&c);
-            out.push_back(c);
-        }
-        return out;
-    }
 
     testsupport::TempDir dir_;
     ComPtr<IGeoDatabase> db_;
@@ -125,7 +112,7 @@ TEST_F(ChartDatabaseTest, SearchAtTheBuoyReturnsTheBuoyFirstWithItsAttributes) {
     EXPECT_EQ(first->GetAttribute(attr::VALSOU, missing.Put()), KERNEL_E_NOTFOUND);
 
     // The rest are the areas under the buoy; the wreck is far away.
-    std::vector<int32_t> rest = Classes(found.Get());
+    std::vector<int32_t> rest = testing::ClassesOf(found.Get());
     EXPECT_EQ(std::count(rest.begin(), rest.end(), objclass::WRECKS), 0);
     EXPECT_EQ(std::count(rest.begin(), rest.end(), objclass::DEPARE), 1);
 
