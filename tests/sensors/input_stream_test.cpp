@@ -1,130 +1,31 @@
 // Real sentence streams through a pseudo-terminal serial port and a TCP
 // input on 127.0.0.1 into the own-ship state, through the whole input step.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstring>
 #include <deque>
-#include <functional>
-#include <thread>
 
 #include "platform/geodesy/geodesy.h"
-#include "platform/serial/serial_device.h"
-#include "sensors/input_fixture.h"
-#include "sensors/input_readers.h"
-#include "sensors/ports/tcp_input.h"
-#include "sensors/test_pty.h"
+#include "sensors/stream_fixture.h"
 
 namespace sensortest {
 namespace {
 
 using namespace sensors;
 
-// A listening socket on the loopback address that the TCP input connects to.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listener_, 4);
-        socklen_t len = sizeof addr;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~LoopbackServer() {
-        if (client_ >= 0) close(client_);
-        if (listener_ >= 0) close(listener_);
-    }
-    int port() const { return port_; }
-    bool Accept(int timeoutMs) {
-        pollfd pfd{listener_, POLLIN, 0};
-        if (poll(&pfd, 1, timeoutMs) <= 0) return false;
-        client_ = accept(listener_, nullptr, nullptr);
-        return client_ >= 0;
-    }
-    bool Send(const std::string& bytes) {
-        return client_ >= 0 && send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t)bytes.size();
-    }
-    void DropClient() {
-        if (client_ >= 0) close(client_);
-        client_ = -1;
-    }
-
-private:
-    int listener_ = -1;
-    int client_ = -1;
-    int port_ = 0;
-};
-
-// Runs input steps until the condition holds or two seconds pass.
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < end) {
-        RunInputStep();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-enum class Transport { Serial, Tcp };
-
-class InputStreamTest : public InputTest, public ::testing::WithParamInterface<Transport> {
+// Own-ship sensors on a serial or TCP input; every heading talker counts
+// (no track control).
+class InputStreamTest : public StreamTest {
 protected:
     void SetUp() override {
-        InputTest::SetUp();
-        inputSettings.tcApType = 3;  // no track control: every heading talker is taken
-        if (GetParam() == Transport::Serial) {
-            slot = 0;
-            ASSERT_FALSE(pty.slavePath().empty());
-            serial::SetComDevicePath(0, pty.slavePath());
-            portSettings.portBaud[0] = 2;
-            ASSERT_TRUE(ComPorts().OpenComPort(0));
-            ComPorts()[0].SetOpen(true);
-            EXPECT_EQ(ComPorts()[0].BaudRate(), 9600);
-        } else {
-            slot = kFirstTcpSlot;
-            TcpInputAt(0)->Configure("127.0.0.1", server.port());
-            RunInputStep();  // starts the connection
-            ASSERT_TRUE(server.Accept(2000));
-            ASSERT_TRUE(PumpUntil([] { return TcpInputAt(0)->Connected(); }));
-        }
-    }
-    void TearDown() override {
-        ComPorts().CloseComPorts();
-        TcpInputAt(0)->Configure("", 0);
-        serial::SetComDevicePath(0, "/dev/ttyS0");
-        InputTest::TearDown();
-    }
-    void Send(const std::string& bytes) {
-        if (GetParam() == Transport::Serial)
-            ASSERT_TRUE(pty.Send(bytes));
-        else
-            ASSERT_TRUE(server.Send(bytes));
+        StreamTest::SetUp();
+        inputSettings.tcApType = 3;
     }
     // Sends framed sentences and pumps until the last one has been counted.
     void SendSentences(const std::vector<std::string>& bodies, const std::string& noise = "") {
         std::string bytes = noise;
         for (const std::string& b : bodies) bytes += Frame(b);
-        const uint32_t before = SlotCounters(slot).sentences;
-        Send(bytes);
-        const uint32_t want = before + static_cast<uint32_t>(bodies.size());
-        EXPECT_TRUE(PumpUntil([&] { return SlotCounters(slot).sentences >= want; }))
-            << SlotCounters(slot).sentences << " of " << want;
+        SendAndPump(bytes, static_cast<uint32_t>(bodies.size()));
     }
-
-    int slot = 0;
-    PtyPair pty;
-    LoopbackServer server;
 };
 
 TEST_P(InputStreamTest, NavigationSensorsReachTheOwnShipState) {
@@ -208,8 +109,7 @@ TEST_P(InputStreamTest, BadInputIsCountedAndNeverStopsTheStream) {
     EXPECT_EQ(c.rejectedValues, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, InputStreamTest, ::testing::Values(Transport::Serial, Transport::Tcp),
-                         [](const auto& info) { return info.param == Transport::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Inputs, InputStreamTest, ::testing::Values(Transport::Serial, Transport::Tcp), TransportName);
 
 // ---- the network queues ----
 

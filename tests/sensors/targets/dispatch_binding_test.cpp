@@ -3,57 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include "sensors/input_hooks.h"
-#include "sensors/own_ship.h"
-#include "sensors/sensor_sources.h"
-#include "sensors/sentence_dispatch.h"
-#include "sensors/targets/target_handlers.h"
-#include "sensors/targets/target_store.h"
-#include "shell/globals.h"
+#include "program_targets.h"
+#include "sensors/input_fixture.h"
 #include "shell/navtex/navtex_store.h"
 #include "target_fixture.h"
 
 using namespace targettest;
 
-class DispatchBinding : public ::testing::Test {
+class DispatchBinding : public sensortest::InputTest {
 protected:
     void SetUp() override {
-        sensors::ResetOwnShipState();
-        sensors::ResetSensorSources();
-        sensors::ResetAssemblers();
-        sensors::ResetInputCounters();
-        sensors::Hooks() = sensors::InputHooks{};
-        for (int32_t& t : sensorTimeouts) t = -1;
-        sensors::ResetSentenceHandlers();
-        sensors::InstallOwnShipHandlers();
-        targets::InstallTargetHandlers();
-        ClearTargetTable();
-        for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
-        targets::RebuildTargetIndex(targets::ProgramTargetInput());
-        targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
-        sensors::ownShip.mmsi = 265000001;
-        sensors::ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
-        sensors::ownShip.ownPositionValid = true;
-        sensors::inputFlags.positionValid = true;
-        targets::ProgramTargetInput().settings.aisRangeNm = 20;
+        InputTest::SetUp();
+        PrepareProgramTargets();
     }
     void TearDown() override {
         sensors::ResetSentenceHandlers();
         ClearTargetTable();
+        InputTest::TearDown();
     }
-    static void Source(int function, int slot, int kind) {
-        sensors::sensorSources[function].port = static_cast<uint8_t>(slot + 1);
-        sensors::sensorSources[function].kind = static_cast<uint8_t>(kind);
-        sensors::sensorSources[function].queueIndex = -1;
-    }
-    static unsigned Feed(int slot, const std::string& bytes) {
-        return sensors::ParseInputBytes(slot, -1, bytes.data(), static_cast<int>(bytes.size()));
-    }
-    static int SlotOf(int32_t key) {
-        for (int i = 0; i < 2000; ++i)
-            if (targetTable[i].slotInUse == key) return i;
-        return -1;
-    }
+    static int SlotOf(int32_t key) { return ProgramSlotOf(key); }
 };
 
 TEST_F(DispatchBinding, AisAndRadarStreamsReachTheTable) {

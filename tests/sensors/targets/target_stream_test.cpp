@@ -2,135 +2,31 @@
 // TCP input on 127.0.0.1, through the whole input step, into the target
 // table, the primary route and the NAVTEX ring.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "platform/geodesy/geodesy.h"
-#include "platform/serial/serial_device.h"
-#include "sensors/input_fixture.h"
-#include "sensors/input_readers.h"
-#include "sensors/ports/tcp_input.h"
-#include "sensors/targets/target_handlers.h"
-#include "sensors/targets/target_store.h"
-#include "sensors/test_pty.h"
+#include "program_targets.h"
+#include "sensors/stream_fixture.h"
 #include "shell/navtex/navtex_store.h"
 #include "target_fixture.h"
 
 namespace targetstream {
 
 using namespace sensors;
-using sensortest::PtyPair;
+using sensortest::Transport;
 
-class Loopback {
-public:
-    Loopback() {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listener_, 2);
-        socklen_t len = sizeof addr;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~Loopback() {
-        if (client_ >= 0) close(client_);
-        if (listener_ >= 0) close(listener_);
-    }
-    int port() const { return port_; }
-    bool Accept(int timeoutMs) {
-        pollfd pfd{listener_, POLLIN, 0};
-        if (poll(&pfd, 1, timeoutMs) <= 0) return false;
-        client_ = accept(listener_, nullptr, nullptr);
-        return client_ >= 0;
-    }
-    bool Send(const std::string& bytes) {
-        return client_ >= 0 &&
-               send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
+using targettest::ProgramSlotOf;
 
-private:
-    int listener_ = -1;
-    int client_ = -1;
-    int port_ = 0;
-};
-
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end) {
-        RunInputStep();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-int SlotOf(int32_t key) {
-    for (int i = 0; i < 2000; ++i)
-        if (targetTable[i].slotInUse == key) return i;
-    return -1;
-}
-
-enum class Transport { Serial, Tcp };
-
-class TargetStream : public sensortest::InputTest, public ::testing::WithParamInterface<Transport> {
+// Target sentences on a serial or TCP input into the program's table.
+class TargetStream : public sensortest::StreamTest {
 protected:
     void SetUp() override {
-        InputTest::SetUp();
-        targets::InstallTargetHandlers();
-        ClearTargetTable();
-        for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
-        targets::RebuildTargetIndex(targets::ProgramTargetInput());
-        targets::ProgramTargetInput().counters = targets::TargetInputCounters{};
-        targets::ProgramTargetInput().settings.aisRangeNm = 20;
-        ownShip.mmsi = 265000001;
-        ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
-        ownShip.ownPositionValid = true;
-        inputFlags.positionValid = true;
-        if (GetParam() == Transport::Serial) {
-            slot = 0;
-            ASSERT_FALSE(pty.slavePath().empty());
-            serial::SetComDevicePath(0, pty.slavePath());
-            portSettings.portBaud[0] = 2;
-            ASSERT_TRUE(ComPorts().OpenComPort(0));
-            ComPorts()[0].SetOpen(true);
-        } else {
-            slot = kFirstTcpSlot;
-            TcpInputAt(0)->Configure("127.0.0.1", server.port());
-            RunInputStep();
-            ASSERT_TRUE(server.Accept(2000));
-            ASSERT_TRUE(PumpUntil([] { return TcpInputAt(0)->Connected(); }));
-        }
+        StreamTest::SetUp();
+        targettest::PrepareProgramTargets();
     }
     void TearDown() override {
-        ComPorts().CloseComPorts();
-        TcpInputAt(0)->Configure("", 0);
-        serial::SetComDevicePath(0, "/dev/ttyS0");
         ResetSentenceHandlers();
         ClearTargetTable();
-        InputTest::TearDown();
+        StreamTest::TearDown();
     }
-    void SendAndPump(const std::string& bytes, uint32_t sentences) {
-        const uint32_t want = SlotCounters(slot).sentences + sentences;
-        if (GetParam() == Transport::Serial)
-            ASSERT_TRUE(pty.Send(bytes));
-        else
-            ASSERT_TRUE(server.Send(bytes));
-        EXPECT_TRUE(PumpUntil([&] { return SlotCounters(slot).sentences >= want; }))
-            << SlotCounters(slot).sentences << " of " << want;
-    }
-
-    int slot = 0;
-    PtyPair pty;
-    Loopback server;
 };
 
 TEST_P(TargetStream, AisRadarRouteAndNavtexStreams) {
@@ -165,13 +61,13 @@ TEST_P(TargetStream, AisRadarRouteAndNavtexStreams) {
     for (auto& m : navtexRing) m = navtexmsgtyp{};
     SendAndPump(bytes, static_cast<uint32_t>(sentences.size()));
 
-    const int ship = SlotOf(351759000);
+    const int ship = ProgramSlotOf(351759000);
     ASSERT_GE(ship, 0);
     EXPECT_STREQ(targetTable[ship].name, "EVER DIADEM");
-    const int classB = SlotOf(211000018);
+    const int classB = ProgramSlotOf(211000018);
     ASSERT_GE(classB, 0);
     EXPECT_STREQ(targetTable[classB].name, "LITTLE WING");
-    const int radar = SlotOf(1007);
+    const int radar = ProgramSlotOf(1007);
     ASSERT_GE(radar, 0);
     EXPECT_STREQ(targetTable[radar].name, "TUG ONE");
     EXPECT_NEAR(targetTable[radar].range, 2.5f, 0.02f);
@@ -186,6 +82,6 @@ TEST_P(TargetStream, AisRadarRouteAndNavtexStreams) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, TargetStream, ::testing::Values(Transport::Serial, Transport::Tcp),
-                         [](const auto& info) { return info.param == Transport::Serial ? "Serial" : "Tcp"; });
+                         sensortest::TransportName);
 
 }  // namespace targetstream
