@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "nmea/field_checks.h"
+#include "platform/win/civil_date.h"
 
 namespace rtz {
 
@@ -29,16 +30,6 @@ long FieldOrDefault(std::string_view text, size_t from, size_t to, long def) {
         v = v * 10 + (f[i] - '0');
     }
     return f[0] == '-' ? -v : v;
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 // The decimal value of text[from, to), which passed the character test; an
@@ -135,8 +126,7 @@ double ParseRTZDateTime(std::string_view t) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return 0.0;
     if (day > kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0)) return 0.0;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return 0.0;
-    const int64_t days =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - DaysFromCivil(1899, 12, 30);
+    const int64_t days = win::DaysFromCivil(year, month, day) - win::DaysFromCivil(1899, 12, 30);
     return static_cast<double>(days) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 

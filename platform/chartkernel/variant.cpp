@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/win/civil_date.h"
+
 namespace chartkernel {
 
 Variant Variant::I4(int32_t v) {
@@ -222,39 +224,22 @@ HRESULT Variant::ChangeType(uint16_t vt, Variant* out) const {
 
 namespace {
 
-// Days from 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
 constexpr int64_t kOleEpochDays = -25569;  // 1899-12-30 from 1970-01-01
 
 }  // namespace
 
 double OleDateFromCivil(int year, int month, int day, int hour, int minute, int second) {
-    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOleEpochDays;
+    int64_t days = win::DaysFromCivil(year, month, day) - kOleEpochDays;
     return static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
 bool CivilFromOleDate(double date, int* year, int* month, int* day) {
     if (!std::isfinite(date) || std::fabs(date) > 3.0e6) return false;
-    int64_t z = static_cast<int64_t>(std::floor(date)) + kOleEpochDays + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    if (year) *year = static_cast<int>(y + (m <= 2));
-    if (month) *month = static_cast<int>(m);
-    if (day) *day = static_cast<int>(d);
+    int y = 0, m = 0, d = 0;
+    win::CivilFromDays(static_cast<int64_t>(std::floor(date)) + kOleEpochDays, &y, &m, &d);
+    if (year) *year = y;
+    if (month) *month = m;
+    if (day) *day = d;
     return true;
 }
 

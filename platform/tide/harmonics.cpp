@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/win/civil_date.h"
+
 namespace tide {
 
 namespace {
@@ -25,27 +27,6 @@ std::mutex& LibtcdLock() {
     return mu;
 }
 std::string g_openInLibtcd;  // path of the file libtcd holds open
-
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int* y, int* m, int* d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -132,12 +113,12 @@ bool OpenInLibtcd(const std::string& path) {
 }  // namespace
 
 UtcSeconds UtcFromDate(int year, int month, int day, double hours) {
-    return static_cast<double>(DaysFromCivil(year, month, day)) * 86400.0 + hours * 3600.0;
+    return static_cast<double>(win::DaysFromCivil(year, month, day)) * 86400.0 + hours * 3600.0;
 }
 
 void DateFromUtc(UtcSeconds t, int* year, int* month, int* day, double* hours) {
     double days = std::floor(t / 86400.0);
-    CivilFromDays(static_cast<int64_t>(days), year, month, day);
+    win::CivilFromDays(static_cast<int64_t>(days), year, month, day);
     *hours = (t - days * 86400.0) / 3600.0;
 }
 

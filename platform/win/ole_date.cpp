@@ -1,5 +1,7 @@
 #include "platform/win/ole_date.h"
 
+#include "platform/win/civil_date.h"
+
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -14,29 +16,7 @@ constexpr int64_t kMsPerDay = 86400000;
 constexpr double kFirstDay = -657434.0;
 constexpr double kEndDay = 2958466.0;
 
-// Days from 1 January 1970 of a proleptic Gregorian date (Hinnant).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int* y, int* m, int* d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    *y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (*m <= 2));
-}
-
-const int64_t kOleEpoch = DaysFromCivil(1899, 12, 30);
+const int64_t kOleEpoch = win::DaysFromCivil(1899, 12, 30);
 
 bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -65,7 +45,7 @@ bool Split(double v, int64_t unit, int64_t* day, int64_t* ms) {
 void Fill(int64_t day, int64_t ms, SystemTime* out) {
     SystemTime t;
     const int64_t unixDay = day + kOleEpoch;
-    CivilFromDays(unixDay, &t.year, &t.month, &t.day);
+    win::CivilFromDays(unixDay, &t.year, &t.month, &t.day);
     t.dayOfWeek = static_cast<int>(((unixDay % 7) + 7 + 4) % 7);  // 1 January 1970 was a Thursday
     t.hour = static_cast<int>(ms / 3600000);
     t.minute = static_cast<int>(ms / 60000 % 60);
@@ -75,7 +55,7 @@ void Fill(int64_t day, int64_t ms, SystemTime* out) {
 }
 
 double FromFields(const SystemTime& t, int ms) {
-    const int64_t day = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) - kOleEpoch;
+    const int64_t day = win::DaysFromCivil(t.year, t.month, t.day) - kOleEpoch;
     const double fraction =
         static_cast<double>((t.hour * 3600 + t.minute * 60 + t.second) * 1000 + ms) / static_cast<double>(kMsPerDay);
     return day >= 0 ? static_cast<double>(day) + fraction : static_cast<double>(day) - fraction;

@@ -1,7 +1,7 @@
 // pelvo3: the ECDIS. Loads its stored settings, opens its main window,
-// starts the sensor input, the output threads, the alerts and the network
-// input, runs them from the main window's timers, and on close stops them
-// and writes the settings back.
+// starts the sensor input, the output threads, the alerts, the network
+// input and the weather managers, runs them from the main window's timers,
+// and on close stops them and writes the settings back.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -14,6 +14,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_weather.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
         if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
     }
 
+    // The weather managers, after the chart side.
+    ProgramWeather weather(context);
+    weather.Start(LoadedProgramFolder());
+
     // The main thread's cycles.
     QTimer cycle100ms;
     cycle100ms.setInterval(100);
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     cycle100ms.stop();
     cycle1s.stop();
+    weather.Stop();
     runtime.Stop();
     chart.Stop();
     SaveProgramState();

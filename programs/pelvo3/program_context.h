@@ -36,6 +36,12 @@ class TargetSentenceRouter;
 namespace panels {
 class PanelLibraries;
 }
+namespace weather {
+class WeatherManager2;
+}
+namespace weatherdl {
+class WeatherDLManager;
+}
 
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
@@ -67,6 +73,8 @@ struct ProgramContext {
     ProgramAlerts* alerts = nullptr;
     ChartAlertCheck* chartAlerts = nullptr;
     T450Receiver* receiver450 = nullptr;
+    weather::WeatherManager2* weatherDisplay = nullptr;
+    weatherdl::WeatherDLManager* weatherDownload = nullptr;
 };
 
 // A context over the program-wide records, with no part running.
