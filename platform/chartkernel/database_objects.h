@@ -91,8 +91,9 @@ private:
     HRESULT OpenFolder(const std::string& name, const std::string& folder);
     HRESULT MakeObjectIterator(std::vector<ObjRef> refs, IGeoObjectIterator** out);
     HRESULT ImportOneCell(const std::string& baseCellPath, GUID* datasetId);
-    // Checks, catalogues and stores a cell; the database keeps it as given.
-    HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId);
+    // Checks, catalogues and stores a cell read from source (empty: given
+    // in memory); the database keeps it as given.
+    HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source);
     void Log(const std::string& line);
 
     std::mutex mu_;

@@ -427,7 +427,7 @@ HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datase
     // Stored without a copy: the read cell becomes the database's.
     auto stored = std::make_shared<CellData>(std::move(read));
     const CellData& cell = *stored;
-    if (SUCCEEDED(hr)) hr = StoreCell(stored, datasetId);
+    if (SUCCEEDED(hr)) hr = StoreCell(stored, datasetId, baseCellPath);
     if (FAILED(hr)) {
         Log(file + ": refused: " + LastError());
         return hr;
@@ -457,13 +457,6 @@ HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datase
         } else {
             fs::remove_all(fresh, ec);
         }
-        std::lock_guard<std::mutex> lock(mu_);
-        for (auto& e : entries_)
-            if (e.info.id == cell.info.id) {
-                e.source = baseCellPath;
-                std::string ignored;
-                catalogue_.Put(e, &ignored);
-            }
     }
     const std::string at =
         "edition " + std::to_string(cell.info.edition) + " update " + std::to_string(cell.info.update);
@@ -481,10 +474,10 @@ HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datase
 }
 
 HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
-    return StoreCell(std::make_shared<CellData>(input), datasetId);
+    return StoreCell(std::make_shared<CellData>(input), datasetId, {});
 }
 
-HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId) {
+HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source) {
     if (!ValidCellName(cell->info.cellName))
         return Fail(E_INVALIDARG, "invalid cell name \"" + cell->info.cellName + "\"");
     DataSetInfo& info = cell->info;
@@ -536,6 +529,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId) 
     CatalogueEntry entry;
     entry.info = info;
     entry.storeFile = "cells/" + info.cellName + ".pkc";
+    entry.source = source;
     std::error_code ec;
     fs::create_directories(fs::path(folder) / "cells", ec);
     std::string error;

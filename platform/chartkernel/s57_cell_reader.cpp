@@ -265,7 +265,7 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
                              "RETURN_LINKAGES=OFF",
                              "SPLIT_MULTIPOINT=OFF",
                              "ADD_SOUNDG_DEPTH=OFF",
-                             "LNAM_REFS=ON",
+                             "LNAM_REFS=OFF",  // relations between objects are not kept
                              "PRESERVE_EMPTY_NUMBERS=OFF",
                              "RECODE_BY_DSSI=ON",
                              nullptr};
