@@ -1,5 +1,6 @@
 #include "userobjects/object_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -124,6 +125,8 @@ bool TDbObj::OpenDatabase() {
 }
 
 void TDbObj::CloseDatabase() {
+    pointCache_.clear();
+    cachedPoints_ = 0;
     engine_.CloseAll();
     open_ = false;
 }
@@ -131,6 +134,9 @@ void TDbObj::CloseDatabase() {
 bool TDbObj::IsOpen() const { return open_; }
 
 bool TDbObj::RebuildDatabase() {
+    ++pointWrites_;
+    pointCache_.clear();
+    cachedPoints_ = 0;
     const auto& f = settings_.programFolder;
     const struct {
         isam::FileDef def;
@@ -284,6 +290,7 @@ void TDbObj::DeleteObject(int type, int32_t id) {
 int TDbObj::SavePoint() { return SavePoint(PointBuffer); }
 
 int TDbObj::SavePoint(const PointRecord& point) {
+    ForgetPoints(point.objectId);
     PointRecord existing;
     if (engine_.Equal(kPointIndex, PointKey(point.objectId, point.number), &existing, sizeof existing) == isam::kOk) {
         engine_.Rewrite(kPointFile, &point, sizeof point);
@@ -311,24 +318,51 @@ void TDbObj::ForEachPoint(int32_t id, const std::function<bool(const PointRecord
     }
 }
 
+const std::vector<PointRecord>& TDbObj::CachedPoints(int32_t id) {
+    auto it = pointCache_.find(id);
+    if (it != pointCache_.end()) return it->second;
+    constexpr std::size_t kCacheLimit = 2000000;
+    if (cachedPoints_ > kCacheLimit) {
+        pointCache_.clear();
+        cachedPoints_ = 0;
+    }
+    std::vector<PointRecord> points;
+    engine_.ReadBatch(kPointIndex, PointKey(id, INT16_MIN), sizeof(int32_t), INT32_MAX,
+                      [&](const char* record, std::size_t length) {
+                          PointRecord p;
+                          std::memcpy(&p, record, std::min(length, sizeof p));
+                          points.push_back(p);
+                      });
+    cachedPoints_ += points.size();
+    return pointCache_.emplace(id, std::move(points)).first->second;
+}
+
+void TDbObj::ForgetPoints(int32_t id) {
+    ++pointWrites_;
+    auto it = pointCache_.find(id);
+    if (it == pointCache_.end()) return;
+    cachedPoints_ -= it->second.size();
+    pointCache_.erase(it);
+}
+
 int TDbObj::ReadPoints(int32_t id, int from, int max, std::vector<PointRecord>* out) {
     out->clear();
-    PointRecord p;
-    int rc = engine_.GreaterOrEqual(kPointIndex, PointKey(id, static_cast<int16_t>(from)), &p, sizeof p);
-    while (rc == isam::kOk && p.objectId == id && static_cast<int>(out->size()) < max) {
-        out->push_back(p);
-        rc = engine_.Next(kPointIndex, &p, sizeof p);
-    }
+    const std::vector<PointRecord>& all = CachedPoints(id);
+    auto it = std::lower_bound(all.begin(), all.end(), from,
+                               [](const PointRecord& p, int number) { return p.number < number; });
+    for (; it != all.end() && static_cast<int>(out->size()) < max; ++it) out->push_back(*it);
     return static_cast<int>(out->size());
 }
 
 int TDbObj::DeletePoint(int32_t id, int number) {
+    ForgetPoints(id);
     PointRecord p;
     const int rc = ReadPoint(id, number, &p);
     return rc == isam::kOk ? engine_.Delete(kPointFile) : rc;
 }
 
 void TDbObj::DeletePoints(int32_t id) {
+    ForgetPoints(id);
     isam::Batch batch(engine_, kPointFile);
     PointRecord p;
     while (engine_.GreaterOrEqual(kPointIndex, PointKey(id, INT16_MIN), &p, sizeof p) == isam::kOk &&

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,6 +128,12 @@ public:
     int ReadPoints(int32_t id, int from, int max, std::vector<PointRecord>* out);
     int DeletePoint(int32_t id, int number);
     void DeletePoints(int32_t id);
+    // Every point of an object in point order, kept until a point of it is
+    // written; valid until the next store call.
+    const std::vector<PointRecord>& Points(int32_t id) { return CachedPoints(id); }
+    // Counts point writes, so that screen positions kept for drawing know
+    // when they are stale.
+    uint64_t pointWrites() const { return pointWrites_; }
 
     // ---- info texts ----
     // The text of (id, sequence); empty and found false when there is none.
@@ -189,6 +196,13 @@ private:
     // Per type, an id below which every id of the pool is taken; forgotten
     // when an object is deleted.
     std::map<int, int64_t> idHints_;
+    // The points of objects drawn lately, read again only after a write to
+    // them. Every point write goes through this class.
+    const std::vector<PointRecord>& CachedPoints(int32_t id);
+    void ForgetPoints(int32_t id);
+    std::unordered_map<int32_t, std::vector<PointRecord>> pointCache_;
+    std::size_t cachedPoints_ = 0;
+    uint64_t pointWrites_ = 0;
 };
 
 // Keys in record order.

@@ -184,7 +184,7 @@ struct IsamEngine::FileSet {
     Statement insert, update, remove, count, byPos;
     // Per index, per seek kind.
     struct IndexStatements {
-        Statement first, last, gte, gt, lte, lt;
+        Statement first, last, gte, gt, lte, lt, batch;
     };
     std::vector<IndexStatements> seeks;
 
@@ -224,7 +224,8 @@ struct IsamEngine::FileSet {
             s.gt = Statement(db, sel + "WHERE " + k + ">? ORDER BY " + k + " ASC LIMIT 1");
             s.lte = Statement(db, sel + "WHERE " + k + "<=? ORDER BY " + k + " DESC LIMIT 1");
             s.lt = Statement(db, sel + "WHERE " + k + "<? ORDER BY " + k + " DESC LIMIT 1");
-            if (!s.first || !s.last || !s.gte || !s.gt || !s.lte || !s.lt) return false;
+            s.batch = Statement(db, sel + "WHERE " + k + ">=? AND " + k + "<=? ORDER BY " + k + " ASC LIMIT ?");
+            if (!s.first || !s.last || !s.gte || !s.gt || !s.lte || !s.lt || !s.batch) return false;
             seeks.push_back(std::move(s));
         }
         return true;
@@ -663,6 +664,28 @@ bool IsamEngine::KeyExists(int index, const std::string& key) {
     set->currentDeleted = deleted;
     set->currentData = data;
     return found;
+}
+
+int IsamEngine::ReadBatch(int index, const std::string& from, std::size_t prefixLength, int max,
+                          const std::function<void(const char*, std::size_t)>& f) {
+    int position = 0;
+    FileSet* set = IndexFile(index, &position);
+    if (!set) return kFileNotOpen;
+    const IndexDef& def = set->def.indexes[static_cast<std::size_t>(position)];
+    std::size_t prefix = 0;
+    const std::string low = SearchKey(def, from, false, &prefix);
+    const std::string high = SearchKey(def, from.substr(0, std::min(prefixLength, from.size())), true, &prefix);
+    sqlite3_stmt* s = set->seeks[static_cast<std::size_t>(position)].batch.get();
+    ResetGuard guard{s};
+    sqlite3_bind_blob(s, 1, low.data(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, 2, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 3, max);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 1));
+        f(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    }
+    return rc == SQLITE_DONE ? kOk : MapError(rc);
 }
 
 int IsamEngine::ReadCurrent(int dataFile, void* buffer, std::size_t capacity) {

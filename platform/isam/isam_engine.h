@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,6 +128,11 @@ public:
     int LessOrEqual(int index, const std::string& key, void* buffer, std::size_t capacity);
     int Less(int index, const std::string& key, void* buffer, std::size_t capacity);
     bool KeyExists(int index, const std::string& key);
+    // Up to max records in key order from `from` on while the first
+    // prefixLength key bytes stay those of `from`, in one request (the
+    // batch read). Each record is handed to f. The current record stays.
+    int ReadBatch(int index, const std::string& from, std::size_t prefixLength, int max,
+                  const std::function<void(const char* record, std::size_t length)>& f);
 
     // The current record of a data file again, and its length.
     int ReadCurrent(int dataFile, void* buffer, std::size_t capacity);

@@ -292,3 +292,20 @@ TEST(EngineRebuild, ARebuildOfAHealthyFileKeepsEveryRecord) {
     ASSERT_EQ(engine.Equal(2, Name("EVEN"), &r, sizeof r), kOk);
     EXPECT_EQ(r.id, 2);
 }
+
+TEST_F(Engine, ABatchReadStopsWhereThePrefixChanges) {
+    for (int16_t type : {1, 2, 3})
+        for (int32_t id = -2; id <= 2; ++id) Add(R(type, id));
+    std::vector<int32_t> ids;
+    auto collect = [&](const char* record, std::size_t length) {
+        ASSERT_EQ(length, sizeof(Rec));
+        Rec r;
+        std::memcpy(&r, record, sizeof r);
+        ids.push_back(r.id);
+    };
+    ASSERT_EQ(engine.ReadBatch(1, TypeId(2, -1), 2, 100, collect), kOk);
+    EXPECT_EQ(ids, (std::vector<int32_t>{-1, 0, 1, 2}));
+    ids.clear();
+    ASSERT_EQ(engine.ReadBatch(1, TypeId(2, -5), 2, 2, collect), kOk);
+    EXPECT_EQ(ids, (std::vector<int32_t>{-2, -1}));
+}

@@ -1,0 +1,87 @@
+// 200 stored routes of 500 waypoints drawn on a full-HD view.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "userobjects/fake_viewport.h"
+#include "userobjects/object_painter.h"
+#include "userobjects/object_store.h"
+#include "userobjects/overlay_painters.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace userobjects;
+
+void BM_DrawStoredRoutes(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / ("pelvo-bench-draw-" + std::to_string(std::random_device{}()));
+    StoreSettings settings;
+    settings.programFolder = folder;
+    TDbObj store(settings, {});
+    store.OpenDatabase();
+    {
+        isam::Batch objects(store.engine(), kObjectFile);
+        isam::Batch points(store.engine(), kPointFile);
+        for (int r = 0; r < 200; ++r) {
+            ObjectRecord rec;
+            rec.type = kRoute;
+            rec.id = r + 1;
+            rec.lat1 = 35400000 + r * 600;
+            rec.lon1 = 3000000;
+            rec.style = 2;
+            rec.valueA = 100;
+            rec.valueB = 500;
+            store.AddObjectOnce(rec);
+            for (int w = 0; w < 500; ++w) {
+                PointRecord p;
+                p.objectId = rec.id;
+                p.number = static_cast<int16_t>(w + 1);
+                p.lat = 35400000 + r * 600 + (w % 2) * 300;
+                p.lon = 3000000 + w * 1200;
+                store.SavePoint(p);
+            }
+        }
+    }
+    test::FakeViewport view(59.1, 5.5, 2500.0);
+    OverlayPainters painters;
+    UserObjectPainter painter(store, painters);
+    painter.env.view = &view;
+    painter.env.displayScale = 50000;
+    painter.env.zoomLevel = 12;
+    painter.env.pixelsPerNm = view.PixelsPerNm();
+    painter.env.mapRect = QRect(0, 0, 1920, 1080);
+    view.VisibleArea(&painter.env.viewBounds);
+    R_typ active;
+    painter.env.active = &active;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.DrawObjectsOfType(&p, 2);
+    }
+    // PELVO_BENCH_PICTURE names a file that receives the last picture drawn.
+    if (const char* picture = std::getenv("PELVO_BENCH_PICTURE")) image.save(picture);
+    state.SetItemsProcessed(state.iterations() * 200 * 500);
+    store.CloseDatabase();
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_DrawStoredRoutes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Text drawing needs a GUI application; the offscreen platform serves.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
