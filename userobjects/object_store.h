@@ -26,6 +26,8 @@ struct Arpa_typ;
 
 namespace userobjects {
 
+class RtzHandOff;
+
 enum class BoxKind { kInformation, kWarning, kError, kFatal };
 
 // What the store asks of the program; every hook may be empty.
@@ -167,6 +169,18 @@ public:
     std::function<OwnShipSample()> ownShip;
     // The last point taken, for the overlay painter.
     ChartPoint lastTrackPosition;
+
+    // ---- RTZ ----
+    // Set by the route exchange; null while RTZ is not available.
+    RtzHandOff* rtz = nullptr;
+    // Reads the RTZ or RTZP file into the route record and stores it as a
+    // new route (or in place of the stored route with its id, when the
+    // mariner agrees). True when a route was stored; the route then carries
+    // its id and is marked for loading.
+    bool ImportRtzFile(const std::string& file, R_typ* route);
+    // The route-synchronisation mark of newly stored routes.
+    bool routeSync = false;
+    std::function<void(int seconds)> armSyncCountdown;
 
     // ---- shared buffers ----
     ObjectRecord ObjectBuffer{};

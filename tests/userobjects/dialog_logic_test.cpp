@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "route_builder.h"
+#include "store_fixture.h"
+#include "userobjects/object_info.h"
+#include "userobjects/point_list.h"
+#include "userobjects/route_export.h"
+#include "userobjects/rtz_hand_off.h"
+#include "userobjects/track_dialog.h"
+
+namespace userobjects::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PointList, TypedPositionsFollowTheirLayout) {
+    const struct {
+        const char* text;
+        bool longitude;
+        bool ok;
+        int32_t value;
+        bool refused;
+    } cases[] = {
+        {"  5\xB0 30.250' N", false, true, 3302500, false},
+        {" 59\xB0 30.250' S", false, true, -35702500, false},
+        {" 00\xB0 00.000' N", false, false, 0, false},  // nothing is stored
+        {" 95\xB0 10.000' N", false, false, 0, true},   // beyond the pole
+        {" 90\xB0 00.001' N", false, false, 0, true},
+        {" 90\xB0 00.000' N", false, true, 54000000, false},
+        {"190\xB0 10.000' E", true, true, 179 * 600000 + 100000, false},
+        {"190\xB0 00.000' E", true, true, 179 * 600000 + 599990, false},
+        {"180\xB0 30.000' W", true, true, -(180 * 600000 + 300000), false},
+        {"0x5\xB0 10.000' E", true, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TypedPosition p = c.longitude ? ParseTypedLongitude(c.text) : ParseTypedLatitude(c.text);
+        EXPECT_EQ(p.ok, c.ok);
+        if (c.ok) { EXPECT_EQ(p.value, c.value); }
+        EXPECT_EQ(!p.refusal.empty(), c.refused);
+    }
+    EXPECT_EQ(TypedLatitudeText(3302500), " 05\xB0 30.250' N");
+    EXPECT_EQ(TypedLongitudeText(-6150000), "010\xB0 15.000' W");
+}
+
+TEST_F(StoreTest, TheFirstCommitOfANewLineMakesItAndLaterOnesOnlyStorePoints) {
+    int32_t selectedLine = 0;
+    int points = 0;
+    PointListTarget target;
+    target.route = false;
+    target.selectedLine = &selectedLine;
+    target.lineColourCode = 3;
+    target.newObjectPointCount = &points;
+    CommitResult r = CommitRow(*store, target, 1, " 59\xB0 30.000' N", "010\xB0 30.000' E");
+    EXPECT_TRUE(r.createdObject);
+    EXPECT_TRUE(r.stored);
+    ASSERT_NE(selectedLine, 0);
+    r = CommitRow(*store, target, 2, " 59\xB0 31.000' N", "010\xB0 31.000' E");
+    EXPECT_FALSE(r.createdObject);
+    EXPECT_EQ(PointCount(selectedLine), 2);
+    r = CommitRow(*store, target, 3, " 99\xB0 00.000' N", "010\xB0 31.000' E");
+    EXPECT_FALSE(r.stored);
+    EXPECT_NE(r.refusal.find("90 degrees"), std::string::npos);
+    EXPECT_EQ(PointCount(selectedLine), 2);
+    ObjectRecord line;
+    ASSERT_EQ(store->ReadObject(kLine, selectedLine, &line), 0);
+    EXPECT_EQ(line.style, 3);
+}
+
+TEST(TrackDialog, DeviationTextAndPeriods) {
+    EXPECT_EQ(ParseDeviationText("0,25 NM"), 25);
+    EXPECT_EQ(ParseDeviationText("0.5"), 50);
+    EXPECT_EQ(ParseDeviationText("0,"), std::nullopt);
+    EXPECT_EQ(ParseDeviationText(",25"), std::nullopt);
+    EXPECT_EQ(ParseDeviationText("abc"), std::nullopt);
+    EXPECT_EQ(DeviationText(25), "0.25 NM");
+    EXPECT_EQ(PeriodItemOfDays(0, 11), 2);
+    EXPECT_EQ(PeriodItemOfDays(1000, 11), 10);
+    EXPECT_EQ(PeriodItemOfDays(2500, 11), -1);
+    EXPECT_DOUBLE_EQ(DaysOfPeriodItem(0, 6), 0.25);
+}
+
+TEST_F(StoreTest, SoundingsSkipShallowAndCrowdedPoints) {
+    const int32_t track = AddObject(kTrack, 35400000, 6000000, "t", 1, static_cast<int32_t>(now));
+    auto point = [&](int n, int32_t lat, int32_t lon, uint16_t depth) {
+        PointRecord p;
+        p.objectId = track;
+        p.number = static_cast<int16_t>(n);
+        p.lat = lat;
+        p.lon = lon;
+        p.depth = depth;
+        p.depthScale = depth;
+        p.time = static_cast<int32_t>(now);
+        store->SavePoint(p);
+    };
+    point(1, 35400000, 6000000, 123);
+    point(2, 35400050, 6000150, 200);  // 50 and 150 units on: skipped
+    point(3, 35401000, 6001000, 5);    // shallower than a metre
+    point(4, 35402000, 6002000, 87);
+    ObjectRecord r;
+    ASSERT_EQ(store->ReadObject(kTrack, track, &r), 0);
+    r.valueB = 4;
+    store->RewriteObject(r);
+    SoundingSelection s;
+    s.after = now - 10;
+    ASSERT_TRUE(ExportSoundings(*store, dir.file("s.csv"), s));
+    const std::string text = testsupport::TempDir::read(dir.file("s.csv"));
+    EXPECT_NE(text.find(" 59\xB0"
+                        "00.000'N;010\xB0"
+                        "00.000'E;12,3\n"),
+              std::string::npos);
+    EXPECT_NE(text.find(";8,7\n"), std::string::npos);
+    EXPECT_EQ(text.find(";20,0"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    EXPECT_FALSE(ExportSoundings(*store, dir.path() / "none" / "s.csv", s));
+}
+
+TEST_F(StoreTest, TheInformationDialogWritesNamesFillsAndTexts) {
+    const int32_t area = AddObject(kLine, 100, 100, "area", 13);
+    const int32_t zone = AddObject(kZone, 200, 200, "zone", 21);
+    ObjectInfoModel m(*store);
+    PickedItem item;
+    store->ReadObject(kLine, area, &item.object);
+    m.Activate(item, nullptr);
+    EXPECT_TRUE(m.fillVisible);
+    EXPECT_TRUE(m.fillOn);
+    m.fillOn = false;
+    m.fieldsChanged = true;
+    m.SaveChanges();
+    ObjectRecord r;
+    store->ReadObject(kLine, area, &r);
+    EXPECT_EQ(r.style, 23);
+    item.object = r;
+    m.Activate(item, nullptr);
+    m.fillOn = true;
+    m.fieldsChanged = true;
+    m.SaveChanges();
+    store->ReadObject(kLine, area, &r);
+    EXPECT_EQ(r.style, 13);
+
+    store->ReadObject(kZone, zone, &item.object);
+    m.Activate(item, nullptr);
+    EXPECT_FALSE(m.fillOn);
+    m.fillOn = true;
+    m.fieldsChanged = true;
+    m.SaveChanges();
+    store->ReadObject(kZone, zone, &r);
+    EXPECT_EQ(r.style, 1);
+
+    // "@12.5" makes a depth label of 12 m; an empty text removes the record.
+    item.object = r;
+    m.Activate(item, nullptr);
+    store->WriteInfo(zone, 0, "old text");
+    m.name = "@12.5";
+    m.nameChanged = true;
+    m.freeText.clear();
+    m.textChanged = true;
+    m.SaveChanges();
+    store->ReadObject(kZone, zone, &r);
+    EXPECT_EQ(r.valueA, 120);
+    EXPECT_EQ(r.style, 6);
+    EXPECT_FALSE(store->HasInfo(zone, 0));
+}
+
+TEST_F(StoreTest, RouteHeaderTextsAreWrittenOnlyThroughTheFirstWaypoint) {
+    const int32_t route = AddObject(kRoute, 100, 100, "r", 2);
+    auto active = MakeRoute("r", route);
+    AddWaypoint(*active, 60, 5);
+    AddWaypoint(*active, 60.1, 5);
+    ObjectInfoModel m(*store);
+    PickedItem item;
+    store->ReadObject(kRoute, route, &item.object);
+    item.waypointIndex = 1;
+    item.waypointNumber = 2;
+    m.Activate(item, active.get());
+    m.from = "Bergen";
+    m.freeText = "wp two";
+    m.textChanged = true;
+    m.SaveChanges();
+    EXPECT_EQ(store->ReadInfo(route, 2), "wp two");
+    item.waypointIndex = 0;
+    item.waypointNumber = 1;
+    m.Activate(item, active.get());
+    EXPECT_TRUE(m.routeInfoShown);
+    m.from = "Bergen";
+    m.to = "Oslo";
+    m.freeText = "route text";
+    m.textChanged = true;
+    m.SaveChanges();
+    EXPECT_EQ(store->ReadInfo(route, 1), "{FR}Bergen\r\n{TO}Oslo\r\nroute text");
+    EXPECT_EQ(active->from, "Bergen");
+}
+
+// The route exchange's stand-in: files are a route count and name.
+class FakeRtz : public RtzHandOff {
+public:
+    bool Load(const std::string& file, std::string* reason) override {
+        if (file.find("bad") != std::string::npos) return *reason = "not an RTZ file", false;
+        loaded = true;
+        return true;
+    }
+    bool ToRoute(R_typ* route, std::string*) override {
+        *route = *source;
+        return loaded;
+    }
+    bool FromRoute(const R_typ& route, std::string*) override {
+        saved = route.count;
+        return true;
+    }
+    bool Save(const std::string& file, std::string* reason) override {
+        std::ofstream out(file);
+        if (!out) return *reason = "cannot write", false;
+        out << "rtz " << saved;
+        return true;
+    }
+    void Free() override { loaded = false; }
+    const R_typ* source = nullptr;
+    bool loaded = false;
+    int saved = 0;
+};
+
+TEST_F(StoreTest, RoutesGoOutInEveryFormatAndAFailureIsNeverSaved) {
+    auto route = MakeRoute("id: 42", 0);
+    AddWaypoint(*route, 60, 5);
+    AddWaypoint(*route, 60.1, 5);
+    RouteExporter x(*store);
+    EXPECT_EQ(x.DefaultFileName(*route, false), "id# 42.lst");
+    EXPECT_EQ(x.DefaultFileName(*route, true), "*.lst");
+    std::snprintf(route->name, sizeof route->name, "../../etc/passwd");
+    EXPECT_EQ(x.DefaultFileName(*route, false), "_.._etc_passwd.lst");
+    EXPECT_EQ(SafeFileName(".."), "");
+    std::string proposed;
+    EXPECT_NE(x.ExtensionQuestion("/d/a.csv", RouteFileKind::kLst, &proposed), "");
+    EXPECT_EQ(proposed, "/d/a.lst");
+    EXPECT_EQ(x.ExtensionQuestion("/d/a.lst", RouteFileKind::kLst, &proposed), "");
+
+    for (const char* name : {"r.lst", "r.csv", "r.pdf"}) {
+        const SaveOutcome o = x.Save(*route, dir.file(name));
+        EXPECT_TRUE(o.ok) << name;
+        EXPECT_EQ(o.caption, "Saved");
+        EXPECT_GT(fs::file_size(dir.file(name)), 0u) << name;
+    }
+    EXPECT_EQ(x.rememberedType, RouteFileKind::kPdf);
+    const SaveOutcome failed = x.Save(*route, dir.path() / "missing" / "r.csv");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.caption, "Save failed");
+    // RTZ: without the route exchange a clear failure; with it, written.
+    EXPECT_FALSE(x.Save(*route, dir.file("r.rtz")).ok);
+    FakeRtz rtz;
+    store->rtz = &rtz;
+    EXPECT_TRUE(x.Save(*route, dir.file("r.rtzp")).ok);
+    EXPECT_EQ(testsupport::TempDir::read(dir.file("r.rtzp")), "rtz 2");
+    // A one-waypoint route is refused without a message.
+    auto single = MakeRoute("one", 1);
+    AddWaypoint(*single, 60, 5);
+    EXPECT_FALSE(x.Save(*single, dir.file("one.rtz")).shown);
+    // The viewer's lines go to the file chosen.
+    const std::vector<std::string> lines{"a", "b"};
+    EXPECT_TRUE(x.Save(*route, dir.file("chosen.txt"), &lines).ok);
+    EXPECT_EQ(testsupport::TempDir::read(dir.file("chosen.txt")), "a\r\nb\r\n");
+}
+
+TEST_F(StoreTest, AnRtzRouteIsStoredAndReplacesTheOneOfItsIdOnlyWhenAsked) {
+    FakeRtz rtz;
+    store->rtz = &rtz;
+    auto source = MakeRoute("From RTZ", 0);
+    AddWaypoint(*source, 60, 5).name = "first note";
+    AddWaypoint(*source, 60.1, 5.1);
+    source->from = "Bergen";
+    rtz.source = source.get();
+    R_typ loaded;
+    EXPECT_FALSE(store->ImportRtzFile("bad.rtz", &loaded));
+    EXPECT_EQ(boxes.back().text, "File load failed\nReason:not an RTZ file");
+    ASSERT_TRUE(store->ImportRtzFile("good.rtz", &loaded));
+    const int32_t id = loaded.routeId;
+    EXPECT_EQ(loaded.loadPending, 1);
+    EXPECT_EQ(PointCount(id), 2);
+    EXPECT_EQ(store->ReadInfo(id, 1), "{FR}Bergen\r\nfirst note");
+
+    source->routeId = id;  // the same route again
+    answerYes = false;
+    ASSERT_TRUE(store->ImportRtzFile("good.rtz", &loaded));
+    EXPECT_NE(loaded.routeId, id);
+    ObjectRecord r;
+    EXPECT_EQ(store->ReadObject(kRoute, id, &r), 0);
+    answerYes = true;
+    ASSERT_TRUE(store->ImportRtzFile("good.rtz", &loaded));
+    EXPECT_EQ(loaded.routeId, id);
+}
+
+}  // namespace
+}  // namespace userobjects::test

@@ -1,0 +1,109 @@
+// A route read from an RTZ file and stored in the store.
+
+#include "userobjects/info_text.h"
+#include "userobjects/object_store.h"
+#include "userobjects/rtz_hand_off.h"
+#include "userobjects/store_geo.h"
+
+namespace userobjects {
+
+bool TDbObj::ImportRtzFile(const std::string& file, R_typ* route) {
+    if (!rtz) {
+        Message(BoxKind::kError, "Import failed", "File load failed\nReason:RTZ route files are not available");
+        return false;
+    }
+    std::string reason;
+    rtz->Free();
+    if (!rtz->Load(file, &reason)) {
+        Message(BoxKind::kError, "Import failed", "File load failed\nReason:" + reason);
+        rtz->Free();
+        return false;
+    }
+    R_typ& r = *route;
+    r = R_typ{};
+    if (!rtz->ToRoute(&r, &reason)) {
+        Message(BoxKind::kError, "Import failed", "Route file import failed\nReason:" + reason);
+        rtz->Free();
+        return false;
+    }
+    if (r.count < 2) {
+        Message(BoxKind::kError, "Import failed", "No route data was loaded, for unknown reason");
+        rtz->Free();
+        return false;
+    }
+    int32_t id = r.routeId;
+    ObjectRecord existing;
+    if (id > 0 && id != 65535 && ReadObject(kRoute, id, &existing) == isam::kOk) {
+        if (AskYesNo("RTZ Import", "Replace existing route with the same id number?")) {
+            DeleteObject(kRoute, id);
+        } else {
+            id = 0;
+        }
+    }
+    if (id <= 0 || id == 65535 || ReadObjectById(id, &existing) == isam::kOk) id = NewObjectId(kRoute);
+    ObjectRecord rec;
+    rec.type = kRoute;
+    rec.id = id;
+    rec.lat1 = ToStoreUnitsRounded(r.wp[0].lat);
+    rec.lon1 = ToStoreUnitsRounded(r.wp[0].lon);
+    rec.time = static_cast<int32_t>(Now());
+    rec.SetName(std::string(r.name, strnlen(r.name, sizeof r.name)));
+    rec.style = 2;
+    if (routeSync) {
+        rec.style = 27;
+        if (armSyncCountdown) armSyncCountdown(30);
+    }
+    if (AddObject(&rec) != isam::kOk) {
+        Message(BoxKind::kError, "Import failed", "The route could not be stored");
+        rtz->Free();
+        return false;
+    }
+    {
+        isam::Batch batch(engine(), kPointFile);
+        int number = 0;
+        for (int i = 0; i < r.count && i < kRouteMaxWaypoints; ++i) {
+            const WP_typ& wp = r.wp[i];
+            if (wp.legMode == 2) continue;  // interpolation points are made again when loaded
+            PointRecord p;
+            p.objectId = id;
+            p.number = static_cast<int16_t>(++number);
+            p.lat = ToStoreUnitsRounded(wp.lat);
+            p.lon = ToStoreUnitsRounded(wp.lon);
+            p.time = rec.time;
+            p.speed = wp.lane;
+            p.waterTemp = wp.delay;
+            p.depthScale = wp.legFlags;
+            p.windSpeed = wp.speed;
+            p.windDir = wp.legMode;
+            if (number == 1) {
+                p.depth = static_cast<uint16_t>(r.defaultTurnRadius);
+                p.marker = static_cast<uint16_t>(r.defaultLane);
+                p.extra = static_cast<uint16_t>(r.defaultSpeed);
+            } else {
+                p.depth = wp.turnRadius;
+                p.marker = wp.warnMode;
+                p.extra = wp.warnValue;
+            }
+            SavePoint(p);
+            std::string text;
+            if (number == 1) {
+                RouteInfoTags tags;
+                tags.from = r.from;
+                tags.to = r.to;
+                tags.owner = r.owner;
+                tags.tags = r.tags;
+                text = RouteTagLines(tags);
+            }
+            text += wp.name;
+            if (!text.empty()) WriteInfo(id, number, text.substr(0, kInfoTextMax));
+        }
+    }
+    r.routeId = id;
+    r.loadPending = 1;
+    r.count = 0;
+    r.wp[0].forward = 1;
+    rtz->Free();
+    return true;
+}
+
+}  // namespace userobjects

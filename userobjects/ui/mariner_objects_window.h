@@ -1,0 +1,52 @@
+#pragma once
+
+// "Mariner Objects": which symbols, lines and areas the chart shows (by
+// kind, colour and date), and the way into editing them.
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+
+#include "userobjects/object_painter.h"
+
+class QCheckBox;
+class QDateEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace userobjects::ui {
+
+class MarinerObjectsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The filter lives in the object drawing's environment.
+    MarinerObjectsWindow(ObjectFilter& filter, QWidget* parent = nullptr);
+
+    // The main window's parts the buttons reach; each may be empty.
+    std::function<void()> editSymbols, editLines, selectLine, printLine, hideObjects, changed;
+    std::function<bool()> lineSelected;
+
+    void SymbolsClicked(bool checked);
+    void LinesClicked(bool checked);
+    void FilterSwitched(bool showAll);
+    void ColoursChanged();
+    void DatesChanged();
+    QCheckBox* symbols() const { return symbols_; }
+    QCheckBox* lines() const { return lines_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Enable();
+    ObjectFilter& filter_;
+    QDateEdit *from_, *to_, *after_;
+    QRadioButton *selection_, *all_;
+    QCheckBox *symbols_, *lines_, *showDate_;
+    QListWidget* colours_;
+    QPushButton *show_, *hide_, *editSymbol_, *editLine_, *select_, *print_;
+};
+
+}  // namespace userobjects::ui

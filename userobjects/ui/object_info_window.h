@@ -1,0 +1,58 @@
+#pragma once
+
+// The information of a picked object: its summary, and the name, free text,
+// route header texts, picture link, fill, position-line time and waypoint
+// warning that the mariner edits. The changes are written when the window
+// is hidden. A thin view over ObjectInfoModel.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "userobjects/object_info.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+class QWidget;
+
+namespace userobjects::ui {
+
+class ObjectInfoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent = nullptr);
+
+    // Shows what was picked.
+    void ShowItem(const PickedItem& item, R_typ* activeRoute);
+    // "Query chart": the chart's objects at the picked position.
+    std::function<void(const PickedItem&)> queryChart;
+    std::function<void()> redraw;
+
+    ObjectInfoModel& model() { return model_; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Fill();
+    void Store();
+    ObjectInfoModel& model_;
+    PickedItem item_;
+    bool loading_ = false;
+    QLineEdit* name_;
+    QPlainTextEdit *summary_, *text_;
+    QWidget* routeInfo_;
+    QLineEdit *from_, *to_, *owner_, *tag_;
+    QCheckBox *warning_, *fill_;
+    QRadioButton *minutes_, *nm_;
+    QSpinBox* warnValue_;
+    QTimeEdit* time_;
+    QPushButton *ok_, *query_, *picture_, *routeInfoButton_;
+};
+
+}  // namespace userobjects::ui
