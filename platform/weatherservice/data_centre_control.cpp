@@ -6,7 +6,7 @@
 #include "platform/win/file_replace.h"
 #include "platform/win/guid.h"
 #include "platform/win/ini_file.h"
-#include "platform/weatherservice/document_bytes.h"
+#include "platform/win/text_files.h"
 #include "platform/weatherservice/error_info.h"
 #include "platform/weatherservice/exchange_protocol.h"
 
@@ -60,8 +60,9 @@ HRESULT DataCentreControl::Initialize(const std::u16string& systemId, const std:
     systemId_ = Ansi(systemId);
     std::string bytes;
     ControlSettings read;
-    if (win::ReadFileBytes(working_ / kConfigurationFile, &bytes) && ReadControlSettings(DocumentText(bytes), &read)) {
-        configuration_ = DocumentText(bytes);
+    if (win::ReadFileBytes(working_ / kConfigurationFile, &bytes) &&
+        ReadControlSettings(win::TextOfFileBytes(bytes), &read)) {
+        configuration_ = win::TextOfFileBytes(bytes);
         settings_ = read;
     } else {
         configuration_ = DefaultConfiguration(secondGeneration_);
@@ -201,7 +202,7 @@ HRESULT DataCentreControl::SendRequest(const std::u16string& document) {
         return Fail(E_INVALIDARG, "The request is not a document.");
     Pending next;
     next.protocol = settings_.protocolType;
-    next.request = DocumentBytes(Ansi(document));
+    next.request = win::Utf16FileBytes(Ansi(document));
     const HRESULT hr = Deliver(&next);
     if (Failed(hr)) return hr;
     if (pending_) Forget(true);
@@ -240,7 +241,7 @@ HRESULT DataCentreControl::FetchStatus(std::string* statusFile) {
 }
 
 std::u16string DataCentreControl::StatusText(const std::string& statusFile) const {
-    const std::u16string text = Wide(DocumentText(statusFile));
+    const std::u16string text = Wide(win::TextOfFileBytes(statusFile));
     return secondGeneration_ ? u"\xFEFF" + text : text;
 }
 

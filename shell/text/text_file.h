@@ -2,7 +2,8 @@
 
 // Reading a whole text file whatever its encoding: files that begin with a
 // UTF-16 byte-order mark (either byte order) are converted to the program's
-// 8-bit code page, every other file is taken byte for byte.
+// 8-bit code page, every other file is taken byte for byte
+// (win::ReadTextFileAnyEncoding).
 
 #include <filesystem>
 #include <string>

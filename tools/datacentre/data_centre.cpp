@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/weatherservice/document_bytes.h"
+#include "platform/win/text_files.h"
 #include "platform/weatherservice/exchange_protocol.h"
 #include "weather/download/document_text.h"
 #include "platform/weatherservice/reply_package.h"
@@ -69,7 +69,7 @@ void DataCentre::SetPolls(const std::string& ticket, int polls) {
 }
 
 bool DataCentre::Accept(const std::string& requestFile, std::string* ticket, std::string* reason) {
-    const std::string text = weatherservice::DocumentText(requestFile);
+    const std::string text = win::TextOfFileBytes(requestFile);
     RequestKind kind;
     std::string status;
     if (!ClassifyRequest(text, &kind) || !StatusFile(text, kind, 0, 0, &status, reason)) {
@@ -90,7 +90,7 @@ bool DataCentre::Accept(const std::string& requestFile, std::string* ticket, std
 bool DataCentre::Status(const std::string& ticket, std::string* statusFile) {
     std::string file;
     if (!Known(ticket) || !win::ReadFileBytes(Folder(ticket) / kRequestName, &file)) return false;
-    const std::string text = weatherservice::DocumentText(file);
+    const std::string text = win::TextOfFileBytes(file);
     RequestKind kind;
     if (!ClassifyRequest(text, &kind)) return false;
     const int polls = std::min(Polls(ticket) + 1, pollsToComplete_);
@@ -109,7 +109,7 @@ bool DataCentre::Reply(const std::string& ticket, std::string* package, std::str
         *reason = "The answer is not complete yet.";
         return false;
     }
-    const std::string text = weatherservice::DocumentText(file);
+    const std::string text = win::TextOfFileBytes(file);
     RequestKind kind;
     weatherservice::ReplyPackage reply;
     if (!ClassifyRequest(text, &kind) || !ReplyPackageFor(text, kind, ticket, RequestNumber(ticket), &reply, reason))
@@ -124,7 +124,7 @@ void DataCentre::Close(const std::string& ticket) {
 }
 
 bool DataCentre::AnswerFile(const std::string& requestFile, std::string* package, std::string* reason) {
-    const std::string text = weatherservice::DocumentText(requestFile);
+    const std::string text = win::TextOfFileBytes(requestFile);
     RequestKind kind;
     if (!ClassifyRequest(text, &kind)) {
         *reason = "The file is not a request document.";

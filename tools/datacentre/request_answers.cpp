@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/weatherservice/document_bytes.h"
+#include "platform/win/text_files.h"
 #include "platform/win/ole_date.h"
 #include "tools/datacentre/demo_subscription.h"
 #include "tools/gribgen/depression.h"
@@ -149,14 +149,14 @@ bool StatusFile(const std::string& requestText, RequestKind kind, int percentage
         const bool made = kind == RequestKind::Data42 ? r.GenerateXml42(&text) : r.GenerateXml45(&text);
         if (!made) return false;
     }
-    *file = weatherservice::DocumentBytes(text);
+    *file = win::Utf16FileBytes(text);
     return true;
 }
 
 bool ReplyPackageFor(const std::string& requestText, RequestKind kind, const std::string& ticket, int requestNumber,
                      weatherservice::ReplyPackage* package, std::string* reason) {
     weatherservice::ReplyPackage out;
-    const std::string subscription = weatherservice::DocumentBytes(SubscriptionDocument(win::NowLocalDateTime()));
+    const std::string subscription = win::Utf16FileBytes(SubscriptionDocument(win::NowLocalDateTime()));
     if (kind == RequestKind::Subscription42 || kind == RequestKind::Subscription45) {
         if (!StatusFile(requestText, kind, 100, requestNumber, &out.status, reason)) return false;
         out.files.push_back({"Subscription.xml", subscription});
@@ -198,7 +198,7 @@ bool ReplyPackageFor(const std::string& requestText, RequestKind kind, const std
     std::string text;
     const bool made = kind == RequestKind::Data42 ? r.GenerateXml42(&text) : r.GenerateXml45(&text);
     if (!made) return false;
-    out.status = weatherservice::DocumentBytes(text);
+    out.status = win::Utf16FileBytes(text);
     *package = std::move(out);
     return true;
 }

@@ -33,6 +33,11 @@ std::string PrintElement(const xmlBBase& element) {
 
 WeatherxmlFactory* Factory() { return WeatherxmlAcceptor.GetFactory(); }
 
+bool PlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 bool HasDataMark(const std::string& name) {
     return name.find(kGribMark) != std::string::npos || name.find(kCycloneMark) != std::string::npos;
 }

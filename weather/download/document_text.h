@@ -27,6 +27,10 @@ std::string PrintElement(const xmlBBase& element);
 inline char* Dup(const std::string& text) { return xmlBStrDup(text.c_str()); }
 inline std::string Text(const char* value) { return value ? std::string(value) : std::string(); }
 
+// One plain file or folder name: not empty, not "." or "..", no '/'. A
+// name that comes from a document must be one before it goes into a path.
+bool PlainName(const std::string& name);
+
 // The binding's factory; null when there is none.
 WeatherxmlFactory* Factory();
 

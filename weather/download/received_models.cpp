@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "platform/win/ole_date.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
+#include "weather/download/document_text.h"
 #include "weather/download/received_names.h"
 #include "weather/download/weather_dl_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/code_page.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/document_text.h"
 #include "weather/download/weather_dl_manager.h"
 

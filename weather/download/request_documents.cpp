@@ -4,7 +4,7 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/guid.h"
 #include "platform/win/ole_date.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/document_text.h"
 #include "weather/download/weather_requests.h"
 
@@ -139,7 +139,7 @@ bool WeatherSubRequest::GenerateXml45(std::string* text) {
 
 bool WeatherSubRequest::SaveToFile(const std::string& path) {
     std::string text;
-    return GenerateXml(&text) && WriteUtf16File(path, text);
+    return GenerateXml(&text) && win::WriteUtf16File(path, text);
 }
 
 bool WeatherSubRequest::LoadFromFile(const std::string& path) {
@@ -147,7 +147,7 @@ bool WeatherSubRequest::LoadFromFile(const std::string& path) {
     if (!std::filesystem::exists(path, ec)) return false;
     parsed = false;
     std::string text;
-    return ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
+    return win::ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
 }
 
 // ---- data request ----
@@ -233,7 +233,7 @@ bool WeatherRequest::GenerateXml45(std::string* text) {
 
 bool WeatherRequest::SaveToFile(const std::string& path) {
     std::string text;
-    return GenerateXml(&text) && WriteUtf16File(path, text);
+    return GenerateXml(&text) && win::WriteUtf16File(path, text);
 }
 
 bool WeatherRequest::LoadFromFile(const std::string& path) {
@@ -241,7 +241,7 @@ bool WeatherRequest::LoadFromFile(const std::string& path) {
     if (!std::filesystem::exists(path, ec)) return false;
     parsed = false;
     std::string text;
-    return ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
+    return win::ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
 }
 
 }  // namespace weatherdl

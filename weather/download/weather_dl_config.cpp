@@ -6,7 +6,7 @@
 
 #include "platform/weatherservice/control_settings.h"
 #include "weather/download/config_layouts.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/document_text.h"
 #include "weather/download/weather_requests.h"
 
@@ -207,7 +207,7 @@ bool WeatherDLConfig::LoadFromFile(const std::string& path) {
     if (!std::filesystem::exists(path, ec)) return false;
     loaded = false;
     std::string text;
-    return ReadTextFileAnyEncoding(path, &text) && ReadXml(text);
+    return win::ReadTextFileAnyEncoding(path, &text) && ReadXml(text);
 }
 
 bool WeatherDLConfig::ReadXml(const std::string& text) { return SecondDialect() ? ReadXml45(text) : ReadXml42(text); }
@@ -221,12 +221,12 @@ bool WeatherDLConfig::WriteXml45(std::string* text) { return Write(this, text, S
 bool WeatherDLConfig::SaveToFile(const std::string& path) {
     if (!document) {
         std::string text;
-        if (!ReadTextFileAnyEncoding(path, &text)) return false;
+        if (!win::ReadTextFileAnyEncoding(path, &text)) return false;
         document = ParseRoot(text, &WeatherxmlAcceptor_::AcceptSavedConfiguration);
         if (!document) return false;
     }
     std::string text;
-    return WriteXml(&text) && WriteUtf16File(path, text, win::FileAccess::OwnerOnly);
+    return WriteXml(&text) && win::WriteUtf16File(path, text, win::FileAccess::OwnerOnly);
 }
 
 }  // namespace weatherdl

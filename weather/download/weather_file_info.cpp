@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/document_text.h"
 
 namespace weatherdl {
@@ -45,7 +45,7 @@ bool WeatherFileInfo::WriteXml(std::string* text) const {
 
 bool WeatherFileInfo::SaveFile(const std::string& path) const {
     std::string text;
-    return WriteXml(&text) && WriteUtf16File(path, text);
+    return WriteXml(&text) && win::WriteUtf16File(path, text);
 }
 
 bool WeatherFileInfo::ReadXml(const std::string& text) {
@@ -79,7 +79,7 @@ bool WeatherFileInfo::LoadFile(const std::string& path) {
     if (!std::filesystem::exists(path, ec)) return false;
     loaded = false;
     std::string text;
-    return ReadTextFileAnyEncoding(path, &text) && ReadXml(text);
+    return win::ReadTextFileAnyEncoding(path, &text) && ReadXml(text);
 }
 
 }  // namespace weatherdl

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/win/ole_date.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/document_text.h"
 #include "weather/download/weather_requests.h"
 
@@ -71,7 +71,7 @@ bool LoadSubscriptionFile(WeatherSub* subscription, const std::string& path) {
     if (!subscription || !std::filesystem::exists(path, ec)) return false;
     subscription->loaded = false;
     std::string text;
-    if (!ReadTextFileAnyEncoding(path, &text)) return false;
+    if (!win::ReadTextFileAnyEncoding(path, &text)) return false;
     subscription->products.clear();
     subscription->productOrder.clear();
     std::unique_ptr<Weather_Sub_Main> root =

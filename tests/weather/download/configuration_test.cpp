@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "support/temp_dir.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/weather_dl_config.h"
 #include "weather_test_support.h"
 
@@ -219,7 +219,7 @@ TEST(Configuration, FailedReadsAndSavesLeaveWhatTheySay) {
     // Without a kept document a save takes the file's document first.
     const std::string path = dir.file("configuration.xml").string();
     EXPECT_FALSE(config.SaveToFile(path));
-    ASSERT_TRUE(weatherdl::WriteUtf16File(path, kSecondGeneration));
+    ASSERT_TRUE(win::WriteUtf16File(path, kSecondGeneration));
     config.timeout = 12;
     ASSERT_TRUE(config.SaveToFile(path));
     WeatherDLConfig loaded;

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "fake_control.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather_test_support.h"
 
 using weatherdl::FormatComError;
@@ -316,7 +316,7 @@ TEST(ManagerStoredRequests, APendingRequestOutlivesTheProgram) {
     // A damaged stored file is neither used nor deleted.
     third.subRequestPending = third.requestPending = false;
     third.Shutdown();
-    ASSERT_TRUE(weatherdl::WriteUtf16File(rig.Weather("DARA/Stored_Req.xml"), "<DARA_Requests"));
+    ASSERT_TRUE(win::WriteUtf16File(rig.Weather("DARA/Stored_Req.xml"), "<DARA_Requests"));
     WeatherDLManager& fourth = rig.Renew();
     ASSERT_EQ(fourth.Init(), ws::S_OK);
     EXPECT_FALSE(fourth.requestPending);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 #include "weather/download/weather_subscription.h"
 #include "weather_test_support.h"
 
@@ -40,7 +40,7 @@ TEST(Subscription, ProductsAreFiledByIdAndListedInTheDataCentresOrder) {
     TempDir dir;
     const std::string objects = Object(2, "Wind") + Object(16, "Header") + Object(1, "Pressure") + Object(2, "Wind2");
     const std::string path = dir.file("Subscription.xml").string();
-    ASSERT_TRUE(weatherdl::WriteUtf16File(
+    ASSERT_TRUE(win::WriteUtf16File(
         path, Document(Product(20, "A", Coverage("North=\"0\" South=\"0\" East=\"0\" West=\"0\""), objects) +
                        Product(2, "B", Coverage("North=\"50\" South=\"0\""), Object(17, "R")) +
                        Product(10, "C", Coverage(""), objects) + Product(9, "D", Coverage(""), objects) +
@@ -72,7 +72,7 @@ TEST(Subscription, TheFirstGenerationLeavesTheSizesOut) {
     KernelVersion v(404);
     TempDir dir;
     const std::string path = dir.file("Subscription.xml").string();
-    ASSERT_TRUE(weatherdl::WriteUtf16File(path, Document(Product(1, "A", Coverage(""), Object(1, "P")))));
+    ASSERT_TRUE(win::WriteUtf16File(path, Document(Product(1, "A", Coverage(""), Object(1, "P")))));
     WeatherSub sub;
     ASSERT_TRUE(LoadSubscriptionFile(&sub, path));
     EXPECT_EQ(sub.products.at(1).width, 0.0);
@@ -83,7 +83,7 @@ TEST(Subscription, DamagedAndMissingFilesLeaveWhatTheySay) {
     KernelVersion v(405);
     TempDir dir;
     const std::string good = dir.file("good.xml").string();
-    ASSERT_TRUE(weatherdl::WriteUtf16File(good, Document(Product(1, "A", Coverage(""), Object(1, "P")))));
+    ASSERT_TRUE(win::WriteUtf16File(good, Document(Product(1, "A", Coverage(""), Object(1, "P")))));
     WeatherSub sub;
     ASSERT_TRUE(LoadSubscriptionFile(&sub, good));
 

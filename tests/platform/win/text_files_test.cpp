@@ -5,13 +5,13 @@
 #include <csignal>
 
 #include "support/temp_dir.h"
-#include "weather/download/document_files.h"
+#include "platform/win/text_files.h"
 
 using testsupport::TempDir;
-using weatherdl::ReadTextFileAnyEncoding;
-using weatherdl::WriteUtf16File;
+using win::ReadTextFileAnyEncoding;
+using win::WriteUtf16File;
 
-TEST(DocumentFiles, ReadsEveryEncodingTheDataCentreWrites) {
+TEST(TextFiles, ReadsEveryEncodingTheDataCentreWrites) {
     TempDir dir;
     struct Case {
         std::string bytes;
@@ -48,7 +48,7 @@ TEST(DocumentFiles, ReadsEveryEncodingTheDataCentreWrites) {
     EXPECT_FALSE(ReadTextFileAnyEncoding(dir.path().string(), &text));
 }
 
-TEST(DocumentFiles, WritesTheMarkAndUtf16AndReplacesAWholeFile) {
+TEST(TextFiles, WritesTheMarkAndUtf16AndReplacesAWholeFile) {
     TempDir dir;
     const std::string path = dir.file("doc.xml").string();
     ASSERT_TRUE(WriteUtf16File(path, "a long first text \xB0"));
@@ -63,7 +63,7 @@ TEST(DocumentFiles, WritesTheMarkAndUtf16AndReplacesAWholeFile) {
     EXPECT_EQ(TempDir::read(path), "\xFF\xFE");
 }
 
-TEST(DocumentFiles, AFailedWriteKeepsTheOldDocument) {
+TEST(TextFiles, AFailedWriteKeepsTheOldDocument) {
     TempDir dir;
     const std::string path = dir.file("Stored_Req.xml").string();
     ASSERT_TRUE(WriteUtf16File(path, "<old/>"));
