@@ -91,6 +91,40 @@ std::unique_ptr<Weather_Req_SentRequest_New> SecondDialectRequest(WeatherxmlFact
     return request;
 }
 
+// A pending request stored as its document of the current dialect.
+template <typename Record>
+bool SaveRecord(Record* record, const std::string& path) {
+    std::string text;
+    return record->GenerateXml(&text) && win::WriteUtf16File(path, text);
+}
+
+// A missing file leaves the record as it was.
+template <typename Record>
+bool LoadRecord(Record* record, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    record->parsed = false;
+    std::string text;
+    return win::ReadTextFileAnyEncoding(path, &text) && record->ParseXml(&text);
+}
+
+// Every product of the request as a child element: SentProduct in the
+// first dialect, Product in the second. A product whose elements cannot be
+// made is left out.
+template <typename ProductElement, typename RequestElement>
+void AddProducts(WeatherxmlFactory* f, const std::vector<WeatherRequestProduct>& products, RequestElement* request,
+                 ProductElement* (WeatherxmlFactory::*create)(WeatherxmlAcceptor_*),
+                 void (RequestElement::*add)(ProductElement*)) {
+    for (const WeatherRequestProduct& p : products) {
+        std::unique_ptr<ProductElement> product((f->*create)(nullptr));
+        Weather_Req_Coverage* coverage = product ? MakeCoverage(f, p) : nullptr;
+        if (!coverage) continue;
+        product->SetCoverage(coverage);
+        FillProduct(f, p, product.get());
+        (request->*add)(product.release());
+    }
+}
+
 // The second-dialect frame around one request element.
 bool FinishSecondDialect(std::unique_ptr<Weather_Req_Main_New> root, Weather_Req_SentRequest_New* request,
                          std::string* text) {
@@ -137,18 +171,9 @@ bool WeatherSubRequest::GenerateXml45(std::string* text) {
     return FinishSecondDialect(std::move(root), request.release(), text);
 }
 
-bool WeatherSubRequest::SaveToFile(const std::string& path) {
-    std::string text;
-    return GenerateXml(&text) && win::WriteUtf16File(path, text);
-}
+bool WeatherSubRequest::SaveToFile(const std::string& path) { return SaveRecord(this, path); }
 
-bool WeatherSubRequest::LoadFromFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return false;
-    parsed = false;
-    std::string text;
-    return win::ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
-}
+bool WeatherSubRequest::LoadFromFile(const std::string& path) { return LoadRecord(this, path); }
 
 // ---- data request ----
 
@@ -194,14 +219,8 @@ bool WeatherRequest::GenerateXml42(std::string* text) {
     SetFlaggedDate(startDate, &request->StartDate, &request->StartDate_present);
     SetFlaggedDate(scheduledTime, &request->ScheduledTime, &request->ScheduledTime_present);
     request->SetId(Dup(id));
-    for (const WeatherRequestProduct& p : products) {
-        std::unique_ptr<Weather_Req_SentProduct> product(f->CreateWeather_Req_SentProduct(nullptr));
-        Weather_Req_Coverage* coverage = product ? MakeCoverage(f, p) : nullptr;
-        if (!coverage) continue;
-        product->SetCoverage(coverage);
-        FillProduct(f, p, product.get());
-        request->AddSentProduct(product.release());
-    }
+    AddProducts(f, products, request, &WeatherxmlFactory::CreateWeather_Req_SentProduct,
+                &Weather_Req_SentRequest::AddSentProduct);
     *text = BreakAfterTags(PrintElement(*root));
     return true;
 }
@@ -220,28 +239,13 @@ bool WeatherRequest::GenerateXml45(std::string* text) {
         request->SetFormat(Dup(format));
         request->Format_present = 1;
     }
-    for (const WeatherRequestProduct& p : products) {
-        std::unique_ptr<Weather_Req_Product> product(f->CreateWeather_Req_Product(nullptr));
-        Weather_Req_Coverage* coverage = product ? MakeCoverage(f, p) : nullptr;
-        if (!coverage) continue;
-        product->SetCoverage(coverage);
-        FillProduct(f, p, product.get());
-        request->AddProduct(product.release());
-    }
+    AddProducts(f, products, request.get(), &WeatherxmlFactory::CreateWeather_Req_Product,
+                &Weather_Req_SentRequest_New::AddProduct);
     return FinishSecondDialect(std::move(root), request.release(), text);
 }
 
-bool WeatherRequest::SaveToFile(const std::string& path) {
-    std::string text;
-    return GenerateXml(&text) && win::WriteUtf16File(path, text);
-}
+bool WeatherRequest::SaveToFile(const std::string& path) { return SaveRecord(this, path); }
 
-bool WeatherRequest::LoadFromFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return false;
-    parsed = false;
-    std::string text;
-    return win::ReadTextFileAnyEncoding(path, &text) && ParseXml(&text);
-}
+bool WeatherRequest::LoadFromFile(const std::string& path) { return LoadRecord(this, path); }
 
 }  // namespace weatherdl
