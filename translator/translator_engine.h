@@ -95,7 +95,7 @@ public:
     // ms tick would make them wait far longer). Meanwhile new packets do not
     // wake the main thread: the flush drains them too. FlushDue says when
     // the window must call FlushDueOutputs; empty when nothing waits.
-    static constexpr std::chrono::microseconds kFlushDelay{1000};
+    static constexpr std::chrono::microseconds kFlushDelay{500};
     static constexpr int kFlushLines = 64;
     std::chrono::microseconds flushDelay = kFlushDelay;
     std::optional<std::chrono::steady_clock::time_point> FlushDue() const { return flushDue_; }
