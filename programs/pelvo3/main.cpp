@@ -3,13 +3,12 @@
 // input and the weather managers, runs them from the main window's timers,
 // and on close stops them and writes the settings back.
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "chart/view/map_view.h"
-#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_runtime.h"
@@ -34,17 +33,17 @@ int main(int argc, char** argv) {
 
     if (!LoadProgramState(ShowTopmostWarning)) return 1;
 
-    QMainWindow window;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
     window.setWindowTitle("Kestra");
     window.resize(1280, 800);
-    auto* chartWidget = new MapViewWidget(&window);
-    window.setCentralWidget(chartWidget);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
     window.show();
 
-    ProgramContext context = MakeProgramContext();
     ChartDisplay chart(context);
     std::string chartProblem;
-    const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), *chartWidget, &chartProblem);
+    const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &chartProblem);
     if (!chartShown) window.statusBar()->showMessage(QString::fromStdString(chartProblem));
 
     ProgramRuntime runtime(context);

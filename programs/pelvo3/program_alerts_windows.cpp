@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
@@ -18,62 +20,96 @@ double DayNow() {
 }  // namespace
 
 ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainWindow)
-    : context_(context),
-      alertList_(std::make_unique<alerts::ui::AlertListWindow>(*context.alerts->manager())),
-      routeCheck_(std::make_unique<alerts::ui::RouteCheckWindow>()) {
-    // Closing the main window ends the program even while these are open.
-    for (QWidget* w : {static_cast<QWidget*>(alertList_.get()), static_cast<QWidget*>(routeCheck_.get())}) {
-        w->setAttribute(Qt::WA_QuitOnClose, false);
-        if (mainWindow) w->move(mainWindow->geometry().topLeft() + QPoint(40, 80));
-    }
-
-    QObject::connect(alertList_.get(), &alerts::ui::AlertListWindow::ownShipResultsRequested,
-                     [this] { ShowOwnShipResults(); });
-    QObject::connect(alertList_.get(), &alerts::ui::AlertListWindow::areaObjectRequested,
-                     [this](const QByteArray& id, const QString& database) { OnAreaObject(id, database); });
-    QObject::connect(routeCheck_.get(), &alerts::ui::RouteCheckWindow::resultSelected,
-                     [this](int row, bool centre) { OnResultSelected(row, centre); });
-
+    : context_(context), windows_(*context.windows), mainWindow_(mainWindow) {
+    windows_.Register(windowname::kAlertList, [this] { return MakeAlertList(); });
+    windows_.Register(windowname::kDangerResults, [this] { return MakeRouteCheck(); });
     blink_.setInterval(kBlinkMs);
     QObject::connect(&blink_, &QTimer::timeout, [this] {
-        if (alertList_->isVisible()) alertList_->NextColourPhase();
+        if (auto* list = madeAlertList(); list && list->isVisible()) list->NextColourPhase();
     });
     blink_.start();
 }
 
-ProgramAlertWindows::~ProgramAlertWindows() { blink_.stop(); }
+ProgramAlertWindows::~ProgramAlertWindows() {
+    blink_.stop();
+    windows_.Unregister(windowname::kDangerResults);
+    windows_.Unregister(windowname::kAlertList);
+}
+
+namespace {
+
+// Closing the main window ends the program even while these are open.
+void PlaceBeside(QWidget& window, QWidget* mainWindow) {
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+    if (mainWindow) window.move(mainWindow->geometry().topLeft() + QPoint(40, 80));
+}
+
+}  // namespace
+
+std::unique_ptr<QWidget> ProgramAlertWindows::MakeAlertList() {
+    if (!context_.alerts || !context_.alerts->manager()) return nullptr;
+    auto list = std::make_unique<alerts::ui::AlertListWindow>(*context_.alerts->manager());
+    PlaceBeside(*list, mainWindow_);
+    QObject::connect(list.get(), &alerts::ui::AlertListWindow::ownShipResultsRequested,
+                     [this] { ShowOwnShipResults(); });
+    QObject::connect(list.get(), &alerts::ui::AlertListWindow::areaObjectRequested,
+                     [this](const QByteArray& id, const QString& database) { OnAreaObject(id, database); });
+    return list;
+}
+
+std::unique_ptr<QWidget> ProgramAlertWindows::MakeRouteCheck() {
+    auto results = std::make_unique<alerts::ui::RouteCheckWindow>();
+    PlaceBeside(*results, mainWindow_);
+    QObject::connect(results.get(), &alerts::ui::RouteCheckWindow::resultSelected,
+                     [this](int row, bool centre) { OnResultSelected(row, centre); });
+    return results;
+}
+
+alerts::ui::AlertListWindow& ProgramAlertWindows::alertList() {
+    return *windows_.Get<alerts::ui::AlertListWindow>(windowname::kAlertList);
+}
+
+alerts::ui::RouteCheckWindow& ProgramAlertWindows::routeCheck() {
+    return *windows_.Get<alerts::ui::RouteCheckWindow>(windowname::kDangerResults);
+}
+
+alerts::ui::AlertListWindow* ProgramAlertWindows::madeAlertList() const {
+    return windows_.Find<alerts::ui::AlertListWindow>(windowname::kAlertList);
+}
 
 void ProgramAlertWindows::OnAlertsChanged() {
-    if (alertList_->isVisible()) alertList_->FillGrid();
+    if (auto* list = madeAlertList(); list && list->isVisible()) list->FillGrid();
 }
 
 void ProgramAlertWindows::TakeOwnShipResults(std::vector<alerts::RouteCheckRecord>& first,
                                              std::vector<alerts::RouteCheckRecord>& second) {
-    routeCheck_->results().SetResults(first, second);
-    if (routeCheck_->isVisible() && routeCheck_->results().mode == 0) FillOwnShipList();
+    alerts::ui::RouteCheckWindow& results = routeCheck();
+    results.results().SetResults(first, second);
+    if (results.isVisible() && results.results().mode == 0) FillOwnShipList();
 }
 
 void ProgramAlertWindows::ShowAlertList() {
-    alertList_->FillGrid();
-    alertList_->show();
-    alertList_->raise();
+    alerts::ui::AlertListWindow& list = alertList();
+    list.FillGrid();
+    list.show();
+    list.raise();
 }
 
 void ProgramAlertWindows::ShowOwnShipResults() {
-    routeCheck_->results().mode = 0;
+    routeCheck().results().mode = 0;
     FillOwnShipList();
-    routeCheck_->show();
-    routeCheck_->raise();
+    routeCheck().show();
+    routeCheck().raise();
 }
 
 void ProgramAlertWindows::FillOwnShipList() {
     alerts::RouteCheckResults::FillContext ctx;
     ctx.now = DayNow();
-    routeCheck_->FillResults(ctx, nullptr);
+    routeCheck().FillResults(ctx, nullptr);
 }
 
 void ProgramAlertWindows::OnResultSelected(int row, bool centre) {
-    const alerts::RouteCheckResults& results = routeCheck_->results();
+    const alerts::RouteCheckResults& results = routeCheck().results();
     const auto& rows = results.rows;
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const alerts::RouteCheckRecord& r = rows[static_cast<std::size_t>(row - 1)];

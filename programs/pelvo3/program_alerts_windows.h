@@ -1,8 +1,8 @@
 #pragma once
 
-// The alert list window and the route-check results window of the program,
-// created once, hidden until a menu or an alert asks for them, and wired to
-// the alert manager and the main chart view's anti-grounding check.
+// The alert list window and the route-check results window of the program:
+// registered with the program's window registry, made on first use, and
+// wired to the alert manager and the main chart view's anti-grounding check.
 
 #include <QByteArray>
 #include <QString>
@@ -18,15 +18,18 @@
 #include "alerts/ui/route_check_window.h"
 
 struct ProgramContext;
+class WindowRegistry;
 
 class ProgramAlertWindows {
 public:
     // Blinking of unacknowledged alerts in the list.
     static constexpr int kBlinkMs = 500;
 
-    // Over the running alerts of the context; without an attached chart-area
-    // check the windows list but do not centre. Both windows are created hidden.
+    // Over the running alerts and the window registry of the context; without
+    // an attached chart-area check the windows list but do not centre. The
+    // windows are made hidden when first used.
     ProgramAlertWindows(ProgramContext& context, QWidget* mainWindow);
+    // Closes both windows and takes them out of the registry.
     ~ProgramAlertWindows();
     ProgramAlertWindows(const ProgramAlertWindows&) = delete;
     ProgramAlertWindows& operator=(const ProgramAlertWindows&) = delete;
@@ -42,8 +45,9 @@ public:
     void ShowAlertList();
     void ShowOwnShipResults();
 
-    alerts::ui::AlertListWindow& alertList() { return *alertList_; }
-    alerts::ui::RouteCheckWindow& routeCheck() { return *routeCheck_; }
+    // Made when first asked for.
+    alerts::ui::AlertListWindow& alertList();
+    alerts::ui::RouteCheckWindow& routeCheck();
 
     // The chart object inspector: shows a chosen result's object. Empty until
     // the inspector window exists. Gets the object's identifier and its chart
@@ -55,8 +59,13 @@ private:
     void OnResultSelected(int row, bool centre);
     void OnAreaObject(const QByteArray& objectId, const QString& database);
 
+    std::unique_ptr<QWidget> MakeAlertList();
+    std::unique_ptr<QWidget> MakeRouteCheck();
+    // The list when it was made.
+    alerts::ui::AlertListWindow* madeAlertList() const;
+
     ProgramContext& context_;
-    std::unique_ptr<alerts::ui::AlertListWindow> alertList_;
-    std::unique_ptr<alerts::ui::RouteCheckWindow> routeCheck_;
+    WindowRegistry& windows_;
+    QWidget* mainWindow_;
     QTimer blink_;
 };

@@ -12,7 +12,7 @@
 ProgramContext MakeProgramContext() {
     return ProgramContext{
         ProgramRecords{SettingsBlock, settingsfile::settingsFileValues, primaryRoute, targetTable, sensorTimeouts,
-                       sensors::ownShip, sensors::inputFlags},
+                       sensors::ownShip, sensors::inputFlags, primarySource},
         ProgramSensors{sensors::ComPorts(), sensors::Hooks(), targets::ProgramTargetRouter(), panels::ProgramPanels()},
     };
 }

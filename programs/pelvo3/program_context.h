@@ -21,6 +21,7 @@ class T450Receiver;
 class ProgramOutput;
 class ProgramAlerts;
 class ChartAlertCheck;
+class WindowRegistry;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -52,6 +53,7 @@ struct ProgramRecords {
     std::span<int32_t> sensorTimeouts;  // seconds of valid data left per sensor slot
     sensors::OwnShipState& ownShip;
     sensors::InputFlags& inputFlags;
+    int32_t& primarySource;  // position sensor taken as primary: 0, 1, 2 dead reckoning
 };
 
 // The sensor side's program-wide objects.
@@ -75,6 +77,7 @@ struct ProgramContext {
     T450Receiver* receiver450 = nullptr;
     weather::WeatherManager2* weatherDisplay = nullptr;
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
+    WindowRegistry* windows = nullptr;  // the program's dialogs by name
 };
 
 // A context over the program-wide records, with no part running.

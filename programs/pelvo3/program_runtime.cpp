@@ -1,9 +1,12 @@
 #include "programs/pelvo3/program_runtime.h"
 
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "net450/ui/manage450_win.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -41,6 +44,10 @@ ProgramRuntime::~ProgramRuntime() { Stop(); }
 void ProgramRuntime::Start(const RuntimeHost& host) {
     if (started_) return;
     started_ = true;
+    if (!context_.windows) {
+        ownWindows_ = std::make_unique<WindowRegistry>();
+        context_.windows = ownWindows_.get();
+    }
 
     panels::PanelLibraries& libraries = context_.sensors.panels;
     libraries.Load(host.programFolder.toStdString());
@@ -71,6 +78,7 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
     StartAlerts(host);
 
     StartNetworkInput(host);
+    RegisterSensorWindows(context_);
 
     startupComplete_ = true;
     netEnvironment_.SetStartupComplete(true);
@@ -104,11 +112,18 @@ bool ProgramRuntime::AttachChartView(MapView& view, std::string* why) {
 
 void ProgramRuntime::StartNetworkInput(const RuntimeHost& host) {
     netEnvironment_.LoadSensorSlots();
-    // Created once and kept hidden; the menu shows it when asked.
-    networkWindow_ = std::make_unique<TManage450Win>(netEnvironment_, host.programFolder);
-    networkWindow_->SetMainWindow(host.mainWindow);
-    // Closing the main window ends the program even while this one is open.
-    networkWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+    // Made at once and kept hidden (its controller is the receiver the input
+    // reads); the menu shows it when asked.
+    QWidget* mainWindow = host.mainWindow;
+    const QString programFolder = host.programFolder;
+    context_.windows->Register(windowname::kNetworkUtilities, [this, mainWindow, programFolder] {
+        auto window = std::make_unique<TManage450Win>(netEnvironment_, programFolder);
+        window->SetMainWindow(mainWindow);
+        // Closing the main window ends the program even while this one is open.
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        return window;
+    });
+    networkWindow_ = context_.windows->Get<TManage450Win>(windowname::kNetworkUtilities);
     context_.receiver450 = &networkWindow_->Controller().Receiver();
     queueSource_ = std::make_unique<sensors::ReceiverQueueSource>(*context_.receiver450);
     PublishNetworkQueues();
@@ -164,10 +179,12 @@ void ProgramRuntime::Stop() {
     netEnvironment_.SetStartupComplete(false);
     context_.records.inputFlags.startupCompleted = false;
 
+    UnregisterSensorWindows(context_);
     sensors::SetNetworkQueueSource(nullptr);
     queueSource_.reset();
     context_.receiver450 = nullptr;
-    networkWindow_.reset();
+    context_.windows->Unregister(windowname::kNetworkUtilities);
+    networkWindow_ = nullptr;
     // The chart view outlives the runtime, its check does not.
     chartAlerts_.Detach();
     chartAlerts_.ownShipResults = nullptr;
@@ -179,4 +196,8 @@ void ProgramRuntime::Stop() {
     alerts_.Stop();
     sensors::StopSensorInput();
     sensors::SetFunctionKeyboardSender(nullptr);
+    if (ownWindows_) {
+        context_.windows = nullptr;
+        ownWindows_.reset();
+    }
 }

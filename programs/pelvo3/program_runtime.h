@@ -23,6 +23,7 @@
 
 class MapView;
 class QWidget;
+class WindowRegistry;
 struct ProgramContext;
 class TManage450Win;
 
@@ -51,7 +52,8 @@ public:
     ProgramRuntime& operator=(const ProgramRuntime&) = delete;
 
     // Once; a second call does nothing. Needs a QApplication (the network
-    // utilities window is created hidden).
+    // utilities window is made hidden at once). The program's dialogs go into
+    // the context's window registry; without one the runtime keeps its own.
     void Start(const RuntimeHost& host);
     void Tick100ms();
     void Tick1s();
@@ -76,7 +78,7 @@ public:
     // Null before Start and after Stop.
     ProgramAlertWindows* alertWindows() { return alertWindows_.get(); }
     // Null before Start and after Stop.
-    TManage450Win* networkWindow() { return networkWindow_.get(); }
+    TManage450Win* networkWindow() { return networkWindow_; }
 
 private:
     void StartAlerts(const RuntimeHost& host);
@@ -93,6 +95,7 @@ private:
     ChartAlertCheck chartAlerts_;
     std::unique_ptr<ProgramAlertWindows> alertWindows_;
     ProgramNet450Environment netEnvironment_;
-    std::unique_ptr<TManage450Win> networkWindow_;
+    TManage450Win* networkWindow_ = nullptr;      // in the window registry
+    std::unique_ptr<WindowRegistry> ownWindows_;  // when the context brought none
     std::unique_ptr<sensors::ReceiverQueueSource> queueSource_;
 };

@@ -18,6 +18,8 @@
 
 #include "net450/ui/manage450_win.h"
 #include "platform/geodesy/geodesy.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
@@ -230,6 +232,25 @@ TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
     runtime_.Tick100ms();
     runtime_.Tick1s();
     runtime_.Stop();
+}
+
+TEST_F(ProgramRuntimeTest, ItsDialogsLiveInTheWindowRegistryWhileItRuns) {
+    WindowRegistry windows;
+    context_.windows = &windows;
+    Start();
+    const char* const names[] = {windowname::kAlertList, windowname::kDangerResults, windowname::kSensorStatus,
+                                 windowname::kReplay, windowname::kNetworkUtilities};
+    for (const char* name : names) EXPECT_TRUE(windows.IsRegistered(name)) << name;
+    // The network utilities hold the receiver and are made at once; the others when first shown.
+    EXPECT_EQ(windows.Find(windowname::kNetworkUtilities), runtime_.networkWindow());
+    EXPECT_EQ(windows.Find(windowname::kSensorStatus), nullptr);
+    for (const char* name : names) EXPECT_TRUE(windows.Show(name)) << name;
+    windows.HideAll();
+    for (const char* name : names) EXPECT_FALSE(windows.Find(name)->isVisible()) << name;
+
+    runtime_.Stop();
+    for (const char* name : names) EXPECT_FALSE(windows.IsRegistered(name)) << name;
+    context_.windows = nullptr;
 }
 
 TEST_F(ProgramRuntimeTest, NetworkSensorsGetTheReceiverQueues) {

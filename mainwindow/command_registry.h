@@ -1,0 +1,40 @@
+#pragma once
+
+// The main window's command handlers by name. A handler is a free function
+// (mainwindow/commands/<group>.cpp) that gets the program context and the
+// window's controls; the window runs one when a control fires, the program
+// runs one without a sender. Running is a command's edge: a handler that
+// throws ends only itself, and the failure is counted by kind.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Controls;
+struct ProgramContext;
+
+using CommandHandler = void (*)(ProgramContext& context, Controls& controls);
+
+class CommandRegistry {
+public:
+    // False (and nothing registered) for an empty name, a name already taken or no handler.
+    bool Register(std::string name, CommandHandler handler);
+    bool Has(std::string_view name) const;
+    // Runs the handler; false when none has the name or the handler threw.
+    bool Run(std::string_view name, ProgramContext& context, Controls& controls);
+    std::vector<std::string> Names() const;
+
+    // Handlers that ended by an exception, by kind, and the last one's text.
+    struct Failures {
+        uint64_t standard = 0;  // std::exception
+        uint64_t other = 0;
+        std::string last;  // "<handler>: <what>"
+    };
+    const Failures& failures() const { return failures_; }
+
+private:
+    std::map<std::string, CommandHandler, std::less<>> handlers_;
+    Failures failures_;
+};

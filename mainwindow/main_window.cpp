@@ -1,0 +1,24 @@
+#include "mainwindow/main_window.h"
+
+#include <QAbstractButton>
+
+#include "chart/view/widget/map_view_widget.h"
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    chartArea_ = new MapViewWidget(this);
+    chartArea_->setObjectName("MapBox");
+    setCentralWidget(chartArea_);
+}
+
+// The dialogs go before the chart area and the rest of the window.
+MainWindow::~MainWindow() { windows_.CloseAll(); }
+
+bool MainWindow::RunCommand(std::string_view name) { return context_ && commands_.Run(name, *context_, controls_); }
+
+bool MainWindow::BindClick(std::string_view control, std::string handler) {
+    auto* button =
+        findChild<QAbstractButton*>(QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
+    if (!button) return false;
+    connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { RunCommand(handler); });
+    return true;
+}

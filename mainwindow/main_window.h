@@ -1,0 +1,46 @@
+#pragma once
+
+// The main window: a thin Qt shell around the chart area (the main chart
+// view's panel), its state, its command handlers by name and the program's
+// dialogs by name. Controls fire commands through RunCommand; the handlers
+// get the program context and the window's controls, never the window.
+
+#include <QMainWindow>
+#include <string_view>
+
+#include "mainwindow/command_registry.h"
+#include "mainwindow/main_window_state.h"
+#include "mainwindow/qt_controls.h"
+#include "mainwindow/window_registry.h"
+
+class MapViewWidget;
+struct ProgramContext;
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The context the commands run with; commands do nothing until it is set.
+    void SetContext(ProgramContext* context) { context_ = context; }
+
+    MapViewWidget& ChartArea() { return *chartArea_; }
+    MainWindowState& State() { return state_; }
+    CommandRegistry& Commands() { return commands_; }
+    WindowRegistry& Windows() { return windows_; }
+    Controls& WindowControls() { return controls_; }
+
+    // Runs the named handler with the window's controls; false when there is
+    // no context, no such handler, or it failed.
+    bool RunCommand(std::string_view name);
+    // A click on the named button runs the named command.
+    bool BindClick(std::string_view control, std::string handler);
+
+private:
+    MainWindowState state_;
+    CommandRegistry commands_;
+    WindowRegistry windows_;
+    QtControls controls_{*this};
+    MapViewWidget* chartArea_ = nullptr;
+    ProgramContext* context_ = nullptr;
+};

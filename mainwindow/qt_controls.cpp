@@ -1,0 +1,95 @@
+#include "mainwindow/qt_controls.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QWidget>
+
+#include "platform/win/code_page.h"
+
+namespace {
+
+QString FromCodePage(std::string_view text) { return QString::fromStdString(win::Cp1252ToUtf8(text)); }
+std::string ToCodePage(const QString& text) { return win::Utf8ToCp1252(text.toStdString(), false); }
+
+}  // namespace
+
+QWidget* QtControls::Find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    const QString objectName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    if (root_.objectName() == objectName) return &root_;
+    return root_.findChild<QWidget*>(objectName);
+}
+
+bool QtControls::Has(std::string_view name) const { return Find(name) != nullptr; }
+
+bool QtControls::IsChecked(std::string_view name) const {
+    const auto* button = qobject_cast<QAbstractButton*>(Find(name));
+    return button && button->isChecked();
+}
+
+void QtControls::SetChecked(std::string_view name, bool checked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(Find(name))) button->setChecked(checked);
+}
+
+bool QtControls::IsVisible(std::string_view name) const {
+    const QWidget* w = Find(name);
+    return w && !w->isHidden();
+}
+
+void QtControls::SetVisible(std::string_view name, bool visible) {
+    if (QWidget* w = Find(name)) w->setVisible(visible);
+}
+
+bool QtControls::IsEnabled(std::string_view name) const {
+    const QWidget* w = Find(name);
+    return w && w->isEnabled();
+}
+
+void QtControls::SetEnabled(std::string_view name, bool enabled) {
+    if (QWidget* w = Find(name)) w->setEnabled(enabled);
+}
+
+std::string QtControls::Text(std::string_view name) const {
+    QWidget* w = Find(name);
+    if (const auto* button = qobject_cast<QAbstractButton*>(w)) return ToCodePage(button->text());
+    if (const auto* edit = qobject_cast<QLineEdit*>(w)) return ToCodePage(edit->text());
+    if (const auto* label = qobject_cast<QLabel*>(w)) return ToCodePage(label->text());
+    if (const auto* list = qobject_cast<QComboBox*>(w)) return ToCodePage(list->currentText());
+    if (const auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return ToCodePage(spin->text());
+    return {};
+}
+
+void QtControls::SetText(std::string_view name, std::string_view text) {
+    QWidget* w = Find(name);
+    const QString value = FromCodePage(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(value);
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(value);
+    else if (auto* list = qobject_cast<QComboBox*>(w))
+        list->setCurrentText(value);
+}
+
+int QtControls::Value(std::string_view name) const {
+    QWidget* w = Find(name);
+    if (const auto* spin = qobject_cast<QSpinBox*>(w)) return spin->value();
+    if (const auto* slider = qobject_cast<QAbstractSlider*>(w)) return slider->value();
+    if (const auto* list = qobject_cast<QComboBox*>(w)) return list->currentIndex();
+    return 0;
+}
+
+void QtControls::SetValue(std::string_view name, int value) {
+    QWidget* w = Find(name);
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        spin->setValue(value);
+    else if (auto* slider = qobject_cast<QAbstractSlider*>(w))
+        slider->setValue(value);
+    else if (auto* list = qobject_cast<QComboBox*>(w))
+        list->setCurrentIndex(value);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Controls over real widgets: a name is a widget's object name below the
+// root widget. Buttons and check boxes have their check state and caption,
+// edits and labels their text, spin boxes and sliders their value, lists
+// their index and current text.
+
+#include "mainwindow/controls.h"
+
+class QWidget;
+
+class QtControls : public Controls {
+public:
+    explicit QtControls(QWidget& root) : root_(root) {}
+
+    bool Has(std::string_view name) const override;
+    bool IsChecked(std::string_view name) const override;
+    void SetChecked(std::string_view name, bool checked) override;
+    bool IsVisible(std::string_view name) const override;
+    void SetVisible(std::string_view name, bool visible) override;
+    bool IsEnabled(std::string_view name) const override;
+    void SetEnabled(std::string_view name, bool enabled) override;
+    std::string Text(std::string_view name) const override;
+    void SetText(std::string_view name, std::string_view text) override;
+    int Value(std::string_view name) const override;
+    void SetValue(std::string_view name, int value) override;
+
+private:
+    QWidget* Find(std::string_view name) const;
+
+    QWidget& root_;
+};

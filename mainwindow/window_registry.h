@@ -1,0 +1,60 @@
+#pragma once
+
+// The program's dialogs by name: each is made on first use by the factory
+// registered for it, then shown, hidden and closed through here, so that
+// "hide all" and "close all" are loops and no part keeps its own pointer
+// to a window. Windows made here belong to the registry. Main thread only.
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WindowRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<QWidget>()>;
+
+    WindowRegistry() = default;
+    ~WindowRegistry();  // closes every window made
+    WindowRegistry(const WindowRegistry&) = delete;
+    WindowRegistry& operator=(const WindowRegistry&) = delete;
+
+    // False (and nothing registered) for an empty name, a name already taken or no factory.
+    bool Register(std::string name, Factory make);
+    bool IsRegistered(std::string_view name) const;
+    // Forgets the name, closing its window first.
+    void Unregister(std::string_view name);
+
+    // The window, made on first use; null for an unknown name or a factory that made none.
+    QWidget* Get(std::string_view name);
+    template <class Window>
+    Window* Get(std::string_view name) {
+        return dynamic_cast<Window*>(Get(name));
+    }
+    // The window when it was made, without making it.
+    QWidget* Find(std::string_view name) const;
+    template <class Window>
+    Window* Find(std::string_view name) const {
+        return dynamic_cast<Window*>(Find(name));
+    }
+
+    // Makes the window when needed, shows and raises it; false when there is none.
+    bool Show(std::string_view name);
+    // Hides a window that was made; false when there is none.
+    bool Hide(std::string_view name);
+    void HideAll();
+    // Closes and destroys every window made, the last made first; each is
+    // made again on its next use.
+    void CloseAll();
+
+private:
+    struct Entry {
+        Factory make;
+        std::unique_ptr<QWidget> window;
+    };
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::vector<std::string> madeOrder_;
+};

@@ -1,0 +1,39 @@
+#include "programs/pelvo3/program_sensor_windows.h"
+
+#include <memory>
+
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/ui/replay_dialog.h"
+#include "sensors/ui/sensor_status_window.h"
+#include "shell/settings_block.h"
+
+void RegisterSensorWindows(ProgramContext& context) {
+    WindowRegistry& windows = *context.windows;
+    windows.Register(windowname::kSensorStatus, [&context, &windows]() -> std::unique_ptr<QWidget> {
+        sensors::ui::SensorStatusLinks links;
+        links.sources = sensors::sensorSources;
+        links.timeouts = context.records.sensorTimeouts.data();
+        links.timeoutSlots = static_cast<int>(context.records.sensorTimeouts.size());
+        links.position.primarySource = &context.records.primarySource;
+        links.position.showBoth = &context.records.settings.shipPos2Show;
+        links.position.swap = &context.records.settings.shipPosSwap;
+        links.showNetworkWindow = [&windows] { windows.Show(windowname::kNetworkUtilities); };
+        auto window = std::make_unique<sensors::ui::SensorStatusWindow>(std::move(links));
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        return window;
+    });
+    windows.Register(windowname::kReplay, []() -> std::unique_ptr<QWidget> {
+        auto dialog = std::make_unique<sensors::ui::ReplayDialog>(sensors::ui::ReplayHooks{});
+        dialog->setAttribute(Qt::WA_QuitOnClose, false);
+        return dialog;
+    });
+}
+
+void UnregisterSensorWindows(ProgramContext& context) {
+    if (!context.windows) return;
+    context.windows->Unregister(windowname::kReplay);
+    context.windows->Unregister(windowname::kSensorStatus);
+}

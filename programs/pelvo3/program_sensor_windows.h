@@ -1,0 +1,12 @@
+#pragma once
+
+// The sensor side's dialogs in the program's window registry: "Nmea data
+// inputs" (the sensor status) and the replay dialog. Both are made on first
+// use; the replay does nothing until a replay reader is plugged into it.
+
+struct ProgramContext;
+
+// Registers both with the context's window registry.
+void RegisterSensorWindows(ProgramContext& context);
+// Closes both and takes them out of the registry.
+void UnregisterSensorWindows(ProgramContext& context);

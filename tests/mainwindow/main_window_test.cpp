@@ -1,0 +1,96 @@
+// The Qt side of the main window: controls by name over real widgets, and
+// a click reaching its command.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/qt_controls.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+template <class W>
+W* Named(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    parent->layout()->addWidget(w);
+    return w;
+}
+
+TEST(QtControls, ReachWidgetsByNameAndIgnoreUnknownNames) {
+    QWidget root;
+    root.setLayout(new QVBoxLayout);
+    auto* check = Named<QCheckBox>(&root, "ckHide");
+    auto* label = Named<QLabel>(&root, "lbScale");
+    auto* edit = Named<QLineEdit>(&root, "edSpeed");
+    auto* spin = Named<QSpinBox>(&root, "udZoom");
+    auto* list = Named<QComboBox>(&root, "cbOrientation");
+    list->addItems({"North up", "Head up", "Course up"});
+    QtControls controls(root);
+
+    controls.SetChecked("ckHide", true);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(controls.IsChecked("ckHide"));
+    controls.SetText("lbScale",
+                     "1:20\xA0"
+                     "000");  // code page 1252 in, Unicode in the widget
+    EXPECT_EQ(label->text(), QString::fromUtf8("1:20\u00A0000"));
+    EXPECT_EQ(controls.Text("lbScale"),
+              "1:20\xA0"
+              "000");
+    edit->setText("12.5");
+    EXPECT_EQ(controls.Text("edSpeed"), "12.5");
+    controls.SetValue("udZoom", 7);
+    EXPECT_EQ(spin->value(), 7);
+    controls.SetValue("cbOrientation", 2);
+    EXPECT_EQ(controls.Text("cbOrientation"), "Course up");
+    controls.SetEnabled("edSpeed", false);
+    EXPECT_FALSE(edit->isEnabled());
+    controls.SetVisible("ckHide", false);
+    EXPECT_FALSE(controls.IsVisible("ckHide"));
+
+    EXPECT_FALSE(controls.Has("ckNothing"));
+    controls.SetChecked("ckNothing", true);
+    EXPECT_FALSE(controls.IsChecked("ckNothing"));
+    EXPECT_EQ(controls.Text("ckNothing"), "");
+    EXPECT_EQ(controls.Value("ckNothing"), 0);
+}
+
+void ZoomOutClick(ProgramContext& context, Controls& controls) {
+    context.records.settings.agWorld = 1;
+    controls.SetText("lbState", "clicked");
+}
+
+TEST(MainWindow, AClickRunsItsCommandWithTheProgramContext) {
+    SettingsBlock = SettingsRecord{};
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    EXPECT_EQ(window.centralWidget(), &window.ChartArea());
+    auto* bar = new QWidget(&window);
+    bar->setLayout(new QVBoxLayout);
+    auto* button = Named<QPushButton>(bar, "ZoomOutBtn");
+    Named<QLabel>(bar, "lbState");
+    ASSERT_TRUE(window.Commands().Register("ZoomOutClick", &ZoomOutClick));
+    ASSERT_TRUE(window.BindClick("ZoomOutBtn", "ZoomOutClick"));
+    EXPECT_FALSE(window.BindClick("NoSuchBtn", "ZoomOutClick"));
+
+    button->click();  // no context yet: nothing runs
+    EXPECT_EQ(SettingsBlock.agWorld, 0);
+    window.SetContext(&context);
+    button->click();
+    EXPECT_EQ(SettingsBlock.agWorld, 1);
+    EXPECT_EQ(window.WindowControls().Text("lbState"), "clicked");
+    SettingsBlock = SettingsRecord{};
+}
+
+}  // namespace
