@@ -21,17 +21,11 @@
 
 namespace {
 
-// The route defaults of the primary route; where the route carries none
-// yet, those of the settings with their lower limits.
+// A route received from other equipment carries the mariner's standard
+// speed, cross-track limit and turn radius, whatever route it replaces.
 targets::RouteDefaults ReceivedRouteDefaults(const ProgramRecords& records) {
-    const R_typ& route = records.primaryRoute;
     const SettingsRecord& settings = records.settings;
-    targets::RouteDefaults d;
-    d.speed = route.defaultSpeed > 0 ? route.defaultSpeed : (settings.wpSpdStd >= 1 ? settings.wpSpdStd : 100);
-    d.lane = route.defaultLane > 0 ? route.defaultLane : (settings.wpIndexStd >= 1 ? settings.wpIndexStd : 10);
-    d.turnRadius =
-        route.defaultTurnRadius > 0 ? route.defaultTurnRadius : (settings.wpTurnStd >= 1 ? settings.wpTurnStd : 20);
-    return d;
+    return {settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd};
 }
 
 }  // namespace

@@ -207,6 +207,45 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     EXPECT_TRUE(sensor.PeerClosed(2000));
 }
 
+// A route assembled from WPL and RTE takes the mariner's standard defaults,
+// not those of the route it replaces: the cross-track limit reaches the
+// autopilot.
+TEST_F(ProgramRuntimeTest, ReceivedRouteTakesTheStandardDefaults) {
+    LoopbackSensor sensor;
+    ASSERT_GT(sensor.port(), 0);
+    home_.write("DIDidazo.ini",
+                "[NmeaPort]\n"
+                "sensor_port_15=13\nsensor_id_15=1\n"  // route input on TCP input 1
+                "tcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                    std::to_string(sensor.port()) +
+                    "\n"
+                    "[Setup]\nwp_spd_std=123\nwp_index_std=45\nwp_turn_std=67\n");
+    Start();
+    primaryRoute = R_typ{};
+    primaryRoute.count = 2;
+    primaryRoute.defaultSpeed = 99;
+    primaryRoute.defaultLane = 9;
+    primaryRoute.defaultTurnRadius = 8;
+
+    ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
+    ASSERT_TRUE(sensor.Send(Sentence("$GPWPL,5730.000,N,01130.000,E,012") +
+                            Sentence("$GPWPL,5735.000,N,01130.000,E,013") + Sentence("$GPRTE,1,1,c,0,012,013")));
+    bool changed = false;
+    for (int second = 0; second < 20 && !changed; ++second) {
+        for (int i = 0; i < 10; ++i) {
+            runtime_.Tick100ms();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        runtime_.Tick1s();
+        changed = runtime_.TakeReceivedRouteChanged();
+    }
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(primaryRoute.count, 2);
+    EXPECT_EQ(primaryRoute.defaultSpeed, 123);
+    EXPECT_EQ(primaryRoute.defaultLane, 45);
+    EXPECT_EQ(primaryRoute.defaultTurnRadius, 67);
+}
+
 TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
     Start();
     EXPECT_EQ(runtime_.OpenedPorts(), 0);
