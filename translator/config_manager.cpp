@@ -18,6 +18,12 @@ const char* const kRules = "Rules";
 std::string HiSpeedKey(int i) { return "output_" + std::to_string(i + 1) + "_hi_speed"; }
 }  // namespace
 
+bool FirstOutputPortAccepted(int port) {
+    const int last = port + kOutputCount - 1;
+    const auto overlaps = [&](int low, int high) { return port <= high && last >= low; };
+    return port >= 0 && last <= 65535 && !overlaps(2000, 3500) && !overlaps(60000, 60064);
+}
+
 config_manager::config_manager(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::string config_manager::GetLastError() {
@@ -44,7 +50,7 @@ bool config_manager::Load(bool rulesOnly) {
             ignore_xdr_syntax = ini.ReadBool(kMain, "ignore_xdr_syntax", ignore_xdr_syntax.load());
             int first = ini.ReadInteger(kMain, "first_output_port", output_port[0]);
             // Eight consecutive TCP ports must fit below 65536.
-            if (first < 1 || first > 65535 - (kOutputCount - 1)) first = output_port[0];
+            if (first < 0 || first > 65535 - (kOutputCount - 1)) first = output_port[0];
             for (int i = 0; i < kOutputCount; ++i) {
                 output_port[i] = first + i;
                 output_hi_speed[i] = ini.ReadBool(kOutputs, HiSpeedKey(i), output_hi_speed[i]);

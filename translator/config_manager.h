@@ -13,6 +13,11 @@
 class nmea_manager;
 class network_config;
 
+// The first of the eight consecutive output ports as the settings window
+// accepts it: all eight within 0..65535, none in 2000..3500 (reserved) or in
+// 60000..60064 (the 450 network's ports).
+bool FirstOutputPortAccepted(int port);
+
 class config_manager {
 public:
     static constexpr const char* kFileName = "OrdanTranslator.ini";

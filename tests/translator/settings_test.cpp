@@ -90,6 +90,18 @@ TEST_F(Settings, NetworkFileWinsAndValidatesItsIdentifier) {
     EXPECT_EQ(settings.output_ip, "127.0.0.9");
 }
 
+// The eight output ports stay within 0..65535 and out of 2000..3500 and
+// 60000..60064.
+TEST(OutputPorts, FirstPortEdges) {
+    const struct {
+        int port;
+        bool accepted;
+    } cases[] = {{-1, false},    {0, true},     {1992, true},  {1993, false},  {3500, false},
+                 {3501, true},   {12001, true}, {59992, true}, {59993, false}, {60000, false},
+                 {60064, false}, {60065, true}, {65528, true}, {65529, false}};
+    for (const auto& c : cases) EXPECT_EQ(FirstOutputPortAccepted(c.port), c.accepted) << c.port;
+}
+
 TEST(NetworkChecks, Addresses) {
     const std::pair<const char*, bool> cases[] = {
         {"127.0.0.1", true},   {" 10.1.2.3 ", true}, {"0.0.0.0", true},    {"255.255.255.255", true},

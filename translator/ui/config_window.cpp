@@ -1,5 +1,6 @@
 #include "translator/ui/config_window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "translator/config_manager.h"
 #include "translator/ui/main_window.h"
 
 TConfigWin::TConfigWin(TMainWin& main) : main_(main) {
@@ -36,8 +38,8 @@ TConfigWin::TConfigWin(TMainWin& main) : main_(main) {
         outGrid->addWidget(hi_[i], i + 1, 2);
         connect(hi_[i], &QRadioButton::toggled, this, [this](bool) { Changed(true); });
     }
-    auto* inBox = new QGroupBox(" Input groups  (max 8) ");
-    auto* inGrid = new QGridLayout(inBox);
+    inBox_ = new QGroupBox(" Input groups  (max 8) ");
+    auto* inGrid = new QGridLayout(inBox_);
     for (int g = 0; g < 16; ++g) {
         groups_[g] = new QCheckBox(nmea_manager::GroupName(60001 + g));
         inGrid->addWidget(groups_[g], g % 8, g / 8);
@@ -45,7 +47,7 @@ TConfigWin::TConfigWin(TMainWin& main) : main_(main) {
     }
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(outBox);
-    boxes->addWidget(inBox);
+    boxes->addWidget(inBox_);
     layout->addLayout(boxes);
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton("Save");
@@ -84,10 +86,22 @@ void TConfigWin::Changed(bool) {
 void TConfigWin::Validate() {
     bool ok = false;
     const int first = editPort_->text().trimmed().toInt(&ok);
+    // A text that is not a number leaves the labels as they were.
+    if (ok)
+        for (int i = 0; i < 8; ++i) portLabels_[i]->setText(QString("Port %1").arg(first + i));
+    const bool portValid = ok && FirstOutputPortAccepted(first);
     int ticked = 0;
     for (QCheckBox* c : groups_) ticked += c->isChecked() ? 1 : 0;
-    valid_ = ok && first >= 1 && first <= 65535 - 7 && ticked >= 1 && ticked <= 8;
-    for (int i = 0; i < 8; ++i) portLabels_[i]->setText(ok ? QString("Port %1").arg(first + i) : QString("Port ?"));
+    const bool groupsValid = ticked >= 1 && ticked <= 8;
+    valid_ = portValid && groupsValid;
+    const auto mark = [](QWidget* w, bool good) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::WindowText,
+                         good ? QApplication::palette().color(QPalette::WindowText) : QColor(128, 0, 0));
+        w->setPalette(palette);
+    };
+    mark(portLabels_[0], portValid);
+    mark(inBox_, groupsValid);
     const bool locked = main_.Engine().settings.locked;
     save_->setEnabled(changed_ && valid_ && !locked);
     lock_->setEnabled(valid_ && !locked);
@@ -115,7 +129,9 @@ void TConfigWin::showEvent(QShowEvent* event) {
 void TConfigWin::Save() {
     translator_engine& e = main_.Engine();
     config_manager& s = e.settings;
-    const int first = editPort_->text().trimmed().toInt();
+    bool ok = false;
+    int first = editPort_->text().trimmed().toInt(&ok);
+    if (!ok) first = 12001;
     for (int i = 0; i < 8; ++i) {
         s.output_port[i] = first + i;
         s.output_hi_speed[i] = hi_[i]->isChecked();

@@ -7,6 +7,7 @@
 
 class TMainWin;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,7 @@ public:
     bool Valid() const { return valid_; }
     bool Changed() const { return changed_; }
     QLineEdit* OutputPortEdit() { return editPort_; }
+    QLabel* PortLabel(int output) { return portLabels_[output]; }
     QCheckBox* GroupBox(int port) { return groups_[port - 60001]; }
     QRadioButton* HiSpeed(int output) { return hi_[output]; }
     QPushButton* SaveButton() { return save_; }
@@ -37,6 +39,7 @@ private:
     TMainWin& main_;
     QLineEdit* editPort_;
     QLabel* portLabels_[8] = {};
+    QGroupBox* inBox_;
     QRadioButton* lo_[8] = {};
     QRadioButton* hi_[8] = {};
     QCheckBox* groups_[16] = {};

@@ -129,8 +129,19 @@ TEST_F(Windows, SettingsWindowLimitsInputGroupsAndSaves) {
     EXPECT_FALSE(config->Valid()) << "nine groups";
     config->GroupBox(60001)->setChecked(false);
     config->HiSpeed(2)->setChecked(true);
+    // A refused first port marks the first label; a text that is not a
+    // number leaves the labels as they were.
+    config->OutputPortEdit()->setText("1993");
+    EXPECT_FALSE(config->Valid());
+    EXPECT_FALSE(config->SaveButton()->isEnabled());
+    EXPECT_EQ(config->PortLabel(7)->text(), "Port 2000");
+    EXPECT_EQ(config->PortLabel(0)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    config->OutputPortEdit()->setText("x");
+    EXPECT_FALSE(config->Valid());
+    EXPECT_EQ(config->PortLabel(7)->text(), "Port 2000");
     config->OutputPortEdit()->setText("13000");
     EXPECT_TRUE(config->Valid());
+    EXPECT_NE(config->PortLabel(0)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     EXPECT_TRUE(config->SaveButton()->isEnabled());
     config->Save();
     EXPECT_EQ(engine.settings.input_port[7], 60009);
