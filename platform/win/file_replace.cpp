@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,17 @@
 namespace win {
 
 namespace {
+
+// mkstemp's XXXXXX follows the prefix.
+constexpr const char* kTemporaryPrefix = ".replace-";
+constexpr const char* kFormerTemporaryPrefix = ".ini-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+
+bool IsTemporaryName(const std::string& name) {
+    for (const std::string_view prefix : {kTemporaryPrefix, kFormerTemporaryPrefix})
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -26,6 +38,24 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+int RemoveStaleReplacements(const std::filesystem::path& folder) {
+    const auto cutoff = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
+                                                     ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= 1) it.disable_recursion_pending();
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const auto written = it->last_write_time(fileEc);
+        if (fileEc || written > cutoff) continue;
+        if (std::filesystem::remove(it->path(), fileEc)) ++removed;
+    }
+    return removed;
+}
+
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes, FileAccess access) {
     // Through a symbolic link the file it names is replaced; the link stays.
     std::filesystem::path target = file;
@@ -36,7 +66,7 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view byt
     }
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmp = (dir / ".replace-XXXXXX").string();
+    std::string tmp = (dir / (std::string(kTemporaryPrefix) + std::string(kTemporarySuffixLength, 'X'))).string();
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     mode_t mode = 0600;

@@ -20,6 +20,12 @@ enum class FileAccess {
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
                          FileAccess access = FileAccess::Keep);
 
+// The temporaries of replacements a killed process left behind (and those
+// of the former profile-file writer, ".ini-XXXXXX") are removed: in `folder`
+// and its immediate sub-folders, those older than a minute (a younger one
+// may belong to a replacement running now). Returns how many were removed.
+int RemoveStaleReplacements(const std::filesystem::path& folder);
+
 // False when the file cannot be opened or read to its end.
 bool ReadFileBytes(const std::filesystem::path& file, std::string* bytes);
 

@@ -116,16 +116,21 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {
         return;
     }
     existed_ = true;
-    lineBreak_ = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos ? "\r\n" : "\n";
+    // A file's own line break is kept when it is rewritten.
+    if (bytes.find("\r\n") != std::string::npos)
+        lineBreak_ = "\r\n";
+    else if (bytes.find('\n') != std::string::npos)
+        lineBreak_ = "\n";
+    else if (bytes.find('\r') != std::string::npos)
+        lineBreak_ = "\r";
     std::string section = kNoSection;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        std::size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string::npos) end = bytes.size();
-        std::size_t len = end - pos;
-        if (len > 0 && bytes[pos + len - 1] == '\r') --len;
-        Line line = ParseLine(bytes.substr(pos, len), section, pos == 0);
+        std::size_t next = end + 1;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++next;
+        Line line = ParseLine(bytes.substr(pos, end - pos), section, pos == 0);
         section = line.section;
         lines_.push_back(std::move(line));
         pos = next;

@@ -3,7 +3,7 @@
 // Profile (INI) files with the semantics the settings code relies on:
 // sections and keys match case-insensitively, a missing file or key reads as
 // the caller's default, bools are written "1"/"0" and any non-zero integer
-// reads as true. Writes collect in memory and reach the disk as one
+// reads as true. Lines end with CR LF, LF or a lone CR. Writes collect in memory and reach the disk as one
 // whole-file rewrite (temporary file, then rename), so a crash or a full disk
 // never leaves a half-written file behind.
 

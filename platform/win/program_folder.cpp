@@ -1,5 +1,7 @@
 #include "platform/win/program_folder.h"
 
+#include "platform/win/file_replace.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -67,6 +69,8 @@ std::filesystem::path PrepareProgramFolder(const std::string& programName, const
     const auto folder = ResolveProgramFolder(programName, envVar);
     if (folder.empty()) return {};
     SeedProgramFolder(folder, defaults);
+    // Nothing of this process writes yet: what a killed save left goes now.
+    RemoveStaleReplacements(folder);
     std::error_code ec;
     return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
 }

@@ -28,7 +28,8 @@ std::filesystem::path ResolveProgramFolder(const std::string& programName, const
 // is no error. False when the folder cannot be created or a copy fails.
 bool SeedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults);
 
-// Resolve, create and seed; empty when the folder cannot be had.
+// Resolve, create and seed, and remove the temporaries of file replacements
+// that a killed process left; empty when the folder cannot be had.
 std::filesystem::path PrepareProgramFolder(const std::string& programName, const std::string& envVar,
                                            const std::filesystem::path& defaults);
 

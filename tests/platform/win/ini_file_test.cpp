@@ -94,19 +94,28 @@ TEST(IniFile, GarbageLinesAreKeptAndHarmNoOtherKey) {
     EXPECT_EQ(after, bytes + "k3=v3\r\n");  // every unknown line kept byte for byte
 }
 
-TEST(IniFile, AcceptsLfAndCrlfAndKeepsTheFilesLineBreaks) {
+TEST(IniFile, AcceptsEveryLineBreakAndKeepsTheFilesOwn) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* rewritten;
+    } cases[] = {
+        {"lf", "[A]\nk=1\n", "[A]\nk=1\nj=2\n"},
+        {"crlf", "[A]\r\nk=1\r\n", "[A]\r\nk=1\r\nj=2\r\n"},
+        {"no final break", "[A]\r\nk=1", "[A]\r\nk=1\r\nj=2\r\n"},
+        {"cr only", "[A]\rk=1\r", "[A]\rk=1\rj=2\r"},
+        {"mixed", "[A]\rk=1\r\n", "[A]\r\nk=1\r\nj=2\r\n"},
+    };
     TempDir dir;
-    IniFile lf(dir.write("lf.ini", "[A]\nk=1\n"));
-    IniFile crlf(dir.write("crlf.ini", "[A]\r\nk=1\r\n"));
-    IniFile noBreak(dir.write("nobreak.ini", "[A]\r\nk=1"));
-    for (IniFile* ini : {&lf, &crlf, &noBreak}) {
-        EXPECT_EQ(ini->ReadInteger("A", "k", 0), 1);
-        ini->WriteInteger("A", "j", 2);
-        ASSERT_TRUE(ini->UpdateFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.write(std::string(c.name) + ".ini", c.text);
+        IniFile ini(file);
+        EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+        ini.WriteInteger("A", "j", 2);
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(TempDir::read(file), c.rewritten);
     }
-    EXPECT_EQ(TempDir::read(dir.file("lf.ini")), "[A]\nk=1\nj=2\n");
-    EXPECT_EQ(TempDir::read(dir.file("crlf.ini")), "[A]\r\nk=1\r\nj=2\r\n");
-    EXPECT_EQ(TempDir::read(dir.file("nobreak.ini")), "[A]\r\nk=1\r\nj=2\r\n");
 }
 
 TEST(IniFile, NewKeysJoinTheirSectionBeforeTheBlankSeparator) {

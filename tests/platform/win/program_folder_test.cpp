@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -53,6 +54,8 @@ TEST(ProgramFolder, SeedingCopiesOnlyMissingFiles) {
     dir.write("defaults/DIDidazo.ini", "default settings");
     dir.write("defaults/Color/Monitor.cfg", "monitor");
     dir.write("home/DIDidazo.ini", "the mariner's settings");
+    const auto leftOver = dir.write("home/.replace-a1b2c3", "what a killed save left");
+    std::filesystem::last_write_time(leftOver, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     ScopedEnv env("PELVO3_HOME", (dir.path() / "home").c_str());
     const auto folder = win::PrepareProgramFolder("pelvo3", "PELVO3_HOME", defaults);
@@ -60,6 +63,7 @@ TEST(ProgramFolder, SeedingCopiesOnlyMissingFiles) {
     EXPECT_EQ(TempDir::read(folder / "DIDidazo.ini"), "the mariner's settings");
     EXPECT_EQ(TempDir::read(folder / "Network.ini"), "[Network]\n");
     EXPECT_EQ(TempDir::read(folder / "Color" / "Monitor.cfg"), "monitor");
+    EXPECT_FALSE(std::filesystem::exists(leftOver));
 
     // A fresh folder without any defaults is still made.
     EXPECT_TRUE(win::SeedProgramFolder(dir.path() / "fresh" / "deep", dir.path() / "nothing"));

@@ -20,7 +20,7 @@ TEST(CodePage, EveryByteSurvivesTheTripThroughUtf16) {
 
 TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
     EXPECT_EQ(win::Utf16ToCp1252(u"a\u4E2Db"), "a?b");
-    EXPECT_EQ(win::Utf16ToCp1252(u"\U0001F600"), "?");             // a surrogate pair is one character
+    EXPECT_EQ(win::Utf16ToCp1252(u"\U0001F600"), "?");           // a surrogate pair is one character
     EXPECT_EQ(win::BytesToUtf16(std::string("A\0B", 3)), u"A");  // odd last byte dropped
 }
 

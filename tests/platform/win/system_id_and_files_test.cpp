@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "platform/win/file_replace.h"
 #include "platform/win/system_id.h"
@@ -58,4 +60,21 @@ TEST(ReplaceFileContents, OwnerOnlyFilesAreReadableByTheOwnerAlone) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(TempDir::read(file), "again");
+}
+
+TEST(ReplaceFileContents, StaleTemporariesOfAKilledReplacementAreRemoved) {
+    TempDir dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto stale = dir.write(".replace-a1B2c3", "half a file");
+    const auto staleInSub = dir.write("Color/.ini-x9Y8z7", "what the former profile writer left");
+    const auto tooDeep = dir.write("Charts/cell/.replace-q1w2e3", "not ours to look at");
+    const auto running = dir.write(".replace-r4t5y6", "a save running now");
+    const auto otherName = dir.write(".replace-abc", "not a temporary");
+    const auto settings = dir.write("DIDidazo.ini", "[A]\r\n");
+    for (const auto& f : {stale, staleInSub, tooDeep, otherName, settings}) std::filesystem::last_write_time(f, old);
+
+    EXPECT_EQ(win::RemoveStaleReplacements(dir.path()), 2);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleInSub));
+    for (const auto& f : {tooDeep, running, otherName, settings}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
 }
