@@ -20,6 +20,7 @@ TEST_F(BundledDefaultsTest, ReadCleanlyAndMatchAFreshInstallation) {
     EXPECT_EQ(block->boatLength, 100);
     EXPECT_EQ(block->menuToolbar, 2);
     EXPECT_EQ(block->alarmComType, 0);
+    EXPECT_EQ(block->portAlarm, 255) << "no serial port is the alert contact until the mariner chooses one";
     EXPECT_EQ(block->mmsi, kNewBlockMmsi);  // saving waits for the real MMSI
 
     const SettingsReadResult monitor = ReadMonitorFile(dir.path(), *block, values, 1920, 1080);
