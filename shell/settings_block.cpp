@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "shell/common/crc32.h"
+#include "shell/common/file_aside.h"
 #include "shell/globals.h"
 
 // Aligned so that the 32-bit fields at 4-byte offsets are whole words.
@@ -19,29 +20,11 @@ namespace {
 
 constexpr const char* kSettingsFileName = "dta4.res";
 constexpr const char* kSettingsTempName = "dta4.res.tmp";
-constexpr const char* kDamagedSuffix = ".damaged";
-constexpr int kMaxDamagedCopies = 999;
 
 SettingsLoadReport lastLoadReport;
 SettingsSaveHooks saveHooks;
 std::filesystem::path settingsFolder = ".";
 bool saveRunning = false;
-
-// Moves a file that was not accepted out of the way, under a name that is not
-// yet taken, so that the next save cannot overwrite it.
-std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file) {
-    std::error_code ec;
-    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-        std::filesystem::path target = file;
-        target += kDamagedSuffix;
-        if (n > 1) target += "-" + std::to_string(n);
-        if (std::filesystem::exists(target, ec) || ec) continue;
-        std::filesystem::rename(file, target, ec);
-        if (!ec) return target;
-        return {};
-    }
-    return {};
-}
 
 bool WriteAll(int fd, const uint8_t* data, std::size_t length) {
     while (length > 0) {

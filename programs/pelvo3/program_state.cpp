@@ -13,6 +13,8 @@
 namespace {
 
 std::filesystem::path programFolder;
+// The NAVTEX store could not be read whole nor set aside: it is not rewritten.
+bool navtexWriteHeld = false;
 
 }  // namespace
 
@@ -45,7 +47,7 @@ bool LoadProgramState(const ShowStartMessage& show) {
     settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
 
     ReadNetworkFile({}, &netConfig);
-    ReadNavtexFile(NavtexStorePath(programFolder), navtexRing);
+    navtexWriteHeld = LoadNavtexStore(NavtexStorePath(programFolder), navtexRing).writeHeld;
 
     SetSettingsFolder(programFolder);
     SettingsSaveHooks hooks;
@@ -61,5 +63,5 @@ bool LoadProgramState(const ShowStartMessage& show) {
 void SaveProgramState() {
     if (programFolder.empty()) return;
     SaveSettings(false);
-    WriteNavtexFile(NavtexStorePath(programFolder), navtexRing, navtexNewest);
+    if (!navtexWriteHeld) WriteNavtexFile(NavtexStorePath(programFolder), navtexRing, navtexNewest);
 }

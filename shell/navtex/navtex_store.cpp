@@ -1,7 +1,10 @@
 #include "shell/navtex/navtex_store.h"
 
+#include "shell/common/file_aside.h"
 #include "shell/navtex/navtex_positions.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 int32_t navtexNewest = 299;
@@ -47,99 +51,208 @@ bool ParseReal(std::string_view token, double& value) {
     return result.ec == std::errc() && result.ptr == token.data() + token.size() && std::isfinite(value);
 }
 
-// Parses the header line that starts at pos; on success end is the index
-// after its line feed.
-bool ParseHeaderAt(std::string_view data, std::size_t pos, NavtexHeader& header, std::size_t& end) {
-    if (data.size() - pos < 2 || data[pos] != '#' || data[pos + 1] != '#') return false;
-    const std::size_t lineFeed = data.find('\n', pos);
-    if (lineFeed == std::string_view::npos || lineFeed - pos > kMaxHeaderLine) return false;
-    std::string_view line = data.substr(pos + 2, lineFeed - pos - 2);
-
-    std::string_view tokens[10];
-    int count = 0;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= line.size()) break;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (count == 10) return false;
-        tokens[count++] = line.substr(start, i - start);
-    }
-    if (count != 10 || tokens[2].size() > 4) return false;
-    NavtexHeader h;
-    if (!ParseInteger(tokens[0], h.seqId) || !ParseInteger(tokens[1], h.badChars) ||
-        !ParseReal(tokens[3], h.received) || !ParseInteger(tokens[4], h.kept) || !ParseInteger(tokens[5], h.read) ||
-        !ParseInteger(tokens[6], h.freqIndex) || !ParseInteger(tokens[7], h.lat) || !ParseInteger(tokens[8], h.lon) ||
-        !ParseInteger(tokens[9], h.length))
-        return false;
-    std::memcpy(h.code, tokens[2].data(), tokens[2].size());
-    header = h;
-    end = lineFeed + 1;
-    return true;
-}
-
-// The first position at or after from where a sound header starts.
-std::size_t FindHeader(std::string_view data, std::size_t from) {
-    NavtexHeader header;
-    std::size_t end = 0;
-    for (std::size_t pos = data.find("##", from); pos != std::string_view::npos; pos = data.find("##", pos + 1)) {
-        if (ParseHeaderAt(data, pos, header, end)) return pos;
-    }
-    return std::string_view::npos;
-}
-
-// Index after `length` characters of text read in text mode (CR LF counts as
-// one character); npos when the data end first.
-std::size_t TextModeEnd(std::string_view data, std::size_t start, int64_t length) {
-    std::size_t pos = start;
-    for (int64_t read = 0; read < length; ++read) {
-        if (pos >= data.size()) return std::string_view::npos;
-        pos += (data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n') ? 2 : 1;
-    }
-    return pos;
-}
-
-// True when sound records follow each other from pos and the last of them
-// ends exactly at target: records that a wrong text length swallowed.
-bool RecordsChainTo(std::string_view data, std::size_t pos, std::size_t target) {
-    for (int records = 0; records < 100000 && pos < target; ++records) {
-        NavtexHeader header;
-        std::size_t textStart = 0;
-        if (!ParseHeaderAt(data, pos, header, textStart)) return false;
-        if (header.length < 1) {
-            pos = textStart;
-            continue;
+// The reading of one store. Every search is bounded so that the work stays
+// linear in the size of the store whatever it holds; `examined` counts the
+// bytes looked at.
+class StoreScan {
+public:
+    explicit StoreScan(std::string_view data) : data_(data), chainBudget_(4 * data.size() + 4096) {
+        // CR LF pairs that start before each block boundary.
+        pairsBefore_.reserve(data.size() / kBlock + 2);
+        uint32_t pairs = 0;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            if (i % kBlock == 0) pairsBefore_.push_back(pairs);
+            if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++pairs;
         }
-        if (header.length > kMaxTextLength) return false;
-        pos = TextModeEnd(data, textStart, header.length);
-        if (pos == std::string_view::npos) return false;
+        pairsBefore_.push_back(pairs);  // the boundary at or after the end
+        examined = data.size();
     }
-    return pos == target;
-}
 
-// Where the text of a record ends. The length the header gives is trusted
-// when the store ends there or a header follows there, unless sound records
-// inside that stretch run exactly up to that point (then the length is wrong
-// and swallowed them). Otherwise the text runs to the next sound header and
-// the record counts as damaged.
-std::size_t FindTextEnd(std::string_view data, std::size_t textStart, int64_t length, int& damaged) {
-    const std::size_t nextHeader = FindHeader(data, textStart);
-    if (length <= kMaxTextLength) {
-        const std::size_t claimedEnd = TextModeEnd(data, textStart, length);
-        if (claimedEnd != std::string_view::npos) {
-            NavtexHeader header;
-            std::size_t ignored = 0;
-            if (claimedEnd == data.size() || ParseHeaderAt(data, claimedEnd, header, ignored)) {
-                if (nextHeader >= claimedEnd || !RecordsChainTo(data, nextHeader, claimedEnd)) return claimedEnd;
-            } else if (nextHeader > claimedEnd && data[claimedEnd] == '#') {
-                return claimedEnd;  // a damaged header follows; it is passed over next
+    std::size_t examined = 0;
+
+    // Parses the header line that starts at pos; on success end is the index
+    // after its line feed. The line is read no further than the first
+    // character that no header could hold there, so a store full of near
+    // headers is not read over and over.
+    bool ParseHeaderAt(std::size_t pos, NavtexHeader& header, std::size_t& end) {
+        if (pos >= data_.size() || data_.size() - pos < 2 || data_[pos] != '#' || data_[pos + 1] != '#') return false;
+        // The line feed stands within the longest header line.
+        const std::size_t limit = std::min(data_.size(), pos + kMaxHeaderLine + 1);
+        std::string_view tokens[10];
+        int count = 0;
+        std::size_t i = pos + 2;
+        for (;;) {
+            while (i < limit && IsSeparator(data_[i])) ++i;
+            if (i >= limit) {
+                examined += i - pos;
+                return false;
+            }
+            if (data_[i] == '\n') break;
+            const std::size_t start = i;
+            bool fits = count < 10;
+            while (fits && i < limit && data_[i] != '\n' && !IsSeparator(data_[i])) {
+                fits = TokenCharacterFits(count, data_[i], i - start);
+                ++i;
+            }
+            if (!fits) {
+                examined += i - pos;
+                return false;
+            }
+            tokens[count++] = data_.substr(start, i - start);
+        }
+        examined += i + 1 - pos;
+        if (count != 10) return false;
+        NavtexHeader h;
+        if (!ParseInteger(tokens[0], h.seqId) || !ParseInteger(tokens[1], h.badChars) ||
+            !ParseReal(tokens[3], h.received) || !ParseInteger(tokens[4], h.kept) || !ParseInteger(tokens[5], h.read) ||
+            !ParseInteger(tokens[6], h.freqIndex) || !ParseInteger(tokens[7], h.lat) ||
+            !ParseInteger(tokens[8], h.lon) || !ParseInteger(tokens[9], h.length))
+            return false;
+        std::memcpy(h.code, tokens[2].data(), tokens[2].size());
+        header = h;
+        end = i + 1;
+        return true;
+    }
+
+    // The first position at or after from where a sound header starts.
+    std::size_t FindHeader(std::size_t from) {
+        NavtexHeader header;
+        std::size_t end = 0;
+        std::size_t pos = Find("##", from);
+        while (pos != std::string_view::npos) {
+            if (ParseHeaderAt(pos, header, end)) return pos;
+            std::size_t next = pos + 1;
+            // Of a run of '#' only the last two can start a header.
+            if (pos + 2 < data_.size() && data_[pos + 2] == '#') {
+                const std::size_t runEnd = data_.find_first_not_of('#', pos + 2);
+                examined += (runEnd == std::string_view::npos ? data_.size() : runEnd) - pos;
+                if (runEnd == std::string_view::npos) return std::string_view::npos;
+                next = runEnd - 2;
+            }
+            pos = Find("##", next);
+        }
+        return std::string_view::npos;
+    }
+
+    // Index after `length` characters of text read in text mode (CR LF
+    // counts as one character) from start; npos when the data end first.
+    std::size_t TextModeEnd(std::size_t start, int64_t length) {
+        if (length <= 0) return start;
+        if (static_cast<uint64_t>(length) > data_.size() - std::min(start, data_.size()))
+            return std::string_view::npos;  // each character takes at least one byte
+        std::size_t pos = start;
+        int64_t left = length;
+        // Whole blocks are skipped by their counts of CR LF pairs.
+        if (length > static_cast<int64_t>(2 * kBlock)) {
+            const uint64_t pairsAtStart = PairsBefore(start);
+            const auto charsTo = [&](std::size_t block) {  // characters from start to the block boundary
+                const std::size_t boundary = block * kBlock;
+                return static_cast<int64_t>(boundary - start) -
+                       static_cast<int64_t>(pairsBefore_[block] - pairsAtStart);
+            };
+            std::size_t low = start / kBlock + 1;  // first boundary after start
+            std::size_t high = (data_.size() - 1) / kBlock;
+            if (low <= high && charsTo(low) < length) {
+                // The last boundary that the text passes.
+                while (low < high) {
+                    const std::size_t middle = low + (high - low + 1) / 2;
+                    examined += 1;
+                    if (charsTo(middle) < length)
+                        low = middle;
+                    else
+                        high = middle - 1;
+                }
+                left = length - charsTo(low);
+                pos = low * kBlock;
             }
         }
+        for (; left > 0; --left) {
+            if (pos >= data_.size()) return std::string_view::npos;
+            pos += (data_[pos] == '\r' && pos + 1 < data_.size() && data_[pos + 1] == '\n') ? 2 : 1;
+            ++examined;
+        }
+        return pos;
     }
-    ++damaged;
-    return nextHeader == std::string_view::npos ? data.size() : nextHeader;
-}
+
+    // True when sound records follow each other from pos and the last of
+    // them ends exactly at target: records that a wrong text length
+    // swallowed. A store built to make these walks long runs out of budget;
+    // the length is then trusted.
+    bool RecordsChainTo(std::size_t pos, std::size_t target) {
+        const std::size_t before = examined;
+        for (int records = 0; records < 100000 && pos < target && examined - before < chainBudget_; ++records) {
+            NavtexHeader header;
+            std::size_t textStart = 0;
+            if (!ParseHeaderAt(pos, header, textStart) || header.length > kMaxTextLength) {
+                pos = std::string_view::npos;
+                break;
+            }
+            pos = header.length < 1 ? textStart : TextModeEnd(textStart, header.length);
+        }
+        chainBudget_ -= std::min(examined - before, chainBudget_);
+        return pos == target;
+    }
+
+    // Where the text of a record ends. The length the header gives is
+    // trusted when the store ends there or a header follows there, unless
+    // sound records inside that stretch run exactly up to that point (then
+    // the length is wrong and swallowed them). Otherwise the text runs to the
+    // next sound header and the record counts as damaged.
+    std::size_t FindTextEnd(std::size_t textStart, int64_t length, int& damaged) {
+        const std::size_t nextHeader = FindHeader(textStart);
+        if (length <= kMaxTextLength) {
+            const std::size_t claimedEnd = TextModeEnd(textStart, length);
+            if (claimedEnd != std::string_view::npos) {
+                NavtexHeader header;
+                std::size_t ignored = 0;
+                if (claimedEnd == data_.size() || ParseHeaderAt(claimedEnd, header, ignored)) {
+                    if (nextHeader >= claimedEnd || !RecordsChainTo(nextHeader, claimedEnd)) return claimedEnd;
+                } else if (nextHeader > claimedEnd && data_[claimedEnd] == '#') {
+                    return claimedEnd;  // a damaged header follows; it is passed over next
+                }
+            }
+        }
+        ++damaged;
+        return nextHeader == std::string_view::npos ? data_.size() : nextHeader;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+
+    static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+    // Whether character c at offset `at` of header field `field` can belong
+    // to a field that parses: the code has at most four characters, the
+    // time is a decimal number, every other field an integer.
+    static bool TokenCharacterFits(int field, char c, std::size_t at) {
+        const bool digit = c >= '0' && c <= '9';
+        if (field == 2) return at < 4;
+        if (field == 3) return digit || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        return digit || (at == 0 && c == '-');
+    }
+
+    std::size_t Find(std::string_view what, std::size_t from) {
+        if (from >= data_.size()) return std::string_view::npos;
+        const std::size_t found = data_.find(what, from);
+        examined += (found == std::string_view::npos ? data_.size() : found) - from;
+        return found;
+    }
+
+    // CR LF pairs that start before pos.
+    uint64_t PairsBefore(std::size_t pos) {
+        const std::size_t block = pos / kBlock;
+        uint64_t pairs = pairsBefore_[block];
+        for (std::size_t i = block * kBlock; i < pos; ++i) {
+            if (data_[i] == '\r' && i + 1 < data_.size() && data_[i + 1] == '\n') ++pairs;
+            ++examined;
+        }
+        return pairs;
+    }
+
+    std::string_view data_;
+    std::vector<uint32_t> pairsBefore_;
+    std::size_t chainBudget_;
+};
 
 std::string FromTextMode(std::string_view raw) {
     std::string text;
@@ -201,17 +314,22 @@ bool WriteWholeFile(const std::filesystem::path& file, const std::string& conten
     return ok;
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& content) {
+enum class StoreRead { Missing, Unreadable, Read };
+
+// Reads at most kMaxStoreBytes; whole is false when more follow.
+StoreRead ReadWholeFile(const std::filesystem::path& file, std::string& content, bool& whole) {
     FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) return false;
+    if (in == nullptr) return errno == ENOENT ? StoreRead::Missing : StoreRead::Unreadable;
     content.clear();
     char buffer[65536];
     std::size_t got = 0;
-    while (content.size() < kMaxStoreBytes && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        content.append(buffer, std::min(got, kMaxStoreBytes - content.size()));
+    while (content.size() <= kMaxStoreBytes && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        content.append(buffer, got);
     const bool ok = !std::ferror(in);
     std::fclose(in);
-    return ok;
+    whole = content.size() <= kMaxStoreBytes;
+    if (!whole) content.resize(kMaxStoreBytes);
+    return ok ? StoreRead::Read : StoreRead::Unreadable;
 }
 
 void CopyMessage(navtexmsgtyp& to, const navtexmsgtyp& from) {
@@ -278,26 +396,34 @@ bool WriteNavtexFile(const std::filesystem::path& file, std::span<const navtexms
 
 NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<navtexmsgtyp> ring) {
     NavtexReadResult result;
+    if (ring.size() < std::size_t(kNavtexStoredSlots)) return result;
     std::string content;
-    if (ring.size() < std::size_t(kNavtexStoredSlots) || !ReadWholeFile(file, content)) return result;
+    bool whole = true;
+    const StoreRead read = ReadWholeFile(file, content, whole);
+    if (read != StoreRead::Read) {
+        result.unreadable = read == StoreRead::Unreadable;
+        return result;
+    }
     result.opened = true;
+    result.tooLarge = !whole;
     const std::string_view data(content);
+    StoreScan scan(data);
 
     std::size_t pos = 0;
     int32_t slot = kNavtexStoredSlots - 1;
     while (slot >= 0 && pos < data.size()) {
         NavtexHeader header;
         std::size_t textStart = 0;
-        if (!ParseHeaderAt(data, pos, header, textStart)) {
+        if (!scan.ParseHeaderAt(pos, header, textStart)) {
             ++result.damaged;
-            pos = FindHeader(data, pos + 1);
+            pos = scan.FindHeader(pos + 1);
             if (pos == std::string_view::npos) break;
             continue;
         }
         pos = textStart;
         if (header.length < 1) continue;  // nothing to load; the slot takes the next record
 
-        const std::size_t textEnd = FindTextEnd(data, textStart, header.length, result.damaged);
+        const std::size_t textEnd = scan.FindTextEnd(textStart, header.length, result.damaged);
         pos = textEnd;
         if (textEnd == textStart) continue;  // the text is missing altogether
 
@@ -327,5 +453,16 @@ NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<nav
         ++result.loaded;
         --slot;
     }
+    result.examined = scan.examined;
     return result;
+}
+
+NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<navtexmsgtyp> ring) {
+    NavtexLoadReport report;
+    report.read = ReadNavtexFile(file, ring);
+    if (report.read.Incomplete()) {
+        report.keptAs = SetDamagedFileAside(file);
+        report.writeHeld = report.keptAs.empty();
+    }
+    return report;
 }

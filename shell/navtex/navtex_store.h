@@ -15,6 +15,7 @@
 
 #include "shell/navtex_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -43,9 +44,17 @@ int32_t StoreNavtexMessage(std::span<navtexmsgtyp> ring, int32_t& newest);
 bool WriteNavtexFile(const std::filesystem::path& file, std::span<const navtexmsgtyp> ring, int32_t& newest);
 
 struct NavtexReadResult {
-    bool opened = false;  // the store exists and could be read
-    int loaded = 0;       // messages placed in the ring
-    int damaged = 0;      // damaged records or stretches passed over
+    bool opened = false;      // the store exists and could be read
+    bool unreadable = false;  // the store exists but could not be read
+    bool tooLarge = false;    // only its first 64 MB were read
+    int loaded = 0;           // messages placed in the ring
+    int damaged = 0;          // damaged records or stretches passed over
+    // Bytes looked at while reading: a small multiple of the store's size
+    // whatever the store holds.
+    std::size_t examined = 0;
+
+    // Part of the store did not reach the ring; rewriting it would lose that.
+    bool Incomplete() const { return unreadable || tooLarge || damaged > 0; }
 };
 
 // Fills the ring from slot 299 downwards with the stored messages, at most
@@ -53,3 +62,17 @@ struct NavtexReadResult {
 // text) is passed over up to the next sound header; no other record is lost.
 // Positions found in a text replace the header's. newest is not changed.
 NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<navtexmsgtyp> ring);
+
+struct NavtexLoadReport {
+    NavtexReadResult read;
+    std::filesystem::path keptAs;  // where a store that was not read whole was moved
+    // It could not be moved: the store must not be written this run, so
+    // the unread bytes are never replaced.
+    bool writeHeld = false;
+};
+
+// Start-up: reads the store into the ring. A store that could not be read
+// whole (unreadable, damaged or too large) is set aside as
+// "Navtex.txt.damaged" ("-2", ...) and the ring keeps what could be read
+// (nothing when the store was unreadable).
+NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<navtexmsgtyp> ring);

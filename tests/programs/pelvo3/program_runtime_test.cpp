@@ -246,6 +246,16 @@ TEST_F(ProgramRuntimeTest, ReceivedRouteTakesTheStandardDefaults) {
     EXPECT_EQ(primaryRoute.defaultTurnRadius, 67);
 }
 
+// A NAVTEX store that could not be read whole keeps its bytes: it is moved
+// aside at start, and the store written at close does not replace it.
+TEST_F(ProgramRuntimeTest, UnreadNavtexStoreIsSetAsideNotOverwritten) {
+    const std::string unread = std::string(4096, '#') + "\r\n";
+    home_.write("Navtex.txt", unread);
+    Start();
+    SaveProgramState();
+    EXPECT_EQ(testsupport::TempDir::read(home_.file("Navtex.txt.damaged")), unread);
+}
+
 TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
     Start();
     EXPECT_EQ(runtime_.OpenedPorts(), 0);

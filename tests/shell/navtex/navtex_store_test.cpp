@@ -324,3 +324,105 @@ TEST(StoreNavtexMessage, AdvancesPastKeptSlotsAndWraps) {
     EXPECT_EQ(StoreNavtexMessage(ring, newest), -1);
     EXPECT_EQ(newest, 3);
 }
+
+// Texts longer than the reader's blocks, with line breaks (two bytes on
+// disk) falling on every offset, read back exactly, with or without a
+// damaged neighbour.
+TEST(NavtexStore, LongTextsWithLineBreaksReadBackExactly) {
+    Texts texts;
+    for (int n = 0; n < 40; ++n) {
+        std::string text;
+        for (int i = 0; i < 700 + 37 * n; ++i) text += (i % (n + 2) == 0) ? '\n' : char('A' + (i + n) % 26);
+        texts.push_back(text);
+    }
+    testsupport::TempDir dir;
+    std::string store;
+    for (const std::string& t : texts) store += Record("LA01", t);
+    auto ring = EmptyRing();
+    NavtexReadResult result = ReadNavtexFile(dir.write("Navtex.txt", store), ring);
+    EXPECT_EQ(result.damaged, 0);
+    EXPECT_EQ(LoadedTexts(ring), texts);
+
+    // A length one short or long is found, and every other record survives.
+    store = Record("LA01", texts[0]) + Record("LA02", texts[1], long(texts[1].size()) + 1) + Record("LA03", texts[2]) +
+            Record("LA04", texts[3], long(texts[3].size()) - 1) + Record("LA05", texts[4]);
+    ring = EmptyRing();
+    result = ReadNavtexFile(dir.write("Navtex.txt", store), ring);
+    EXPECT_EQ(result.damaged, 2);
+    EXPECT_EQ(LoadedTexts(ring), Texts(texts.begin(), texts.begin() + 5));
+}
+
+// A store full of '#' made start-up wait for minutes: every "##" searched
+// the rest of the store for its line end. Whatever a store holds, reading
+// looks at each byte a bounded number of times.
+TEST(NavtexStore, ReadingStaysLinearWhateverTheStoreHolds) {
+    const std::size_t size = 512 * 1024;
+    const auto repeat = [size](const std::string& piece) {
+        std::string s;
+        while (s.size() < size) s += piece;
+        return s;
+    };
+    std::string sound;
+    for (int i = 0; i < 300; ++i)
+        sound += Record("NA01", "NAVAREA I " + std::to_string(i) + "\nWRECK 58-32.3N 010-15.2E");
+    const struct {
+        const char* what;
+        std::string store;
+    } cases[] = {
+        {"hashes", std::string(size, '#')},
+        {"hash lines", repeat(std::string(150, '#') + "\r\n")},
+        {"headers cut short", repeat("##1##1##1 0 AB01 1 0 0 1 0 0 ##\n")},
+        {"headers without text claiming a megabyte", repeat(Record("AA01", "", 1000000))},
+        {"headers claiming the whole store", repeat(Record("AA01", "x", long(size)))},
+        {"line breaks only", repeat("\r\n")},
+        {"sound store", sound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        auto ring = EmptyRing();
+        const NavtexReadResult result = ReadNavtexFile(dir.write("Navtex.txt", c.store), ring);
+        EXPECT_TRUE(result.opened);
+        EXPECT_LE(result.examined, 16 * c.store.size()) << c.what;
+    }
+}
+
+// A store that cannot be read whole is moved aside, never rewritten: what
+// could be read stays in the ring, the bytes stay on disk.
+TEST(NavtexStore, StoreNotReadWholeIsSetAside) {
+    testsupport::TempDir dir;
+    const auto file = dir.file("Navtex.txt");
+
+    const std::string damaged = Record("AA01", "first") + "#### garbage ####\r\n" + Record("AA02", "second");
+    dir.write("Navtex.txt", damaged);
+    auto ring = EmptyRing();
+    NavtexLoadReport report = LoadNavtexStore(file, ring);
+    EXPECT_EQ(report.keptAs, dir.file("Navtex.txt.damaged"));
+    EXPECT_FALSE(report.writeHeld);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(testsupport::TempDir::read(report.keptAs), damaged);
+    EXPECT_EQ(LoadedTexts(ring), (Texts{"first", "second"}));
+
+    // Unreadable (here a folder): the ring stays empty, a second one does
+    // not replace the first one set aside.
+    std::filesystem::create_directory(file);
+    ring = EmptyRing();
+    report = LoadNavtexStore(file, ring);
+    EXPECT_TRUE(report.read.unreadable);
+    EXPECT_EQ(report.keptAs, dir.file("Navtex.txt.damaged-2"));
+    EXPECT_TRUE(std::filesystem::is_directory(report.keptAs));
+    EXPECT_TRUE(LoadedTexts(ring).empty());
+
+    // A sound store and a missing one stay where they are.
+    int32_t newest = 299;
+    ring = EmptyRing();
+    SetMessage(ring[299], "AA03", "third");
+    ASSERT_TRUE(WriteNavtexFile(file, ring, newest));
+    for (int pass = 0; pass < 2; ++pass) {
+        auto loaded = EmptyRing();
+        report = LoadNavtexStore(file, loaded);
+        EXPECT_TRUE(report.keptAs.empty());
+        EXPECT_FALSE(report.writeHeld);
+        std::filesystem::remove(file);
+    }
+}
