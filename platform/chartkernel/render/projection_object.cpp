@@ -51,7 +51,9 @@ public:
         const int32_t limit = MercatorProjection::latitudeLimit();
         // Half a world either side of the centre, the Mercator limit up and down.
         const PlanePoint north = projection_.geoToPlane({projection_.init().centreLon, limit});
-        const PlanePoint east = projection_.geoToPlane({projection_.init().centreLon + 0x7FFFFFFF, 0});
+        // Chart units wrap at 180 degrees: add in unsigned arithmetic.
+        const auto eastEdge = static_cast<int32_t>(static_cast<uint32_t>(projection_.init().centreLon) + 0x7FFFFFFFu);
+        const PlanePoint east = projection_.geoToPlane({eastEdge, 0});
         out->left = -std::fabs(east.x);
         out->right = std::fabs(east.x);
         out->top = north.y;
