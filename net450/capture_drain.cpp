@@ -18,5 +18,6 @@ int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedData
                                  d.checksumMissing || d.checksumWrong, newRejects);
         ++count;
     }
+    receiver.CountDroppedDatagrams(capture.TakeDropped());
     return count;
 }

@@ -50,25 +50,53 @@ void LowerThreadPriority() {
 
 }  // namespace
 
-bool UdpChecksumValid(const uint8_t* frame, uint32_t length) {
-    if (!frame) return false;
-    const uint32_t udp = UdpHeaderOffset(frame, length);
-    if (udp == 0) return false;
-    const uint32_t udpLength = Be16(frame + udp + 4);
-    if (udpLength < kUdpHeader || udp + udpLength > length) return false;
+namespace {
 
+// The one's complement sum of the IPv4 pseudo-header (addresses, protocol,
+// UDP length), folded to 16 bits, of a frame that holds an IPv4 UDP header
+// at `udp`.
+uint64_t PseudoHeaderSum(const uint8_t* frame, uint32_t udpLength) {
     const uint8_t* ip = frame + kEthernetHeader;
     uint64_t sum = 0;
-    // Pseudo-header: source and destination address, protocol, UDP length.
     for (int i = 12; i < 20; i += 2) sum += Be16(ip + i);
     sum += ip[9];
     sum += udpLength;
+    return sum;
+}
+
+uint16_t Fold(uint64_t sum) {
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint16_t>(sum);
+}
+
+// The UDP length of a frame whose whole datagram was captured; 0 otherwise.
+uint32_t CapturedUdpLength(const uint8_t* frame, uint32_t length, uint32_t& udp) {
+    udp = UdpHeaderOffset(frame, length);
+    if (udp == 0) return 0;
+    const uint32_t udpLength = Be16(frame + udp + 4);
+    return udpLength >= kUdpHeader && udp + udpLength <= length ? udpLength : 0;
+}
+
+}  // namespace
+
+bool UdpChecksumValid(const uint8_t* frame, uint32_t length) {
+    if (!frame) return false;
+    uint32_t udp = 0;
+    const uint32_t udpLength = CapturedUdpLength(frame, length, udp);
+    if (udpLength == 0) return false;
+    uint64_t sum = PseudoHeaderSum(frame, udpLength);
     const uint8_t* p = frame + udp;
     uint32_t i = 0;
     for (; i + 1 < udpLength; i += 2) sum += Be16(p + i);
     if (i < udpLength) sum += static_cast<uint32_t>(p[i]) << 8;
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-    return sum == 0xFFFF;
+    return Fold(sum) == 0xFFFF;
+}
+
+bool UdpChecksumLeftToDevice(const uint8_t* frame, uint32_t length) {
+    if (!frame) return false;
+    uint32_t udp = 0;
+    const uint32_t udpLength = CapturedUdpLength(frame, length, udp);
+    return udpLength != 0 && Be16(frame + udp + 6) == Fold(PseudoHeaderSum(frame, udpLength));
 }
 
 std::string FirstAdapterAddress(capture::CaptureLibrary& library) {
@@ -160,6 +188,23 @@ bool TPCapReceiveThread::ReadPacket(CapturedDatagram* out, uint32_t& dropped) {
     } catch (...) { return false; }
 }
 
+uint32_t TPCapReceiveThread::TakeDropped() {
+    std::lock_guard<std::mutex> guard(ringLock_);
+    const uint32_t dropped = droppedCount_;
+    droppedCount_ = 0;
+    return dropped;
+}
+
+void TPCapReceiveThread::SetBufferBytes(int bytes) {
+    std::lock_guard<std::mutex> guard(controlLock_);
+    settings_.bufferBytes = bytes > 0 ? bytes : kDefaultBufferBytes;
+}
+
+void TPCapReceiveThread::CountDropped(uint32_t lost) {
+    std::lock_guard<std::mutex> guard(ringLock_);
+    droppedCount_ += lost;
+}
+
 void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
     if (!frame || length == 0 || length > kMaxCapturedFrame) return;
     const uint32_t udp = UdpHeaderOffset(frame, length);
@@ -179,7 +224,7 @@ void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
     const uint8_t* h = frame + udp;
     if (Be16(h + 6) == 0) {
         slot.checksumMissing = 1;
-    } else if (!UdpChecksumValid(frame, length)) {
+    } else if (!UdpChecksumValid(frame, length) && !UdpChecksumLeftToDevice(frame, length)) {
         slot.checksumWrong = 1;
     }
     slot.destinationPort = Be16(h + 2);
@@ -283,7 +328,8 @@ void TPCapReceiveThread::Run(const Settings& s) {
     if (terminated_) return;
 
     std::string error;
-    std::unique_ptr<capture::CaptureSource> source = library->Open(adapter, kSnapLength, true, kReadTimeoutMs, error);
+    std::unique_ptr<capture::CaptureSource> source =
+        library->Open(adapter, kSnapLength, true, kReadTimeoutMs, s.bufferBytes, error);
     if (!source) {
         ReportToOwner(Formatted("Error TTE-RECV-105: Unable to open adapter '%s'", adapter), true, true);
         return;
@@ -324,6 +370,18 @@ void TPCapReceiveThread::Run(const Settings& s) {
     capturing_ = true;
     bool silent = false;
 
+    // Datagrams the kernel dropped for a full buffer count as lost, like
+    // those the ring refuses.
+    uint32_t kernelDropsSeen = 0;
+    const bool kernelCounts = source->KernelDrops(kernelDropsSeen);
+    const auto takeKernelDrops = [&] {
+        uint32_t now = 0;
+        if (!kernelCounts || !source->KernelDrops(now)) return;
+        if (now != kernelDropsSeen) CountDropped(now - kernelDropsSeen);
+        kernelDropsSeen = now;
+    };
+    int storedSinceDrops = 0;
+
     while (!terminated_ && capture::CaptureLibraryBound() && !stopRequested_) {
         try {
             capture::Packet packet;
@@ -331,6 +389,8 @@ void TPCapReceiveThread::Run(const Settings& s) {
             if (rc < 0 || terminated_) break;
             if (rc == capture::kNextTimeout) {
                 if (!silent) {
+                    takeKernelDrops();
+                    storedSinceDrops = 0;
                     Post(WM_CAPTURE_IDLE);
                     silent = true;
                 }
@@ -339,6 +399,10 @@ void TPCapReceiveThread::Run(const Settings& s) {
             if (dump) dump->Write(packet);
             if (packet.wireLength > kMaxCapturedFrame || packet.wireLength > packet.capturedLength) continue;
             silent = false;
+            if (++storedSinceDrops == kKernelDropsEvery) {
+                takeKernelDrops();
+                storedSinceDrops = 0;
+            }
             StorePacket(packet.data, packet.capturedLength);
             Post(WM_CAPTURE_PACKET);
         } catch (const std::exception& e) {
@@ -346,6 +410,7 @@ void TPCapReceiveThread::Run(const Settings& s) {
             stopRequested_ = true;
         }
     }
+    takeKernelDrops();
     capturing_ = false;
     // Close the log file first so that it is complete once the owner hears
     // that the capture stopped.

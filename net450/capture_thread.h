@@ -63,6 +63,11 @@ public:
 // The IPv4 test of the UDP checksum (RFC 768 over the pseudo-header) of a
 // captured Ethernet frame.
 bool UdpChecksumValid(const uint8_t* frame, uint32_t length);
+// True when the checksum field holds only the sum of the pseudo-header: a
+// datagram sent on this host whose checksum the network device would fill
+// in (what a capture on a local or loopback address sees). It never crossed
+// a wire, so it is taken as sound.
+bool UdpChecksumLeftToDevice(const uint8_t* frame, uint32_t length);
 
 // Adapter helpers, on the bound capture library.
 // "%d.%d.%d.%d" of the first IPv4 address of the first adapter that has one,
@@ -84,6 +89,13 @@ public:
     virtual void StopCapture() = 0;
     virtual bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) = 0;
     virtual void DeliverReport() = 0;
+    // Datagrams lost since the last read that no stored datagram carries on;
+    // the owner counts them after draining, so a loss is seen even when no
+    // datagram follows it.
+    virtual uint32_t TakeDropped() { return 0; }
+    // Size of the kernel's capture buffer for the next run; 0 or less takes
+    // the capture's default.
+    virtual void SetBufferBytes(int bytes) { (void)bytes; }
 };
 
 class TPCapReceiveThread final : public CaptureInput {
@@ -91,6 +103,12 @@ public:
     static constexpr int kSlots = 8192;  // holds at most kSlots - 1 datagrams
     static constexpr int kReadTimeoutMs = 100;
     static constexpr int kSnapLength = 65536;
+    // Kernel buffer for bursts: a loopback or offloading adapter takes a
+    // 64 KiB slot per frame, so the library's 2 MB default holds ~30 frames.
+    static constexpr int kDefaultBufferBytes = 32 << 20;
+    // The kernel's drop count is read at every silence and after this many
+    // stored datagrams.
+    static constexpr int kKernelDropsEvery = 64;
 
     // The thread starts at once and waits for Start. `owner` may be null
     // (nothing is posted or reported then); it must outlive the thread.
@@ -107,6 +125,8 @@ public:
     bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) override;
     // Owner's thread, on WM_CAPTURE_REPORT: runs the waiting report.
     void DeliverReport() override;
+    uint32_t TakeDropped() override;
+    void SetBufferBytes(int bytes) override;
 
     // Asks the thread to end; WaitFor joins it.
     void Terminate();
@@ -125,11 +145,13 @@ private:
         std::string filter;
         std::string fileName;
         CaptureMode mode = CaptureLive;
+        int bufferBytes = kDefaultBufferBytes;
     };
 
     void Execute();
     void Run(const Settings& settings);
     void Post(int message);
+    void CountDropped(uint32_t lost);
     void ReportToOwner(const std::string& text, bool toLog, bool inputFailed);
 
     CaptureOwner* owner_;

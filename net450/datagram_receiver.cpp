@@ -2,6 +2,7 @@
 // check of every line and the collection of sentence groups.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "net450/network_groups.h"
@@ -72,6 +73,10 @@ void T450Receiver::ProcessDatagram(int32_t port, const uint8_t* data, const int3
     } catch (...) {
         // A datagram we cannot finish is dropped; what was counted stays.
     }
+}
+
+void T450Receiver::CountDroppedDatagrams(uint32_t dropped) {
+    statistics_.udp_buffer_overflow += static_cast<int32_t>(std::min<uint32_t>(dropped, INT32_MAX));
 }
 
 void T450Receiver::ProcessLines(int32_t port, char* body, bool* new_rejects) {

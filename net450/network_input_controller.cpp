@@ -63,6 +63,7 @@ bool NetworkInputController::OpenInput(CaptureMode mode, const std::string& file
                 inputIdle_ = true;
                 const Net450NetworkSettings net = env_.NetworkSettings();
                 const bool backup = useBackupInput_ && !net.backupIecIp.empty();
+                capture_->SetBufferBytes(net.captureBufferBytes);
                 capture_->Start(backup ? net.backupIecIp : net.iecIp, filter, mode, fileName);
                 ok = true;
             }

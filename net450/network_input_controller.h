@@ -27,6 +27,7 @@ struct Net450NetworkSettings {
     std::string systemFunctionId;  // own source identifier, may be empty
     std::string iecIp;             // primary input adapter; empty: not configured
     std::string backupIecIp;       // backup input adapter; empty: no fail-over
+    int captureBufferBytes = 0;    // kernel buffer of the capture; 0: the capture's default
 };
 
 // What the program supplies: start-up state, network configuration and the

@@ -54,6 +54,8 @@ public:
     // checksum. new_rejects (may be null) is set when a rejected record is added.
     void ProcessDatagram(int32_t port, const uint8_t* data, const int32_t& length, int32_t dropped, bool checksum_bad,
                          bool* new_rejects = nullptr);
+    // Datagrams the capture layer lost that no datagram came with.
+    void CountDroppedDatagrams(uint32_t dropped);
 
     // Queues.
     bool QueueHasData(int32_t i) const;

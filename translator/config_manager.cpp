@@ -46,6 +46,8 @@ bool config_manager::Load(bool rulesOnly) {
             allow_other_d_tags = ini.ReadBool(kMain, "allow_other_d_tags", allow_other_d_tags);
             enable_self_tests = ini.ReadBool(kMain, "enable_self_tests", enable_self_tests);
             locked = ini.ReadBool(kMain, "locked", locked);
+            const int bufferMb = ini.ReadInteger(kMain, "capture_buffer_mb", capture_buffer_mb);
+            if (bufferMb >= 2 && bufferMb <= 1024) capture_buffer_mb = bufferMb;
             ignore_trc_trd_syntax = ini.ReadBool(kMain, "ignore_trc_trd_syntax", ignore_trc_trd_syntax.load());
             ignore_xdr_syntax = ini.ReadBool(kMain, "ignore_xdr_syntax", ignore_xdr_syntax.load());
             int first = ini.ReadInteger(kMain, "first_output_port", output_port[0]);

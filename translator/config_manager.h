@@ -39,6 +39,9 @@ public:
     bool allow_other_d_tags = false;
     bool enable_self_tests = false;
     bool locked = false;
+    // Kernel buffer of the live capture in megabytes (2..1024; read only);
+    // 0 takes the capture's default.
+    int capture_buffer_mb = 0;
 
     // Wiring: the rule list lives in the manager; the network file is read
     // through network_config; the owner recomputes enabled outputs and logs.

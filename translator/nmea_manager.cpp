@@ -1,5 +1,7 @@
 #include "translator/nmea_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "nmea/formatter_table.h"
@@ -32,12 +34,17 @@ void nmea_manager::SetOwnIdentifier(const std::string& sfi) {
     std::strncpy(own_sfi_, sfi.c_str(), 6);
 }
 
+void nmea_manager::CountLostDatagrams(int input, uint32_t lost) {
+    if (input < 0 || input >= kInputCount) return;
+    counters_[input].udp_buffer_overflow += static_cast<int32_t>(std::min<uint32_t>(lost, INT32_MAX));
+}
+
 void nmea_manager::ProcessDatagram(int input, int32_t group, char* data, const uint32_t* length, uint32_t lost,
                                    bool checksumError) {
     if (!data || !length || input < 0 || input >= kInputCount) return;
     const uint32_t n = *length;
+    CountLostDatagrams(input, lost);
     nmea_counters& c = counters_[input];
-    c.udp_buffer_overflow += static_cast<int32_t>(lost);
     if (reject_capture_) {
         template_.text.assign(data, n);
         template_.group = group;

@@ -101,6 +101,8 @@ public:
     // Intake. data must be followed by a NUL byte and may be changed.
     void ProcessDatagram(int input, int32_t group, char* data, const uint32_t* length, uint32_t lost,
                          bool checksumError);
+    // Datagrams the capture lost, counted on the input as buffer overflows.
+    void CountLostDatagrams(int input, uint32_t lost);
     void ProcessLines(int input, int32_t group, char* text);
     bool MayForward(const nmea_message_out& line, nmea_counters& counts) const;
 

@@ -348,6 +348,7 @@ bool translator_engine::OpenInput(int mode, const std::string& fileName, int por
                 waitingForData = true;
                 const std::string& address =
                     useBackupInput && !settings.backup_input_ip.empty() ? settings.backup_input_ip : settings.input_ip;
+                capture_->SetBufferBytes(settings.capture_buffer_mb << 20);
                 capture_->Start(address, filter, mode == 1 ? CaptureLogToFile : CaptureLive, fileName);
                 result = true;
             } else if (portError) {
@@ -478,7 +479,11 @@ void translator_engine::ProcessCapturedData() {
                     break;
                 }
             }
-            if (slot < 0) continue;
+            if (slot < 0) {
+                // The loss it carries is no less a loss: the first input counts it.
+                manager.CountLostDatagrams(0, dropped);
+                continue;
+            }
             if (d.payloadOffset > d.length || d.payloadLength > d.length - d.payloadOffset) continue;
             char* payload = d.frame + d.payloadOffset;
             if (monitorEnabled && monitor_ && monitor_->show_input &&
@@ -494,6 +499,8 @@ void translator_engine::ProcessCapturedData() {
             // Drain in bounded batches so the outputs get their share.
             if (taken % 256 == 0) FlushOrSchedule();
         }
+        // Losses no datagram came with (a burst's tail the kernel dropped).
+        manager.CountLostDatagrams(0, capture_->TakeDropped());
         if (taken > 0) FlushOrSchedule();
     } catch (const std::exception&) {
         // The rest waits for the next notification.

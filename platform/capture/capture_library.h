@@ -53,6 +53,13 @@ public:
     virtual std::string LastError() const = 0;
     // Null on failure (LastError says why).
     virtual std::unique_ptr<CaptureDump> OpenDump(const std::string& fileName) = 0;
+    // Packets that passed the filter but found the kernel's buffer full,
+    // counted since the source was opened (the count wraps at 2^32). False
+    // when the source keeps no such count (capture files).
+    virtual bool KernelDrops(uint32_t& dropped) {
+        (void)dropped;
+        return false;
+    }
 };
 
 class CaptureLibrary {
@@ -62,9 +69,11 @@ public:
     virtual bool Complete() const { return true; }
     virtual bool ListAdapters(std::vector<Adapter>& adapters, std::string& error) = 0;
     // `source` is an adapter name, or kFileSourcePrefix and a capture file path.
+    // bufferBytes sizes the kernel's buffer of a live source, so that a burst
+    // fits while the capture thread catches up (0: the library's default).
     // Null on failure with the reason in `error`.
     virtual std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength, bool promiscuous,
-                                                int readTimeoutMs, std::string& error) = 0;
+                                                int readTimeoutMs, int bufferBytes, std::string& error) = 0;
 };
 
 // The libpcap implementation.

@@ -4,7 +4,11 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 
+#include <linux/if_packet.h>
+#include <net/if.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -28,12 +32,22 @@ private:
     pcap_dumper_t* dumper_;
 };
 
+bool IsLoopbackDevice(const std::string& name) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, name.c_str(), IFNAMSIZ - 1);
+    const bool loopback = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_LOOPBACK) != 0;
+    ::close(fd);
+    return loopback;
+}
+
 class PcapSource final : public CaptureSource {
 public:
     // A live source reads without blocking and waits for data itself: on
     // Linux a blocking read can sleep past its timeout while the wire is
     // silent, and then a stop request or a silence would go unnoticed.
-    PcapSource(pcap_t* handle, int readTimeoutMs) : handle_(handle), timeoutMs_(readTimeoutMs) {
+    PcapSource(pcap_t* handle, int readTimeoutMs, bool live) : handle_(handle), timeoutMs_(readTimeoutMs), live_(live) {
         if (timeoutMs_ > 0) {
             char errbuf[PCAP_ERRBUF_SIZE] = {};
             fd_ = pcap_get_selectable_fd(handle_);
@@ -74,6 +88,13 @@ public:
         return rc;
     }
     std::string LastError() const override { return pcap_geterr(handle_); }
+    bool KernelDrops(uint32_t& dropped) override {
+        if (!live_) return false;
+        pcap_stat stats{};
+        if (pcap_stats(handle_, &stats) != 0) return false;
+        dropped = stats.ps_drop;
+        return true;
+    }
     std::unique_ptr<CaptureDump> OpenDump(const std::string& fileName) override {
         pcap_dumper_t* dumper = pcap_dump_open(handle_, fileName.c_str());
         if (!dumper) return nullptr;
@@ -83,6 +104,7 @@ public:
 private:
     pcap_t* handle_;
     int timeoutMs_ = 0;
+    bool live_ = false;
     int fd_ = -1;
     bpf_program program_{};
     bool compiled_ = false;
@@ -116,7 +138,7 @@ public:
     }
 
     std::unique_ptr<CaptureSource> Open(const std::string& source, int snapLength, bool promiscuous, int readTimeoutMs,
-                                        std::string& error) override {
+                                        int bufferBytes, std::string& error) override {
         char errbuf[PCAP_ERRBUF_SIZE] = {};
         const std::string prefix = kFileSourcePrefix;
         if (source.compare(0, prefix.size(), prefix) == 0) {
@@ -125,7 +147,7 @@ public:
                 error = errbuf;
                 return nullptr;
             }
-            return std::make_unique<PcapSource>(handle, 0);
+            return std::make_unique<PcapSource>(handle, 0, false);
         }
         pcap_t* handle = pcap_create(source.c_str(), errbuf);
         if (!handle) {
@@ -137,6 +159,7 @@ public:
         pcap_set_timeout(handle, readTimeoutMs);
         // Hand every datagram on as it arrives instead of in filled blocks.
         pcap_set_immediate_mode(handle, 1);
+        if (bufferBytes > 0) pcap_set_buffer_size(handle, bufferBytes);
         const int rc = pcap_activate(handle);
         if (rc < 0) {
             error = pcap_geterr(handle);
@@ -144,7 +167,15 @@ public:
             pcap_close(handle);
             return nullptr;
         }
-        return std::make_unique<PcapSource>(handle, readTimeoutMs);
+        // The loopback device shows every packet twice, sent and received
+        // (libpcap passes over the sent copy). The kernel keeps only the
+        // received one, so the buffer holds each datagram once and its drop
+        // count counts each lost datagram once.
+        if (IsLoopbackDevice(source)) {
+            const int ignore = 1;
+            ::setsockopt(pcap_fileno(handle), SOL_PACKET, PACKET_IGNORE_OUTGOING, &ignore, sizeof ignore);
+        }
+        return std::make_unique<PcapSource>(handle, readTimeoutMs, true);
     }
 };
 

@@ -8,7 +8,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 
 Net450NetworkSettings ProgramNet450Environment::NetworkSettings() const {
-    return Net450NetworkSettings{systemFunctionId, iecIp, backupIecIp};
+    return Net450NetworkSettings{systemFunctionId, iecIp, backupIecIp,
+                                 settingsfile::settingsFileValues.sensors.capture_buffer_mb << 20};
 }
 
 void ProgramNet450Environment::LoadSensorSlots() {

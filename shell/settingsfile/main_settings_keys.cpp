@@ -46,6 +46,8 @@ const KeyRow kNmeaPortKeys[] = {
     Keys("sensor_iec_port_%d", kSensorFunctions, I, kRead, VALUE_N(sensors.sensor_iec_port)).Fixed(0),
     // Taken only at exactly six characters; any other text leaves the value.
     Keys("sensor_iec_sfi_%d", kSensorFunctions, S, kRead, VALUE_N(sensors.sensor_iec_sfi)).FixedText("").Valid(6, 6),
+    // Kernel buffer of the 450 input's capture, so that bursts are not lost.
+    Key("capture_buffer_mb", I, kRead, VALUE(sensors.capture_buffer_mb)).Fixed(0).Valid(2, 1024),
     Keys("port_active_%d", 16, B, kRead, BLOCK_N(portActive)),
     Keys("port_baud_%d", kSerialPorts, I, kRead, BLOCK_N(portBaud)),
     Keys("port_xmit_%d", kSerialPorts, I, kRead, BLOCK_N(portXmit)),

@@ -21,6 +21,7 @@ constexpr int kNavtexSelectionFlags = 32;
 struct SensorFileValues {
     int32_t sensor_iec_port[kSensorFunctions] = {};
     std::string sensor_iec_sfi[kSensorFunctions];
+    int32_t capture_buffer_mb = 0;    // 450 input's capture buffer, MB; 0 the capture's default
     bool radarTargets1AsTtd = false;  // [NmeaPort] sensor_id_8 is '2'
     int32_t vdr_port = 0;
     int32_t ins_port = 0;       // as read

@@ -88,9 +88,9 @@ public:
         return true;
     }
     std::unique_ptr<capture::CaptureSource> Open(const std::string& source, int snap, bool promisc, int timeout,
-                                                 std::string& error) override {
+                                                 int bufferBytes, std::string& error) override {
         opened.push_back(source);
-        return pcap->Open(source, snap, promisc, timeout, error);
+        return pcap->Open(source, snap, promisc, timeout, bufferBytes, error);
     }
     bool complete = true;
     std::vector<capture::Adapter> adapters;
@@ -99,10 +99,16 @@ public:
 };
 
 // A source that plays a script of read results: 1 a packet, 0 a timeout,
-// -1 an error, 9 throws.
+// -1 an error, 9 throws. Its kernel drops `dropsPerPacket` datagrams beside
+// each packet it hands on.
 class ScriptedSource : public capture::CaptureSource {
 public:
-    explicit ScriptedSource(std::vector<int> script) : script_(std::move(script)) {}
+    ScriptedSource(std::vector<int> script, uint32_t dropsPerPacket)
+        : script_(std::move(script)), dropsPerPacket_(dropsPerPacket) {}
+    bool KernelDrops(uint32_t& dropped) override {
+        dropped = kernelDrops_;
+        return dropsPerPacket_ > 0;
+    }
     int DataLink() const override { return capture::kLinkEthernet; }
     int CompileFilter(const std::string&) override { return 0; }
     int InstallFilter() override { return 0; }
@@ -111,6 +117,7 @@ public:
         const int r = script_[step_++];
         if (r == 9) throw std::runtime_error("boom");
         if (r == 1) {
+            kernelDrops_ += dropsPerPacket_;
             p.data = frame_.data();
             p.capturedLength = p.wireLength = static_cast<uint32_t>(frame_.size());
         }
@@ -121,23 +128,30 @@ public:
 
 private:
     std::vector<int> script_;
+    uint32_t dropsPerPacket_;
+    uint32_t kernelDrops_ = 0;
     size_t step_ = 0;
     std::vector<uint8_t> frame_ = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
 };
 
 class ScriptedSourceLibrary : public capture::CaptureLibrary {
 public:
-    explicit ScriptedSourceLibrary(std::vector<int> script) : script_(std::move(script)) {}
+    explicit ScriptedSourceLibrary(std::vector<int> script, uint32_t dropsPerPacket = 0)
+        : script_(std::move(script)), dropsPerPacket_(dropsPerPacket) {}
     bool ListAdapters(std::vector<capture::Adapter>& out, std::string&) override {
         out = {{"eth9", "", {{127, 0, 0, 1}}}};
         return true;
     }
-    std::unique_ptr<capture::CaptureSource> Open(const std::string&, int, bool, int, std::string&) override {
-        return std::make_unique<ScriptedSource>(script_);
+    std::unique_ptr<capture::CaptureSource> Open(const std::string&, int, bool, int, int buffer,
+                                                 std::string&) override {
+        bufferBytes = buffer;
+        return std::make_unique<ScriptedSource>(script_, dropsPerPacket_);
     }
+    std::atomic<int> bufferBytes{0};
 
 private:
     std::vector<int> script_;
+    uint32_t dropsPerPacket_;
 };
 
 // Binds a library for one test and unbinds it afterwards.
@@ -148,6 +162,19 @@ struct BoundLibrary {
 
 capture::Adapter FileAdapter(const std::string& path, std::array<uint8_t, 4> ip = {127, 0, 0, 1}) {
     return capture::Adapter{capture::kFileSourcePrefix + path, "capture file", {ip}};
+}
+
+// The frame as a capture on the sending host sees it: the UDP checksum field
+// holds the folded pseudo-header sum only.
+std::vector<uint8_t> LeftToDevice(std::vector<uint8_t> frame) {
+    const uint8_t* ip = frame.data() + 14;
+    const size_t udp = 14 + 4 * (ip[0] & 0x0F);
+    uint32_t sum = 17 + (uint32_t(frame[udp + 4]) << 8 | frame[udp + 5]);
+    for (int i = 12; i < 20; i += 2) sum += uint32_t(ip[i]) << 8 | ip[i + 1];
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    frame[udp + 6] = static_cast<uint8_t>(sum >> 8);
+    frame[udp + 7] = static_cast<uint8_t>(sum);
+    return frame;
 }
 
 TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
@@ -168,6 +195,14 @@ TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
     shortFrame.resize(60, 0xAA);
     EXPECT_TRUE(UdpChecksumValid(shortFrame.data(), static_cast<uint32_t>(shortFrame.size())));
     EXPECT_FALSE(UdpChecksumValid(shortFrame.data(), 40));  // truncated
+
+    // Sent on this host: the field holds the pseudo-header sum that the
+    // device would complete. It is told apart from a corrupted datagram.
+    const std::vector<uint8_t> local = LeftToDevice(UdpFrame(payload));
+    EXPECT_FALSE(UdpChecksumValid(local.data(), static_cast<uint32_t>(local.size())));
+    EXPECT_TRUE(UdpChecksumLeftToDevice(local.data(), static_cast<uint32_t>(local.size())));
+    for (const auto* f : {&corrupt, &withOptions})
+        EXPECT_FALSE(UdpChecksumLeftToDevice(f->data(), static_cast<uint32_t>(f->size())));
 }
 
 TEST(CaptureRing, HoldsAtMost8191AndHandsOnTheDroppedCount) {
@@ -204,7 +239,8 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     wrong[60] ^= 0x20;
     std::vector<uint8_t> huge = UdpFrame(std::vector<uint8_t>(1461 - 42, 'x'));
     std::vector<uint8_t> stub(30, 0);  // too short for IPv4 and UDP headers
-    for (const auto* f : {&missing, &wrong, &huge, &stub})
+    std::vector<uint8_t> local = LeftToDevice(UdpFrame(payload));
+    for (const auto* f : {&missing, &wrong, &huge, &stub, &local})
         thread.StorePacket(f->data(), static_cast<uint32_t>(f->size()));
 
     CapturedDatagram d;
@@ -215,7 +251,10 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     ASSERT_TRUE(thread.ReadPacket(&d, dropped));
     EXPECT_EQ(d.checksumMissing, 0);
     EXPECT_EQ(d.checksumWrong, 1);
-    EXPECT_FALSE(thread.ReadPacket(&d, dropped));  // neither the 1461-byte frame nor the stub
+    ASSERT_TRUE(thread.ReadPacket(&d, dropped));  // neither the 1461-byte frame nor the stub: the local one
+    EXPECT_EQ(d.checksumMissing, 0);
+    EXPECT_EQ(d.checksumWrong, 0);
+    EXPECT_FALSE(thread.ReadPacket(&d, dropped));
     EXPECT_EQ(dropped, 0u);
 }
 
@@ -321,6 +360,32 @@ TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
     }
 }
 
+// Datagrams the kernel dropped for a full buffer reach the overflow counter,
+// also those of a burst's tail that no datagram follows; the buffer is sized
+// for bursts unless the setting says otherwise.
+TEST(CaptureThread, KernelDropsAreCountedAsOverflow) {
+    std::vector<int> script(100, 1);  // 100 packets, the kernel drops 3 beside each
+    script.push_back(0);
+    script.push_back(-1);
+    auto library = std::make_shared<ScriptedSourceLibrary>(script, 3);
+    BoundLibrary bound(library);
+    PumpOwner owner;
+    T450Receiver rx;
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_IDLE, &rx));
+    EXPECT_EQ(library->bufferBytes, TPCapReceiveThread::kDefaultBufferBytes);
+    EXPECT_EQ(owner.drained, 100);
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 300) << "all seen at the silence after the burst";
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+
+    thread.SetBufferBytes(8 << 20);
+    thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+    EXPECT_EQ(library->bufferBytes, 8 << 20);
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 600);
+}
+
 TEST(CaptureThread, ReplayOf450DatagramsReachesTheQueues) {
     // 450 datagrams: 300 for the configured group and sources (150 of them
     // with two lines), 100 on another group the filter leaves out, 30 with a
@@ -411,7 +476,7 @@ TEST(CaptureThread, LogToFileWritesEveryCapturedPacket) {
     EXPECT_EQ(owner.drained, 1);
 
     std::string error;
-    auto source = lib->pcap->Open(capture::kFileSourcePrefix + out, 65536, false, 100, error);
+    auto source = lib->pcap->Open(capture::kFileSourcePrefix + out, 65536, false, 100, 0, error);
     ASSERT_TRUE(source) << error;
     capture::Packet p;
     int packets = 0;
@@ -467,6 +532,53 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
               d);
     thread.StopCapture();
     EXPECT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED));
+}
+
+// A burst of back-to-back datagrams on the loopback address: whatever the
+// kernel buffer cannot hold is counted, so nothing is lost unseen. The
+// library's old 2 MB buffer is tried beside the default one.
+TEST(CaptureThread, BurstOnLoopbackLosesNothingUnseen) {
+    BoundLibrary bound(capture::MakePcapLibrary());
+    auto lib = capture::BoundCaptureLibrary();
+    ASSERT_TRUE(lib);
+    if (FindAdapterByAddress(*lib, "127.0.0.1").empty()) GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
+    const uint16_t port = static_cast<uint16_t>(40000 + ::getpid() % 20000);  // apart from other runs
+    constexpr int kBurst = 3000;
+    for (const int buffer : {0, 2 << 20}) {
+        SCOPED_TRACE(buffer);
+        PumpOwner owner;
+        T450Receiver rx;
+        TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+        thread.SetBufferBytes(buffer);
+        thread.Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port " + std::to_string(port), CaptureLive,
+                     "");
+        const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(5));
+        if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
+        ASSERT_TRUE(started);
+
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const std::vector<uint8_t> d = Datagram({Line("s:GP0001,n:1", kGga), Line("s:GP0001,n:2", kGga2)});
+        int sent = 0;
+        for (int i = 0; i < kBurst; ++i)
+            if (sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0) ++sent;
+        close(fd);
+
+        // Until every datagram is either taken or counted as lost.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (owner.drained + rx.Statistics().udp_buffer_overflow < sent && std::chrono::steady_clock::now() < end)
+            owner.PumpUntil(thread, WM_CAPTURE_IDLE, &rx, std::chrono::milliseconds(500));
+        const int lost = rx.Statistics().udp_buffer_overflow;
+        std::printf("burst of %d datagrams, %s buffer: %d taken, %d lost and counted\n", sent,
+                    buffer == 0 ? "default" : "2 MB", owner.drained, lost);
+        EXPECT_EQ(owner.drained + lost, sent);
+        thread.StopCapture();
+        owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx);
+    }
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ public:
         return true;
     }
     std::unique_ptr<capture::CaptureSource> Open(const std::string&, int snap, bool promisc, int timeout,
-                                                 std::string& error) override {
-        auto file = pcap_->Open(capture::kFileSourcePrefix + path_, snap, promisc, timeout, error);
+                                                 int bufferBytes, std::string& error) override {
+        auto file = pcap_->Open(capture::kFileSourcePrefix + path_, snap, promisc, timeout, bufferBytes, error);
         if (!file) return nullptr;
         return std::make_unique<GatedSource>(std::move(file), released);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "support/temp_dir.h"
 #include "tcp_client.h"
@@ -24,10 +25,21 @@ public:
         starts.push_back({a, f, m, file});
     }
     void StopCapture() override { ++stops; }
-    bool ReadPacket(CapturedDatagram*, uint32_t&) override { return false; }
+    bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) override {
+        if (stored.empty()) return false;
+        *out = stored.front().first;
+        dropped = stored.front().second;
+        stored.pop_front();
+        return true;
+    }
     void DeliverReport() override {}
+    uint32_t TakeDropped() override { return std::exchange(droppedAlone, 0); }
+    void SetBufferBytes(int bytes) override { bufferBytes = bytes; }
     std::vector<struct Start> starts;
     int stops = 0;
+    std::deque<std::pair<CapturedDatagram, uint32_t>> stored;  // datagram, loss it carries
+    uint32_t droppedAlone = 0;
+    int bufferBytes = -1;
 };
 
 struct Engine : ::testing::Test {
@@ -152,6 +164,30 @@ TEST_F(Engine, OutputsAcceptTheNetworkFilePeersAndLogTheOthers) {
     const std::string line = "TCP output 1 refused 127.0.0.9: not an address of the network configuration";
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged twice within a minute: " << log;
+}
+
+// Losses of the capture reach the overflow counter: those a datagram on a
+// group no input takes carries, and those no datagram came with. The
+// capture's buffer is the setting's.
+TEST_F(Engine, CaptureLossesAreCountedAsOverflow) {
+    if (!engine->captureLibraryLoaded) GTEST_SKIP() << "no capture library";
+    dir.write("OrdanTranslator.ini",
+              "[OrdanTranslator]\r\nsystem_function_id=EI0001\r\ncapture_buffer_mb=64\r\n[TTInput]\r\n60001=1\r\n");
+    ASSERT_LT(TicksUntilStarts(1), 200) << engine->StatusText();
+    EXPECT_EQ(capture->bufferBytes, 64 << 20);
+
+    CapturedDatagram other;
+    other.destinationPort = 60099;
+    other.length = 50;
+    other.payloadOffset = 42;
+    other.payloadLength = 8;
+    capture->stored.push_back({other, 5});
+    capture->droppedAlone = 7;
+    engine->PostCaptureMessage(WM_CAPTURE_PACKET);
+    engine->PumpCaptureMessages();
+    nmea_counters counts;
+    engine->manager.GetCounters(-1, counts);
+    EXPECT_EQ(counts.udp_buffer_overflow, 12);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(CaptureLibrary, CaptureFileRoundTripWithFilter) {
 
     auto library = capture::MakePcapLibrary();
     std::string error;
-    auto source = library->Open(capture::kFileSourcePrefix + path, 65536, true, 100, error);
+    auto source = library->Open(capture::kFileSourcePrefix + path, 65536, true, 100, 0, error);
     ASSERT_TRUE(source) << error;
     EXPECT_EQ(source->DataLink(), capture::kLinkEthernet);
     EXPECT_LT(source->CompileFilter("ip and udp and ( ( "), 0);
@@ -58,16 +58,16 @@ TEST(CaptureLibrary, CaptureFileRoundTripWithFilter) {
     EXPECT_EQ(packets, 2);
     dump.reset();
 
-    auto again = library->Open(capture::kFileSourcePrefix + copy, 65536, false, 100, error);
+    auto again = library->Open(capture::kFileSourcePrefix + copy, 65536, false, 100, 0, error);
     ASSERT_TRUE(again) << error;
     packets = 0;
     while (again->Next(p) == capture::kNextPacket) ++packets;
     EXPECT_EQ(packets, 2);
 
     EXPECT_FALSE(
-        library->Open(capture::kFileSourcePrefix + dir.file("missing.pcap").string(), 65536, false, 100, error));
+        library->Open(capture::kFileSourcePrefix + dir.file("missing.pcap").string(), 65536, false, 100, 0, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(library->Open("no-such-adapter-xyz", 65536, false, 100, error));
+    EXPECT_FALSE(library->Open("no-such-adapter-xyz", 65536, false, 100, 0, error));
 }
 
 TEST(CaptureLibrary, BindingIsCountedAndShared) {
@@ -94,7 +94,7 @@ TEST(CaptureLibrary, LoopbackAdapterOpensLiveAsEthernet) {
         }
     }
     if (loopback.empty()) GTEST_SKIP() << "no adapter with 127.0.0.1 visible to the capture library";
-    auto source = library->Open(loopback, 65536, false, 100, error);
+    auto source = library->Open(loopback, 65536, false, 100, 0, error);
     if (!source) GTEST_SKIP() << "live capture not permitted here: " << error;
     EXPECT_EQ(source->DataLink(), capture::kLinkEthernet);
     ASSERT_GE(source->CompileFilter("ip and udp and dst host 127.0.0.1 and dst port 9"), 0);

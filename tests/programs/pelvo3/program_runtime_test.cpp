@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "net450/datagram_builder.h"
 #include "net450/ui/manage450_win.h"
 #include "platform/geodesy/geodesy.h"
 #include "mainwindow/window_names.h"
@@ -32,6 +35,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "net450/network_groups.h"
 
 namespace {
 
@@ -254,6 +258,60 @@ TEST_F(ProgramRuntimeTest, UnreadNavtexStoreIsSetAsideNotOverwritten) {
     Start();
     SaveProgramState();
     EXPECT_EQ(testsupport::TempDir::read(home_.file("Navtex.txt.damaged")), unread);
+}
+
+// The program's own 450 input, end to end: with the network file on the
+// loopback address, datagrams sent to the position group on that interface
+// are captured, checked and taken by position 1 through input slot 18.
+TEST_F(ProgramRuntimeTest, Net450DatagramsOnLoopbackReachOwnShip) {
+    home_.write("Network.ini", "[Network]\r\nsystem_function_id=EI0001\r\niec_ip=127.0.0.1\r\n");
+    home_.write("DIDidazo.ini",
+                "[NmeaPort]\n"
+                "sensor_port_1=19\nsensor_id_1=1\nsensor_iec_port_1=60001\nsensor_iec_sfi_1=GP0001\n");
+    Start();
+    const NetworkInputController& input = runtime_.networkWindow()->Controller();
+    if (!input.CaptureLibraryBound()) GTEST_SKIP() << "no capture library";
+
+    // The program's own timers and posted messages, 100 ms cycles included.
+    const auto runFor = [&](auto done, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            runtime_.Tick100ms();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const bool connected =
+        runFor([&] { return input.InputConnected() || input.InputFailures() > 0; }, std::chrono::seconds(15));
+    if (input.InputFailures() > 0 && input.StatusCaption().find("TTE-RECV-105") != std::string::npos)
+        GTEST_SKIP() << "live capture not permitted here:" << input.StatusCaption();
+    ASSERT_TRUE(connected && input.InputConnected()) << input.StatusCaption();
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    in_addr loopback{htonl(INADDR_LOOPBACK)};
+    ASSERT_EQ(::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback), 0);
+    sockaddr_in group{};
+    group.sin_family = AF_INET;
+    group.sin_port = htons(60001);
+    ::inet_pton(AF_INET, GroupMulticastAddress(60001), &group.sin_addr);
+    int n = 0;
+    const auto send = [&] {
+        const auto d = net450test::Datagram({net450test::Line(
+            "s:GP0001,n:" + std::to_string(++n), "$GPGGA,120000.00,5330.000,N,01030.000,E,1,08,0.9,10.0,M,45.0,M,,")});
+        ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&group), sizeof group);
+        return sensors::ownShip.ownPositionValid;
+    };
+    const bool reached = runFor(send, std::chrono::seconds(15));
+    ::close(fd);
+    nmea_error_counts counts;
+    runtime_.networkWindow()->Controller().Receiver().GetStatistics(counts);
+    ASSERT_TRUE(reached) << input.StatusCaption() << "; checksum errors " << counts.udp_checksum_error << ", forwarded "
+                         << counts.forwarded;
+    EXPECT_NEAR(nrm2deg(sensors::ownShip.ownPosition.lat), 53.5, 1e-6);
+    EXPECT_NEAR(nrm2deg(sensors::ownShip.ownPosition.lon), 10.5, 1e-6);
 }
 
 TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
