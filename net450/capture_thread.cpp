@@ -365,13 +365,9 @@ void TPCapReceiveThread::Run(const Settings& s) {
     }
     if (terminated_) return;
 
-    Post(WM_CAPTURE_STARTED);
-    if (dump) Post(WM_CAPTURE_LOGGING);
-    capturing_ = true;
-    bool silent = false;
-
-    // Datagrams the kernel dropped for a full buffer count as lost, like
-    // those the ring refuses.
+    // Datagrams the kernel drops for a full buffer count as lost, like those
+    // the ring refuses. The count starts before the owner hears of the run,
+    // so that no drop of what it then sends is taken for an old one.
     uint32_t kernelDropsSeen = 0;
     const bool kernelCounts = source->KernelDrops(kernelDropsSeen);
     const auto takeKernelDrops = [&] {
@@ -380,6 +376,11 @@ void TPCapReceiveThread::Run(const Settings& s) {
         if (now != kernelDropsSeen) CountDropped(now - kernelDropsSeen);
         kernelDropsSeen = now;
     };
+    Post(WM_CAPTURE_STARTED);
+    if (dump) Post(WM_CAPTURE_LOGGING);
+    capturing_ = true;
+    bool silent = false;
+
     int storedSinceDrops = 0;
 
     while (!terminated_ && capture::CaptureLibraryBound() && !stopRequested_) {

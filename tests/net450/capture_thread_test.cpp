@@ -534,9 +534,9 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
     EXPECT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED));
 }
 
-// A burst of back-to-back datagrams on the loopback address: whatever the
-// kernel buffer cannot hold is counted, so nothing is lost unseen. The
-// library's old 2 MB buffer is tried beside the default one.
+// A burst of back-to-back datagrams on the loopback address: what the kernel
+// buffer cannot hold is counted, so no loss goes unseen. The library's old
+// 2 MB buffer is tried beside the default one.
 TEST(CaptureThread, BurstOnLoopbackLosesNothingUnseen) {
     BoundLibrary bound(capture::MakePcapLibrary());
     auto lib = capture::BoundCaptureLibrary();
