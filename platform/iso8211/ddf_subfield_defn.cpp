@@ -54,6 +54,17 @@ bool roundToInt64(double value, int64_t* out) {
     return true;
 }
 
+// A real read as an integer: the fraction cut; false for a value no
+// int64_t holds (then the nearer limit, 0 for NaN).
+bool truncatedToInt64(double value, int64_t* out) {
+    if (value > -9.2e18 && value < 9.2e18) {
+        *out = static_cast<int64_t>(value);
+        return true;
+    }
+    *out = value > 0 ? std::numeric_limits<int64_t>::max() : value < 0 ? std::numeric_limits<int64_t>::min() : 0;
+    return false;
+}
+
 }  // namespace
 
 bool DDFSubfieldDefn::SetFormat(std::string_view format, std::string* error) {
@@ -159,10 +170,13 @@ int64_t DDFSubfieldDefn::ExtractIntData(const char* data, int maxBytes, int* con
         // Integer text may carry a decimal part in real-world files; it is cut.
         int64_t value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
-        if (type_ == DDFFloat) return static_cast<int64_t>(ExtractFloatData(data, maxBytes, nullptr));
-        return value;
+        if (type_ != DDFFloat) return value;
     }
-    if (binaryFormat_ == FloatReal) return static_cast<int64_t>(ExtractFloatData(data, maxBytes, nullptr));
+    if (type_ == DDFFloat || binaryFormat_ == FloatReal) {
+        int64_t whole = 0;
+        if (!truncatedToInt64(ExtractFloatData(data, maxBytes, nullptr), &whole) && ok) *ok = false;
+        return whole;
+    }
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     const int n = width_ > 8 ? 8 : width_;

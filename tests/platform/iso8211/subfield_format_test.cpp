@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,32 @@ TEST(SubfieldFormat, RealsAndTextsRoundTrip) {
     EXPECT_EQ(fixed.ExtractStringData(out.data() + consumed, static_cast<int>(out.size()) - consumed, &consumed),
               "2026    ");
     EXPECT_EQ(consumed, 8);
+}
+
+// Found by fuzzing: a real read as an integer beyond what int64_t holds was
+// undefined behaviour; it gives the nearer limit and says the value is not
+// whole.
+TEST(SubfieldFormat, RealTooLargeForAnIntegerIsNotWhole) {
+    const struct {
+        const char* format;
+        std::string data;
+        int64_t value;
+        bool whole;
+    } cases[] = {
+        {"R", "12.9\x1f", 12, true},
+        {"R", "-7.7E154\x1f", std::numeric_limits<int64_t>::min(), false},
+        {"R(8)", "1e300   ", std::numeric_limits<int64_t>::max(), false},
+        {"b48", std::string("\x00\x00\x00\x00\x00\x00\xf0\x7f", 8), std::numeric_limits<int64_t>::max(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        DDFSubfieldDefn s;
+        ASSERT_TRUE(s.SetFormat(c.format));
+        bool whole = false;
+        int consumed = 0;
+        EXPECT_EQ(s.ExtractIntData(c.data.data(), static_cast<int>(c.data.size()), &consumed, &whole), c.value);
+        EXPECT_EQ(whole, c.whole);
+    }
 }
 
 TEST(SubfieldFormat, ValuesThatDoNotFitAreRefused) {
