@@ -24,6 +24,8 @@ namespace {
 constexpr std::size_t kMaxStoreBytes = 64u << 20;
 // The longest header line that is accepted.
 constexpr std::size_t kMaxHeaderLine = 200;
+// Received times (days) beyond this are no dates.
+constexpr double kMaxReceivedDays = 1e7;
 // A text length field above this is taken as damaged.
 constexpr int64_t kMaxTextLength = 1 << 20;
 
@@ -286,7 +288,11 @@ std::string CodeField(const char (&code)[5]) {
 }
 
 void AppendRecord(std::string& out, const navtexmsgtyp& message) {
-    const double received = std::isfinite(message.received) ? message.received : 0.0;
+    // A time that is no date (beyond 27,000 years) would make a header line
+    // longer than the reader takes: the message would be lost at the next
+    // start. It is written as 0.
+    const double received =
+        std::isfinite(message.received) && std::fabs(message.received) < kMaxReceivedDays ? message.received : 0.0;
     char header[256];
     std::snprintf(header, sizeof header, "## %2d %d %4s %f %d %d %d %ld %ld %d\r\r\n", message.seqId, message.badChars,
                   CodeField(message.code).c_str(), received, message.kept ? 1 : 0, message.read ? 1 : 0,

@@ -277,6 +277,22 @@ TEST(NavtexStore, MissingStoreLeavesRingAndFailedWriteKeepsOldStore) {
     EXPECT_EQ(loaded[299].text, "kept in memory");
 }
 
+// Found by fuzzing: a stored time of 4.5e254 days read back, was written
+// with 255 digits and the next start refused the header, losing the message.
+TEST(NavtexStore, TimeThatIsNoDateDoesNotLoseTheMessage) {
+    testsupport::TempDir dir;
+    auto ring = EmptyRing();
+    SetMessage(ring[299], "NA01", "STILL HERE");
+    ring[299].received = 4.5e254;
+    int32_t newest = 299;
+    ASSERT_TRUE(WriteNavtexFile(dir.file("Navtex.txt"), ring, newest));
+    auto loaded = EmptyRing();
+    const NavtexReadResult result = ReadNavtexFile(dir.file("Navtex.txt"), loaded);
+    EXPECT_EQ(result.damaged, 0);
+    EXPECT_EQ(LoadedTexts(loaded), Texts{"STILL HERE"});
+    EXPECT_EQ(loaded[299].received, 0.0);
+}
+
 TEST(NavtexStore, BlankCodeDoesNotBreakTheHeader) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
