@@ -177,6 +177,24 @@ std::vector<uint8_t> LeftToDevice(std::vector<uint8_t> frame) {
     return frame;
 }
 
+// Sends the datagram `times` times back to back to a port on 127.0.0.1;
+// how many were sent.
+int SendToLoopback(uint16_t port, const std::vector<uint8_t>& datagram, int times) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int sent = 0;
+    for (int i = 0; i < times; ++i)
+        if (sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+            static_cast<ssize_t>(datagram.size()))
+            ++sent;
+    close(fd);
+    return sent;
+}
+
 TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
     const std::vector<uint8_t> payload = Datagram({Line("s:GP0001,n:1", kGga)});
     EXPECT_TRUE(UdpChecksumValid(UdpFrame(payload).data(), static_cast<uint32_t>(UdpFrame(payload).size())));
@@ -499,18 +517,8 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
     if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
     ASSERT_TRUE(started);
 
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(60004);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const std::vector<uint8_t> d = Datagram({Line("s:GP0001,n:1", kGga)});
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
-                  static_cast<ssize_t>(d.size()));
-    }
-    close(fd);
+    ASSERT_EQ(SendToLoopback(60004, d, 3), 3);
 
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_PACKET, nullptr, std::chrono::seconds(5)));
     std::vector<CapturedDatagram> got;
@@ -556,17 +564,8 @@ TEST(CaptureThread, BurstOnLoopbackLosesNothingUnseen) {
         if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
         ASSERT_TRUE(started);
 
-        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const std::vector<uint8_t> d = Datagram({Line("s:GP0001,n:1", kGga), Line("s:GP0001,n:2", kGga2)});
-        int sent = 0;
-        for (int i = 0; i < kBurst; ++i)
-            if (sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0) ++sent;
-        close(fd);
+        const int sent =
+            SendToLoopback(port, Datagram({Line("s:GP0001,n:1", kGga), Line("s:GP0001,n:2", kGga2)}), kBurst);
 
         // Until every datagram is either taken or counted as lost.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
