@@ -23,6 +23,26 @@ ScratchFolder::ScratchFolder() {
     std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / "pelvo-cell-XXXXXX").string();
     if (!ec && mkdtemp(pattern.data())) path_ = pattern;
+    if (!path_.empty() && !fs::create_directory(fs::path(path_) / "cell", ec)) {
+        fs::remove_all(path_, ec);
+        path_.clear();
+    }
+}
+
+std::string ScratchFolder::CellFolder() const { return path_.empty() ? path_ : (fs::path(path_) / "cell").string(); }
+
+bool ScratchFolder::Link(const std::string& file, std::string* why) const {
+    std::error_code ec;
+    const fs::path link = fs::path(CellFolder()) / fs::path(file).filename();
+    if (!path_.empty()) {
+        fs::create_symlink(fs::absolute(file, ec), link, ec);
+        if (ec) fs::copy_file(file, link, ec);
+    }
+    if (path_.empty() || ec) {
+        *why = file + ": cannot be read: " + (path_.empty() ? std::string("no temporary folder") : ec.message());
+        return false;
+    }
+    return true;
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -32,29 +52,16 @@ ScratchFolder::~ScratchFolder() {
 
 namespace {
 
-// GDAL applies every update file it finds beside the base cell: with fewer
-// than all of them, it reads from a folder that links just those.
+// The base cell with the first `count` of its update files: GDAL reads it
+// from links to just those files.
 HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>& all, size_t count, CellData* out,
                         std::string* error) {
-    if (count == all.size()) return ReadThroughGdal(base, out, error);
     ScratchFolder scratch;
-    if (scratch.Path().empty()) {
-        *error = "no temporary folder to read " + base;
-        return KERNEL_E_IO;
-    }
     std::vector<std::string> files{base};
     files.insert(files.end(), all.begin(), all.begin() + static_cast<long>(count));
-    for (const std::string& f : files) {
-        std::error_code ec;
-        const fs::path link = fs::path(scratch.Path()) / fs::path(f).filename();
-        fs::create_symlink(fs::absolute(f, ec), link, ec);
-        if (ec) fs::copy_file(f, link, ec);
-        if (ec) {
-            *error = f + ": cannot be read: " + ec.message();
-            return KERNEL_E_IO;
-        }
-    }
-    return ReadThroughGdal((fs::path(scratch.Path()) / fs::path(base).filename()).string(), out, error);
+    for (const std::string& f : files)
+        if (!scratch.Link(f, error)) return KERNEL_E_IO;
+    return ReadThroughGdal((fs::path(scratch.CellFolder()) / fs::path(base).filename()).string(), out, error);
 }
 
 // Why an update file cannot be applied after `applied` others; empty when it can.

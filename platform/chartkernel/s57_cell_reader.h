@@ -40,7 +40,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error);
 
 // A temporary folder removed with its contents when the scope ends; empty
-// path when none could be made.
+// path when none could be made. GDAL applies exactly the update files it
+// finds beside a base cell (and in a sibling folder "1" of the cell's
+// folder), so a cell is read from links in a folder of its own down here.
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -48,6 +50,11 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& Path() const { return path_; }
+    // Where a cell's files go; empty when the folder could not be made.
+    std::string CellFolder() const;
+    // Links (or, where links fail, copies) the file into the cell folder under
+    // its own name; false with the reason.
+    bool Link(const std::string& file, std::string* why) const;
 
 private:
     std::string path_;

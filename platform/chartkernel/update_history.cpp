@@ -115,20 +115,13 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
         *error = "no temporary folder for the update history of " + files.base;
         return KERNEL_E_IO;
     }
-    const fs::path cut = fs::path(scratch.Path()) / fs::path(files.base).filename();
+    const fs::path cut = fs::path(scratch.CellFolder()) / fs::path(files.base).filename();
     std::vector<CellData> states(n + 1);
     for (size_t v = 0; v < n; ++v) {
         std::set<GUID> objects = trace.Touched(v + 1);
         if (v > 0) {
             objects.insert(trace.Touched(v).begin(), trace.Touched(v).end());
-            std::error_code ec;
-            const fs::path link = fs::path(scratch.Path()) / fs::path(files.updates[v - 1]).filename();
-            fs::create_symlink(fs::absolute(files.updates[v - 1], ec), link, ec);
-            if (ec) fs::copy_file(files.updates[v - 1], link, ec);
-            if (ec) {
-                *error = files.updates[v - 1] + ": cannot be linked for the update history: " + ec.message();
-                return KERNEL_E_IO;
-            }
+            if (!scratch.Link(files.updates[v - 1], error)) return KERNEL_E_IO;
         }
         if (!trace.WriteReducedBase(objects, cut.string(), error)) return KERNEL_E_IO;
         HRESULT hr = ReadThroughGdal(cut.string(), &states[v], error);
