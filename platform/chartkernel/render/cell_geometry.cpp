@@ -544,7 +544,7 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
     if (!bands_[b]) {
         auto made = std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
         // Little gained: draw the exact geometry instead of keeping a copy.
-        if (made->points.size() * 10 > exact_.points.size() * 9) {
+        if (made->points.size() * 10 > exact_.points.size() * 6) {
             ready_[b].store(&exact_, std::memory_order_release);
             return exact_;
         }
@@ -579,7 +579,12 @@ namespace {
 struct CacheEntry {
     std::weak_ptr<const CellData> cell;
     std::shared_ptr<const PreparedCell> prepared;
+    uint64_t lastUse = 0;
 };
+
+// Prepared cells beyond this many bytes give way, least recently used first
+// (cells being drawn stay).
+constexpr size_t kBudgetBytes = size_t{768} << 20;
 
 std::mutex& cacheLock() {
     static std::mutex m;
@@ -590,14 +595,28 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
     return c;
 }
 
-// Entries of cells nobody holds any more are dropped now and then.
+// Entries of cells nobody holds any more are dropped now and then, and the
+// least recently used ones while the cache is over its budget.
 void sweep() {
     auto& c = cache();
+    size_t total = 0;
     for (auto it = c.begin(); it != c.end();) {
-        if (it->second.cell.expired())
+        if (it->second.cell.expired()) {
             it = c.erase(it);
-        else
+        } else {
+            total += it->second.prepared->Bytes();
             ++it;
+        }
+    }
+    while (total > kBudgetBytes) {
+        auto oldest = c.end();
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it->second.prepared.use_count() == 1 &&
+                (oldest == c.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == c.end()) break;
+        total -= oldest->second.prepared->Bytes();
+        c.erase(oldest);
     }
 }
 
@@ -605,19 +624,22 @@ void sweep() {
 
 std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
     if (!cell) return nullptr;
-    static uint32_t calls = 0;
+    static uint64_t calls = 0;
     {
         std::lock_guard lock(cacheLock());
         if (++calls % 256 == 0) sweep();
         auto it = cache().find(cell.get());
-        if (it != cache().end() && !it->second.cell.expired()) return it->second.prepared;
+        if (it != cache().end() && !it->second.cell.expired()) {
+            it->second.lastUse = calls;
+            return it->second.prepared;
+        }
     }
     // Made outside the lock: two threads may both make one, the first kept wins.
     auto made = std::make_shared<const PreparedCell>(*cell);
     std::lock_guard lock(cacheLock());
     auto& entry = cache()[cell.get()];
     if (entry.prepared && !entry.cell.expired()) return entry.prepared;
-    entry = {cell, made};
+    entry = {cell, made, calls};
     return made;
 }
 

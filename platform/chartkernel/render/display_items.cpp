@@ -41,8 +41,8 @@ bool ringsHold(const QPointF* points, const uint32_t* parts, uint32_t partCount,
 int groupRank(uint8_t group) {
     switch (group) {
         case textgroup::kImportant: return 0;
-        case textgroup::kPositionNames: return 1;
-        case textgroup::kLightDescription: return 2;
+        case textgroup::kLightDescription: return 1;
+        case textgroup::kPositionNames: return 2;
         case textgroup::kBerth: return 3;
         case textgroup::kContourLabel: return 4;
         case textgroup::kNote: return 5;
@@ -110,9 +110,14 @@ void DisplayItems::Clear() {
     databases_.clear();
     dataSets_.clear();
     safetyContour_ = -1.0;
+    content_ = 0;
     sorted_ = true;
     placed_ = true;
     scene_ = QRectF();
+}
+
+void DisplayItems::MarkOverlay(size_t first) {
+    for (size_t i = first; i < items_.size(); ++i) items_[i].overlay = true;
 }
 
 uint32_t DisplayItems::AddObject(const DrawnObject& object) {
@@ -184,6 +189,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
     for (const auto& d : other.databases_) AddDatabase(d.Get());
     for (DrawnDataSet& d : other.dataSets_) dataSets_.push_back(std::move(d));
     if (other.safetyContour_ >= 0) safetyContour_ = other.safetyContour_;
+    if (other.content_) AddContent(other.content_);
     for (DisplayItem& item : other.items_) {
         item.object += objectBase;
         if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
@@ -433,6 +439,65 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
             setClip(item.clip);
             paintItem(painter, item, scheme);
         }
+    }
+    for (uint32_t index : order_) {
+        const DisplayItem& item = items_[index];
+        if (item.kind != ItemKind::Text || !item.placed) continue;
+        setClip(item.clip);
+        paintItem(painter, item, scheme);
+    }
+    painter.restore();
+}
+
+size_t DisplayItems::PaintChartLayer(QPainter& painter, ColourScheme scheme, const QRegion& region,
+                                     const QPoint& patternOrigin) const {
+    sortIfNeeded();
+    if (region.isEmpty()) return 0;
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrushOrigin(patternOrigin);
+    size_t painted = 0;
+    int16_t clip = -2;
+    for (uint32_t index : order_) {
+        const DisplayItem& item = items_[index];
+        if (item.kind == ItemKind::Text || item.overlay) continue;
+        if (!item.bounds.isNull() && !region.intersects(item.bounds.toAlignedRect())) continue;
+        if (item.clip != clip) {
+            clip = item.clip;
+            painter.setClipRegion(
+                clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip)) : region);
+        }
+        paintItem(painter, item, scheme);
+        ++painted;
+    }
+    painter.restore();
+    return painted;
+}
+
+void DisplayItems::PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const {
+    sortIfNeeded();
+    painter.save();
+    painter.resetTransform();
+    const QRectF device(QPointF(0, 0), QSizeF(painter.device() ? painter.device()->width() : 0,
+                                              painter.device() ? painter.device()->height() : 0));
+    PlaceLabels(scene_.isEmpty() ? device : scene_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    int16_t clip = -1;
+    auto setClip = [&](int16_t wanted) {
+        if (wanted == clip) return;
+        clip = wanted;
+        if (clip >= 0 && static_cast<size_t>(clip) < clips_.size())
+            painter.setClipRegion(clipRegion(clip));
+        else
+            painter.setClipping(false);
+    };
+    for (uint32_t index : order_) {
+        const DisplayItem& item = items_[index];
+        if (!item.overlay || item.kind == ItemKind::Text) continue;
+        setClip(item.clip);
+        paintItem(painter, item, scheme);
     }
     for (uint32_t index : order_) {
         const DisplayItem& item = items_[index];

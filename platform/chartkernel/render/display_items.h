@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <optional>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -148,6 +149,7 @@ struct DisplayItem {
     float angle2 = 0.0f;
     bool bold = false;
     bool hittable = true;  // false: decoration a pick does not report
+    bool overlay = false;  // drawn for one pass over the chart (highlights), never kept
     // Labels: their text group and how much they matter inside it (more
     // first); placement leaves out a label that meets one placed before or
     // does not fit the scene.
@@ -184,6 +186,12 @@ public:
     void Add(DisplayItem item);
     // Moves every item of another list here (objects, geometry and clips follow).
     void TakeFrom(DisplayItems& other);
+    // Marks the items from index `first` on as overlays of this pass.
+    void MarkOverlay(size_t first);
+    // What the chart layer shows apart from where: the cells, the settings
+    // and filters they were portrayed with, mixed in by each portrayal.
+    void AddContent(uint64_t value) { content_ = (content_ ^ value) * 1099511628211ull + 0x9E3779B97F4A7C15ull; }
+    uint64_t Content() const { return content_; }
 
     // Geometry of the items being made: points go in, a part is closed with
     // the number of points added since the last one.
@@ -219,6 +227,13 @@ public:
     // last. The stage callback runs before each priority (StageOfPriority)
     // with the painter, whether or not the priority has items.
     void Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t stage)>& onStage = {}) const;
+    // The same in two steps (without stage events): the chart's items but
+    // the overlays and texts, onto a layer of their own and only within
+    // `region` (answers how many were painted); then, over the scene that
+    // shows the layer, the overlays and the labels.
+    size_t PaintChartLayer(QPainter& layer, ColourScheme scheme, const QRegion& region,
+                           const QPoint& patternOrigin) const;
+    void PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const;
 
     // Objects drawn within `radius` pixels of the point, topmost first, each once.
     std::vector<DrawnObject> HitTest(const QPointF& point, double radius) const;
@@ -250,6 +265,7 @@ private:
     std::vector<ComPtr<IUnknown>> databases_;
     std::vector<DrawnDataSet> dataSets_;
     double safetyContour_ = -1.0;
+    uint64_t content_ = 0;
 };
 
 // A colour token of a scheme as a Qt colour.

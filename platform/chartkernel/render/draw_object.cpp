@@ -7,7 +7,11 @@
 #include <mutex>
 #include <set>
 
+#include <QImage>
+#include <QPainter>
+
 #include "platform/chartkernel/render/draw_support.h"
+#include "platform/chartkernel/render/layer_cache.h"
 
 namespace chartkernel {
 namespace {
@@ -55,7 +59,7 @@ bool RegionPathOf(const std::vector<uint8_t>& data, QPainterPath* out) {
 
 class GeoDrawObject final : public ObjectBase<GeoDrawObject, IGeoDraw, IGeoProperties, IDrawnObjects, IDataSetClip> {
 public:
-    explicit GeoDrawObject(std::atomic<int>* libraryScheme) : scheme_(libraryScheme) {}
+    explicit GeoDrawObject(draw_support::SharedScheme libraryScheme) : scheme_(std::move(libraryScheme)) {}
 
     HRESULT Advise(IGeoDrawEvents* sink, uint32_t* cookie) override {
         if (!sink || !cookie) return E_POINTER;
@@ -96,8 +100,39 @@ public:
             const Variant args[2] = {Variant::I4(handle.value()), Variant::I4(stage)};
             for (auto& sink : sinks) sink->Invoke(kDrawEventStage, args, 2);
         };
-        pending_.Paint(*canvas->dc, static_cast<ColourScheme>(scheme),
-                       sinks.empty() ? std::function<void(int32_t)>() : fire);
+        // Without stage events the chart is painted on the drawing object's
+        // own layer and laid over the scene: a view that only moved keeps
+        // it and paints only the strips that came into view. Overlays and
+        // labels are painted over the scene anew every pass.
+        TGeoProjectionInit init;
+        double rotation = 0.0;
+        const QPaintDevice* device = canvas->dc->device();
+        if (sinks.empty() && device && pending_.Content() != 0 && canvas->projection &&
+            SUCCEEDED(canvas->projection->GetInit(&init))) {
+            if (canvas->viewport) canvas->viewport->GetRotation(&rotation);
+            const ChartLayerCache::Key key{pending_.Content(), device->width(), device->height(), scheme, rotation};
+            const QRegion region = layer_.Prepare(key, init);
+            size_t painted = 0;
+            {
+                QPainter layer(&layer_.Layer());
+                painted =
+                    pending_.PaintChartLayer(layer, static_cast<ColourScheme>(scheme), region, layer_.PatternOrigin());
+            }
+            canvas->dc->save();
+            canvas->dc->resetTransform();
+            canvas->dc->setClipping(false);
+            canvas->dc->drawImage(QPoint(0, 0), layer_.Layer());
+            canvas->dc->restore();
+            pending_.PaintOverlaysAndLabels(*canvas->dc, static_cast<ColourScheme>(scheme));
+            std::lock_guard lock(mutex_);
+            lastPainted_ = painted;
+        } else {
+            layer_.Forget();
+            pending_.Paint(*canvas->dc, static_cast<ColourScheme>(scheme),
+                           sinks.empty() ? std::function<void(int32_t)>() : fire);
+            std::lock_guard lock(mutex_);
+            lastPainted_ = pending_.items().size();
+        }
         for (auto& sink : sinks) sink->Invoke(kDrawEventEnd, nullptr, 0);
         {
             std::lock_guard lock(mutex_);
@@ -169,6 +204,10 @@ public:
     HRESULT GetProperty(int32_t id, Variant* out) override {
         if (!out) return E_POINTER;
         std::lock_guard lock(mutex_);
+        if (id == kPaintedItemsProperty) {
+            *out = Variant::I4(static_cast<int32_t>(std::min<size_t>(lastPainted_, INT32_MAX)));
+            return S_OK;
+        }
         return GetMappedProperty(properties_, id, out);
     }
 
@@ -195,13 +234,15 @@ private:
         QPainterPath path;
     };
     std::mutex mutex_;
-    std::atomic<int>* scheme_;
+    draw_support::SharedScheme scheme_;
     std::vector<Sink> sinks_;
     uint32_t lastCookie_ = 0;
     PropertyMap properties_;
     std::map<std::pair<uintptr_t, GUID>, Clip> clips_;
     // Used by the one thread that draws with this object.
     DisplayItems pending_;
+    ChartLayerCache layer_;
+    size_t lastPainted_ = 0;
     std::set<GUID> drawn_;
 };
 
@@ -218,7 +259,7 @@ uintptr_t DatabaseTag(IUnknown* database) {
 
 namespace draw_support {
 
-HRESULT CreateDrawObject(std::atomic<int>* libraryScheme, IGeoDraw** out) {
+HRESULT CreateDrawObject(SharedScheme libraryScheme, IGeoDraw** out) {
     if (!out) return E_POINTER;
     *out = GeoDrawObject::Create(libraryScheme).Detach();
     return S_OK;

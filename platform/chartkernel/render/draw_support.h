@@ -7,6 +7,7 @@
 // constructors of the drawing object and the presentation.
 
 #include <atomic>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -51,9 +52,11 @@ HRESULT Guarded(F&& body) {
 }
 
 // The library's objects; `libraryScheme` is the scheme last asked of the
-// library (palette or play), shared by its presentations and drawing objects.
-HRESULT CreateDrawObject(std::atomic<int>* libraryScheme, IGeoDraw** out);
-HRESULT CreatePresentation(std::atomic<int>* libraryScheme, const GUID& topic, const std::string& name,
-                           int32_t symbolScaleA, int32_t symbolScaleB, IUnknown** out);
+// library (palette or play), shared by its presentations and drawing
+// objects, each of which may outlive the library.
+using SharedScheme = std::shared_ptr<std::atomic<int>>;
+HRESULT CreateDrawObject(SharedScheme libraryScheme, IGeoDraw** out);
+HRESULT CreatePresentation(SharedScheme libraryScheme, const GUID& topic, const std::string& name, int32_t symbolScaleA,
+                           int32_t symbolScaleB, IUnknown** out);
 
 }  // namespace chartkernel::draw_support

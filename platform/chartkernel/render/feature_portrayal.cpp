@@ -839,8 +839,8 @@ void FeaturePortrayer::portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItem
             // Beside the flare, a little up.
             item.at = QPointF(at.x() + 3.0 * mm_, at.y() - 1.0 * mm_);
         } else if (item.align == TextAlign::Start) {
-            // Beside the symbol, below a name.
-            item.at = QPointF(at.x() + 2.5 * mm_, at.y() + size * (0.5 + line));
+            // Beside the symbol, under the light description, one below the other.
+            item.at = QPointF(at.x() + 2.5 * mm_, at.y() + size * (1.0 + line));
             ++line;
         } else {
             item.at = QPointF(at.x(), at.y() + size * line);

@@ -47,14 +47,14 @@ public:
         if (!name) return E_INVALIDARG;
         const std::string n = lower(name);
         if (!(topic == kDefaultPresentationTopic) || (n != "s52" && n != "z-ivi")) return E_INVALIDARG;
-        return draw_support::CreatePresentation(&scheme_, topic, n == "s52" ? "S52" : "Z-Ivi", symbolScaleA,
+        return draw_support::CreatePresentation(scheme_, topic, n == "s52" ? "S52" : "Z-Ivi", symbolScaleA,
                                                 symbolScaleB, out);
     }
     // A drawing object of its own for every caller: each view and each
     // drawing thread listens to the stage events of its own passes only.
     HRESULT GetDrawObject(IGeoDraw** out) override {
         if (!out) return E_POINTER;
-        return draw_support::CreateDrawObject(&scheme_, out);
+        return draw_support::CreateDrawObject(scheme_, out);
     }
 
     HRESULT MakePalette(PaletteHandle* out, int32_t scheme, int32_t, int32_t, int32_t, int32_t) override {
@@ -70,7 +70,7 @@ public:
         if (palette->entries.empty())
             for (int i = 0; i < kColourTokenCount; ++i)
                 palette->entries.push_back(ToColorRef(SchemeColour(scheme, static_cast<Colour>(i))));
-        scheme_.store(scheme);
+        scheme_->store(scheme);
         *out = std::move(palette);
         return S_OK;
     }
@@ -96,7 +96,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::atomic<int> scheme_{0};
+    draw_support::SharedScheme scheme_ = std::make_shared<std::atomic<int>>(0);
     std::u16string paletteFile_;
 };
 

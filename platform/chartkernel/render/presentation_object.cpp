@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -21,8 +22,9 @@ using draw_support::SettingsOf;
 class PresentationObject final : public ObjectBase<PresentationObject, IGeoPresentation, ITopicPresentation,
                                                    IColorTable, IPresentationCatalogue, IGeoProperties> {
 public:
-    PresentationObject(std::atomic<int>* libraryScheme, GUID topic, std::string name, int32_t scaleA, int32_t scaleB)
-        : scheme_(libraryScheme), topic_(topic), name_(std::move(name)), scaleA_(scaleA), scaleB_(scaleB) {
+    PresentationObject(draw_support::SharedScheme libraryScheme, GUID topic, std::string name, int32_t scaleA,
+                       int32_t scaleB)
+        : scheme_(std::move(libraryScheme)), topic_(topic), name_(std::move(name)), scaleA_(scaleA), scaleB_(scaleB) {
         for (int i = 0; i < kColourTokenCount; ++i) indexMap_.push_back(static_cast<int16_t>(i));
     }
 
@@ -139,7 +141,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::atomic<int>* scheme_;
+    draw_support::SharedScheme scheme_;
     GUID topic_;
     std::string name_;
     int32_t scaleA_;
@@ -199,6 +201,35 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::share
     }
 }
 
+// What the portrayal of queries shows apart from where: the cells (a cell
+// imported again is a new object), the settings, viewing groups and kept
+// objects. Equal digests let a moved view keep what it already painted.
+template <class Work>
+uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto mixDouble = [&](double d) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        mix(bits);
+    };
+    mixDouble(s.shallowContour);
+    mixDouble(s.safetyContour);
+    mixDouble(s.deepContour);
+    mixDouble(s.safetyDepth);
+    mix((s.fourShades ? 1u : 0u) | (s.shallowPattern ? 2u : 0u) | (s.applyScamin ? 4u : 0u) |
+        (s.reviewLater ? 8u : 0u) | (s.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(s.maxCategory) << 8));
+    for (const auto& q : work) {
+        mix(q.database);
+        mix(q.groups ? q.groups->Digest() : 0);
+        for (const CellDataPtr& cell : q.cells) mix(reinterpret_cast<uintptr_t>(cell.get()));
+        for (const auto& kept : q.kept)
+            for (size_t i = 0; i < kept.size(); ++i)
+                if (kept[i]) mix(i);
+    }
+    return h | 1;  // never 0: 0 means nothing to keep
+}
+
 HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {
     return Guarded([&] { return drawObject(object, canvas, params); });
 }
@@ -218,6 +249,8 @@ HRESULT PresentationObject::drawObject(IGeoObject* object, GeoCanvas* canvas, co
     const bool done =
         highlight_.load() ? portrayer.PortrayHighlight(*feature, drawn, out) : portrayer.Portray(*feature, drawn, out);
     if (!highlight_.load()) portrayer.Finish(out);
+    // Single objects are marks of this pass over the chart, not the chart.
+    out.MarkOverlay(first);
     // A data-set clip set by the caller limits the object to its region.
     ComPtr<IGeoDatabase> database;
     QPainterPath region;
@@ -276,6 +309,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         for (const auto& cell : q.prepared)
             if (cell) portrayer.NoteCell(*cell);
     DisplayItems& items = canvas->draw->PendingItems();
+    items.AddContent(ContentOf(settings, work));
     items.SetScene(scene.pixelArea());
     // Cells in draw order over all queries: a less detailed cell shows only
     // where no more detailed one drawn after it has data.
@@ -321,8 +355,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
 
 namespace draw_support {
 
-HRESULT CreatePresentation(std::atomic<int>* libraryScheme, const GUID& topic, const std::string& name,
-                           int32_t symbolScaleA, int32_t symbolScaleB, IUnknown** out) {
+HRESULT CreatePresentation(SharedScheme libraryScheme, const GUID& topic, const std::string& name, int32_t symbolScaleA,
+                           int32_t symbolScaleB, IUnknown** out) {
     if (!out) return E_POINTER;
     auto p = PresentationObject::Create(libraryScheme, topic, name, symbolScaleA, symbolScaleB);
     *out = static_cast<IGeoPresentation*>(p.Detach());

@@ -219,7 +219,16 @@ constexpr int32_t kDrawEventEnd = 2;
 // The presentation library's drawing object. Presentations portray objects
 // into its pending items; Play paints them and hands them to the scene's
 // display list. Answers IGeoProperties (drawing properties 1 to 4 of the
-// view) and IDrawnObjects.
+// view; kPaintedItemsProperty, read only) and IDrawnObjects.
+//
+// Play keeps the chart layer it painted (without labels and the overlays of
+// single objects): when the next pass shows the same chart moved by whole
+// pixels and no stage events are listened to, it copies the kept layer and
+// paints only the strips that came into view.
+// How many chart items the last Play painted (VT_I4): all of them, or the
+// ones in the strips a move brought into view.
+constexpr int32_t kPaintedItemsProperty = 100;
+
 class IGeoDraw : public IUnknown {
 public:
     static constexpr GUID kIID{0x3FC20126, 0xB784, 0x11D1, {0x8E, 0x21, 0x00, 0xA0, 0x24, 0x13, 0x3A, 0x16}};

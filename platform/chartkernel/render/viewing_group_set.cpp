@@ -34,4 +34,11 @@ bool ViewingGroupSet::IsOn(int32_t group) const {
     return on_[static_cast<size_t>(group - kFirstGroup)] != 0;
 }
 
+uint64_t ViewingGroupSet::Digest() const {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < on_.size(); ++i)
+        if (!on_[i]) h = (h ^ i) * 1099511628211ull;
+    return h;
+}
+
 }  // namespace chartkernel

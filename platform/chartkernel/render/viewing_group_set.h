@@ -25,6 +25,8 @@ public:
     // the kernel's range.
     bool Switch(bool on, int32_t group, int32_t mode);
     bool IsOn(int32_t group) const;
+    // A digest of the whole state (equal states, equal digests).
+    uint64_t Digest() const;
 
     static constexpr int32_t kFirstGroup = 10000;
     static constexpr int32_t kLastGroup = 39999;

@@ -2,8 +2,10 @@
 // them) at 1280 x 1024 on one core, as the view's drawing pass runs them:
 // the query of the database, the presentation portraying the cells and the
 // drawing object playing them into the scene. Per set, from overscale to
-// small scale; a pan by a tenth of the window; and GDAL's own read of the
-// same cell as the yardstick. Goal: every scale under 30 ms.
+// small scale, each a full redraw; a pan by a tenth of the window, which
+// keeps the chart layer and paints the strip that came into view; and
+// GDAL's own read of the same cell as the yardstick. Goal: every scale under
+// 30 ms.
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
@@ -18,6 +20,9 @@
 #include <map>
 
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/render/cell_geometry.h"
+#include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/sprite_cache.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "support/real_enc.h"
 
@@ -113,7 +118,14 @@ struct Pass {
         CreateDisplayList(list.Put());
     }
 
-    void Run(IGeoDatabase* db, uint32_t scale, GeoPoint centre) {
+    // keepLayer: the drawing object of the last pass plays again (a view's
+    // passes), so a pass after a move paints only what came into view;
+    // otherwise every pass is a full redraw.
+    void Run(IGeoDatabase* db, uint32_t scale, GeoPoint centre, bool keepLayer = false) {
+        if (!keepLayer) {
+            draw = nullptr;
+            library->GetDrawObject(draw.Put());
+        }
         TGeoProjectionInit init;
         init.scale = scale;
         init.centreLon = centre.lon;
@@ -170,6 +182,11 @@ void BM_RealSetRedraw(benchmark::State& state) {
     pass.list->GetCount(&items);
     state.SetLabel(set);
     state.counters["items"] = items;
+    // What drawing keeps: the prepared cells (all bands made so far) and
+    // this thread's symbols and texts; a view keeps one chart layer of its
+    // window size (4 bytes a pixel) besides.
+    state.counters["prepared_MB"] = static_cast<double>(PreparedCellCacheStatistics().bytes) / (1 << 20);
+    state.counters["sprites_MB"] = static_cast<double>(ThisThreadSpriteCache().bytes) / (1 << 20);
     if (std::getenv("PELVO_BENCH_PNG"))
         pass.image.save(QStringLiteral("%1/%2_%3.png")
                             .arg(QString::fromLocal8Bit(std::getenv("PELVO_BENCH_PNG")))
@@ -184,7 +201,8 @@ void Scales(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_RealSetRedraw)->Apply(Scales)->Unit(benchmark::kMillisecond);
 
-// A pan: the view moves a tenth of its width between passes.
+// A pan: the view moves a tenth of its width (128 pixels) between passes,
+// back and forth, keeping the chart layer it painted.
 void BM_RealSetPan(benchmark::State& state) {
     app();
     RealDatabase& r = real();
@@ -193,16 +211,17 @@ void BM_RealSetPan(benchmark::State& state) {
     const auto scale = static_cast<uint32_t>(state.range(1));
     Pass pass;
     GeoPoint centre = r.centres[set];
-    pass.Run(r.db.Get(), scale, centre);
-    // A tenth of the width in chart units at this scale (1 pixel = scale / 3780 m).
-    const double metres = kWidth / 10.0 * scale / 3780.0;
-    const int32_t step = deg2nrm(metres / 1852.0 / 60.0 / std::cos(nrm2rad(centre.lat)));
-    int direction = 1;
+    pass.Run(r.db.Get(), scale, centre, true);
+    double step = kWidth / 10.0;
     int steps = 0;
     for (auto _ : state) {
-        centre.lon += direction * step;
-        if (++steps % 10 == 0) direction = -direction;
-        pass.Run(r.db.Get(), scale, centre);
+        TGeoProjectionInit init;
+        pass.projection->GetInit(&init);
+        MercatorProjection projection;
+        projection.setInit(init);
+        if (++steps % 10 == 0) step = -step;
+        centre = projection.planeToGeo({step, 0.0});
+        pass.Run(r.db.Get(), scale, centre, true);
     }
     state.SetLabel(set);
 }

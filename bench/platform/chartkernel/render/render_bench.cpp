@@ -86,6 +86,10 @@ void redraw(benchmark::State& state, IGeoDatabaseQuery* query, uint32_t scale, d
     IGeoDatabaseQuery* queries[] = {query};
     size_t items = 0;
     for (auto _ : state) {
+        // A drawing object of its own each time: a full redraw, not one
+        // that keeps the chart layer of the last pass.
+        draw = nullptr;
+        library->GetDrawObject(draw.Put());
         image.fill(QColor(0xAB, 0xC0, 0xB1));
         QPainter painter(&image);
         painter.setTransform(SceneLogicalTransform(w, h));

@@ -1,0 +1,111 @@
+#include "platform/chartkernel/render/layer_cache.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/chartkernel/render/scene_geometry.h"
+
+namespace chartkernel {
+
+namespace {
+
+// A kept layer stays in use while the pixels it shows are this close to
+// where the present projection puts them.
+constexpr double kTolerance = 0.25;
+
+}  // namespace
+
+namespace {
+
+// Moves an image's pixels by d in place; what comes in is transparent.
+void shiftImage(QImage& image, const QPoint& d) {
+    const int w = image.width(), h = image.height();
+    const int bytes = 4;
+    const int dx = d.x(), dy = d.y();
+    const int keep = w - std::abs(dx);
+    auto row = [&](int y) { return image.scanLine(y); };
+    auto moveRow = [&](int y) {
+        const int from = y - dy;
+        uchar* dst = row(y);
+        if (from < 0 || from >= h || keep <= 0) {
+            std::memset(dst, 0, static_cast<size_t>(w * bytes));
+            return;
+        }
+        const uchar* src = row(from);
+        std::memmove(dst + std::max(dx, 0) * bytes, src + std::max(-dx, 0) * bytes, static_cast<size_t>(keep * bytes));
+        if (dx > 0) std::memset(dst, 0, static_cast<size_t>(dx * bytes));
+        if (dx < 0) std::memset(dst + keep * bytes, 0, static_cast<size_t>(-dx * bytes));
+    };
+    if (dy > 0)
+        for (int y = h - 1; y >= 0; --y) moveRow(y);
+    else
+        for (int y = 0; y < h; ++y) moveRow(y);
+}
+
+}  // namespace
+
+QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init) {
+    const QRegion whole(0, 0, key.width, key.height);
+    auto fresh = [&] {
+        if (layer_.size() != QSize(key.width, key.height))
+            layer_ = QImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+        layer_.fill(Qt::transparent);
+        origin_ = QPoint();
+        error_ = 0.0;
+        key_ = key;
+        init_ = init;
+        valid_ = true;
+        return whole;
+    };
+    if (!valid_ || !(key == key_) || init.scale != init_.scale || init.pixelsPerMetreX != init_.pixelsPerMetreX ||
+        layer_.size() != QSize(key.width, key.height))
+        return fresh();
+    // Where the kept layer's pixels belong now: from the old plane to the
+    // new one in doubles (Mercator x follows longitude, y isometric
+    // latitude), through the same rotation and device mapping.
+    MercatorProjection before, now;
+    before.setInit(init_);
+    now.setInit(init);
+    ViewportRotation rotation;
+    rotation.setDegrees(key.rotation);
+    const QTransform toPixel = CentredDeviceTransform(key.width, key.height);
+    const QTransform toDevice = toPixel.inverted();
+    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
+    const double shift = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(init_.centreLon) -
+                                                                  static_cast<uint32_t>(init.centreLon))) /
+                         kUnitsPerRadian;
+    auto moved = [&](const QPointF& pixel) {
+        const QPointF d = toDevice.map(pixel);
+        const PlanePoint p = rotation.deviceToPlane({d.x(), d.y()});
+        const double lon = p.x / before.pixelsPerRadian() + shift;
+        const double psi = p.y / before.pixelsPerRadian() + before.centreIsometricLatitude();
+        const PlanePoint q{lon * now.pixelsPerRadian(), (psi - now.centreIsometricLatitude()) * now.pixelsPerRadian()};
+        const PlanePoint e = rotation.planeToDevice(q);
+        return toPixel.map(QPointF(e.x, e.y)) - pixel;
+    };
+    const QPointF centre = moved(QPointF(key.width / 2.0, key.height / 2.0));
+    const QPoint offset(static_cast<int>(std::lround(centre.x())), static_cast<int>(std::lround(centre.y())));
+    double error = 0.0;
+    for (const QPointF& corner : {QPointF(0, 0), QPointF(key.width, 0), QPointF(0, key.height),
+                                  QPointF(key.width, key.height), QPointF(key.width / 2.0, key.height / 2.0)}) {
+        const QPointF d = moved(corner) - QPointF(offset);
+        error = std::max(error, std::max(std::fabs(d.x()), std::fabs(d.y())));
+    }
+    if (error_ + error > kTolerance || std::abs(offset.x()) >= key.width || std::abs(offset.y()) >= key.height)
+        return fresh();
+    error_ += error;
+    origin_ += offset;
+    init_ = init;
+    if (offset.isNull()) return QRegion();
+    shiftImage(layer_, offset);
+    return whole.subtracted(QRegion(QRect(offset, layer_.size())));
+}
+
+void ChartLayerCache::Forget() {
+    valid_ = false;
+    origin_ = QPoint();
+    error_ = 0.0;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,126 @@
+#include "chart_pass.h"
+
+#include <QDir>
+#include <QPainter>
+
+#include "platform/chartkernel/render/scene_geometry.h"
+
+namespace chartkernel::testing {
+
+QPointF Pass::PixelOf(const GeoPoint& p) const {
+    const SceneGeometry scene(init, rotation, CentredDeviceTransform(width, height), QRectF(0, 0, width, height));
+    return scene.ToPixel(p);
+}
+
+int Pass::PixelsOf(Colour token, int scheme) const {
+    const QRgb wanted = SchemeColour(scheme, token) & 0xFFFFFF;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) n += (row[x] & 0xFFFFFF) == wanted;
+    }
+    return n;
+}
+
+int Pass::Symbols(SymbolKind kind, uint16_t classCode) const {
+    int n = 0;
+    for (const DisplayItem& item : items().items())
+        if (item.kind == ItemKind::Symbol && item.symbol == kind &&
+            (classCode == 0 || items().objects()[item.object].classCode == classCode))
+            ++n;
+    return n;
+}
+
+Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassSettings& s, ComPtr<IGeoDraw>* shared) {
+    Pass pass;
+    pass.width = s.width;
+    pass.height = s.height;
+    pass.rotation = s.rotation;
+    pass.init.scale = scale;
+    pass.init.centreLon = centre.lon;
+    pass.init.centreLat = centre.lat;
+    pass.init.pixelsPerMetreX = pass.init.pixelsPerMetreY = 3780;
+
+    ComPtr<IGeoProjection> projection;
+    ComPtr<IMapViewport> viewport;
+    CreateGeoProjection(projection.Put());
+    CreateMapViewport(viewport.Put());
+    CreateDisplayList(pass.list.Put());
+    projection->SetInit(&pass.init);
+    viewport->SetRotation(s.rotation);
+
+    // The query covers the scene (the view asks its projection the same way).
+    PlaneRect device;
+    device.left = -s.width / 2.0 - 10;
+    device.right = s.width / 2.0 + 10;
+    device.bottom = -s.height / 2.0 - 10;
+    device.top = s.height / 2.0 + 10;
+    PlaneRect plane;
+    viewport->DeviceRectToPlane(&device, &plane);
+    GeoRect rect = kWholeWorldGeoRect;
+    projection->PlaneRectToGeo(&plane, &rect, 1);
+    GeoCover cover;
+    GeoCover__asn_GeoRect(&cover, rect);
+    ComPtr<IGeoDatabaseQuery> query;
+    db->CreateQuery(query.Put());
+    ComPtr<IViewingGroupFilter> filter;
+    if (!s.groupsOff.empty()) {
+        CreateViewingGroupFilter(filter.Put());
+        filter->Init(db);
+        for (int32_t group : s.groupsOff) filter->Switch(0, group, 1);
+        filter->AttachToQuery(query.Get());
+    }
+    query->SetArea(cover, scale * 5 / 6, scale, -1);
+    query->Execute();
+    GeoCover__clear(&cover);
+    query->GetSelectedCells(&pass.cells);
+
+    ComPtr<IPresentationLibrary> library;
+    CreatePresentationLibrary(library.Put());
+    ComPtr<IUnknown> presentation;
+    library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
+    ComPtr<IPresentationCatalogue> catalogue;
+    presentation.As(&catalogue);
+    ComPtr<IGeoDraw> draw;
+    if (shared && *shared)
+        draw = *shared;
+    else
+        library->GetDrawObject(draw.Put());
+    if (shared) *shared = draw;
+
+    pass.image = QImage(s.width, s.height, QImage::Format_RGB32);
+    pass.image.fill(QColor(0xAB, 0xC0, 0xB1));  // the view's ground, not a chart colour
+    QPainter painter(&pass.image);
+    painter.setTransform(SceneLogicalTransform(s.width, s.height));
+    GeoCanvas canvas;
+    canvas.dc = &painter;
+    canvas.left = -s.width / 2;
+    canvas.right = s.width / 2;
+    canvas.top = -s.height / 2;
+    canvas.bottom = s.height / 2;
+    canvas.draw = draw.Get();
+    canvas.projection = projection.Get();
+    canvas.viewport = viewport.Get();
+    canvas.displayList = pass.list.Get();
+    int32_t ids[] = {dispprop::kShallowContour, dispprop::kSafetyContour, dispprop::kDeepContour,
+                     dispprop::kSafetyDepth,    dispprop::kPalette,       dispprop::kTextFlags};
+    Variant values[] = {Variant::R4(2.0f),     Variant::R4(static_cast<float>(s.safetyContour)),
+                        Variant::R4(20.0f),    Variant::R4(static_cast<float>(s.safetyDepth)),
+                        Variant::I4(s.scheme), Variant::I4(static_cast<int32_t>(s.textFlags))};
+    CMDispParams params{values, ids, 6, 6};
+    IGeoDatabaseQuery* queries[] = {query.Get()};
+    catalogue->DrawQueries(queries, 1, &canvas, &params);
+    draw->Play(&canvas, &params);
+    draw->Finish();
+    painter.end();
+    if (filter) filter->DetachFromQuery(query.Get());
+    query->Close();
+    return pass;
+}
+
+void SavePicture(const QImage& image, const char* name) {
+    QDir().mkpath(QStringLiteral(PELVO_RENDER_OUTPUT_DIR));
+    image.save(QStringLiteral(PELVO_RENDER_OUTPUT_DIR "/%1").arg(QLatin1String(name)));
+}
+
+}  // namespace chartkernel::testing

@@ -1,0 +1,54 @@
+#pragma once
+
+// One drawing pass over a chart database as the view's pass runs it: the
+// database's query for the scene, the S-52 presentation portraying the
+// cells, the drawing object playing them into an image, the display list
+// keeping what was drawn. For the tests over imported exchange sets.
+
+#include <QImage>
+#include <QPointF>
+#include <vector>
+
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+
+namespace chartkernel::testing {
+
+struct PassSettings {
+    int width = 1280;
+    int height = 1024;
+    int scheme = 0;
+    double safetyContour = 10.0;
+    double safetyDepth = 10.0;
+    uint32_t textFlags = 0xFFF;
+    double rotation = 0.0;
+    // Viewing groups switched off (with the groups numbered under them).
+    std::vector<int32_t> groupsOff;
+};
+
+struct Pass {
+    QImage image;
+    ComPtr<IDisplayList> list;
+    std::vector<CellDataPtr> cells;  // the cells the query chose
+    TGeoProjectionInit init;
+    double rotation = 0.0;
+    int width = 0, height = 0;
+
+    const DisplayItems& items() const { return list->Items(); }
+    // Where a position lands in the image.
+    QPointF PixelOf(const GeoPoint& p) const;
+    // How many pixels of the image show a colour token of the scheme.
+    int PixelsOf(Colour token, int scheme = 0) const;
+    // Items of a class drawn as symbols of a kind (any class with code 0).
+    int Symbols(SymbolKind kind, uint16_t classCode = 0) const;
+};
+
+// `draw`: the drawing object to play with; one is made (and handed back)
+// when it holds none, so passes can share it as a view's passes do.
+Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassSettings& settings = {},
+                  ComPtr<IGeoDraw>* draw = nullptr);
+
+// Saves an image into the tests' picture folder for a person to look at.
+void SavePicture(const QImage& image, const char* name);
+
+}  // namespace chartkernel::testing

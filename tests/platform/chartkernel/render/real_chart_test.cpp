@@ -1,0 +1,166 @@
+// The two real exchange sets drawn (skipped when the machine lacks them):
+// at each cell's compilation scale and at 1:50 000 the chart shows land,
+// depth shading, the safety contour, lights and buoys and no unknown
+// objects; on the harbour cell no two labels overlap at any scale; objects
+// hidden by their viewing group or their minimum scale draw no text.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "chart_pass.h"
+#include "platform/chartkernel/render/portrayal_table.h"
+#include "support/real_enc.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace {
+
+class RealChart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* set : {"US4MD81M", "US5MD1MC"})
+            if (testsupport::RealEncCell(set).empty()) {
+                missing_ = testsupport::RealEncMissing(set);
+                return;
+            }
+        dir_ = new testsupport::TempDir();
+        SetChartArea(dir_->path().string());
+        ComPtr<IInstalledDatabases> installed;
+        CreateInstance(CLSID_InstalledDatabases, &installed);
+        installed->Create("Real");
+        db_ = new ComPtr<IGeoDatabase>();
+        CreateInstance(CLSID_GeoDatabase, db_);
+        (*db_)->Open("Real");
+        ComPtr<IGeoDatabaseImport> import;
+        db_->As(&import);
+        for (const char* set : {"US4MD81M", "US5MD1MC"}) {
+            GUID id;
+            if (FAILED(import->ImportCell(testsupport::RealEncCell(set).string(), &id))) {
+                missing_ = std::string("cannot import ") + set;
+                return;
+            }
+            std::vector<uint8_t> header;
+            DataSetInfo info;
+            (*db_)->GetDataSetHeader(id, &header);
+            ParseHeaderBlock(header, &info);
+            infos_[set] = info;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete db_;
+        db_ = nullptr;
+        SetChartArea("");
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        if (!missing_.empty()) GTEST_SKIP() << missing_;
+    }
+
+    static GeoPoint Centre(const char* set) {
+        const GeoRect& c = infos_[set].cover;
+        return {static_cast<int32_t>((static_cast<int64_t>(c.west) + c.east) / 2),
+                static_cast<int32_t>((static_cast<int64_t>(c.south) + c.north) / 2)};
+    }
+    static testing::Pass Draw(const char* set, uint32_t scale, testing::PassSettings settings = {}) {
+        return testing::DrawDatabase(db_->Get(), Centre(set), scale, settings);
+    }
+    // The feature behind a drawn object.
+    static const Feature* FeatureOf(const testing::Pass& pass, const DrawnObject& o) {
+        for (const CellDataPtr& cell : pass.cells) {
+            if (!(cell->info.id == o.dataSet)) continue;
+            for (const Feature& f : cell->features)
+                if (f.guid == o.object) return &f;
+        }
+        return nullptr;
+    }
+
+    static inline testsupport::TempDir* dir_ = nullptr;
+    static inline ComPtr<IGeoDatabase>* db_ = nullptr;
+    static inline std::map<std::string, DataSetInfo> infos_;
+    static inline std::string missing_;
+};
+
+TEST_F(RealChart, CompilationScaleAndFiftyThousandShowWhatAMarinerNeeds) {
+    struct Case {
+        const char* set;
+        uint32_t scale;
+        double safetyContour;
+    } const cases[] = {
+        {"US5MD1MC", 12000, 5.0},
+        {"US5MD1MC", 50000, 5.0},
+        {"US4MD81M", 80000, 10.0},
+        {"US4MD81M", 50000, 10.0},
+    };
+    for (const Case& c : cases) {
+        testing::PassSettings settings;
+        settings.safetyContour = c.safetyContour;
+        const testing::Pass pass = Draw(c.set, c.scale, settings);
+        const std::string where = std::string(c.set) + " at 1:" + std::to_string(c.scale);
+        const int pixels = pass.width * pass.height;
+        EXPECT_GT(pass.PixelsOf(Colour::LANDA), pixels / 50) << "land, " << where;
+        EXPECT_GT(pass.PixelsOf(Colour::DEPVS), pixels / 50) << "water shallower than the safety contour, " << where;
+        EXPECT_GT(pass.PixelsOf(Colour::DEPDW), pixels / 200) << "deep water, " << where;
+        EXPECT_GE(pass.items().safetyContour(), c.safetyContour) << where;
+        EXPECT_GT(pass.PixelsOf(Colour::DEPSC), 200) << "the safety contour, " << where;
+        EXPECT_GT(pass.Symbols(SymbolKind::LightFlare) + pass.Symbols(SymbolKind::LightSector), 0)
+            << "lights, " << where;
+        EXPECT_GT(pass.PixelsOf(Colour::LITRD) + pass.PixelsOf(Colour::LITGN), 50) << "light flares, " << where;
+        EXPECT_GT(pass.Symbols(SymbolKind::Buoy) + pass.Symbols(SymbolKind::Beacon), 3) << "buoys, " << where;
+        EXPECT_EQ(pass.items().QuestionMarks(), 0u) << "unknown objects, " << where;
+        const std::string name = std::string(c.set) + "_" + std::to_string(c.scale) + ".png";
+        testing::SavePicture(pass.image, name.c_str());
+    }
+}
+
+TEST_F(RealChart, NoTwoLabelsOverlapOnTheHarbourCell) {
+    for (uint32_t scale : {4000u, 12000u, 25000u, 50000u}) {
+        const testing::Pass pass = Draw("US5MD1MC", scale);
+        std::vector<QRectF> labels;
+        for (const DisplayItem& item : pass.items().items())
+            if (item.kind == ItemKind::Text && item.textGroup != textgroup::kNone && item.placed)
+                labels.push_back(item.bounds);
+        EXPECT_GT(labels.size(), 10u) << scale;
+        int overlaps = 0;
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) overlaps += labels[i].intersects(labels[j]);
+        EXPECT_EQ(overlaps, 0) << "at 1:" << scale;
+        for (const QRectF& r : labels)
+            EXPECT_TRUE(QRectF(0, 0, pass.width, pass.height).contains(r)) << "a label reaching out of the scene";
+    }
+}
+
+TEST_F(RealChart, HiddenObjectsDrawNoText) {
+    // With the standard display off, buoys, beacons, lights and the
+    // geographic names are hidden: none of their texts shows.
+    auto standardTexts = [](const testing::Pass& pass) {
+        int n = 0;
+        for (const DisplayItem& item : pass.items().items()) {
+            if (item.kind != ItemKind::Text) continue;
+            const uint16_t code = pass.items().objects()[item.object].classCode;
+            n += CategoryOfGroup(PortrayalOf(code).viewingGroup) == DisplayCategory::Standard;
+        }
+        return n;
+    };
+    EXPECT_GT(standardTexts(Draw("US5MD1MC", 12000)), 10);
+    testing::PassSettings baseOnly;
+    baseOnly.groupsOff = {20000};
+    EXPECT_EQ(standardTexts(Draw("US5MD1MC", 12000, baseOnly)), 0);
+
+    // Beyond its minimum scale an object shows no text either.
+    const uint32_t scale = 50000;
+    const testing::Pass pass = Draw("US4MD81M", scale);
+    int texts = 0;
+    for (const DisplayItem& item : pass.items().items()) {
+        if (item.kind != ItemKind::Text) continue;
+        const Feature* f = FeatureOf(pass, pass.items().objects()[item.object]);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->scamin == 0 || static_cast<uint32_t>(f->scamin) >= scale) << item.text.toStdString();
+        ++texts;
+    }
+    EXPECT_GT(texts, 10);
+}
+
+}  // namespace
+}  // namespace chartkernel
