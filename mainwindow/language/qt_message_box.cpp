@@ -1,0 +1,66 @@
+#include "mainwindow/language/qt_message_box.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+#include <syslog.h>
+
+#include "platform/win/code_page.h"
+
+namespace language {
+
+namespace {
+
+QString FromCodePage(const std::string& text) { return QString::fromStdString(win::Cp1252ToUtf8(text)); }
+
+QMessageBox::Icon IconOf(int flags) {
+    switch (flags & 0xF0) {
+        case 16: return QMessageBox::Critical;
+        case 32: return QMessageBox::Question;
+        case 48: return QMessageBox::Warning;
+        case 64: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxText& box, QWidget* parent) {
+    auto shown = std::make_unique<QMessageBox>(IconOf(box.flags), FromCodePage(box.caption), FromCodePage(box.text),
+                                               QMessageBox::Ok, parent);
+    shown->setObjectName("LngMessageBox");
+    shown->setWindowFlag(Qt::WindowStaysOnTopHint);
+    shown->setWindowModality(Qt::ApplicationModal);
+    return shown;
+}
+
+void QtMessageBoxHost::CloseSplash() {
+    if (actions_.closeSplash) actions_.closeSplash();
+}
+
+void QtMessageBoxHost::ParkPointer() {
+    if (!actions_.mainWindow) return;
+    const QRect frame = actions_.mainWindow->frameGeometry();
+    QCursor::setPos(frame.center() + QPoint(-25, 60));
+}
+
+void QtMessageBoxHost::StopCyclicWork() {
+    if (actions_.stopCyclicWork) actions_.stopCyclicWork();
+}
+
+void QtMessageBoxHost::Show(const MessageBoxText& box) {
+    std::unique_ptr<QMessageBox> shown = MakeMessageBox(box, actions_.mainWindow);
+    shown->exec();
+}
+
+void QtMessageBoxHost::ExitAfterError(const MessageBoxText& box) {
+    if (actions_.exitAfterError) {
+        actions_.exitAfterError(box);
+        return;
+    }
+    // No program exit given: a run stopped by an error must not go on crippled.
+    syslog(LOG_ERR, "error box \"%s\" %d: the program ends", box.caption.c_str(), box.number);
+    QCoreApplication::exit(EXIT_FAILURE);
+}
+
+}  // namespace language
