@@ -92,6 +92,7 @@ ZoneCheckParams OwnShipZoneCheck::Params() const {
 }
 
 void OwnShipZoneCheck::SetInterval(int32_t milliseconds) {
+    worker_.SetWaitMs(milliseconds < 0 ? win::NamedEvent::kInfinite : static_cast<uint32_t>(milliseconds));
     if (interval_.exchange(milliseconds) != milliseconds) Wake();
 }
 
@@ -365,55 +366,27 @@ void OwnShipZoneCheck::TakeZoneDangerLists(std::vector<TDangerObject>* first, st
 }
 
 bool OwnShipZoneCheck::StartWorker() {
-    if (thread_.joinable()) return true;
+    if (worker_.running()) return true;
     {
         std::lock_guard<std::mutex> lock(blockMutex_);
         previous_ = ship_.position;
         havePrevious_ = true;
     }
-    run_ = true;
     stopRequested_ = false;
-    try {
-        thread_ = std::thread([this] { WorkerLoop(); });
-    } catch (...) {
-        run_ = false;
-        return false;
-    }
+    if (!worker_.Start()) return false;
+    if (wokenBeforeStart_.exchange(false)) worker_.Wake();
     return true;
 }
 
 void OwnShipZoneCheck::StopWorker() {
-    if (!thread_.joinable()) return;
-    run_ = false;
+    if (!worker_.running()) return;
     stopRequested_ = true;
-    Wake();
-    thread_.join();
+    worker_.Stop();
 }
 
 void OwnShipZoneCheck::Wake() {
-    {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        woken_ = true;
-    }
-    wakeCv_.notify_all();
-}
-
-void OwnShipZoneCheck::WorkerLoop() {
-    while (run_.load()) {
-        {
-            std::unique_lock<std::mutex> lock(wakeMutex_);
-            const int32_t interval = interval_.load();
-            if (interval < 0)
-                wakeCv_.wait(lock, [&] { return woken_; });
-            else
-                wakeCv_.wait_for(lock, std::chrono::milliseconds(interval), [&] { return woken_; });
-            woken_ = false;
-        }
-        if (!run_.load()) break;
-        try {
-            RunCycle();
-        } catch (...) {
-            // A cycle never takes the thread down; the next one tries again.
-        }
-    }
+    if (worker_.running())
+        worker_.Wake();
+    else
+        wokenBeforeStart_ = true;
 }

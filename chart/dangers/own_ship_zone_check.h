@@ -11,16 +11,15 @@
 // hatched) and a report with status Failed.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "chart/dangers/danger_check_host.h"
 #include "chart/dangers/safety_session.h"
 #include "chart/dangers/zone_danger_objects.h"
+#include "platform/win/worker_thread.h"
 
 // The shared own-ship danger data: the last published collector under its lock.
 struct OwnShipDangerData {
@@ -79,7 +78,7 @@ public:
     bool StartWorker();
     void StopWorker();
     void Wake();
-    bool WorkerRunning() const { return thread_.joinable(); }
+    bool WorkerRunning() const { return worker_.running(); }
 
 private:
     void CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& collector, bool* abandoned);
@@ -89,7 +88,6 @@ private:
     void Publish(ZoneDangerObjects& collector, bool moved, bool cleared);
     void Age(int32_t holdSeconds);
     ordan::util::CritSection& ResultLock();
-    void WorkerLoop();
 
     DangerCheckHost& host_;
     OwnShipDangerData* shared_;
@@ -110,10 +108,8 @@ private:
     int32_t heldBack_ = 0;
 
     std::atomic<int32_t> interval_{1000};
-    std::atomic<bool> run_{false};
     std::atomic<bool> stopRequested_{false};  // a running check ends after its current database
-    std::mutex wakeMutex_;
-    std::condition_variable wakeCv_;
-    bool woken_ = false;
-    std::thread thread_;
+    // A wake-up before the worker runs (a new interval): its first cycle runs at once.
+    std::atomic<bool> wokenBeforeStart_{false};
+    win::WorkerThread worker_{{.waitMs = 1000}, [this] { RunCycle(); }};
 };

@@ -65,7 +65,7 @@ int32_t RouteCheck::StartRouteCheck(bool route1, bool startWorker) {
     ClearRouteDangers(route1 ? 1 : 2);
     checkedRoute1_ = route1;
     int32_t result = 0;
-    if (startWorker && !thread_.joinable()) result = StartWorker() ? 1 : 0;
+    if (startWorker && !worker_.running()) result = StartWorker() ? 1 : 0;
     armed_ = true;
     host_.Redraw();
     return result;
@@ -73,11 +73,7 @@ int32_t RouteCheck::StartRouteCheck(bool route1, bool startWorker) {
 
 void RouteCheck::AfterDrawingPass() {
     if (!armed_.exchange(false)) return;
-    {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        signalled_ = true;
-    }
-    wakeCv_.notify_all();
+    worker_.Wake();
 }
 
 int32_t RouteCheck::TakeRouteCheckResults(std::vector<TDangerObject>* first, std::vector<TDangerObject>* second) {
@@ -315,47 +311,13 @@ void RouteCheck::RunPass() {
 }
 
 bool RouteCheck::StartWorker() {
-    if (thread_.joinable()) return true;
-    run_ = true;
+    if (worker_.running()) return true;
     stopRequested_ = false;
-    {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        signalled_ = true;
-    }
-    try {
-        thread_ = std::thread([this] { WorkerLoop(); });
-    } catch (...) {
-        run_ = false;
-        return false;
-    }
-    return true;
+    return worker_.Start();
 }
 
 void RouteCheck::StopWorker() {
-    if (!thread_.joinable()) return;
-    run_ = false;
+    if (!worker_.running()) return;
     stopRequested_ = true;
-    {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        signalled_ = true;
-    }
-    wakeCv_.notify_all();
-    thread_.join();
-}
-
-void RouteCheck::WorkerLoop() {
-    while (run_.load()) {
-        {
-            std::unique_lock<std::mutex> lock(wakeMutex_);
-            wakeCv_.wait(lock, [&] { return signalled_; });
-            signalled_ = false;
-        }
-        armed_ = false;
-        if (!run_.load()) break;
-        try {
-            RunPass();
-        } catch (...) {
-            // A failed pass is reported by RunPass; the worker waits for the next.
-        }
-    }
+    worker_.Stop();
 }

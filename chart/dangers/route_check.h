@@ -10,16 +10,15 @@
 // next check instead of ending.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "chart/dangers/danger_check_host.h"
 #include "chart/dangers/safety_session.h"
 #include "chart/dangers/zone_danger_objects.h"
+#include "platform/win/worker_thread.h"
 
 struct TRouteCheckLeg {
     int32_t leg = 0;    // waypoint index
@@ -89,7 +88,6 @@ private:
     ordan::util::CritSection& LegLock();
     ordan::util::CritSection& ResultLock();
     ordan::util::CritSection& DangerLock();
-    void WorkerLoop();
 
     DangerCheckHost& host_;
     SafetyKernelObjects kernel_;
@@ -110,10 +108,10 @@ private:
     std::atomic<bool> skipNonEnc_{false};
     std::atomic<int32_t> routeMask_{-1};
 
-    std::atomic<bool> run_{false};
     std::atomic<bool> stopRequested_{false};  // a running check ends after its current database
-    std::mutex wakeMutex_;
-    std::condition_variable wakeCv_;
-    bool signalled_ = true;  // the first pass runs as soon as the worker starts
-    std::thread thread_;
+    // The first pass runs as soon as the worker starts; then one after each armed drawing pass.
+    win::WorkerThread worker_{{.runAtStart = true}, [this] {
+                                  armed_ = false;
+                                  RunPass();
+                              }};
 };

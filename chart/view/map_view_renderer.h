@@ -29,9 +29,9 @@
 #include "chart/view/view_window.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/win/locks.h"
+#include "platform/win/worker_thread.h"
 
 class MapView;
-class MapBGDrawThread;
 
 // Hooks for overlays that do not live in the view (radar, AIO layer).
 class MapViewOverlayHooks {
@@ -103,7 +103,6 @@ public:
 
 private:
     friend class MapView;
-    friend class MapBGDrawThread;
 
     void MakeLocks();
     void ReleaseLocks();
@@ -126,9 +125,10 @@ private:
     mutable ordan::util::CritSection passTableLock_;
     std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
     QImage composition_;
-    std::unique_ptr<MapBGDrawThread> thread_;
+    // Runs BK_Execute; a body that failed while the view still wants
+    // drawing runs again after a pause, a limited number of times.
+    std::unique_ptr<win::WorkerThread> thread_;
     std::atomic<bool> run_{false};
-    std::atomic<bool> crashed_{false};
     std::atomic<bool> drawing_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<uint64_t> passCount_{0};

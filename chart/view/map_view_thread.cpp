@@ -2,77 +2,14 @@
 // thread draws into the back scene and swaps it to the front when it still
 // describes what the view shows; the window only copies the front scene.
 
-#include "chart/view/map_view_thread.h"
-
 #include <QPainter>
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 
 #include "chart/view/map_view.h"
 
 using namespace chartkernel;
-
-// ---- thread object ------------------------------------------------------------
-
-MapBGDrawThread::MapBGDrawThread(MapViewRenderer* renderer) : renderer_(renderer) {}
-
-MapBGDrawThread::~MapBGDrawThread() { Join(); }
-
-bool MapBGDrawThread::Start() {
-    try {
-        thread_ = std::thread([this] { Execute(); });
-        return true;
-    } catch (...) { return false; }
-}
-
-bool MapBGDrawThread::WaitFinished(int milliseconds) {
-    std::unique_lock lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return finished_; });
-}
-
-void MapBGDrawThread::Join() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-}
-
-void MapBGDrawThread::Wake() {
-    {
-        std::lock_guard lock(mutex_);
-        woken_ = true;
-    }
-    cv_.notify_all();
-}
-
-// A body that failed while the view still wants drawing runs again after a
-// pause, at most kMaxThreadRestarts times, so a persistent kernel failure
-// neither spins the processor nor stops the chart after one hiccup.
-void MapBGDrawThread::Execute() {
-    try {
-        if (renderer_) {
-            for (;;) {
-                renderer_->BK_Execute();
-                if (!renderer_->run_.load() || !renderer_->crashed_.load()) break;
-                if (renderer_->threadRestarts_.load() >= static_cast<uint32_t>(MapViewRenderer::kMaxThreadRestarts)) {
-                    renderer_->view_.Log(1, "<MapView::BK_Execute> Restart limit reached, drawing stopped");
-                    break;
-                }
-                {
-                    std::unique_lock lock(mutex_);
-                    cv_.wait_for(lock, std::chrono::milliseconds(MapViewRenderer::kThreadRestartDelayMs),
-                                 [this] { return woken_; });
-                    woken_ = false;
-                }
-                if (!renderer_->run_.load()) break;
-                renderer_->crashed_.store(false);
-                renderer_->threadRestarts_.fetch_add(1);
-            }
-        }
-    } catch (...) {}
-    {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-    }
-    cv_.notify_all();
-}
 
 // ---- draw-stage events ---------------------------------------------------------------
 
@@ -145,14 +82,28 @@ bool MapViewRenderer::StartBackgroundDraw() {
     if (thread_) return false;
     redrawEvent_ = std::make_unique<MapViewEvent>();
     readyEvent_ = std::make_unique<MapViewEvent>();
-    // Initial values already applied (the manager applies them after the
-    // start in the usual order): the thread may draw at once.
-    thread_ = std::make_unique<MapBGDrawThread>(this);
+    // A body that failed while the view still wants drawing runs again after
+    // a pause, at most kMaxThreadRestarts times, so a persistent kernel
+    // failure neither spins the processor nor stops the chart after one hiccup.
+    win::WorkerThread::Options options;
+    options.runOnce = true;
+    options.retryDelay = std::chrono::milliseconds(kThreadRestartDelayMs);
+    options.onFailure = [this](uint64_t) {
+        if (!run_.load()) return false;
+        if (threadRestarts_.load() >= static_cast<uint32_t>(kMaxThreadRestarts)) {
+            view_.Log(1, "<MapView::BK_Execute> Restart limit reached, drawing stopped");
+            return false;
+        }
+        threadRestarts_.fetch_add(1);
+        return true;
+    };
+    thread_ = std::make_unique<win::WorkerThread>(options, [this] { BK_Execute(); });
     stopping_.store(false);
-    crashed_.store(false);
     // Set before the thread runs: a stop that comes first must not be undone.
     run_.store(true);
     threadRestarts_.store(0);
+    // Initial values already applied (the manager applies them after the
+    // start in the usual order): the thread may draw at once.
     if (view_.initialValuesApplied_) readyEvent_->Set();
     if (!thread_->Start()) {
         run_.store(false);
@@ -169,14 +120,14 @@ bool MapViewRenderer::StopBackgroundDraw() {
     run_.store(false);
     if (readyEvent_) readyEvent_->Set();
     if (redrawEvent_) redrawEvent_->Set();
-    stopping_.store(true);  // running queries are stopped through the filter
-    thread_->Wake();
-    if (!thread_->WaitFinished(5000)) {
+    stopping_.store(true);   // running queries are stopped through the filter
+    thread_->RequestStop();  // cuts a restart delay short
+    if (!thread_->WaitFinished(std::chrono::milliseconds(5000))) {
         view_.Log(1, "<MapView::StopBackgroundDraw> Thread still drawing after 5000 ms, waiting for it");
     }
     // Joined before the events and the kernel objects go: a pass still
     // running must never touch freed objects.
-    thread_->Join();
+    thread_->Stop();
     thread_.reset();
     redrawEvent_.reset();
     readyEvent_.reset();
@@ -226,6 +177,7 @@ bool MapViewRenderer::FrontMatches(const ClientRect& client) const {
 
 int32_t MapViewRenderer::BK_Execute() {
     GeoCanvas canvas{};
+    std::exception_ptr crash;
     view_.Log(0, "<MapView::BK_Execute> BK_Execute started");
     if (readyEvent_) readyEvent_->Wait();
     try {
@@ -319,12 +271,14 @@ int32_t MapViewRenderer::BK_Execute() {
         sink = nullptr;
     } catch (...) {
         view_.Log(1, "<MapView::BK_Execute> CRASHED!!");
-        crashed_.store(true);
+        crash = std::current_exception();
     }
     view_.Log(1, "<MapView::BK_Execute> Exited main loop");
     drawing_.store(false);
     threadCanvas_ = nullptr;
     view_.Log(1, "<MapView::BK_Execute> Terminated");
+    // The drawing thread decides whether the body runs again.
+    if (crash) std::rethrow_exception(crash);
     return 0;
 }
 

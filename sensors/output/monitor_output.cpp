@@ -85,11 +85,11 @@ MonitorComOutThread::MonitorComOutThread(const OutputStateStore& store, OutputPo
         warningPattern_.push_back(Buzzer(true, 250));
         warningPattern_.push_back(Buzzer(false, 250));
     }
-    OutputThread::Options options;
+    win::WorkerThread::Options options;
     options.eventName = kMonitorComOutEventName;
     options.waitMs = 1000;
     options.pauseAfterRun = std::chrono::milliseconds(0);
-    thread_ = std::make_unique<OutputThread>(options, [this] { RunPass(); });
+    thread_ = std::make_unique<win::WorkerThread>(options, [this] { RunPass(); });
 }
 
 MonitorComOutThread::~MonitorComOutThread() { Stop(); }
@@ -101,7 +101,7 @@ void MonitorComOutThread::Stop() {
     thread_->Stop();
 }
 
-void MonitorComOutThread::Trigger() { thread_->Trigger(); }
+void MonitorComOutThread::Trigger() { thread_->Wake(); }
 
 bool MonitorComOutThread::QueueFrame(const uint8_t* bytes, int length, bool forwarded) {
     OutputSettings settings;
@@ -115,7 +115,7 @@ bool MonitorComOutThread::QueueFrame(const uint8_t* bytes, int length, bool forw
         pendingForwarded_ = frame;
         pendingForwardedFlag_ = forwarded;
     }
-    thread_->Trigger();
+    thread_->Wake();
     return true;
 }
 
@@ -132,7 +132,7 @@ void MonitorComOutThread::SetAlarmSoundState(bool alarms, bool warnings) {
     alarmUnacknowledged_.store(alarms);
     if (!warningUnacknowledged_.load() && warnings) lastWarningRepeat_.store(0);
     warningUnacknowledged_.store(warnings);
-    thread_->Trigger();
+    thread_->Wake();
 }
 
 void MonitorComOutThread::RestartWarningSoundTimer() { lastWarningRepeat_.store(0); }
@@ -179,7 +179,7 @@ void MonitorComOutThread::RunPass() {
             if (links_.requestWarningRepeat) links_.requestWarningRepeat();
         }
     }
-    if (thread_->terminated()) return;
+    if (thread_->stopping()) return;
 
     OutputSettings settings;
     store_.ReadSettings(settings);
@@ -198,11 +198,11 @@ void MonitorComOutThread::RunPass() {
 
 MonFwdComOutThread::MonFwdComOutThread(const OutputStateStore& store, OutputPortTable& ports)
     : MonitorFrameQueue(store, ports) {
-    OutputThread::Options options;
+    win::WorkerThread::Options options;
     options.eventName = kMonFwdComOutEventName;
     options.waitMs = 1000;
     options.pauseAfterRun = std::chrono::milliseconds(50);
-    thread_ = std::make_unique<OutputThread>(options, [this] { RunPass(); });
+    thread_ = std::make_unique<win::WorkerThread>(options, [this] { RunPass(); });
 }
 
 MonFwdComOutThread::~MonFwdComOutThread() { Stop(); }
@@ -224,7 +224,7 @@ bool MonFwdComOutThread::QueueFrame(const uint8_t* bytes, int length) {
         ordan::util::AutoLockCritSection guard(queueLock_);
         commandQueue_.push_back(frame);
     }
-    thread_->Trigger();
+    thread_->Wake();
     return true;
 }
 

@@ -23,7 +23,7 @@
 #include "sensors/output/monitor_frame.h"
 #include "sensors/output/output_port.h"
 #include "sensors/output/output_state.h"
-#include "sensors/output/output_thread.h"
+#include "platform/win/worker_thread.h"
 
 namespace sensors::output {
 
@@ -106,12 +106,12 @@ public:
     // One pass of the thread (sound repetition, then the frames).
     void RunPass();
 
-    const OutputThread& thread() const { return *thread_; }
+    const win::WorkerThread& thread() const { return *thread_; }
     std::size_t queuedFrames();
 
 private:
     MonitorSoundLinks links_;
-    std::unique_ptr<OutputThread> thread_;
+    std::unique_ptr<win::WorkerThread> thread_;
     MonitorFrameData pendingForwarded_;
     bool pendingForwardedFlag_ = false;
     std::vector<MonitorFrameData> alarmPattern_;
@@ -135,10 +135,10 @@ public:
     // forwarding port is not configured or not open. Wakes the thread.
     bool QueueFrame(const uint8_t* bytes, int length);
     void RunPass();
-    const OutputThread& thread() const { return *thread_; }
+    const win::WorkerThread& thread() const { return *thread_; }
 
 private:
-    std::unique_ptr<OutputThread> thread_;
+    std::unique_ptr<win::WorkerThread> thread_;
     std::vector<MonitorFrameData> pass_;
 };
 

@@ -13,6 +13,9 @@ std::atomic<OutputThreads*> programOutputThreads{nullptr};
 namespace {
 int Slot(QueueKind kind) { return static_cast<int>(kind); }
 
+// Rest after each run of a writer: bounds its rate however often it is woken.
+constexpr std::chrono::milliseconds kOutputPause{10};
+
 // The set's own ports and command queue where the caller left them open.
 ComposerLinks WithDefaults(ComposerLinks links, OutputPortTable& ports, OutputThreads* self) {
     if (links.ports == nullptr) links.ports = &ports;
@@ -49,18 +52,20 @@ bool OutputThreads::QueueAutopilotCommand(const std::string& framed) {
 
 int OutputThreads::StartComOutThread() {
     if (comOut_) return 0;
-    OutputThread::Options options;
+    win::WorkerThread::Options options;
     options.eventName = kComOutEventName;
-    comOut_ = std::make_unique<OutputThread>(options, [this] { composer_.ComposeNmeaOutput(); });
+    options.pauseAfterRun = kOutputPause;
+    comOut_ = std::make_unique<win::WorkerThread>(options, [this] { composer_.ComposeNmeaOutput(); });
     return comOut_->Start() ? 1 : 0;
 }
 
 int OutputThreads::StartQueueThread(QueueKind kind, const char* eventName) {
     auto& thread = queueThreads_[Slot(kind)];
     if (thread) return 0;
-    OutputThread::Options options;
+    win::WorkerThread::Options options;
     options.eventName = eventName;
-    thread = std::make_unique<OutputThread>(options, [this, kind] { RunQueueWriter(kind); });
+    options.pauseAfterRun = kOutputPause;
+    thread = std::make_unique<win::WorkerThread>(options, [this, kind] { RunQueueWriter(kind); });
     return thread->Start() ? 1 : 0;
 }
 
@@ -98,19 +103,19 @@ void OutputThreads::StartAll(int tcApType, MonitorSoundLinks soundLinks) {
 }
 
 void OutputThreads::TriggerComOut() {
-    if (comOut_) comOut_->Trigger();
+    if (comOut_) comOut_->Wake();
 }
 void OutputThreads::TriggerAlarmComOut() {
-    if (auto& t = queueThreads_[Slot(QueueKind::AlarmPort)]) t->Trigger();
+    if (auto& t = queueThreads_[Slot(QueueKind::AlarmPort)]) t->Wake();
 }
 void OutputThreads::TriggerVdrComOut() {
-    if (auto& t = queueThreads_[Slot(QueueKind::Vdr)]) t->Trigger();
+    if (auto& t = queueThreads_[Slot(QueueKind::Vdr)]) t->Wake();
 }
 void OutputThreads::TriggerInsComOut() {
-    if (auto& t = queueThreads_[Slot(QueueKind::Ins)]) t->Trigger();
+    if (auto& t = queueThreads_[Slot(QueueKind::Ins)]) t->Wake();
 }
 void OutputThreads::TriggerNP5000ComOut() {
-    if (auto& t = queueThreads_[Slot(QueueKind::NP5000)]) t->Trigger();
+    if (auto& t = queueThreads_[Slot(QueueKind::NP5000)]) t->Wake();
 }
 
 void OutputThreads::StopAll() {
@@ -121,7 +126,7 @@ void OutputThreads::StopAll() {
     if (comOut_) comOut_->Stop();
 }
 
-const OutputThread* OutputThreads::queueThread(QueueKind kind) const { return queueThreads_[Slot(kind)].get(); }
+const win::WorkerThread* OutputThreads::queueThread(QueueKind kind) const { return queueThreads_[Slot(kind)].get(); }
 const QueueWriter& OutputThreads::writer(QueueKind kind) const { return writers_[Slot(kind)]; }
 
 void TriggerComOut() {

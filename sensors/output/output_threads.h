@@ -15,7 +15,7 @@
 #include "sensors/output/monitor_output.h"
 #include "sensors/output/nmea_output_composer.h"
 #include "sensors/output/output_state.h"
-#include "sensors/output/output_thread.h"
+#include "platform/win/worker_thread.h"
 #include "sensors/output/queue_writer.h"
 #include "sensors/output/sentence_queue.h"
 
@@ -71,8 +71,8 @@ public:
 
     // For the status window and tests; read after the thread stopped or
     // accept a value that is a run behind.
-    const OutputThread* comOutThread() const { return comOut_.get(); }
-    const OutputThread* queueThread(QueueKind kind) const;
+    const win::WorkerThread* comOutThread() const { return comOut_.get(); }
+    const win::WorkerThread* queueThread(QueueKind kind) const;
     const QueueWriter& writer(QueueKind kind) const;
     const NmeaOutputComposer& composer() const { return composer_; }
     // Null until started.
@@ -89,8 +89,8 @@ private:
     QueueWriter writers_[4] = {QueueWriter(QueueKind::AlarmPort), QueueWriter(QueueKind::Vdr),
                                QueueWriter(QueueKind::Ins), QueueWriter(QueueKind::NP5000)};
     std::atomic<SentenceQueueAccess*> queues_[4] = {};
-    std::unique_ptr<OutputThread> comOut_;
-    std::unique_ptr<OutputThread> queueThreads_[4];
+    std::unique_ptr<win::WorkerThread> comOut_;
+    std::unique_ptr<win::WorkerThread> queueThreads_[4];
     std::unique_ptr<MonitorComOutThread> monitor_;
     std::unique_ptr<MonFwdComOutThread> monitorForward_;
 };

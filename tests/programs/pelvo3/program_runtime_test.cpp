@@ -186,7 +186,7 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     EXPECT_EQ(published.ownShip.lat, own.ownPosition.lat);
     EXPECT_EQ(published.ownShip.lon, own.ownPosition.lon);
     EXPECT_NEAR(published.ownShip.heading, 123.4f, 1e-4);
-    const sensors::output::OutputThread* comOut = runtime_.output().threads()->comOutThread();
+    const win::WorkerThread* comOut = runtime_.output().threads()->comOutThread();
     ASSERT_NE(comOut, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (comOut->runs() == 0 && std::chrono::steady_clock::now() < deadline) {
