@@ -19,11 +19,13 @@ const QColor kCautionBackground(250, 220, 120), kCautionText(Qt::black);
 
 RouteCheckWindow::RouteCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setWindowTitle("Antigrounding alerts");
+    setObjectName("AlarmDlg");
     setFont(AlertWindowFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     grid_ = new QTableWidget(1, 3, this);
+    grid_->setObjectName("Grid");
     grid_->setHorizontalHeaderLabels({"Alert object type (Right click: Center)", "Depth", "Chart"});
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(24);
@@ -42,11 +44,13 @@ RouteCheckWindow::RouteCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool |
     auto* row = new QHBoxLayout(panel_);
     row->setContentsMargins(2, 2, 2, 2);
     const char* captions[5] = {"First", "Prev", "Zoom to route leg", "Next", "Last"};
+    const char* names[5] = {"ButtonFirstLeg", "ButtonPrevLeg", "ButtonCurrentLeg", "ButtonNextLeg", "ButtonLastLeg"};
     const char* hints[5] = {"Show first route leg in chart", "Show previous route leg in chart",
                             "Show current route leg in chart", "Show next route leg in chart",
                             "Show last route leg in chart"};
     for (int i = 0; i < 5; ++i) {
         buttons_[i] = new QPushButton(captions[i], panel_);
+        buttons_[i]->setObjectName(names[i]);
         buttons_[i]->setToolTip(hints[i]);
         buttons_[i]->installEventFilter(this);
         row->addWidget(buttons_[i]);

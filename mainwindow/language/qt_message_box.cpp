@@ -5,13 +5,11 @@
 #include <QWidget>
 #include <syslog.h>
 
-#include "platform/win/code_page.h"
+#include "mainwindow/language/qt_code_page.h"
 
 namespace language {
 
 namespace {
-
-QString FromCodePage(const std::string& text) { return QString::fromStdString(win::Cp1252ToUtf8(text)); }
 
 QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
@@ -26,11 +24,10 @@ QMessageBox::Icon IconOf(int flags) {
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxText& box, QWidget* parent) {
-    auto shown = std::make_unique<QMessageBox>(IconOf(box.flags), FromCodePage(box.caption), FromCodePage(box.text),
-                                               QMessageBox::Ok, parent);
+    auto shown = std::make_unique<QMessageBox>(
+        IconOf(box.flags), FromCodePage(box.caption), FromCodePage(box.text), QMessageBox::Ok, parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     shown->setObjectName("LngMessageBox");
-    shown->setWindowFlag(Qt::WindowStaysOnTopHint);
-    shown->setWindowModality(Qt::ApplicationModal);
     return shown;
 }
 
@@ -49,6 +46,8 @@ void QtMessageBoxHost::StopCyclicWork() {
 }
 
 void QtMessageBoxHost::Show(const MessageBoxText& box) {
+    // Modal for the whole program (exec); the message box's own modality
+    // setter would drop its stay-on-top flag.
     std::unique_ptr<QMessageBox> shown = MakeMessageBox(box, actions_.mainWindow);
     shown->exec();
 }

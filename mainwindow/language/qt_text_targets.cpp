@@ -17,14 +17,12 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "platform/win/code_page.h"
+#include "mainwindow/language/qt_code_page.h"
 
 namespace language {
 
 namespace {
 
-QString FromCodePage(std::string_view text) { return QString::fromStdString(win::Cp1252ToUtf8(text)); }
-std::string ToCodePage(const QString& text) { return win::Utf8ToCp1252(text.toStdString(), false); }
 QString Name(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
 QByteArray StoredProperty(std::string_view name) {
     return "lng:" + QByteArray(name.data(), static_cast<qsizetype>(name.size()));

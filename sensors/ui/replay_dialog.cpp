@@ -14,6 +14,7 @@ namespace sensors::ui {
 ReplayDialog::ReplayDialog(ReplayHooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), controller_(std::move(hooks)) {
     setWindowTitle("Replay");
+    setObjectName("ReplayDlg");
     dtDate_ = new QDateEdit(QDate::currentDate(), this);
     dtDate_->setDisplayFormat("dddd, d MMMM yyyy");
     dtDate_->setCalendarPopup(true);
@@ -32,6 +33,10 @@ ReplayDialog::ReplayDialog(ReplayHooks hooks, QWidget* parent)
     tbSpd_->setRange(0, kReplaySpeedSteps - 1);
     tbSpd_->setPageStep(1);
     tbSpd_->setTickPosition(QSlider::TicksBelow);
+    btnStart_->setObjectName("btnStart");
+    ckDR_->setObjectName("ckDR");
+    btnSpd_->setObjectName("btnSpd");
+    tbSpd_->setObjectName("tbSpd");
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(dtDate_, 0, 0, 1, 2);

@@ -15,6 +15,7 @@ namespace sensors::ui {
 SensorStatusWindow::SensorStatusWindow(SensorStatusLinks links, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), links_(std::move(links)), choice_(links_.position) {
     setWindowTitle("Nmea data inputs");
+    setObjectName("SetupPort");
     grid_ = new QTableWidget(kStatusRows, 5, this);
     static const int kWidths[5] = {102, 61, 45, 148, 61};
     QStringList header;
@@ -36,6 +37,9 @@ SensorStatusWindow::SensorStatusWindow(SensorStatusLinks links, QWidget* parent)
     cbPos_->addItems({"Position 1", "Position 2", "Dead recon"});
     tx2_ = new QLabel("as primary position", this);
     ckBoth_ = new QCheckBox("Display both primary and secondary position", this);
+    tx1_->setObjectName("tx1");
+    tx2_->setObjectName("tx2");
+    ckBoth_->setObjectName("ckBoth");
     ok_ = new QPushButton("OK", this);
 
     auto* choiceRow = new QHBoxLayout;

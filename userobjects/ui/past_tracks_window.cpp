@@ -23,6 +23,12 @@ const char* kPeriods[] = {" last hour", " 12 hours", " today",   " 1 day",    " 
                           " 1 week",    " 2 weeks",  " 1 month", " 3 months", " all"};
 const char* kIntervals[] = {"6 min", "10 min", "15 min", "30 min", "1 hr", "2 hrs", "4 hrs"};
 
+QLabel* NamedLabel(const char* text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
 }  // namespace
 
 PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, WindowHost& host, QWidget* parent)
@@ -41,11 +47,11 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
     period_ = new QComboBox(when);
     for (const char* p : kPeriods) period_->addItem(p);
     w->addWidget(span_, 0, 0);
-    w->addWidget(new QLabel("From:", when), 1, 0);
+    w->addWidget(NamedLabel("From:", "txFrom", when), 1, 0);
     w->addWidget(from_, 1, 1);
-    w->addWidget(new QLabel("To:", when), 2, 0);
+    w->addWidget(NamedLabel("To:", "txTo", when), 2, 0);
     w->addWidget(to_, 2, 1);
-    w->addWidget(new QLabel("After:", when), 3, 0);
+    w->addWidget(NamedLabel("After:", "txAfter", when), 3, 0);
     w->addWidget(after_, 3, 1);
     w->addWidget(last_, 4, 0);
     w->addWidget(period_, 4, 1);
@@ -96,6 +102,14 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {show_, hide_, select_, colour_, delete_}) buttons->addWidget(b);
     grid->addLayout(buttons, 3, 0, 1, 2);
+
+    // The names the language file reaches the controls by.
+    const std::pair<QWidget*, const char*> names[] = {
+        {when, "gbPrimary"},       {second, "gbSecondary"},   {conv, "gbTrackConv"},       {period_, "cbTimeLast"},
+        {showName_, "ckShowName"}, {showMark_, "ckShowMark"}, {visible2_, "ckVisible2"},   {h1_, "rb1h"},
+        {h12_, "rb12h"},           {mark2On_, "ckMark2"},     {toRoute_, "ckTrack2Route"}, {show_, "btnShow"},
+        {hide_, "btnHide"},        {select_, "btnSelect"},    {colour_, "btnColor"},       {delete_, "btnDel"}};
+    for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     connect(span_, &QRadioButton::toggled, this, [this](bool on) {
         s_.spanMode = on;
