@@ -12,108 +12,12 @@ namespace {
 
 bool Present(double value) { return value != kLightAbsentValue; }
 
-void Append(std::string& text, const char* format, double value) {
-    char buffer[48];
-    const double rounded = std::floor(value * 10.0 + 0.5) * 0.1;
-    std::snprintf(buffer, sizeof buffer, format, rounded);
-    text += buffer;
-}
-
-bool IsCombined(int32_t character) { return character == 14 || character == 25 || character == 26 || character == 27; }
-
-const char* Abbreviation(int32_t character) {
-    switch (character) {
-        case 1: return "F";
-        case 2: return "Fl";
-        case 3: return "LFl";
-        case 4: return "Q";
-        case 5: return "VQ";
-        case 6: return "UQ";
-        case 7: return "Iso";
-        case 8: return "Oc";
-        case 9: return "IQ";
-        case 10: return "IVQ";
-        case 11: return "IUQ";
-        case 12: return "Mo";
-        case 13: return "FFl";
-        case 15: return "OcFl";
-        case 16: return "FLFl";
-        case 17: return "AlOc";
-        case 18: return "AlLFl";
-        case 19: return "AlFl";
-        case 20: return "Al";
-        case 28: return "Al";
-        case 29: return "AlF Fl";
-        default: return "";
-    }
-}
-
-// The first part of a combined character ("Fl" of Fl+LFl).
-const char* CombinedFirst(int32_t character) {
-    switch (character) {
-        case 14: return "Fl";
-        case 25: return "Q";
-        case 26: return "VQ";
-        default: return "UQ";
-    }
-}
-
-bool IsUnitGroup(const std::string& g) { return g == "()" || g == "(1)"; }
-
 }  // namespace
 
 std::string FormatLightDescription(int32_t character, const std::string& signalGroup, double period, double height,
                                    double range, uint16_t flags) {
-    try {
-        std::string text;
-        if (flags & lightflag::kDirectional) text += "Dir ";
-        if (flags & lightflag::kAero) text += "Aero ";
-        if (flags & lightflag::kFogDetector) text += "Fog Det Lt ";
-
-        std::string g1 = signalGroup, g2;
-        if (IsCombined(character) && !signalGroup.empty()) {
-            const size_t split = signalGroup.find(")(");
-            if (split != std::string::npos) {
-                g1 = signalGroup.substr(0, split + 1);
-                g2 = signalGroup.substr(split + 1);
-                if (IsUnitGroup(g2)) g2.clear();
-            }
-        }
-        if (IsUnitGroup(g1)) g1.clear();
-
-        if (IsCombined(character)) {
-            text += CombinedFirst(character);
-            text += g1;
-            text += "+LFl";
-            text += g2;
-            if (g2.empty()) text += ' ';
-        } else {
-            text += Abbreviation(character);
-            text += g1;
-            if (g1.empty()) text += ' ';
-        }
-
-        static constexpr struct {
-            uint16_t flag;
-            char letter;
-        } kColours[] = {{lightflag::kWhite, 'W'},  {lightflag::kRed, 'R'},    {lightflag::kGreen, 'G'},
-                        {lightflag::kBlue, 'B'},   {lightflag::kYellow, 'Y'}, {lightflag::kAmber, 'A'},
-                        {lightflag::kViolet, 'V'}, {lightflag::kOrange, 'O'}};
-        for (const auto& c : kColours)
-            if (flags & c.flag) text += c.letter;
-        if (flags & lightflag::kAnyColour) text += ' ';
-
-        if (Present(period)) Append(text, "%gs", period);
-        if (Present(height)) Append(text, "%gm", height);
-        if (Present(range)) Append(text, "%gM", range);
-
-        if (flags & lightflag::kOccasional) text += "(occas)";
-        if (flags & lightflag::kTemporary) text += "(temp)";
-        if (flags & lightflag::kPrivate) text += "(priv)";
-        if (flags & lightflag::kExtinguished) text += "(exting)";
-        if (flags & lightflag::kUnwatched) text += "(U)";
-        return text;
-    } catch (...) { return std::string(); }
+    return chartkernel::FormatLightText(character, signalGroup, period, height, range, flags,
+                                        chartkernel::LightTextForm::List);
 }
 
 int32_t SignalGroupCode(const std::string& text) {
@@ -264,36 +168,17 @@ void LightRhythm(int32_t character, int32_t n, double period, uint8_t* rhythmCla
 }
 
 uint16_t FillLightSector(const LightAttributes& a, TMapLightSector* out) {
-    uint16_t flags = 0;
-    if (!out) return flags;
+    if (!out) return 0;
+    const uint16_t flags = chartkernel::LightColourFlags(a.colours) | chartkernel::LightCategoryFlags(a.categories) |
+                           chartkernel::LightStatusFlags(a.status);
     // Colour: the last nonzero value; amber and violet draw as blue, and a
     // light of several colours as "other".
-    static constexpr struct {
-        int32_t code;
-        uint16_t flag;
-    } kColourFlags[] = {{1, lightflag::kWhite},   {3, lightflag::kRed},    {4, lightflag::kGreen},
-                        {5, lightflag::kBlue},    {6, lightflag::kYellow}, {9, lightflag::kAmber},
-                        {10, lightflag::kViolet}, {11, lightflag::kOrange}};
-    for (int32_t c : a.colours) {
-        if (c == 0) continue;
-        out->colour = (c == 9 || c == 10) ? 5 : c;
-        for (const auto& f : kColourFlags)
-            if (f.code == c) flags |= f.flag;
-    }
+    for (int32_t c : a.colours)
+        if (c != 0) out->colour = (c == 9 || c == 10) ? 5 : c;
     if (a.colours.size() > 1) out->colour = 5;
 
     int32_t character = a.hasCharacter ? a.character : kLightAbsent;
-    if (!a.categories.empty()) {
-        if (a.categories.front() == 8) out->character = kLightFlood;
-        for (int32_t c : a.categories) {
-            if (c == 1)
-                flags |= lightflag::kDirectional;
-            else if (c == 5)
-                flags |= lightflag::kAero;
-            else if (c == 7)
-                flags |= lightflag::kFogDetector;
-        }
-    }
+    if (!a.categories.empty() && a.categories.front() == 8) out->character = kLightFlood;
     if (out->character != kLightFlood) out->character = character;
 
     out->sector1 = a.sector1;
@@ -302,16 +187,6 @@ uint16_t FillLightSector(const LightAttributes& a, TMapLightSector* out) {
     out->period = a.period;
     out->range = a.range;
     out->height = a.height;
-    for (int32_t s : a.status) {
-        switch (s) {
-            case 2: flags |= lightflag::kOccasional; break;
-            case 7: flags |= lightflag::kTemporary; break;
-            case 8: flags |= lightflag::kPrivate; break;
-            case 11: flags |= lightflag::kExtinguished; break;
-            case 17: flags |= lightflag::kUnwatched; break;
-            default: break;
-        }
-    }
     const std::string text = FormatLightDescription(character, a.hasSignalGroup ? a.signalGroup : std::string(),
                                                     a.period, a.height, a.range, flags);
     const size_t n = std::min(text.size(), sizeof out->description - 1);

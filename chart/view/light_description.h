@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/chartkernel/render/light_text.h"
+
 // A field of a light record that the light does not have.
 constexpr int32_t kLightAbsent = 9999;
 constexpr double kLightAbsentValue = 9999.0;
@@ -22,25 +24,7 @@ constexpr int32_t kSignalGroupU = 185;
 constexpr int32_t kSignalGroupOther = 195;
 
 // Flags word of FormatLightDescription.
-namespace lightflag {
-constexpr uint16_t kDirectional = 1u << 0;
-constexpr uint16_t kAero = 1u << 1;
-constexpr uint16_t kFogDetector = 1u << 2;
-constexpr uint16_t kWhite = 1u << 3;
-constexpr uint16_t kRed = 1u << 4;
-constexpr uint16_t kGreen = 1u << 5;
-constexpr uint16_t kBlue = 1u << 6;
-constexpr uint16_t kYellow = 1u << 7;
-constexpr uint16_t kAmber = 1u << 8;
-constexpr uint16_t kViolet = 1u << 9;
-constexpr uint16_t kOrange = 1u << 10;
-constexpr uint16_t kOccasional = 1u << 11;
-constexpr uint16_t kTemporary = 1u << 12;
-constexpr uint16_t kPrivate = 1u << 13;
-constexpr uint16_t kExtinguished = 1u << 14;
-constexpr uint16_t kUnwatched = 1u << 15;
-constexpr uint16_t kAnyColour = 0x07F8;
-}  // namespace lightflag
+namespace lightflag = chartkernel::lightflag;
 
 // The attributes of one LIGHTS object as read from the chart (absent ones
 // stay empty or kLightAbsentValue).

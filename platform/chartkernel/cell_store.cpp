@@ -69,6 +69,11 @@ size_t EstimatedBytes(const CellData& cell) {
     size_t bytes = 4096;
     for (const Feature& f : cell.features)
         bytes += 96 + f.points.size() * 8 + f.partSizes.size() * 5 + f.soundings.size() * 16 + f.attributes.size() * 40;
+    // The updates' objects follow the cell's in the same buffer.
+    for (const CellUpdate& u : cell.updates) {
+        if (u.changes) bytes += EstimatedBytes(*u.changes);
+        if (u.before) bytes += EstimatedBytes(*u.before);
+    }
     return bytes;
 }
 

@@ -79,18 +79,24 @@ std::string FormatLightText(int32_t character, const std::string& signalGroup, d
         }
         if (isUnitGroup(g1)) g1.clear();
 
-        // The list leaves a gap after a character without a group.
+        // After a character without a group the list leaves a gap; the
+        // chart sets its colours off by a dot ("Fl.G.4s", "F.R").
+        bool grouped;
         if (isCombined(character)) {
             text += combinedFirst(character);
             text += g1;
             text += "+LFl";
             text += g2;
-            if (list && g2.empty()) text += ' ';
+            grouped = !g2.empty();
         } else {
             text += abbreviation(character);
             text += g1;
-            if (list && g1.empty()) text += ' ';
+            grouped = !g1.empty();
         }
+        if (!grouped && list)
+            text += ' ';
+        else if (!grouped && (flags & lightflag::kAnyColour) && !text.empty() && text.back() != ' ')
+            text += '.';
 
         static constexpr struct {
             uint16_t flag;
@@ -102,7 +108,7 @@ std::string FormatLightText(int32_t character, const std::string& signalGroup, d
             if (flags & c.flag) text += c.letter;
         if (list && (flags & lightflag::kAnyColour)) text += ' ';
 
-        if (present(period)) append(text, list ? "%gs" : ".%gs", period);
+        if (present(period)) append(text, list || text.empty() || text.back() == '.' ? "%gs" : ".%gs", period);
         if (present(height)) append(text, "%gm", height);
         if (present(range)) append(text, "%gM", range);
 

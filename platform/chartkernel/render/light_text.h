@@ -1,10 +1,10 @@
 #pragma once
 
 // Light characteristics in chart notation, shared by the chart's light
-// descriptions and the light list: "Fl(3)WR.10s12m15M" on the chart,
-// "Fl(3)WR 10s12m15M" in the list. Both build the same parts in the same
-// order (category, character with its group, colours, period, height,
-// range, status); they differ only in the gaps.
+// descriptions and the light list: "Fl(3)WR.10s12m15M" and "Fl.G.4s" on
+// the chart, "Fl(3)WR 10s12m15M" and "Fl G 4s" in the list. Both build the
+// same parts in the same order (category, character with its group,
+// colours, period, height, range, status); they differ only in the gaps.
 
 #include <cstdint>
 #include <string>

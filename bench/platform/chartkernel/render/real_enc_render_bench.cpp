@@ -4,8 +4,9 @@
 // drawing object playing them into the scene. Per set, from overscale to
 // small scale, each a full redraw; a pan by a tenth of the window, which
 // keeps the chart layer and paints the strip that came into view; and
-// GDAL's own read of the same cell as the yardstick. Goal: every scale under
-// 30 ms.
+// a zoom in and out by steps; the first draw after the database is opened
+// (cells loaded and prepared); and GDAL's own read of the same cell as the
+// yardstick. Goal: every scale under 30 ms.
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
@@ -226,6 +227,47 @@ void BM_RealSetPan(benchmark::State& state) {
     state.SetLabel(set);
 }
 BENCHMARK(BM_RealSetPan)->Args({0, 22000})->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::kMillisecond);
+
+// A zoom: the view keeps its chart layer and steps in and out by a quarter
+// of the scale, from half to twice the cell's compilation scale, so every
+// pass is a full redraw at a scale the last pass did not have.
+void BM_RealSetZoom(benchmark::State& state) {
+    app();
+    RealDatabase& r = real();
+    if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
+    const char* set = kSets[state.range(0)];
+    const double compilation = static_cast<double>(state.range(1));
+    Pass pass;
+    double scale = compilation / 2.0, factor = 1.25;
+    pass.Run(r.db.Get(), static_cast<uint32_t>(scale), r.centres[set], true);
+    for (auto _ : state) {
+        if (scale * factor > compilation * 2.0 || scale * factor < compilation / 2.0) factor = 1.0 / factor;
+        scale *= factor;
+        pass.Run(r.db.Get(), static_cast<uint32_t>(scale), r.centres[set], true);
+    }
+    state.SetLabel(set);
+}
+BENCHMARK(BM_RealSetZoom)->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::kMillisecond);
+
+// The first draw after the chart database is opened: the cells are loaded
+// from their stored form and prepared for drawing, then drawn, at the
+// cell's compilation scale.
+void BM_RealSetFirstDraw(benchmark::State& state) {
+    app();
+    RealDatabase& r = real();
+    if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
+    const char* set = kSets[state.range(0)];
+    const auto scale = static_cast<uint32_t>(state.range(1));
+    Pass pass;
+    for (auto _ : state) {
+        ComPtr<IGeoDatabase> db;
+        CreateInstance(CLSID_GeoDatabase, &db);
+        db->Open("Real");
+        pass.Run(db.Get(), scale, r.centres[set]);
+    }
+    state.SetLabel(set);
+}
+BENCHMARK(BM_RealSetFirstDraw)->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::kMillisecond);
 
 // The yardstick: GDAL's C read of the same cell with its updates applied.
 void BM_GdalReadOfTheCell(benchmark::State& state) {

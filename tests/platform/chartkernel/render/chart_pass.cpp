@@ -89,7 +89,7 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
     if (shared) *shared = draw;
 
     pass.image = QImage(s.width, s.height, QImage::Format_RGB32);
-    pass.image.fill(QColor(0xAB, 0xC0, 0xB1));  // the view's ground, not a chart colour
+    pass.image.fill(QColor::fromRgb(kGround));
     QPainter painter(&pass.image);
     painter.setTransform(SceneLogicalTransform(s.width, s.height));
     GeoCanvas canvas;

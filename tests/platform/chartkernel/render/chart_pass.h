@@ -14,6 +14,9 @@
 
 namespace chartkernel::testing {
 
+// What a pass paints before the chart: the view's ground, not a chart colour.
+constexpr QRgb kGround = 0xFFABC0B1;
+
 struct PassSettings {
     int width = 1280;
     int height = 1024;

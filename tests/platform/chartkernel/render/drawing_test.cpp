@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "harbour_fixture.h"
+#include "platform/chartkernel/render/light_text.h"
 #include "platform/chartkernel/render/feature_portrayal.h"
 
 namespace chartkernel {
@@ -336,12 +337,39 @@ TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
         if (item.kind == ItemKind::Text && item.text.startsWith(QStringLiteral("Fl")))
             descriptions.push_back(item.text);
     ASSERT_EQ(descriptions.size(), 1u);
-    EXPECT_EQ(descriptions.front(), QStringLiteral("FlWRG.5s"));
+    EXPECT_EQ(descriptions.front(), QStringLiteral("Fl.WRG.5s"));
     for (const Feature& f : cell.features) {
         if (f.classCode != objclass::LIGHTS) continue;
         const QString d = LightDescription(f);
         EXPECT_TRUE(d.startsWith(QStringLiteral("Fl"))) << d.toStdString();
         EXPECT_TRUE(d.endsWith(QStringLiteral(".5s"))) << d.toStdString();
+    }
+}
+
+// One formatter, two forms: the chart's dots where the list leaves gaps.
+TEST(LightText, ChartAndListFormsDifferOnlyInTheGaps) {
+    using namespace lightflag;
+    constexpr double kNone = kLightValueAbsent;
+    struct Case {
+        int32_t character;
+        const char* group;
+        double period, height, range;
+        uint16_t flags;
+        const char* chart;
+        const char* list;
+    } const cases[] = {
+        {2, "", 4, kNone, kNone, kGreen, "Fl.G.4s", "Fl G 4s"},
+        {2, "(3)", 10, 12, 15, kWhite | kRed, "Fl(3)WR.10s12m15M", "Fl(3)WR 10s12m15M"},
+        {1, "", kNone, kNone, kNone, kRed, "F.R", "F R "},
+        {4, "(1)", 1, kNone, kNone, 0, "Q.1s", "Q 1s"},
+        {14, "(2)(1)", 15, 20, 8, kWhite, "Fl(2)+LFl.W.15s20m8M", "Fl(2)+LFl W 15s20m8M"},
+        {8, "(2)", 6, kNone, kNone, kDirectional | kYellow | kTemporary, "Dir Oc(2)Y.6s(temp)", "Dir Oc(2)Y 6s(temp)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatLightText(c.character, c.group, c.period, c.height, c.range, c.flags, LightTextForm::Chart),
+                  c.chart);
+        EXPECT_EQ(FormatLightText(c.character, c.group, c.period, c.height, c.range, c.flags, LightTextForm::List),
+                  c.list);
     }
 }
 

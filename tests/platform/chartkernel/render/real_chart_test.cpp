@@ -114,6 +114,36 @@ TEST_F(RealChart, CompilationScaleAndFiftyThousandShowWhatAMarinerNeeds) {
     }
 }
 
+TEST_F(RealChart, AtNightTheChartStaysDark) {
+    // Night colours keep the bridge dark: no pixel of the chart, its texts
+    // and symbols included, is brighter than the night palette allows.
+    for (const char* set : {"US5MD1MC", "US4MD81M"}) {
+        testing::PassSettings night;
+        night.scheme = static_cast<int>(ColourScheme::Night);
+        const testing::Pass pass = Draw(set, infos_[set].compilationScale, night);
+        // The pass's ground (not a chart colour) shows only through seams
+        // between areas, a pixel here and there.
+        int brightest = 0, seams = 0;
+        double sum = 0;
+        for (int y = 0; y < pass.height; ++y)
+            for (int x = 0; x < pass.width; ++x) {
+                const QRgb rgb = pass.image.pixel(x, y);
+                if (rgb == testing::kGround) {
+                    ++seams;
+                    continue;
+                }
+                const int v = qGray(rgb);
+                brightest = std::max(brightest, v);
+                sum += v;
+            }
+        EXPECT_LT(seams, 50) << set;
+        EXPECT_LT(brightest, 128) << set;
+        EXPECT_LT(sum / (pass.width * pass.height), 40.0) << set;
+        EXPECT_EQ(pass.items().QuestionMarks(), 0u) << set;
+        testing::SavePicture(pass.image, (std::string(set) + "_night.png").c_str());
+    }
+}
+
 TEST_F(RealChart, NoTwoLabelsOverlapOnTheHarbourCell) {
     for (uint32_t scale : {4000u, 12000u, 25000u, 50000u}) {
         const testing::Pass pass = Draw("US5MD1MC", scale);
