@@ -176,6 +176,20 @@ public:
     static std::string RrtNameText(const std::string& field);
 
 private:
+    // An output socket with its opening and sending state.
+    struct Output {
+        std::unique_ptr<net::MulticastSocket> socket;
+        const char* suffix = "";  // marks the sentence socket's texts ("MCE-101n")
+        bool open = false;
+        int failures = 0;   // opening attempts failed since the last success
+        int countdown = 1;  // send steps until the next opening attempt
+        bool ready = true;  // the last datagram handed over was reported sent
+        int wait = 0;       // ticks (images) or steps (sentences) spent waiting for that report
+    };
+
+    // "Error <code> (attempt <n>)".
+    static std::string AttemptText(const std::string& code, int attempt);
+
     // sending (route_transfer_send.cpp)
     void SetSendStatus(const std::string& text, bool log);
     void SetRecvStatus(const std::string& text, bool log);
@@ -183,8 +197,7 @@ private:
     void FlipInterface() { alternateInterface_ = !alternateInterface_; }
     std::string LocalAddress(const std::string& primary, const std::string& backup) const;
     bool Countdown(int& countdown, int failures, const int (&steps)[4]) const;
-    bool OpenImageSocket();
-    bool OpenSentenceSocket();
+    bool OpenOutput(Output& out, const std::function<bool(int&)>& port, const std::function<bool(std::string&)>& group);
     void QueueSentence(const std::string& sentence, bool withDestination);
     void SendNextSentence();
     void CheckExchangeReady();
@@ -220,8 +233,8 @@ private:
     RTZManager* manager_;
     RouteTransferHost* host_;
     RouteTransferView* view_;
-    std::unique_ptr<net::MulticastSocket> imageSocket_;
-    std::unique_ptr<net::MulticastSocket> sentenceSocket_;
+    Output image_;
+    Output sentence_;
     std::unique_ptr<CaptureInput> capture_;
     std::function<void(std::function<void()>)> post_;
     std::function<std::time_t()> clock_;
@@ -240,14 +253,7 @@ private:
 
     bool senderConfigured_ = false, receiverConfigured_ = false;
     bool firstSendStep_ = true, firstRecvStep_ = true;
-    bool imageOpen_ = false, sentenceOpen_ = false;
-    int imageFailures_ = 0, sentenceFailures_ = 0;
-    int imageCountdown_ = 1, sentenceCountdown_ = 2;
     bool alternateInterface_ = false;
-    bool imageReady_ = true;
-    int imageWaitTicks_ = 0;
-    bool sentenceReady_ = false;
-    int sentenceWait_ = 0;
     int heartbeatSequence_ = 0;
     int heartbeatWatchdog_ = -1;
     bool remoteAbsent_ = false;

@@ -19,12 +19,6 @@ namespace {
 // 1 h and 24 h, in receive ticks of 200 ms.
 constexpr int kCaptureSteps[4] = {50, 300, 18000, 432000};
 
-std::string AttemptText(const char* code, int attempt) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Error %s (attempt %d)", code, attempt);
-    return text;
-}
-
 bool FileExists(const std::string& file) {
     std::error_code ec;
     return !file.empty() && std::filesystem::exists(file, ec);

@@ -16,12 +16,6 @@ namespace rtz {
 
 namespace {
 
-std::string Attempt(const char* code, int attempt, const std::string& rest = "") {
-    char text[96];
-    std::snprintf(text, sizeof text, "Error %s (attempt %d)", code, attempt);
-    return text + rest;
-}
-
 std::string OneLine(std::string text) {
     for (size_t p; (p = text.find_first_of("\r\n")) != std::string::npos;)
         text.replace(p, text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n' ? 2 : 1, ", ");
@@ -45,8 +39,6 @@ RouteTransfer::RouteTransfer(Parts parts)
       manager_(parts.manager),
       host_(parts.host),
       view_(parts.view),
-      imageSocket_(std::move(parts.imageSocket)),
-      sentenceSocket_(std::move(parts.sentenceSocket)),
       capture_(std::move(parts.capture)),
       post_(std::move(parts.post)),
       clock_(parts.clock ? std::move(parts.clock) : [] { return std::time(nullptr); }),
@@ -58,17 +50,19 @@ RouteTransfer::RouteTransfer(Parts parts)
     transferFolder_ = programFolder_ / "Data" / "RTZ_Transfer_Temp";
     networkIni_ = (programFolder_ / "Network.ini").string();
     if (!post_) post_ = [](std::function<void()> call) { call(); };
+    image_.socket = std::move(parts.imageSocket);
+    sentence_.socket = std::move(parts.sentenceSocket);
+    sentence_.suffix = "n";
+    sentence_.countdown = 2;  // one step after the image socket
+    sentence_.ready = false;  // until its first datagram is reported sent
     WireSockets();
 }
 
 RouteTransfer::~RouteTransfer() {
-    if (imageSocket_) {
-        imageSocket_->events = {};
-        imageSocket_->Close();
-    }
-    if (sentenceSocket_) {
-        sentenceSocket_->events = {};
-        sentenceSocket_->Close();
+    for (Output* o : {&image_, &sentence_}) {
+        if (!o->socket) continue;
+        o->socket->events = {};
+        o->socket->Close();
     }
     capture_.reset();  // the thread stops before the receiver it feeds goes
     receiver_.reset();
@@ -79,41 +73,41 @@ RouteTransfer::~RouteTransfer() {
 }
 
 void RouteTransfer::WireSockets() {
-    if (imageSocket_) {
-        net::MulticastSocket::Events& e = imageSocket_->events;
+    if (image_.socket) {
+        net::MulticastSocket::Events& e = image_.socket->events;
         e.connected = [this] {
-            imageOpen_ = true;
+            image_.open = true;
             SetSendStatus("Ready", false);
         };
         e.closed = [this] {
-            imageOpen_ = false;
+            image_.open = false;
             current_.Reset();  // its transfer is dropped
             SetSendStatus("Disconnected", false);
         };
-        e.dataSent = [this] { imageReady_ = true; };
-        e.dataAvailable = [this] { imageSocket_->Drain(); };
+        e.dataSent = [this] { image_.ready = true; };
+        e.dataAvailable = [this] { image_.socket->Drain(); };
         e.error = [this](int code, const std::string& text) {
             SetSendStatus("Error MCE-702 (" + std::to_string(code) + "): " + text, true);
         };
     }
-    if (sentenceSocket_) {
-        net::MulticastSocket::Events& e = sentenceSocket_->events;
+    if (sentence_.socket) {
+        net::MulticastSocket::Events& e = sentence_.socket->events;
         e.connected = [this] {
-            sentenceOpen_ = true;
+            sentence_.open = true;
             SetSendStatus("Ready", false);
             timers_.heartbeatMs = 1000;
             TimersChanged();
         };
         e.closed = [this] {
-            sentenceOpen_ = false;
+            sentence_.open = false;
             SetSendStatus("Disconnected", false);
         };
         e.dataSent = [this] {
-            sentenceReady_ = true;
-            sentenceWait_ = 0;
+            sentence_.ready = true;
+            sentence_.wait = 0;
             if (!sentences_.empty()) SendNextSentence();
         };
-        e.dataAvailable = [this] { sentenceSocket_->Drain(); };
+        e.dataAvailable = [this] { sentence_.socket->Drain(); };
         e.error = [this](int code, const std::string& text) {
             SetSendStatus("Error MCE-703 (" + std::to_string(code) + "): " + text, true);
         };
@@ -171,6 +165,10 @@ void RouteTransfer::TrimLogFile() {
         SetSendStatus("Error MCE-505: " + OneLine(error), true);
     else if (kept > 0)
         SetSendStatus("Log file shortened to " + std::to_string(kept) + " lines", true);
+}
+
+std::string RouteTransfer::AttemptText(const std::string& code, int attempt) {
+    return "Error " + code + " (attempt " + std::to_string(attempt) + ")";
 }
 
 // ---- queueing ----
@@ -267,10 +265,16 @@ void RouteTransfer::SendStep() {
             logTrimCountdown_ = 30;
         }
     }
-    if (!imageOpen_ && Countdown(imageCountdown_, imageFailures_, kSocketSteps)) OpenImageSocket();
-    if (!sentenceOpen_ && Countdown(sentenceCountdown_, sentenceFailures_, kSocketSteps)) OpenSentenceSocket();
+    if (!image_.open && Countdown(image_.countdown, image_.failures, kSocketSteps))
+        OpenOutput(
+            image_, [this](int& p) { return sender_->GetMulticastPort(p); },
+            [this](std::string& g) { return sender_->GetGroupAddress(g); });
+    if (!sentence_.open && Countdown(sentence_.countdown, sentence_.failures, kSocketSteps))
+        OpenOutput(
+            sentence_, [this](int& p) { return receiver_->GetSentencePort(p); },
+            [this](std::string& g) { return receiver_->GetSentenceGroupAddress(g); });
     CheckExchangeReady();
-    if (imageOpen_ && sentenceOpen_) {
+    if (image_.open && sentence_.open) {
         try {
             if (!sender_->IsSending() && !sendQueue_.empty()) {
                 current_ = sendQueue_.front();
@@ -297,14 +301,14 @@ void RouteTransfer::SendStep() {
             }
         } catch (const std::exception& e) { SetSendStatus("Error MCE-300: " + OneLine(e.what()), true); }
     }
-    if (sentenceOpen_) {
-        if (sentenceReady_) {
+    if (sentence_.open) {
+        if (sentence_.ready) {
             SendNextSentence();
-            sentenceWait_ = 0;
-        } else if (++sentenceWait_ > 10) {
+            sentence_.wait = 0;
+        } else if (++sentence_.wait > 10) {
             SetSendStatus("Error MCE-406: Timeout waiting for nmea data to be sent", true);
-            sentenceSocket_->Close();
-            sentenceOpen_ = false;
+            sentence_.socket->Close();
+            sentence_.open = false;
             FlipInterface();
         }
     }
@@ -315,7 +319,7 @@ void RouteTransfer::SendStep() {
 }
 
 void RouteTransfer::CheckExchangeReady() {
-    if (imageOpen_ && sentenceOpen_ && captureRunning_) {
+    if (image_.open && sentence_.open && captureRunning_) {
         if (exchangeReady_) return;
         exchangeReady_ = true;
         host_->SetRouteExchangeReady(true);
@@ -331,68 +335,38 @@ void RouteTransfer::CheckExchangeReady() {
 
 // ---- the output sockets ----
 
-bool RouteTransfer::OpenImageSocket() {
-    const int attempt = imageFailures_ + 1;
-    auto fail = [&](const std::string& text) {
-        SetSendStatus(text, true);
-        ++imageFailures_;
+bool RouteTransfer::OpenOutput(Output& out, const std::function<bool(int&)>& port,
+                               const std::function<bool(std::string&)>& group) {
+    const int attempt = out.failures + 1;
+    auto fail = [&](const char* code, const std::string& rest = "") {
+        SetSendStatus(AttemptText(code + std::string(out.suffix), attempt) + rest, true);
+        ++out.failures;
         return false;
     };
-    if (!sender_ || !imageSocket_) return fail(Attempt("MCE-100", attempt));
-    sender_->ClearPackets();  // an image in progress is given up
+    if (!sender_ || !out.socket || (&out == &sentence_ && !receiver_)) return fail("MCE-100");
+    sender_->ClearPackets();  // opening either socket gives up an image in progress
     SetSendStatus("Connecting...", false);
-    imageSocket_->Close();
-    imageOpen_ = false;
-    int port = 0, localPort = 0;
-    std::string group;
-    if (!sender_->GetMulticastPort(port)) return fail(Attempt("MCE-101", attempt));
-    if (!sender_->GetGroupAddress(group)) return fail(Attempt("MCE-102", attempt));
-    if (!sender_->PickLocalPort(localPort)) return fail(Attempt("MCE-109", attempt));
+    out.socket->Close();
+    out.open = false;
+    int groupPort = 0, localPort = 0;
+    std::string groupAddress;
+    if (!port(groupPort)) return fail("MCE-101");
+    if (!group(groupAddress)) return fail("MCE-102");
+    if (!sender_->PickLocalPort(localPort)) return fail("MCE-109");
     std::string error;
-    net::MulticastSettings s{group, port, LocalAddress(sender_->GetIecIp(), sender_->GetBackupIecIp()), localPort, 1};
-    if (!imageSocket_->Open(s, error)) {
-        imageSocket_->Close();
-        imageOpen_ = false;
+    const net::MulticastSettings s{groupAddress, groupPort,
+                                   LocalAddress(sender_->GetIecIp(), sender_->GetBackupIecIp()), localPort, 1};
+    if (!out.socket->Open(s, error)) {
+        out.socket->Close();
+        out.open = false;
         FlipInterface();
-        return fail(Attempt("MCE-103", attempt, ": " + OneLine(error)));
+        return fail("MCE-103", ": " + OneLine(error));
     }
-    if (!imageOpen_) return fail(Attempt("MCE-111", attempt, " Failed to open network connections"));
-    imageFailures_ = 0;
+    if (!out.open) return fail("MCE-111", " Failed to open network connections");
+    out.failures = 0;
     // A reopened socket carries datagrams again.
-    imageReady_ = true;
-    imageWaitTicks_ = 0;
-    return true;
-}
-
-bool RouteTransfer::OpenSentenceSocket() {
-    const int attempt = sentenceFailures_ + 1;
-    auto fail = [&](const std::string& text) {
-        SetSendStatus(text, true);
-        ++sentenceFailures_;
-        return false;
-    };
-    if (!sender_ || !receiver_ || !sentenceSocket_) return fail(Attempt("MCE-100n", attempt));
-    sender_->ClearPackets();
-    SetSendStatus("Connecting...", false);
-    sentenceSocket_->Close();
-    sentenceOpen_ = false;
-    int port = 0, localPort = 0;
-    std::string group;
-    if (!receiver_->GetSentencePort(port)) return fail(Attempt("MCE-101n", attempt));
-    if (!receiver_->GetSentenceGroupAddress(group)) return fail(Attempt("MCE-102n", attempt));
-    if (!sender_->PickLocalPort(localPort)) return fail(Attempt("MCE-109n", attempt));
-    std::string error;
-    net::MulticastSettings s{group, port, LocalAddress(sender_->GetIecIp(), sender_->GetBackupIecIp()), localPort, 1};
-    if (!sentenceSocket_->Open(s, error)) {
-        sentenceSocket_->Close();
-        sentenceOpen_ = false;
-        FlipInterface();
-        return fail(Attempt("MCE-103n", attempt, ": " + OneLine(error)));
-    }
-    if (!sentenceOpen_) return fail(Attempt("MCE-111n", attempt, " Failed to open network connections"));
-    sentenceFailures_ = 0;
-    sentenceReady_ = true;
-    sentenceWait_ = 0;
+    out.ready = true;
+    out.wait = 0;
     return true;
 }
 
@@ -405,18 +379,18 @@ void RouteTransfer::SendImageTick() {
         return;
     }
     try {
-        if (!imageReady_) {
+        if (!image_.ready) {
             const int interval = timers_.sendImageMs < 50 ? 50 : timers_.sendImageMs;
-            if (++imageWaitTicks_ <= 5000 / interval) return;
+            if (++image_.wait <= 5000 / interval) return;
             SetSendStatus("Error MCE-405: Timeout waiting for data to be sent", true);
-            imageSocket_->Close();
-            imageOpen_ = false;
+            image_.socket->Close();
+            image_.open = false;
             FlipInterface();
             StopImageTimer();
             RefreshActivePage();
             return;
         }
-        imageWaitTicks_ = 0;
+        image_.wait = 0;
         udp_packet packet;
         bool finished = false;
         if (sender_->GetNextPacket(packet, finished)) {
@@ -426,16 +400,16 @@ void RouteTransfer::SendImageTick() {
                               (overrides.skipPacketLast && seq == max);
             if (skip) return;
             std::string error;
-            if (!imageSocket_->Send(packet.data, static_cast<size_t>(packet.length), error)) {
+            if (!image_.socket->Send(packet.data, static_cast<size_t>(packet.length), error)) {
                 SetSendStatus("Error MCE-401: " + OneLine(error), true);
-                imageSocket_->Close();
-                imageOpen_ = false;
+                image_.socket->Close();
+                image_.open = false;
                 FlipInterface();
                 StopImageTimer();
                 RefreshActivePage();
                 return;
             }
-            imageReady_ = false;
+            image_.ready = false;
             return;
         }
         if (current_.fileName.empty())
@@ -486,24 +460,24 @@ void RouteTransfer::QueueSentence(const std::string& sentence, bool withDestinat
 }
 
 void RouteTransfer::SendNextSentence() {
-    if (!sentenceOpen_ || sentences_.empty()) return;
+    if (!sentence_.open || sentences_.empty()) return;
     std::string datagram("UdPbC\0", 6);
     datagram += sentences_.front().substr(0, udp_packet::kCapacity - 7);
     datagram += '\0';
     sentences_.pop_front();
     std::string error;
-    if (!sentenceSocket_->Send(datagram.data(), datagram.size(), error)) {
+    if (!sentence_.socket->Send(datagram.data(), datagram.size(), error)) {
         SetSendStatus("Error MCE-407: " + OneLine(error), true);
-        sentenceSocket_->Close();
-        sentenceOpen_ = false;
+        sentence_.socket->Close();
+        sentence_.open = false;
         FlipInterface();
         return;
     }
-    sentenceReady_ = false;
+    sentence_.ready = false;
 }
 
 void RouteTransfer::HeartbeatTick() {
-    if (!sentenceOpen_) return;
+    if (!sentence_.open) return;
     if (timers_.heartbeatMs < 5000) {
         timers_.heartbeatMs = 30000;
         TimersChanged();

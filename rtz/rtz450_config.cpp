@@ -44,6 +44,11 @@ std::string WithValue(const char* format, const std::string& value) {
     return out;
 }
 
+std::string GroupAddressOf(int port, int low, int high) {
+    if (port < low || port > high) return "";
+    return "239.192.0." + std::to_string(port - 60000);
+}
+
 bool IsValidIpAddress(std::string_view text) {
     std::string t = TrimBlanks(text);
     if (t.size() > 15) return false;

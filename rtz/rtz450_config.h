@@ -12,6 +12,21 @@
 
 namespace rtz {
 
+// The settings the image sender and the image receiver both hold.
+struct ImageStation {
+    int multicast_port = 60021;                 // UDP port of the image group
+    std::string iec_ip;                         // local address on the 450 network
+    std::string backup_iec_ip;                  // local address on the second network, may stay empty
+    std::string system_function_id = "EI9999";  // own SFI
+    std::string destination_sfi = "XXXXXX";     // SFI of the other station
+    int image_device = 1;                       // descriptor device byte
+    int image_channel = 1;                      // descriptor channel byte
+};
+
+// The 450 network's group of a port: "239.192.0.<port - 60000>" for ports
+// from low to high, "" for others.
+std::string GroupAddressOf(int port, int low, int high);
+
 // Dotted IPv4: at most 15 characters once blanks are trimmed, exactly four
 // fields, each an integer 0 to 255.
 bool IsValidIpAddress(std::string_view text);

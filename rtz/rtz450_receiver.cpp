@@ -126,14 +126,11 @@ bool RTZ450Receiver::GetImagePort(int& port) {
 }
 
 bool RTZ450Receiver::GetImageGroupAddress(std::string& address) {
-    address.clear();
-    if (multicast_port < 60021 || multicast_port > 60030) {
+    address = GroupAddressOf(multicast_port, 60021, 60030);
+    if (address.empty())
         last_error_ =
             FormatNumber("Error MCER-107: Illegal port number '%lu'", static_cast<unsigned long>(multicast_port));
-        return false;
-    }
-    address = "239.192.0." + std::to_string(multicast_port - 60000);
-    return true;
+    return !address.empty();
 }
 
 bool RTZ450Receiver::GetSentencePort(int& port) {
@@ -147,14 +144,11 @@ bool RTZ450Receiver::GetSentencePort(int& port) {
 }
 
 bool RTZ450Receiver::GetSentenceGroupAddress(std::string& address) {
-    address.clear();
-    if (rrt_multicast_port < 60001 || rrt_multicast_port > 60016) {
+    address = GroupAddressOf(rrt_multicast_port, 60001, 60016);
+    if (address.empty())
         last_error_ =
             FormatNumber("Error MCER-107: Illegal port number '%lu'", static_cast<unsigned long>(rrt_multicast_port));
-        return false;
-    }
-    address = "239.192.0." + std::to_string(rrt_multicast_port - 60000);
-    return true;
+    return !address.empty();
 }
 
 bool RTZ450Receiver::ReadDescriptor(const udp_packet& p, Descriptor& d) const {

@@ -24,7 +24,7 @@
 
 namespace rtz {
 
-class RTZ450Receiver {
+class RTZ450Receiver : public ImageStation {
 public:
     // Largest image taken: 16 MB in 1024-byte chunks, far above any route.
     static constexpr uint32_t kMaxSequence = 16384;
@@ -54,15 +54,8 @@ public:
     // One queued route-exchange sentence; buffer must hold more than 82 bytes.
     bool ReadSentence(int32_t& kind, char* buffer, int32_t& length);
 
-    // Settings (Network.ini).
-    int multicast_port = 60021;
+    // Settings (Network.ini) beside those of ImageStation.
     int rrt_multicast_port = 60004;
-    std::string iec_ip;
-    std::string backup_iec_ip;
-    std::string system_function_id = "EI9999";
-    std::string destination_sfi = "XXXXXX";
-    int image_device = 1;
-    int image_channel = 1;
     std::string receive_folder;  // with a trailing '/'
     // Told (on the main thread) when a route file was written.
     std::function<void()> notify;

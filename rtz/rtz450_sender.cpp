@@ -139,13 +139,9 @@ bool RTZ450Sender::GetMulticastPort(int& port) {
 }
 
 bool RTZ450Sender::GetGroupAddress(std::string& address) {
-    address.clear();
-    if (multicast_port < 60021 || multicast_port > 60030) {
-        last_error_ = FormatInt("Error MCET-107: Illegal port number '%d'", multicast_port);
-        return false;
-    }
-    address = "239.192.0." + std::to_string(multicast_port - 60000);
-    return true;
+    address = GroupAddressOf(multicast_port, 60021, 60030);
+    if (address.empty()) last_error_ = FormatInt("Error MCET-107: Illegal port number '%d'", multicast_port);
+    return !address.empty();
 }
 
 bool RTZ450Sender::PickLocalPort(int& port) {

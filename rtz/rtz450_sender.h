@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rtz/rtz450_config.h"
+
 namespace rtz {
 
 // One datagram of the route exchange; bytes beyond length are zero.
@@ -49,7 +51,7 @@ void Write32(uint8_t* p, uint32_t v);
 void Write16(uint8_t* p, uint16_t v);
 }  // namespace image
 
-class RTZ450Sender {
+class RTZ450Sender : public ImageStation {
 public:
     RTZ450Sender();
 
@@ -84,14 +86,7 @@ public:
     // and CR LF; "" for a sentence shorter than 2 characters.
     std::string FormatSentence(std::string_view sentence, bool withDestination, bool appendChecksum);
 
-    // Settings (Network.ini).
-    int multicast_port = 60021;
-    std::string iec_ip;
-    std::string backup_iec_ip;
-    std::string system_function_id = "EI9999";
-    std::string destination_sfi = "XXXXXX";
-    int image_device = 1;
-    int image_channel = 1;
+    // Settings (Network.ini) beside those of ImageStation.
     int block_interval_ms = 10;
     int max_log_lines = 1000;
     int log_trunc_hour = 16, log_trunc_minute = 30;

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "platform/win/file_replace.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/text_fold.h"
 #include "rtz/rtz_manager.h"
@@ -56,29 +56,7 @@ void RTZManager::FreeRTZ(DocumentSlot slot) {
     target = nullptr;
 }
 
-bool WriteTextFile(const fs::path& file, std::string_view text) {
-    // Written beside the file and renamed over it, so a failed write never
-    // leaves a half file under the name.
-    std::error_code ec;
-    fs::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(part, ec);
-            return false;
-        }
-    }
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        return false;
-    }
-    return true;
-}
+bool WriteTextFile(const fs::path& file, std::string_view text) { return win::ReplaceFileContents(file, text); }
 
 bool RTZManager::CleanTempDir(const std::string& folder) {
     LastError.clear();

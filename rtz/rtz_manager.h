@@ -102,7 +102,8 @@ private:
     RouteStandards standards_;
 };
 
-// Creates or replaces the file with the bytes of the text.
+// Creates or replaces the file with the bytes of the text; a failed write
+// leaves the old file as it was.
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace rtz

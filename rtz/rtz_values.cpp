@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "nmea/field_checks.h"
-#include "platform/win/civil_date.h"
+#include "shell/text/ship_time.h"
 
 namespace rtz {
 
@@ -46,8 +45,6 @@ double DecimalOf(std::string_view t, size_t from, size_t to) {
     }
     return res.ec == std::errc() ? v : 0.0;  // "", "-" and "." read as 0
 }
-
-bool IsLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 }  // namespace
 
@@ -122,12 +119,15 @@ double ParseRTZDateTime(std::string_view t) {
                day = FieldOrDefault(t, 8, 10, 32), hour = FieldOrDefault(t, 11, 13, 25),
                minute = FieldOrDefault(t, 14, 16, 61), second = FieldOrDefault(t, 17, 19, 61);
     if (year == 1899 || month == 13 || day == 32 || hour == 25 || minute == 61 || second == 61) return 0.0;
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return 0.0;
-    if (day > kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0)) return 0.0;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return 0.0;
-    const int64_t days = win::DaysFromCivil(year, month, day) - win::DaysFromCivil(1899, 12, 30);
-    return static_cast<double>(days) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    DateTimeParts parts;
+    parts.year = static_cast<int>(year);
+    parts.month = static_cast<int>(month);
+    parts.day = static_cast<int>(day);
+    parts.hour = static_cast<int>(hour);
+    parts.minute = static_cast<int>(minute);
+    parts.second = static_cast<int>(second);
+    double value = 0.0;
+    return EncodeDateTime(parts, value) ? value : 0.0;
 }
 
 }  // namespace rtz

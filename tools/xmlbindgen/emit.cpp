@@ -115,11 +115,16 @@ void emitAttrTrie(Writer& w, const TrieNode* n, int indent) {
 
 bool isOwnedText(const Attribute& a) { return a.kind == AttrKind::Text || a.kind == AttrKind::Raw; }
 
-// A variant shares its base's members and setters and overrides the rest.
-void emitVariantDecl(Writer& w, const Class& c) {
-    w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ": a " + c.base +
-                  " under another name.");
-    w.line(0, "class " + c.name + " : public " + c.base + " {");
+// The class line and the operations every element class declares; a
+// variant overrides those of its base and shares its members and setters.
+void emitClassHead(Writer& w, const Class& c) {
+    const bool variant = !c.base.empty();
+    if (variant)
+        w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ": a " + c.base +
+                      " under another name.");
+    else
+        w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ".");
+    w.line(0, "class " + c.name + " : public " + (variant ? c.base : std::string("xmlBBase")) + " {");
     w.line(0, "public:");
     w.line(1, "static const int ClassId = " + std::to_string(c.id) + ";");
     w.line(0, "");
@@ -129,32 +134,19 @@ void emitVariantDecl(Writer& w, const Class& c) {
         1,
         "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
     w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
-    w.line(1, "void Parse(xmlBContext* ctx, const char* closeTag, int reserved) override;");
-    w.line(1, "void ParseContent(xmlBContext* ctx) override;");
-    w.line(1, "void PrintContent(xmlBBuffer* buffer) const override;");
-    w.line(0, "};");
-    w.line(0, "");
+    const std::string pre = variant ? "" : "virtual ", post = variant ? " override" : "";
+    w.line(1, pre + "void Parse(xmlBContext* ctx, const char* closeTag, int reserved)" + post + ";");
+    w.line(1, pre + "void ParseContent(xmlBContext* ctx)" + post + ";");
+    w.line(1, pre + "void PrintContent(xmlBBuffer* buffer) const" + post + ";");
 }
 
 void emitClassDecl(Writer& w, const Family& f, const Class& c) {
+    emitClassHead(w, c);
     if (!c.base.empty()) {
-        emitVariantDecl(w, c);
+        w.line(0, "};");
+        w.line(0, "");
         return;
     }
-    w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ".");
-    w.line(0, "class " + c.name + " : public xmlBBase {");
-    w.line(0, "public:");
-    w.line(1, "static const int ClassId = " + std::to_string(c.id) + ";");
-    w.line(0, "");
-    w.line(1, c.name + "();");
-    w.line(1, "~" + c.name + "() override;");
-    w.line(
-        1,
-        "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
-    w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
-    w.line(1, "virtual void Parse(xmlBContext* ctx, const char* closeTag, int reserved);");
-    w.line(1, "virtual void ParseContent(xmlBContext* ctx);");
-    w.line(1, "virtual void PrintContent(xmlBBuffer* buffer) const;");
     w.line(0, "");
     for (const Attribute& a : c.attrs)
         if (isOwnedText(a)) w.line(1, "void Set" + a.acc + "(char* value);");
@@ -389,6 +381,63 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
 
 void emitChildPrints(Writer& w, const Family& f, const Class& c);
 
+// How an attribute's value is printed (not for fixed ones), and the test
+// under which it is: flags decide, else an optional one prints when set.
+struct AttrPrint {
+    std::string value;
+    std::string cond;
+};
+
+// One attribute written under its test: name and opening quote, value,
+// closing quote and, in the line layout, a line end.
+void emitAttrWrite(Writer& w, const Attribute& a, const AttrPrint& p, bool lineEnd) {
+    int in = 1;
+    if (!p.cond.empty()) {
+        w.line(1, "if (" + p.cond + ") {");
+        in = 2;
+    }
+    w.line(in, "buffer->PutString(" + lit(" " + a.name + "=\"") + ");");
+    w.line(in, p.value);
+    w.line(in, "buffer->PutChar('\"');");
+    if (lineEnd) w.line(in, "buffer->NewLine();");
+    if (!p.cond.empty()) w.line(1, "}");
+}
+
+AttrPrint attrPrint(const Family& f, const Attribute& a) {
+    AttrPrint p;
+    const std::string& m = a.member;
+    switch (a.kind) {
+        case AttrKind::Text:
+            if (f.lineLayout) {
+                p.value = "xmlBPrintRawValue(buffer, " + m + ");";
+            } else {
+                // Escaped, so that a value can neither end its quotes nor inject markup.
+                p.value = "xmlBEscapeText(buffer, " + m + " ? " + m + " : \"\");";
+            }
+            if (!a.required) p.cond = m;
+            break;
+        case AttrKind::Raw:
+            p.value = "xmlBPrintRawValue(buffer, " + m + ");";
+            if (!a.required) p.cond = m;
+            break;
+        case AttrKind::Enum:
+            p.value = "buffer->PutString(" + f.acceptor() + "." + a.enumName + "Name(" + m + "));";
+            p.cond = m + " != 0";
+            break;
+        case AttrKind::Decimal:
+            p.value = "xmlBPrintDouble(buffer, " + m + ");";
+            if (!a.required) p.cond = m + " != 0.0";
+            break;
+        case AttrKind::Int:
+            p.value = "xmlBPrintInt(buffer, " + m + ");";
+            if (!a.required) p.cond = m + " != 0";
+            break;
+        case AttrKind::Fixed: break;
+    }
+    if (a.flag) p.cond = m + "_present";
+    return p;
+}
+
 // The line layout: the start tag's name, one attribute a line, ">" on a line
 // of its own, the children, the end tag on a line; the root's end tag ends
 // the text without a line break.
@@ -407,39 +456,9 @@ void emitPrintLines(Writer& w, const Family& f, const Class& c) {
     }
     if (!c.attrs.empty()) w.line(1, "buffer->NewLine();");
     for (const Attribute& a : c.attrs) {
-        std::string cond;
-        std::string value;
-        switch (a.kind) {
-            case AttrKind::Raw:
-            case AttrKind::Text:
-                value = "xmlBPrintRawValue(buffer, " + a.member + ");";
-                if (!a.required) cond = a.member;
-                break;
-            case AttrKind::Enum:
-                value = "buffer->PutString(" + f.acceptor() + "." + a.enumName + "Name(" + a.member + "));";
-                cond = a.member + " != 0";
-                break;
-            case AttrKind::Decimal:
-                value = "xmlBPrintDouble(buffer, " + a.member + ");";
-                if (!a.required) cond = a.member + " != 0.0";
-                break;
-            case AttrKind::Int:
-                value = "xmlBPrintInt(buffer, " + a.member + ");";
-                if (!a.required) cond = a.member + " != 0";
-                break;
-            case AttrKind::Fixed: value = "buffer->PutChar(" + charLit(a.fixedValue) + ");"; break;
-        }
-        if (a.flag) cond = a.member + "_present";
-        int in = 1;
-        if (!cond.empty()) {
-            w.line(1, "if (" + cond + ") {");
-            in = 2;
-        }
-        w.line(in, "buffer->PutString(" + lit(" " + a.name + "=\"") + ");");
-        w.line(in, value);
-        w.line(in, "buffer->PutChar('\"');");
-        w.line(in, "buffer->NewLine();");
-        if (!cond.empty()) w.line(1, "}");
+        AttrPrint p = attrPrint(f, a);
+        if (a.kind == AttrKind::Fixed) p.value = "buffer->PutChar(" + charLit(a.fixedValue) + ");";
+        emitAttrWrite(w, a, p, true);
     }
     if (!c.hasContent()) {
         w.line(1, "buffer->PutString(\"/>\");");
@@ -479,53 +498,11 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
     w.line(1, "buffer->PutString(closeTag && openTag ? openTag : " + lit("<" + c.element) + ");");
     w.line(1, "if (withXsiType) buffer->PutString(" + lit(" xsi:type=\"" + c.typeName + "\"") + ");");
     for (const Attribute& a : c.attrs) {
-        std::string open = "buffer->PutString(" + lit(" " + a.name + "=\"") + ");";
-        std::string cond;
-        std::string value;
-        switch (a.kind) {
-            case AttrKind::Text:
-                // Escaped, so that a value can neither end its quotes nor inject markup.
-                value = "xmlBEscapeText(buffer, " + a.member + " ? " + a.member + " : \"\");";
-                if (a.flag)
-                    cond = a.member + "_present";
-                else if (!a.required)
-                    cond = a.member;
-                break;
-            case AttrKind::Decimal:
-                value = "xmlBPrintDouble(buffer, " + a.member + ");";
-                if (a.flag)
-                    cond = a.member + "_present";
-                else if (!a.required)
-                    cond = a.member + " != 0.0";
-                break;
-            case AttrKind::Int:
-                value = "xmlBPrintInt(buffer, " + a.member + ");";
-                if (a.flag)
-                    cond = a.member + "_present";
-                else if (!a.required)
-                    cond = a.member + " != 0";
-                break;
-            case AttrKind::Raw:
-                value = "xmlBPrintRawValue(buffer, " + a.member + ");";
-                if (!a.required) cond = a.member;
-                break;
-            case AttrKind::Enum:
-                value = "buffer->PutString(" + f.acceptor() + "." + a.enumName + "Name(" + a.member + "));";
-                cond = a.member + " != 0";
-                break;
-            case AttrKind::Fixed:
-                w.line(1, "buffer->PutString(" + lit(" " + a.name + "=\"" + a.fixedValue + "\"") + ");");
-                continue;
+        if (a.kind == AttrKind::Fixed) {
+            w.line(1, "buffer->PutString(" + lit(" " + a.name + "=\"" + a.fixedValue + "\"") + ");");
+            continue;
         }
-        int in = 1;
-        if (!cond.empty()) {
-            w.line(1, "if (" + cond + ") {");
-            in = 2;
-        }
-        w.line(in, open);
-        w.line(in, value);
-        w.line(in, "buffer->PutChar('\"');");
-        if (!cond.empty()) w.line(1, "}");
+        emitAttrWrite(w, a, attrPrint(f, a), false);
     }
     if (!c.hasContent()) {
         w.line(1, "buffer->PutString(\"/>\");");
