@@ -28,8 +28,8 @@ public:
         return true;
     }
     std::unique_ptr<capture::CaptureSource> Open(const std::string& source, int snap, bool promiscuous, int timeout,
-                                                 std::string& error) override {
-        return pcap_->Open(source, snap, promiscuous, timeout, error);
+                                                 int bufferBytes, std::string& error) override {
+        return pcap_->Open(source, snap, promiscuous, timeout, bufferBytes, error);
     }
 
 private:
@@ -190,14 +190,14 @@ TEST(RouteTransferCapture, LiveCaptureOnTheLoopbackInterface) {
         ASSERT_TRUE(out->Open({"239.192.0.21", 60021, "127.0.0.1", 0, 1}, error)) << error;
         const std::vector<std::string> image = ImageOfRoute(files, 45);
         for (const std::string& d : image) ASSERT_TRUE(out->Send(d.data(), d.size(), error));
-        // The loopback interface leaves UDP checksums to the hardware that is
-        // not there, so the capture sees them unfinished and the receiver
-        // counts every datagram as a checksum error (on a ship's network
-        // they arrive whole and become the route file).
+        // Datagrams sent on this host carry their checksum unfinished (left
+        // to the device); the capture takes them whole, so the image becomes
+        // the route file as on a ship's network.
         const rtz::RTZ450Receiver& rx = *s.transfer->Receiver();
-        EXPECT_TRUE(s.RunUntil([&] { return rx.checksum_errors + s.transfer->ReceivedList().size() >= image.size(); }))
+        EXPECT_TRUE(s.RunUntil([&] { return !s.transfer->ReceivedList().empty(); }))
             << rx.checksum_errors << " checksum errors of " << image.size() << " datagrams, " << rx.dropped_packets
             << " lost; " << s.transfer->RecvStatus();
+        EXPECT_EQ(rx.checksum_errors + rx.dropped_packets, 0u);
         EXPECT_EQ(rx.header_errors + rx.image_block_errors, 0u);
     }
     capture::UnbindCaptureLibrary();
