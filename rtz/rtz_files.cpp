@@ -187,7 +187,8 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
         xmlBStringBuffer printed;
         doc->Print(&printed, nullptr, nullptr, 0);
 
-        TidyOutcome tidy = TidyRtzText(FileTextFromDocument(std::string_view(printed.c_str(), printed.Length())));
+        TidyOutcome tidy = TidyRtzText(
+            FileTextFromDocument(ValueLineBreaksAsReferences(std::string_view(printed.c_str(), printed.Length()))));
         printed.Free();
         if (!tidy.ok) {
             LastError = tidy.error;
@@ -198,6 +199,7 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
             return false;
         }
         std::string& text = tidy.output;
+        RemoveForbiddenControls(text);
         // Empty elements of these names end as self-closing tags; Tidy
         // writes a line break inside a value as CR and a blank.
         ReplaceAll(text, "></routeInfo>", " />");

@@ -1,6 +1,8 @@
 #include "rtz/rtz_text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/win/code_page.h"
 #include "platform/win/text_fold.h"
@@ -115,6 +117,50 @@ std::string DocumentTextFromFile(std::string text) {
     }
     if (!win::IsValidUtf8(text)) return text;
     return win::Utf8ToCp1252(std::string_view(text).substr(start), true);
+}
+
+std::string ValueLineBreaksAsReferences(std::string_view text) {
+    if (text.find_first_of("\r\n") == std::string_view::npos) return std::string(text);
+    // The length of markup without attributes that starts at i, else 0.
+    auto markupWithoutValues = [&](size_t i) -> size_t {
+        for (const auto& [open, close] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
+            if (text.compare(i, std::strlen(open), open) != 0) continue;
+            const size_t end = text.find(close, i + std::strlen(open));
+            return end == std::string_view::npos ? text.size() - i : end + std::strlen(close) - i;
+        }
+        return 0;
+    };
+    std::string out;
+    out.reserve(text.size() + 64);
+    bool inTag = false;
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == '\r' || c == '\n') {
+                out += c == '\r' ? "&#13;" : "&#10;";
+                continue;
+            }
+            if (c == quote) quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'') quote = c;
+            if (c == '>') inTag = false;
+        } else if (c == '<') {
+            if (const size_t skip = markupWithoutValues(i)) {
+                out.append(text, i, skip);
+                i += skip - 1;
+                continue;
+            }
+            inTag = true;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void RemoveForbiddenControls(std::string& text) {
+    const auto forbidden = [](char c) { return c >= 0 && c < 0x20 && c != '\t' && c != '\r' && c != '\n'; };
+    text.erase(std::remove_if(text.begin(), text.end(), forbidden), text.end());
 }
 
 std::string FileTextFromDocument(std::string_view text) { return win::Cp1252ToUtf8(text); }

@@ -30,6 +30,17 @@ std::string DocumentTextFromFile(std::string text);
 // Every occurrence of from, left to right.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
+// Line breaks inside the attribute values of a printed document as
+// references: a value read from a file may hold them raw, and Tidy would
+// write them as blanks. Comments, CDATA sections and processing
+// instructions are passed over.
+std::string ValueLineBreaksAsReferences(std::string_view printed);
+
+// Control characters that XML does not allow anywhere (all below 0x20 but
+// tab, CR and LF) removed: Tidy writes a reference to one as the raw
+// character, which would leave the file not well-formed.
+void RemoveForbiddenControls(std::string& text);
+
 // The printed document as the file carries it: UTF-8.
 std::string FileTextFromDocument(std::string_view text);
 

@@ -193,6 +193,40 @@ TEST_F(RtzFiles, RouteToFileToRouteKeepsWhatTheRouteSays) {
     EXPECT_EQ(back->wp[1].legMode, 1);
 }
 
+TEST_F(RtzFiles, AFileSavedAgainKeepsTheLineBreaksOfItsNotes) {
+    // Saved files carry a note's line break raw inside the value; a document
+    // loaded from one and saved again must not turn it into a blank.
+    std::string text = kGood;
+    text.replace(text.find("&#13;&#10;"), 10, "\r\n");
+    dir.write("raw.rtz", text);
+    ASSERT_TRUE(manager.LoadRTZ(Path("raw.rtz"))) << manager.LastError;
+    auto before = std::make_unique<R_typ>();
+    ASSERT_TRUE(manager.RTZtoRTYP(before.get())) << manager.LastError;
+    ASSERT_EQ(before->from, "Oslo");
+    for (const char* name : {"again.rtz", "again.rtzp"}) {
+        ASSERT_TRUE(manager.SaveRTZ(Path(name))) << manager.LastError;
+        RTZManager reader{dir.path()};
+        ASSERT_TRUE(reader.LoadRTZ(Path(name))) << reader.LastError;
+        auto after = std::make_unique<R_typ>();
+        ASSERT_TRUE(reader.RTZtoRTYP(after.get())) << reader.LastError;
+        EXPECT_EQ(after->from, "Oslo") << name;
+        EXPECT_EQ(after->wp[0].name, before->wp[0].name) << name;
+    }
+}
+
+TEST_F(RtzFiles, ControlCharactersXmlForbidsAreLeftOut) {
+    // Tidy turns a reference to one into the raw character.
+    std::string text = kGood;
+    text.replace(text.find("One"), 3, "O&#23;n\x01e\te");
+    ASSERT_TRUE(LoadText("ctl.rtz", text)) << manager.LastError;
+    ASSERT_TRUE(manager.SaveRTZ(Path("ctl-out.rtz"))) << manager.LastError;
+    const std::string bytes = testsupport::TempDir::read(dir.file("ctl-out.rtz"));
+    EXPECT_EQ(bytes.find_first_of(std::string("\x01\x17", 2)), std::string::npos);
+    EXPECT_NE(bytes.find("name=\"On"), std::string::npos) << bytes;
+    RTZManager reader{dir.path()};
+    EXPECT_TRUE(reader.LoadRTZ(Path("ctl-out.rtz"))) << reader.LastError;
+}
+
 TEST_F(RtzFiles, BadFilesGiveAClearErrorAndNoDocument) {
     struct Case {
         std::string name, bytes, error;

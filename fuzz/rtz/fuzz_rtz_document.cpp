@@ -1,0 +1,120 @@
+// Any bytes as an RTZ document, in two forms chosen by the first byte.
+//
+// Text: read from memory. A document that reads must print, read back to
+// the same print, convert into a route (never more waypoints than a route
+// takes) and that route back into a document that reads again.
+//
+// File: written as ".rtz" or ".rtzp" and loaded (encodings, packages,
+// validation). A document that loads must save through Tidy and load again;
+// saved and loaded once more, it must keep its content and its route.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "fuzz/files/scratch_file.h"
+#include "rtz/rtz_manager.h"
+#include "shell/route_types.h"
+
+namespace {
+
+using fuzzfiles::Require;
+
+std::string Printed(const xmlBBase* e) {
+    xmlBStringBuffer b;
+    e->Print(&b, nullptr, nullptr, 0);
+    return b.c_str();
+}
+
+RTZ::route* Parse(const std::string& text) {
+    xmlBStringContext ctx;
+    ctx.AppendText(text.c_str());  // ends at a NUL byte, as a file read does
+    return RTZ::RTZAcceptor.AcceptRoot_route(&ctx);
+}
+
+rtz::RTZManager& Manager() {
+    static rtz::RTZManager manager(fuzzfiles::ScratchFolder());
+    return manager;
+}
+
+void Text(const uint8_t* data, size_t size) {
+    std::unique_ptr<RTZ::route> root(Parse(std::string(reinterpret_cast<const char*>(data), size)));
+    if (!root) return;
+    const std::string once = Printed(root.get());
+    std::unique_ptr<RTZ::route> back(Parse(once));
+    Require(back && Printed(back.get()) == once);
+
+    static auto route = std::make_unique<R_typ>();
+    rtz::RTZManager& m = Manager();
+    RTZ::route* slot = root.release();
+    if (m.RTZtoRTYP(route.get(), &slot)) {
+        Require(route->count >= 0 && route->count <= rtz::RTZManager::kMaxRouteWaypoints);
+        RTZ::route* made = nullptr;
+        Require(m.RTYPtoRTZ(route.get(), &made));
+        std::unique_ptr<RTZ::route> madeBack(Parse(Printed(made)));
+        Require(madeBack != nullptr);
+        m.FreeRTZ(&made);
+    }
+    m.FreeRTZ(&slot);
+}
+
+// What a route takes from a document, as text to compare.
+std::string RouteText(const R_typ& r) {
+    std::string t = std::to_string(r.routeId) + "|" + std::string(r.name, strnlen(r.name, sizeof r.name)) + "|" +
+                    std::to_string(r.count) + "|" + std::to_string(r.defaultSpeed) + "|" +
+                    std::to_string(r.defaultLane) + "|" + std::to_string(r.defaultTurnRadius) + "|" + r.from + "|" +
+                    r.to + "|" + r.owner + "|" + r.tags;
+    for (int i = 0; i < r.count && i < kRouteSlots; ++i) {
+        const WP_typ& w = r.wp[i];
+        for (int v : {w.lat, w.lon, int(w.speed), int(w.lane), int(w.turnRadius), int(w.delay), int(w.legMode)})
+            t += "|" + std::to_string(v);
+        t += "|" + w.name;
+    }
+    return t;
+}
+
+// The route the document converts into, or "" when it converts into none.
+std::string ConvertedRoute(rtz::RTZManager& m, RTZ::route** doc) {
+    static auto route = std::make_unique<R_typ>();
+    ResetRoute(*route);
+    return m.RTZtoRTYP(route.get(), doc) ? RouteText(*route) : std::string();
+}
+
+// Saved through Tidy and loaded again; the print of what was loaded.
+std::string SavedAndLoaded(rtz::RTZManager& m, RTZ::route** doc, const char* name, RTZ::route** loaded) {
+    const std::string out = (fuzzfiles::ScratchFolder() / name).string();
+    Require(m.SaveRTZ(out, doc));
+    Require(m.LoadRTZ(out, loaded));
+    return Printed(*loaded);
+}
+
+void File(bool package, const uint8_t* data, size_t size) {
+    rtz::RTZManager& m = Manager();
+    const std::string in = fuzzfiles::WriteScratch(package ? "in.RTZP" : "in.rtz", data, size).string();
+    RTZ::route* doc = nullptr;
+    if (m.LoadRTZ(in, &doc)) {
+        // Tidy lays the text out once (a line break written as a reference
+        // comes back raw); after that the content stays, and so does the
+        // route it converts into.
+        RTZ::route *once = nullptr, *twice = nullptr;
+        const std::string first = SavedAndLoaded(m, &doc, "once.rtzp", &once);
+        Require(SavedAndLoaded(m, &once, "twice.rtz", &twice) == first);
+        Require(ConvertedRoute(m, &twice) == ConvertedRoute(m, &once));
+        m.FreeRTZ(&once);
+        m.FreeRTZ(&twice);
+    }
+    m.FreeRTZ(&doc);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    switch (data[0] % 3) {
+        case 0: Text(data + 1, size - 1); break;
+        case 1: File(false, data + 1, size - 1); break;
+        default: File(true, data + 1, size - 1); break;
+    }
+    return 0;
+}
