@@ -24,6 +24,7 @@ R_typ& primaryRoute = primaryRouteRecord.route;
 R_typ& secondaryRoute = secondaryRouteRecord.route;
 R_typ* activeRoute = &primaryRouteRecord.route;
 WP_typ routeWorkWaypoints[3];
+RouteExchangeState routeExchange;
 
 Arpa_typ targetTable[kTargetSlots];
 navtexmsgtyp navtexRing[kNavtexRingSlots];

@@ -41,6 +41,7 @@ extern R_typ& secondaryRoute;
 extern R_typ* activeRoute;
 // Working waypoint records of the route commands.
 extern WP_typ routeWorkWaypoints[3];
+extern RouteExchangeState routeExchange;
 
 // ---- targets ----
 

@@ -104,3 +104,16 @@ inline void ResetRoute(R_typ& route) {
     route.owner.clear();
     route.tags.clear();
 }
+
+// What the route exchange with another station and the main window's route
+// activation share. Main thread only.
+struct RouteExchangeState {
+    // Routes may be offered to the other station; set by the transfer window only.
+    bool ready = false;
+    // The transfer window's import asks for activation from this waypoint
+    // index; the main window's 100 ms cycle carries it out.
+    bool pendingActivation = false;
+    int32_t pendingActivationIndex = -1;
+    // Index (from 0) of the waypoint being steered to on the monitored route.
+    int32_t steeredWaypointIndex = 0;
+};

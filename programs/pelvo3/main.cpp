@@ -1,6 +1,6 @@
 // pelvo3: the ECDIS. Loads its stored settings, opens its main window,
 // starts the sensor input, the output threads, the alerts, the network
-// input and the weather managers, runs them from the main window's timers,
+// input, the weather managers and the route exchange, runs them from the main window's timers,
 // and on close stops them and writes the settings back.
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_weather.h"
@@ -62,13 +63,24 @@ int main(int argc, char** argv) {
     ProgramWeather weather(context);
     weather.Start(LoadedProgramFolder());
 
+    // The route exchange with the other station runs from start-up, its
+    // window hidden until the mariner opens it.
+    ProgramRtz routeExchange(context);
+    routeExchange.Start(LoadedProgramFolder(), &window);
+
     // The main thread's cycles.
     QTimer cycle100ms;
     cycle100ms.setInterval(100);
-    QObject::connect(&cycle100ms, &QTimer::timeout, [&runtime] { runtime.Tick100ms(); });
+    QObject::connect(&cycle100ms, &QTimer::timeout, [&runtime, &routeExchange] {
+        runtime.Tick100ms();
+        routeExchange.Tick100ms();
+    });
     QTimer cycle1s;
     cycle1s.setInterval(1000);
-    QObject::connect(&cycle1s, &QTimer::timeout, [&runtime] { runtime.Tick1s(); });
+    QObject::connect(&cycle1s, &QTimer::timeout, [&runtime, &routeExchange] {
+        runtime.Tick1s();
+        routeExchange.Tick1s();
+    });
     cycle100ms.start();
     cycle1s.start();
 
@@ -79,6 +91,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     cycle100ms.stop();
     cycle1s.stop();
+    routeExchange.Stop();
     weather.Stop();
     runtime.Stop();
     chart.Stop();

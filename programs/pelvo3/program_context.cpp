@@ -12,7 +12,8 @@
 ProgramContext MakeProgramContext() {
     return ProgramContext{
         ProgramRecords{SettingsBlock, settingsfile::settingsFileValues, primaryRoute, targetTable, sensorTimeouts,
-                       sensors::ownShip, sensors::inputFlags, primarySource},
+                       sensors::ownShip, sensors::inputFlags, primarySource, secondaryRoute, activeRoute,
+                       routeExchange},
         ProgramSensors{sensors::ComPorts(), sensors::Hooks(), targets::ProgramTargetRouter(), panels::ProgramPanels()},
     };
 }

@@ -40,6 +40,10 @@ class PanelLibraries;
 namespace weather {
 class WeatherManager2;
 }
+namespace rtz {
+class RTZManager;
+class TRTZTransferDlg;
+}  // namespace rtz
 namespace weatherdl {
 class WeatherDLManager;
 }
@@ -54,6 +58,9 @@ struct ProgramRecords {
     sensors::OwnShipState& ownShip;
     sensors::InputFlags& inputFlags;
     int32_t& primarySource;  // position sensor taken as primary: 0, 1, 2 dead reckoning
+    R_typ& secondaryRoute;
+    R_typ*& editedRoute;  // the primary or the secondary route, as shown and edited
+    RouteExchangeState& routeExchange;
 };
 
 // The sensor side's program-wide objects.
@@ -77,7 +84,9 @@ struct ProgramContext {
     T450Receiver* receiver450 = nullptr;
     weather::WeatherManager2* weatherDisplay = nullptr;
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
-    WindowRegistry* windows = nullptr;  // the program's dialogs by name
+    rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
+    rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
+    WindowRegistry* windows = nullptr;            // the program's dialogs by name
 };
 
 // A context over the program-wide records, with no part running.

@@ -1,0 +1,26 @@
+#include "mainwindow/route_activation_request.h"
+
+#include <algorithm>
+
+bool TakePendingActivation(RouteExchangeState& state, bool waypointError, bool activateEnabled) {
+    if (!state.pendingActivation || state.pendingActivationIndex < 0) return false;
+    if (waypointError) {
+        state.pendingActivation = false;
+        state.pendingActivationIndex = -1;
+        return false;
+    }
+    if (!activateEnabled) return false;
+    state.pendingActivation = false;
+    return true;
+}
+
+void ApplyActivationIndex(RouteExchangeState& state) {
+    if (state.pendingActivation || state.pendingActivationIndex < 0) return;
+    state.steeredWaypointIndex = std::max(state.steeredWaypointIndex, state.pendingActivationIndex);
+    state.pendingActivationIndex = -1;
+}
+
+void OfferActivatedRoute(const RouteExchangeState& state,
+                         const std::function<void(bool monitored, int nextWaypoint)>& queueForSend) {
+    if (state.ready && queueForSend) queueForSend(true, state.steeredWaypointIndex + 1);
+}

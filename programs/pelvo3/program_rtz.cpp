@@ -1,0 +1,112 @@
+#include "programs/pelvo3/program_rtz.h"
+
+#include "mainwindow/route_activation_request.h"
+#include "programs/pelvo3/program_context.h"
+#include "rtz/rtz_manager.h"
+#include "rtz/ui/rtz_transfer_dialog.h"
+#include "shell/settings_block.h"
+#include "userobjects/object_store.h"
+#include "userobjects/rtz_hand_off.h"
+
+namespace {
+
+// The route library's RTZ steps over the program's manager, each failure
+// with the manager's reason.
+class ManagerHandOff : public userobjects::RtzHandOff {
+public:
+    explicit ManagerHandOff(rtz::RTZManager& manager) : m_(manager) {}
+    bool Load(const std::string& file, std::string* reason) override { return Did(m_.LoadRTZ(file), reason); }
+    bool ToRoute(R_typ* route, std::string* reason) override { return Did(m_.RTZtoRTYP(route), reason); }
+    bool FromRoute(const R_typ& route, std::string* reason) override { return Did(m_.RTYPtoRTZ(&route), reason); }
+    bool Save(const std::string& file, std::string* reason) override { return Did(m_.SaveRTZ(file), reason); }
+    void Free() override { m_.FreeRTZ(); }
+
+private:
+    bool Did(bool ok, std::string* reason) const {
+        if (!ok && reason) *reason = m_.LastError;
+        return ok;
+    }
+    rtz::RTZManager& m_;
+};
+
+}  // namespace
+
+ProgramRtz::ProgramRtz(ProgramContext& context) : context_(context) {}
+
+ProgramRtz::~ProgramRtz() { Stop(); }
+
+void ProgramRtz::Start(const std::filesystem::path& programFolder, QWidget* mainWindow,
+                       std::function<std::unique_ptr<CaptureInput>(CaptureOwner*)> makeCapture) {
+    if (manager_) return;
+    manager_ = std::make_unique<rtz::RTZManager>(programFolder);
+    const SettingsRecord& settings = context_.records.settings;
+    manager_->SetRouteStandards({settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd});
+    handOff_ = std::make_unique<ManagerHandOff>(*manager_);
+    window_ =
+        std::make_unique<rtz::TRTZTransferDlg>(*manager_, *this, programFolder, mainWindow, std::move(makeCapture));
+    context_.rtzManager = manager_.get();
+    context_.rtzTransfer = window_.get();
+}
+
+void ProgramRtz::Tick100ms() {
+    const bool error = waypointError && waypointError();
+    const bool enabled = activateEnabled && activateEnabled();
+    if (TakePendingActivation(context_.records.routeExchange, error, enabled) && activate) activate();
+}
+
+void ProgramRtz::Tick1s() {
+    if (window_) window_->StartTimers();
+}
+
+void ProgramRtz::Stop() {
+    if (!manager_) return;
+    ConnectRouteLibrary(nullptr);
+    context_.rtzTransfer = nullptr;
+    context_.rtzManager = nullptr;
+    window_.reset();
+    handOff_.reset();
+    manager_.reset();
+    context_.records.routeExchange.ready = false;
+}
+
+void ProgramRtz::ConnectRouteLibrary(userobjects::TDbObj* store) {
+    if (store_ && store_->rtz == handOff_.get()) store_->rtz = nullptr;
+    store_ = handOff_ ? store : nullptr;
+    if (store_) store_->rtz = handOff_.get();
+}
+
+R_typ* ProgramRtz::PrimaryRoute() { return &context_.records.primaryRoute; }
+R_typ* ProgramRtz::SecondaryRoute() { return &context_.records.secondaryRoute; }
+R_typ* ProgramRtz::EditedRoute() { return context_.records.editedRoute; }
+int ProgramRtz::SteeredWaypointIndex() const { return context_.records.routeExchange.steeredWaypointIndex; }
+
+bool ProgramRtz::RouteMonitoringShown() const { return routeMonitoringShown && routeMonitoringShown(); }
+
+void ProgramRtz::SetRouteExchangeReady(bool ready) { context_.records.routeExchange.ready = ready; }
+
+bool ProgramRtz::EndRouteMonitoring() {
+    if (endRouteMonitoring) return endRouteMonitoring();
+    // Without a main window to ask, a monitored route is not given up.
+    return context_.records.primaryRoute.mode != 1;
+}
+
+bool ProgramRtz::ImportRtzFile(const std::string& file) {
+    R_typ* edited = EditedRoute();
+    if (!edited) return false;
+    if (store_) return store_->ImportRtzFile(file, edited);
+    // No route library: the route goes into the edited route only.
+    if (!manager_) return false;
+    manager_->FreeRTZ();
+    const bool ok = manager_->LoadRTZ(file) && manager_->RTZtoRTYP(edited);
+    manager_->FreeRTZ();
+    return ok;
+}
+
+void ProgramRtz::RequestActivation(int waypointIndex) {
+    context_.records.routeExchange.pendingActivationIndex = waypointIndex;
+    context_.records.routeExchange.pendingActivation = true;
+}
+
+void ProgramRtz::ShowImportedRoute() {
+    if (showImportedRoute) showImportedRoute();
+}

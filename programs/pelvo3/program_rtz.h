@@ -1,0 +1,87 @@
+#pragma once
+
+// The route exchange of the running program: the one RTZ manager
+// (rtzManager), through which the route library and the route transfer
+// window read and write RTZ files, and the route transfer window itself.
+// Both are made at start-up and kept to the end; the one-second cycle
+// starts the window's timers, so routes are exchanged with the other
+// station whether the window is shown or not. Both enter the program
+// context while they run.
+//
+// It also stands for the program in the window's eyes: routes, route
+// monitoring, the route library's import and the activation request. What
+// the main window is to do is handed in as hooks; until they are set, the
+// plain forms below apply.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "rtz/route_transfer.h"
+
+class QWidget;
+struct ProgramContext;
+namespace rtz {
+class RTZManager;
+class TRTZTransferDlg;
+}  // namespace rtz
+namespace userobjects {
+class TDbObj;
+class RtzHandOff;
+}  // namespace userobjects
+
+class ProgramRtz : public rtz::RouteTransferHost {
+public:
+    explicit ProgramRtz(ProgramContext& context);
+    ~ProgramRtz() override;
+    ProgramRtz(const ProgramRtz&) = delete;
+    ProgramRtz& operator=(const ProgramRtz&) = delete;
+
+    // Once; a second call does nothing. The window is made hidden, beside
+    // mainWindow. makeCapture, when given, stands in for the capture thread.
+    void Start(const std::filesystem::path& programFolder, QWidget* mainWindow,
+               std::function<std::unique_ptr<CaptureInput>(CaptureOwner*)> makeCapture = {});
+    // The main window's cycles: a pending activation is started from the
+    // 100 ms one, the window's timers from the one-second one.
+    void Tick100ms();
+    void Tick1s();
+    // Safe to call twice; leaves the route library without RTZ.
+    void Stop();
+
+    // The route library reads and writes RTZ through the manager from now
+    // on, and the window's import goes into it; null disconnects. The store
+    // must outlive Stop or be disconnected first.
+    void ConnectRouteLibrary(userobjects::TDbObj* store);
+
+    // Null before Start and after Stop.
+    rtz::RTZManager* manager() { return manager_.get(); }
+    rtz::TRTZTransferDlg* window() { return window_.get(); }
+
+    // Hooks of the main window.
+    std::function<bool()> routeMonitoringShown;  // the route-monitoring panel shows
+    std::function<bool()> endRouteMonitoring;    // asks the user; false when declined
+    std::function<void()> showImportedRoute;     // the main window after an import
+    std::function<bool()> waypointError;         // the primary route shows a waypoint error
+    std::function<bool()> activateEnabled;       // the activate button can be pressed
+    std::function<void()> activate;              // presses it
+
+    // rtz::RouteTransferHost
+    R_typ* PrimaryRoute() override;
+    R_typ* SecondaryRoute() override;
+    R_typ* EditedRoute() override;
+    int SteeredWaypointIndex() const override;
+    bool RouteMonitoringShown() const override;
+    void SetRouteExchangeReady(bool ready) override;
+    bool EndRouteMonitoring() override;
+    bool ImportRtzFile(const std::string& file) override;
+    void RequestActivation(int waypointIndex) override;
+    void ShowImportedRoute() override;
+
+private:
+    ProgramContext& context_;
+    std::unique_ptr<rtz::RTZManager> manager_;
+    std::unique_ptr<userobjects::RtzHandOff> handOff_;
+    std::unique_ptr<rtz::TRTZTransferDlg> window_;
+    userobjects::TDbObj* store_ = nullptr;
+};

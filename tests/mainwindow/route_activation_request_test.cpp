@@ -1,0 +1,57 @@
+// The main window's side of an activation asked for by the route transfer
+// window's import.
+#include "mainwindow/route_activation_request.h"
+
+#include <gtest/gtest.h>
+
+TEST(RouteActivationRequest, TheActivationStartsOnceAndSteersToAtLeastTheAnnouncedWaypoint) {
+    RouteExchangeState s;
+    EXPECT_FALSE(TakePendingActivation(s, false, true));  // nothing asked
+
+    s.pendingActivation = true;
+    s.pendingActivationIndex = 3;
+    EXPECT_FALSE(TakePendingActivation(s, false, false));  // the button cannot be pressed yet
+    EXPECT_TRUE(s.pendingActivation);
+    EXPECT_TRUE(TakePendingActivation(s, false, true));
+    EXPECT_FALSE(TakePendingActivation(s, false, true));
+
+    s.steeredWaypointIndex = 1;
+    ApplyActivationIndex(s);
+    EXPECT_EQ(s.steeredWaypointIndex, 3);
+    EXPECT_EQ(s.pendingActivationIndex, -1);
+    s.steeredWaypointIndex = 5;
+    s.pendingActivationIndex = 2;
+    ApplyActivationIndex(s);
+    EXPECT_EQ(s.steeredWaypointIndex, 5);  // never lowered
+}
+
+TEST(RouteActivationRequest, AWaypointErrorOrAMissingIndexDropsTheRequest) {
+    RouteExchangeState s;
+    s.pendingActivation = true;
+    s.pendingActivationIndex = 0;
+    EXPECT_FALSE(TakePendingActivation(s, true, true));
+    EXPECT_FALSE(s.pendingActivation);
+    EXPECT_EQ(s.pendingActivationIndex, -1);
+
+    // A request without an index is not the transfer window's: it stays.
+    s.pendingActivation = true;
+    EXPECT_FALSE(TakePendingActivation(s, false, true));
+    EXPECT_TRUE(s.pendingActivation);
+}
+
+TEST(RouteActivationRequest, TheActivatedRouteIsOfferedOnlyWhileTheExchangeIsReady) {
+    RouteExchangeState s;
+    s.steeredWaypointIndex = 2;
+    int offers = 0, next = -1;
+    auto queue = [&](bool monitored, int nextWaypoint) {
+        EXPECT_TRUE(monitored);
+        ++offers;
+        next = nextWaypoint;
+    };
+    OfferActivatedRoute(s, queue);
+    EXPECT_EQ(offers, 0);
+    s.ready = true;
+    OfferActivatedRoute(s, queue);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(next, 3);
+}

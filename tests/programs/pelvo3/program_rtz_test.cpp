@@ -1,0 +1,170 @@
+// The route exchange of the running program: made at start-up with the RTZ
+// manager in the program context, its timers started by the one-second
+// cycle. Another station's transfer window sends the monitored route over
+// loopback multicast; the program receives the file image, its window's
+// import stores the route in the route library through the RTZ hand-off,
+// and the 100 ms cycle starts the activation it asked for.
+
+#include "programs/pelvo3/program_rtz.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "programs/pelvo3/program_context.h"
+#include "rtz/transfer_test_support.h"
+#include "rtz/ui/rtz_transfer_dialog.h"
+#include "shell/settings_block.h"
+#include "userobjects/object_store.h"
+
+namespace {
+
+using namespace transfertest;
+
+rtz::TRTZTransferDlg::CaptureMaker LoopbackCapture() {
+    return [](CaptureOwner* owner) -> std::unique_ptr<CaptureInput> {
+        return std::make_unique<TestCapture>([owner](int m) { owner->PostCaptureMessage(m); }, true);
+    };
+}
+
+// The route state the program-wide records start with.
+struct CleanRecords {
+    explicit CleanRecords(ProgramContext& c) : context(c) { Reset(); }
+    ~CleanRecords() { Reset(); }
+    void Reset() {
+        ResetRoute(context.records.primaryRoute);
+        ResetRoute(context.records.secondaryRoute);
+        context.records.editedRoute = &context.records.secondaryRoute;
+        context.records.routeExchange = RouteExchangeState{};
+    }
+    ProgramContext& context;
+};
+
+TEST(ProgramRtz, StartEntersTheContextAndStopLeavesIt) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), nullptr, LoopbackCapture());
+    ASSERT_NE(context.rtzManager, nullptr);
+    ASSERT_NE(context.rtzTransfer, nullptr);
+    EXPECT_FALSE(context.rtzTransfer->isVisible());
+    EXPECT_EQ(context.rtzManager->DataFolder(), folder.path() / "Data");
+    rtzPart.Stop();
+    EXPECT_EQ(context.rtzManager, nullptr);
+    EXPECT_EQ(context.rtzTransfer, nullptr);
+    rtzPart.Stop();
+}
+
+TEST(ProgramRtz, APendingActivationWaitsForTheActivateButtonAndAWaypointErrorDropsIt) {
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    ProgramRtz rtzPart(context);
+    bool enabled = false, error = false;
+    int activations = 0;
+    rtzPart.activateEnabled = [&] { return enabled; };
+    rtzPart.waypointError = [&] { return error; };
+    rtzPart.activate = [&] { ++activations; };
+    RouteExchangeState& state = context.records.routeExchange;
+
+    rtzPart.RequestActivation(2);
+    rtzPart.Tick100ms();
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(state.pendingActivation);
+    enabled = true;
+    rtzPart.Tick100ms();
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(state.pendingActivation);
+    EXPECT_EQ(state.pendingActivationIndex, 2);  // for the activation to use
+    rtzPart.Tick100ms();
+    EXPECT_EQ(activations, 1);
+
+    rtzPart.RequestActivation(4);
+    error = true;
+    rtzPart.Tick100ms();
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(state.pendingActivation);
+    EXPECT_EQ(state.pendingActivationIndex, -1);
+}
+
+TEST(ProgramRtz, TheRunningProgramReceivesARouteImportsItIntoTheLibraryAndAsksForItsActivation) {
+    const std::string own = RandomSfi();
+    std::string other = RandomSfi();
+    while (other == own) other = RandomSfi();
+
+    testsupport::TempDir folder;
+    folder.write("Network.ini", NetworkIni(own, other));
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    context.records.settings.wpSpdStd = 120;
+    userobjects::StoreSettings storeSettings;
+    storeSettings.programFolder = folder.path();
+    userobjects::TDbObj library(storeSettings, {});
+    ASSERT_TRUE(library.OpenDatabase());
+
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), nullptr, LoopbackCapture());
+    rtzPart.ConnectRouteLibrary(&library);
+    EXPECT_NE(library.rtz, nullptr);
+    int shown = 0;
+    rtzPart.showImportedRoute = [&] { ++shown; };
+    QTimer cycle1s;
+    cycle1s.setInterval(1000);
+    QObject::connect(&cycle1s, &QTimer::timeout, [&] { rtzPart.Tick1s(); });
+    cycle1s.start();
+
+    // The other ECDIS, steering to its third waypoint.
+    testsupport::TempDir otherFolder;
+    otherFolder.write("Network.ini", NetworkIni(other, own));
+    rtz::RTZManager otherManager(otherFolder.path());
+    FakeHost otherHost(otherManager);
+    MakeRoute(*otherHost.primary, 41, "Bergen - Hirtshals", 7);
+    otherHost.monitoring = true;
+    otherHost.steered = 2;
+    rtz::TRTZTransferDlg otherWindow(otherManager, otherHost, otherFolder.path(), nullptr, LoopbackCapture());
+    otherWindow.StartTimers();
+
+    rtz::RouteTransfer& received = rtzPart.window()->Transfer();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000 && (received.ReceivedList().empty() || !received.ReceivedList()[0].reported))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(received.ReceivedList().empty()) << received.RecvStatus();
+    ASSERT_TRUE(received.ReceivedList()[0].reported) << received.RecvStatus();
+    EXPECT_TRUE(context.records.routeExchange.ready);
+    EXPECT_EQ(received.ReceivedList()[0].nextWaypoint, 3);
+
+    // The window's import, as the mariner's click with "Activate" checked.
+    received.SelectRow(rtz::TransferPage::Received, 0);
+    received.SetActivate(true);
+    received.ImportClicked();
+    EXPECT_TRUE(received.ReceivedList().empty()) << received.RecvStatus();
+    EXPECT_EQ(received.RecvStatus(), "Route '41 Bergen - Hirtshals' imported to Kestra route library and activated");
+    const R_typ& edited = context.records.secondaryRoute;
+    ASSERT_GT(edited.routeId, 0);
+    EXPECT_EQ(edited.loadPending, 1);
+    userobjects::ObjectRecord stored;
+    ASSERT_EQ(library.ReadObjectById(edited.routeId, &stored), 0);
+    EXPECT_EQ(stored.type, userobjects::kRoute);
+    int points = 0;
+    library.ForEachPoint(edited.routeId, [&](const userobjects::PointRecord&) { return ++points, true; });
+    EXPECT_EQ(points, 7);
+    EXPECT_EQ(shown, 1);
+
+    // The 100 ms cycle presses the activate button once it can.
+    int activations = 0;
+    rtzPart.activateEnabled = [] { return true; };
+    rtzPart.activate = [&] { ++activations; };
+    EXPECT_TRUE(context.records.routeExchange.pendingActivation);
+    EXPECT_EQ(context.records.routeExchange.pendingActivationIndex, 2);
+    rtzPart.Tick100ms();
+    EXPECT_EQ(activations, 1);
+
+    rtzPart.Stop();
+    EXPECT_EQ(library.rtz, nullptr);
+    EXPECT_FALSE(context.records.routeExchange.ready);
+}
+
+}  // namespace
