@@ -206,6 +206,7 @@ private:
     void AddSent(const RouteTransferRoute& r);
     void WireSockets();
     void StopImageTimer();
+    void AbandonImage(const std::string& status);
     void TimersChanged();
 
     // receiving (route_transfer_receive.cpp)

@@ -372,6 +372,17 @@ bool RouteTransfer::OpenOutput(Output& out, const std::function<bool(int&)>& por
 
 // ---- images ----
 
+// The image socket failed: closed, to be opened again on the other
+// interface, and the image stops.
+void RouteTransfer::AbandonImage(const std::string& status) {
+    SetSendStatus(status, true);
+    image_.socket->Close();
+    image_.open = false;
+    FlipInterface();
+    StopImageTimer();
+    RefreshActivePage();
+}
+
 void RouteTransfer::SendImageTick() {
     if (!sender_) {
         SetSendStatus("Transfer error: g_rtz_sender uninitalized", false);
@@ -382,12 +393,7 @@ void RouteTransfer::SendImageTick() {
         if (!image_.ready) {
             const int interval = timers_.sendImageMs < 50 ? 50 : timers_.sendImageMs;
             if (++image_.wait <= 5000 / interval) return;
-            SetSendStatus("Error MCE-405: Timeout waiting for data to be sent", true);
-            image_.socket->Close();
-            image_.open = false;
-            FlipInterface();
-            StopImageTimer();
-            RefreshActivePage();
+            AbandonImage("Error MCE-405: Timeout waiting for data to be sent");
             return;
         }
         image_.wait = 0;
@@ -401,12 +407,7 @@ void RouteTransfer::SendImageTick() {
             if (skip) return;
             std::string error;
             if (!image_.socket->Send(packet.data, static_cast<size_t>(packet.length), error)) {
-                SetSendStatus("Error MCE-401: " + OneLine(error), true);
-                image_.socket->Close();
-                image_.open = false;
-                FlipInterface();
-                StopImageTimer();
-                RefreshActivePage();
+                AbandonImage("Error MCE-401: " + OneLine(error));
                 return;
             }
             image_.ready = false;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -24,6 +25,23 @@ namespace {
 constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
 std::string Folder(const fs::path& p) { return p.string() + "/"; }
+
+// A parse error on one line: the excerpt may carry line breaks.
+std::string OneLineError(const xmlBContext& context) {
+    std::string reason = context.ErrorMessage();
+    ReplaceAll(reason, "\r\n", "");
+    ReplaceAll(reason, "\n", "");
+    ReplaceAll(reason, "\r", "");
+    return reason;
+}
+
+// Empty when the file text reads as a document, else why not.
+std::string ReadBackError(const std::string& fileText) {
+    xmlBStringContext context;
+    if (!context.AppendText(DocumentTextFromFile(fileText).c_str())) return "Out of memory";
+    std::unique_ptr<RTZ::route> root(RTZ::RTZAcceptor.AcceptRoot_route(&context));
+    return root ? std::string() : OneLineError(context);
+}
 
 bool IsPackageName(const std::string& name) { return win::FoldCase(fs::path(name).extension().string()) == ".RTZP"; }
 
@@ -143,13 +161,8 @@ bool RTZManager::LoadRTZ(const std::string& fileName, DocumentSlot slot) {
         text.clear();
         RTZ::route* root = RTZ::RTZAcceptor.AcceptRoot_route(&context);
         if (!root) {
-            // The reason on one line: the excerpt may carry line breaks.
-            std::string reason = context.ErrorMessage();
-            ReplaceAll(reason, "\r\n", "");
-            ReplaceAll(reason, "\n", "");
-            ReplaceAll(reason, "\r", "");
-            LastError =
-                Substitute("RTZManager::LoadRTZ: XML parser failed to accept rtz file '%s', Reason: %s", path, reason);
+            LastError = Substitute("RTZManager::LoadRTZ: XML parser failed to accept rtz file '%s', Reason: %s", path,
+                                   OneLineError(context));
             return false;
         }
         target = root;
@@ -207,6 +220,12 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
         ReplaceAll(text, "></calculated>", " />");
         ReplaceAll(text, "></schedules>", " />");
         ReplaceAll(text, "\r ", "\r\n");
+        // Tidy rebuilds markup it finds broken (raw extension content may
+        // be) into a shape that need not read back: such a file is not written.
+        if (const std::string why = ReadBackError(text); !why.empty()) {
+            LastError = "RTZManager::SaveRTZ: The tidied document does not read back, Reason: " + why;
+            return false;
+        }
         if (!WriteTextFile(target, text)) {
             LastError = Substitute("RTZManager::SaveRTZ: Failed to save filename '%s'", target);
             return false;

@@ -227,6 +227,21 @@ TEST_F(RtzFiles, ControlCharactersXmlForbidsAreLeftOut) {
     EXPECT_TRUE(reader.LoadRTZ(Path("ctl-out.rtz"))) << reader.LastError;
 }
 
+TEST_F(RtzFiles, ADocumentTidyCannotWriteReadablyIsNotSaved) {
+    // Extension content is kept raw; Tidy closes the inner element this one
+    // opens, and the outer extensions would end at the inner end tag.
+    std::string text = kGood;
+    text.replace(text.find("<extensions><e a='1'/>"), 22, "<extensions><extensions><e a='1'/>");
+    ASSERT_TRUE(LoadText("nested.rtz", text)) << manager.LastError;
+    for (const char* name : {"nested-out.rtz", "nested-out.rtzp"}) {
+        EXPECT_FALSE(manager.SaveRTZ(Path(name))) << name;
+        EXPECT_EQ(manager.LastError.rfind("RTZManager::SaveRTZ: The tidied document does not read back, Reason: ", 0),
+                  0u)
+            << manager.LastError;
+        EXPECT_FALSE(fs::exists(Path(name))) << name;
+    }
+}
+
 TEST_F(RtzFiles, BadFilesGiveAClearErrorAndNoDocument) {
     struct Case {
         std::string name, bytes, error;
