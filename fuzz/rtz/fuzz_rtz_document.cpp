@@ -81,30 +81,33 @@ std::string ConvertedRoute(rtz::RTZManager& m, RTZ::route** doc) {
     return m.RTZtoRTYP(route.get(), doc) ? RouteText(*route) : std::string();
 }
 
-// Saved through Tidy and loaded again; the print of what was loaded.
-std::string SavedAndLoaded(rtz::RTZManager& m, RTZ::route** doc, const char* name, RTZ::route** loaded) {
+// Saved through Tidy and loaded again, into loaded; false when the save
+// refused a document Tidy could not write readably, its one failure allowed.
+bool SavedAndLoaded(rtz::RTZManager& m, RTZ::route** doc, const char* name, RTZ::route** loaded) {
     const std::string out = (fuzzfiles::ScratchFolder() / name).string();
-    Require(m.SaveRTZ(out, doc));
+    if (!m.SaveRTZ(out, doc)) {
+        Require(m.LastError.rfind("RTZManager::SaveRTZ: The tidied document does not read back", 0) == 0);
+        return false;
+    }
     Require(m.LoadRTZ(out, loaded));
-    return Printed(*loaded);
+    return true;
 }
 
 void File(bool package, const uint8_t* data, size_t size) {
     rtz::RTZManager& m = Manager();
     const std::string in = fuzzfiles::WriteScratch(package ? "in.RTZP" : "in.rtz", data, size).string();
-    RTZ::route* doc = nullptr;
-    if (m.LoadRTZ(in, &doc)) {
-        // Tidy lays the text out once (a line break written as a reference
-        // comes back raw); after that the content stays, and so does the
-        // route it converts into.
-        RTZ::route *once = nullptr, *twice = nullptr;
-        const std::string first = SavedAndLoaded(m, &doc, "once.rtzp", &once);
-        Require(SavedAndLoaded(m, &once, "twice.rtz", &twice) == first);
+    RTZ::route *doc = nullptr, *once = nullptr, *twice = nullptr;
+    // Tidy lays the text out once (a line break written as a reference
+    // comes back raw); after that the content stays, and so does the
+    // route it converts into.
+    if (m.LoadRTZ(in, &doc) && SavedAndLoaded(m, &doc, "once.rtzp", &once)) {
+        Require(SavedAndLoaded(m, &once, "twice.rtz", &twice));
+        Require(Printed(twice) == Printed(once));
         Require(ConvertedRoute(m, &twice) == ConvertedRoute(m, &once));
-        m.FreeRTZ(&once);
-        m.FreeRTZ(&twice);
     }
     m.FreeRTZ(&doc);
+    m.FreeRTZ(&once);
+    m.FreeRTZ(&twice);
 }
 
 }  // namespace
