@@ -101,8 +101,9 @@ void File(bool package, const uint8_t* data, size_t size) {
     // comes back raw); after that the content stays, and so does the
     // route it converts into.
     if (m.LoadRTZ(in, &doc) && SavedAndLoaded(m, &doc, "once.rtzp", &once)) {
+        const std::string first = Printed(once);  // before the save sets its declaration
         Require(SavedAndLoaded(m, &once, "twice.rtz", &twice));
-        Require(Printed(twice) == Printed(once));
+        Require(Printed(twice) == first);
         Require(ConvertedRoute(m, &twice) == ConvertedRoute(m, &once));
     }
     m.FreeRTZ(&doc);
