@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/chartkernel/s57_catalogue.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/chartkernel/render/viewing_group_set.h"
@@ -79,6 +80,20 @@ TEST(PortrayalTable, ClassesCarryCategoryGroupAndRule) {
     EXPECT_EQ(PortrayalOf(302).rule, DrawRule::Hidden);  // M_COVR
     EXPECT_EQ(PortrayalOf(160).viewingGroup, 33060);     // tidal stream: current information
     EXPECT_EQ(PortrayalOf(17050).rule, DrawRule::Unknown);
+}
+
+// Every object class of the S-57 catalogue has its own look: none falls to
+// the unknown object's question mark, and each row names its class.
+TEST(PortrayalTable, EveryCatalogueClassIsPortrayed) {
+    size_t classes = 0;
+    for (const S57ClassEntry& c : S57Catalogue::Instance().Classes()) {
+        if (c.code <= 0 || c.code >= 300) continue;  // meta and collection objects are not drawn
+        ++classes;
+        const ClassPortrayal& row = PortrayalOf(static_cast<uint16_t>(c.code));
+        EXPECT_NE(row.rule, DrawRule::Unknown) << c.acronym;
+        EXPECT_EQ(row.acronym, c.acronym) << c.code;
+    }
+    EXPECT_GT(classes, 150u);
 }
 
 TEST(ViewingGroupSet, SwitchesOneGroupADecadeOrAll) {
