@@ -14,12 +14,10 @@
 namespace testsupport {
 
 // Points the kernel's chart area at `area`, makes the database `name` there
-// and imports the exchange set below `root` into it. Empty on success, else
-// what failed.
-inline std::string ImportDemoDatabase(const std::filesystem::path& area, const std::string& name,
-                                      const std::filesystem::path& root,
-                                      chartkernel::ComPtr<chartkernel::IGeoDatabase>* db,
-                                      uint32_t* importedCount = nullptr) {
+// and opens it, with its import interface. Empty on success, else what failed.
+inline std::string OpenNewDatabase(const std::filesystem::path& area, const std::string& name,
+                                   chartkernel::ComPtr<chartkernel::IGeoDatabase>* db,
+                                   chartkernel::ComPtr<chartkernel::IGeoDatabaseImport>* import) {
     using namespace chartkernel;
     SetChartArea(area.string());
     ComPtr<IInstalledDatabases> installed;
@@ -27,8 +25,20 @@ inline std::string ImportDemoDatabase(const std::filesystem::path& area, const s
         return "cannot create database " + name;
     if (CreateInstance(CLSID_GeoDatabase, db) != S_OK) return "cannot make a database object";
     if ((*db)->Open(name.c_str()) != S_OK) return "cannot open " + name + ": " + (*db)->LastError();
+    if (db->As(import) != S_OK) return "no import interface";
+    return {};
+}
+
+// Points the kernel's chart area at `area`, makes the database `name` there
+// and imports the exchange set below `root` into it. Empty on success, else
+// what failed.
+inline std::string ImportDemoDatabase(const std::filesystem::path& area, const std::string& name,
+                                      const std::filesystem::path& root,
+                                      chartkernel::ComPtr<chartkernel::IGeoDatabase>* db,
+                                      uint32_t* importedCount = nullptr) {
+    using namespace chartkernel;
     ComPtr<IGeoDatabaseImport> import;
-    if (db->As(&import) != S_OK) return "no import interface";
+    if (std::string why = OpenNewDatabase(area, name, db, &import); !why.empty()) return why;
     uint32_t imported = 0, failed = 0;
     if (import->ImportFolder(root.string(), &imported, &failed) != S_OK)
         return "import of " + root.string() + " failed: " + (*db)->LastError();

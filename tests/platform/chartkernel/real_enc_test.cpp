@@ -13,6 +13,7 @@
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/update_history.h"
 #include "safety_helpers.h"
+#include "support/demo_database.h"
 #include "support/real_enc.h"
 #include "support/temp_dir.h"
 
@@ -33,15 +34,10 @@ protected:
                 return;
             }
         dir_ = new testsupport::TempDir();
-        SetChartArea(dir_->path().string());
-        ComPtr<IInstalledDatabases> installed;
-        CreateInstance(CLSID_InstalledDatabases, &installed);
-        installed->Create("Real");
         db_ = new ComPtr<IGeoDatabase>();
-        CreateInstance(CLSID_GeoDatabase, db_);
-        (*db_)->Open("Real");
         ComPtr<IGeoDatabaseImport> import;
-        db_->As(&import);
+        missing_ = testsupport::OpenNewDatabase(dir_->path(), "Real", db_, &import);
+        if (!missing_.empty()) return;
         for (const char* set : {"US4MD81M", "US5MD1MC"}) {
             results_[set] = import->ImportCell(testsupport::RealEncCell(set).string(), nullptr);
             import->GetImportLog(&logs_[set]);

@@ -90,7 +90,9 @@ struct RealDatabase {
     }
 };
 
+// The sets, imported on first use (with the application the painting needs).
 RealDatabase& real() {
+    app();
     static RealDatabase r;
     return r;
 }
@@ -171,7 +173,6 @@ struct Pass {
 };
 
 void BM_RealSetRedraw(benchmark::State& state) {
-    app();
     RealDatabase& r = real();
     if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
     const char* set = kSets[state.range(0)];
@@ -205,7 +206,6 @@ BENCHMARK(BM_RealSetRedraw)->Apply(Scales)->Unit(benchmark::kMillisecond);
 // A pan: the view moves a tenth of its width (128 pixels) between passes,
 // back and forth, keeping the chart layer it painted.
 void BM_RealSetPan(benchmark::State& state) {
-    app();
     RealDatabase& r = real();
     if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
     const char* set = kSets[state.range(0)];
@@ -232,7 +232,6 @@ BENCHMARK(BM_RealSetPan)->Args({0, 22000})->Args({0, 80000})->Args({1, 12000})->
 // of the scale, from half to twice the cell's compilation scale, so every
 // pass is a full redraw at a scale the last pass did not have.
 void BM_RealSetZoom(benchmark::State& state) {
-    app();
     RealDatabase& r = real();
     if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
     const char* set = kSets[state.range(0)];
@@ -253,7 +252,6 @@ BENCHMARK(BM_RealSetZoom)->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::k
 // from their stored form and prepared for drawing, then drawn, at the
 // cell's compilation scale.
 void BM_RealSetFirstDraw(benchmark::State& state) {
-    app();
     RealDatabase& r = real();
     if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
     const char* set = kSets[state.range(0)];

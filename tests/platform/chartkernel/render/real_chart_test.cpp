@@ -10,6 +10,7 @@
 
 #include "chart_pass.h"
 #include "platform/chartkernel/render/portrayal_table.h"
+#include "support/demo_database.h"
 #include "support/real_enc.h"
 #include "support/temp_dir.h"
 
@@ -25,15 +26,10 @@ protected:
                 return;
             }
         dir_ = new testsupport::TempDir();
-        SetChartArea(dir_->path().string());
-        ComPtr<IInstalledDatabases> installed;
-        CreateInstance(CLSID_InstalledDatabases, &installed);
-        installed->Create("Real");
         db_ = new ComPtr<IGeoDatabase>();
-        CreateInstance(CLSID_GeoDatabase, db_);
-        (*db_)->Open("Real");
         ComPtr<IGeoDatabaseImport> import;
-        db_->As(&import);
+        missing_ = testsupport::OpenNewDatabase(dir_->path(), "Real", db_, &import);
+        if (!missing_.empty()) return;
         for (const char* set : {"US4MD81M", "US5MD1MC"}) {
             GUID id;
             if (FAILED(import->ImportCell(testsupport::RealEncCell(set).string(), &id))) {
