@@ -119,7 +119,8 @@ bool TDbObj::OpenDatabase() {
     open_ = OpenOne(ObjectFileDef(f), "db CreateId ERROR", "db OpenId ERROR") &&
             OpenOne(PointFileDef(f), "db CreatePoint ERROR", "db OpenPoint ERROR") &&
             OpenOne(InfoFileDef(f), "db CreateInfo ERROR", "db OpenInfo ERROR") &&
-            OpenOne(AisFileDef(f), "db CreateAis", "db OpenAis");
+            OpenOne(AisFileDef(f), "db CreateAis", "db OpenAis") &&
+            OpenOne(MetFileDef(f), "db CreateMet", "db OpenMet");
     if (!open_) engine_.CloseAll();
     return open_;
 }
@@ -374,16 +375,27 @@ void TDbObj::DeletePoints(int32_t id) {
 // ---- info texts ----
 
 std::string TDbObj::ReadInfo(int32_t id, int sequence, bool* found) {
+    return ReadText(kInfoFile, kInfoIndex, id, sequence, found);
+}
+
+std::string TDbObj::ReadMetRecord(int32_t key, bool* found) { return ReadText(kMetFile, kMetIndex, key, 0, found); }
+
+int TDbObj::WriteMetRecord(int32_t key, const std::string& bytes) {
+    return WriteText(kMetFile, kMetIndex, key, 0, bytes);
+}
+
+std::string TDbObj::ReadText(int file, int index, int32_t id, int sequence, bool* found) {
     std::array<char, kInfoBufferSize> buffer{};
-    const int rc =
-        engine_.Equal(kInfoIndex, PointKey(id, static_cast<int16_t>(sequence)), buffer.data(), buffer.size());
+    const int rc = engine_.Equal(index, PointKey(id, static_cast<int16_t>(sequence)), buffer.data(), buffer.size());
     if (found) *found = rc == isam::kOk;
     if (rc != isam::kOk) return {};
     std::size_t length = 0;
-    engine_.CurrentLength(kInfoFile, &length);
+    engine_.CurrentLength(file, &length);
     length = std::min(length, buffer.size());
     const char* text = buffer.data() + sizeof(InfoHead);
     const std::size_t room = length > sizeof(InfoHead) ? length - sizeof(InfoHead) : 0;
+    // Met records are binary: they keep their length, zeros and all.
+    if (file == kMetFile) return std::string(text, std::min(room, kInfoTextMax));
     return std::string(text, strnlen(text, std::min(room, kInfoTextMax)));
 }
 
@@ -393,6 +405,10 @@ bool TDbObj::HasInfo(int32_t id, int sequence) {
 
 int TDbObj::WriteInfo(int32_t id, int sequence, const std::string& text) {
     if (text.empty()) return DeleteInfo(id, sequence);
+    return WriteText(kInfoFile, kInfoIndex, id, sequence, text);
+}
+
+int TDbObj::WriteText(int file, int index, int32_t id, int sequence, const std::string& text) {
     InfoHead head;
     head.objectId = id;
     head.sequence = static_cast<int16_t>(sequence);
@@ -400,9 +416,9 @@ int TDbObj::WriteInfo(int32_t id, int sequence, const std::string& text) {
     record.append(text, 0, std::min(text.size(), kInfoTextMax));
     record.push_back('\0');
     std::array<char, kInfoBufferSize> buffer{};
-    if (engine_.Equal(kInfoIndex, PointKey(id, head.sequence), buffer.data(), buffer.size()) == isam::kOk)
-        return engine_.Rewrite(kInfoFile, record.data(), record.size());
-    return engine_.Add(kInfoFile, record.data(), record.size());
+    if (engine_.Equal(index, PointKey(id, head.sequence), buffer.data(), buffer.size()) == isam::kOk)
+        return engine_.Rewrite(file, record.data(), record.size());
+    return engine_.Add(file, record.data(), record.size());
 }
 
 int TDbObj::DeleteInfo(int32_t id, int sequence) {
@@ -443,7 +459,7 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
         if (style != 1 && style != 11 && style != 21) return true;
         bool first = true;
         ChartPoint previous;
-        ForEachPoint(line.id, [&](const PointRecord& pt) {
+        for (const PointRecord& pt : Points(line.id)) {
             const ChartPoint here = StoreToChart(pt.lat, pt.lon);
             if (!first) {
                 for (const Segment& s : legs) {
@@ -452,8 +468,8 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
             }
             first = false;
             previous = here;
-            return !crossing;
-        });
+            if (crossing) break;
+        }
         return !crossing;
     });
     if (crossing) return true;

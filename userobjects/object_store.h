@@ -149,6 +149,11 @@ public:
     bool ReadObjectInfo(int32_t id, std::string* from, std::string* weatherRouting, std::string* tag,
                         std::string* owner, std::string* to);
 
+    // ---- the met store ----
+    // Records of (key, sequence 0): AIS station reports and text messages.
+    std::string ReadMetRecord(int32_t key, bool* found = nullptr);
+    int WriteMetRecord(int32_t key, const std::string& bytes);
+
     // ---- queries ----
     // Does the segment p[2]-p[0] (and with sides p[2]-p[1], p[2]-p[3]) cross
     // a stored line or area that counts as a danger? Chart units.
@@ -198,6 +203,8 @@ public:
 
 private:
     bool OpenOne(const isam::FileDef& def, const char* createCaption, const char* openCaption);
+    std::string ReadText(int file, int index, int32_t id, int sequence, bool* found);
+    int WriteText(int file, int index, int32_t id, int sequence, const std::string& text);
     void Fatal(const char* caption, int code);
     bool TrackIsKept(const ObjectRecord& rec);
 

@@ -61,4 +61,12 @@ isam::FileDef AisFileDef(const std::filesystem::path& folder) {
     return d;
 }
 
+isam::FileDef MetFileDef(const std::filesystem::path& folder) {
+    isam::FileDef d = InfoFileDef(folder);
+    d.number = kMetFile;
+    d.path = folder / "Replay" / "metinfo";
+    d.indexes[0].number = kMetIndex;
+    return d;
+}
+
 }  // namespace userobjects

@@ -23,6 +23,11 @@ enum StoreFile : int {
     kAisMmsiIndex = 12,      // MMSI
     kAisImoIndex = 13,       // IMO number (duplicates)
     kAisCallSignIndex = 14,  // call sign (duplicates)
+    // Meteorological reports of AIS stations and received AIS text messages,
+    // kept apart from the objects' texts so that a station key never meets
+    // an object id.
+    kMetFile = 15,
+    kMetIndex = 16,  // station key or time stamp, sequence
 };
 
 // In the order the store opens them: objects, points, info, AIS.
@@ -30,5 +35,6 @@ isam::FileDef ObjectFileDef(const std::filesystem::path& programFolder);
 isam::FileDef PointFileDef(const std::filesystem::path& programFolder);
 isam::FileDef InfoFileDef(const std::filesystem::path& programFolder);
 isam::FileDef AisFileDef(const std::filesystem::path& programFolder);
+isam::FileDef MetFileDef(const std::filesystem::path& programFolder);
 
 }  // namespace userobjects

@@ -52,12 +52,8 @@ void BM_DrawStoredRoutes(benchmark::State& state) {
     test::FakeViewport view(59.1, 5.5, 2500.0);
     OverlayPainters painters;
     UserObjectPainter painter(store, painters);
-    painter.env.view = &view;
-    painter.env.displayScale = 50000;
+    test::AimPainter(painter, view, 50000);
     painter.env.zoomLevel = 12;
-    painter.env.pixelsPerNm = view.PixelsPerNm();
-    painter.env.mapRect = QRect(0, 0, 1920, 1080);
-    view.VisibleArea(&painter.env.viewBounds);
     R_typ active;
     painter.env.active = &active;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);

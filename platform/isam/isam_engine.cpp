@@ -591,49 +591,34 @@ int IsamEngine::Seek(int index, const std::string& key, int op, void* buffer, st
     return kOk;
 }
 
-int IsamEngine::First(int index, void* buffer, std::size_t capacity) {
+int IsamEngine::End(int index, bool last, void* buffer, std::size_t capacity) {
     int position = 0;
     FileSet* set = IndexFile(index, &position);
     if (!set) return kFileNotOpen;
-    sqlite3_stmt* s = set->seeks[static_cast<std::size_t>(position)].first.get();
+    auto& st = set->seeks[static_cast<std::size_t>(position)];
+    sqlite3_stmt* s = last ? st.last.get() : st.first.get();
     ResetGuard guard{s};
     return TakeRow(set, s, buffer, capacity, true);
 }
 
-int IsamEngine::Last(int index, void* buffer, std::size_t capacity) {
-    int position = 0;
-    FileSet* set = IndexFile(index, &position);
-    if (!set) return kFileNotOpen;
-    sqlite3_stmt* s = set->seeks[static_cast<std::size_t>(position)].last.get();
-    ResetGuard guard{s};
-    return TakeRow(set, s, buffer, capacity, true);
-}
-
-int IsamEngine::Next(int index, void* buffer, std::size_t capacity) {
+int IsamEngine::Step(int index, bool back, void* buffer, std::size_t capacity) {
     int position = 0;
     FileSet* set = IndexFile(index, &position);
     if (!set) return kFileNotOpen;
     if (!set->currentPos) return kNoCurrentRecord;
     const std::string key =
         StoredKey(set->def.indexes[static_cast<std::size_t>(position)], set->currentData, set->currentPos);
-    sqlite3_stmt* s = set->seeks[static_cast<std::size_t>(position)].gt.get();
+    auto& st = set->seeks[static_cast<std::size_t>(position)];
+    sqlite3_stmt* s = back ? st.lt.get() : st.gt.get();
     ResetGuard guard{s};
     sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     return TakeRow(set, s, buffer, capacity, true);
 }
 
-int IsamEngine::Previous(int index, void* buffer, std::size_t capacity) {
-    int position = 0;
-    FileSet* set = IndexFile(index, &position);
-    if (!set) return kFileNotOpen;
-    if (!set->currentPos) return kNoCurrentRecord;
-    const std::string key =
-        StoredKey(set->def.indexes[static_cast<std::size_t>(position)], set->currentData, set->currentPos);
-    sqlite3_stmt* s = set->seeks[static_cast<std::size_t>(position)].lt.get();
-    ResetGuard guard{s};
-    sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return TakeRow(set, s, buffer, capacity, true);
-}
+int IsamEngine::First(int index, void* buffer, std::size_t capacity) { return End(index, false, buffer, capacity); }
+int IsamEngine::Last(int index, void* buffer, std::size_t capacity) { return End(index, true, buffer, capacity); }
+int IsamEngine::Next(int index, void* buffer, std::size_t capacity) { return Step(index, false, buffer, capacity); }
+int IsamEngine::Previous(int index, void* buffer, std::size_t capacity) { return Step(index, true, buffer, capacity); }
 
 int IsamEngine::Equal(int index, const std::string& key, void* buffer, std::size_t capacity) {
     return Seek(index, key, kSeekEqual, buffer, capacity);

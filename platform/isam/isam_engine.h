@@ -156,6 +156,8 @@ private:
     FileSet* DataFile(int number) const;
     FileSet* IndexFile(int number, int* position) const;
     int Seek(int index, const std::string& key, int op, void* buffer, std::size_t capacity);
+    int End(int index, bool last, void* buffer, std::size_t capacity);
+    int Step(int index, bool back, void* buffer, std::size_t capacity);
 
     std::map<int, std::unique_ptr<FileSet>> sets_;
 };

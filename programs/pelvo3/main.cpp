@@ -14,6 +14,7 @@
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_weather.h"
 
 namespace {
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     context.windows = &window.Windows();
     window.show();
 
+    // The mariner's objects; a store that cannot be opened ends the program.
+    ProgramUserObjects userObjects(context);
+    UserObjectsHost objectsHost;
+    objectsHost.mainWindow = &window;
+    if (!userObjects.Start(LoadedProgramFolder(), objectsHost)) return 1;
     ChartDisplay chart(context);
     std::string chartProblem;
     const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &chartProblem);
@@ -59,6 +65,13 @@ int main(int argc, char** argv) {
         if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
     }
 
+    // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
+    // user-object window at start.
+    for (const QString& argument : QApplication::arguments()) {
+        if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)))
+            window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
+    }
+
     // The weather managers, after the chart side.
     ProgramWeather weather(context);
     weather.Start(LoadedProgramFolder());
@@ -67,6 +80,8 @@ int main(int argc, char** argv) {
     // window hidden until the mariner opens it.
     ProgramRtz routeExchange(context);
     routeExchange.Start(LoadedProgramFolder(), &window);
+    // RTZ import and export of the route library go through the route exchange.
+    routeExchange.ConnectRouteLibrary(userObjects.store());
 
     // The main thread's cycles.
     QTimer cycle100ms;
@@ -77,9 +92,10 @@ int main(int argc, char** argv) {
     });
     QTimer cycle1s;
     cycle1s.setInterval(1000);
-    QObject::connect(&cycle1s, &QTimer::timeout, [&runtime, &routeExchange] {
+    QObject::connect(&cycle1s, &QTimer::timeout, [&runtime, &routeExchange, &userObjects] {
         runtime.Tick1s();
         routeExchange.Tick1s();
+        userObjects.Tick1s();
     });
     cycle100ms.start();
     cycle1s.start();
@@ -94,6 +110,8 @@ int main(int argc, char** argv) {
     routeExchange.Stop();
     weather.Stop();
     runtime.Stop();
+    // The day's track is closed with a last point, then the store.
+    userObjects.Stop();
     chart.Stop();
     SaveProgramState();
     return result;

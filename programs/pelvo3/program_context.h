@@ -22,6 +22,7 @@ class ProgramOutput;
 class ProgramAlerts;
 class ChartAlertCheck;
 class WindowRegistry;
+class ProgramUserObjects;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -82,6 +83,7 @@ struct ProgramContext {
     ProgramAlerts* alerts = nullptr;
     ChartAlertCheck* chartAlerts = nullptr;
     T450Receiver* receiver450 = nullptr;
+    ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows
     weather::WeatherManager2* weatherDisplay = nullptr;
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part

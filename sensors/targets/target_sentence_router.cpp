@@ -325,7 +325,8 @@ unsigned TargetSentenceRouter::HandleObjectTransfer(int slot, std::string_view s
         ++in.counters.wrongSource;
         return 0;
     }
-    if (hooks.objectTransfer) hooks.objectTransfer(SentenceBody(sentence));
+    const bool fromObjectInput = settings.objectTransferSlot >= 0 && slot == settings.objectTransferSlot;
+    if (hooks.objectTransfer) hooks.objectTransfer(SentenceBody(sentence), fromObjectInput);
     return 0;
 }
 

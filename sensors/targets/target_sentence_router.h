@@ -144,7 +144,10 @@ struct RouterHooks {
     // "to MMSI %d unsuccessful".
     std::function<void(int mmsi)> aisMessageFailed;
     // A user-object transfer sentence for the user-object store.
-    std::function<void(std::string_view sentence)> objectTransfer;
+    // fromObjectInput: the sentence came from the input the settings name
+    // for the transfer (deletions act only then, even when any input may
+    // send objects).
+    std::function<void(std::string_view sentence, bool fromObjectInput)> objectTransfer;
     std::function<double()> now;  // date-time, days
     // The radar cursor of the shown radar: range (hundredths of the range
     // unit) and bearing, and the RSD's range scale and rotation letter.

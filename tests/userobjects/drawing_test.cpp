@@ -20,12 +20,7 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         painter = std::make_unique<UserObjectPainter>(*store, painters);
-        painter->env.view = &view;
-        painter->env.displayScale = 50000;
-        painter->env.zoomLevel = 10;
-        painter->env.pixelsPerNm = view.PixelsPerNm();
-        painter->env.mapRect = QRect(0, 0, 1920, 1080);
-        view.VisibleArea(&painter->env.viewBounds);
+        AimPainter(*painter, view, 50000);
         painter->env.active = &active;
         painter->env.primary = &active;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chart/view/chart_viewport.h"
+#include "userobjects/object_painter.h"
 
 namespace userobjects::test {
 
@@ -48,5 +49,17 @@ private:
     double lat0_, lon0_, ppd_;
     int w_, h_;
 };
+
+// Points the object drawing at the fake chart window: its whole area,
+// 1:scale, zoom level 10.
+inline void AimPainter(UserObjectPainter& painter, FakeViewport& view, double scale) {
+    painter.env.view = &view;
+    painter.env.displayScale = scale;
+    painter.env.zoomLevel = 10;
+    painter.env.pixelsPerNm = view.PixelsPerNm();
+    const ClientRect area = view.ScreenArea();
+    painter.env.mapRect = QRect(0, 0, area.Width(), area.Height());
+    view.VisibleArea(&painter.env.viewBounds);
+}
 
 }  // namespace userobjects::test

@@ -80,7 +80,7 @@ TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer) {
 
     // Object transfers from an input the settings do not name are refused.
     int taken = 0;
-    targets::ProgramTargetRouter().hooks.objectTransfer = [&](std::string_view) { ++taken; };
+    targets::ProgramTargetRouter().hooks.objectTransfer = [&](std::string_view, bool) { ++taken; };
     Feed(7, WithChecksum("$PODNP,1,X") + "\r\n");
     EXPECT_EQ(taken, 0);
     targets::ProgramTargetRouter().settings.objectTransferSlot = 7;

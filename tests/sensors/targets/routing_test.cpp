@@ -203,7 +203,11 @@ TEST_F(Routing, RouteAndNavtexInputs) {
 
 TEST_F(Routing, ObjectTransferOnlyFromItsInput) {
     std::vector<std::string> taken;
-    router.hooks.objectTransfer = [&](std::string_view s) { taken.emplace_back(s); };
+    std::vector<bool> fromInput;
+    router.hooks.objectTransfer = [&](std::string_view s, bool fromObjectInput) {
+        taken.emplace_back(s);
+        fromInput.push_back(fromObjectInput);
+    };
     const std::string podn = "$PODNP,1,ROUTE,5730.000,N,01130.000,E";
     EXPECT_EQ(Feed(kCodeObjectTransfer, 3, podn), 0u);
     EXPECT_TRUE(taken.empty());
@@ -212,6 +216,10 @@ TEST_F(Routing, ObjectTransferOnlyFromItsInput) {
     Feed(kCodeObjectTransfer, 3, podn);
     EXPECT_EQ(taken, std::vector<std::string>{podn});
     EXPECT_EQ(in.counters.wrongSource, 2u);
+    // Any input may send objects, but only the named one is told so.
+    router.settings.objectTransferAnyInput = true;
+    Feed(kCodeObjectTransfer, 4, podn);
+    EXPECT_EQ(fromInput, (std::vector<bool>{true, false}));
 }
 
 TEST_F(Routing, RadarCursorFromRsd) {

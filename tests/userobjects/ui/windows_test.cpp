@@ -103,12 +103,7 @@ protected:
         points.Commit();
 
         painter = std::make_unique<UserObjectPainter>(*store, painters);
-        painter->env.view = &view;
-        painter->env.displayScale = 100000;
-        painter->env.zoomLevel = 10;
-        painter->env.pixelsPerNm = view.PixelsPerNm();
-        painter->env.mapRect = QRect(0, 0, 1200, 800);
-        view.VisibleArea(&painter->env.viewBounds);
+        AimPainter(*painter, view, 100000);
         painter->env.active = &active;
         painter->env.primary = &active;
         host.programFolder = QString::fromStdString(dir.path().string());

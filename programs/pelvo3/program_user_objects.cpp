@@ -1,0 +1,321 @@
+#include "programs/pelvo3/program_user_objects.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <cstring>
+#include <ctime>
+
+#include "chart/view/map_view.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/autopilot_input.h"
+#include "sensors/own_ship.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_copy.h"
+#include "userobjects/object_info.h"
+#include "userobjects/object_painter.h"
+#include "userobjects/overlay_painters.h"
+#include "userobjects/route_export.h"
+#include "userobjects/store_geo.h"
+#include "userobjects/ui/mariner_objects_window.h"
+#include "userobjects/ui/object_info_window.h"
+#include "userobjects/ui/past_tracks_window.h"
+#include "userobjects/ui/route_list_window.h"
+#include "userobjects/ui/text_viewer_window.h"
+#include "userobjects/ui/window_host.h"
+
+namespace uo = userobjects;
+
+namespace {
+
+template <std::size_t N, std::size_t M>
+void CopyText(char (&to)[N], const char (&from)[M]) {
+    std::memset(to, 0, N);
+    std::memcpy(to, from, std::min(N - 1, strnlen(from, M)));
+}
+
+}  // namespace
+
+// The AIS ship database: one record per MMSI in the AIS static-data file.
+struct ProgramUserObjects::ShipDatabase : targets::ShipDatabase {
+    explicit ShipDatabase(uo::TDbObj& s) : store(s) {}
+    bool Find(uint32_t mmsi, targets::ShipDatabaseRecord& out) override {
+        uo::AisInfoRecord r;
+        const int32_t key = static_cast<int32_t>(mmsi);
+        if (store.engine().Equal(uo::kAisMmsiIndex, std::string(reinterpret_cast<const char*>(&key), 4), &r,
+                                 sizeof r) != isam::kOk)
+            return false;
+        AisStaticData& s = out.stat;
+        s.mmsi = static_cast<uint32_t>(r.mmsi);
+        s.imo = r.imo;
+        CopyText(s.callSign, r.callSign);
+        CopyText(s.shipName, r.vesselName);
+        CopyText(s.destination, r.destination);
+        s.shipType = r.shipType;
+        s.etaMonth = r.etaMonth;
+        s.etaDay = r.etaDay;
+        s.etaHour = r.etaHour;
+        s.etaMinute = r.etaMinute;
+        s.toBow = r.toBow;
+        s.toStern = r.toStern;
+        s.toPort = r.toPort;
+        s.toStarboard = r.toStarboard;
+        s.draught = r.draught;
+        s.storedTime = r.updated;
+        s.dte = r.staticBytes[0];
+        s.spare2 = r.staticBytes[1];
+        out.navStatus = r.targetFlag;
+        out.imo = r.imo;
+        return true;
+    }
+    void Store(uint32_t mmsi, const targets::ShipDatabaseRecord& in) override {
+        uo::AisInfoRecord r;
+        const AisStaticData& s = in.stat;
+        r.mmsi = static_cast<int32_t>(mmsi);
+        r.imo = in.imo ? in.imo : s.imo;
+        CopyText(r.callSign, s.callSign);
+        CopyText(r.vesselName, s.shipName);
+        CopyText(r.destination, s.destination);
+        r.shipType = s.shipType;
+        r.etaMonth = s.etaMonth;
+        r.etaDay = s.etaDay;
+        r.etaHour = s.etaHour;
+        r.etaMinute = s.etaMinute;
+        r.toBow = s.toBow;
+        r.toStern = s.toStern;
+        r.toPort = s.toPort;
+        r.toStarboard = s.toStarboard;
+        r.draught = s.draught;
+        r.updated = static_cast<int32_t>(std::time(nullptr));
+        r.staticBytes[0] = s.dte;
+        r.staticBytes[1] = s.spare2;
+        r.targetFlag = in.navStatus;
+        uo::AisInfoRecord existing;
+        const int32_t key = r.mmsi;
+        if (store.engine().Equal(uo::kAisMmsiIndex, std::string(reinterpret_cast<const char*>(&key), 4), &existing,
+                                 sizeof existing) == isam::kOk) {
+            store.engine().Rewrite(uo::kAisFile, &r, sizeof r);
+        } else {
+            store.engine().Add(uo::kAisFile, &r, sizeof r);
+        }
+    }
+    uo::TDbObj& store;
+};
+
+// Meteorological reports of AIS stations and received AIS text messages.
+struct ProgramUserObjects::MetStore : targets::MetStore {
+    explicit MetStore(uo::TDbObj& s) : store(s) {}
+    bool Find(int32_t key, targets::AisMetData& data) override {
+        bool found = false;
+        const std::string bytes = store.ReadMetRecord(key, &found);
+        if (!found || bytes.size() < sizeof data) return false;
+        std::memcpy(&data, bytes.data(), sizeof data);
+        return true;
+    }
+    void Store(int32_t key, const targets::AisMetData& data) override {
+        store.WriteMetRecord(key, std::string(reinterpret_cast<const char*>(&data), sizeof data));
+    }
+    uo::TDbObj& store;
+};
+
+ProgramUserObjects::ProgramUserObjects(ProgramContext& context) : context_(context) {}
+
+ProgramUserObjects::~ProgramUserObjects() { Stop(); }
+
+uo::OwnShipSample ProgramUserObjects::OwnShip() const {
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    uo::OwnShipSample s;
+    if (own.ownPositionValid) s.position = ChartPoint{own.ownPosition.lon, own.ownPosition.lat};
+    const sensors::PositionSource& source = own.positionSource[own.primaryPositionSource == 1 ? 1 : 0];
+    s.sog = source.sog;
+    s.cog = source.cog;
+    s.depth = own.depth;
+    s.waterTemp = own.waterTemperature;
+    s.windSpeed = own.trueWindSpeed;
+    s.windDir = own.trueWindDirection;
+    return s;
+}
+
+bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const UserObjectsHost& host) {
+    if (store_) return true;
+    uo::StoreHooks hooks;
+    QWidget* parent = host.mainWindow;
+    hooks.message =
+        host.message ? host.message : [parent](uo::BoxKind kind, const std::string& caption, const std::string& text) {
+            const QString c = QString::fromLatin1(caption.c_str());
+            const QString t = QString::fromLatin1(text.c_str());
+            if (kind == uo::BoxKind::kInformation) {
+                QMessageBox::information(parent, c, t);
+            } else if (kind == uo::BoxKind::kWarning) {
+                QMessageBox::warning(parent, c, t);
+            } else {
+                QMessageBox::critical(parent, c, t);
+            }
+        };
+    hooks.askYesNo = host.askYesNo ? host.askYesNo : [parent](const std::string& caption, const std::string& text) {
+        return QMessageBox::question(parent, QString::fromLatin1(caption.c_str()), QString::fromLatin1(text.c_str())) ==
+               QMessageBox::Yes;
+    };
+    uo::StoreSettings settings;
+    settings.programFolder = programFolder;
+    const auto& file = context_.records.settingsFile;
+    settings.routeReplication =
+        file.program.unit_3 || std::filesystem::exists(programFolder / "SetRtReplicateActive.txt");
+    auto store = std::make_unique<uo::TDbObj>(settings, hooks);
+    if (!store->OpenDatabase()) return false;
+    store_ = std::move(store);
+    context_.userObjects = this;
+    store_->ownShip = [this] { return OwnShip(); };
+
+    painters_ = std::make_unique<uo::OverlayPainters>();
+    painter_ = std::make_unique<uo::UserObjectPainter>(*store_, *painters_);
+    painter_->env.active = &context_.records.primaryRoute;
+    painter_->env.primary = &context_.records.primaryRoute;
+    exporter_ = std::make_unique<uo::RouteExporter>(*store_);
+    infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
+    receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
+    windowHost_ = std::make_unique<uo::ui::WindowHost>();
+    windowHost_->programFolder = QString::fromStdString(programFolder.string());
+    trackSettings_ = std::make_unique<uo::ui::PastTrackSettings>();
+    shipDatabase_ = std::make_unique<ShipDatabase>(*store_);
+    metStore_ = std::make_unique<MetStore>(*store_);
+    InstallSensorHooks();
+    return true;
+}
+
+void ProgramUserObjects::InstallSensorHooks() {
+    targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
+    router.hooks.objectTransfer = [this](std::string_view sentence, bool fromObjectInput) {
+        receiver_->ParseReceivedObjectSentence(std::string(sentence), fromObjectInput);
+    };
+    router.in.hooks.legCrossesUserLines = [this](int32_t lon1, int32_t lat1, int32_t lon2, int32_t lat2) {
+        const ChartPoint a{lon1, lat1}, b{lon2, lat2};
+        const ChartPoint p[4] = {a, a, b, a};
+        return store_->LegCrossesUserLines(p, false);
+    };
+    router.in.hooks.storeTextMessage = [this](const char* record) {
+        store_->WriteMetRecord(static_cast<int32_t>(std::time(nullptr)), record);
+    };
+    router.in.shipDatabase = shipDatabase_.get();
+    router.in.metStore = metStore_.get();
+    // The old navigation-peer format sends a line as its two end points.
+    sensors::ApHooks().peerLineRecord = [this](const char* line, bool named, int) {
+        if (!named || context_.records.settingsFile.program.new_dezeza_format) return;
+        int number = 0;
+        float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+        if (std::sscanf(line, "%*6s   %*s%d %f %f %f %f", &number, &lat1, &lon1, &lat2, &lon2) != 5) return;
+        if (std::abs(lat1) > 90 || std::abs(lat2) > 90 || std::abs(lon1) > 180 || std::abs(lon2) > 180) return;
+        uo::ObjectRecord rec;
+        rec.type = uo::kLine;
+        rec.id = store_->NewObjectId(uo::kLine);
+        rec.lat1 = static_cast<int32_t>(lat1 * 600000);
+        rec.lon1 = static_cast<int32_t>(lon1 * 600000);
+        rec.lat2 = static_cast<int32_t>(lat2 * 600000);
+        rec.lon2 = static_cast<int32_t>(lon2 * 600000);
+        rec.time = static_cast<int32_t>(std::time(nullptr));
+        rec.style = 1;
+        if (store_->AddObject(&rec) != isam::kOk) return;
+        for (int k = 1; k <= 2; ++k) {
+            uo::PointRecord p;
+            p.objectId = rec.id;
+            p.number = static_cast<int16_t>(k);
+            p.lat = k == 1 ? rec.lat1 : rec.lat2;
+            p.lon = k == 1 ? rec.lon1 : rec.lon2;
+            p.time = rec.time;
+            store_->SavePoint(p);
+        }
+    };
+}
+
+void ProgramUserObjects::RemoveSensorHooks() {
+    targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
+    router.hooks.objectTransfer = nullptr;
+    router.in.hooks.legCrossesUserLines = nullptr;
+    router.in.hooks.storeTextMessage = nullptr;
+    if (router.in.shipDatabase == shipDatabase_.get()) router.in.shipDatabase = nullptr;
+    if (router.in.metStore == metStore_.get()) router.in.metStore = nullptr;
+    sensors::ApHooks().peerLineRecord = nullptr;
+}
+
+void ProgramUserObjects::Tick1s() {
+    if (!store_) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const uo::OwnShipSample own = OwnShip();
+    const bool position = own.position.lat != 0 || own.position.lon != 0;
+    if (++seconds_ % 10 == 0 && position && store_->recordingDay != local.tm_yday) {
+        // A new day's track (and the first one after the start).
+        store_->recordingDay = local.tm_yday;
+        store_->FinishTrack();
+        store_->StartTrack();
+        lastPointMinute_ = local.tm_hour * 60 + local.tm_min;
+    }
+    const int minute = local.tm_hour * 60 + local.tm_min;
+    if (store_->CurrentTrackId != 0 && position && own.sog > 0.5f && minute != lastPointMinute_) {
+        lastPointMinute_ = minute;
+        store_->AddTrackPoint();
+    }
+}
+
+void ProgramUserObjects::Stop() {
+    if (!store_) return;
+    routeList_.reset();
+    viewer_.reset();
+    objectsWindow_.reset();
+    infoWindow_.reset();
+    tracksWindow_.reset();
+    RemoveSensorHooks();
+    store_->FinishTrack();
+    store_->CloseDatabase();
+    painter_.reset();
+    store_.reset();
+    if (context_.userObjects == this) context_.userObjects = nullptr;
+}
+
+bool ProgramUserObjects::OpenWindow(const QString& name) {
+    if (!store_) return false;
+    // The main chart view, once it runs, is where objects are drawn and picked.
+    if (context_.mainView) {
+        painter_->env.view = context_.mainView;
+        painter_->env.viewBounds = kWholeWorldGeoRect;
+        context_.mainView->VisibleArea(&painter_->env.viewBounds);
+        painter_->env.displayScale = context_.mainView->Scale();
+    }
+    if (name == "routes" || name == "tracks" || name == "lines") {
+        if (!routeList_) {
+            routeList_ = std::make_unique<uo::ui::RouteListWindow>(*store_, *painter_, *exporter_, *windowHost_);
+            routeList_->activeRoute = [this] { return &context_.records.primaryRoute; };
+        }
+        routeList_->ShowFor(name == "routes"
+                                ? uo::ui::ListKind::kRoutes
+                                : (name == "tracks" ? uo::ui::ListKind::kTracks : uo::ui::ListKind::kLines));
+        return true;
+    }
+    if (name == "objects") {
+        if (!objectsWindow_) objectsWindow_ = std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects);
+        objectsWindow_->show();
+        return true;
+    }
+    if (name == "pasttracks") {
+        if (!tracksWindow_)
+            tracksWindow_ = std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_);
+        tracksWindow_->show();
+        return true;
+    }
+    if (name == "info") {
+        if (!infoWindow_) infoWindow_ = std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_);
+        uo::PickedItem item;
+        item.object = store_->PickBuffer;
+        if (item.object.id == 0) return false;
+        infoWindow_->ShowItem(item, &context_.records.primaryRoute);
+        return true;
+    }
+    if (name == "viewer") {
+        if (!viewer_) viewer_ = std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_);
+        viewer_->ShowFile(windowHost_->programFolder + "/log/line.txt", 3);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The mariner's user objects in the running program: the store opened in
+// the program folder at start and closed at exit, the own-ship track of the
+// day, the windows of the user objects, and the sensor input's hooks that
+// reach the store (serial object transfer, the AIS ship database and met
+// store, the vessel watch's user-line test, the navigation peer's lines).
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "userobjects/object_store.h"
+
+class QWidget;
+struct ProgramContext;
+
+namespace userobjects {
+class UserObjectPainter;
+class OverlayPainters;
+class RouteExporter;
+class ObjectInfoModel;
+class SerialObjectReceiver;
+namespace ui {
+class RouteListWindow;
+class TextViewerWindow;
+class MarinerObjectsWindow;
+class ObjectInfoWindow;
+class PastTracksWindow;
+class PointListWindow;
+struct WindowHost;
+struct PastTrackSettings;
+}  // namespace ui
+}  // namespace userobjects
+
+struct UserObjectsHost {
+    // Message boxes and questions; empty: the standard boxes.
+    std::function<void(userobjects::BoxKind, const std::string& caption, const std::string& text)> message;
+    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    QWidget* mainWindow = nullptr;
+};
+
+class ProgramUserObjects {
+public:
+    explicit ProgramUserObjects(ProgramContext& context);
+    ~ProgramUserObjects();
+    ProgramUserObjects(const ProgramUserObjects&) = delete;
+    ProgramUserObjects& operator=(const ProgramUserObjects&) = delete;
+
+    // Opens the store; false after a fatal box (the program ends then).
+    bool Start(const std::filesystem::path& programFolder, const UserObjectsHost& host);
+    // The day's track: a new one on a new local day with a position, a
+    // point each new minute under way.
+    void Tick1s();
+    // Closes the day's track and the store; safe to call twice.
+    void Stop();
+    // Opens a window by name: "routes", "tracks", "lines", "objects",
+    // "pasttracks", "points". False for an unknown name or before Start.
+    bool OpenWindow(const QString& name);
+
+    userobjects::TDbObj* store() { return store_.get(); }
+    userobjects::UserObjectPainter* painter() { return painter_.get(); }
+
+private:
+    userobjects::OwnShipSample OwnShip() const;
+    void InstallSensorHooks();
+    void RemoveSensorHooks();
+
+    struct ShipDatabase;
+    struct MetStore;
+    ProgramContext& context_;
+    std::unique_ptr<userobjects::TDbObj> store_;
+    std::unique_ptr<userobjects::OverlayPainters> painters_;
+    std::unique_ptr<userobjects::UserObjectPainter> painter_;
+    std::unique_ptr<userobjects::RouteExporter> exporter_;
+    std::unique_ptr<userobjects::ObjectInfoModel> infoModel_;
+    std::unique_ptr<userobjects::SerialObjectReceiver> receiver_;
+    std::unique_ptr<userobjects::ui::WindowHost> windowHost_;
+    std::unique_ptr<userobjects::ui::PastTrackSettings> trackSettings_;
+    std::unique_ptr<userobjects::ui::RouteListWindow> routeList_;
+    std::unique_ptr<userobjects::ui::TextViewerWindow> viewer_;
+    std::unique_ptr<userobjects::ui::MarinerObjectsWindow> objectsWindow_;
+    std::unique_ptr<userobjects::ui::ObjectInfoWindow> infoWindow_;
+    std::unique_ptr<userobjects::ui::PastTracksWindow> tracksWindow_;
+    std::unique_ptr<ShipDatabase> shipDatabase_;
+    std::unique_ptr<MetStore> metStore_;
+    int seconds_ = 0;
+    int lastPointMinute_ = -1;
+};

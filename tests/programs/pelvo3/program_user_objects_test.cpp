@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <ctime>
+
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "sensors/own_ship.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "support/temp_dir.h"
+#include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
+
+namespace {
+
+namespace uo = userobjects;
+
+class ProgramUserObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.message = [this](uo::BoxKind, const std::string& caption, const std::string&) {
+            captions.push_back(caption);
+        };
+        host.askYesNo = [](const std::string&, const std::string&) { return false; };
+    }
+    testsupport::TempDir dir;
+    ProgramContext context = MakeProgramContext();
+    UserObjectsHost host;
+    std::vector<std::string> captions;
+};
+
+TEST_F(ProgramUserObjectsTest, TheStoreOpensAtStartAndClosesAtExit) {
+    {
+        ProgramUserObjects objects(context);
+        ASSERT_TRUE(objects.Start(dir.path(), host));
+        ASSERT_NE(objects.store(), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "Data_A" / "id.dat"));
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "Replay" / "aisinfo.dat"));
+        uo::ObjectRecord r;
+        r.type = uo::kSymbol;
+        r.id = objects.store()->NewObjectId(uo::kSymbol);
+        ASSERT_EQ(objects.store()->AddObject(&r), 0);
+        objects.Stop();
+        EXPECT_EQ(objects.store(), nullptr);
+    }
+    // Closed: another store object can open the files again.
+    uo::StoreSettings s;
+    s.programFolder = dir.path();
+    uo::TDbObj again(s, {});
+    ASSERT_TRUE(again.OpenDatabase());
+    uo::ObjectRecord r;
+    EXPECT_EQ(again.ReadObject(uo::kSymbol, 20001, &r), 0);
+    EXPECT_TRUE(captions.empty());
+}
+
+TEST_F(ProgramUserObjectsTest, TheSensorInputReachesTheStoreWhileItRuns) {
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(dir.path(), host));
+    targets::TargetSentenceRouter& router = context.sensors.targetRouter;
+    ASSERT_TRUE(router.hooks.objectTransfer);
+    std::string sentence = "$PODNS 3 1 5930.000 N 01030.000 E";
+    sentence.resize(40, ' ');
+    router.hooks.objectTransfer(sentence + "Buoy", false);
+    int symbols = 0;
+    objects.store()->ForEachObject(uo::kSymbol, [&](const uo::ObjectRecord& o) {
+        EXPECT_EQ(o.Name(), "Buoy");
+        return ++symbols, true;
+    });
+    EXPECT_EQ(symbols, 1);
+
+    // The ship database and the met store keep what they are given.
+    targets::ShipDatabaseRecord ship;
+    ship.stat.mmsi = 257123456;
+    std::snprintf(ship.stat.shipName, sizeof ship.stat.shipName, "KESTREL");
+    ship.imo = 9123456;
+    router.in.shipDatabase->Store(257123456, ship);
+    targets::ShipDatabaseRecord back;
+    ASSERT_TRUE(router.in.shipDatabase->Find(257123456, back));
+    EXPECT_STREQ(back.stat.shipName, "KESTREL");
+    EXPECT_EQ(back.imo, 9123456);
+    EXPECT_FALSE(router.in.shipDatabase->Find(1, back));
+    targets::AisMetData met;
+    met.windSpeed = 17;
+    router.in.metStore->Store(2570001, met);
+    targets::AisMetData metBack;
+    ASSERT_TRUE(router.in.metStore->Find(2570001, metBack));
+    EXPECT_EQ(metBack.windSpeed, 17);
+
+    // The vessel watch's test against the stored danger lines.
+    ASSERT_TRUE(router.in.hooks.legCrossesUserLines);
+    EXPECT_FALSE(router.in.hooks.legCrossesUserLines(deg2nrm(10), deg2nrm(59), deg2nrm(10.1), deg2nrm(59.1)));
+
+    objects.Stop();
+    EXPECT_FALSE(router.hooks.objectTransfer);
+    EXPECT_EQ(router.in.shipDatabase, nullptr);
+    EXPECT_FALSE(router.in.hooks.legCrossesUserLines);
+}
+
+TEST_F(ProgramUserObjectsTest, TheDaysTrackStartsWithAPositionAndTheWindowsOpen) {
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(dir.path(), host));
+    for (int i = 0; i < 10; ++i) objects.Tick1s();
+    EXPECT_EQ(objects.store()->CurrentTrackId, 0);  // no position yet
+    context.records.ownShip.ownPosition = {deg2nrm(10.5), deg2nrm(59.5)};
+    context.records.ownShip.ownPositionValid = true;
+    for (int i = 0; i < 10; ++i) objects.Tick1s();
+    ASSERT_NE(objects.store()->CurrentTrackId, 0);
+    uo::PointRecord p;
+    EXPECT_EQ(objects.store()->ReadPoint(objects.store()->CurrentTrackId, 1, &p), 0);
+    for (const char* name : {"routes", "tracks", "lines", "objects", "pasttracks", "viewer"})
+        EXPECT_TRUE(objects.OpenWindow(name)) << name;
+    EXPECT_FALSE(objects.OpenWindow("nothing"));
+    objects.Stop();
+    context.records.ownShip.ownPositionValid = false;
+}
+
+}  // namespace
