@@ -1,6 +1,8 @@
 #include "platform/isam/isam_engine.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +133,25 @@ bool KeepAside(const fs::path& data, fs::path* where) {
     return true;
 }
 
+void RemoveWithSideFiles(const fs::path& data) {
+    std::error_code ec;
+    for (const char* ext : {"", "-wal", "-shm", "-journal"}) fs::remove(data.string() + ext, ec);
+}
+
+// A closed file set leaves no log beside it: its data file holds everything.
+bool NoSideFiles(const fs::path& data) {
+    std::error_code ec;
+    return !fs::exists(data.string() + "-wal", ec) && !fs::exists(data.string() + "-journal", ec);
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 // A prepared statement, finalised with its owner.
@@ -165,6 +186,31 @@ std::filesystem::path DataFilePath(const FileDef& def) {
     p += ".dat";
     return p;
 }
+
+namespace {
+
+// The name a recovered file has once it is whole, before it takes the data
+// file's place.
+fs::path FinishedRebuildPath(const FileDef& def) {
+    fs::path p = def.path;
+    p += ".rebuilt.dat";
+    return p;
+}
+
+int PutFinishedRebuildInPlace(const FileDef& def) {
+    const fs::path finished = FinishedRebuildPath(def);
+    std::error_code ec;
+    if (!fs::exists(finished, ec)) return kOk;
+    const fs::path data = DataFilePath(def);
+    // A damaged file still in place was not kept aside yet.
+    if (fs::exists(data, ec) && !KeepAside(data, nullptr)) return kIoError;
+    fs::rename(finished, data, ec);
+    if (ec) return kIoError;
+    SyncFolder(data.parent_path());
+    return kOk;
+}
+
+}  // namespace
 
 std::string KeyOf(const IndexDef& index, const void* record) {
     std::string key;
@@ -367,6 +413,7 @@ bool IsamEngine::IsOpen(int dataFile) const { return DataFile(dataFile) != nullp
 
 int IsamEngine::Open(const FileDef& def) {
     if (DataFile(def.number)) return kOk;
+    if (const int rc = PutFinishedRebuildInPlace(def); rc != kOk) return rc;
     if (!fs::exists(DataFilePath(def))) return kFileMissing;
     auto set = std::make_unique<FileSet>();
     set->def = def;
@@ -402,6 +449,7 @@ int IsamEngine::Rebuild(const FileDef& def, RecoveryReport* report) {
     r = RecoveryReport{};
     Close(def.number);
     const fs::path data = DataFilePath(def);
+    if (const int rc = PutFinishedRebuildInPlace(def); rc != kOk) return rc;
     if (!fs::exists(data)) return kFileMissing;
     {
         // A readable file only has its keys computed again.
@@ -454,14 +502,18 @@ int IsamEngine::Rebuild(const FileDef& def, RecoveryReport* report) {
             }
         }
     }
-    // Damaged: keep it aside and copy what can be read into a new file.
+    // Damaged: what can be read goes into a new file beside it, which takes
+    // the data file's name only once it is whole. The damaged file is then
+    // kept aside. A process killed on the way leaves either the damaged file
+    // in place (the next start recovers again) or the whole new file under
+    // its finished name (the next open puts it in place).
     std::map<int64_t, std::string> salvaged;
-    fs::path aside;
-    if (!KeepAside(data, &aside)) return kIoError;
-    SalvageRecords(aside, &salvaged);
-    r.damaged = true;
-    r.keptAside = aside;
-    int rc = Create(def);
+    SalvageRecords(data, &salvaged);
+    FileDef building = def;
+    building.path += ".rebuilding";
+    const fs::path buildingFile = DataFilePath(building);
+    RemoveWithSideFiles(buildingFile);
+    int rc = Create(building);
     if (rc != kOk) return rc;
     FileSet* set = DataFile(def.number);
     Exec(set->db, "BEGIN");
@@ -473,9 +525,23 @@ int IsamEngine::Rebuild(const FileDef& def, RecoveryReport* report) {
         }
     }
     rc = Exec(set->db, "COMMIT");
+    Close(def.number);
+    if (rc != kOk || !NoSideFiles(buildingFile)) {
+        RemoveWithSideFiles(buildingFile);
+        return rc != kOk ? rc : kIoError;
+    }
+    std::error_code ec;
+    const fs::path finished = FinishedRebuildPath(def);
+    fs::rename(buildingFile, finished, ec);
+    SyncFolder(data.parent_path());
+    if (ec) return kIoError;
+    fs::path aside;
+    if (!KeepAside(data, &aside)) return kIoError;
+    r.damaged = true;
+    r.keptAside = aside;
+    rc = PutFinishedRebuildInPlace(def);
     if (rc != kOk) return rc;
-    set->ReadNextPos();
-    return kOk;
+    return Open(def);
 }
 
 int IsamEngine::Close(int dataFile) {

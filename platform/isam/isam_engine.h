@@ -14,9 +14,12 @@
 // regard to letter case; duplicates in the order they were added), so every
 // walk is an index seek.
 //
-// A damaged data file is never replaced by an empty one: Rebuild keeps it
-// aside under a new name, creates a fresh file set and copies into it every
-// record that can still be read; the recovery report says what happened.
+// A damaged data file is never replaced by an empty one: Rebuild copies
+// every record that can still be read into a fresh file set beside it, keeps
+// the damaged file aside under a new name and puts the fresh one in its
+// place only once it is whole; the recovery report says what happened. A
+// process killed during a recovery loses nothing: the next open or rebuild
+// finishes or repeats it.
 //
 // Main thread only: the engine keeps no lock.
 

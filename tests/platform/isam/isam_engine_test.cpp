@@ -273,6 +273,49 @@ TEST(EngineDamage, GarbageInPlaceOfTheDataFileIsKeptAside) {
     EXPECT_EQ(testsupport::TempDir::read(report.keptAside), "this is no database at all");
 }
 
+// A recovery killed part way: before its new file was whole the damaged
+// file is still in place and is recovered again; after, the whole new file
+// takes its place at the next open.
+TEST(EngineDamage, ARecoveryKilledPartWayLosesNothingAtTheNextOpen) {
+    testsupport::TempDir dir;
+    const FileDef def = Def(dir.path());
+    {
+        IsamEngine engine;
+        ASSERT_EQ(engine.Create(def), kOk);
+        for (int i = 1; i <= 20; ++i) {
+            Rec r = R(1, i, "rec");
+            ASSERT_EQ(engine.Add(0, &r, sizeof r), kOk);
+        }
+    }
+    // Killed while copying: a half-made file under the working name.
+    dir.write("objects.rebuilding.dat", "half a file");
+    dir.write("objects.dat.keep", testsupport::TempDir::read(DataFilePath(def)));
+    dir.write("objects.dat", "this is no database at all");
+    {
+        IsamEngine engine;
+        ASSERT_EQ(engine.Open(def), kFileDamaged);
+        RecoveryReport report;
+        ASSERT_EQ(engine.Rebuild(def, &report), kOk);
+        EXPECT_TRUE(report.damaged);
+        EXPECT_FALSE(fs::exists(dir.path() / "objects.rebuilding.dat"));
+    }
+    // Killed after the copy was whole, before it took the data file's place.
+    fs::rename(dir.path() / "objects.dat.keep", dir.path() / "objects.rebuilt.dat");
+    dir.write("objects.dat", "damaged again");
+    IsamEngine engine;
+    ASSERT_EQ(engine.Open(def), kOk);
+    uint64_t n = 0;
+    ASSERT_EQ(engine.Count(0, &n), kOk);
+    EXPECT_EQ(n, 20u);
+    EXPECT_FALSE(fs::exists(dir.path() / "objects.rebuilt.dat"));
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().find("objects.dat.damaged-") == 0 &&
+            testsupport::TempDir::read(e.path()) == "damaged again")
+            ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
 TEST(EngineRebuild, ARebuildOfAHealthyFileKeepsEveryRecord) {
     testsupport::TempDir dir;
     const FileDef def = Def(dir.path());
