@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/win/file_replace.h"
 #include "platform/zip/zip_archive.h"
 #include "userobjects/copy_internal.h"
 #include "userobjects/object_store.h"
@@ -146,10 +147,7 @@ void WriteSummary(TDbObj& store, const CopyOptions& o, const CopyContext& c, con
         text += std::to_string(r.lines) + " lines, " +
                 SelectionSummary(o, c, c.symbolFrom, c.symbolTo, c.symbolSince, c.colourMask);
     text.push_back('\0');
-    if (std::FILE* out = std::fopen(name.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
+    win::ReplaceFileContents(name, text);
 }
 
 void Export(copy::Run& run) {
@@ -176,8 +174,11 @@ void Export(copy::Run& run) {
         run.result.pendingError = 1;
         return;
     }
-    fs::copy_file(zip, destination, fs::copy_options::overwrite_existing, ec);
-    if (ec) return;
+    // The destination is replaced only by a whole archive that has reached
+    // the disk: an older backup of that name survives a failed or killed
+    // export, and archived objects leave the store only after that.
+    std::string archive;
+    if (!win::ReadFileBytes(zip, &archive) || !win::ReplaceFileContents(destination, archive)) return;
     run.result.written = true;
     if (o.archive) {
         for (int32_t id : written) {

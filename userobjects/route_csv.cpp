@@ -1,5 +1,5 @@
 #include <cstdio>
-#include <fstream>
+#include "platform/win/file_replace.h"
 
 #include "shell/text/ship_time.h"
 #include "shell/text/text_formats.h"
@@ -95,12 +95,7 @@ std::string RouteCsvText(TDbObj& store, R_typ& route) {
 }
 
 bool WriteRouteCsv(TDbObj& store, R_typ& route, const std::filesystem::path& path) {
-    const std::string text = RouteCsvText(store, route);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return static_cast<bool>(out);
+    return win::ReplaceFileContents(path, RouteCsvText(store, route));
 }
 
 }  // namespace userobjects

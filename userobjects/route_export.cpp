@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <system_error>
 
+#include "platform/win/file_replace.h"
 #include "userobjects/object_store.h"
 #include "userobjects/route_files.h"
 #include "userobjects/rtz_hand_off.h"
@@ -52,6 +53,40 @@ void FillDefaults(R_typ& route) {
     if (route.defaultSpeed == 0) route.defaultSpeed = 80;
     if (route.defaultLane == 0) route.defaultLane = 10;
     if (route.defaultTurnRadius == 0) route.defaultTurnRadius = 10;
+}
+
+// The route report drawn into a PDF file.
+bool DrawRoutePdf(const R_typ& route, const std::string& table, const std::filesystem::path& file) {
+    QPdfWriter pdf(QString::fromStdString(file.string()));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(150);
+    pdf.setTitle(QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, sizeof route.name))));
+    QPainter p;
+    if (!p.begin(&pdf)) return false;
+    QFont title("Sans", 14, QFont::Bold);
+    QFont body("Courier New", 7);
+    p.setFont(title);
+    const int lineHeight = 22;
+    int y = 40;
+    p.drawText(40, y, QString("Route: ") + QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, 40))));
+    y += 2 * lineHeight;
+    p.setFont(body);
+    std::size_t start = 0;
+    const int bottom = pdf.height() - 40;
+    while (start < table.size()) {
+        std::size_t end = table.find('\n', start);
+        if (end == std::string::npos) end = table.size();
+        std::string line = table.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (y > bottom) {
+            pdf.newPage();
+            y = 40;
+        }
+        p.drawText(40, y, QString::fromLatin1(line.c_str()));
+        y += lineHeight;
+        start = end + 1;
+    }
+    return p.end() && std::filesystem::exists(file);
 }
 
 }  // namespace
@@ -149,59 +184,31 @@ SaveOutcome RouteExporter::Save(R_typ& route, const std::filesystem::path& path,
         }
         default: {
             if (!viewerLines) return Failed("File save failed\nReason:unknown file type " + path.string());
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            for (const std::string& line : *viewerLines) out << line << "\r\n";
-            out.close();
-            if (!out) return Failed("File save failed\nReason:cannot write " + path.string());
+            if (!SaveTextLines(path, *viewerLines))
+                return Failed("File save failed\nReason:cannot write " + path.string());
             rememberedType = RouteFileKind::kTxt;
             return {true, true, "Saved", saved};
         }
     }
 }
 
+bool SaveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return win::ReplaceFileContents(path, text);
+}
+
 bool WriteRoutePdf(TDbObj& store, R_typ& route, const std::filesystem::path& path, std::string* error) {
     // The waypoint table of the CSV export, laid out as a page report.
     const std::string table = RouteCsvText(store, route);
-    {
-        std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-        if (!probe) {
-            *error = "The PDF file cannot be written: " + path.string();
-            return false;
-        }
-    }
-    QPdfWriter pdf(QString::fromStdString(path.string()));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(150);
-    pdf.setTitle(QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, sizeof route.name))));
-    QPainter p;
-    if (!p.begin(&pdf)) {
-        *error = "The PDF file cannot be written: " + path.string();
-        return false;
-    }
-    QFont title("Sans", 14, QFont::Bold);
-    QFont body("Courier New", 7);
-    p.setFont(title);
-    const int lineHeight = 22;
-    int y = 40;
-    p.drawText(40, y, QString("Route: ") + QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, 40))));
-    y += 2 * lineHeight;
-    p.setFont(body);
-    std::size_t start = 0;
-    const int bottom = pdf.height() - 40;
-    while (start < table.size()) {
-        std::size_t end = table.find('\n', start);
-        if (end == std::string::npos) end = table.size();
-        std::string line = table.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (y > bottom) {
-            pdf.newPage();
-            y = 40;
-        }
-        p.drawText(40, y, QString::fromLatin1(line.c_str()));
-        y += lineHeight;
-        start = end + 1;
-    }
-    if (!p.end()) {
+    // Drawn into a file beside the chosen one, which it replaces only when whole.
+    std::filesystem::path part = path;
+    part += ".part";
+    const bool drawn = DrawRoutePdf(route, table, part);
+    std::error_code ec;
+    if (drawn) std::filesystem::rename(part, path, ec);
+    if (!drawn || ec) {
+        std::filesystem::remove(part, ec);
         *error = "The PDF file cannot be written: " + path.string();
         return false;
     }

@@ -60,6 +60,10 @@ private:
     TDbObj& store_;
 };
 
+// Lines written as a text file with CR LF ends, in place of the file only
+// once whole. False when it cannot be written.
+bool SaveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
 // The route as a PDF route report. False with the error text.
 bool WriteRoutePdf(TDbObj& store, R_typ& route, const std::filesystem::path& path, std::string* error);
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/win/file_replace.h"
 #include "platform/win/ini_file.h"
 #include "userobjects/info_text.h"
 #include "userobjects/lst_format.h"
@@ -13,23 +14,6 @@ namespace userobjects {
 namespace {
 
 const char* WarnLetter(int mode) { return mode == 1 ? "T" : (mode == 2 ? "D" : "N"); }
-
-// The text written to a temporary file, renamed over the target when whole.
-bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temp = path;
-    temp += ".part";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const bool closed = std::fclose(out) == 0;
-    std::error_code ec;
-    if (written && closed) std::filesystem::rename(temp, path, ec);
-    if (!written || !closed || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
 
 std::string RouteLstText(TDbObj& store, const R_typ& route) {
     std::string out;
@@ -113,7 +97,7 @@ std::string RouteLstText(TDbObj& store, const R_typ& route) {
 }  // namespace
 
 bool WriteRouteLst(TDbObj& store, const R_typ& route, const std::filesystem::path& path) {
-    return WriteWhole(path, RouteLstText(store, route));
+    return win::ReplaceFileContents(path, RouteLstText(store, route));
 }
 
 bool SaveRouteSnapshot(TDbObj& store, const R_typ& route, const std::string& operation) {

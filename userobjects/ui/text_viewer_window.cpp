@@ -86,10 +86,7 @@ bool TextViewerWindow::SaveClicked() {
     FileChoice choice = host_.saveFile("Save", QFileInfo(path_).absolutePath(), "Text file (*.txt)|*.txt", 1,
                                        QFileInfo(path_).fileName());
     if (choice.path.isEmpty()) return false;
-    std::ofstream out(choice.path.toStdString(), std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.close();
-    if (!out) {
+    if (!SaveTextLines(choice.path.toStdString(), lines)) {
         store_.Message(BoxKind::kError, "Save failed", "The file cannot be written: " + choice.path.toStdString());
         return false;
     }
