@@ -53,6 +53,8 @@ public:
     // The route must be read again from the store.
     std::function<void()> reloadRoute;
 
+    TDbObj& store() { return store_; }
+
 private:
     void SummaryOfRoute(const R_typ& route);
     TDbObj& store_;

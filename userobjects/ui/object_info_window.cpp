@@ -3,16 +3,20 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+
+#include "userobjects/object_store.h"
 
 namespace userobjects::ui {
 
@@ -37,6 +41,11 @@ ObjectInfoWindow::ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent)
     QFont mono("Courier New", 9);
     mono.setStyleHint(QFont::Monospace);
     summary_->setFont(mono);
+    // Summary lines are laid out in columns; they scroll instead of wrapping.
+    summary_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    summary_->setMinimumWidth(
+        QFontMetrics(mono).horizontalAdvance(QString(" Point: 10000        Date: 14/11-2023    Time: 21:23 ")) +
+        2 * summary_->frameWidth() + 4);
     grid->addWidget(summary_, 1, 0, 1, 2);
     text_ = new QPlainTextEdit(this);
     text_->setToolTip("Additonal text");
@@ -102,7 +111,10 @@ ObjectInfoWindow::ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent)
         if (queryChart) queryChart(item_);
     });
     connect(picture_, &QPushButton::clicked, this, [this] {
-        if (!model_.picture.empty()) return;
+        if (!model_.picture.empty()) {
+            ShowPicture();
+            return;
+        }
         const QString file = QFileDialog::getOpenFileName(this, "Picture file", QString(),
                                                           "Image (*.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)");
         if (file.isEmpty()) return;
@@ -115,7 +127,34 @@ ObjectInfoWindow::ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent)
         routeInfo_->setVisible(!routeInfo_->isVisible());
         routeInfoButton_->setText(routeInfo_->isVisible() ? "WP info" : "Route info");
     });
-    resize(640, 320);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 2);
+    resize(720, 320);
+}
+
+void ObjectInfoWindow::ShowPicture() {
+    const QPixmap picture(L(model_.picture));
+    if (picture.isNull()) {
+        model_.store().Message(BoxKind::kWarning, "Removing invalid Picture link", "Missing or invalid picture file!");
+        model_.picture.clear();
+        model_.textChanged = true;
+        Store();
+        Fill();
+        return;
+    }
+    if (!pictureView_) {
+        pictureView_ = new QLabel(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+        pictureView_->setAlignment(Qt::AlignCenter);
+    }
+    pictureView_->setWindowTitle(L(model_.picture));
+    pictureView_->setPixmap(picture.width() > 800 || picture.height() > 600
+                                ? picture.scaled(800, 600, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                : picture);
+    pictureView_->adjustSize();
+    pictureView_->show();
+    pictureView_->raise();
 }
 
 void ObjectInfoWindow::ShowItem(const PickedItem& item, R_typ* activeRoute) {
@@ -175,6 +214,7 @@ void ObjectInfoWindow::Store() {
 }
 
 void ObjectInfoWindow::hideEvent(QHideEvent* event) {
+    if (pictureView_) pictureView_->hide();
     Store();
     QWidget::hideEvent(event);
 }

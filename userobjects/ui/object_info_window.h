@@ -12,6 +12,7 @@
 #include "userobjects/object_info.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,6 +42,8 @@ protected:
 private:
     void Fill();
     void Store();
+    // The linked picture; a link to a file that is no picture is removed.
+    void ShowPicture();
     ObjectInfoModel& model_;
     PickedItem item_;
     bool loading_ = false;
@@ -53,6 +56,7 @@ private:
     QSpinBox* warnValue_;
     QTimeEdit* time_;
     QPushButton *ok_, *query_, *picture_, *routeInfoButton_;
+    QLabel* pictureView_ = nullptr;
 };
 
 }  // namespace userobjects::ui

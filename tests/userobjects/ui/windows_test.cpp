@@ -243,6 +243,23 @@ TEST_F(WindowsTest, TheInformationDialogShowsAndSavesAPickedObject) {
     w.ShowItem(item, &active);
     EXPECT_EQ(model.from, "Bergen");
     EXPECT_TRUE(w.grab().toImage().save(PngPath("object_info_route.png")));
+    w.hide();
+
+    // A linked file that is no picture: showing it removes the link and says so.
+    const std::string notAPicture = dir.write("chart-note.png", "no picture").string();
+    store->WriteInfo(routeIds[0], 1, "{FR}Bergen\r\n{IM}" + notAPicture + "\r\nPilot at Marstein");
+    w.ShowItem(item, &active);
+    ASSERT_EQ(model.picture, notAPicture);
+    QPushButton* show = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == "Show Picture") show = b;
+    ASSERT_NE(show, nullptr);
+    boxes.clear();
+    show->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Removing invalid Picture link");
+    EXPECT_EQ(store->ReadInfo(routeIds[0], 1).find("{IM}"), std::string::npos);
+    EXPECT_NE(store->ReadInfo(routeIds[0], 1).find("Pilot at Marstein"), std::string::npos);
 }
 
 TEST_F(WindowsTest, ThePastTracksDialogReadsTheDeviationAsTyped) {
