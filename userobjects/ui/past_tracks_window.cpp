@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QColor>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,18 @@ QLabel* NamedLabel(const char* text, const char* name, QWidget* parent) {
     label->setObjectName(name);
     return label;
 }
+
+// The track colours by code.
+struct TrackColour {
+    int code;
+    const char* name;
+    QColor colour;
+};
+const TrackColour kTrackColours[] = {{6, "Red", QColor(220, 0, 0)},       {2, "Blue", QColor(0, 60, 220)},
+                                     {3, "Green", QColor(0, 160, 0)},     {4, "Yellow", QColor(230, 210, 0)},
+                                     {5, "Magenta", QColor(200, 0, 200)}, {1, "Black", QColor(0, 0, 0)}};
+
+QString Swatch(const QColor& c) { return QString("background-color: %1; border: 1px solid #606060;").arg(c.name()); }
 
 }  // namespace
 
@@ -101,7 +115,31 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
     delete_ = new QPushButton("Delete", this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {show_, hide_, select_, colour_, delete_}) buttons->addWidget(b);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+
+    // The colour the next track clicked in colour mode takes.
+    colours_ = new QWidget(this);
+    auto* swatches = new QHBoxLayout(colours_);
+    swatches->setContentsMargins(0, 0, 0, 0);
+    swatches->addWidget(new QLabel("Track colour:", colours_));
+    chosenColour_ = new QLabel(colours_);
+    chosenColour_->setFixedSize(40, 22);
+    for (const TrackColour& c : kTrackColours) {
+        auto* b = new QPushButton(colours_);
+        b->setObjectName(QString("pn") + c.name);
+        b->setToolTip(c.name);
+        b->setFixedSize(22, 22);
+        b->setStyleSheet(Swatch(c.colour));
+        swatches->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, code = c.code] {
+            s_.colourCode = code;
+            ShowChosenColour();
+        });
+    }
+    swatches->addSpacing(12);
+    swatches->addWidget(chosenColour_);
+    swatches->addStretch();
+    grid->addWidget(colours_, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
 
     // The names the language file reaches the controls by.
     const std::pair<QWidget*, const char*> names[] = {
@@ -182,12 +220,22 @@ void PastTracksWindow::showEvent(QShowEvent* event) {
     deviation_->setValue(s_.deviation);
     deviationText_->setText(QString::fromStdString(DeviationText(s_.deviation)));
     total_->setText(totals ? totals() : QString());
-    colour_->setVisible(true);
+    // Track colours belong to presentation mode 1.
+    colour_->setVisible(s_.presentationMode == 1);
+    colours_->setVisible(s_.presentationMode == 1);
+    ShowChosenColour();
     toRoute_->setVisible(!s_.exportSoundings);
     deviationText_->setVisible(!s_.exportSoundings);
     deviation_->setVisible(!s_.exportSoundings);
     execute_->setVisible(s_.exportSoundings);
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
     QWidget::showEvent(event);
+}
+
+void PastTracksWindow::ShowChosenColour() {
+    for (const TrackColour& c : kTrackColours)
+        if (c.code == s_.colourCode) chosenColour_->setStyleSheet(Swatch(c.colour));
 }
 
 void PastTracksWindow::DeviationTyped(const QString& text) {

@@ -38,8 +38,9 @@ struct PastTrackSettings {
     bool secondVisible = false, secondSpan12h = false, secondTimeMarks = false;
     int secondMarkInterval = 0;
     bool conversionAllowed = false;
-    int deviation = 10;  // hundredths of a mile
-    int colourCode = 1;
+    int deviation = 10;            // hundredths of a mile
+    int colourCode = 1;            // Black 1, Blue 2, Green 3, Yellow 4, Magenta 5, Red 6
+    int presentationMode = 0;      // pres_mode: track colours are chosen in mode 1
     bool exportSoundings = false;  // export_track_soundings
     double pastTrackHours = 1;
 };
@@ -67,6 +68,7 @@ protected:
 
 private:
     void Changed(int redrawSeconds);
+    void ShowChosenColour();
     TDbObj& store_;
     PastTrackSettings& s_;
     WindowHost& host_;
@@ -77,7 +79,8 @@ private:
     QRadioButton *h1_, *h12_;
     QLineEdit* deviationText_;
     QSpinBox* deviation_;
-    QLabel* total_;
+    QLabel *total_, *chosenColour_;
+    QWidget* colours_;
     QPushButton *show_, *hide_, *select_, *colour_, *delete_, *execute_;
 };
 

@@ -272,6 +272,14 @@ TEST_F(WindowsTest, ThePastTracksDialogReadsTheDeviationAsTyped) {
     EXPECT_EQ(settings.deviation, 25);
     w.DeviationTyped("0,");
     EXPECT_EQ(settings.deviation, 25);
+    w.DeviationTyped("0.25 NM");
+    // Track colours are chosen in presentation mode 1 only.
+    EXPECT_FALSE(w.findChild<QPushButton*>("pnBlue")->isVisible());
+    w.hide();
+    settings.presentationMode = 1;
+    w.show();
+    w.findChild<QPushButton*>("pnBlue")->click();
+    EXPECT_EQ(settings.colourCode, 2);
     EXPECT_TRUE(w.grab().toImage().save(PngPath("past_tracks.png")));
 }
 
