@@ -178,6 +178,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     windowHost_ = std::make_unique<uo::ui::WindowHost>();
     windowHost_->programFolder = QString::fromStdString(programFolder.string());
     trackSettings_ = std::make_unique<uo::ui::PastTrackSettings>();
+    trackSettings_->presentationMode = context_.records.settings.presMode;
     shipDatabase_ = std::make_unique<ShipDatabase>(*store_);
     metStore_ = std::make_unique<MetStore>(*store_);
     InstallSensorHooks();
