@@ -77,22 +77,6 @@ TypedPosition ParseTypedLongitude(const std::string& text) {
     return out;
 }
 
-std::string TypedLatitudeText(int32_t value) {
-    const int32_t a = value < 0 ? -value : value;
-    char text[32];
-    std::snprintf(text, sizeof text, " %02d\xB0 %02d.%03d' %c", a / 600000, (a % 600000) / 10000, (a % 10000) / 10,
-                  value < 0 ? 'S' : 'N');
-    return text;
-}
-
-std::string TypedLongitudeText(int32_t value) {
-    const int32_t a = value < 0 ? -value : value;
-    char text[32];
-    std::snprintf(text, sizeof text, "%03d\xB0 %02d.%03d' %c", a / 600000, (a % 600000) / 10000, (a % 10000) / 10,
-                  value < 0 ? 'W' : 'E');
-    return text;
-}
-
 CommitResult CommitRow(TDbObj& store, PointListTarget& target, int row, const std::string& latitude,
                        const std::string& longitude, std::function<void(int)> armSyncCountdown) {
     CommitResult result;

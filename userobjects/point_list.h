@@ -24,9 +24,8 @@ struct TypedPosition {
 TypedPosition ParseTypedLatitude(const std::string& text);
 TypedPosition ParseTypedLongitude(const std::string& text);
 
-// The row texts of a stored position.
-std::string TypedLatitudeText(int32_t value);
-std::string TypedLongitudeText(int32_t value);
+// The rows show stored positions as FormatLatLon writes them, which is the
+// layout they are typed in.
 
 // What a commit works on: the edited route (editState 2 or more) or the
 // selected line.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "route_builder.h"
+#include "shell/text/text_formats.h"
 #include "store_fixture.h"
 #include "userobjects/object_info.h"
 #include "userobjects/point_list.h"
@@ -42,8 +43,12 @@ TEST(PointList, TypedPositionsFollowTheirLayout) {
         if (c.ok) { EXPECT_EQ(p.value, c.value); }
         EXPECT_EQ(!p.refusal.empty(), c.refused);
     }
-    EXPECT_EQ(TypedLatitudeText(3302500), " 05\xB0 30.250' N");
-    EXPECT_EQ(TypedLongitudeText(-6150000), "010\xB0 15.000' W");
+    // Stored positions come back in the layout they are typed in.
+    for (const char* typed : {" 05\xB0 30.250' N", " 59\xB0 42.600' S"}) {
+        const TypedPosition p = ParseTypedLatitude(typed);
+        EXPECT_EQ(FormatLatLon(p.value, false), typed);
+    }
+    EXPECT_EQ(FormatLatLon(ParseTypedLongitude("010\xB0 15.000' W").value, true), "010\xB0 15.000' W");
 }
 
 TEST_F(StoreTest, TheFirstCommitOfANewLineMakesItAndLaterOnesOnlyStorePoints) {
