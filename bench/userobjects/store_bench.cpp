@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -48,11 +49,14 @@ void BM_TrackPointsWriteAndWalk(benchmark::State& state) {
             }
         }
         const double writeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto walkStart = std::chrono::steady_clock::now();
         int walked = 0;
         for (int32_t track = 1000; track <= id; ++track)
             store->ForEachPoint(track, [&](const userobjects::PointRecord&) { return ++walked, true; });
         benchmark::DoNotOptimize(walked);
+        const double walkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStart).count();
         state.counters["writes_per_s"] = benchmark::Counter(points / writeSeconds);
+        state.counters["walked_per_s"] = benchmark::Counter(walked / walkSeconds);
 
         state.PauseTiming();
         store.reset();
