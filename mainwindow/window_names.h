@@ -8,4 +8,10 @@ constexpr char kDangerResults[] = "TAlarmDlg";  // route-check and own-ship chec
 constexpr char kSensorStatus[] = "TSetupPort";  // "Nmea data inputs"
 constexpr char kReplay[] = "TReplayDlg";
 constexpr char kNetworkUtilities[] = "TManage450Win";
+// User objects.
+constexpr char kRouteList[] = "TDbObj";  // "Select by name/id": routes, tracks, lines
+constexpr char kMarinerObjects[] = "TSymbDlg";
+constexpr char kPastTracks[] = "TTrackDlg";
+constexpr char kObjectInfo[] = "TQueryDlg";
+constexpr char kTextViewer[] = "TDlgFileEdit";
 }  // namespace windowname

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "chart/view/map_view.h"
+#include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
@@ -182,6 +183,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     shipDatabase_ = std::make_unique<ShipDatabase>(*store_);
     metStore_ = std::make_unique<MetStore>(*store_);
     InstallSensorHooks();
+    RegisterWindows();
     return true;
 }
 
@@ -262,11 +264,7 @@ void ProgramUserObjects::Tick1s() {
 
 void ProgramUserObjects::Stop() {
     if (!store_) return;
-    routeList_.reset();
-    viewer_.reset();
-    objectsWindow_.reset();
-    infoWindow_.reset();
-    tracksWindow_.reset();
+    UnregisterWindows();
     RemoveSensorHooks();
     store_->FinishTrack();
     store_->CloseDatabase();
@@ -274,6 +272,39 @@ void ProgramUserObjects::Stop() {
     store_.reset();
     if (context_.userObjects == this) context_.userObjects = nullptr;
 }
+
+void ProgramUserObjects::RegisterWindows() {
+    WindowRegistry& windows = Windows();
+    auto keep = [](auto window) {
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
+    windows.Register(windowname::kRouteList, [this, keep] {
+        auto w = std::make_unique<uo::ui::RouteListWindow>(*store_, *painter_, *exporter_, *windowHost_);
+        w->activeRoute = [this] { return &context_.records.primaryRoute; };
+        return keep(std::move(w));
+    });
+    windows.Register(windowname::kMarinerObjects, [this, keep] {
+        return keep(std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects));
+    });
+    windows.Register(windowname::kPastTracks, [this, keep] {
+        return keep(std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_));
+    });
+    windows.Register(windowname::kObjectInfo,
+                     [this, keep] { return keep(std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_)); });
+    windows.Register(windowname::kTextViewer, [this, keep] {
+        return keep(std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_));
+    });
+}
+
+void ProgramUserObjects::UnregisterWindows() {
+    // Closing a window writes what the mariner changed in it, while the store is open.
+    for (const char* name : {windowname::kTextViewer, windowname::kObjectInfo, windowname::kPastTracks,
+                             windowname::kMarinerObjects, windowname::kRouteList})
+        Windows().Unregister(name);
+}
+
+WindowRegistry& ProgramUserObjects::Windows() { return context_.windows ? *context_.windows : ownWindows_; }
 
 bool ProgramUserObjects::OpenWindow(const QString& name) {
     if (!store_) return false;
@@ -284,38 +315,29 @@ bool ProgramUserObjects::OpenWindow(const QString& name) {
         context_.mainView->VisibleArea(&painter_->env.viewBounds);
         painter_->env.displayScale = context_.mainView->Scale();
     }
+    WindowRegistry& windows = Windows();
     if (name == "routes" || name == "tracks" || name == "lines") {
-        if (!routeList_) {
-            routeList_ = std::make_unique<uo::ui::RouteListWindow>(*store_, *painter_, *exporter_, *windowHost_);
-            routeList_->activeRoute = [this] { return &context_.records.primaryRoute; };
-        }
-        routeList_->ShowFor(name == "routes"
-                                ? uo::ui::ListKind::kRoutes
-                                : (name == "tracks" ? uo::ui::ListKind::kTracks : uo::ui::ListKind::kLines));
+        auto* list = windows.Get<uo::ui::RouteListWindow>(windowname::kRouteList);
+        if (!list) return false;
+        list->ShowFor(name == "routes" ? uo::ui::ListKind::kRoutes
+                                       : (name == "tracks" ? uo::ui::ListKind::kTracks : uo::ui::ListKind::kLines));
         return true;
     }
-    if (name == "objects") {
-        if (!objectsWindow_) objectsWindow_ = std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects);
-        objectsWindow_->show();
-        return true;
-    }
-    if (name == "pasttracks") {
-        if (!tracksWindow_)
-            tracksWindow_ = std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_);
-        tracksWindow_->show();
-        return true;
-    }
+    if (name == "objects") return windows.Show(windowname::kMarinerObjects);
+    if (name == "pasttracks") return windows.Show(windowname::kPastTracks);
     if (name == "info") {
-        if (!infoWindow_) infoWindow_ = std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_);
         uo::PickedItem item;
         item.object = store_->PickBuffer;
         if (item.object.id == 0) return false;
-        infoWindow_->ShowItem(item, &context_.records.primaryRoute);
+        auto* info = windows.Get<uo::ui::ObjectInfoWindow>(windowname::kObjectInfo);
+        if (!info) return false;
+        info->ShowItem(item, &context_.records.primaryRoute);
         return true;
     }
     if (name == "viewer") {
-        if (!viewer_) viewer_ = std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_);
-        viewer_->ShowFile(windowHost_->programFolder + "/log/line.txt", 3);
+        auto* viewer = windows.Get<uo::ui::TextViewerWindow>(windowname::kTextViewer);
+        if (!viewer) return false;
+        viewer->ShowFile(windowHost_->programFolder + "/log/line.txt", 3);
         return true;
     }
     return false;

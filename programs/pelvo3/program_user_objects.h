@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "mainwindow/window_registry.h"
 #include "userobjects/object_store.h"
 
 class QWidget;
@@ -58,7 +59,9 @@ public:
     // Closes the day's track and the store; safe to call twice.
     void Stop();
     // Opens a window by name: "routes", "tracks", "lines", "objects",
-    // "pasttracks", "points". False for an unknown name or before Start.
+    // "pasttracks", "info", "viewer". False for an unknown name or before
+    // Start. The windows are also in the program's window registry under
+    // the names of window_names.h.
     bool OpenWindow(const QString& name);
 
     userobjects::TDbObj* store() { return store_.get(); }
@@ -67,6 +70,10 @@ public:
 private:
     userobjects::OwnShipSample OwnShip() const;
     void InstallSensorHooks();
+    // The windows by their names in the program's window registry.
+    void RegisterWindows();
+    void UnregisterWindows();
+    WindowRegistry& Windows();
     void RemoveSensorHooks();
 
     struct ShipDatabase;
@@ -80,11 +87,8 @@ private:
     std::unique_ptr<userobjects::SerialObjectReceiver> receiver_;
     std::unique_ptr<userobjects::ui::WindowHost> windowHost_;
     std::unique_ptr<userobjects::ui::PastTrackSettings> trackSettings_;
-    std::unique_ptr<userobjects::ui::RouteListWindow> routeList_;
-    std::unique_ptr<userobjects::ui::TextViewerWindow> viewer_;
-    std::unique_ptr<userobjects::ui::MarinerObjectsWindow> objectsWindow_;
-    std::unique_ptr<userobjects::ui::ObjectInfoWindow> infoWindow_;
-    std::unique_ptr<userobjects::ui::PastTracksWindow> tracksWindow_;
+    // Without the main window's registry (tests) the windows live here.
+    WindowRegistry ownWindows_;
     std::unique_ptr<ShipDatabase> shipDatabase_;
     std::unique_ptr<MetStore> metStore_;
     int seconds_ = 0;

@@ -37,6 +37,7 @@ ObjectInfoWindow::ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent)
     name_->setToolTip("Displayed text");
     grid->addWidget(name_, 0, 1, 1, 3);
     summary_ = new QPlainTextEdit(this);
+    summary_->setObjectName("ObjData");
     summary_->setReadOnly(true);
     QFont mono("Courier New", 9);
     mono.setStyleHint(QFont::Monospace);
@@ -48,6 +49,7 @@ ObjectInfoWindow::ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent)
         2 * summary_->frameWidth() + 4);
     grid->addWidget(summary_, 1, 0, 1, 2);
     text_ = new QPlainTextEdit(this);
+    text_->setObjectName("ObjInfo");
     text_->setToolTip("Additonal text");
     grid->addWidget(text_, 1, 2, 1, 2);
 

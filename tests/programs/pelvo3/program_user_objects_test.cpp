@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 
 #include <ctime>
 
 #include "platform/geodesy/geodesy.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
@@ -12,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
+#include "userobjects/ui/object_info_window.h"
 
 namespace {
 
@@ -114,6 +118,39 @@ TEST_F(ProgramUserObjectsTest, TheDaysTrackStartsWithAPositionAndTheWindowsOpen)
     EXPECT_FALSE(objects.OpenWindow("nothing"));
     objects.Stop();
     context.records.ownShip.ownPositionValid = false;
+}
+
+TEST_F(ProgramUserObjectsTest, TheWindowsAreInTheProgramsRegistryAndAnEditIsWrittenAtExit) {
+    WindowRegistry windows;
+    context.windows = &windows;
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(dir.path(), host));
+    for (const char* name : {windowname::kRouteList, windowname::kMarinerObjects, windowname::kPastTracks,
+                             windowname::kObjectInfo, windowname::kTextViewer})
+        EXPECT_TRUE(windows.IsRegistered(name)) << name;
+
+    uo::ObjectRecord r;
+    r.type = uo::kSymbol;
+    r.id = objects.store()->NewObjectId(uo::kSymbol);
+    r.SetName("Buoy");
+    ASSERT_EQ(objects.store()->AddObject(&r), 0);
+    objects.store()->PickBuffer = r;
+    ASSERT_TRUE(objects.OpenWindow("info"));
+    auto* info = windows.Find<uo::ui::ObjectInfoWindow>(windowname::kObjectInfo);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    auto* text = info->findChild<QPlainTextEdit*>("ObjInfo");
+    ASSERT_NE(text, nullptr);
+    text->setPlainText("Lost pot line");
+    // The program ends with the window still open: the text is kept.
+    objects.Stop();
+    EXPECT_FALSE(windows.IsRegistered(windowname::kObjectInfo));
+    context.windows = nullptr;
+    uo::StoreSettings s;
+    s.programFolder = dir.path();
+    uo::TDbObj again(s, {});
+    ASSERT_TRUE(again.OpenDatabase());
+    EXPECT_EQ(again.ReadInfo(r.id, 0), "Lost pot line");
 }
 
 }  // namespace
