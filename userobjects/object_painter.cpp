@@ -41,6 +41,11 @@ bool MaybeLonger(const ChartPoint& a, const ChartPoint& b, double limitNm) {
     return dlat > limitNm / 1.5 || dlon * kNmPerUnit > limitNm / 1.5;
 }
 
+// |dx| + |dy| between two screen points, which may lie far off the screen.
+int64_t ScreenDistance(const QPoint& a, const QPoint& b) {
+    return std::abs(int64_t{a.x()} - b.x()) + std::abs(int64_t{a.y()} - b.y());
+}
+
 // A polyline of the pen's width drawn as one-pixel polylines side by side:
 // the raster engine draws thin lines far faster than it strokes wide ones.
 template <typename Points>
@@ -49,8 +54,7 @@ void DrawWideLine(QPainter& p, const Points& points) {
     line.reserve(static_cast<int>(points.size()));
     for (std::size_t k = 0; k < points.size(); ++k) {
         // Points within a pixel of the last one kept change no pixel.
-        if (!line.isEmpty() && k + 1 < points.size() && (points[k].screen - line.back()).manhattanLength() < 2)
-            continue;
+        if (!line.isEmpty() && k + 1 < points.size() && ScreenDistance(points[k].screen, line.back()) < 2) continue;
         line << points[k].screen;
     }
     const QPen pen = p.pen();
@@ -595,11 +599,13 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
         if (legCodes && !pick.objectHit) {
             for (std::size_t k = 0; k + 1 < drawn.size(); ++k) {
                 const QPoint a = drawn[k].screen, b = drawn[k + 1].screen;
-                const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-                const double d0 = std::hypot(pick.mouseX - a.x(), pick.mouseY - a.y());
+                // In doubles: the ends may lie far off the screen.
+                const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+                const double length = std::hypot(bx - ax, by - ay);
+                const double d0 = std::hypot(pick.mouseX - ax, pick.mouseY - ay);
                 if (length == 0 || d0 == 0 || d0 >= length) continue;
-                const double a1 = std::atan2(b.y() - a.y(), b.x() - a.x());
-                const double a2 = std::atan2(pick.mouseY - a.y(), pick.mouseX - a.x());
+                const double a1 = std::atan2(by - ay, bx - ax);
+                const double a2 = std::atan2(pick.mouseY - ay, pick.mouseX - ax);
                 double diff = std::fabs(a1 - a2);
                 if (diff > M_PI) diff = 2 * M_PI - diff;
                 if (std::fabs(std::sin(a2 - a1)) * d0 > kPickPixels || diff >= 0.4) continue;
@@ -670,11 +676,13 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
                 // before it and a chevron longer than its leg add nothing.
                 QVector<QRect> squares;
                 squares.reserve(static_cast<int>(drawn.size()) * 2);
-                QPoint lastSquare(INT_MIN / 2, INT_MIN / 2);
+                QPoint lastSquare;
+                bool squared = false;
                 for (const Drawn& d : drawn) {
                     if (!InMap(d.screen.x(), d.screen.y())) continue;
-                    if ((d.screen - lastSquare).manhattanLength() < kSquareSpacing) continue;
+                    if (squared && ScreenDistance(d.screen, lastSquare) < kSquareSpacing) continue;
                     lastSquare = d.screen;
+                    squared = true;
                     squares.push_back(QRect(d.screen.x() - 3, d.screen.y() - 3, 6, 6));
                     squares.push_back(QRect(d.screen.x() - 2, d.screen.y() - 2, 4, 4));
                 }
@@ -683,9 +691,10 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
                 for (std::size_t k = 1; k + 1 < drawn.size(); ++k) {
                     const QPoint a = drawn[k].screen, b = drawn[k + 1].screen;
                     if (a.x() != b.x() && a.y() != b.y() && InMap(a.x(), a.y()) &&
-                        (b - a).manhattanLength() >= kChevronLegPixels)
-                        AppendChevron(&chevrons, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2,
-                                      std::atan2(b.y() - a.y(), b.x() - a.x()));
+                        ScreenDistance(a, b) >= kChevronLegPixels)
+                        AppendChevron(&chevrons, static_cast<int>((int64_t{a.x()} + b.x()) / 2),
+                                      static_cast<int>((int64_t{a.y()} + b.y()) / 2),
+                                      std::atan2(double(b.y()) - a.y(), double(b.x()) - a.x()));
                 }
                 painters_.DrawDirectionArrowBatch(*canvas, chevrons);
                 canvas->setPen(pen);

@@ -170,7 +170,7 @@ TEST_F(DrawingTest, AClickWithinTenPixelsPicksAStoredSymbolAndALegOfARoute) {
     painter->pick.mouseY = y - 9;
     painter->DrawObjectsOfType(nullptr, 405);
     EXPECT_TRUE(painter->pick.objectHit);
-    EXPECT_EQ(painter->pick.clipboard.id, buoy.id);
+    EXPECT_EQ(+painter->pick.clipboard.id, +buoy.id);  // packed fields, read as values
 
     const int32_t route = StoreRoute({{59.9, 4.9}, {59.9, 5.1}});
     int ax = 0, ay = 0, bx = 0, by = 0;
