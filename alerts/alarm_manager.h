@@ -16,6 +16,7 @@
 
 #include "alerts/alarm.h"
 #include "alerts/alert_queue.h"
+#include "shell/sensor_slots.h"
 
 namespace alerts {
 
@@ -120,6 +121,8 @@ struct ReceiveStats {
 };
 
 bool IsHazardObjectClass(int32_t objectClass);
+
+struct SensorAlertRow;
 
 class AlarmManager {
 public:
@@ -269,6 +272,9 @@ private:
     std::string TimeText(bool withMillis) const;
     void QueueAlarmAndIns(const std::string& sentence);
     const TAlarmBoxMsg* RowOf(int32_t code, bool last) const;
+    // The rules of a slot that went lost or came back (sensor_status.cpp).
+    void SensorLost(const SensorAlertRow& row);
+    void SensorPresent(const SensorAlertRow& row);
 
     std::vector<TAlarm> alerts;
     std::vector<TAlarmBoxMsg> alertTable;
@@ -297,7 +303,7 @@ private:
     bool backupNavigatorLatched = false;
     bool remoteBackupNavigatorInput = false;
     int32_t lastHbtSequenceId = -1;
-    std::array<uint8_t, 24> sensorStatus{};
+    std::array<uint8_t, kSensorTimeoutSlots> sensorStatus{};
     std::atomic<bool> warningRepeatRequest{false};
     int32_t trackControlStopCountdown = -1;
     bool freshAlertSeen = false;

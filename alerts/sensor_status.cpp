@@ -5,171 +5,260 @@
 
 namespace alerts {
 
+namespace {
+
+// Alerts a lost or returning sensor raises or clears besides its own.
+constexpr int32_t kCodeHeadingDifference = 268;
+constexpr int32_t kCodePositionDifference = 272;
+constexpr int32_t kCodeAllPositionsLost = 284;
+constexpr int32_t kCodeAllHeadingsLost = 285;
+constexpr int32_t kCodeTrackControlStopped = 560;
+constexpr int32_t kCodeSwitchToHeadingControl = 562;
+constexpr int32_t kCodeValidPositionAvailable = 568;
+constexpr int32_t kCodeValidSpeedAvailable = 569;
+
+// Track control of this type stops by itself this long after all positions went.
+constexpr int32_t kTrackControlStopSeconds = 110;
+
+}  // namespace
+
+enum class SensorGroup : uint8_t {
+    Position,
+    CogSog,
+    Heading,
+    WaterSpeed,
+    RadarTargets,
+    Ais,
+    Wind,
+    Autopilot,
+    Monitor,
+    AlertLink,
+    AutopilotAlerts,
+};
+
+// The slots whose status raises or clears alerts; the other slots only keep
+// their status. An alert's key is its code + 1000 unless the row names one.
+struct SensorAlertRow {
+    int slot;
+    SensorGroup group;
+    int number;            // 1 or 2 of a pair of sensors, else 0
+    int partner;           // the other slot of the pair, else -1
+    int32_t code;          // the alert (with BAM codes where the two differ)
+    int32_t legacyCode;    // in legacy mode without BAM codes
+    int32_t trackControl;  // with the older track-control autopilot types
+    int32_t caution;       // while the partner still delivers, without legacy mode
+    int32_t key;           // 0: code + 1000
+    const char* text;      // null: none
+};
+
+namespace {
+
+using enum SensorGroup;
+
+constexpr SensorAlertRow kSensorAlertRows[] = {
+    {kTimeoutPosition1, Position, 1, kTimeoutPosition2, 558, 263, 0, 0, 0, nullptr},
+    {kTimeoutPosition2, Position, 2, kTimeoutPosition1, 559, 264, 0, 0, 0, nullptr},
+    {kTimeoutCogSog1, CogSog, 1, kTimeoutCogSog2, 0, 525, 0, 0, 0, nullptr},
+    {kTimeoutCogSog2, CogSog, 2, kTimeoutCogSog1, 0, 526, 0, 0, 0, nullptr},
+    {kTimeoutHeading1, Heading, 1, kTimeoutHeading2, 527, 0, 274, 1035, 0, nullptr},
+    {kTimeoutHeading2, Heading, 2, kTimeoutHeading1, 528, 0, 275, 1036, 0, nullptr},
+    {kTimeoutSpeedLog, WaterSpeed, 0, -1, 529, 0, 276, 0, 0, nullptr},
+    {kTimeoutRadarTargets1, RadarTargets, 1, kTimeoutRadarTargets2, 0, 0, 0, 0, 0, nullptr},
+    {kTimeoutRadarTargets2, RadarTargets, 2, kTimeoutRadarTargets1, 0, 0, 0, 0, 0, nullptr},
+    {kTimeoutAis, Ais, 0, -1, 534, 0, 0, 0, 3534, nullptr},
+    {kTimeoutRelativeWind, Wind, 0, -1, 536, 0, 0, 0, 0, nullptr},
+    {kTimeoutAutopilot, Autopilot, 0, -1, 565, 0, 270, 0, 0, "Autopilot data lost"},
+    {kTimeoutDisplayMonitor, Monitor, 0, -1, 273, 0, 0, 0, 0, "Lost monitor control and alert buzzer"},
+    {kTimeoutAlertHeartbeat, AlertLink, 0, -1, 557, 0, 0, 0, 0, nullptr},
+    {kTimeoutAutopilotAlerts, AutopilotAlerts, 0, -1, 566, 0, 0, 0, 0, nullptr},
+};
+
+const SensorAlertRow* RowOfSlot(int slot) {
+    for (const SensorAlertRow& row : kSensorAlertRows)
+        if (row.slot == slot) return &row;
+    return nullptr;
+}
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kSensorTimeoutSlots; }
+
+}  // namespace
+
 int AlarmManager::GetSensorStatus(int number) const {
-    if (number < 0 || number > 23) return 0;
+    if (!ValidSlot(number)) return 0;
     return sensorStatus[static_cast<std::size_t>(number)];
 }
 
 void AlarmManager::SetSensorStatus(int number, bool present) {
-    if (number < 0 || number > 23) return;
+    if (!ValidSlot(number)) return;
     const uint8_t value = present ? 1 : 0;
     if (sensorStatus[static_cast<std::size_t>(number)] == value) return;
-
-    const bool tcOn = program.trackControlEnabled;
-    const int apType = settings.tcApType;
-    const bool tc2 = tcOn && apType >= 2;
-    const bool bamCodes = !legacyMode || tc2;
-    const bool trackSteering = program.steeringMode == 'T';
-    auto running = [this](int sensor) {
-        return program.sensorCountdownRunning ? program.sensorCountdownRunning(sensor) : false;
-    };
-    auto raise = [this](int code, const std::string& text = {}) { RaiseAlert(code + 1000, code, text); };
-    auto clear = [this](int code) { ClearAlert(code + 1000, code); };
-
-    switch (number) {
-        case 0:
-        case 1: {
-            const int which = number;  // 0 position 1, 1 position 2
-            if (!present) {
-                if (bamCodes) {
-                    if (tc2 && trackSteering && !running(0) && !running(1)) {
-                        raise(284);
-                        raise(562);
-                        if (apType >= 3) trackControlStopCountdown = 110;
-                    }
-                    raise(which == 0 ? 558 : 559);
-                } else {
-                    raise(which == 0 ? 263 : 264);
-                }
-                clear(272);
-                if (hooks.positionLost) hooks.positionLost(which);
-            } else {
-                if (bamCodes) {
-                    clear(which == 0 ? 558 : 559);
-                    clear(284);
-                } else {
-                    clear(which == 0 ? 263 : 264);
-                }
-                if (tc2) {
-                    clear(562);
-                    trackControlStoppedFlag = false;
-                    if (hooks.trackControlStopped) hooks.trackControlStopped(false);
-                    if (apType >= 3 && trackSteering) raise(568);
-                }
-            }
-            break;
-        }
-        case 2:
-        case 3:
-            if (legacyMode && !tc2) {
-                if (!present)
-                    raise(number == 2 ? 525 : 526);
-                else
-                    clear(number == 2 ? 525 : 526);
-            }
-            break;
-        case 4:
-        case 5: {
-            const bool first = number == 4;
-            const bool simpleTc = tcOn && apType < 2;
-            if (!present) {
-                if (!simpleTc) {
-                    if (tc2 && trackSteering && !running(4) && !running(5)) raise(285);
-                    if (!legacyMode && running(first ? 5 : 4))
-                        RaiseAlert(first ? 2035 : 2036, first ? 1035 : 1036);
-                    else
-                        raise(first ? 527 : 528);
-                } else {
-                    raise(first ? 274 : 275);
-                }
-                clear(268);
-            } else {
-                if (!simpleTc) {
-                    clear(first ? 527 : 528);
-                    ClearAlert(first ? 2035 : 2036, first ? 1035 : 1036);
-                } else {
-                    clear(first ? 274 : 275);
-                }
-                if (tc2) clear(285);
-            }
-            break;
-        }
-        case 6:
-            if (!present) {
-                if (!tcOn || (apType >= 2 && !trackSteering)) {
-                    raise(529);
-                } else {
-                    raise(276);
-                    if (trackSteering) raise(562);
-                }
-            } else {
-                clear(276);
-                clear(529);
-                if (tcOn) {
-                    clear(562);
-                    if (apType >= 3 && trackSteering) raise(569);
-                }
-            }
-            break;
-        case 7:
-        case 8:
-            if (!present && hooks.markRadarTargetsLost) hooks.markRadarTargetsLost(number == 7 ? 1 : 2);
-            break;
-        case 11:
-            if (!present) {
-                if (program.aisReceived) RaiseAlert(3534, 534);
-                if (hooks.markAisTargetsLost) hooks.markAisTargetsLost();
-            } else if (program.aisReceived) {
-                ClearAlert(3534, 534);
-            }
-            break;
-        case 13:
-            if (!present)
-                raise(536);
-            else
-                clear(536);
-            break;
-        case 16:
-            if (!present) {
-                if (apType >= 2) raise(565, "Autopilot data lost");
-                if (trackSteering && apType < 2) {
-                    raise(270, "Autopilot data lost");
-                    clear(562);
-                    raise(560);
-                }
-                SetRemoteLink(false);
-            } else if (apType < 2) {
-                clear(270);
-            } else {
-                clear(565);
-            }
-            break;
-        case 18:
-            if (settings.monitorAlarm) {
-                if (!present)
-                    raise(273, "Lost monitor control and alert buzzer");
-                else
-                    clear(273);
-            }
-            break;
-        case 20:
-            if (!present)
-                raise(557);
-            else
-                clear(557);
-            break;
-        case 23:
-            if (tc2 && apType == 2) {
-                if (!present)
-                    raise(566);
-                else
-                    clear(566);
-            }
-            break;
-        default: break;
+    if (const SensorAlertRow* row = RowOfSlot(number)) {
+        if (present)
+            SensorPresent(*row);
+        else
+            SensorLost(*row);
     }
     sensorStatus[static_cast<std::size_t>(number)] = value;
     sensorSequenceLetter = sensorSequenceLetter == 'N' ? 'P' : 'N';
+}
+
+namespace {
+
+// The program state the rules ask about, read once per change.
+struct SensorRuleState {
+    bool trackControl;   // track control enabled
+    int apType;          // tc_ap_type
+    bool tc2;            // track control with autopilot type 2 or more
+    bool bamCodes;       // not legacy mode, or tc2
+    bool trackSteering;  // autopilot steering mode "T"
+};
+
+SensorRuleState RuleState(const AlertProgramState& program, const AlertSettings& settings, bool legacyMode) {
+    SensorRuleState s{};
+    s.trackControl = program.trackControlEnabled;
+    s.apType = settings.tcApType;
+    s.tc2 = s.trackControl && s.apType >= 2;
+    s.bamCodes = !legacyMode || s.tc2;
+    s.trackSteering = program.steeringMode == 'T';
+    return s;
+}
+
+int32_t KeyOf(const SensorAlertRow& row, int32_t code) {
+    return code == row.code && row.key != 0 ? row.key : code + 1000;
+}
+
+}  // namespace
+
+void AlarmManager::SensorLost(const SensorAlertRow& row) {
+    const SensorRuleState s = RuleState(program, settings, legacyMode);
+    auto running = [this](int slot) {
+        return program.sensorCountdownRunning ? program.sensorCountdownRunning(slot) : false;
+    };
+    auto raise = [&](int32_t code) { RaiseAlert(KeyOf(row, code), code, row.text ? row.text : std::string()); };
+    auto raiseOther = [this](int32_t code) { RaiseAlert(code + 1000, code); };
+    auto clearOther = [this](int32_t code) { ClearAlert(code + 1000, code); };
+
+    switch (row.group) {
+        case Position:
+            if (s.bamCodes) {
+                if (s.tc2 && s.trackSteering && !running(kTimeoutPosition1) && !running(kTimeoutPosition2)) {
+                    raiseOther(kCodeAllPositionsLost);
+                    raiseOther(kCodeSwitchToHeadingControl);
+                    if (s.apType >= 3) trackControlStopCountdown = kTrackControlStopSeconds;
+                }
+                raise(row.code);
+            } else {
+                raise(row.legacyCode);
+            }
+            clearOther(kCodePositionDifference);
+            if (hooks.positionLost) hooks.positionLost(row.number - 1);
+            break;
+        case CogSog:
+            if (legacyMode && !s.tc2) raise(row.legacyCode);
+            break;
+        case Heading:
+            if (s.trackControl && s.apType < 2) {
+                raise(row.trackControl);
+            } else {
+                if (s.tc2 && s.trackSteering && !running(kTimeoutHeading1) && !running(kTimeoutHeading2))
+                    raiseOther(kCodeAllHeadingsLost);
+                if (!legacyMode && running(row.partner))
+                    raise(row.caution);
+                else
+                    raise(row.code);
+            }
+            clearOther(kCodeHeadingDifference);
+            break;
+        case WaterSpeed:
+            if (!s.trackControl || (s.apType >= 2 && !s.trackSteering)) {
+                raise(row.code);
+            } else {
+                raise(row.trackControl);
+                if (s.trackSteering) raiseOther(kCodeSwitchToHeadingControl);
+            }
+            break;
+        case RadarTargets:
+            if (hooks.markRadarTargetsLost) hooks.markRadarTargetsLost(row.number);
+            break;
+        case Ais:
+            if (program.aisReceived) raise(row.code);
+            if (hooks.markAisTargetsLost) hooks.markAisTargetsLost();
+            break;
+        case Autopilot:
+            if (s.apType >= 2) raise(row.code);
+            if (s.trackSteering && s.apType < 2) {
+                raise(row.trackControl);
+                clearOther(kCodeSwitchToHeadingControl);
+                raiseOther(kCodeTrackControlStopped);
+            }
+            SetRemoteLink(false);
+            break;
+        case Monitor:
+            if (settings.monitorAlarm) raise(row.code);
+            break;
+        case Wind:
+        case AlertLink: raise(row.code); break;
+        case AutopilotAlerts:
+            if (s.tc2 && s.apType == 2) raise(row.code);
+            break;
+    }
+}
+
+void AlarmManager::SensorPresent(const SensorAlertRow& row) {
+    const SensorRuleState s = RuleState(program, settings, legacyMode);
+    auto clear = [&](int32_t code) { ClearAlert(KeyOf(row, code), code); };
+    auto raiseOther = [this](int32_t code) { RaiseAlert(code + 1000, code); };
+    auto clearOther = [this](int32_t code) { ClearAlert(code + 1000, code); };
+
+    switch (row.group) {
+        case Position:
+            if (s.bamCodes) {
+                clear(row.code);
+                clearOther(kCodeAllPositionsLost);
+            } else {
+                clear(row.legacyCode);
+            }
+            if (s.tc2) {
+                clearOther(kCodeSwitchToHeadingControl);
+                trackControlStoppedFlag = false;
+                if (hooks.trackControlStopped) hooks.trackControlStopped(false);
+                if (s.apType >= 3 && s.trackSteering) raiseOther(kCodeValidPositionAvailable);
+            }
+            break;
+        case CogSog:
+            if (legacyMode && !s.tc2) clear(row.legacyCode);
+            break;
+        case Heading:
+            if (s.trackControl && s.apType < 2) {
+                clear(row.trackControl);
+            } else {
+                clear(row.code);
+                clear(row.caution);
+            }
+            if (s.tc2) clearOther(kCodeAllHeadingsLost);
+            break;
+        case WaterSpeed:
+            clear(row.trackControl);
+            clear(row.code);
+            if (s.trackControl) {
+                clearOther(kCodeSwitchToHeadingControl);
+                if (s.apType >= 3 && s.trackSteering) raiseOther(kCodeValidSpeedAvailable);
+            }
+            break;
+        case RadarTargets: break;
+        case Ais:
+            if (program.aisReceived) clear(row.code);
+            break;
+        case Autopilot: clear(s.apType < 2 ? row.trackControl : row.code); break;
+        case Monitor:
+            if (settings.monitorAlarm) clear(row.code);
+            break;
+        case Wind:
+        case AlertLink: clear(row.code); break;
+        case AutopilotAlerts:
+            if (s.tc2 && s.apType == 2) clear(row.code);
+            break;
+    }
 }
 
 // Ends and removes every alert of a code that the switch no longer uses.

@@ -24,7 +24,7 @@ void SensorSecondTick() {
         --t;
         if (t == 0) {
             if (hooks.setSensorStatus) hooks.setSensorStatus(id, 0);
-            if (id == kFnRadarCursor1 || id == kFnRadarCursor2) ownShip.cursorRange = 0.0f;
+            if (id == kTimeoutRadarCursor1 || id == kTimeoutRadarCursor2) ownShip.cursorRange = 0.0f;
         }
     }
     OwnShipState& s = ownShip;

@@ -241,7 +241,7 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
         a.inSentence = false;
     }
     // Any byte on the monitor-control input keeps that link alive.
-    if (OnPort(kFnMonitorControl, slot)) SetSensorTimeout(18, 30);
+    if (OnPort(kFnMonitorControl, slot)) SetSensorTimeout(kTimeoutDisplayMonitor, 30);
 
     for (int i = 0; i < count; ++i) {
         // Most bytes are plain field text of an identified sentence: they

@@ -22,6 +22,7 @@
 #include "shell/navtex_types.h"
 #include "shell/network_config.h"
 #include "shell/route_types.h"
+#include "shell/sensor_slots.h"
 #include "shell/target_types.h"
 
 // ---- routes ----
@@ -61,38 +62,9 @@ extern NavtexMaskMap navtexMasks;
 
 // ---- sensor time-outs ----
 
-// Seconds of valid data left per sensor or link slot: above 0 valid, 0 just
-// timed out, negative not monitored. Slots 0..14 belong to sensor functions
-// 1..15 of the settings block.
-constexpr int kSensorTimeoutSlots = 24;
+// Seconds of valid data left per sensor or link slot (sensor_slots.h): above
+// 0 valid, 0 just timed out, negative not monitored.
 extern int32_t sensorTimeouts[kSensorTimeoutSlots];
-
-enum SensorTimeoutSlot : int {
-    kTimeoutPosition1 = 0,
-    kTimeoutPosition2 = 1,
-    kTimeoutCogSog1 = 2,
-    kTimeoutCogSog2 = 3,
-    kTimeoutHeading1 = 4,
-    kTimeoutHeading2 = 5,
-    kTimeoutSpeedLog = 6,
-    kTimeoutRadarTargets1 = 7,
-    kTimeoutRadarTargets2 = 8,
-    kTimeoutRadarCursor1 = 9,
-    kTimeoutRadarCursor2 = 10,
-    kTimeoutAis = 11,
-    kTimeoutDepth = 12,
-    kTimeoutRelativeWind = 13,
-    kTimeoutRouteInput = 14,
-    kTimeoutTimeDate = 15,
-    kTimeoutAutopilot = 16,
-    kTimeoutRadarOwnData1 = 17,
-    kTimeoutDisplayMonitor = 18,
-    kTimeoutRadarOwnData2 = 19,
-    kTimeoutAlertHeartbeat = 20,
-    kTimeoutAlertSystemStatus = 21,
-    kTimeoutCurrentSensor = 22,
-    kTimeoutAutopilotAlerts = 23,
-};
 
 // The start-up state: slots 0..20 not monitored, except the radar's own data
 // (17, 19) which start as valid; 21..23 at 0.

@@ -12,6 +12,7 @@
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kMonitorPortFunction = 30;
 constexpr int kMonitorIndicationOn = 37;
-constexpr int kAisSensor = 11;
 
 // The running instance the monitor thread's sound links reach; changed
 // only under its lock, so a link never sees an instance being torn down.
@@ -189,7 +189,7 @@ void ProgramAlerts::InstallHooks() {
     h.setSensorStatus = [m](int id, int present) {
         m->SetSensorStatus(id, present != 0);
         // AIS data seen once makes a later silence of the AIS input an alert.
-        if (id == kAisSensor && present) m->program.aisReceived = true;
+        if (id == kTimeoutAis && present) m->program.aisReceived = true;
     };
     h.getSensorStatus = [m](int id) { return m->GetSensorStatus(id); };
     h.raiseAlert = [m](int key, int code, const std::string& text) { m->RaiseAlert(key, code, text); };

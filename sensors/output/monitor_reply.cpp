@@ -3,11 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "shell/sensor_slots.h"
+
 namespace sensors::output {
 
 namespace {
 constexpr int kMonitorFunction = 30;
-constexpr int kMonitorLinkTimeout = 18;
 
 bool IsMarker(uint8_t byte, bool fromForwardPort) {
     return fromForwardPort ? byte == kMonitorCommand : (byte == kMonitorAck || byte == kMonitorNak);
@@ -28,7 +29,7 @@ int MonitorReplyHandler::HandleMonitorReply(int portIndex, bool fromForwardPort,
     bool forwarding = false;
     if (!fromForwardPort) {
         if (portIndex != monitorPort - 1) return 0;
-        if (links_.setSensorTimeout) links_.setSensorTimeout(kMonitorLinkTimeout, 30);
+        if (links_.setSensorTimeout) links_.setSensorTimeout(kTimeoutDisplayMonitor, 30);
         forwarding = links_.ports && links_.ports->OpenPortByNumber(settings.monitorForwardPort) &&
                      links_.monitorThread && links_.forwardThread;
     } else {

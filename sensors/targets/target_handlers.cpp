@@ -82,9 +82,10 @@ bool KindIs(int function, int kind) { return sensors::sensorSources[function].ki
 void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDeg) {
     sensors::OwnShipState& s = sensors::ownShip;
     if (valid) {
-        const int source = (KindIs(sensors::kFnPosition1, kKindVdoPosition) && sensorTimeouts[0] >= 0)   ? 0
-                           : (KindIs(sensors::kFnPosition2, kKindVdoPosition) && sensorTimeouts[1] >= 0) ? 1
-                                                                                                         : -1;
+        const int source =
+            (KindIs(sensors::kFnPosition1, kKindVdoPosition) && sensorTimeouts[kTimeoutPosition1] >= 0)   ? 0
+            : (KindIs(sensors::kFnPosition2, kKindVdoPosition) && sensorTimeouts[kTimeoutPosition2] >= 0) ? 1
+                                                                                                          : -1;
         if (source >= 0) {
             sensors::PositionSource& p = s.positionSource[source];
             const sensors::ChartPosition pos{deg2nrm(lonDeg), deg2nrm(latDeg)};
@@ -114,9 +115,9 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
     const float value = r.heading * 0.1f;
     const bool first = KindIs(sensors::kFnHeading1, kKindVdoHeading);
     const bool second = KindIs(sensors::kFnHeading2, kKindVdoHeading);
-    if (first || (second && sensorTimeouts[4] < 0)) {
+    if (first || (second && sensorTimeouts[kTimeoutHeading1] < 0)) {
         float heading = value;
-        sensors::SetSensorTimeout(first ? 4 : 5, 10);
+        sensors::SetSensorTimeout(first ? kTimeoutHeading1 : kTimeoutHeading2, 10);
         if (sensors::inputSettings.backward) {
             heading += 180.0f;
             if (heading >= 360.0f) heading -= 360.0f;
@@ -125,9 +126,9 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
         s.headingAge = 10;
         s.compassHeading = heading;
     }
-    if (second && sensorTimeouts[4] > 0) {
+    if (second && sensorTimeouts[kTimeoutHeading1] > 0) {
         s.heading2 = value;
-        sensors::SetSensorTimeout(5, 10);
+        sensors::SetSensorTimeout(kTimeoutHeading2, 10);
     }
 }
 
@@ -201,7 +202,7 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c) {
         AcceptedFor(kFnHeading1, s, q, kKindVdoHeading) || AcceptedFor(kFnHeading2, s, q, kKindVdoHeading);
     const bool ais = AcceptedFor(kFnAis, s, q);
     if (ais) {
-        SetSensorTimeout(kFnAis, 180);
+        SetSensorTimeout(kTimeoutAis, 180);
         if (inputFlags.ownAisInputSlot < 0) inputFlags.ownAisInputSlot = s;
     }
     if (!position && !course && !heading && !ais) return 0;
@@ -224,15 +225,15 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c) {
     if (result <= 0) return 0;
     unsigned flags = kResultPosition;
     if (KindIs(kFnPosition1, kKindVdoPosition))
-        SetSensorTimeout(0, 10);
+        SetSensorTimeout(kTimeoutPosition1, 10);
     else if (KindIs(kFnPosition2, kKindVdoPosition))
-        SetSensorTimeout(1, 10);
+        SetSensorTimeout(kTimeoutPosition2, 10);
     const PositionSource& p1 = ownShip.positionSource[0];
     const PositionSource& p2 = ownShip.positionSource[1];
     if (KindIs(kFnCogSog1, kKindVdoCourse) && p1.cog < 360.0f && p1.sog < 102.3f)
-        SetSensorTimeout(2, 10);
+        SetSensorTimeout(kTimeoutCogSog1, 10);
     else if (KindIs(kFnCogSog2, kKindVdoCourse) && p2.cog < 360.0f && p2.sog < 102.3f)
-        SetSensorTimeout(3, 10);
+        SetSensorTimeout(kTimeoutCogSog2, 10);
     if (ownShip.compassHeading != headingBefore) flags |= kResultHeading;
     return flags;
 }
