@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "alerts/alarm_manager.h"
+
+#include <exception>
 #include "alerts/object_class_names.h"
 
 namespace alerts {
@@ -172,7 +174,7 @@ void AlarmManager::CheckChartAreaAlerts(const std::vector<DangerObject>* contour
             }
         }
         if (changed) StateChanged();
-    } catch (...) {
+    } catch (const std::exception&) {
         // A failed check must not stop the timer that runs it.
     }
     chartCheckBusy = 0;

@@ -323,7 +323,7 @@ int32_t TMapViewingGroup::ApplyToPresentation(chartkernel::IViewingGroupFilter* 
     if (!filter) return chartkernel::E_INVALIDARG;
     try {
         return ApplyNode(filter);
-    } catch (...) { return chartkernel::E_UNEXPECTED; }
+    } catch (const std::exception&) { return chartkernel::E_UNEXPECTED; }
 }
 
 uint32_t TMapViewingGroup::CollectTextFlags(uint32_t mask) const {

@@ -1,5 +1,6 @@
 #include "net450/capture_thread.h"
 
+#include <exception>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -185,7 +186,7 @@ bool TPCapReceiveThread::ReadPacket(CapturedDatagram* out, uint32_t& dropped) {
         dropped = droppedCount_;
         droppedCount_ = 0;
         return true;
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 uint32_t TPCapReceiveThread::TakeDropped() {

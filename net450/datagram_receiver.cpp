@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "net450/network_groups.h"
+
+#include <exception>
 #include "net450/t450_receiver.h"
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"
@@ -70,7 +72,7 @@ void T450Receiver::ProcessDatagram(int32_t port, const uint8_t* data, const int3
         }
         statistics_.udp_header_error += 1;
         if (collect_rejected_) AddCurrentRejected(3, new_rejects);
-    } catch (...) {
+    } catch (const std::exception&) {
         // A datagram we cannot finish is dropped; what was counted stays.
     }
 }

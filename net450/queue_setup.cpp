@@ -1,5 +1,6 @@
 #include "net450/queue_setup.h"
 
+#include <exception>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -51,7 +52,7 @@ int32_t SetupReceiverQueues(T450Receiver& receiver, std::span<SensorNetSlot> slo
             }
         }
         return receiver.QueueCount();
-    } catch (...) {
+    } catch (const std::exception&) {
         receiver.ClearQueues();
         error = "Failed to add receiver queues from config.";
         return -1;

@@ -1,5 +1,6 @@
 #include "chart/dangers/danger_highlight.h"
 
+#include <exception>
 #include <QImage>
 #include <QPainterPath>
 #include <algorithm>
@@ -292,7 +293,7 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                 default: break;
             }
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     dc.restore();
     return drawn;
 }

@@ -1,5 +1,6 @@
 #include "chart/dangers/own_ship_zone_check.h"
 
+#include <exception>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -57,7 +58,7 @@ chartkernel::HRESULT OwnShipZoneCheck::Init(const SafetyKernelMaker& maker) {
     HRESULT hr = chartkernel::E_UNEXPECTED;
     try {
         hr = maker ? maker(&objects) : chartkernel::E_POINTER;
-    } catch (...) { hr = chartkernel::E_UNEXPECTED; }
+    } catch (const std::exception&) { hr = chartkernel::E_UNEXPECTED; }
     if (hr >= 0 && (!objects.navigation || !objects.contour || !objects.filter)) hr = chartkernel::E_NOINTERFACE;
     initResult_ = hr;
     if (hr >= 0) {
@@ -114,7 +115,7 @@ void OwnShipZoneCheck::Age(int32_t hold) {
         auto old = [&](const TDangerObject& r) { return now - r.time >= limit - 1e-9; };
         first_.erase(std::remove_if(first_.begin(), first_.end(), old), first_.end());
         second_.erase(std::remove_if(second_.begin(), second_.end(), old), second_.end());
-    } catch (...) {}
+    } catch (const std::exception&) {}
 }
 
 void OwnShipZoneCheck::PlaceRecord(TDangerObject record, bool danger, bool point, const ZoneCheckParams& params) {
@@ -255,7 +256,7 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
                     if (items->Next(1, item.Put(), &fetched) != S_OK || !item) break;
                     TakeItem(item.Get(), entry.name, nonEnc, s63, s57, params, zone, collector);
                 }
-            } catch (...) { failures.Add("items of " + entry.name); }
+            } catch (const std::exception&) { failures.Add("items of " + entry.name); }
             items = nullptr;
             ComPtr<chartkernel::IGeoDataSetIterator> datasets;
             if (kernel_.navigation->TakeDataSets(datasets.Put()) < 0 || !datasets)
@@ -304,7 +305,7 @@ void OwnShipZoneCheck::Publish(ZoneDangerObjects& collector, bool moved, bool cl
         try {
             ordan::util::AutoLockCritSection lock(shared_->lock);
             ZoneDangerObjects::Swap(collector, *shared_->collector);
-        } catch (...) {}
+        } catch (const std::exception&) {}
     } else {
         heldBack_ = 1;
     }
@@ -333,7 +334,7 @@ bool OwnShipZoneCheck::RunCycle() {
             moved = true;
             try {
                 CheckZone(ship, *collector, &abandoned);
-            } catch (...) {
+            } catch (const std::exception&) {
                 collector->failed = true;
                 abandoned = true;
             }

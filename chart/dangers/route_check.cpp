@@ -1,5 +1,6 @@
 #include "chart/dangers/route_check.h"
 
+#include <exception>
 #include <algorithm>
 
 namespace {
@@ -29,7 +30,7 @@ chartkernel::HRESULT RouteCheck::Init(const SafetyKernelMaker& maker) {
     HRESULT hr = chartkernel::E_UNEXPECTED;
     try {
         hr = maker ? maker(&objects) : chartkernel::E_POINTER;
-    } catch (...) { hr = chartkernel::E_UNEXPECTED; }
+    } catch (const std::exception&) { hr = chartkernel::E_UNEXPECTED; }
     if (hr >= 0 && (!objects.navigation || !objects.contour || !objects.filter)) hr = chartkernel::E_NOINTERFACE;
     initResult_ = hr;
     if (hr >= 0) kernel_ = std::move(objects);
@@ -297,7 +298,7 @@ void RouteCheck::RunPass() {
         if (stopRequested_.load()) return;
         try {
             CheckPiece(leg, safetyValue, databases, &set, &failures);
-        } catch (...) {
+        } catch (const std::exception&) {
             // One piece's trouble is that piece's failure, not the route's end.
             {
                 ordan::util::AutoLockCritSection lock(ResultLock());

@@ -1,5 +1,7 @@
 #include "chart/dangers/safety_session.h"
 
+#include <exception>
+
 #include "platform/chartkernel/kernel_factory.h"
 
 using chartkernel::ComPtr;
@@ -45,7 +47,7 @@ void ApplySafetyParameters(const SafetyKernelObjects& objects, const SafetyQuery
             if (v.IsEmpty()) continue;  // not held by the view: the kernel keeps its own
             if (objects.contour->SetProperty(p.id, v) < 0) failures->Add("contour property " + std::to_string(p.id));
         }
-    } catch (...) { failures->Add("kernel parameters"); }
+    } catch (const std::exception&) { failures->Add("kernel parameters"); }
 }
 
 bool ReadDangerProperty(DangerCheckHost& host, int32_t id, chartkernel::Variant* out, SafetyFailures* failures) {
@@ -53,7 +55,7 @@ bool ReadDangerProperty(DangerCheckHost& host, int32_t id, chartkernel::Variant*
     HRESULT hr = chartkernel::E_FAIL;
     try {
         hr = host.GetKernelProperty(id, out);
-    } catch (...) { hr = chartkernel::E_UNEXPECTED; }
+    } catch (const std::exception&) { hr = chartkernel::E_UNEXPECTED; }
     if (hr < 0) {
         failures->Add("display property " + std::to_string(id));
         out->Clear();

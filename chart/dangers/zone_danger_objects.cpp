@@ -70,7 +70,7 @@ bool ObjectHasStatusProperty(chartkernel::IGeoDataSet* dataset) {
             return true;
         v.Clear();
         if (dataset->GetProperty(261, &v) >= 0 && v.Type() == chartkernel::VT_I4) return v.IntegerValue() != -1;
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return false;
 }
 
@@ -110,7 +110,7 @@ bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* o
             }
         }
         return false;
-    } catch (...) { return true; }
+    } catch (const std::exception&) { return true; }
 }
 
 chartkernel::HRESULT ZoneDangerObjects::Collect(chartkernel::ISafetyResultIterator* items, std::vector<goGUID>* first,
@@ -158,7 +158,7 @@ chartkernel::HRESULT ZoneDangerObjects::Collect(chartkernel::ISafetyResultIterat
                 return chartkernel::E_FAIL;
             }
         }
-    } catch (...) { return chartkernel::E_FAIL; }
+    } catch (const std::exception&) { return chartkernel::E_FAIL; }
     return S_OK;
 }
 
@@ -187,7 +187,7 @@ void ZoneDangerObjects::Swap(ZoneDangerObjects& source, ZoneDangerObjects& targe
         source.second.clear();
         source.indexMap.clear();
         source.dataSetMap.clear();
-    } catch (...) {}
+    } catch (const std::exception&) {}
 }
 
 void FillDangerText(TDangerObject* record, chartkernel::IGeoObject* object) {
@@ -214,7 +214,7 @@ void FillDangerText(TDangerObject* record, chartkernel::IGeoObject* object) {
         if (ReadNumber(object, kDATEND, chartkernel::VT_DATE, &v) ||
             ReadNumber(object, kPEREND, chartkernel::VT_DATE, &v))
             record->flags[3] = v < now ? 1 : 0;
-    } catch (...) {}
+    } catch (const std::exception&) {}
 }
 
 void FormatDanger(TDangerObject* record, const goGUID& reference) {
@@ -249,5 +249,5 @@ void FormatDanger(TDangerObject* record, const goGUID& reference) {
         if (object->GetGeometryKind(&kind) == S_OK && kind == static_cast<int32_t>(chartkernel::GeometryKind::Area))
             record->flags[2] = 1;
         FillDangerText(record, object.Get());
-    } catch (...) {}
+    } catch (const std::exception&) {}
 }

@@ -1,5 +1,7 @@
 #include "chart/manager/danger_geometry.h"
 
+#include <exception>
+
 #include "chart/manager/packed_geometry.h"
 #include "chart/manager/polygon_tests.h"
 #include "shell/geometry/segment_geometry.h"
@@ -60,7 +62,7 @@ bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, ck::IGeoObject* ar
             }
         }
         return false;
-    } catch (...) { return true; }
+    } catch (const std::exception&) { return true; }
 }
 
 bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* object, double depthLimit,
@@ -117,5 +119,5 @@ bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* obj
         if (found.empty()) return false;
         *out = found.size() == 1 ? found[0] : MeanChartPosition(found);
         return true;
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }

@@ -1,5 +1,6 @@
 #include "chart/manager/dataset_regions.h"
 
+#include <exception>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -77,7 +78,7 @@ DataSetRegions::DataSetRegions(const Iterators& drawn, ck::IUnknown* converter, 
                 if (ck::FAILED(entry->GetRings(&rings)) || ck::FAILED(entry->GetDataSetId(&id))) continue;
                 regions_[MakeKey(database, id)] = RegionOfRings(rings, viewport);
             }
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 }
 
@@ -90,5 +91,5 @@ const QRegion* DataSetRegions::FindRegion(ck::IGeoObject* object) const {
             return nullptr;
         const auto it = regions_.find(MakeKey(database.Get(), id));
         return it == regions_.end() ? nullptr : &it->second;
-    } catch (...) { return nullptr; }
+    } catch (const std::exception&) { return nullptr; }
 }

@@ -1,5 +1,6 @@
 #include "chart/manager/map_helpers.h"
 
+#include <exception>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -57,7 +58,7 @@ ck::HRESULT GetDatasetHeaderValues4(ck::IGeoDatabase* database, const ck::GUID& 
         if (status) *status = v.status;
         if (producer) *producer = v.producer;
         return ck::S_OK;
-    } catch (...) { return ck::E_INVALIDARG; }
+    } catch (const std::exception&) { return ck::E_INVALIDARG; }
 }
 
 ck::HRESULT GetDatasetHeaderValues(ck::IGeoDatabase* database, const ck::GUID& dataset, int32_t* scale, int32_t* level,
@@ -88,7 +89,7 @@ bool DatabaseHasEncDataset(ck::IGeoDatabase* database) {
             if (!ReadDatasetHeader(block, &v) || v.secondStatus != 0) continue;
             return v.status == 0 && v.producer != 0xFFFF && v.producer != -1 && !IsNonEncProducer(v.producer);
         }
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 ck::HRESULT GetUnderlyingGeoDatabase(ck::IUnknown* object, ck::IGeoDatabase** out) {
@@ -97,7 +98,7 @@ ck::HRESULT GetUnderlyingGeoDatabase(ck::IUnknown* object, ck::IGeoDatabase** ou
         ck::ComPtr<ck::IManualUpdate> wrapper;
         if (ck::SUCCEEDED(ck::QueryAs(object, &wrapper)) && wrapper) return wrapper->GetDatabase(out);
         return object->QueryInterface(ck::IGeoDatabase::kIID, reinterpret_cast<void**>(out));
-    } catch (...) { return ck::E_UNEXPECTED; }
+    } catch (const std::exception&) { return ck::E_UNEXPECTED; }
 }
 
 std::string GuidToText(const ck::GUID& guid) { return ck::GuidToString(guid); }
@@ -135,7 +136,7 @@ bool IsDangerObjectClass(ck::IGeoObject* object) {
     try {
         int32_t cls = 0;
         return ck::SUCCEEDED(object->GetClass(&cls)) && IsDangerObjectClassCode(cls);
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool IsExtraScaleDatabase(ck::IUnknown* object) {
@@ -148,7 +149,7 @@ bool IsExtraScaleDatabase(ck::IUnknown* object) {
         uint32_t v = 0;
         if (ck::FAILED(properties->GetProperty(ck::dbprop::kExtraScale, &value)) || !value.ToUInt32(&v)) return false;
         return v != 0;
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 int32_t DatabaseHasDataInRect(ck::IUnknown* object, const GeoRect& rect) {
@@ -169,7 +170,7 @@ int32_t DatabaseHasDataInRect(ck::IUnknown* object, const GeoRect& rect) {
             if (ck::SUCCEEDED(GetDatasetHeaderValues(database.Get(), id, nullptr, nullptr, &status)))
                 return status == 0 ? 16 : 0;
         }
-    } catch (...) { return 0; }
+    } catch (const std::exception&) { return 0; }
 }
 
 ck::HRESULT GetObjectDatasetHeader(ck::IGeoObject* object, int32_t* scale, int32_t* level, int32_t* status) {
@@ -180,7 +181,7 @@ ck::HRESULT GetObjectDatasetHeader(ck::IGeoObject* object, int32_t* scale, int32
         if (ck::FAILED(object->GetDatabase(database.Put())) || !database || ck::FAILED(object->GetDataSetId(&dataset)))
             return ck::E_INVALIDARG;
         return GetDatasetHeaderValues(database.Get(), dataset, scale, level, status);
-    } catch (...) { return ck::E_INVALIDARG; }
+    } catch (const std::exception&) { return ck::E_INVALIDARG; }
 }
 
 ck::HRESULT GetObjectDatasetScales(ck::IGeoObject* object, int32_t* scale, int32_t* level) {

@@ -1,6 +1,7 @@
 // Life cycle of the chart manager and its log lines.
 #include "chart/manager/map_manager.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "chart/manager/debug_output.h"
@@ -53,7 +54,7 @@ int32_t MapManager::Init(const std::string& startDatabase) {
         if (ck::FAILED(ck::CreateInstance(ck::CLSID_CMCLTides2, &tideStream_)) || !tideStream_)
             throw std::runtime_error("tidal stream calculator");
         initialised_ = true;
-    } catch (...) {
+    } catch (const std::exception&) {
         Log("<MapManager::Init> Exception, starting Uninit.");
         UnInit();
         return 0;

@@ -1,4 +1,5 @@
 // Opening, closing and listing the chart databases.
+#include <exception>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -116,13 +117,13 @@ int32_t MapManager::AddBase(const std::string& name) {
         if (!(record.topic == lastTopic_)) {
             try {
                 WritePaletteFiles();
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
         lastTopic_ = record.topic;
 
         record.updateListCache = std::make_shared<TMapUpdateListCache>();
         record.updateListCache->Refresh(record.rawDatabase.Get());
-    } catch (...) {
+    } catch (const std::exception&) {
         record.ReleaseKernelObjects();
         Log("<MapManager::AddBase> Error adding database " + NameInLog(record.name), 1);
         return 0;
@@ -137,7 +138,7 @@ int32_t MapManager::AddBase(const std::string& name) {
     try {
         GetSupplementaryProducts(opened, &products);
         SetSupplementaryProduct(opened, kHiddenProduct, false, true);
-    } catch (...) {}
+    } catch (const std::exception&) {}
 
     for (const TMapSupplementaryData& product : products) {
         try {
@@ -157,7 +158,7 @@ int32_t MapManager::AddBase(const std::string& name) {
                 if (ck::SUCCEEDED(LoadPiracy(r->rawDatabase.Get())) && piracyDatabaseName_.empty())
                     piracyDatabaseName_ = opened;
             }
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 
     const std::string iniFile = win::ProgramPath("\\Supplementary.ini").string();
@@ -181,7 +182,7 @@ int32_t MapManager::AddBase(const std::string& name) {
                 limitedScale_ = on;
                 SetViewsLimitedScale(on);
             }
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 
     // The route generator works on the configured database, or on a chart
@@ -194,11 +195,11 @@ int32_t MapManager::AddBase(const std::string& name) {
             Progress("C-Routes Info");
             if (bindRouteGenerator && r) bindRouteGenerator(opened, r->rawDatabase.Get());
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
 
     try {
         SetColourScheme(colourScheme_, true);
-    } catch (...) {}
+    } catch (const std::exception&) {}
 
     for (MapViewLink* view : views_) {
         try {
@@ -209,7 +210,9 @@ int32_t MapManager::AddBase(const std::string& name) {
             view->AddDatabase(*r);
             Symbs2View(view, nullptr);
             view->EndUpdate(false);
-        } catch (...) { Log("<MapManager::AddBase> View did not take database " + NameInLog(opened), 1); }
+        } catch (const std::exception&) {
+            Log("<MapManager::AddBase> View did not take database " + NameInLog(opened), 1);
+        }
     }
 
     Log("<MapManager::AddBase> Database " + NameInLog(opened) + " successfully added", 1);
@@ -257,7 +260,7 @@ int32_t MapManager::RemoveBase(const std::string& name) {
             view->RemoveDatabase(*it);
             Symbs2View(view, nullptr);
             view->EndUpdate(false);
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 
     if (it->secondary) it->secondary->DatabasesChanged();

@@ -1,4 +1,5 @@
 // Presentations (symbolizations), their palettes and the colour schemes.
+#include <exception>
 #include <algorithm>
 #include <cctype>
 
@@ -44,10 +45,10 @@ ck::HRESULT MapManager::LoadSymbolizations() {
         LoadTopicSymbolizations(kDefaultTopicGuid, false);
         for (const TMapGeoDatabase& r : databases_)
             if (r.database && !(r.topic == kDefaultTopicGuid)) LoadTopicSymbolizations(r.topic, false);
-    } catch (...) {}
+    } catch (const std::exception&) {}
     try {
         WritePaletteFiles();
-    } catch (...) {}
+    } catch (const std::exception&) {}
     SetColourScheme(colourScheme_, true);
     return symbolizations_.empty() ? kNoSymbolizations : ck::S_OK;
 }
@@ -71,7 +72,7 @@ ck::HRESULT MapManager::LoadTopicSymbolizations(const ck::GUID& topic, bool atta
                 if (view) {
                     try {
                         view->AddTopicPresentation(presentation.Get());
-                    } catch (...) {}
+                    } catch (const std::exception&) {}
                 }
     }
     if (!(topic == kDefaultTopicGuid)) EnsureS52Symbolization();
@@ -130,7 +131,7 @@ void MapManager::Symbs2View(MapViewLink* view, const TMapViewInitialValues* valu
             for (const TMapSymbolization& s : symbolizations_)
                 if (s.topic == topic) view->AddTopicPresentation(s.presentation.Get());
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         view->EndUpdate(false);
         throw;
     }
@@ -159,7 +160,7 @@ ck::HRESULT MapManager::SetViewPresentation(const std::string& name, MapViewLink
         GetSymbolizationPalette(presentation, &palette);
         view->SetPalette(palette, colourScheme_);
         view->EndUpdate(false);
-    } catch (...) { return ck::E_FAIL; }
+    } catch (const std::exception&) { return ck::E_FAIL; }
     return ck::S_OK;
 }
 
@@ -186,7 +187,7 @@ void MapManager::SetSymbolScale(int32_t a, int32_t b) {
             try {
                 view->BeginUpdate();
                 view->ReleasePresentations();
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
     LoadSymbolizations();
     for (MapViewLink* view : views_)
@@ -194,7 +195,7 @@ void MapManager::SetSymbolScale(int32_t a, int32_t b) {
             try {
                 Symbs2View(view, nullptr);
                 view->EndUpdate(false);
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
 }
 
@@ -298,7 +299,7 @@ ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {
                 if (s.presentation && ck::SUCCEEDED(s.presentation.As(&identity)) && identity == mainIdentity)
                     view->SetPalette(s.palette, scheme);
             }
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
     return ck::S_OK;
 }
@@ -347,5 +348,5 @@ bool MapManager::ApplyFonts(IControlAppearance* control) const {
     if (!control) return false;
     try {
         return control->SetFonts(fonts_.font3, fonts_.font2, fonts_.font1);
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }

@@ -1,4 +1,5 @@
 // Supplementary products of the open databases and the queries about them.
+#include <exception>
 #include <algorithm>
 #include <cstdio>
 
@@ -122,7 +123,7 @@ int32_t MapManager::LoadSupplementaryProduct(const std::string& name, int32_t co
             return 1;
         }
         SetSupplementaryProduct(name, code, false, false);
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return 0;
 }
 

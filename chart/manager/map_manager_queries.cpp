@@ -1,6 +1,7 @@
 // Questions other parts ask about the open databases: the class dictionary,
 // tide ports, objects by identifier, piracy incidents, the update marker and
 // the update list.
+#include <exception>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -124,7 +125,7 @@ int32_t MapManager::FindNearestTidePort(int32_t lon, int32_t lat, ck::GUID* outG
         *outGuid = port->guid;
         *outResult = result;
         return 1;
-    } catch (...) { return 0; }
+    } catch (const std::exception&) { return 0; }
 }
 
 int32_t MapManager::GetTidePortObject(const ck::GUID& guid, ck::IGeoObject** out) {
@@ -191,7 +192,7 @@ int32_t MapManager::GetPiracyIncidents(const std::vector<ck::GUID>* guids, std::
             for (int i = 0; i < 5; ++i) TextAttribute(object.Get(), kTexts[i], &p.texts[i]);
             out->push_back(std::move(p));
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return out->empty() ? 1 : 0;
 }
 
@@ -218,7 +219,7 @@ int32_t MapManager::IsBaseUpdating(const std::string& name) {
             if (!first.empty() && first.back() == '\r') first.pop_back();
             if (first == name) return 1;
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return 0;
 }
 
@@ -243,7 +244,7 @@ std::shared_ptr<TMapUpdateListCache> MapManager::GetUpdateListCache(const std::s
         // Read outside the lock: the cache guards itself and the kernel may be slow.
         if (cache && !cache->IsValid() && database) cache->Refresh(database.Get());
         return cache;
-    } catch (...) { return nullptr; }
+    } catch (const std::exception&) { return nullptr; }
 }
 
 void MapManager::ForgetUpdateList(const std::string& name) {

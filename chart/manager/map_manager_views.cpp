@@ -41,7 +41,7 @@ int32_t MapManager::InitializeView(MapViewLink* view, const TMapViewInitialValue
         view->ApplyInitialValues(values ? *values : view->DefaultInitialValues());
         step = 6;
         if (values) view->SetDisplayCategory(values->displayCategory);
-    } catch (...) {
+    } catch (const std::exception&) {
         Log(std::string("<MapManager::InitializeView> Exception (") + kSteps[step] + ")");
         // A view that is not attached must not stay half set up: stop its
         // drawing thread, give back what it was handed and close the update.
@@ -53,7 +53,7 @@ int32_t MapManager::InitializeView(MapViewLink* view, const TMapViewInitialValue
             view->owner = nullptr;
             view->managerInitialised = false;
             if (updateOpen) view->EndUpdate(true);
-        } catch (...) {}
+        } catch (const std::exception&) {}
         return 1;
     }
     view->limitedScale = limitedScale_;
@@ -78,7 +78,7 @@ int32_t MapManager::RemoveView(int32_t viewId) {
         try {
             view->SetOption(viewoption::kBackgroundDraw, 0);
             view->SetOption(viewoption::kDangerWorker, 0);
-        } catch (...) {}
+        } catch (const std::exception&) {}
         views_.erase(it);
         Log("<MapManager::RemoveView> Completed successfully");
         return 1;
@@ -93,7 +93,7 @@ void MapManager::RedrawViews() {
         try {
             view->BeginUpdate();
             view->EndUpdate(false);
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 }
 
@@ -103,7 +103,7 @@ int32_t MapManager::SelectObjectInViews(int32_t viewId, const char16_t* guidText
         if (!view || (viewId != 0 && view->ViewId() != viewId) || !view->IsReady()) continue;
         try {
             result = view->SelectObject(guidText, flag, nullptr, 0);
-        } catch (...) { result = ck::E_FAIL; }
+        } catch (const std::exception&) { result = ck::E_FAIL; }
     }
     return result;
 }
@@ -114,7 +114,7 @@ int32_t MapManager::CentreViewsOnDataset(int32_t viewId, const std::string& data
         if (!view || (viewId != 0 && view->ViewId() != viewId) || !view->IsReady()) continue;
         try {
             result = view->ShowObjectInDatabase(databaseName, objectId);
-        } catch (...) { result = 0; }
+        } catch (const std::exception&) { result = 0; }
     }
     return result;
 }

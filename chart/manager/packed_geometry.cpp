@@ -1,5 +1,6 @@
 #include "chart/manager/packed_geometry.h"
 
+#include <exception>
 #include <cstring>
 
 namespace ck = chartkernel;
@@ -322,7 +323,7 @@ bool GetPointGeometry(ck::IGeoObject* object, ChartPoint* out) {
         if (!out || !ObjectMetrics(object, 1, &m) || m.nodes.empty()) return false;
         *out = {m.nodes[0].x, m.nodes[0].y};
         return true;
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool Get3DPointsGeometry(ck::IGeoObject* object, std::vector<GeoPoint3D>* out) {
@@ -333,7 +334,7 @@ bool Get3DPointsGeometry(ck::IGeoObject* object, std::vector<GeoPoint3D>* out) {
         if (!ObjectMetrics(object, 6, &m)) return false;
         for (const pt3d_t& set : m.sets) out->insert(out->end(), set.points.begin(), set.points.end());
         return !out->empty();
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool GetLinePoints(ck::IGeoObject* object, std::vector<ChartPoint>* out) {
@@ -344,7 +345,7 @@ bool GetLinePoints(ck::IGeoObject* object, std::vector<ChartPoint>* out) {
         if (!ObjectMetrics(object, 2, &m) || m.lines.empty()) return false;
         *out = LinePointsOf(m.lines[0]);
         return !out->empty();
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool GetAreaRings(ck::IGeoObject* object, std::vector<std::vector<std::vector<ChartPoint>>>* out) {
@@ -355,7 +356,7 @@ bool GetAreaRings(ck::IGeoObject* object, std::vector<std::vector<std::vector<Ch
         if (!ObjectMetrics(object, 3, &m)) return false;
         *out = AreaRingsOf(m);
         return !out->empty();
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 namespace {

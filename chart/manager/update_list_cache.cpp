@@ -1,5 +1,7 @@
 #include "chart/manager/update_list_cache.h"
 
+#include <exception>
+
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/kernel_services.h"
 
@@ -94,7 +96,7 @@ ck::HRESULT TMapUpdateListCache::Refresh(ck::IGeoDatabase* database) {
         invalidator_ = std::move(invalidator);
         valid_ = true;
         return ck::S_OK;
-    } catch (...) { return ck::E_FAIL; }
+    } catch (const std::exception&) { return ck::E_FAIL; }
 }
 
 void TMapUpdateListCache::Invalidate() {

@@ -1,5 +1,6 @@
 #include "chart/manager/view_scene.h"
 
+#include <exception>
 #include <chrono>
 
 #include "chart/manager/scene_drawing.h"
@@ -62,7 +63,7 @@ void TMapViewQueryEntry::ReleaseQueries() {
         try {
             q->Close();
             q.Reset();
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 }
 
@@ -105,7 +106,7 @@ bool CThreadData::Start(void* view, WorkerFunction function) {
     running_ = true;
     try {
         thread_ = std::thread([this, view, function] { function(this, view); });
-    } catch (...) {
+    } catch (const std::exception&) {
         running_ = false;
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "chart/view/map_view.h"
 
+#include <exception>
 #include <QDate>
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,7 @@ void MapView::Log(int32_t value, const std::string& text) const {
     if (notify_) {
         try {
             notify_(kMapNotifyLog, value, nullptr, 0, text);
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
 }
 
@@ -141,7 +142,7 @@ int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitial
         dangers_.MakeLocks();
         dangers_.SetUpForKind(kind_);
         UpdateProjection();
-    } catch (...) {
+    } catch (const std::exception&) {
         LogDebug(0, "<MapView::Init> Exception (other), starting UnInit");
         UnInit();
         return 0;
@@ -252,7 +253,7 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                     try {
                         ComPtr<IGeoDraw> draw;
                         if (SUCCEEDED(library_->GetDrawObject(draw.Put()))) libraryDraw_ = draw;
-                    } catch (...) { libraryDraw_ = nullptr; }
+                    } catch (const std::exception&) { libraryDraw_ = nullptr; }
                 }
                 canvas_.draw = libraryDraw_.Get();
                 EndUpdate(false);
@@ -283,7 +284,7 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
             }
             default: return E_INVALIDARG;
         }
-    } catch (...) { return E_UNEXPECTED; }
+    } catch (const std::exception&) { return E_UNEXPECTED; }
 }
 
 HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {

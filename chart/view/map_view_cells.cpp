@@ -4,6 +4,7 @@
 // query walks the view's databases in draw order and reads dataset headers;
 // none changes chart data.
 
+#include <exception>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -169,7 +170,7 @@ bool MapView::IsPointInDatasetCoverage(const GeoPoint& point, const GUID& datase
                 if (!readRing(&inside)) return false;
             if (inside % 2 == 1) return true;
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return false;
 }
 
@@ -188,7 +189,7 @@ bool MapView::GetCellsAt(const GeoPoint& point, std::vector<std::string>* databa
             databases->push_back(name);
             cells->push_back(CellNameOf(best));
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return !cells->empty();
 }
 
@@ -202,7 +203,7 @@ bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {
             ComPtr<IGeoDataSet> dataset;
             if (FAILED(database->GetDataSet(best, dataset.Put())) || !dataset) continue;
             if (ObjectHasStatusProperty(dataset.Get())) return true;
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
     return false;
 }
@@ -269,7 +270,7 @@ uint32_t MapView::GetCompilationScaleAt(const GeoPoint* at) {
                 dataset = ids.front();
                 found = true;
                 break;
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
     }
     CellHeader h;
@@ -304,7 +305,7 @@ uint32_t MapView::GetBestScaleAt(const GeoPoint* at, uint8_t skipProducts) {
                 bestScale = h.scale;
                 bestMarker = h.marker;
             }
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
     return have ? bestScale : 0;
 }
@@ -383,7 +384,7 @@ bool MapView::EncAvailableAt(const GeoPoint* at) {
                 if (!ReadCellHeader(cellsAt.database.Get(), id, &h) || h.type < 0 || h.type >= 3 || !h.Enc()) continue;
                 if (IsPointInDatasetCoverage(point, id, cellsAt.coverage)) return true;
             }
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
     return false;
 }
@@ -426,9 +427,9 @@ bool MapView::GetChartBandsAtUncached(std::vector<TMapViewScaleLevel>* out, uint
                     }
                     levels.push_back(level);
                 }
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     const bool found = !levels.empty();
     AppendReducedScaleLevels(std::move(levels), out);
     return found;

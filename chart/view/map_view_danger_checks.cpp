@@ -1,5 +1,6 @@
 #include "chart/view/map_view_danger_checks.h"
 
+#include <exception>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -68,7 +69,7 @@ int32_t MapViewDangerChecks::SetZoneDangerParams(int32_t shipHeight, int32_t loo
         }
         if (dropped > 0) Redraw();
         return 0;
-    } catch (...) { return chartkernel::E_UNEXPECTED; }
+    } catch (const std::exception&) { return chartkernel::E_UNEXPECTED; }
 }
 
 int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs) {
@@ -144,7 +145,7 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
         }
         if (view_.Centre() == best) return true;
         return view_.SetCentre(best);
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode) {
@@ -157,7 +158,7 @@ bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, i
                 return DangerHighlightBit(found.Get(), mask, 0);
         }
         return true;
-    } catch (...) { return true; }
+    } catch (const std::exception&) { return true; }
 }
 
 void MapViewDangerChecks::SetReportHook(std::function<void(const DangerCheckReport&)> hook) {
@@ -265,7 +266,7 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
                         }
                     }
                 }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     properties->SetProperty(5, chartkernel::Variant::I4(0));
 }
 

@@ -3,6 +3,7 @@
 
 #include "chart/view/map_view_danger_host.h"
 
+#include <exception>
 #include <utility>
 
 #include "chart/manager/map_view_link.h"
@@ -101,7 +102,7 @@ void MapViewDangerHost::StopChecks() {
     if (auto plugin = DangerPluginRef()) {
         try {
             plugin->Stop(view_);
-        } catch (...) { view_.LogDebug(0, "<MapView::UnInit> Danger check stop exception"); }
+        } catch (const std::exception&) { view_.LogDebug(0, "<MapView::UnInit> Danger check stop exception"); }
     }
 }
 
@@ -111,7 +112,7 @@ HRESULT MapViewDangerHost::SetWorkerOption(int32_t kind, int32_t value) {
     if (auto plugin = DangerPluginRef()) {
         try {
             return plugin->SetWorkerOption(view_, kind, value);
-        } catch (...) { return E_UNEXPECTED; }
+        } catch (const std::exception&) { return E_UNEXPECTED; }
     }
     return S_OK;
 }

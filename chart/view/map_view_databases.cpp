@@ -1,6 +1,7 @@
 // The view's chart databases in draw order, its presentations and palette,
 // and the kernel queries built from them for a drawing pass or a search.
 
+#include <exception>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -114,7 +115,7 @@ HRESULT MapView::RemoveDatabase(const TMapViewDatabase& record) {
         }
         UpdateDatabaseMix();
         state_.SetDatabaseCount(databases_.size());
-    } catch (...) { hr = E_UNEXPECTED; }
+    } catch (const std::exception&) { hr = E_UNEXPECTED; }
     EndUpdate(false);
     return hr;
 }
@@ -311,7 +312,7 @@ int32_t MapView::ReleaseQueries(TMapViewQueries* queries, bool keep, IViewingGro
                         if (q) filter->DetachFromQuery(q.Get());
         }
         queries->Clear(!keep);
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return 0;
 }
 
@@ -326,7 +327,7 @@ int32_t MapView::ReleaseQueryArray(IGeoDatabaseQuery** queries, int32_t count, b
             queries[i]->Release();
             queries[i] = nullptr;
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // viewing groups, the object-class filter, colours and display flags, and
 // the update review and display times.
 
+#include <exception>
 #include <algorithm>
 #include <cstring>
 
@@ -197,7 +198,7 @@ int32_t MapView::GetViewingGroups(TMapViewingGroup* out) const {
         ordan::util::AutoLockCritSection lock(*viewingGroupLock_);
         *out = viewingGroups_;
         return 1;
-    } catch (...) { return 0; }
+    } catch (const std::exception&) { return 0; }
 }
 
 int32_t MapView::ApplyViewingGroups(int32_t* textMask) {
@@ -218,7 +219,7 @@ int32_t MapView::ApplyViewingGroups(int32_t* textMask) {
             if (textMask) *textMask = static_cast<int32_t>(viewingGroups_.GetTextFlags());
         }
         return hr;
-    } catch (...) { return E_UNEXPECTED; }
+    } catch (const std::exception&) { return E_UNEXPECTED; }
 }
 
 // Without a chart manager the view takes the palette from its own library.
@@ -353,7 +354,7 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
                 }
             }
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     if (shown) dateObjectsShown_.fetch_add(1);
     return shown;
 }

@@ -3,6 +3,7 @@
 // north arrow. Each stage is guarded on its own; a failing stage is logged
 // and the pass goes on.
 
+#include <exception>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
         if (canvas->displayList) {
             try {
                 canvas->displayList->Clear();
-            } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception"); }
+            } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception"); }
         }
         // 6. Pass table.
         if (canvas->projection) canvas->projection->GetInit(&init);
@@ -151,7 +152,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                 HRESULT hr = E_FAIL;
                 try {
                     hr = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), canvas, &pass.Params());
-                } catch (...) { hr = E_FAIL; }
+                } catch (const std::exception&) { hr = E_FAIL; }
                 if (FAILED(hr)) {
                     char text[128];
                     std::snprintf(text, sizeof text,
@@ -160,7 +161,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                     view_.Log(0, text);
                 }
             }
-        } catch (...) {
+        } catch (const std::exception&) {
             char text[160];
             std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> QueryDraw exception Pos=%s Scl=%d",
                           PositionText().c_str(), static_cast<int>(init.scale));
@@ -174,7 +175,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                 view_.CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().objects());
                 if (!reviewed.empty() || !previous.empty())
                     view_.DrawReviewedUpdates(second.Get(), canvas, pass.Params(), reviewed, previous);
-            } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> Update review exception"); }
+            } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> Update review exception"); }
         }
         // 11. What was drawn, for the danger highlights.
         if (canvas->draw) {
@@ -187,7 +188,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                     if (SUCCEEDED(drawn->GetDrawnRecord(record.Put())) && record)
                         scene->drawResult = ComPtr<IUnknown>(static_cast<IUnknown*>(record.Get()));
                 }
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
         // 13. Route dangers drawn through the presentation.
         if (auto plugin = view_.dangers_.DangerPluginRef()) {
@@ -195,7 +196,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                 !view_.radarOverlay_) {
                 try {
                     plugin->DrawRouteDangersThroughPresentation(view_, *canvas, pass.Params(), *scene);
-                } catch (...) {}
+                } catch (const std::exception&) {}
             }
         }
         // 14. Play.
@@ -210,7 +211,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                                   static_cast<unsigned>(hr), PositionText().c_str(), static_cast<int>(init.scale));
                     view_.Log(0, text);
                 }
-            } catch (...) {
+            } catch (const std::exception&) {
                 char text[160];
                 std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> Play threw an exception (Pos=%s Scl=%d)",
                               PositionText().c_str(), static_cast<int>(init.scale));
@@ -223,7 +224,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
         scene->viewData[1] = canvas->top;
         scene->viewData[2] = canvas->right;
         scene->viewData[3] = canvas->bottom;
-    } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception"); }
+    } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> QueryDraw Common exception"); }
     // 16.
     dc->restore();
     // 17. Route-danger object highlights.
@@ -233,7 +234,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                 dc->save();
                 plugin->DrawRouteDangerHighlights(view_, *dc, *canvas);
                 dc->restore();
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
     }
     // 18. Chart boundaries of the catalogue's cells.
@@ -246,7 +247,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
         try {
             auto colour = [&](size_t index) { return view_.MappedPaletteColour(index); };
             catalogue->DrawBoundaries(dc, canvas->projection, canvas->viewport, colour(53), colour(2), colour(2));
-        } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception"); }
+        } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception"); }
     }
     // 19. The drawing object's pass ends.
     if (canvas->draw) canvas->draw->Finish();
@@ -254,7 +255,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
     if (view_.northArrow_) {
         try {
             DrawNorthArrow(canvas);
-        } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception"); }
+        } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception"); }
     }
     view_.ReleaseQueries(&queries, false, view_.mainFilter_.Get());
 }

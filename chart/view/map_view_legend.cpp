@@ -4,6 +4,7 @@
 // the dataset header and the cell's meta objects (M_QUAL, M_ACCY, MAGVAR,
 // M_UNIT, M_SDAT, M_VDAT, M_HDAT, M_CSCL, M_COVR).
 
+#include <exception>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -130,7 +131,7 @@ bool MapView::FillLegendFromHeader(TMapLegendData* record, IGeoDatabase* databas
     if (!record || !database || !dataset || !owner || !initialised_ || !managerInitialised) return false;
     try {
         return FillFromHeaderBlock(record, database, dataset);
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, IGeoDataSet* dataset,
@@ -197,7 +198,7 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
                 record->displayedSafetyContour = contour;
         }
         return true;
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at, bool detail, bool atPointOnly) {
@@ -257,7 +258,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
                 else
                     records.push_back(std::move(record));
                 result = true;
-            } catch (...) { result = false; }
+            } catch (const std::exception&) { result = false; }
         }
     }
     *out = std::move(records);

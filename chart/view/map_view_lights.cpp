@@ -3,6 +3,7 @@
 // rhythm drawing. Runs on every timer tick while lights are shown, so every
 // count is bounded.
 
+#include <exception>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
@@ -225,7 +226,7 @@ int32_t MapViewSearch::GetLights(TMapLightRecord* records, int32_t* recordCount,
             if (stored.size() < static_cast<size_t>(kMaxLightRecords) || light.visible) stored.push_back(light);
             return true;
         });
-    } catch (...) { failed = true; }
+    } catch (const std::exception&) { failed = true; }
     // An exception inside the enumeration keeps the names found so far.
     if (failed || hr == static_cast<HRESULT>(0x80020009)) {
         *recordCount = 0;

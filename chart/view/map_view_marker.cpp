@@ -2,6 +2,7 @@
 // the window (selecting never costs a drawing pass), and centring the view
 // on a data set at its compilation scale.
 
+#include <exception>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -84,7 +85,7 @@ HRESULT MapViewSearch::FindSelectedObject(const GUID& guid, IGeoObject** out) {
                 return S_OK;
             }
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         return static_cast<HRESULT>(0x80020009);  // DISP_E_EXCEPTION
     }
     return E_FAIL;
@@ -256,7 +257,7 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
             }
         }
         TMapMetrics__clear(&shape);
-    } catch (...) {}
+    } catch (const std::exception&) {}
     dc.restore();
 }
 

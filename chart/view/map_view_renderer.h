@@ -71,6 +71,8 @@ public:
     int32_t UpdateCount() const { return updateCount_.load(); }
     uint64_t PassCount() const { return passCount_.load(); }
     uint64_t SwapCount() const { return swapCount_.load(); }
+    // Drawing passes that ended by an exception, by kind.
+    const win::FailureCounts& PassFailures() const { return passFailures_; }
     uint32_t ThreadRestarts() const { return threadRestarts_.load(); }
     bool IsDrawing() const { return drawing_.load(); }
     bool IsStopping() const { return stopping_.load(); }
@@ -132,6 +134,7 @@ private:
     std::atomic<bool> drawing_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<uint64_t> passCount_{0};
+    win::FailureCounts passFailures_;  // drawing passes that ended by an exception
     std::atomic<uint64_t> swapCount_{0};
     std::atomic<uint32_t> threadRestarts_{0};
     chartkernel::GeoCanvas* threadCanvas_ = nullptr;

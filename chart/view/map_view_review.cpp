@@ -1,6 +1,7 @@
 // The update review (objects changed by chart updates issued in a period,
 // drawn highlighted) and the kernel's two display times.
 
+#include <exception>
 #include <QDate>
 #include <algorithm>
 #include <array>
@@ -146,7 +147,7 @@ void MapView::SetUpdateReview(uint8_t on, const double* startDate, uint8_t openE
         } else {
             SetKernelProperty(viewprop::kReviewOn, Variant::I4(0));
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     EndUpdate(false);
 }
 
@@ -267,7 +268,7 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                 }
             }
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // shows under a point, the compilation scale and dataset there, and the one
 // selected object that the view brings into sight and marks.
 
+#include <exception>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ HRESULT MapViewSearch::EnumerateVisibleObjects(int32_t mode, const PlaneRect& pl
             HRESULT drawn = E_FAIL;
             try {
                 drawn = catalogue->DrawQueries(raw.data(), static_cast<int32_t>(raw.size()), &canvas, &table.Params());
-            } catch (...) { drawn = E_FAIL; }
+            } catch (const std::exception&) { drawn = E_FAIL; }
             if (FAILED(drawn)) {
                 LogFailure(view_, who, "GetVisibleObjectsExt", raw.size());
                 scratch->Finish();
@@ -204,7 +205,7 @@ HRESULT MapViewSearch::EnumerateVisibleObjects(int32_t mode, const PlaneRect& pl
             }
             scratch->Finish();
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         view_.Log(0, std::string("<MapView->") + who + "> enumeration exception");
         hr = kEnumerationException;
     }
@@ -274,7 +275,7 @@ bool MapViewSearch::PickObjects(const GeoPoint& point, int32_t radius, Variant* 
         SearchObjects(point, radius, &found, nullptr, nullptr, drawnRecord, false);
         if (found.empty()) return false;
         *out = ObjectReferencesToBytes(&found);
-    } catch (...) {
+    } catch (const std::exception&) {
         out->Clear();
         return false;
     }
@@ -305,7 +306,7 @@ uint32_t MapViewSearch::GetCscaleAt(const GeoPoint* point) {
                 if (value.ToUInt32(&scale)) result = scale;
             }
         }
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return result;
 }
 
@@ -412,7 +413,7 @@ int32_t MapViewSearch::ShowObject(IGeoObject* object, bool show) {
             });
         }
         view_.UpdateProjection();
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return result;
 }
 
@@ -454,7 +455,7 @@ HRESULT MapViewSearch::SelectObject(const char16_t* guidText, int32_t redraw, vo
         if (!name.empty() && notify) {
             try {
                 selectionListener_(name, guid);
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
     }
     return r;
@@ -505,6 +506,6 @@ int32_t MapViewSearch::GetObjectPosition(const char16_t* guidText, GeoPoint* pos
         }
         result = 1;
         SummaryPosition(summary, position, kind);
-    } catch (...) {}
+    } catch (const std::exception&) {}
     return result;
 }

@@ -30,7 +30,7 @@ public:
         if (!dc) return S_OK;
         try {
             hooks_->OnDrawStage(*view_, *dc, stage);
-        } catch (...) { return E_FAIL; }
+        } catch (const std::exception&) { return E_FAIL; }
         return S_OK;
     }
 
@@ -252,7 +252,12 @@ int32_t MapViewRenderer::BK_Execute() {
                 canvas.displayList = back_.displayList.Get();
                 try {
                     BackgroundDraw(dc, &logical, &canvas, &back_);
-                } catch (...) { view_.Log(0, "<MapView->BackgroundDraw> Drawing exception"); }
+                } catch (...) {
+                    // The drawing pass's edge: the thread draws the next pass.
+                    const win::CaughtFailure failure = win::CurrentFailure();
+                    passFailures_.Add(failure.kind);
+                    view_.Log(0, "<MapView->BackgroundDraw> Drawing exception: " + failure.what);
+                }
                 dc->restore();
                 painter.end();
                 if (!run_.load()) break;
@@ -264,14 +269,19 @@ int32_t MapViewRenderer::BK_Execute() {
             if (auto plugin = view_.dangers_.DangerPluginRef()) {
                 try {
                     plugin->AfterDrawingPass(view_);
-                } catch (...) { view_.Log(0, "<MapView::BK_Execute> Danger check hand-over exception"); }
+                } catch (const std::exception&) {
+                    view_.Log(0, "<MapView::BK_Execute> Danger check hand-over exception");
+                }
             }
         }
         if (sink && threadDraw_) threadDraw_->Unadvise(cookie);
         sink = nullptr;
     } catch (...) {
-        view_.Log(1, "<MapView::BK_Execute> CRASHED!!");
+        // The thread body's edge: the drawing thread counts it and may run the body again.
         crash = std::current_exception();
+        const win::CaughtFailure failure = win::CurrentFailure();
+        view_.Log(1, "<MapView::BK_Execute> CRASHED!!");
+        view_.Log(1, std::string("<MapView::BK_Execute> ") + win::FailureKindName(failure.kind) + ": " + failure.what);
     }
     view_.Log(1, "<MapView::BK_Execute> Exited main loop");
     drawing_.store(false);
@@ -312,13 +322,13 @@ void MapViewRenderer::SwapScenes(bool swap) {
     if (hooks) {
         try {
             if (front_.image) hooks->OnSceneSwapped(view_, *front_.image);
-        } catch (...) {}
+        } catch (const std::exception&) {}
     }
     const bool radarShowing = hooks && view_.radarOverlay_ && hooks->RadarShowing();
     if (view_.notify_ && !radarShowing && sceneChanged_.load()) {
         try {
             view_.notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());
-        } catch (...) {}
+        } catch (const std::exception&) {}
         sceneChanged_.store(false);
     }
     if (view_.window_) view_.window_->RequestRepaint();
@@ -407,7 +417,7 @@ void MapViewRenderer::PresentScene(QPainter* dc) {
                     comp.save();
                     dangersShown_ = plugin->DrawPresentDangers(view_, comp, canvas);
                     comp.restore();
-                } catch (...) {}
+                } catch (const std::exception&) {}
             }
         }
         if (markerPainter_) {
@@ -415,7 +425,7 @@ void MapViewRenderer::PresentScene(QPainter* dc) {
                 comp.save();
                 markerPainter_(view_, comp, canvas);
                 comp.restore();
-            } catch (...) {}
+            } catch (const std::exception&) {}
         }
     }
     dc->save();

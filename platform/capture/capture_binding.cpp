@@ -1,5 +1,6 @@
 #include "platform/capture/capture_library.h"
 
+#include <exception>
 #include <atomic>
 #include <mutex>
 
@@ -34,13 +35,13 @@ bool BindCaptureLibrary(std::shared_ptr<CaptureLibrary> library) {
         b.count = 1;
         b.bound = b.library->Complete();
         return b.bound.load();
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool BindCaptureLibrary() {
     try {
         return BindCaptureLibrary(MakePcapLibrary());
-    } catch (...) { return false; }
+    } catch (const std::exception&) { return false; }
 }
 
 bool CaptureLibraryBound() { return TheBinding().bound.load(); }

@@ -1,5 +1,6 @@
 #include "platform/chartsdk/chart_versions.h"
 
+#include <exception>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -129,7 +130,7 @@ void DetectKernelVersions(const DetectEnvironment& environment) {
             ChartSdkVersionText = GetSDKConfigString(nullptr, "global/version/sdk_version", {});
             if (!ChartSdkVersionText.empty()) ChartSdkLevel = SdkLevelFromVersionText(ChartSdkVersionText);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         // The values stay as far as they got.
     }
 
@@ -145,7 +146,7 @@ void DetectKernelVersions(const DetectEnvironment& environment) {
         ChartKernelVersion = KernelVersionFromParts(major, minor);
         std::string text = ReadProperty(*source, product, "VersionString");
         if (!text.empty()) ChartKernelVersionText = text;
-    } catch (...) {
+    } catch (const std::exception&) {
         // The kernel version stays as far as it got.
     }
 }

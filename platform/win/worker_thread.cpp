@@ -73,8 +73,11 @@ void WorkerThread::Execute() {
         try {
             if (work_) work_();
         } catch (...) {
-            failedRuns_.fetch_add(1);
+            // The thread's edge: a run never takes the thread down.
+            const CaughtFailure failure = CurrentFailure();
+            failures_.Add(failure.kind);
             failed = true;
+            if (options_.log) options_.log(failure);
         }
         runs_.fetch_add(1);
         if (failed ? !AfterFailure() : options_.runOnce) break;
@@ -89,7 +92,7 @@ void WorkerThread::Execute() {
 
 bool WorkerThread::AfterFailure() {
     if (!options_.onFailure) return true;
-    if (!options_.onFailure(failedRuns_.load())) return false;
+    if (!options_.onFailure(failures_.Total())) return false;
     if (options_.retryDelay.count() > 0) event_->Wait(static_cast<std::uint32_t>(options_.retryDelay.count()));
     return !stopping_.load();
 }

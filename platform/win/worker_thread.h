@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/win/caught_failure.h"
 #include "platform/win/named_event.h"
 
 namespace win {
@@ -46,6 +47,8 @@ public:
         // thread. Null: the thread goes on at once.
         std::function<bool(std::uint64_t failedRuns)> onFailure{};
         std::chrono::milliseconds retryDelay{0};
+        // Told of each failed run, on the worker, before the failure policy.
+        std::function<void(const CaughtFailure&)> log{};
     };
 
     WorkerThread(Options options, Work work);
@@ -71,9 +74,10 @@ public:
     bool running() const { return started_.load() && !stopping_.load(); }
     // Set by Stop until the next Start.
     bool stopping() const { return stopping_.load(); }
-    // Completed runs of the work, and those that ended in an exception.
+    // Completed runs of the work, and those that ended in an exception (also by kind).
     std::uint64_t runs() const { return runs_.load(); }
-    std::uint64_t failedRuns() const { return failedRuns_.load(); }
+    std::uint64_t failedRuns() const { return failures_.Total(); }
+    const FailureCounts& failures() const { return failures_; }
     const std::string& eventName() const { return options_.eventName; }
 
 private:
@@ -90,7 +94,7 @@ private:
     std::atomic<bool> started_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint64_t> runs_{0};
-    std::atomic<std::uint64_t> failedRuns_{0};
+    FailureCounts failures_;
     std::mutex finishedMutex_;
     std::condition_variable finishedCv_;
     bool finished_ = true;

@@ -115,7 +115,7 @@ void SendFunctionKeyboardText(const std::string& text) {
     try {
         keyboardSender(text.c_str());
     } catch (...) {
-        // A failure inside the panel library must not reach the caller.
+        // The panel library's edge: nothing it throws may reach the caller.
     }
 }
 

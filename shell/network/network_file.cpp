@@ -1,5 +1,7 @@
 #include "shell/network/network_file.h"
 
+#include <exception>
+
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 
@@ -23,7 +25,7 @@ bool ReadNetworkFile(const std::filesystem::path& file, NetworkSettings& setting
         settings.backupIecIp = ini.ReadString("Network", "backup_iec_ip", settings.backupIecIp);
         settings.kestraIp = ini.ReadString("Network", "kestra_ip", settings.kestraIp);
         settings.rtzTransferEnabled = ini.ReadBool("RTZ", "rtz_transfer_enabled", settings.rtzTransferEnabled);
-    } catch (...) {
+    } catch (const std::exception&) {
         valid = false;  // handled as an invalid identifier
     }
     if (valid) {
@@ -42,7 +44,7 @@ void ReadNetworkFile(const LocalAddressSink& setLocalAddress, Net_cfg_typ* recor
     std::filesystem::path file;
     try {
         file = win::ProgramPath(kNetworkFileName);
-    } catch (...) {
+    } catch (const std::exception&) {
         file.clear();  // reads as a missing file: the texts are cleared
     }
     std::string local;

@@ -1,5 +1,6 @@
 #include "platform/chartkernel/render/light_text.h"
 
+#include <exception>
 #include <cmath>
 #include <cstdio>
 
@@ -120,7 +121,7 @@ std::string FormatLightText(int32_t character, const std::string& signalGroup, d
         if (!list)
             while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
-    } catch (...) { return std::string(); }
+    } catch (const std::exception&) { return std::string(); }
 }
 
 uint16_t LightColourFlags(const std::vector<int32_t>& colours) {

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/win/worker_thread.h"
@@ -43,7 +46,10 @@ TEST(WorkerThread, WakeUpsDuringARunCollapseIntoOneFurtherRun) {
 
 TEST(WorkerThread, ExceptionsStayInsideAndTheThreadRunsOn) {
     std::atomic<int> calls{0};
-    WorkerThread thread({.eventName = "test_ThrowEvent"}, [&] {
+    std::string logged;  // written by the worker before the run is counted
+    WorkerThread::Options options{.eventName = "test_ThrowEvent"};
+    options.log = [&](const win::CaughtFailure& failure) { logged = failure.what; };
+    WorkerThread thread(options, [&] {
         if (calls.fetch_add(1) == 0) throw std::runtime_error("port gone");
     });
     ASSERT_TRUE(thread.Start());
@@ -52,6 +58,36 @@ TEST(WorkerThread, ExceptionsStayInsideAndTheThreadRunsOn) {
     thread.Wake();
     ASSERT_TRUE(WaitFor([&] { return thread.runs() == 2; }));
     EXPECT_EQ(thread.failedRuns(), 1u);
+    EXPECT_EQ(thread.failures().Count(win::FailureKind::Standard), 1u);
+    EXPECT_EQ(logged, "port gone");
+}
+
+TEST(CaughtFailure, EdgesTellTheKindOfWhatTheyCaught) {
+    struct Case {
+        void (*raise)();
+        win::FailureKind kind;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[] { throw std::bad_alloc(); }, win::FailureKind::OutOfMemory, "out of memory"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::broken_pipe), "write"); },
+         win::FailureKind::System, nullptr},
+        {[] { throw std::out_of_range("index"); }, win::FailureKind::Standard, "index"},
+        {[] { throw 7; }, win::FailureKind::Other, "unknown exception"},
+    };
+    win::FailureCounts counts;
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+        } catch (...) {
+            const win::CaughtFailure failure = win::CurrentFailure();
+            EXPECT_EQ(failure.kind, c.kind) << win::FailureKindName(c.kind);
+            if (c.what) { EXPECT_EQ(failure.what, c.what); }
+            counts.Add(failure.kind);
+        }
+    }
+    EXPECT_EQ(counts.Total(), 4u);
+    EXPECT_EQ(counts.Count(win::FailureKind::System), 1u);
 }
 
 TEST(WorkerThread, StopsPromptlyWhileWaitingAndStartsAgainOnlyOnceStopped) {
