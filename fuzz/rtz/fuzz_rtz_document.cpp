@@ -81,6 +81,16 @@ std::string ConvertedRoute(rtz::RTZManager& m, RTZ::route** doc) {
     return m.RTZtoRTYP(route.get(), doc) ? RouteText(*route) : std::string();
 }
 
+// The printed document without the raw content of its extensions.
+std::string WithoutExtensions(std::string text) {
+    for (size_t at = 0; (at = text.find("<extensions>", at)) != std::string::npos;) {
+        at += 12;
+        const size_t end = text.find("</extensions>", at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return text;
+}
+
 // Saved through Tidy and loaded again, into loaded; false when the save
 // refused a document Tidy could not write readably, its one failure allowed.
 bool SavedAndLoaded(rtz::RTZManager& m, RTZ::route** doc, const char* name, RTZ::route** loaded) {
@@ -98,12 +108,12 @@ void File(bool package, const uint8_t* data, size_t size) {
     const std::string in = fuzzfiles::WriteScratch(package ? "in.RTZP" : "in.rtz", data, size).string();
     RTZ::route *doc = nullptr, *once = nullptr, *twice = nullptr;
     // Tidy lays the text out once (a line break written as a reference
-    // comes back raw); after that the content stays, and so does the
-    // route it converts into.
+    // comes back raw); after that the content stays but for the raw
+    // extension markup, which Tidy may mend again, and so does the route.
     if (m.LoadRTZ(in, &doc) && SavedAndLoaded(m, &doc, "once.rtzp", &once)) {
         const std::string first = Printed(once);  // before the save sets its declaration
         Require(SavedAndLoaded(m, &once, "twice.rtz", &twice));
-        Require(Printed(twice) == first);
+        Require(WithoutExtensions(Printed(twice)) == WithoutExtensions(first));
         Require(ConvertedRoute(m, &twice) == ConvertedRoute(m, &once));
     }
     m.FreeRTZ(&doc);
