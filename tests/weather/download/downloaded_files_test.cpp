@@ -97,6 +97,15 @@ TEST(DownloadedFiles, DeletingOneEntryRemovesItsDataThenItsInformation) {
     // The data is already gone: it counts as deleted.
     EXPECT_EQ(m.DeleteWeatherFile(2), ws::S_OK) << m.errorText;
     EXPECT_EQ(m.weatherFiles.size(), 2u);
+
+    // An information file that cannot go: the data is gone, the entry too.
+    fs::remove(rig.Weather("winfo/y.winfo"));
+    fs::create_directories(rig.Weather("winfo/y.winfo/x"));
+    ASSERT_EQ(m.weatherFiles[0].name, "y.prognosis.grb");
+    EXPECT_EQ(m.DeleteWeatherFile(0), ws::E_FAIL);
+    EXPECT_EQ(m.errorText, "Failed to erase weather info file!");
+    EXPECT_FALSE(fs::exists(rig.Weather("y.prognosis.grb")));
+    EXPECT_EQ(m.weatherFiles.size(), 1u);
 }
 
 TEST(DownloadedFiles, DataThatCannotBeDeletedKeepsItsInformationAndEntry) {

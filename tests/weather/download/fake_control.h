@@ -18,6 +18,7 @@
 #include "platform/win/registry.h"
 #include "support/temp_dir.h"
 #include "weather/download/weather_dl_manager.h"
+#include "xmlbind/weather_xml.h"
 
 namespace weathertest {
 

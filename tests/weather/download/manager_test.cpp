@@ -166,6 +166,16 @@ TEST(ManagerOperations, SetConfigRefusesAnUnloadedConfigurationAndKeepsTheFileWh
     EXPECT_FALSE(std::filesystem::exists(rig.Weather("DARA/configuration.xml")));
     EXPECT_EQ(m.errorText.find("Top$ecret"), std::string::npos);
 
+    // The file cannot be written: a folder stands in its place.
+    rig.control->setConfigurationResult = ws::S_OK;
+    std::filesystem::create_directories(rig.Weather("DARA/configuration.xml/x"));
+    EXPECT_EQ(m.SetConfig(), ws::E_FAIL);
+    EXPECT_EQ(m.errorText, "Could not save configuration.xml changes.");
+
+    m.config.document.reset();
+    EXPECT_EQ(m.SetConfig(), ws::E_FAIL);
+    EXPECT_EQ(m.errorText, "Could not generate Configuration XML data.");
+
     m.config.loaded = false;
     const int calls = rig.control->Count("SetConfiguration");
     EXPECT_EQ(m.SetConfig(), ws::E_FAIL);
@@ -265,6 +275,22 @@ TEST(ManagerTimer, PollsEndAsTheStatusSays) {
     EXPECT_FALSE(keep);
     EXPECT_EQ(m.errorText, "The connection with the server was terminated abnormally (HR=0x80072efe)");
     EXPECT_TRUE(m.requestPending);  // the caller clears the flags
+
+    // A complete status whose final answer cannot be read, and one whose
+    // files give no model.
+    m.requestPending = false;
+    ASSERT_EQ(m.RequestData(order), ws::S_OK);
+    const std::string next = m.sentRequest.id;
+    c.peeks = {{ws::S_OK, status(next, 100)}, {ws::S_OK, status(next, 100)}};
+    c.finalAnswer = "garbage";
+    EXPECT_EQ(m.TimerMethod(keep), ws::E_FAIL);
+    EXPECT_EQ(m.errorText, "Could not parse GetResponse xml data.");
+    c.finalAnswer = status(next, 100);
+    EXPECT_EQ(m.TimerMethod(keep), ws::E_FAIL);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(m.errorText, "Error creating .winfo for downloaded weather files.");
+    ASSERT_TRUE(c.responses.back().second.has_value());
+    EXPECT_EQ(*c.responses.back().second, rig.Weather());
 
     // An unreadable subscription status.
     m.requestPending = false;

@@ -87,6 +87,14 @@ TEST(ReceivedModels, FirstGenerationMatchesFilesByNameTimeAndProduct) {
     m.errorText = "kept";
     EXPECT_EQ(m.CreateInfoFromRequest42(), ws::E_FAIL);
     EXPECT_EQ(m.errorText, "kept");
+
+    // A matched file whose information cannot be saved ends the listing.
+    rig.dir.write("Weather/2024-05-01_12-00-10_GFS.prognosis.grb", "GRIB");
+    rig.dir.write("Weather/2024-05-01_12-00-20_GFS.prognosis.grb", "GRIB");
+    fs::create_directories(rig.Weather("winfo/2024-05-01_12-00-10_GFS.winfo/x"));
+    EXPECT_EQ(m.CreateInfoFromRequest42(), ws::E_FAIL);
+    EXPECT_EQ(m.errorText, "Failed to create .winfo file for downloaded model.");
+    EXPECT_TRUE(m.receivedFiles.empty());
 }
 
 TEST(ReceivedModels, SecondGenerationTakesTheNewestFileOfEachProduct) {
