@@ -33,6 +33,17 @@ HRESULT TransferResult(CURLcode code) {
     }
 }
 
+// The address as a message may show it: without a user name and password
+// written into it.
+std::string ShownAddress(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t hostEnd = url.find('/', hostStart);
+    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
+    if (at == std::string::npos || at < hostStart) return url;
+    return url.substr(0, hostStart) + url.substr(at + 1);
+}
+
 }  // namespace
 
 HRESULT HttpCall(const HttpSettings& settings, const char* method, const std::string& path, const std::string& body,
@@ -81,7 +92,7 @@ HRESULT HttpCall(const HttpSettings& settings, const char* method, const std::st
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
         if (errorText)
-            *errorText = "The data centre at " + settings.baseUrl + " could not be reached: " +
+            *errorText = "The data centre at " + ShownAddress(settings.baseUrl) + " could not be reached: " +
                          (curlError[0] ? std::string(curlError) : std::string(curl_easy_strerror(code))) + ".";
         return TransferResult(code);
     }

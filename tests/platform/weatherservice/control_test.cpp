@@ -144,4 +144,15 @@ TEST(DataCentreControl, TransportsThatAreNotThereAnswerClearly) {
     const std::string text = TakeError();
     EXPECT_EQ(text.rfind("The data centre at http://127.0.0.1:9/dc could not be reached: ", 0), 0u) << text;
     EXPECT_EQ(text.find("Pw0rd!"), std::string::npos);
+
+    // Nor a password written into the address.
+    ASSERT_EQ(control->SetConfiguration(
+                  Configuration(ws::exchange::kProtocolInternet,
+                                "<group ID=\"G\" caption=\"x\" filter=\"1\"><field ID=\"HttpHost\" caption=\"H\" "
+                                "value=\"http://mate:Pw0rd!@127.0.0.1:9/dc\"/></group>")),
+              ws::S_OK);
+    EXPECT_EQ(control->SendRequest(kSubscriptionRequest), ws::E_CANNOT_CONNECT);
+    const std::string second = TakeError();
+    EXPECT_EQ(second.rfind("The data centre at http://127.0.0.1:9/dc could not be reached: ", 0), 0u) << second;
+    EXPECT_EQ(second.find("Pw0rd!"), std::string::npos) << second;
 }
