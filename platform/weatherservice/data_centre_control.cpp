@@ -6,6 +6,7 @@
 #include "platform/win/file_replace.h"
 #include "platform/win/guid.h"
 #include "platform/win/ini_file.h"
+#include "platform/win/path_inside.h"
 #include "platform/win/text_files.h"
 #include "platform/weatherservice/error_info.h"
 #include "platform/weatherservice/exchange_protocol.h"
@@ -296,6 +297,12 @@ HRESULT DataCentreControl::StoreFiles(const std::vector<ReplyFile>& files, const
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder))
         return Fail(E_ACCESS_DENIED, "The folder " + folder.string() + " cannot be created.");
+    // A link in the folder must not carry a received file out of it; such
+    // an answer is refused before anything of it is written.
+    for (const ReplyFile& f : files)
+        if (!win::LiesInside(folder, folder / f.name))
+            return Fail(E_ACCESS_DENIED,
+                        "The received file " + (folder / f.name).string() + " would leave its folder.");
     for (const ReplyFile& f : files) {
         const fs::path target = folder / f.name;
         fs::create_directories(target.parent_path(), ec);

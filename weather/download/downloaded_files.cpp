@@ -6,6 +6,7 @@
 
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/ole_date.h"
+#include "platform/win/path_inside.h"
 #include "weather/download/document_text.h"
 #include "weather/download/received_names.h"
 #include "weather/download/weather_dl_manager.h"
@@ -50,14 +51,7 @@ std::string WeatherDLManager::InfoFilePath(const WeatherFileInfo& entry) const {
 // its data, and a damaged or foreign one must not make the program delete
 // anything else.
 bool WeatherDLManager::InsideWeatherFolder(const std::string& path) const {
-    if (weatherFolder.empty() || path.empty()) return false;
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(weatherFolder, ec);
-    if (ec) return false;
-    const fs::path target = fs::weakly_canonical(fs::path(path).lexically_normal(), ec);
-    if (ec) return false;
-    const fs::path relative = target.lexically_relative(root);
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+    return win::LiesInside(weatherFolder, path);
 }
 
 bool WeatherDLManager::IsLoadedData(const std::string& path) const {

@@ -5,6 +5,7 @@
 #include "platform/weatherservice/data_centre_control.h"
 #include "platform/weatherservice/error_info.h"
 #include "platform/weatherservice/exchange_protocol.h"
+#include "platform/weatherservice/reply_package.h"
 #include "platform/win/code_page.h"
 #include "support/temp_dir.h"
 #include "tools/datacentre/data_centre.h"
@@ -155,4 +156,30 @@ TEST(DataCentreControl, TransportsThatAreNotThereAnswerClearly) {
     const std::string second = TakeError();
     EXPECT_EQ(second.rfind("The data centre at http://127.0.0.1:9/dc could not be reached: ", 0), 0u) << second;
     EXPECT_EQ(second.find("Pw0rd!"), std::string::npos) << second;
+}
+
+TEST(DataCentreControl, ReceivedFilesNeverLeaveTheirFolderThroughALink) {
+    TempDir dir;
+    TempDir elsewhere;
+    Sink sink;
+    const auto victim = elsewhere.write("kept.txt", "keep me");
+    fs::create_directories(dir.path() / "Weather");
+    fs::create_symlink(victim, dir.path() / "Weather" / "a.prognosis.grb");
+    fs::create_directory_symlink(elsewhere.path(), dir.path() / "Weather" / "sub");
+    const std::u16string target = win::Cp1252ToUtf16((dir.path() / "Weather").string());
+    for (const std::string name : {"a.prognosis.grb", "sub/kept.txt"}) {
+        SCOPED_TRACE(name);
+        auto control = Control(dir, &sink);
+        ws::ReplyPackage package;
+        package.status = "<status/>";
+        package.files = {{"first.prognosis.grb", "GRIB"}, {name, "overwritten"}};
+        const auto reply = dir.write("answer.reply", ws::WriteReplyPackage(package));
+        ASSERT_EQ(control->LoadResponseFile(win::Cp1252ToUtf16(reply.string())), ws::S_OK) << TakeError();
+        std::u16string status = u"<status/>";
+        EXPECT_EQ(control->GetResponse(&status, &target), ws::E_ACCESS_DENIED);
+        EXPECT_NE(TakeError().find("would leave its folder."), std::string::npos);
+        EXPECT_EQ(TempDir::read(victim), "keep me");
+        // Nothing of a refused answer is written.
+        EXPECT_FALSE(fs::exists(dir.path() / "Weather" / "first.prognosis.grb"));
+    }
 }
