@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,28 +34,28 @@ public:
 
     ws::HRESULT Initialize(const std::u16string& systemId, const std::u16string& folder, const std::u16string& app,
                            const std::u16string& version) override {
-        calls.push_back("Initialize");
+        Enter("Initialize");
         initializeArgs = {win::Utf16ToCp1252(systemId), win::Utf16ToCp1252(folder), win::Utf16ToCp1252(app),
                           win::Utf16ToCp1252(version)};
         return Answer(initializeResult);
     }
     ws::HRESULT SetConfiguration(const std::u16string& document) override {
-        calls.push_back("SetConfiguration");
+        Enter("SetConfiguration");
         lastConfiguration = document;
         return Answer(setConfigurationResult);
     }
     ws::HRESULT GetConfiguration(std::u16string* document) override {
-        calls.push_back("GetConfiguration");
+        Enter("GetConfiguration");
         if (getConfigurationResult >= 0) *document = u"\xFEFF" + win::Cp1252ToUtf16(configuration);
         return Answer(getConfigurationResult);
     }
     ws::HRESULT SendRequest(const std::u16string& document) override {
-        calls.push_back("SendRequest");
+        Enter("SendRequest");
         sent.push_back(win::Utf16ToCp1252(document));
         return Answer(sendResult);
     }
     ws::HRESULT PeekResponse(std::u16string* status) override {
-        calls.push_back("PeekResponse");
+        Enter("PeekResponse");
         if (peeks.empty()) return ws::S_FALSE;
         const Peek p = peeks.front();
         peeks.pop_front();
@@ -62,7 +63,7 @@ public:
         return Answer(p.result);
     }
     ws::HRESULT GetResponse(std::u16string* document, const std::u16string* folder) override {
-        calls.push_back("GetResponse");
+        Enter("GetResponse");
         responses.push_back(
             {win::Utf16ToCp1252(*document), folder ? std::optional(win::Utf16ToCp1252(*folder)) : std::nullopt});
         if (getResponseResult < 0) return Answer(getResponseResult);
@@ -73,23 +74,23 @@ public:
         return ws::S_OK;
     }
     ws::HRESULT LoadResponseFile(const std::u16string& path) override {
-        calls.push_back("LoadResponseFile");
+        Enter("LoadResponseFile");
         loadedReplies.push_back(win::Utf16ToCp1252(path));
         return Answer(loadResult);
     }
     ws::HRESULT Continue() override {
-        calls.push_back("Continue");
+        Enter("Continue");
         return Answer(continueResult);
     }
     ws::HRESULT Advise(ws::ControlEvents* s, uint32_t* cookie) override {
-        calls.push_back("Advise");
+        Enter("Advise");
         if (adviseResult < 0) return Answer(adviseResult);
         sink = s;
         *cookie = 7;
         return ws::S_OK;
     }
     ws::HRESULT Unadvise(uint32_t cookie) override {
-        calls.push_back("Unadvise");
+        Enter("Unadvise");
         if (cookie == 7) sink = nullptr;
         return ws::S_OK;
     }
@@ -113,6 +114,8 @@ public:
     ws::HRESULT loadResult = ws::S_OK;
     ws::HRESULT continueResult = ws::S_OK;
     ws::HRESULT adviseResult = ws::S_OK;
+    // The call that throws instead of answering; empty: none.
+    std::string throwOn;
     // The description a failing call leaves; empty: none.
     std::string failureText;
     std::string configuration =
@@ -132,6 +135,10 @@ public:
     ws::ControlEvents* sink = nullptr;
 
 private:
+    void Enter(const char* call) {
+        calls.push_back(call);
+        if (throwOn == call) throw std::runtime_error("the control broke down");
+    }
     ws::HRESULT Answer(ws::HRESULT result) {
         if (result < 0 && !failureText.empty()) ws::SetErrorInfo(win::Cp1252ToUtf16(failureText));
         return result;

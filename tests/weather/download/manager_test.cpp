@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "fake_control.h"
 #include "platform/win/text_files.h"
 #include "weather_test_support.h"
@@ -441,4 +443,86 @@ TEST(ManagerEvents, RequestFilesGoWhereTheWeatherWindowSays) {
     ASSERT_EQ(m.OnRequestFileSaved(u"/media/usb/Req4.xml", u""), ws::S_OK);
     EXPECT_EQ(window.file, "Req4.xml");
     EXPECT_EQ(window.label, "Request file 'Req3.xml' was saved to '/media/usb/'.");  // shown already
+}
+
+TEST(ManagerOperations, AnExceptionInAnOperationIsItsOwnFailure) {
+    KernelVersion v(405);
+    struct Case {
+        const char* call;
+        const char* text;
+        std::function<ws::HRESULT(WeatherDLManager&, const ManagerRig&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"SetConfiguration", "Exception occurred in SetConfig.",
+         [](WeatherDLManager& m, const ManagerRig&) { return m.SetConfig(); }},
+        {"SendRequest", "Exception occurred in RequestSubscription.",
+         [](WeatherDLManager& m, const ManagerRig&) { return m.RequestSubscription(); }},
+        {"SendRequest", "Exception occurred in RequestData.",
+         [](WeatherDLManager& m, const ManagerRig&) { return m.RequestData(WeatherRequest()); }},
+        {"Continue", "Exception occurred in ContinueRequest.",
+         [](WeatherDLManager& m, const ManagerRig&) {
+             m.requestPending = true;
+             return m.ContinueRequest();
+         }},
+        {"LoadResponseFile", "Exception occurred in ContinueRequest.",
+         [](WeatherDLManager& m, const ManagerRig& rig) {
+             m.requestPending = true;
+             return m.ContinueRequest(rig.dir.write("answer.reply", "reply").string());
+         }},
+        {"GetResponse", "Exception occurred in CancelRequest.",
+         [](WeatherDLManager& m, const ManagerRig&) {
+             m.requestPending = true;
+             return m.CancelRequest();
+         }},
+        {"PeekResponse", "Exception occurred in TimerMethod.",
+         [](WeatherDLManager& m, const ManagerRig&) {
+             m.requestPending = true;
+             bool keep = true;
+             return m.TimerMethod(keep);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ManagerRig rig;
+        WeatherDLManager& m = *rig.manager;
+        ASSERT_EQ(m.Init(), ws::S_OK);
+        rig.control->throwOn = c.call;
+        EXPECT_EQ(c.run(m, rig), ws::E_FAIL);
+        EXPECT_EQ(m.errorText, c.text);
+        EXPECT_EQ(m.exceptionsCaught(), 1);
+        EXPECT_TRUE(m.initialised);
+    }
+
+    // Init lets the control go again and can be tried once more.
+    ManagerRig rig;
+    WeatherDLManager& m = *rig.manager;
+    rig.control->throwOn = "Initialize";
+    EXPECT_EQ(m.Init(), ws::E_FAIL);
+    EXPECT_EQ(m.errorText, "Exception occurred in Init.");
+    EXPECT_FALSE(m.initialised);
+    EXPECT_EQ(m.control, nullptr);
+    EXPECT_EQ(m.eventSink, nullptr);
+    EXPECT_EQ(rig.control->sink, nullptr);
+    rig.control->throwOn.clear();
+    EXPECT_EQ(m.Init(), ws::S_OK) << m.errorText;
+}
+
+TEST(ManagerTimer, AnAnswerForAFolderOutsideTheDatabasesIsRefused) {
+    KernelVersion v(500);
+    ManagerRig rig;
+    WeatherDLManager& m = *rig.manager;
+    ASSERT_EQ(m.Init(), ws::S_OK);
+    WeatherRequest order;
+    order.id = "../../Elsewhere";
+    ASSERT_EQ(m.RequestData(order), ws::S_OK);
+    ASSERT_EQ(m.sentRequest.id, order.id);
+    rig.control->peeks = {{ws::S_OK,
+                           "<DataCenter_Requests><SentRequest Type=\"Weather\" "
+                           "SendTime=\"2024-05-01T12:00:00Z\" id=\"../../Elsewhere\" Percentage=\"100\" "
+                           "State=\"2\"/></DataCenter_Requests>"}};
+    bool keep = true;
+    EXPECT_EQ(m.TimerMethod(keep), ws::E_FAIL);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(m.errorText, "The answer names a request that cannot have a folder of its own.");
+    EXPECT_EQ(rig.control->Count("GetResponse"), 0);
 }
