@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <utility>
 
 #include "userobjects/object_store.h"
 #include "userobjects/track_dialog.h"

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "userobjects/object_copy.h"
 #include "userobjects/object_painter.h"
@@ -73,6 +74,12 @@ RouteListWindow::RouteListWindow(TDbObj& store, UserObjectPainter& painter, Rout
     import_ = new QPushButton("Import", this);
     export_ = new QPushButton("Export", this);
     ok_ = new QPushButton("OK", this);
+    // The names the language file reaches the controls by.
+    const std::pair<QWidget*, const char*> names[] = {
+        {select_, "btnSelect"}, {retour_, "btnRetour"},  {sort_, "rbSort"},
+        {search_, "rbSearch"},  {sortItems_, "cmbSort"}, {searchItems_, "cmbSearch"},
+        {textLabel_, "txTxt"},  {import_, "btnImport"},  {export_, "btnExport"}};
+    for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(list_, 0, 0, 1, 4);
