@@ -303,6 +303,22 @@ int xmlBContext::ExpectString(const char* text) {
     return 0;
 }
 
+int xmlBContext::ExpectRest(const char* rest) {
+    if (errorFlag) return 0;
+    size_t n = std::strlen(rest);
+    if (n == 2) {
+        if (Match2(rest[0], rest[1])) return 1;
+        SetErrorF("String expected: %c%c\n", rest[0], rest[1]);
+        return 0;
+    }
+    if (n == 3) {
+        if (Match3(rest[0], rest[1], rest[2])) return 1;
+        SetErrorF("String expected: %c%c%c\n", rest[0], rest[1], rest[2]);
+        return 0;
+    }
+    return ExpectString(rest);
+}
+
 int xmlBContext::ExpectStartTag(const char* text) {
     if (!ExpectString(text)) return 0;
     if (IsNameChar(Peek())) {

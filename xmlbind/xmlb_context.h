@@ -65,6 +65,10 @@ public:
     int EndStartTag(int allowEmpty);
     // MatchString, else records "String expected: %s\n". 1 on a match.
     int ExpectString(const char* text);
+    // The rest of a name after a deciding character: two or three characters
+    // are compared as such and named one by one in the error ("String
+    // expected: %c%c\n"), a longer rest as a text. 1 on a match.
+    int ExpectRest(const char* rest);
     // The start of a mandatory child or root: ExpectString, and no letter or
     // digit may follow the name.
     int ExpectStartTag(const char* text);

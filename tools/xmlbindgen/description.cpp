@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <sstream>
@@ -97,7 +98,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        // A word in double quotes may hold blanks (enumeration values).
+        for (std::string word; words >> std::quoted(word);) w.push_back(word);
         if (w.empty()) continue;
         const std::string& key = w[0];
 
@@ -129,8 +131,16 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (w.size() != 2 || w[1] != "underscore") return fail("names underscore");
             family.underscoreNames = true;
         } else if (key == "layout") {
-            if (w.size() != 2 || w[1] != "lines") return fail("layout lines");
-            family.lineLayout = true;
+            if (w.size() != 2 || (w[1] != "lines" && w[1] != "elements")) return fail("layout lines|elements");
+            family.lineLayout = w[1] == "lines";
+            family.elementLayout = w[1] == "elements";
+        } else if (key == "creators") {
+            if (w.size() != 2 || !isIdentifier(w[1])) return fail("creators <prefix>");
+            family.creatorPrefix = w[1];
+        } else if (key == "textnames") {
+            if (w.size() != 3 || !isIdentifier(w[1]) || !isIdentifier(w[2])) return fail("textnames <entity> <escape>");
+            family.entityOpName = w[1];
+            family.escapeOpName = w[2];
         } else if (key == "prolog") {
             if (w.size() != 2 || !isIdentifier(w[1])) return fail("prolog <member>");
             family.prologMember = w[1];
@@ -141,7 +151,14 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             e.name = w[1];
             std::set<char> firsts;
             for (size_t i = 2; i < w.size(); ++i) {
-                if (!isXmlName(w[i])) return fail("bad enum value '" + w[i] + "'");
+                if (w[i].rfind("text=", 0) == 0) {
+                    if (!isIdentifier(w[i].substr(5))) return fail("text=<suffix>");
+                    e.textSuffix = w[i].substr(5);
+                    continue;
+                }
+                bool printable = !w[i].empty() && w[i][0] != ' ';
+                for (char c : w[i]) printable = printable && c >= ' ' && c != '"' && c != '<' && c != '&' && c != '=';
+                if (!printable) return fail("bad enum value '" + w[i] + "'");
                 if (!firsts.insert(w[i][0]).second)
                     return fail("enum values must begin with different characters: " + w[i]);
                 e.values.push_back(w[i]);
@@ -151,7 +168,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (w.size() < 3 || !isIdentifier(w[1]) || !isXmlName(w[2]))
                 return fail("class <ClassName> <element> [type=<name>] [root] [empty-ok] ...");
             Options o = readOptions(w, 3);
-            if (!checkOptions(o, {"root", "empty-ok", "raw-content", "noprolog"}, {"type", "base", "xsi"}))
+            if (!checkOptions(o, {"root", "empty-ok", "raw-content", "text-content", "noprolog"},
+                              {"type", "base", "xsi"}))
                 return false;
             if (family.find(w[1])) return fail("class " + w[1] + " given twice");
             Class c;
@@ -162,7 +180,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             c.rootAcc = accessorName(c.element);
             c.emptyOk = o.flags.count("empty-ok") > 0;
             c.rawContent = o.flags.count("raw-content") > 0;
-            if (c.rawContent) c.emptyOk = true;
+            c.textContent = o.flags.count("text-content") > 0;
+            if (c.rawContent || c.textContent) c.emptyOk = true;
             c.keepsProlog = o.flags.count("noprolog") == 0;
             c.xsiVariant = o.values.count("xsi") ? o.values["xsi"] : "";
             if (o.values.count("base")) {
@@ -223,10 +242,30 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             for (const Attribute& other : current->attrs)
                 if (other.name == a.name) return fail("attribute " + a.name + " given twice");
             current->attrs.push_back(a);
+        } else if (key == "choice") {
+            if (!current) return fail("choice outside a class");
+            if (current->rawContent || current->textContent) return fail("a class with text content has no children");
+            if (w.size() < 7 || w.size() % 2 == 0)
+                return fail("choice <no tag> <other> <element> <Class> <element> <Class> ...");
+            Item it;
+            it.kind = ItemKind::Choice;
+            it.noTagCode = std::stoi(w[1]);
+            it.otherCode = std::stoi(w[2]);
+            std::set<char> firsts;
+            for (size_t i = 3; i + 1 < w.size(); i += 2) {
+                if (!isIdentifier(w[i]) || !isIdentifier(w[i + 1])) return fail("choice: bad element or class name");
+                if (!firsts.insert(w[i][0]).second)
+                    return fail("choice: the elements must begin with different letters");
+                it.alternatives.push_back({w[i], w[i + 1]});
+            }
+            it.element = it.alternatives[0].element;
+            it.member = it.element;
+            it.acc = accessorName(it.element);
+            current->items.push_back(it);
         } else if (key == "child" || key == "option" || key == "list" || key == "text") {
             if (!current) return fail(key + " outside a class");
             if (!current->base.empty()) return fail("a variant takes its content from its base");
-            if (current->rawContent) return fail("a class with raw content has no children");
+            if (current->rawContent || current->textContent) return fail("a class with text content has no children");
             Item it;
             size_t optFrom;
             if (key == "text") {
@@ -246,8 +285,11 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             std::set<std::string> flags;
             std::set<std::string> keys = {"member", "acc"};
             if (key == "option") flags = {"flag"};
-            if (key == "list") keys.insert("min");
-            if (key == "text") flags = {"int", "required"};
+            if (key == "list") keys.insert({"min", "group"});
+            if (key == "text") {
+                flags = {"int", "required", "raw"};
+                keys.insert("enum");
+            }
             if (!checkOptions(o, flags, keys)) return false;
             std::string base = it.element;
             for (char& c : base)
@@ -264,6 +306,24 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             it.flag = o.flags.count("flag") > 0;
             it.required = o.flags.count("required") > 0;
             it.isInt = o.flags.count("int") > 0;
+            if (o.flags.count("raw")) it.textKind = TextKind::Raw;
+            if (o.values.count("enum")) {
+                it.textKind = TextKind::Enum;
+                it.enumName = o.values["enum"];
+                if (!family.findEnum(it.enumName)) return fail("unknown enum '" + it.enumName + "'");
+            }
+            if (it.textKind != TextKind::Plain && it.isInt) return fail("a raw or enum text child is not an int");
+            if (o.values.count("group")) {
+                it.group = std::stoi(o.values["group"]);
+                if (it.group < 1) return fail("group is 1 or more");
+                if (!current->items.empty() && current->items.back().kind == ItemKind::List &&
+                    current->items.back().group > it.group)
+                    return fail("list groups go in ascending order");
+                if (!current->items.empty() && current->items.back().group == 0 && it.group > 0) {
+                    for (const Item& other : current->items)
+                        if (other.group > 0) return fail("the grouped lists stand together");
+                }
+            }
             if (!isIdentifier(it.member)) return fail("bad member name '" + it.member + "'");
             current->items.push_back(it);
         } else {
@@ -281,7 +341,16 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         for (const Attribute& a : c.attrs)
             if (!members.insert(a.member).second) return fail("member " + a.member + " used twice in " + c.name);
         for (const Item& it : c.items) {
-            if (!members.insert(it.member).second) return fail("member " + it.member + " used twice in " + c.name);
+            if (it.kind != ItemKind::Choice && !members.insert(it.member).second)
+                return fail("member " + it.member + " used twice in " + c.name);
+            if (it.kind == ItemKind::Choice) {
+                for (const Alternative& a : it.alternatives) {
+                    if (!members.insert(a.element).second)
+                        return fail("member " + a.element + " used twice in " + c.name);
+                    if (!family.find(a.cls)) return fail("unknown class " + a.cls);
+                }
+                continue;
+            }
             if (it.kind != ItemKind::Text && !family.find(it.cls)) return fail("unknown class " + it.cls);
         }
     }
@@ -291,6 +360,16 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         const Class* v = family.find(c.xsiVariant);
         if (!v || v->base != c.name) return fail("xsi=" + c.xsiVariant + " names no variant of " + c.name);
         if (c.element[0] == v->element[0]) return fail("xsi: the two names must begin differently");
+    }
+    // Choices, grouped lists, raw and enumerated text children and text
+    // content are printed by the element layout alone.
+    for (const Class& c : family.classes) {
+        lineNo = c.line;
+        bool special = c.textContent;
+        for (const Item& it : c.items)
+            special = special || it.kind == ItemKind::Choice || it.group > 0 || it.textKind != TextKind::Plain;
+        if (special && !family.elementLayout)
+            return fail(c.name + ": choices, groups, raw and enum texts and text content need 'layout elements'");
     }
     // The dispatch decides on root names character by character: no root
     // name may be the beginning of another.

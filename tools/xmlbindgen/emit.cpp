@@ -115,6 +115,13 @@ void emitAttrTrie(Writer& w, const TrieNode* n, int indent) {
 
 bool isOwnedText(const Attribute& a) { return a.kind == AttrKind::Text || a.kind == AttrKind::Raw; }
 
+// A text child held as an owned text (not an integer or an enumeration value).
+bool isOwnedText(const Item& it) { return it.kind == ItemKind::Text && !it.isInt && it.textKind != TextKind::Enum; }
+
+std::string enumTextOf(const Family& f, const std::string& enumName) {
+    return enumName + f.findEnum(enumName)->textSuffix;
+}
+
 // The class line and the operations every element class declares; a
 // variant overrides those of its base and shares its members and setters.
 void emitClassHead(Writer& w, const Class& c) {
@@ -151,9 +158,13 @@ void emitClassDecl(Writer& w, const Family& f, const Class& c) {
     for (const Attribute& a : c.attrs)
         if (isOwnedText(a)) w.line(1, "void Set" + a.acc + "(char* value);");
     if (c.rawContent) w.line(1, "void SetContent(char* value);");
+    if (c.textContent) w.line(1, "void SetValue(char* value);");
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text) {
-            if (!it.isInt) w.line(1, "void Set" + it.acc + "(char* value);");
+            if (isOwnedText(it)) w.line(1, "void Set" + it.acc + "(char* value);");
+        } else if (it.kind == ItemKind::Choice) {
+            for (const Alternative& a : it.alternatives)
+                w.line(1, "void Set" + accessorName(a.element) + "(" + a.cls + "* child);");
         } else if (it.kind == ItemKind::List) {
             w.line(1, "void Add" + it.acc + "(" + it.cls + "* child);");
             w.line(1, "int Get" + it.acc + "Count() const;");
@@ -184,9 +195,14 @@ void emitClassDecl(Writer& w, const Family& f, const Class& c) {
         w.line(0, "");
         return;
     }
+    if (c.textContent) w.line(1, "char* value = nullptr;");
     for (const Item& it : c.items) {
-        if (it.kind == ItemKind::Text)
+        if (it.kind == ItemKind::Text && it.textKind == TextKind::Enum)
+            w.line(1, "int " + it.member + " = 0;  // " + it.enumName + ": 0 none");
+        else if (it.kind == ItemKind::Text)
             w.line(1, std::string(it.isInt ? "int " : "char* ") + it.member + (it.isInt ? " = 0;" : " = nullptr;"));
+        else if (it.kind == ItemKind::Choice)
+            for (const Alternative& a : it.alternatives) w.line(1, a.cls + "* " + a.element + " = nullptr;");
         else if (it.kind == ItemKind::List)
             w.line(1, "xmlBList* " + it.member + " = nullptr;");
         else
@@ -204,6 +220,82 @@ void emitClassDecl(Writer& w, const Family& f, const Class& c) {
         if (it.kind == ItemKind::Optional && it.flag) w.line(1, "int " + it.member + "_present = 0;");
     w.line(0, "};");
     w.line(0, "");
+}
+
+// The lists of alternative groups: the name of the next tag chooses the
+// list it begins with; the lists of that group from there on are read in
+// their order, each repeated.
+void emitGroupedListsParse(Writer& w, const Family& f, const Class& c) {
+    std::vector<const Item*> lists;
+    for (const Item& it : c.items)
+        if (it.kind == ItemKind::List && it.group > 0) lists.push_back(&it);
+    const std::string acc = f.acceptor();
+    w.line(1, "{");
+    w.line(2, "if (ctx->SkipWhitespace()) return;");
+    w.line(2, "int mark = ctx->GetPos();");
+    w.line(2, "int first = -1;");
+    w.line(2, "if (ctx->Peek() == '<') {");
+    w.line(3, "ctx->Advance();");
+    for (size_t k = 0; k < lists.size(); ++k)
+        w.line(3, std::string(k ? "else " : "") + "if (ctx->MatchString(" + lit(lists[k]->element) +
+                      ")) first = " + std::to_string(k) + ";");
+    w.line(2, "}");
+    w.line(2, "ctx->SetPos(mark);");
+    std::string groups;
+    for (const Item* it : lists) groups += (groups.empty() ? "" : ", ") + std::to_string(it->group);
+    w.line(2, "static const int groupOf[] = {" + groups + "};");
+    w.line(2, "for (int k = first; k >= 0 && k < " + std::to_string(lists.size()) +
+                  " && groupOf[k] == groupOf[first]; ++k) {");
+    w.line(3, "switch (k) {");
+    for (size_t k = 0; k < lists.size(); ++k) {
+        const Item& it = *lists[k];
+        w.line(3, "case " + std::to_string(k) + ":");
+        w.line(4, "for (;;) {");
+        w.line(5, "if (ctx->SkipWhitespace()) return;");
+        w.line(5, "if (!ctx->MatchStartTag(" + lit("<" + it.element) + ")) break;");
+        w.line(5, it.cls + "* child = " + acc + "." + f.acceptOf(*f.find(it.cls)) + "(ctx, nullptr, 0);");
+        w.line(5, "if (ctx->ErrorFlag()) return;");
+        w.line(5, "Add" + it.acc + "(child);");
+        w.line(4, "}");
+        w.line(4, "break;");
+    }
+    w.line(3, "default:");
+    w.line(4, "break;");
+    w.line(3, "}");
+    w.line(2, "}");
+    w.line(1, "}");
+}
+
+// Exactly one of the alternatives: "<" and the first letter choose it, the
+// rest of its name must follow; then its start tag is read again.
+void emitChoiceParse(Writer& w, const Family& f, const Item& it) {
+    const std::string acc = f.acceptor();
+    w.line(1, "if (ctx->SkipWhitespace()) return;");
+    w.line(1, "if (ctx->Peek() != '<') {");
+    w.line(2, "ctx->SetError(\"Other character expected (" + std::to_string(it.noTagCode) + ")\");");
+    w.line(2, "return;");
+    w.line(1, "}");
+    w.line(1, "ctx->Advance();");
+    w.line(1, "ctx->CheckNotEnd();");
+    w.line(1, "switch (ctx->Peek()) {");
+    for (const Alternative& a : it.alternatives) {
+        w.line(1, "case " + charLit(a.element[0]) + ": {");
+        w.line(2, "ctx->Advance();");
+        w.line(2, "ctx->CheckNotEnd();");
+        if (a.element.size() > 1) w.line(2, "if (!ctx->ExpectRest(" + lit(a.element.substr(1)) + ")) return;");
+        w.line(2, "ctx->Back(" + std::to_string(a.element.size() + 1) + ");");
+        w.line(2, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + a.element) + ")) return;");
+        w.line(2, a.cls + "* child = " + acc + "." + f.acceptOf(*f.find(a.cls)) + "(ctx, nullptr, 0);");
+        w.line(2, "Set" + accessorName(a.element) + "(child);");
+        w.line(2, "if (ctx->ErrorFlag()) return;");
+        w.line(2, "xmlBBase::AdoptChild(this, child);");
+        w.line(2, "break;");
+        w.line(1, "}");
+    }
+    w.line(1, "default:");
+    w.line(2, "ctx->SetError(\"Other character expected (" + std::to_string(it.otherCode) + ")\");");
+    w.line(2, "return;");
+    w.line(1, "}");
 }
 
 void emitParse(Writer& w, const Family& f, const Class& c) {
@@ -307,8 +399,22 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
         w.line(0, "");
         return;
     }
+    if (c.textContent) {
+        w.line(1, "SetValue(" + acc + ".ReadText(ctx, -1, 0, 0));");
+        w.line(1, "if (!ctx->ErrorFlag()) ctx->SkipWhitespace();");
+        w.line(0, "}");
+        w.line(0, "");
+        return;
+    }
+    bool groupsDone = false;
     for (const Item& it : c.items) {
+        if (it.kind == ItemKind::List && it.group > 0) {
+            if (!groupsDone) emitGroupedListsParse(w, f, c);
+            groupsDone = true;
+            continue;
+        }
         switch (it.kind) {
+            case ItemKind::Choice: emitChoiceParse(w, f, it); break;
             case ItemKind::One:
                 w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
                 w.line(1, "{");
@@ -360,7 +466,19 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
                 w.line(in, "int form = ctx->BeginTextChild();");
                 w.line(in, "if (form == 0) return;");
                 w.line(in, "if (form == 1) {");
-                if (it.isInt) {
+                if (it.textKind == TextKind::Raw) {
+                    // Kept as it stands up to the end tag, which ends it.
+                    w.line(in + 1, "if (ctx->SkipWhitespace()) return;");
+                    w.line(in + 1, "Set" + it.acc + "(ctx->ReadUntil(" + lit("</" + it.element + ">") + ", 1));");
+                    w.line(in + 1, "if (ctx->ErrorFlag() || ctx->SkipWhitespace()) return;");
+                    w.line(in, "}");
+                    w.line(1, "}");
+                    break;
+                }
+                if (it.textKind == TextKind::Enum) {
+                    w.line(in + 1, "if (ctx->SkipWhitespace()) return;");
+                    w.line(in + 1, it.member + " = " + acc + ".Parse" + it.enumName + "(ctx);");
+                } else if (it.isInt) {
                     w.line(in + 1, "if (ctx->SkipWhitespace()) return;");
                     w.line(in + 1, it.member + " = ctx->ParseInt();");
                 } else {
@@ -421,7 +539,7 @@ AttrPrint attrPrint(const Family& f, const Attribute& a) {
             if (!a.required) p.cond = m;
             break;
         case AttrKind::Enum:
-            p.value = "buffer->PutString(" + f.acceptor() + "." + a.enumName + "Name(" + m + "));";
+            p.value = "buffer->PutString(" + f.acceptor() + "." + enumTextOf(f, a.enumName) + "(" + m + "));";
             p.cond = m + " != 0";
             break;
         case AttrKind::Decimal:
@@ -486,9 +604,99 @@ void emitPrintLines(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
 }
 
+// The element layout: "<name>", a line end, the children, "</name>" and a
+// line end; a text-content element keeps its text on the tag's line.
+void emitPrintElements(Writer& w, const Family& f, const Class& c) {
+    const std::string acc = f.acceptor();
+    w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char*, const char*, int) const");
+    w.line(0, "{");
+    w.line(1, "buffer->PutString(" + lit("<" + c.element) + ");");
+    w.line(1, "buffer->PutChar('>');");
+    if (!c.textContent) w.line(1, "buffer->NewLine();");
+    w.line(1, "PrintContent(buffer);");
+    w.line(1, "buffer->PutString(" + lit("</" + c.element + ">") + ");");
+    w.line(1, "buffer->NewLine();");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0,
+           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+    w.line(0, "{");
+    if (c.textContent) w.line(1, acc + "." + f.escapeOpName + "(buffer, value);");
+    auto textLine = [&](const Item& it, const std::string& value) {
+        w.line(1, "{");
+        w.line(2, "buffer->PutString(" + lit("<" + it.element + ">") + ");");
+        w.line(2, value);
+        w.line(2, "buffer->PutString(" + lit("</" + it.element + ">") + ");");
+        w.line(2, "buffer->NewLine();");
+        w.line(1, "}");
+    };
+    bool groupsDone = false;
+    for (const Item& it : c.items) {
+        switch (it.kind) {
+            case ItemKind::Text:
+                if (it.textKind == TextKind::Raw) {
+                    textLine(it, "if (" + it.member + ") buffer->PutString(" + it.member + ");");
+                } else if (it.textKind == TextKind::Enum) {
+                    textLine(it,
+                             "buffer->PutString(" + acc + "." + enumTextOf(f, it.enumName) + "(" + it.member + "));");
+                } else if (it.isInt) {
+                    if (!it.required) w.line(1, "if (" + it.member + " != 0)");
+                    textLine(it, "xmlBPrintInt(buffer, " + it.member + ");");
+                } else {
+                    if (!it.required) w.line(1, "if (" + it.member + ")");
+                    textLine(it, acc + "." + f.escapeOpName + "(buffer, " + it.member + ");");
+                }
+                break;
+            case ItemKind::One:
+            case ItemKind::Optional:
+                w.line(1, "if (" + it.member + ") " + it.member + "->Print(buffer, nullptr, nullptr, 0);");
+                break;
+            case ItemKind::Choice:
+                for (size_t i = 0; i < it.alternatives.size(); ++i)
+                    w.line(1, std::string(i ? "else if (" : "if (") + it.alternatives[i].element + ") " +
+                                  it.alternatives[i].element + "->Print(buffer, nullptr, nullptr, 0);");
+                break;
+            case ItemKind::List:
+                if (it.group == 0) {
+                    w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
+                    w.line(2, "xmlBPrintList(Get" + it.acc + "(i), buffer, nullptr, nullptr, 0);");
+                    break;
+                }
+                if (groupsDone) break;
+                groupsDone = true;
+                {
+                    // Only the first group that holds lists is printed.
+                    w.line(1, "bool printedGroup = false;");
+                    std::map<int, std::vector<const Item*>> groups;
+                    for (const Item& g : c.items)
+                        if (g.kind == ItemKind::List && g.group > 0) groups[g.group].push_back(&g);
+                    for (const auto& [number, lists] : groups) {
+                        std::string any;
+                        for (const Item* g : lists)
+                            any += (any.empty() ? "" : " || ") + ("Get" + g->acc + "Count() > 0");
+                        w.line(1, "if (!printedGroup && (" + any + ")) {");
+                        w.line(2, "printedGroup = true;");
+                        for (const Item* g : lists) {
+                            w.line(2, "for (int i = 0; i < Get" + g->acc + "Count(); ++i)");
+                            w.line(3, "xmlBPrintList(Get" + g->acc + "(i), buffer, nullptr, nullptr, 0);");
+                        }
+                        w.line(1, "}");
+                    }
+                }
+                break;
+        }
+    }
+    w.line(0, "}");
+    w.line(0, "");
+}
+
 void emitPrint(Writer& w, const Family& f, const Class& c) {
     if (f.lineLayout) {
         emitPrintLines(w, f, c);
+        return;
+    }
+    if (f.elementLayout) {
+        emitPrintElements(w, f, c);
         return;
     }
     w.line(0, "void " + c.name +
@@ -526,6 +734,7 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
 void emitChildPrints(Writer& w, const Family& f, const Class& c) {
     for (const Item& it : c.items) {
         switch (it.kind) {
+            case ItemKind::Choice: break;  // element layout only
             case ItemKind::One:
                 w.line(1,
                        "if (" + it.member + ") " + it.member + "->Print(buffer, " + childTags(f, it, true) + ", 0);");
@@ -550,8 +759,8 @@ void emitChildPrints(Writer& w, const Family& f, const Class& c) {
                         w.line(1, "}");
                     }
                 } else {
-                    std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); " + f.acceptor() +
-                                       ".EscapeText(buffer, " + it.member + "); buffer->PutString(" +
+                    std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); " + f.acceptor() + "." +
+                                       f.escapeOpName + "(buffer, " + it.member + "); buffer->PutString(" +
                                        lit("</" + it.element + ">") + ");";
                     if (it.required) {
                         w.line(1, body);
@@ -605,11 +814,14 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     w.line(1, "DetachChildren();");
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text) {
-            if (!it.isInt) w.line(1, "delete[] " + it.member + ";");
+            if (isOwnedText(it)) w.line(1, "delete[] " + it.member + ";");
+        } else if (it.kind == ItemKind::Choice) {
+            for (const Alternative& a : it.alternatives) w.line(1, "delete " + a.element + ";");
         } else {
             w.line(1, "delete " + it.member + ";");
         }
     }
+    if (c.textContent) w.line(1, "delete[] value;");
     for (const Attribute& a : c.attrs)
         if (isOwnedText(a)) w.line(1, "delete[] " + a.member + ";");
     if (c.root) w.line(1, "delete[] " + pm + ";");
@@ -629,9 +841,20 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
         if (isOwnedText(a)) setter(a.acc, a.member);
     if (c.root) setter("Prolog", pm);
     if (c.rawContent) setter("Content", "content");
+    if (c.textContent) setter("Value", "value");
+    auto childSetter = [&](const std::string& acc, const std::string& cls, const std::string& member) {
+        w.line(0, "void " + c.name + "::Set" + acc + "(" + cls + "* child)");
+        w.line(0, "{");
+        w.line(1, "if (child != this->" + member + ") delete this->" + member + ";");
+        w.line(1, "this->" + member + " = child;");
+        w.line(0, "}");
+        w.line(0, "");
+    };
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text) {
-            if (!it.isInt) setter(it.acc, it.member);
+            if (isOwnedText(it)) setter(it.acc, it.member);
+        } else if (it.kind == ItemKind::Choice) {
+            for (const Alternative& a : it.alternatives) childSetter(accessorName(a.element), a.cls, a.element);
         } else if (it.kind == ItemKind::List) {
             w.line(0, "void " + c.name + "::Add" + it.acc + "(" + it.cls + "* child)");
             w.line(0, "{");
@@ -703,10 +926,16 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     }
     if (!f.lineLayout && c.root) copyText("Prolog", pm);
     if (c.rawContent) copyText("Content", "content");
+    if (c.textContent) copyText("Value", "value");
     for (const Item& it : c.items) {
         switch (it.kind) {
+            case ItemKind::Choice:
+                for (const Alternative& a : it.alternatives)
+                    w.line(1, "if (" + a.element + ") copy->Set" + accessorName(a.element) + "(static_cast<" + a.cls +
+                                  "*>(" + a.element + "->DeepClone(nullptr)));");
+                break;
             case ItemKind::Text:
-                if (it.isInt)
+                if (it.isInt || it.textKind == TextKind::Enum)
                     w.line(1, "copy->" + it.member + " = " + it.member + ";");
                 else
                     w.line(1, "copy->Set" + it.acc + "(xmlBStrDup(" + it.member + "));");
@@ -782,6 +1011,7 @@ struct DispatchEmitter {
 
 bool usesEntities(const Family& f) {
     for (const Class& c : f.classes) {
+        if (c.textContent) return true;
         for (const Attribute& a : c.attrs)
             if (a.kind == AttrKind::Text) return true;
         for (const Item& it : c.items)
@@ -843,15 +1073,15 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     w.line(0, "");
     if (usesEntities(f)) {
         w.line(1, "char* ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
-        w.line(1, "int DecodeEntity(xmlBContext* ctx);");
-        w.line(1, "void EscapeText(xmlBBuffer* buffer, const char* text);");
+        w.line(1, "int " + f.entityOpName + "(xmlBContext* ctx);");
+        w.line(1, "void " + f.escapeOpName + "(xmlBBuffer* buffer, const char* text);");
     }
     for (const Enumeration& e : f.enums) {
         w.line(1, "// The value at the position, 1.." + std::to_string(e.values.size()) +
                       ", or 0 (nothing recorded) for any other text.");
         w.line(1, "int Parse" + e.name + "(xmlBContext* ctx);");
         w.line(1, "// The text of a value, \"\" for 0 and unknown values.");
-        w.line(1, "const char* " + e.name + "Name(int value) const;");
+        w.line(1, "const char* " + e.name + e.textSuffix + "(int value) const;");
     }
     w.line(1, f.factory() + "* GetFactory() const { return factory; }");
     w.line(0, "");
@@ -903,7 +1133,7 @@ void emitEnum(Writer& w, const Family& f, const Enumeration& e) {
     w.line(1, "}");
     w.line(0, "}");
     w.line(0, "");
-    w.line(0, "const char* " + f.acceptorClass() + "::" + e.name + "Name(int value) const");
+    w.line(0, "const char* " + f.acceptorClass() + "::" + e.name + e.textSuffix + "(int value) const");
     w.line(0, "{");
     w.line(1, "switch (value) {");
     for (size_t i = 0; i < e.values.size(); ++i)
@@ -1011,11 +1241,13 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         TrieNode trie;
         for (size_t i = 0; i < roots.size(); ++i) trieAdd(trie, "<" + roots[i]->element, static_cast<int>(i));
         DispatchEmitter d{f, f.dispatchCodes, 0, roots};
+        bool anyProlog = false;
+        for (const Class* c : roots) anyProlog = anyProlog || c->keepsProlog;
         w.line(0, "xmlBBase* " + f.acceptorClass() + "::AcceptDocument(xmlBContext* ctx)");
         w.line(0, "{");
-        w.line(1, "int start = ctx->GetPos();");
+        if (anyProlog) w.line(1, "int start = ctx->GetPos();");
         w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
-        w.line(1, "int rootStart = ctx->GetPos();");
+        if (anyProlog) w.line(1, "int rootStart = ctx->GetPos();");
         d.branch(w, &trie, 1);
         w.line(0, "}");
         w.line(0, "");
@@ -1029,13 +1261,13 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
                       ", " + std::to_string(f.badEntity) + ");");
         w.line(0, "}");
         w.line(0, "");
-        w.line(0, "int " + f.acceptorClass() + "::DecodeEntity(xmlBContext* ctx)");
+        w.line(0, "int " + f.acceptorClass() + "::" + f.entityOpName + "(xmlBContext* ctx)");
         w.line(0, "{");
         w.line(1, "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) +
                       ");");
         w.line(0, "}");
         w.line(0, "");
-        w.line(0, "void " + f.acceptorClass() + "::EscapeText(xmlBBuffer* buffer, const char* text)");
+        w.line(0, "void " + f.acceptorClass() + "::" + f.escapeOpName + "(xmlBBuffer* buffer, const char* text)");
         w.line(0, "{");
         w.line(1, "xmlBEscapeText(buffer, text);");
         w.line(0, "}");

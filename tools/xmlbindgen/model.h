@@ -29,9 +29,21 @@ struct Attribute {
 struct Enumeration {
     std::string name;
     std::vector<std::string> values;
+    std::string textSuffix = "Name";  // the text of a value: <name><textSuffix>(value)
 };
 
-enum class ItemKind { One, Optional, List, Text };
+// Choice: exactly one of several child elements whose names begin with
+// different letters.
+enum class ItemKind { One, Optional, List, Text, Choice };
+
+// How a text child holds its content: text with entities decoded, the raw
+// characters up to its end tag, or a value of a family enumeration.
+enum class TextKind { Plain, Raw, Enum };
+
+struct Alternative {
+    std::string element;
+    std::string cls;
+};
 
 // One content item in schema order: a child element or a text child.
 struct Item {
@@ -44,6 +56,14 @@ struct Item {
     bool flag = false;      // optional child: <member>_present
     bool required = false;  // text children
     bool isInt = false;     // text children holding an integer
+    TextKind textKind = TextKind::Plain;
+    std::string enumName;  // TextKind::Enum
+    int group = 0;         // lists: alternative groups of a content choice (0: none)
+    // Choice: the alternatives, and the error numbers for no tag and for an
+    // element that is none of them.
+    std::vector<Alternative> alternatives;
+    int noTagCode = 0;
+    int otherCode = 0;
 };
 
 struct Class {
@@ -52,17 +72,18 @@ struct Class {
     std::string typeName;  // in "Mandatory attribute missing" and xsi:type
     int id = 0;
     bool root = false;
-    std::string rootAcc;      // Accept<rootAcc>
-    bool emptyOk = false;     // accepts "/>" although it has content
-    bool rawContent = false;  // the inner text is kept verbatim as `content`
-    bool keepsProlog = true;  // roots: the text before the start tag is kept
-    std::string base;         // a variant of this earlier class: its members, its content
-    std::string xsiVariant;   // AcceptByXsiType_ chooses between this class and the variant
+    std::string rootAcc;       // Accept<rootAcc>
+    bool emptyOk = false;      // accepts "/>" although it has content
+    bool rawContent = false;   // the inner text is kept verbatim as `content`
+    bool textContent = false;  // the element's text is its value (`value`, SetValue)
+    bool keepsProlog = true;   // roots: the text before the start tag is kept
+    std::string base;          // a variant of this earlier class: its members, its content
+    std::string xsiVariant;    // AcceptByXsiType_ chooses between this class and the variant
     std::vector<Attribute> attrs;
     std::vector<Item> items;
     int line = 0;
 
-    bool hasContent() const { return !items.empty() || rawContent; }
+    bool hasContent() const { return !items.empty() || rawContent || textContent; }
 };
 
 struct Family {
@@ -80,12 +101,20 @@ struct Family {
     bool underscoreNames = false;                              // Accept_<Class>, New_<Class>, AcceptRoot_<element>
     bool lineLayout = false;  // printed one attribute a line, raw texts copied only when present
     std::string prologMember = "Prolog";
+    // Element layout: every element and text child on a line of its own,
+    // no attributes printed, mandatory text children printed also when empty.
+    bool elementLayout = false;
+    std::string creatorPrefix;  // empty: Create, or New_ with underscore names
+    std::string entityOpName = "DecodeEntity", escapeOpName = "EscapeText";
 
     std::string acceptorClass() const { return acceptorClassName.empty() ? name + "xmlAcceptor_" : acceptorClassName; }
     std::string acceptor() const { return acceptorName.empty() ? name + "xmlAcceptor" : acceptorName; }
     std::string factory() const { return factoryName.empty() ? name + "xmlFactory" : factoryName; }
     std::string acceptOf(const Class& c) const { return (underscoreNames ? "Accept_" : "Accept") + c.name; }
-    std::string createOf(const Class& c) const { return (underscoreNames ? "New_" : "Create") + c.name; }
+    std::string createOf(const Class& c) const {
+        if (!creatorPrefix.empty()) return creatorPrefix + c.name;
+        return (underscoreNames ? "New_" : "Create") + c.name;
+    }
     std::string rootAcceptOf(const Class& c) const {
         return underscoreNames ? "AcceptRoot_" + c.element : "Accept" + c.rootAcc;
     }
