@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/sun_position.h"
+#include "platform/win/civil_date.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/tide/harmonics.h"
 
@@ -22,11 +24,86 @@ constexpr double kStationSearchNm = 10.0;
 
 void PutI32(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
 void PutF64(uint8_t* p, double v) { std::memcpy(p, &v, sizeof v); }
+void PutU16(uint8_t* p, int v) {
+    uint16_t u = static_cast<uint16_t>(v);
+    std::memcpy(p, &u, sizeof u);
+}
 
-// One object answers both calculators; it keeps the moment, the time bases
-// and the station, resolved to a harmonics station when the station is set.
-class TideCalculator final : public ObjectBase<TideCalculator, ICMCLTidalHLW, ICMCLStreamCalculator> {
+// A moment in minutes from 00:00 UTC of a date, into the record's date and hours.
+void PutInstant(uint8_t* r, size_t year, size_t month, size_t day, size_t hours, int y, int m, int d, double minutes) {
+    double days = std::floor(minutes / 1440.0);
+    int yy, mm, dd;
+    win::CivilFromDays(win::DaysFromCivil(y, m, d) + static_cast<int64_t>(days), &yy, &mm, &dd);
+    PutU16(r + year, yy);
+    PutU16(r + month, mm);
+    PutU16(r + day, dd);
+    PutF64(r + hours, (minutes - days * 1440.0) / 60.0);
+}
+
+// One object answers the three calculators; it keeps the moment, the time
+// bases and the station, resolved to a harmonics station when the station
+// is set, and the observer and date of the sun's rise and set.
+class TideCalculator final
+    : public ObjectBase<TideCalculator, ICMCLTidalHLW, ICMCLStreamCalculator, ICMCLAstroCalculator> {
 public:
+    HRESULT SetAstroDate(int32_t year, int32_t month, int32_t day, double hours, int32_t, int32_t) override {
+        if (year < 1700 || year > 2300 || month < 1 || month > 12 || day < 1 || day > 31 || !(hours >= 0.0) ||
+            hours >= 24.0)
+            return Fail(E_INVALIDARG, "invalid date or time");
+        std::lock_guard<std::mutex> lock(mu_);
+        astroYear_ = year;
+        astroMonth_ = month;
+        astroDay_ = day;
+        return S_OK;
+    }
+    HRESULT SetObserver(double latitude, double longitude) override {
+        if (!(std::abs(latitude) <= 90.0) || !(std::abs(longitude) <= 360.0))
+            return Fail(E_INVALIDARG, "invalid observer position");
+        std::lock_guard<std::mutex> lock(mu_);
+        observerLat_ = latitude;
+        observerLon_ = longitude;
+        return S_OK;
+    }
+    HRESULT SetAstroInputZone(int32_t setting) override {
+        return setting == 1 ? S_OK : Fail(E_INVALIDARG, "only UTC dates are supported");
+    }
+    HRESULT SetAstroOutputZone(int32_t setting) override {
+        return setting == 1 ? S_OK : Fail(E_INVALIDARG, "only UTC dates are supported");
+    }
+    HRESULT GetRiseSet(int32_t, int32_t limitCode, uint8_t* record) override {
+        if (!record) return E_POINTER;
+        double altitude = limitCode == astro::kUpperLimb          ? kSunUpperLimbAltitude
+                          : limitCode == astro::kCivilTwilight    ? kCivilTwilightAltitude
+                          : limitCode == astro::kNauticalTwilight ? kNauticalTwilightAltitude
+                                                                  : 0.0;
+        if (altitude == 0.0) return Fail(E_INVALIDARG, "unknown light limit");
+        int y, m, d;
+        double lat, lon;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            if (astroYear_ == 0) {
+                lastError_ = "no date set";
+                return E_UNEXPECTED;
+            }
+            y = astroYear_;
+            m = astroMonth_;
+            d = astroDay_;
+            lat = observerLat_;
+            lon = observerLon_;
+        }
+        SunRiseSet sun = ComputeSunRiseSet(y, m, d, lat, lon, altitude);
+        std::memset(record, 0, astro::kRecordSize);
+        int32_t status = sun.status;
+        std::memcpy(record + astro::kStatus, &status, sizeof status);
+        if (sun.status == 0) {
+            PutInstant(record, astro::kRiseYear, astro::kRiseMonth, astro::kRiseDay, astro::kRiseHours, y, m, d,
+                       sun.riseMinutes);
+            PutInstant(record, astro::kSetYear, astro::kSetMonth, astro::kSetDay, astro::kSetHours, y, m, d,
+                       sun.setMinutes);
+        }
+        return S_OK;
+    }
+
     HRESULT SetDateTime(int32_t year, int32_t month, int32_t day, double hours) override {
         if (year < 1700 || year > 2300 || month < 1 || month > 12 || day < 1 || day > 31 || !(hours >= 0.0) ||
             hours >= 24.0)
@@ -192,6 +269,8 @@ private:
     std::shared_ptr<const tide::StationPredictor> predictor_;
     std::string stationError_;
     std::string lastError_ = "no station set";
+    int32_t astroYear_ = 0, astroMonth_ = 0, astroDay_ = 0;
+    double observerLat_ = 0.0, observerLon_ = 0.0;
 };
 
 }  // namespace

@@ -86,4 +86,46 @@ protected:
     ~ICMCLStreamCalculator() = default;
 };
 
+// The sun's rise and set through three light limits (the tides class's
+// astronomical calculator). Result record of GetRiseSet (56 bytes,
+// little-endian): rise year, month, day (uint16) at 0, 2, 4 and hours of the
+// day (double) at 8; set year, month, day at 16, 18, 20 and hours at 24;
+// status (int32) at 48: -1 below the limit all day, 1 above all day,
+// otherwise rise and set are valid. Dates and hours are UTC.
+namespace astro {
+constexpr size_t kRecordSize = 56;
+constexpr size_t kRiseYear = 0, kRiseMonth = 2, kRiseDay = 4, kRiseHours = 8;
+constexpr size_t kSetYear = 16, kSetMonth = 18, kSetDay = 20, kSetHours = 24, kStatus = 48;
+// Limit codes: the sun's upper limb on the horizon, then two twilight
+// limits, each deeper (civil and nautical twilight).
+constexpr int32_t kUpperLimb = 3, kCivilTwilight = 2, kNauticalTwilight = 1;
+}  // namespace astro
+
+class ICMCLAstroCalculator : public IUnknown {
+public:
+    static constexpr GUID kIID{0x263D8F4B, 0x39D6, 0x4250, {0x94, 0x67, 0x0C, 0x02, 0xB9, 0x58, 0xEE, 0x7E}};
+    // 3: the date of the following calculations (hours: the time of day).
+    virtual HRESULT SetAstroDate(int32_t year, int32_t month, int32_t day, double hours, int32_t, int32_t) = 0;
+    virtual HRESULT SetObserver(double latitude, double longitude) = 0;  // 4: degrees
+    // 5, 6: the time base of dates in and out; 1 is UTC, the only one kept.
+    virtual HRESULT SetAstroInputZone(int32_t setting) = 0;
+    virtual HRESULT SetAstroOutputZone(int32_t setting) = 0;
+    CHARTKERNEL_RESERVED_SLOT(7)
+    CHARTKERNEL_RESERVED_SLOT(8)
+    CHARTKERNEL_RESERVED_SLOT(9)
+    CHARTKERNEL_RESERVED_SLOT(10)
+    CHARTKERNEL_RESERVED_SLOT(11)
+    CHARTKERNEL_RESERVED_SLOT(12)
+    CHARTKERNEL_RESERVED_SLOT(13)
+    CHARTKERNEL_RESERVED_SLOT(14)
+    CHARTKERNEL_RESERVED_SLOT(15)
+    CHARTKERNEL_RESERVED_SLOT(16)
+    // 17: rise and set of the sun through the limit on the set date into
+    // record (astro::kRecordSize bytes).
+    virtual HRESULT GetRiseSet(int32_t, int32_t limitCode, uint8_t* record) = 0;
+
+protected:
+    ~ICMCLAstroCalculator() = default;
+};
+
 }  // namespace chartkernel

@@ -269,6 +269,9 @@ std::shared_ptr<HarmonicsFile> HarmonicsFile::Open(const std::string& path, std:
         s.reference = rec->header.record_type == REFERENCE_STATION;
         std::string units = Lower(get_level_units(rec->level_units));
         s.kind = units.rfind("knots", 0) == 0 ? StationKind::Stream : StationKind::Height;
+        if (const char* country = get_country(rec->country); country && std::strcmp(country, "Unknown") != 0)
+            s.country = country;
+        s.notes.assign(rec->notes, strnlen(rec->notes, MONOLOGUE_LENGTH));
         file->stations_.push_back(std::move(s));
     }
     return file;

@@ -33,6 +33,8 @@ struct StationSummary {
     double longitude = 0.0;
     StationKind kind = StationKind::Height;
     bool reference = true;  // false: a subordinate station (offsets on a reference)
+    std::string country;    // empty when the file names none
+    std::string notes;
 };
 
 // The constituent tables of a file: speeds (degrees per hour), equilibrium
