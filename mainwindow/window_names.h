@@ -14,4 +14,8 @@ constexpr char kMarinerObjects[] = "TSymbDlg";
 constexpr char kPastTracks[] = "TTrackDlg";
 constexpr char kObjectInfo[] = "TQueryDlg";
 constexpr char kTextViewer[] = "TDlgFileEdit";
+
+// Tides.
+constexpr char kTotalTide[] = "TTotalTideWin";  // the tide window
+constexpr char kTideInfo[] = "TTideWin";        // the chart-kernel tide window
 }  // namespace windowname

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 BUILD_DIR="${BUILD_DIR:-build}"
 export PELVO3_HOME="${PELVO3_HOME:-$HOME/.local/share/pelvo3}"
+# The demo chart's tides: the invented stations the build writes around it.
+export PELVO_TIDE_FILE="${PELVO_TIDE_FILE:-$PWD/$BUILD_DIR/data/demo/tides/harmonics-demo.tcd}"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD_DIR/bin/pelvo3" "$@"

@@ -222,6 +222,15 @@ public:
     // The route generator binds itself to the C-Routes database (its name
     // and raw database) as that database opens; unset while there is none.
     std::function<void(const std::string& name, chartkernel::IGeoDatabase* rawDatabase)> bindRouteGenerator;
+    // The tide server's chart tide and stream display, switched as
+    // supplementary product 81 of every database; bound by the program
+    // while its tide manager runs (unset: the product is the kernel's).
+    struct TideServerDisplay {
+        std::function<bool()> available;
+        std::function<bool()> enabled;
+        std::function<void(bool on)> setEnabled;
+    };
+    TideServerDisplay tideServerDisplay;
     // "use_database" of [Config] in CRoutes.ini, read by Init.
     const std::string& CRoutesDatabaseName() const { return cRoutesDatabaseName_; }
 

@@ -15,6 +15,7 @@ namespace ck = chartkernel;
 namespace {
 
 constexpr int32_t kAioProduct = 80;
+constexpr int32_t kTideServerProduct = 81;
 constexpr int32_t kProductLimitedScale = 189;
 constexpr int32_t kProductHidden = 190;
 constexpr int32_t kProductPiracy = 229;
@@ -87,6 +88,12 @@ int32_t MapManager::SetSupplementaryProduct(const std::string& name, int32_t cod
     TMapGeoDatabase* r = FindDatabase(name);
     if (!r) return 0;
     MapViewLink* main = MainView();
+    if (code == kTideServerProduct && tideServerDisplay.available && tideServerDisplay.available()) {
+        if (tideServerDisplay.setEnabled) tideServerDisplay.setEnabled(on);
+        const bool shown = tideServerDisplay.enabled && tideServerDisplay.enabled();
+        if (store) StoreProductState(name, code, shown);
+        return shown ? 1 : 0;
+    }
     if (code == kAioProduct && main && IsAioBase(name)) {
         main->aioLayer = on;
         if (store) StoreProductState(name, code, on);
@@ -135,6 +142,10 @@ int32_t MapManager::SwitchOffSupplementaryProducts(const std::string& name, bool
     if (main && IsAioBase(name)) {
         main->aioLayer = false;
         if (store) StoreProductState(name, kAioProduct, false);
+    }
+    if (tideServerDisplay.available && tideServerDisplay.available()) {
+        if (tideServerDisplay.setEnabled) tideServerDisplay.setEnabled(false);
+        if (store) StoreProductState(name, kTideServerProduct, false);
     }
     if (!r->rawDatabase) return 0;
     ck::ComPtr<ck::ISupplementaryProducts> products;

@@ -15,6 +15,7 @@
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_weather.h"
 
 namespace {
@@ -75,6 +76,9 @@ int main(int argc, char** argv) {
     // The weather managers, after the chart side.
     ProgramWeather weather(context);
     weather.Start(LoadedProgramFolder());
+    // The tide manager, with the chart side: station caches and the chart data worker.
+    ProgramTides tides(context);
+    tides.Start();
 
     // The route exchange with the other station runs from start-up, its
     // window hidden until the mariner opens it.
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     cycle100ms.stop();
     cycle1s.stop();
+    tides.Stop();
     routeExchange.Stop();
     weather.Stop();
     runtime.Stop();

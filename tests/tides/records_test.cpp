@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tides/tide_test_support.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@
 namespace tides {
 namespace {
 
+using testing::At;
+
 using namespace TotalTideXML;
 
 template <class Root>
@@ -21,12 +25,6 @@ std::unique_ptr<Root> ParseAs(Root* (TotalTideXMLAcceptor_::*accept)(xmlBContext
     std::unique_ptr<Root> root((TotalTideXMLAcceptor.*accept)(&ctx));
     EXPECT_NE(root, nullptr) << ctx.ErrorMessage();
     return root;
-}
-
-double At(int y, int mo, int d, int h, int mi, int s = 0) {
-    double t = 0;
-    EXPECT_TRUE(win::EncodeDateTime(y, mo, d, h, mi, s, 0, &t));
-    return t;
 }
 
 std::string StationXml(const std::string& type, const std::string& position, const std::string& scale,

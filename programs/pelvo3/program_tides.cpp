@@ -1,0 +1,153 @@
+#include "programs/pelvo3/program_tides.h"
+
+#include <QMetaObject>
+
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "platform/win/ole_date.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settings_block.h"
+#include "tides/tt_chart_markers.h"
+#include "tides/windows/tt_marker_painter.h"
+#include "tides/windows/tt_kernel_tide_win.h"
+#include "tides/windows/tt_total_tide_win.h"
+
+ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {}
+
+ProgramTides::~ProgramTides() { Stop(); }
+
+void ProgramTides::Start(tides::TTServerFactory servers) {
+    if (manager_) return;
+    manager_ = std::make_unique<tides::TTManager>(std::move(servers));
+    manager_->Start(this);
+    if (manager_->available()) manager_->SetTimeZone(context_.records.settings.timeZone);
+    // The charts' product 81 is the tide server's display while it runs.
+    if (MapManager* charts = context_.chartManager) {
+        charts->tideServerDisplay.available = [this] { return manager_ && manager_->available(); };
+        charts->tideServerDisplay.enabled = [this] { return manager_ && manager_->IsMapDataEnabled(); };
+        charts->tideServerDisplay.setEnabled = [this](bool on) {
+            if (manager_) manager_->SetMapDataEnabled(on);
+        };
+    }
+    if (context_.windows) {
+        context_.windows->Register(windowname::kTotalTide, [this]() -> std::unique_ptr<QWidget> {
+            tides::TTWindowHooks hooks;
+            hooks.redrawMainView = [this] {
+                if (context_.mainView) context_.mainView->Invalidate();
+            };
+            hooks.isGeoPointVisible = [this](const GeoPoint& p) {
+                GeoRect area;
+                if (!context_.mainView || !context_.mainView->VisibleArea(&area)) return false;
+                return p.lat >= area.south && p.lat <= area.north && p.lon >= area.west && p.lon <= area.east;
+            };
+            hooks.setCentre = [this](const GeoPoint& p) {
+                if (context_.mainView) context_.mainView->SetCentre(p);
+            };
+            auto window = std::make_unique<tides::TTotalTideWin>(
+                *manager_, [this] { return ShipTimeNow(); }, hooks);
+            window->InitGraphs();
+            return window;
+        });
+    }
+}
+
+void ProgramTides::Stop() {
+    if (context_.windows) {
+        context_.windows->Unregister(windowname::kTotalTide);
+        context_.windows->Unregister(windowname::kTideInfo);
+    }
+    if (MapManager* charts = context_.chartManager) charts->tideServerDisplay = {};
+    manager_.reset();
+}
+
+tides::TDateTime ProgramTides::ShipTimeNow() const {
+    return win::NowLocalDateTime() + context_.records.settings.timeZone * 10.0 / 1440.0;
+}
+
+tides::TTotalTideWin* ProgramTides::Window(bool make) const {
+    if (!context_.windows) return nullptr;
+    return make ? context_.windows->Get<tides::TTotalTideWin>(windowname::kTotalTide)
+                : context_.windows->Find<tides::TTotalTideWin>(windowname::kTotalTide);
+}
+
+void ProgramTides::PostMapData() {
+    // From the worker: the data are applied on the main thread.
+    QMetaObject::invokeMethod(
+        &receiver_,
+        [this] {
+            if (manager_ && context_.mainView) tides::ApplyMarkerData(*manager_, *context_.mainView);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProgramTides::OnMainViewRedrawn() {
+    if (manager_ && context_.mainView) tides::UpdateMarkersAfterRedraw(*manager_, *context_.mainView, ShipTimeNow());
+}
+
+void ProgramTides::PaintMarkers(QPainter& painter) const {
+    if (manager_ && Window(false)) tides::PaintTideMarkers(painter, *manager_);
+}
+
+bool ProgramTides::MouseMove(int x, int y) { return manager_ && tides::HoverMarkers(*manager_, x, y); }
+
+bool ProgramTides::Click(int x, int y, std::string* error) {
+    if (!manager_) return false;
+    const std::string number = tides::MarkerStationAt(*manager_, x, y);
+    if (number.empty()) return false;
+    tides::TTotalTideWin* window = Window(true);
+    if (!window) return false;
+    if (window->isVisible() && window->model().data.stationNumber == number) {
+        window->hide();
+        return true;
+    }
+    if (!window->SelectStation(number)) {
+        if (error) *error = window->LastErrorText();
+        return true;
+    }
+    window->show();
+    return true;
+}
+
+void ProgramTides::SecondTick() {
+    if (tides::TTotalTideWin* w = Window(false); w && manager_->available() && w->isVisible()) w->SecondTick();
+}
+
+void ProgramTides::MinuteTick() {
+    if (tides::TTotalTideWin* w = Window(false); w && manager_->available() && w->isVisible()) w->MinuteTick();
+}
+
+void ProgramTides::HourTick() {
+    if (tides::TTotalTideWin* w = Window(false); w && manager_->available() && w->isVisible()) w->HourTick();
+}
+
+bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {
+    if (!context_.windows) return false;
+    auto* window = context_.windows->Get<tides::TTideWin>(windowname::kTideInfo);
+    return window && window->ShowTideInfo(object);
+}
+
+// The charts' tides layer (product 183) is on while the kernel window shows
+// and goes back off only where the window switched it on.
+void ProgramTides::TidesProduct(bool shown) {
+    MapManager* charts = context_.chartManager;
+    if (!charts || charts->TideDatabaseName().empty()) return;
+    const std::string& database = charts->TideDatabaseName();
+    constexpr int32_t kTidesLayer = chartkernel::kTidesProduct;
+    if (shown) {
+        std::vector<TMapSupplementaryData> products;
+        charts->GetSupplementaryProducts(database, &products);
+        tidesProductWasOn_ = true;
+        for (const TMapSupplementaryData& p : products)
+            if (p.code == kTidesLayer) tidesProductWasOn_ = p.enabled;
+        if (!tidesProductWasOn_) {
+            charts->SetSupplementaryProduct(database, kTidesLayer, true, true);
+            if (context_.mainView) context_.mainView->Invalidate();
+        }
+    } else if (!tidesProductWasOn_) {
+        charts->SetSupplementaryProduct(database, kTidesLayer, false, true);
+        tidesProductWasOn_ = true;
+        if (context_.mainView) context_.mainView->Invalidate();
+    }
+}

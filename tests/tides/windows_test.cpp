@@ -1,0 +1,105 @@
+// The tide window over the demo harmonics server, grabbed to PNG.
+
+#include <gtest/gtest.h>
+
+#include "tides/tide_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <cstdlib>
+
+#include "platform/win/ole_date.h"
+#include "tides/tt_manager.h"
+#include "tides/windows/tt_tide_pages.h"
+#include "tides/windows/tt_total_tide_win.h"
+
+namespace tides {
+namespace {
+
+using testing::At;
+
+class TideWindow : public ::testing::Test {
+protected:
+    TideWindow() : manager_(testing::DemoServer) {}
+    void SetUp() override {
+        manager_.Start(nullptr);
+        ASSERT_TRUE(manager_.available()) << manager_.lastError();
+        manager_.SetTimeBase(TTTimeBase::kUtc);
+        window_ = std::make_unique<TTotalTideWin>(manager_, [this] { return now_; });
+        window_->InitGraphs();
+    }
+    // Writes the grab into the folder PELVO_GRAB_DIR names, when set.
+    void Grab(QWidget* w, const char* name) {
+        QPixmap picture = w->grab();
+        EXPECT_FALSE(picture.isNull());
+        if (const char* dir = std::getenv("PELVO_GRAB_DIR")) {
+            EXPECT_TRUE(picture.save(QDir(dir).filePath(QString(name) + ".png")));
+        }
+    }
+    TTManager manager_;
+    TDateTime now_ = At(2026, 3, 5, 12, 30);
+    std::unique_ptr<TTotalTideWin> window_;
+};
+
+TEST_F(TideWindow, TideStationGraphPagesAndSafeWindows) {
+    ASSERT_TRUE(window_->SelectStation("0")) << window_->LastErrorText();
+    window_->show();
+    EXPECT_EQ(window_->windowTitle(), "TotalTide tides at Viker (UTC)");
+    EXPECT_EQ(window_->CurrentPage(), TTPage::GraphTide);
+    TTTideWindowModel& m = window_->model();
+    // Hidden, the period began on the last whole hour at least an hour ago.
+    EXPECT_NEAR(m.periodStart, At(2026, 3, 5, 11), 1e-9);
+    EXPECT_FALSE(manager_.astro().events().empty());
+    window_->SetMinSafeTide(1.2);
+    Grab(window_.get(), "tide_graph");
+    EXPECT_GT(m.data.GetSafeIntervalCount(), 0u);
+    for (TTPage page : {TTPage::Values, TTPage::HWLW, TTPage::Levels, TTPage::Safe}) {
+        window_->ShowPage(page);
+        EXPECT_EQ(window_->CurrentPage(), page);
+    }
+    Grab(window_.get(), "tide_safe");
+    window_->ShowPage(TTPage::HWLW);
+    Grab(window_.get(), "tide_hwlw");
+    window_->ShowPage(TTPage::Values);
+    Grab(window_.get(), "tide_values");
+    // The next day, keeping the time of day of the period.
+    window_->ChangeDate(At(2026, 3, 6, 0));
+    EXPECT_EQ(std::floor(m.periodStart), At(2026, 3, 6, 0));
+}
+
+TEST_F(TideWindow, StreamStationAndBadSelections) {
+    ASSERT_TRUE(window_->SelectStation("4"));
+    window_->show();
+    EXPECT_EQ(window_->CurrentPage(), TTPage::GraphStream);
+    EXPECT_EQ(window_->windowTitle(), "TotalTide tidal stream at Sundet (UTC)");
+    Grab(window_.get(), "stream_graph");
+    window_->ShowPage(TTPage::HWLW);
+    Grab(window_.get(), "stream_hwlw");
+    EXPECT_FALSE(window_->SelectStation("99"));
+    EXPECT_EQ(window_->LastErrorText().rfind("Could not select station, reason: ", 0), 0u);
+    EXPECT_EQ(window_->model().data.stationNumber, "4");  // the previous station stays
+    EXPECT_FALSE(window_->SelectStation(""));
+    EXPECT_EQ(window_->LastErrorText().rfind("Could not update station data, reason: ", 0), 0u);
+    // Still usable afterwards.
+    EXPECT_TRUE(window_->SelectStation("0"));
+    window_->SearchStation("kirke");
+    EXPECT_EQ(window_->model().data.station.name, "Kirkeholmen");
+}
+
+TEST(TidePictures, HWLWBlocksFitTheirPage) {
+    TTManager manager(testing::DemoServer);
+    manager.Start(nullptr);
+    manager.SetTimeBase(TTTimeBase::kUtc);
+    TTTideWindowModel model(manager, [] { return At(2026, 3, 5, 12); });
+    ASSERT_TRUE(model.SelectStation("0", false));
+    // Three blocks of 140 across 430 pixels: 3 columns, 3 lines for 7 days.
+    QPixmap p = DrawHWLWPicture(model, 430, 2000);
+    EXPECT_EQ(p.width(), 3 * 140 + 3);
+    EXPECT_EQ(p.height(), 3 * 126 + 3);
+    QPixmap v = DrawValuesPicture(model, 500, 300);
+    EXPECT_EQ(v.height(), ((300 - 3 - 16) / 21) * 21 + 3);  // a week does not fit: room for the scroll bar
+}
+
+}  // namespace
+}  // namespace tides
