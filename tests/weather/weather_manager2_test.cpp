@@ -12,15 +12,15 @@ using testsupport::TempDir;
 namespace {
 
 std::string Forecast() {
-    gribgen::ForecastSpec spec;
-    spec.north = 60.0;
-    spec.south = 58.0;
-    spec.west = 9.0;
-    spec.east = 12.0;
-    spec.periodHours = 12;
-    spec.fields = {gribgen::Field::Pressure};
+    gribgen::ForecastPlan plan;
+    plan.north = 60.0;
+    plan.south = 58.0;
+    plan.west = 9.0;
+    plan.east = 12.0;
+    plan.periodHours = 12;
+    plan.fields = {gribgen::Field::Pressure};
     std::string bytes, error;
-    EXPECT_TRUE(gribgen::WriteForecast(spec, &bytes, &error)) << error;
+    EXPECT_TRUE(gribgen::WriteForecast(plan, &bytes, &error)) << error;
     return bytes;
 }
 

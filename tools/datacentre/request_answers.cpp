@@ -66,36 +66,36 @@ bool ProductFiles(const WeatherRequestProduct& p, double sendTime, const std::st
         *reason = "Product " + std::to_string(p.productId) + " is not in the subscription.";
         return false;
     }
-    gribgen::ForecastSpec spec;
-    spec.north = p.north;
-    spec.south = p.south;
-    spec.west = p.west;
-    spec.east = p.east;
-    spec.resolution = product->resolution;
-    spec.periodHours = p.period * 24;
-    spec.stepHours = p.timeStep;
+    gribgen::ForecastPlan plan;
+    plan.north = p.north;
+    plan.south = p.south;
+    plan.west = p.west;
+    plan.east = p.east;
+    plan.resolution = product->resolution;
+    plan.periodHours = p.period * 24;
+    plan.stepHours = p.timeStep;
     win::SystemTime t;
     if (win::DecodeDateTime(sendTime, &t)) {
-        spec.year = t.year;
-        spec.month = t.month;
-        spec.day = t.day;
-        spec.hour = t.hour;
+        plan.year = t.year;
+        plan.month = t.month;
+        plan.day = t.day;
+        plan.hour = t.hour;
     }
     bool cyclones = false;
     for (int32_t id : p.objects) {
         const DemoParameter* parameter = FindParameter(id);
         if (!parameter) continue;
         if (id == kCycloneTracks) cyclones = true;
-        spec.fields.insert(spec.fields.end(), parameter->fields.begin(), parameter->fields.end());
+        plan.fields.insert(plan.fields.end(), parameter->fields.begin(), parameter->fields.end());
     }
-    if (!spec.fields.empty()) {
+    if (!plan.fields.empty()) {
         std::string bytes;
-        if (!gribgen::WriteForecast(spec, &bytes, reason)) return false;
+        if (!gribgen::WriteForecast(plan, &bytes, reason)) return false;
         files->push_back({gribName, std::move(bytes)});
     }
     if (cyclones) {
         char start[32];
-        std::snprintf(start, sizeof start, "%04d-%02d-%02dT%02d:00:00Z", spec.year, spec.month, spec.day, spec.hour);
+        std::snprintf(start, sizeof start, "%04d-%02d-%02dT%02d:00:00Z", plan.year, plan.month, plan.day, plan.hour);
         files->push_back({cycloneName, CycloneFile(*product, p, start)});
     }
     return true;

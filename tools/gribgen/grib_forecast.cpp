@@ -51,25 +51,25 @@ const char* ShortName(Field field) {
     return "";
 }
 
-bool WriteForecast(const ForecastSpec& spec, std::string* bytes, std::string* error) {
+bool WriteForecast(const ForecastPlan& plan, std::string* bytes, std::string* error) {
     if (!bytes) return false;
-    if (!(spec.north > spec.south) || !(spec.east > spec.west) || spec.resolution <= 0.0 || spec.stepHours <= 0 ||
-        spec.periodHours < 0) {
+    if (!(plan.north > plan.south) || !(plan.east > plan.west) || plan.resolution <= 0.0 || plan.stepHours <= 0 ||
+        plan.periodHours < 0) {
         if (error) *error = "The area, period or step of the forecast is not valid.";
         return false;
     }
-    const long ni = std::lround((spec.east - spec.west) / spec.resolution) + 1;
-    const long nj = std::lround((spec.north - spec.south) / spec.resolution) + 1;
+    const long ni = std::lround((plan.east - plan.west) / plan.resolution) + 1;
+    const long nj = std::lround((plan.north - plan.south) / plan.resolution) + 1;
     if (ni * nj > kMaxPoints) {
         if (error) *error = "The forecast area is too large for its resolution.";
         return false;
     }
-    const double east = spec.west + static_cast<double>(ni - 1) * spec.resolution;
-    const double south = spec.north - static_cast<double>(nj - 1) * spec.resolution;
+    const double east = plan.west + static_cast<double>(ni - 1) * plan.resolution;
+    const double south = plan.north - static_cast<double>(nj - 1) * plan.resolution;
     std::vector<double> values(static_cast<size_t>(ni * nj));
     std::string out;
-    for (int step = 0; step <= spec.periodHours; step += spec.stepHours) {
-        for (Field field : spec.fields) {
+    for (int step = 0; step <= plan.periodHours; step += plan.stepHours) {
+        for (Field field : plan.fields) {
             Handle h(codes_grib_handle_new_from_samples(nullptr, "regular_ll_sfc_grib2"), codes_handle_delete);
             if (!h) {
                 if (error) *error = "The GRIB sample of ecCodes is missing.";
@@ -78,26 +78,26 @@ bool WriteForecast(const ForecastSpec& spec, std::string* bytes, std::string* er
             codes_handle* g = h.get();
             size_t length = std::strlen(ShortName(field));
             if (!Check(codes_set_string(g, "shortName", ShortName(field), &length), "shortName", error)) return false;
-            const long date = spec.year * 10000L + spec.month * 100L + spec.day;
+            const long date = plan.year * 10000L + plan.month * 100L + plan.day;
             if (!Check(codes_set_long(g, "dataDate", date), "dataDate", error) ||
-                !Check(codes_set_long(g, "dataTime", spec.hour * 100L), "dataTime", error) ||
+                !Check(codes_set_long(g, "dataTime", plan.hour * 100L), "dataTime", error) ||
                 !Check(codes_set_long(g, "stepUnits", 1), "stepUnits", error) ||
                 !Check(codes_set_long(g, "step", step), "step", error) ||
                 !Check(codes_set_long(g, "Ni", ni), "Ni", error) || !Check(codes_set_long(g, "Nj", nj), "Nj", error) ||
-                !Check(codes_set_double(g, "latitudeOfFirstGridPointInDegrees", spec.north), "grid", error) ||
-                !Check(codes_set_double(g, "longitudeOfFirstGridPointInDegrees", spec.west), "grid", error) ||
+                !Check(codes_set_double(g, "latitudeOfFirstGridPointInDegrees", plan.north), "grid", error) ||
+                !Check(codes_set_double(g, "longitudeOfFirstGridPointInDegrees", plan.west), "grid", error) ||
                 !Check(codes_set_double(g, "latitudeOfLastGridPointInDegrees", south), "grid", error) ||
                 !Check(codes_set_double(g, "longitudeOfLastGridPointInDegrees", east), "grid", error) ||
-                !Check(codes_set_double(g, "iDirectionIncrementInDegrees", spec.resolution), "grid", error) ||
-                !Check(codes_set_double(g, "jDirectionIncrementInDegrees", spec.resolution), "grid", error) ||
+                !Check(codes_set_double(g, "iDirectionIncrementInDegrees", plan.resolution), "grid", error) ||
+                !Check(codes_set_double(g, "jDirectionIncrementInDegrees", plan.resolution), "grid", error) ||
                 !Check(codes_set_long(g, "jScansPositively", 0), "grid", error) ||
                 !Check(codes_set_long(g, "bitsPerValue", 16), "bitsPerValue", error))
                 return false;
             for (long j = 0; j < nj; ++j)
                 for (long i = 0; i < ni; ++i)
                     values[static_cast<size_t>(j * ni + i)] =
-                        Value(field, spec.north - static_cast<double>(j) * spec.resolution,
-                              spec.west + static_cast<double>(i) * spec.resolution, step);
+                        Value(field, plan.north - static_cast<double>(j) * plan.resolution,
+                              plan.west + static_cast<double>(i) * plan.resolution, step);
             if (!Check(codes_set_double_array(g, "values", values.data(), values.size()), "values", error))
                 return false;
             const void* message = nullptr;
@@ -105,7 +105,7 @@ bool WriteForecast(const ForecastSpec& spec, std::string* bytes, std::string* er
             if (!Check(codes_get_message(g, &message, &size), "message", error)) return false;
             out.append(static_cast<const char*>(message), size);
         }
-        if (spec.periodHours == 0) break;
+        if (plan.periodHours == 0) break;
     }
     *bytes = std::move(out);
     return true;

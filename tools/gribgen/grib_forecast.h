@@ -11,7 +11,7 @@ namespace gribgen {
 
 enum class Field { Pressure, WindU, WindV, Temperature, WaveHeight, CloudCover };
 
-struct ForecastSpec {
+struct ForecastPlan {
     double north = 0.0;
     double south = 0.0;
     double west = 0.0;
@@ -32,6 +32,6 @@ const char* ShortName(Field field);
 
 // False with a reason for an empty or inverted area, a non-positive step or
 // resolution, or a failure of ecCodes.
-bool WriteForecast(const ForecastSpec& spec, std::string* bytes, std::string* error);
+bool WriteForecast(const ForecastPlan& plan, std::string* bytes, std::string* error);
 
 }  // namespace gribgen

@@ -35,22 +35,22 @@ bool ParseFields(const std::string& list, std::vector<gribgen::Field>* fields) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gribgen::ForecastSpec spec;
+    gribgen::ForecastPlan plan;
     std::string out;
     std::string fields = "msl,10u,10v";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
         if (key == "--area") {
-            if (std::sscanf(value, "%lf,%lf,%lf,%lf", &spec.north, &spec.south, &spec.west, &spec.east) != 4) return 2;
+            if (std::sscanf(value, "%lf,%lf,%lf,%lf", &plan.north, &plan.south, &plan.west, &plan.east) != 4) return 2;
         } else if (key == "--start") {
-            if (std::sscanf(value, "%d-%d-%dT%d", &spec.year, &spec.month, &spec.day, &spec.hour) != 4) return 2;
+            if (std::sscanf(value, "%d-%d-%dT%d", &plan.year, &plan.month, &plan.day, &plan.hour) != 4) return 2;
         } else if (key == "--period") {
-            spec.periodHours = std::atoi(value);
+            plan.periodHours = std::atoi(value);
         } else if (key == "--step") {
-            spec.stepHours = std::atoi(value);
+            plan.stepHours = std::atoi(value);
         } else if (key == "--resolution") {
-            spec.resolution = std::atof(value);
+            plan.resolution = std::atof(value);
         } else if (key == "--fields") {
             fields = value;
         } else if (key == "--out") {
@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (out.empty() || !ParseFields(fields, &spec.fields)) {
+    if (out.empty() || !ParseFields(fields, &plan.fields)) {
         std::fprintf(stderr,
                      "usage: pelvo_gribgen --area N,S,W,E --start yyyy-mm-ddThh --period H --step H "
                      "[--resolution D] [--fields msl,10u,10v,2t,swh,tcc] --out FILE\n");
         return 2;
     }
     std::string bytes, error;
-    if (!gribgen::WriteForecast(spec, &bytes, &error)) {
+    if (!gribgen::WriteForecast(plan, &bytes, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -52,16 +52,16 @@ std::vector<Message> Decode(const std::string& bytes) {
 }  // namespace
 
 TEST(GribForecast, TheDepressionIsDeepestAtTheDemoPointOneDayIn) {
-    gribgen::ForecastSpec spec;
-    spec.north = 62.0;
-    spec.south = 56.0;
-    spec.west = 4.0;
-    spec.east = 16.0;
-    spec.periodHours = 48;
-    spec.stepHours = 12;
-    spec.fields = {gribgen::Field::Pressure, gribgen::Field::WindU};
+    gribgen::ForecastPlan plan;
+    plan.north = 62.0;
+    plan.south = 56.0;
+    plan.west = 4.0;
+    plan.east = 16.0;
+    plan.periodHours = 48;
+    plan.stepHours = 12;
+    plan.fields = {gribgen::Field::Pressure, gribgen::Field::WindU};
     std::string bytes, error;
-    ASSERT_TRUE(gribgen::WriteForecast(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(gribgen::WriteForecast(plan, &bytes, &error)) << error;
     const std::vector<Message> messages = Decode(bytes);
     ASSERT_EQ(messages.size(), 5u * 2u);    // steps 0, 12, 24, 36, 48
     const Message& pressure = messages[4];  // step 24
@@ -85,14 +85,14 @@ TEST(GribForecast, TheDepressionIsDeepestAtTheDemoPointOneDayIn) {
 
 TEST(GribForecast, UnusableRequestsAreRefused) {
     std::string bytes, error;
-    gribgen::ForecastSpec inverted;
+    gribgen::ForecastPlan inverted;
     inverted.north = 50.0;
     inverted.south = 60.0;
     inverted.west = 0.0;
     inverted.east = 10.0;
     inverted.fields = {gribgen::Field::Pressure};
     EXPECT_FALSE(gribgen::WriteForecast(inverted, &bytes, &error));
-    gribgen::ForecastSpec huge = inverted;
+    gribgen::ForecastPlan huge = inverted;
     huge.north = 80.0;
     huge.south = -80.0;
     huge.west = -180.0;
