@@ -37,7 +37,7 @@ for d in */; do
         *) features+=("${d%/}") ;;
     esac
 done
-found=$(includes "${features[@]}" | grep -F '"shell/globals.h"' || true)
+found=$(includes "${features[@]}" | grep -E 'include[[:space:]]*"shell/globals\.h"' || true)
 [ -z "$found" ] || report "shell/globals.h outside shell/, sensors/ and programs/:" <<<"$found"
 
 # 2. chart/view against chart/manager and chart/dangers, folder by folder.
