@@ -1,7 +1,5 @@
 #include "mainwindow/command_registry.h"
 
-#include <exception>
-
 bool CommandRegistry::Register(std::string name, CommandHandler handler) {
     if (name.empty() || !handler) return false;
     return handlers_.emplace(std::move(name), handler).second;
@@ -15,14 +13,18 @@ bool CommandRegistry::Run(std::string_view name, ProgramContext& context, Contro
     try {
         it->second(context, controls);
         return true;
-    } catch (const std::exception& e) {
-        ++failures_.standard;
-        failures_.last = std::string(name) + ": " + e.what();
     } catch (...) {
-        ++failures_.other;
-        failures_.last = std::string(name) + ": unknown exception";
+        // The command's edge: the handler ends, the program goes on.
+        const win::CaughtFailure failure = win::CurrentFailure();
+        failureCounts_.Add(failure.kind);
+        lastFailure_ = std::string(name) + ": " + failure.what;
     }
     return false;
+}
+
+CommandRegistry::Failures CommandRegistry::failures() const {
+    const uint64_t other = failureCounts_.Count(win::FailureKind::Other);
+    return {failureCounts_.Total() - other, other, lastFailure_};
 }
 
 std::vector<std::string> CommandRegistry::Names() const {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/caught_failure.h"
+
 class Controls;
 struct ProgramContext;
 
@@ -28,13 +30,14 @@ public:
 
     // Handlers that ended by an exception, by kind, and the last one's text.
     struct Failures {
-        uint64_t standard = 0;  // std::exception
+        uint64_t standard = 0;  // std::exception (out of memory and system errors too)
         uint64_t other = 0;
         std::string last;  // "<handler>: <what>"
     };
-    const Failures& failures() const { return failures_; }
+    Failures failures() const;
 
 private:
     std::map<std::string, CommandHandler, std::less<>> handlers_;
-    Failures failures_;
+    win::FailureCounts failureCounts_;
+    std::string lastFailure_;
 };
