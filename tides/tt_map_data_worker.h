@@ -5,13 +5,10 @@
 // tide manager and notifies the main window. Woken by the manager; stopped
 // and joined by the manager's destructor.
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "platform/win/worker_thread.h"
 #include "tides/tt_manager.h"
 
 namespace tides {
@@ -25,26 +22,26 @@ public:
 
     void Start();
     void Wake();
-    // Asks the thread to stop and waits for it: within a wait slice of
-    // 100 ms or after the fetch under way.
+    // Asks the thread to stop and waits for it: at once when idle, or after
+    // the fetch under way.
     void Stop();
     // Failures the thread caught at its edge (a server that threw).
-    uint32_t CaughtFailures() const { return caught_; }
+    uint64_t CaughtFailures() const { return thread_.failedRuns(); }
 
 private:
-    void Execute();
+    // One wake-up: the pending requests fetched and handed over.
+    void Fetch();
+    // A fetch that ended in an exception: handed over as a failed fetch.
+    void HandOverFailure();
+    void HandOver(std::string tideReply, std::string streamReply, bool failed, const std::string& message);
     bool RequestPredictions(const std::string& request, std::string* reply, TDateTime start, TDateTime end,
                             int interval);
 
     TTManager& manager_;
     TTServerFactory factory_;
-    std::mutex wakeMutex_;
-    std::condition_variable wakeEvent_;
-    bool woken_ = false;  // the manual-reset event's state
-    std::atomic<bool> terminated_{false};
-    std::atomic<uint32_t> caught_{0};
-    std::unique_ptr<tide::TotalTideServer> server_;  // made and dropped on the worker thread
-    std::thread thread_;
+    bool serverMade_ = false;                        // worker thread only
+    std::unique_ptr<tide::TotalTideServer> server_;  // made on the worker thread
+    win::WorkerThread thread_;                       // declared last: stopped first
 };
 
 }  // namespace tides
