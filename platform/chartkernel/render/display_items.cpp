@@ -406,7 +406,7 @@ const QRegion& DisplayItems::clipRegion(int16_t clip) const {
     return *region;
 }
 
-void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t)>& onStage) const {
+void DisplayItems::beginScenePass(QPainter& painter) const {
     sortIfNeeded();
     painter.save();
     painter.resetTransform();
@@ -415,16 +415,31 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     PlaceLabels(scene_.isEmpty() ? device : scene_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    size_t i = 0;
-    int16_t clip = -1;
-    auto setClip = [&](int16_t wanted) {
-        if (wanted == clip) return;
-        clip = wanted;
-        if (clip >= 0 && static_cast<size_t>(clip) < clips_.size())
-            painter.setClipRegion(clipRegion(clip));
+}
+
+void DisplayItems::paintClipped(QPainter& painter, const DisplayItem& item, ColourScheme scheme, int16_t* clip) const {
+    // The clip changes only when an item's does: setting it costs more than the items.
+    if (item.clip != *clip) {
+        *clip = item.clip;
+        if (*clip >= 0 && static_cast<size_t>(*clip) < clips_.size())
+            painter.setClipRegion(clipRegion(*clip));
         else
             painter.setClipping(false);
-    };
+    }
+    paintItem(painter, item, scheme);
+}
+
+void DisplayItems::paintLabels(QPainter& painter, ColourScheme scheme, int16_t* clip) const {
+    for (uint32_t index : order_) {
+        const DisplayItem& item = items_[index];
+        if (item.kind == ItemKind::Text && item.placed) paintClipped(painter, item, scheme, clip);
+    }
+}
+
+void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::function<void(int32_t)>& onStage) const {
+    beginScenePass(painter);
+    size_t i = 0;
+    int16_t clip = -1;
     for (int priority = 0; priority <= 9; ++priority) {
         if (onStage) {
             painter.setClipping(false);
@@ -436,16 +451,10 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
         for (; i < order_.size() && items_[order_[i]].priority <= priority; ++i) {
             const DisplayItem& item = items_[order_[i]];
             if (item.kind == ItemKind::Text) continue;  // texts go over everything
-            setClip(item.clip);
-            paintItem(painter, item, scheme);
+            paintClipped(painter, item, scheme, &clip);
         }
     }
-    for (uint32_t index : order_) {
-        const DisplayItem& item = items_[index];
-        if (item.kind != ItemKind::Text || !item.placed) continue;
-        setClip(item.clip);
-        paintItem(painter, item, scheme);
-    }
+    paintLabels(painter, scheme, &clip);
     painter.restore();
 }
 
@@ -476,35 +485,13 @@ size_t DisplayItems::PaintChartLayer(QPainter& painter, ColourScheme scheme, con
 }
 
 void DisplayItems::PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const {
-    sortIfNeeded();
-    painter.save();
-    painter.resetTransform();
-    const QRectF device(QPointF(0, 0), QSizeF(painter.device() ? painter.device()->width() : 0,
-                                              painter.device() ? painter.device()->height() : 0));
-    PlaceLabels(scene_.isEmpty() ? device : scene_);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    beginScenePass(painter);
     int16_t clip = -1;
-    auto setClip = [&](int16_t wanted) {
-        if (wanted == clip) return;
-        clip = wanted;
-        if (clip >= 0 && static_cast<size_t>(clip) < clips_.size())
-            painter.setClipRegion(clipRegion(clip));
-        else
-            painter.setClipping(false);
-    };
     for (uint32_t index : order_) {
         const DisplayItem& item = items_[index];
-        if (!item.overlay || item.kind == ItemKind::Text) continue;
-        setClip(item.clip);
-        paintItem(painter, item, scheme);
+        if (item.overlay && item.kind != ItemKind::Text) paintClipped(painter, item, scheme, &clip);
     }
-    for (uint32_t index : order_) {
-        const DisplayItem& item = items_[index];
-        if (item.kind != ItemKind::Text || !item.placed) continue;
-        setClip(item.clip);
-        paintItem(painter, item, scheme);
-    }
+    paintLabels(painter, scheme, &clip);
     painter.restore();
 }
 

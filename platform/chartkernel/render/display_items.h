@@ -246,6 +246,11 @@ private:
     void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme) const;
     void strokeParts(QPainter& painter, const DisplayItem& item) const;
     const QRegion& clipRegion(int16_t clip) const;
+    // A pass over the scene: the painter saved and set up, the labels placed.
+    void beginScenePass(QPainter& painter) const;
+    // Paints an item within its clip; `clip` is the one the painter has.
+    void paintClipped(QPainter& painter, const DisplayItem& item, ColourScheme scheme, int16_t* clip) const;
+    void paintLabels(QPainter& painter, ColourScheme scheme, int16_t* clip) const;
 
     std::vector<DisplayItem> items_;
     std::vector<QPointF> points_;
