@@ -94,6 +94,18 @@ void fillColours(const Feature& f, DisplayItem* item) {
     }
 }
 
+// A line item, drawn over the fills of its priority.
+DisplayItem strokeItem(uint8_t priority, Colour colour, double width, Qt::PenStyle pen = Qt::SolidLine) {
+    DisplayItem item;
+    item.kind = ItemKind::Stroke;
+    item.layer = 1;
+    item.priority = priority;
+    item.colour = colour;
+    item.width = static_cast<float>(width);
+    item.penStyle = pen;
+    return item;
+}
+
 Colour lightColour(const Feature& f) {
     if (hasValue(f, attr::COLOUR, 3)) return Colour::LITRD;
     if (hasValue(f, attr::COLOUR, 4)) return Colour::LITGN;
@@ -695,6 +707,13 @@ bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row,
                                       int glyph, ObjectSlot& obj, DisplayItems& out) {
     const Feature& f = *s.f;
     bool drawn = false;
+    // A line or an area's boundary in the class's look.
+    auto lookStroke = [&] {
+        DisplayItem item = strokeItem(row.priority, colour, std::max(1.0, look.width * mm_ / 10.0), look.pen);
+        item.mark = look.mark;
+        item.size = static_cast<float>(mm_);
+        return item;
+    };
     auto symbolAt = [&](const QPointF& at) {
         if (glyph >= kGlyphCount) return;
         DisplayItem item;
@@ -725,15 +744,7 @@ bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row,
             return drawn;
         case GeometryKind::Line: {
             if (!look.boundary && look.mark == LineMark::None && look.pen == Qt::SolidLine && !look.fill) return false;
-            DisplayItem line;
-            line.kind = ItemKind::Stroke;
-            line.layer = 1;
-            line.priority = row.priority;
-            line.colour = colour;
-            line.penStyle = look.pen;
-            line.mark = look.mark;
-            line.size = static_cast<float>(mm_);
-            line.width = static_cast<float>(std::max(1.0, look.width * mm_ / 10.0));
+            DisplayItem line = lookStroke();
             if (!emitLines(s, line, out)) return false;
             add(out, std::move(line), obj.get(out));
             return true;
@@ -759,15 +770,7 @@ bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row,
                 }
             }
             if (look.boundary) {
-                DisplayItem edge;
-                edge.kind = ItemKind::Stroke;
-                edge.layer = 1;
-                edge.priority = row.priority;
-                edge.colour = colour;
-                edge.penStyle = look.pen;
-                edge.mark = look.mark;
-                edge.size = static_cast<float>(mm_);
-                edge.width = static_cast<float>(std::max(1.0, look.width * mm_ / 10.0));
+                DisplayItem edge = lookStroke();
                 if (!emitRings(s, edge, out)) return drawn;
                 if (rings.partCount == 0) rings = edge;
                 add(out, std::move(edge), obj.get(out));
@@ -951,12 +954,8 @@ bool FeaturePortrayer::portrayContour(const Shape& s, ObjectSlot& obj, DisplayIt
     const bool isSafety =
         f.Number(attr::VALDCO, &v) && SafetyContourShown() >= 0 && std::fabs(v - SafetyContourShown()) < 1e-6;
     if (!GroupShown(isSafety ? vg::kSafetyContour : vg::kOtherContours)) return false;
-    DisplayItem item;
-    item.kind = ItemKind::Stroke;
-    item.layer = 1;
-    item.priority = isSafety ? 6 : 5;
-    item.colour = isSafety ? Colour::DEPSC : Colour::DEPCN;
-    item.width = isSafety ? static_cast<float>(std::max(2.5, 0.6 * mm_)) : 1.0f;
+    DisplayItem item = strokeItem(isSafety ? 6 : 5, isSafety ? Colour::DEPSC : Colour::DEPCN,
+                                  isSafety ? std::max(2.5, 0.6 * mm_) : 1.0);
     if (!emitLines(s, item, out)) return false;
     const bool labelled = !std::isnan(v) && GroupShown(isSafety ? kSafetyContourLabel : kOtherContourLabel);
     // The depth of the contour halfway along its longest piece on the scene.
@@ -1042,13 +1041,7 @@ bool FeaturePortrayer::portrayDanger(const Shape& s, const ClassPortrayal& row, 
     bool dry = false;
     const bool danger = isDanger(s, row, &dry);
     if (f.kind == GeometryKind::Area || f.kind == GeometryKind::Line) {
-        DisplayItem edge;
-        edge.kind = ItemKind::Stroke;
-        edge.layer = 1;
-        edge.priority = row.priority;
-        edge.colour = danger ? Colour::ISDNG : Colour::CHBLK;
-        edge.penStyle = Qt::DotLine;
-        edge.width = 1.5f;
+        DisplayItem edge = strokeItem(row.priority, danger ? Colour::ISDNG : Colour::CHBLK, 1.5, Qt::DotLine);
         const bool ok = f.kind == GeometryKind::Area ? emitRings(s, edge, out) : emitLines(s, edge, out);
         if (!ok) return false;
         add(out, std::move(edge), obj.get(out));
