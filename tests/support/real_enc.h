@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace testsupport {
@@ -35,6 +36,13 @@ inline std::filesystem::path RealEncCell(const std::string& set) {
 
 inline std::string RealEncMissing(const std::string& set) {
     return "the real ENC set " + set + " is not on this machine (shared/enc beside the project, or $PELVO_REAL_ENC)";
+}
+
+// Why the sets cannot be used: the first one absent; empty when all are here.
+inline std::string RealEncMissingOf(std::initializer_list<const char*> sets) {
+    for (const char* set : sets)
+        if (RealEncCell(set).empty()) return RealEncMissing(set);
+    return {};
 }
 
 }  // namespace testsupport

@@ -28,11 +28,8 @@ using testing::RunSafetyQuery;
 class RealEncTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* set : {"US4MD81M", "US5MD1MC"})
-            if (testsupport::RealEncCell(set).empty()) {
-                missing_ = testsupport::RealEncMissing(set);
-                return;
-            }
+        missing_ = testsupport::RealEncMissingOf({"US4MD81M", "US5MD1MC"});
+        if (!missing_.empty()) return;
         dir_ = new testsupport::TempDir();
         db_ = new ComPtr<IGeoDatabase>();
         ComPtr<IGeoDatabaseImport> import;

@@ -25,7 +25,7 @@
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/sprite_cache.h"
 #include "platform/chartkernel/render/render_interfaces.h"
-#include "support/real_enc.h"
+#include "support/real_enc_database.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ struct RealDatabase {
     std::string missing;
 
     RealDatabase() {
-        for (const char* set : kSets)
-            if (testsupport::RealEncCell(set).empty()) missing = testsupport::RealEncMissing(set);
+        missing = testsupport::RealEncMissingOf({kSets[0], kSets[1]});
         if (!missing.empty()) return;
         std::string pattern = (fs::temp_directory_path() / "pelvo-render-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -61,26 +60,9 @@ struct RealDatabase {
             return;
         }
         area = pattern;
-        SetChartArea(area.string());
-        ComPtr<IInstalledDatabases> installed;
-        CreateInstance(CLSID_InstalledDatabases, &installed);
-        installed->Create("Real");
-        CreateInstance(CLSID_GeoDatabase, &db);
-        db->Open("Real");
-        ComPtr<IGeoDatabaseImport> import;
-        db.As(&import);
-        for (const char* set : kSets) {
-            GUID id;
-            if (FAILED(import->ImportCell(testsupport::RealEncCell(set).string(), &id))) {
-                missing = std::string("cannot import ") + set;
-                return;
-            }
-            std::vector<uint8_t> header;
-            DataSetInfo info;
-            if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && ParseHeaderBlock(header, &info))
-                centres[set] = {static_cast<int32_t>((static_cast<int64_t>(info.cover.west) + info.cover.east) / 2),
-                                static_cast<int32_t>((static_cast<int64_t>(info.cover.south) + info.cover.north) / 2)};
-        }
+        std::map<std::string, DataSetInfo> infos;
+        missing = testsupport::ImportRealEncSets(area, "Real", {kSets[0], kSets[1]}, &db, &infos);
+        for (const auto& [set, info] : infos) centres[set] = testsupport::RealEncCentre(info);
     }
     ~RealDatabase() {
         db = nullptr;

@@ -10,8 +10,7 @@
 
 #include "chart_pass.h"
 #include "platform/chartkernel/render/portrayal_table.h"
-#include "support/demo_database.h"
-#include "support/real_enc.h"
+#include "support/real_enc_database.h"
 #include "support/temp_dir.h"
 
 namespace chartkernel {
@@ -20,28 +19,9 @@ namespace {
 class RealChart : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* set : {"US4MD81M", "US5MD1MC"})
-            if (testsupport::RealEncCell(set).empty()) {
-                missing_ = testsupport::RealEncMissing(set);
-                return;
-            }
         dir_ = new testsupport::TempDir();
         db_ = new ComPtr<IGeoDatabase>();
-        ComPtr<IGeoDatabaseImport> import;
-        missing_ = testsupport::OpenNewDatabase(dir_->path(), "Real", db_, &import);
-        if (!missing_.empty()) return;
-        for (const char* set : {"US4MD81M", "US5MD1MC"}) {
-            GUID id;
-            if (FAILED(import->ImportCell(testsupport::RealEncCell(set).string(), &id))) {
-                missing_ = std::string("cannot import ") + set;
-                return;
-            }
-            std::vector<uint8_t> header;
-            DataSetInfo info;
-            (*db_)->GetDataSetHeader(id, &header);
-            ParseHeaderBlock(header, &info);
-            infos_[set] = info;
-        }
+        missing_ = testsupport::ImportRealEncSets(dir_->path(), "Real", {"US4MD81M", "US5MD1MC"}, db_, &infos_);
     }
     static void TearDownTestSuite() {
         delete db_;
@@ -54,11 +34,7 @@ protected:
         if (!missing_.empty()) GTEST_SKIP() << missing_;
     }
 
-    static GeoPoint Centre(const char* set) {
-        const GeoRect& c = infos_[set].cover;
-        return {static_cast<int32_t>((static_cast<int64_t>(c.west) + c.east) / 2),
-                static_cast<int32_t>((static_cast<int64_t>(c.south) + c.north) / 2)};
-    }
+    static GeoPoint Centre(const char* set) { return testsupport::RealEncCentre(infos_[set]); }
     static testing::Pass Draw(const char* set, uint32_t scale, testing::PassSettings settings = {}) {
         return testing::DrawDatabase(db_->Get(), Centre(set), scale, settings);
     }
