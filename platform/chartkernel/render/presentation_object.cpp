@@ -5,10 +5,10 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/chartkernel/render/digest.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
 
@@ -206,28 +206,22 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::share
 // objects. Equal digests let a moved view keep what it already painted.
 template <class Work>
 uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    auto mixDouble = [&](double d) {
-        uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        mix(bits);
-    };
-    mixDouble(s.shallowContour);
-    mixDouble(s.safetyContour);
-    mixDouble(s.deepContour);
-    mixDouble(s.safetyDepth);
-    mix((s.fourShades ? 1u : 0u) | (s.shallowPattern ? 2u : 0u) | (s.applyScamin ? 4u : 0u) |
-        (s.reviewLater ? 8u : 0u) | (s.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(s.maxCategory) << 8));
+    Digest d;
+    d.MixDouble(s.shallowContour);
+    d.MixDouble(s.safetyContour);
+    d.MixDouble(s.deepContour);
+    d.MixDouble(s.safetyDepth);
+    d.Mix((s.fourShades ? 1u : 0u) | (s.shallowPattern ? 2u : 0u) | (s.applyScamin ? 4u : 0u) |
+          (s.reviewLater ? 8u : 0u) | (s.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(s.maxCategory) << 8));
     for (const auto& q : work) {
-        mix(q.database);
-        mix(q.groups ? q.groups->Digest() : 0);
-        for (const CellDataPtr& cell : q.cells) mix(reinterpret_cast<uintptr_t>(cell.get()));
+        d.Mix(q.database);
+        d.Mix(q.groups ? q.groups->Digest() : 0);
+        for (const CellDataPtr& cell : q.cells) d.Mix(reinterpret_cast<uintptr_t>(cell.get()));
         for (const auto& kept : q.kept)
             for (size_t i = 0; i < kept.size(); ++i)
-                if (kept[i]) mix(i);
+                if (kept[i]) d.Mix(i);
     }
-    return h | 1;  // never 0: 0 means nothing to keep
+    return d.Value() | 1;  // never 0: 0 means nothing to keep
 }
 
 HRESULT PresentationObject::DrawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params) {

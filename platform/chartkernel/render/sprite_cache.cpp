@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/chartkernel/render/digest.h"
+
 namespace chartkernel {
 
 namespace {
@@ -23,21 +25,14 @@ struct SymbolKey {
 };
 struct SymbolKeyHash {
     size_t operator()(const SymbolKey& k) const {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-        mix(k.symbol);
-        mix(k.shape);
-        mix(k.colourCount);
-        mix(k.topmark);
-        mix(k.colour);
-        mix(k.scheme);
-        mix(k.vertical);
-        mix(k.penStyle);
-        for (uint8_t c : k.colours) mix(c);
-        mix(static_cast<uint16_t>(k.size2));
-        mix(static_cast<uint16_t>(k.width4));
-        mix(static_cast<uint16_t>(k.angle));
-        return static_cast<size_t>(h);
+        Digest d;
+        for (uint8_t v : {k.symbol, k.shape, k.colourCount, k.topmark, k.colour, k.scheme, k.vertical, k.penStyle})
+            d.Mix(v);
+        for (uint8_t c : k.colours) d.Mix(c);
+        d.Mix(static_cast<uint16_t>(k.size2));
+        d.Mix(static_cast<uint16_t>(k.width4));
+        d.Mix(static_cast<uint16_t>(k.angle));
+        return static_cast<size_t>(d.Value());
     }
 };
 

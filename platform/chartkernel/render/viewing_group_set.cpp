@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/chartkernel/render/digest.h"
+
 namespace chartkernel {
 
 ViewingGroupSet::ViewingGroupSet() : on_(kLastGroup - kFirstGroup + 1, 1) {}
@@ -35,10 +37,10 @@ bool ViewingGroupSet::IsOn(int32_t group) const {
 }
 
 uint64_t ViewingGroupSet::Digest() const {
-    uint64_t h = 1469598103934665603ull;
+    chartkernel::Digest d;
     for (size_t i = 0; i < on_.size(); ++i)
-        if (!on_[i]) h = (h ^ i) * 1099511628211ull;
-    return h;
+        if (!on_[i]) d.Mix(i);
+    return d.Value();
 }
 
 }  // namespace chartkernel
