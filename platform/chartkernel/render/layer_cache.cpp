@@ -14,10 +14,6 @@ namespace {
 // where the present projection puts them.
 constexpr double kTolerance = 0.25;
 
-}  // namespace
-
-namespace {
-
 // Moves an image's pixels by d in place; what comes in is transparent.
 void shiftImage(QImage& image, const QPoint& d) {
     const int w = image.width(), h = image.height();

@@ -38,7 +38,6 @@ public:
     // Where patterns start: they stay in step with the moved layer.
     QPoint PatternOrigin() const { return origin_; }
     void Forget();
-    size_t Bytes() const { return static_cast<size_t>(layer_.sizeInBytes()); }
 
 private:
     QImage layer_;
