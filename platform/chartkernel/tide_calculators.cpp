@@ -29,6 +29,12 @@ void PutU16(uint8_t* p, int v) {
     std::memcpy(p, &u, sizeof u);
 }
 
+// A date and time of day the calculators take.
+bool ValidMoment(int32_t year, int32_t month, int32_t day, double hours) {
+    return year >= 1700 && year <= 2300 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hours >= 0.0 &&
+           hours < 24.0;
+}
+
 // A moment in minutes from 00:00 UTC of a date, into the record's date and hours.
 void PutInstant(uint8_t* r, size_t year, size_t month, size_t day, size_t hours, int y, int m, int d, double minutes) {
     double days = std::floor(minutes / 1440.0);
@@ -47,9 +53,7 @@ class TideCalculator final
     : public ObjectBase<TideCalculator, ICMCLTidalHLW, ICMCLStreamCalculator, ICMCLAstroCalculator> {
 public:
     HRESULT SetAstroDate(int32_t year, int32_t month, int32_t day, double hours, int32_t, int32_t) override {
-        if (year < 1700 || year > 2300 || month < 1 || month > 12 || day < 1 || day > 31 || !(hours >= 0.0) ||
-            hours >= 24.0)
-            return Fail(E_INVALIDARG, "invalid date or time");
+        if (!ValidMoment(year, month, day, hours)) return Fail(E_INVALIDARG, "invalid date or time");
         std::lock_guard<std::mutex> lock(mu_);
         astroYear_ = year;
         astroMonth_ = month;
@@ -105,9 +109,7 @@ public:
     }
 
     HRESULT SetDateTime(int32_t year, int32_t month, int32_t day, double hours) override {
-        if (year < 1700 || year > 2300 || month < 1 || month > 12 || day < 1 || day > 31 || !(hours >= 0.0) ||
-            hours >= 24.0)
-            return Fail(E_INVALIDARG, "invalid date or time");
+        if (!ValidMoment(year, month, day, hours)) return Fail(E_INVALIDARG, "invalid date or time");
         std::lock_guard<std::mutex> lock(mu_);
         year_ = year;
         month_ = month;
