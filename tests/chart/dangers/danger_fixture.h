@@ -16,9 +16,8 @@
 #include "chart/dangers/safety_session.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "support/demo_database.h"
+#include "support/demo_positions.h"
 #include "support/temp_dir.h"
-#include "tools/s57demo/antimeridian_chart.h"
-#include "tools/s57demo/demo_chart.h"
 
 namespace dangertest {
 
@@ -26,17 +25,11 @@ using chartkernel::ComPtr;
 using chartkernel::HRESULT;
 
 // A position of the demo chart's local frame (metres from the island centre).
-inline GeoPoint Demo(double x, double y) {
-    const s57demo::LatLon p = s57demo::demoPosition(x, y);
-    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
-}
+inline GeoPoint Demo(double x, double y) { return testsupport::DemoPoint(x, y); }
 
 // A position of the antimeridian cell's local frame (metres from 16 45 S on
 // the meridian; longitudes wrap).
-inline GeoPoint Dateline(double x, double y) {
-    const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
-    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
-}
+inline GeoPoint Dateline(double x, double y) { return testsupport::DatelinePoint(x, y); }
 
 class TestHost : public DangerCheckHost {
 public:

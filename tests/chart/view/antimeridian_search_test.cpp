@@ -6,7 +6,7 @@
 
 #include "chart/view/object_search.h"
 #include "tests/chart/view/view_fixture.h"
-#include "tools/s57demo/antimeridian_chart.h"
+#include "support/demo_positions.h"
 
 namespace viewtest {
 namespace {
@@ -14,10 +14,7 @@ namespace {
 using namespace chartkernel;
 using namespace s57demo::antimeridian;
 
-GeoPoint Dateline(double x, double y) {
-    const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
-    return DegPoint(p.lat, p.lon);
-}
+GeoPoint Dateline(double x, double y) { return testsupport::DatelinePoint(x, y); }
 
 TEST(AntimeridianRect, CentreOfARectangleAcross180) {
     const GeoPoint c = RectCentre(GeoRect{deg2nrm(179.0), 0, deg2nrm(-179.0), 10});

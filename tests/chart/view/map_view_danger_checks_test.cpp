@@ -10,16 +10,13 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/dangers/route_corridor.h"
 #include "tests/chart/view/view_fixture.h"
-#include "tools/s57demo/demo_chart.h"
+#include "support/demo_positions.h"
 
 namespace {
 
 using viewtest::WaitFor;
 
-GeoPoint Demo(double x, double y) {
-    const s57demo::LatLon p = s57demo::demoPosition(x, y);
-    return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
-}
+GeoPoint Demo(double x, double y) { return testsupport::DemoPoint(x, y); }
 
 class MapViewDangerChecksTest : public ::testing::Test {
 protected:

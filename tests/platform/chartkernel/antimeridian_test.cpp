@@ -13,7 +13,7 @@
 #include "safety_helpers.h"
 #include "support/demo_database.h"
 #include "support/temp_dir.h"
-#include "tools/s57demo/antimeridian_chart.h"
+#include "support/demo_positions.h"
 
 namespace chartkernel {
 namespace {
@@ -75,10 +75,7 @@ protected:
     }
     void TearDown() override { SetChartArea(""); }
 
-    static GeoPoint At(double x, double y) {
-        const s57demo::LatLon p = s57demo::antimeridianPosition(x, y);
-        return Geo(p.lat, p.lon);
-    }
+    static GeoPoint At(double x, double y) { return testsupport::DatelinePoint(x, y); }
     static bool Has(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 
     testsupport::TempDir dir_;

@@ -7,8 +7,8 @@
 #include "platform/chartkernel/chart_fixture.h"
 #include "safety_helpers.h"
 #include "support/demo_database.h"
+#include "support/demo_positions.h"
 #include "support/temp_dir.h"
-#include "tools/s57demo/demo_chart.h"
 
 namespace chartkernel {
 namespace {
@@ -114,9 +114,8 @@ TEST_F(DemoDatabaseTest, SearchAtABuoyReturnsThatBuoyWithItsAttributes) {
 // demo's local frame (metres from the island's centre).
 std::vector<std::string> NamesNear(IGeoDatabase* db, double x, double y, int32_t cls) {
     std::vector<std::string> names;
-    const s57demo::LatLon p = s57demo::demoPosition(x, y);
     ComPtr<IGeoObjectIterator> found;
-    if (FAILED(db->FindObjectsAt(Geo(p.lat, p.lon), deg2nrm(0.0003), found.Put()))) return names;
+    if (FAILED(db->FindObjectsAt(testsupport::DemoPoint(x, y), deg2nrm(0.0003), found.Put()))) return names;
     for (;;) {
         ComPtr<IGeoObject> o;
         uint32_t n = 0;
@@ -161,9 +160,8 @@ TEST_F(DemoDatabaseTest, TideGaugeIsAStationOfTheTidesLayer) {
     EXPECT_EQ(name, "AA5PELV1");
     EXPECT_EQ(it->Next(1, ds.Put(), &n), S_FALSE);
 
-    const s57demo::LatLon p = s57demo::demoPosition(1900, 1500);
     ComPtr<IGeoObjectIterator> found;
-    ASSERT_EQ(db_->FindObjectsAt(Geo(p.lat, p.lon), deg2nrm(0.0003), found.Put()), S_OK);
+    ASSERT_EQ(db_->FindObjectsAt(testsupport::DemoPoint(1900, 1500), deg2nrm(0.0003), found.Put()), S_OK);
     ComPtr<IGeoObject> o;
     for (ComPtr<IGeoObject> next; found->Next(1, next.Put(), &n) == S_OK;) {
         int32_t cls = 0;

@@ -11,18 +11,14 @@
 #include "platform/chartkernel/render/mercator.h"
 #include "support/demo_database.h"
 #include "support/temp_dir.h"
-#include "tools/s57demo/antimeridian_chart.h"
+#include "support/demo_positions.h"
 
 namespace chartkernel {
 namespace {
 
-using s57demo::antimeridianPosition;
 namespace am = s57demo::antimeridian;
 
-GeoPoint At(double x, double y) {
-    const s57demo::LatLon p = antimeridianPosition(x, y);
-    return {deg2nrm(p.lon), deg2nrm(p.lat)};
-}
+GeoPoint At(double x, double y) { return testsupport::DatelinePoint(x, y); }
 
 class AntimeridianDrawing : public ::testing::Test {
 protected:
