@@ -65,8 +65,8 @@ std::unique_ptr<QWidget> ProgramAlertWindows::MakeRouteCheck() {
     return results;
 }
 
-alerts::ui::AlertListWindow& ProgramAlertWindows::alertList() {
-    return *windows_.Get<alerts::ui::AlertListWindow>(windowname::kAlertList);
+alerts::ui::AlertListWindow* ProgramAlertWindows::alertList() {
+    return windows_.Get<alerts::ui::AlertListWindow>(windowname::kAlertList);
 }
 
 alerts::ui::RouteCheckWindow& ProgramAlertWindows::routeCheck() {
@@ -89,10 +89,11 @@ void ProgramAlertWindows::TakeOwnShipResults(std::vector<alerts::RouteCheckRecor
 }
 
 void ProgramAlertWindows::ShowAlertList() {
-    alerts::ui::AlertListWindow& list = alertList();
-    list.FillGrid();
-    list.show();
-    list.raise();
+    alerts::ui::AlertListWindow* list = alertList();
+    if (!list) return;
+    list->FillGrid();
+    list->show();
+    list->raise();
 }
 
 void ProgramAlertWindows::ShowOwnShipResults() {

@@ -41,12 +41,12 @@ public:
     void TakeOwnShipResults(std::vector<alerts::RouteCheckRecord>& first,
                             std::vector<alerts::RouteCheckRecord>& second);
 
-    // What the menus call.
+    // What the menus call. Without an alert manager there is no list to show.
     void ShowAlertList();
     void ShowOwnShipResults();
 
-    // Made when first asked for.
-    alerts::ui::AlertListWindow& alertList();
+    // Made when first asked for; the list is null without an alert manager.
+    alerts::ui::AlertListWindow* alertList();
     alerts::ui::RouteCheckWindow& routeCheck();
 
     // The chart object inspector: shows a chosen result's object. Empty until

@@ -24,9 +24,12 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "platform/sound/sound_sink.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_alerts_windows.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "sensors/own_ship.h"
@@ -315,10 +318,11 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     emit windows.routeCheck().resultSelected(wreckRow, true);
     EXPECT_EQ(std::memcmp(&chart.View()->Search().SelectedObject(), wreckId.data(), wreckId.size()), 0);
     windows.ShowAlertList();
-    EXPECT_GE(windows.alertList().grid()->rowCount(), 2);
+    ASSERT_NE(windows.alertList(), nullptr);
+    EXPECT_GE(windows.alertList()->grid()->rowCount(), 2);
     QApplication::processEvents();
     QDir().mkpath(PELVO3_PNG_DIR);
-    windows.alertList().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_alert_list.png"));
+    windows.alertList()->grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_alert_list.png"));
     windows.routeCheck().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_own_ship_results.png"));
 
     // Stopped, the program leaves the view with its check halted.
@@ -328,6 +332,21 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     ASSERT_NE(checks, nullptr);
     EXPECT_FALSE(checks->OwnShip().WorkerRunning());
     chart.Stop();
+}
+
+// Without an alert manager there is no alert list: asking for it shows
+// nothing, and the results window still works.
+TEST(ProgramAlertWindows, WithoutAnAlertManagerNoListIsShown) {
+    ProgramContext context = MakeProgramContext();
+    WindowRegistry registry;
+    context.windows = &registry;
+    ProgramAlertWindows windows(context, nullptr);
+    EXPECT_EQ(windows.alertList(), nullptr);
+    windows.ShowAlertList();
+    windows.OnAlertsChanged();
+    EXPECT_EQ(registry.Find(windowname::kAlertList), nullptr);
+    windows.ShowOwnShipResults();
+    EXPECT_TRUE(windows.routeCheck().isVisible());
 }
 
 }  // namespace
