@@ -38,9 +38,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
                 if (context_.mainView) context_.mainView->Invalidate();
             };
             hooks.isGeoPointVisible = [this](const GeoPoint& p) {
-                GeoRect area;
-                if (!context_.mainView || !context_.mainView->VisibleArea(&area)) return false;
-                return p.lat >= area.south && p.lat <= area.north && p.lon >= area.west && p.lon <= area.east;
+                return context_.mainView && context_.mainView->IsGeoPointVisible(p.lon, p.lat);
             };
             hooks.setCentre = [this](const GeoPoint& p) {
                 if (context_.mainView) context_.mainView->SetCentre(p);
