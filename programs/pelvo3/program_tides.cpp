@@ -108,16 +108,21 @@ bool ProgramTides::Click(int x, int y, std::string* error) {
     return true;
 }
 
+tides::TTotalTideWin* ProgramTides::ShownWindow() const {
+    tides::TTotalTideWin* w = Window(false);
+    return w && manager_ && manager_->available() && w->isVisible() ? w : nullptr;
+}
+
 void ProgramTides::SecondTick() {
-    if (tides::TTotalTideWin* w = Window(false); w && manager_->available() && w->isVisible()) w->SecondTick();
+    if (tides::TTotalTideWin* w = ShownWindow()) w->SecondTick();
 }
 
 void ProgramTides::MinuteTick() {
-    if (tides::TTotalTideWin* w = Window(false); w && manager_->available() && w->isVisible()) w->MinuteTick();
+    if (tides::TTotalTideWin* w = ShownWindow()) w->MinuteTick();
 }
 
 void ProgramTides::HourTick() {
-    if (tides::TTotalTideWin* w = Window(false); w && manager_->available() && w->isVisible()) w->HourTick();
+    if (tides::TTotalTideWin* w = ShownWindow()) w->HourTick();
 }
 
 bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {

@@ -60,6 +60,8 @@ public:
 private:
     void PostMapData() override;  // worker thread
     tides::TTotalTideWin* Window(bool make) const;
+    // The tide window when it is made and shown over an available tide server.
+    tides::TTotalTideWin* ShownWindow() const;
     void TidesProduct(bool shown);
 
     ProgramContext& context_;
