@@ -8,14 +8,10 @@
 #include <QSpinBox>
 #include <QWidget>
 
-#include "platform/win/code_page.h"
+#include "mainwindow/language/qt_code_page.h"
 
-namespace {
-
-QString FromCodePage(std::string_view text) { return QString::fromStdString(win::Cp1252ToUtf8(text)); }
-std::string ToCodePage(const QString& text) { return win::Utf8ToCp1252(text.toStdString(), false); }
-
-}  // namespace
+using language::FromCodePage;
+using language::ToCodePage;
 
 QWidget* QtControls::Find(std::string_view name) const {
     if (name.empty()) return nullptr;
