@@ -21,7 +21,6 @@ public:
     // Fills the dialog from the stored and the imported record and clears the answer.
     void Prepare(const userobjects::ObjectRecord& stored, const userobjects::ObjectRecord& incoming);
     ReplaceResult result() const { return result_; }
-    void Reset() { result_ = ReplaceResult::kNone; }
 
     // The import's question, asked modally; a box closed without an answer
     // replaces the stored object.
