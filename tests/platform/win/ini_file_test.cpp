@@ -1,14 +1,13 @@
 #include "platform/win/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "support/temp_dir.h"
+#include "tests/platform/win/file_size_limit.h"
 
 using testsupport::TempDir;
 using win::IniFile;
@@ -172,19 +171,14 @@ TEST(IniFile, FailedWriteReportsFalseAndLeavesTheOldFile) {
     const auto file = dir.write("a.ini", old);
 
     // A full disk: the file size limit makes the write fail even for root.
-    auto handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.active());
     bool written = true;
     {
         IniFile ini(file);
         ini.WriteString("A", "k", std::string(200, 'x'));
         written = ini.UpdateFile();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, handler);
+        limit.Lift();
         ini.DeleteKey("A", "k");  // so the destructor does not write it after all
         ini.WriteString("A", "k", "old");
     }

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 
 #include "platform/win/file_replace.h"
 #include "platform/win/system_id.h"
 #include "support/temp_dir.h"
+#include "tests/platform/win/file_size_limit.h"
 
 using testsupport::TempDir;
 
@@ -33,14 +32,9 @@ TEST(ReplaceFileContents, AFailedWriteLeavesTheOldFileAsItWas) {
     TempDir dir;
     const auto file = dir.write("doc.xml", "old contents");
     // The file-size limit makes the write of the new text fail half way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
+    testsupport::FileSizeLimit limit(64);
     const bool written = win::ReplaceFileContents(file, std::string(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
+    limit.Lift();
     EXPECT_FALSE(written);
     EXPECT_EQ(TempDir::read(file), "old contents");
     int leftovers = 0;

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "support/temp_dir.h"
+#include "tests/platform/win/file_size_limit.h"
 #include "platform/win/text_files.h"
 
 using testsupport::TempDir;
@@ -67,14 +64,9 @@ TEST(TextFiles, AFailedWriteKeepsTheOldDocument) {
     TempDir dir;
     const std::string path = dir.file("Stored_Req.xml").string();
     ASSERT_TRUE(WriteUtf16File(path, "<old/>"));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
+    testsupport::FileSizeLimit limit(100);
     const bool written = WriteUtf16File(path, std::string(500, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
+    limit.Lift();
     EXPECT_FALSE(written);
     std::string text;
     ASSERT_TRUE(ReadTextFileAnyEncoding(path, &text));

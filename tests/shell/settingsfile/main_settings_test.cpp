@@ -1,10 +1,8 @@
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 
 #include "platform/geodesy/geodesy.h"
 #include "settings_fixture.h"
+#include "tests/platform/win/file_size_limit.h"
 
 namespace settingsfile {
 namespace {
@@ -468,18 +466,9 @@ TEST_F(MainSettingsTest, AFailedWriteLeavesTheOldFileAsItWas) {
     block->language = 5;
 
     // No file may grow past 64 bytes: the new file cannot be written.
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
+    testsupport::FileSizeLimit limit(64);
     const bool written = Save();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    limit.Lift();
 
     EXPECT_FALSE(written);
     EXPECT_EQ(IniText(), old);
