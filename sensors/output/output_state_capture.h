@@ -36,10 +36,10 @@ void CaptureRoute(const R_typ& route, RouteOutput& out);
 // information request (only needed while one waits). Works on any target
 // record with the target table's field names.
 template <typename Target>
-void CaptureAisCandidates(const Target* table, int slots, OutputState& out) {
+void CaptureAisCandidates(const Target* table, int slotCount, OutputState& out) {
     out.aisCandidateCount = 0;
     if (table == nullptr) return;
-    for (int i = 0; i < slots && out.aisCandidateCount < kAisCandidateSlots; ++i) {
+    for (int i = 0; i < slotCount && out.aisCandidateCount < kAisCandidateSlots; ++i) {
         const Target& t = table[i];
         if (t.slotInUse == -1) continue;
         AisCandidate& c = out.aisCandidates[out.aisCandidateCount++];
