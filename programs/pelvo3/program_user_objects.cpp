@@ -10,6 +10,7 @@
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/autopilot_input.h"
+#include "sensors/output/output_state_capture.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -28,15 +29,7 @@
 
 namespace uo = userobjects;
 
-namespace {
-
-template <std::size_t N, std::size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, strnlen(from, M)));
-}
-
-}  // namespace
+using sensors::output::CopyField;
 
 // The AIS ship database: one record per MMSI in the AIS static-data file.
 struct ProgramUserObjects::ShipDatabase : targets::ShipDatabase {
@@ -50,9 +43,9 @@ struct ProgramUserObjects::ShipDatabase : targets::ShipDatabase {
         AisStaticData& s = out.stat;
         s.mmsi = static_cast<uint32_t>(r.mmsi);
         s.imo = r.imo;
-        CopyText(s.callSign, r.callSign);
-        CopyText(s.shipName, r.vesselName);
-        CopyText(s.destination, r.destination);
+        CopyField(s.callSign, r.callSign);
+        CopyField(s.shipName, r.vesselName);
+        CopyField(s.destination, r.destination);
         s.shipType = r.shipType;
         s.etaMonth = r.etaMonth;
         s.etaDay = r.etaDay;
@@ -75,9 +68,9 @@ struct ProgramUserObjects::ShipDatabase : targets::ShipDatabase {
         const AisStaticData& s = in.stat;
         r.mmsi = static_cast<int32_t>(mmsi);
         r.imo = in.imo ? in.imo : s.imo;
-        CopyText(r.callSign, s.callSign);
-        CopyText(r.vesselName, s.shipName);
-        CopyText(r.destination, s.destination);
+        CopyField(r.callSign, s.callSign);
+        CopyField(r.vesselName, s.shipName);
+        CopyField(r.destination, s.destination);
         r.shipType = s.shipType;
         r.etaMonth = s.etaMonth;
         r.etaDay = s.etaDay;
