@@ -35,8 +35,9 @@ TEST(BundledLanguage, EnglishHasATextForEveryKey) {
                 << std::get<0>(key) << "." << std::get<1>(key) << " kind " << static_cast<int>(std::get<2>(key));
         for (const auto& [key, list] : targets.lists())
             for (const std::string& item : list.items) EXPECT_NE(item, "!") << key.first << "." << key.second;
-        for (int n = 1; n <= 42; ++n)
-            if (n != 30) EXPECT_NE(texts.Get("AuxText", n), "!") << "AuxText " << n;
+        for (int n = 1; n <= 42; ++n) {
+            if (n != 30) { EXPECT_NE(texts.Get("AuxText", n), "!") << "AuxText " << n; }
+        }
         for (const char* key : {"23", "23b"}) EXPECT_NE(texts.Get("BtnHint", key), "!") << key;
         EXPECT_EQ(notices.size(), 11u);
         EXPECT_EQ(targets.FindList("", "F1Text")->items.size(), 42u);
