@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,23 +17,11 @@
 #include "rtz/rtz450_sender.h"
 #include "rtz/rtz_manager.h"
 #include "shell/route_types.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch folder of its own, removed at the end.
-struct Folder {
-    Folder() {
-        path = fs::temp_directory_path() / ("pelvo-rtz-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 // 500 waypoints with legs, notes, stays and speeds of their own.
 std::unique_ptr<R_typ> Route500() {
@@ -61,11 +48,11 @@ std::unique_ptr<R_typ> Route500() {
 }
 
 void BM_LoadValidateConvert500(benchmark::State& state) {
-    Folder folder;
-    rtz::RTZManager m(folder.path);
+    testsupport::TempDir folder;
+    rtz::RTZManager m(folder.path());
     auto route = Route500();
     m.RTYPtoRTZ(route.get());
-    const std::string file = (folder.path / "r.rtz").string();
+    const std::string file = (folder.path() / "r.rtz").string();
     if (!m.SaveRTZ(file)) state.SkipWithError(m.LastError.c_str());
     auto back = std::make_unique<R_typ>();
     for (auto _ : state) {
@@ -77,10 +64,10 @@ void BM_LoadValidateConvert500(benchmark::State& state) {
 BENCHMARK(BM_LoadValidateConvert500)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPrintTidySave500(benchmark::State& state) {
-    Folder folder;
-    rtz::RTZManager m(folder.path);
+    testsupport::TempDir folder;
+    rtz::RTZManager m(folder.path());
     auto route = Route500();
-    const std::string file = (folder.path / "r.rtz").string();
+    const std::string file = (folder.path() / "r.rtz").string();
     for (auto _ : state) {
         if (!m.RTYPtoRTZ(route.get()) || !m.SaveRTZ(file)) state.SkipWithError(m.LastError.c_str());
     }
@@ -88,10 +75,10 @@ void BM_BuildPrintTidySave500(benchmark::State& state) {
 BENCHMARK(BM_BuildPrintTidySave500)->Unit(benchmark::kMillisecond);
 
 void BM_ReassembleImage200k(benchmark::State& state) {
-    Folder folder;
+    testsupport::TempDir folder;
     std::string bytes(200 * 1024, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
-    const std::string file = (folder.path / "image.rtz").string();
+    const std::string file = (folder.path() / "image.rtz").string();
     std::ofstream(file, std::ios::binary) << bytes;
     rtz::RTZ450Sender sender;
     sender.system_function_id = "EI0002";
@@ -105,7 +92,7 @@ void BM_ReassembleImage200k(benchmark::State& state) {
     rtz::RTZ450Receiver rx;
     rx.system_function_id = "EI0001";
     rx.destination_sfi = "EI0002";
-    rx.receive_folder = folder.path.string() + "/";
+    rx.receive_folder = folder.path().string() + "/";
     int written = 0;
     rx.notify = [&] { ++written; };
     for (auto _ : state) {

@@ -7,9 +7,8 @@
 #include <QPainter>
 
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 
+#include "support/temp_dir.h"
 #include "userobjects/fake_viewport.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace userobjects;
 
 // 200 routes of 500 waypoints each, stacked north-south over one area.
@@ -53,9 +51,9 @@ void Aim(UserObjectPainter& painter, test::FakeViewport& view, R_typ& active) {
 
 // The stored routes drawn again, as each overlay cycle does.
 void BM_DrawStoredRoutes(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("pelvo-bench-draw-" + std::to_string(std::random_device{}()));
+    testsupport::TempDir folder;
     StoreSettings settings;
-    settings.programFolder = folder;
+    settings.programFolder = folder.path();
     TDbObj store(settings, {});
     store.OpenDatabase();
     FillRoutes(store);
@@ -74,16 +72,15 @@ void BM_DrawStoredRoutes(benchmark::State& state) {
     if (const char* picture = std::getenv("PELVO_BENCH_PICTURE")) image.save(picture);
     state.SetItemsProcessed(state.iterations() * 200 * 500);
     store.CloseDatabase();
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_DrawStoredRoutes)->Unit(benchmark::kMillisecond);
 
 // The first draw after the program started: every point read from the
 // store and every screen position computed.
 void BM_DrawStoredRoutesFirstTime(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("pelvo-bench-draw-" + std::to_string(std::random_device{}()));
+    testsupport::TempDir folder;
     StoreSettings settings;
-    settings.programFolder = folder;
+    settings.programFolder = folder.path();
     {
         TDbObj store(settings, {});
         store.OpenDatabase();
@@ -110,7 +107,6 @@ void BM_DrawStoredRoutesFirstTime(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 200 * 500);
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_DrawStoredRoutesFirstTime)->Unit(benchmark::kMillisecond);
 

@@ -3,21 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
+#include <memory>
 
+#include "support/temp_dir.h"
 #include "userobjects/object_store.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path FreshFolder(const char* name) {
-    const fs::path folder =
-        fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(std::random_device{}()));
-    fs::remove_all(folder);
-    return folder;
-}
 
 // 100 000 points of one track, written in batches of 1000 (one
 // transaction each), then walked in point order.
@@ -25,9 +16,9 @@ void BM_TrackPointsWriteAndWalk(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path folder = FreshFolder("pelvo-bench-store");
+        auto folder = std::make_unique<testsupport::TempDir>();
         userobjects::StoreSettings settings;
-        settings.programFolder = folder;
+        settings.programFolder = folder->path();
         auto store = std::make_unique<userobjects::TDbObj>(settings, userobjects::StoreHooks{});
         store->OpenDatabase();
         state.ResumeTiming();
@@ -60,7 +51,7 @@ void BM_TrackPointsWriteAndWalk(benchmark::State& state) {
 
         state.PauseTiming();
         store.reset();
-        fs::remove_all(folder);
+        folder.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * points);
