@@ -42,8 +42,6 @@ constexpr CounterRow kCounters[12] = {
     {"Lines dropped", "Lines not forwarded due to a full output buffer"},
 };
 
-constexpr int kPageIndex[4] = {0, 1, 2, 3};  // Received, Sent, Status, Log
-
 // The program's 8-bit texts as Qt shows them.
 QString Shown(const std::string& text) { return QString::fromStdString(win::Cp1252ToUtf8(text)); }
 
@@ -57,6 +55,7 @@ TRTZTransferDlg::TRTZTransferDlg(RTZManager& manager, RouteTransferHost& host,
     setWindowTitle(QStringLiteral(" RTZ Route Transfers"));
     resize(966, 197);
 
+    // The tabs in the order of TransferPage, so a tab's index is its page.
     pages_ = new QTabWidget(this);
     pages_->addTab(BuildRoutePage(TransferPage::Received), QStringLiteral("Received from other ECDIS"));
     pages_->addTab(BuildRoutePage(TransferPage::Sent), QStringLiteral("Sent to other ECDIS"));
@@ -120,8 +119,9 @@ TRTZTransferDlg::~TRTZTransferDlg() {
 QWidget* TRTZTransferDlg::BuildRoutePage(TransferPage page) {
     auto* w = new QWidget;
     auto* grid = new QTableWidget(1, 4);
-    grid->setHorizontalHeaderLabels({QString::fromUtf8(kRouteGridHeaders[0]), QString::fromUtf8(kRouteGridHeaders[1]),
-                                     QString::fromUtf8(kRouteGridHeaders[2]), QString::fromUtf8(kRouteGridHeaders[3])});
+    QStringList headers;
+    for (const char* header : kRouteGridHeaders) headers << QString::fromUtf8(header);
+    grid->setHorizontalHeaderLabels(headers);
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -235,7 +235,7 @@ void TRTZTransferDlg::ApplyTimers() {
     apply(timerSendImage_, t.sendImage, t.sendImageMs);
 }
 
-void TRTZTransferDlg::ShowPage(TransferPage page) { pages_->setCurrentIndex(kPageIndex[static_cast<int>(page)]); }
+void TRTZTransferDlg::ShowPage(TransferPage page) { pages_->setCurrentIndex(static_cast<int>(page)); }
 
 // ---- RouteTransferView ----
 
