@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/win/file_replace.h"
 #include "userobjects/object_store.h"
 #include "userobjects/text_forms.h"
 
@@ -57,8 +58,7 @@ std::string DeviationText(int hundredths) {
 }
 
 bool ExportSoundings(TDbObj& store, const std::filesystem::path& path, const SoundingSelection& s) {
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) return false;
+    std::string text;
     int32_t lastLat = 0, lastLon = 0;
     store.ForEachObject(kTrack, [&](const ObjectRecord& track) {
         const bool taken = (track.time >= s.from && track.time <= s.to) || track.time >= s.after ||
@@ -77,13 +77,14 @@ bool ExportSoundings(TDbObj& store, const std::filesystem::path& path, const Sou
             std::snprintf(depth, sizeof depth, "%.1f", p.depth * 0.1);
             for (char* c = depth; *c; ++c)
                 if (*c == '.') *c = ',';
-            std::fprintf(out, "%4d.%02d.%02d% 02d:%02d;%s;%s;%s\n", y, mo, d, h, mi,
-                         CompactLatLon(p.lat, false).c_str(), CompactLatLon(p.lon, true).c_str(), depth);
+            char when[32];
+            std::snprintf(when, sizeof when, "%4d.%02d.%02d% 02d:%02d;", y, mo, d, h, mi);
+            text += when + CompactLatLon(p.lat, false) + ';' + CompactLatLon(p.lon, true) + ';' + depth + '\n';
             return true;
         });
         return true;
     });
-    return std::fclose(out) == 0;
+    return win::ReplaceFileContents(path, text);
 }
 
 }  // namespace userobjects
