@@ -9,6 +9,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdio>
+#include <span>
 
 #include "chart/view/chart_viewport.h"
 #include "shell/geometry/route_geometry.h"
@@ -470,7 +471,6 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
 
     std::vector<Drawn> drawn;
     drawn.reserve(kBatch + 1);
-    std::vector<PointRecord> batch;
     int batchNumber = 0, total = 0;
     bool longLegs = false, firstDrawn = true;
     ChartPoint previous{};
@@ -484,8 +484,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
     const std::vector<QPoint>& screen = ScreenOf(rec.id, all);
     for (std::size_t offset = 0; offset < all.size(); offset += kBatch) {
         const std::size_t batchSize = std::min<std::size_t>(kBatch, all.size() - offset);
-        batch.assign(all.begin() + static_cast<std::ptrdiff_t>(offset),
-                     all.begin() + static_cast<std::ptrdiff_t>(offset + batchSize));
+        const std::span<const PointRecord> batch(all.data() + offset, batchSize);
         drawn.clear();
         for (int j = 0; j < static_cast<int>(batch.size()); ++j) {
             const PointRecord& p = batch[std::size_t(j)];
