@@ -319,7 +319,7 @@ void TDbObj::ForEachPoint(int32_t id, const std::function<bool(const PointRecord
     }
 }
 
-const std::vector<PointRecord>& TDbObj::CachedPoints(int32_t id) {
+const std::vector<PointRecord>& TDbObj::Points(int32_t id) {
     auto it = pointCache_.find(id);
     if (it != pointCache_.end()) return it->second;
     constexpr std::size_t kCacheLimit = 2000000;
@@ -348,7 +348,7 @@ void TDbObj::ForgetPoints(int32_t id) {
 
 int TDbObj::ReadPoints(int32_t id, int from, int max, std::vector<PointRecord>* out) {
     out->clear();
-    const std::vector<PointRecord>& all = CachedPoints(id);
+    const std::vector<PointRecord>& all = Points(id);
     auto it = std::lower_bound(all.begin(), all.end(), from,
                                [](const PointRecord& p, int number) { return p.number < number; });
     for (; it != all.end() && static_cast<int>(out->size()) < max; ++it) out->push_back(*it);

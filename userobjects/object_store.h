@@ -132,7 +132,7 @@ public:
     void DeletePoints(int32_t id);
     // Every point of an object in point order, kept until a point of it is
     // written; valid until the next store call.
-    const std::vector<PointRecord>& Points(int32_t id) { return CachedPoints(id); }
+    const std::vector<PointRecord>& Points(int32_t id);
     // Counts point writes, so that screen positions kept for drawing know
     // when they are stale.
     uint64_t pointWrites() const { return pointWrites_; }
@@ -219,7 +219,6 @@ private:
     std::map<int, int64_t> idHints_;
     // The points of objects drawn lately, read again only after a write to
     // them. Every point write goes through this class.
-    const std::vector<PointRecord>& CachedPoints(int32_t id);
     void ForgetPoints(int32_t id);
     std::unordered_map<int32_t, std::vector<PointRecord>> pointCache_;
     std::size_t cachedPoints_ = 0;
