@@ -8,10 +8,11 @@
 // light phases.
 //
 // Threads: everything runs on the main thread except the chart data
-// worker (TTMapDataWorker). The two share only the hand-over texts, their
-// time, the failure flag and lastError, under `lock_`; each side swaps the
-// texts with its own, so the lock is held for a few assignments. The worker
-// has a server object of its own. The destructor stops and joins the
+// worker (TTMapDataWorker). The two share only the hand-over requests, the
+// replies the worker has read into documents, their time, the failure flag
+// and lastError, under `lock_`; each side swaps them with its own, so the
+// lock is held for a few assignments. The worker has a server object of its
+// own. The destructor stops and joins the
 // worker before anything it uses goes.
 
 #include <functional>
@@ -55,6 +56,17 @@ struct TTAppDetails {
 
 // Station caches and chart data, keyed by station number, ordered bytewise.
 using TTStationMap = std::map<std::string, TTStation>;
+
+// A prediction reply of the chart data worker, read on the worker thread
+// so that the main thread only applies it: the document, or why the text
+// could not be read; neither when there was no reply.
+struct TTFetchedPredictions {
+    std::unique_ptr<TotalTideXML::TidePredictionsType> document;
+    bool unreadable = false;
+    std::string reason;
+};
+// Reads a reply as TTFetchedPredictions; any thread.
+TTFetchedPredictions ReadFetchedPredictions(const std::string& reply);
 
 class TTManager {
 public:
@@ -149,7 +161,7 @@ private:
     std::string lastError_;
     TDateTime pendingTime_ = 0;
     std::string tideRequest_, streamRequest_;
-    std::string tideResult_, streamResult_;
+    TTFetchedPredictions tideResult_, streamResult_;
     bool fetchFailed_ = false;
 
     std::unique_ptr<tide::TotalTideServer> server_;

@@ -101,12 +101,12 @@ bool TTManager::UpdateMapData(double north, double south, double east, double we
 }
 
 bool TTManager::UpdateMapData() {
-    std::string tideReply, streamReply;
+    TTFetchedPredictions tideFetched, streamFetched;
     bool failed = false;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        tideReply.swap(tideResult_);
-        streamReply.swap(streamResult_);
+        std::swap(tideFetched, tideResult_);
+        std::swap(streamFetched, streamResult_);
         failed = fetchFailed_;
     }
     if (failed) {
@@ -116,17 +116,15 @@ bool TTManager::UpdateMapData() {
         lastScale_ = 0;
         return false;
     }
-    auto apply = [this](const std::string& reply, auto& records) {
-        if (records.empty() || reply.empty()) return;
-        xmlBStringContext ctx;
-        ctx.AppendText(reply.c_str());
-        std::unique_ptr<TidePredictionsType> doc(TotalTideXMLAcceptor.AcceptPredictions(&ctx));
-        if (!doc) {
-            SetLastError(
-                std::string("TTManager::UpdateMapData: XML parser failed to accept prediction data, Reason: ") +
-                ctx.ErrorMessage());
+    auto apply = [this](const TTFetchedPredictions& fetched, auto& records) {
+        if (records.empty()) return;
+        if (fetched.unreadable) {
+            SetLastError("TTManager::UpdateMapData: XML parser failed to accept prediction data, Reason: " +
+                         fetched.reason);
             return;
         }
+        if (!fetched.document) return;
+        const TidePredictionsType* doc = fetched.document.get();
         for (int i = 0; i < doc->GetStationCount(); ++i) {
             const TidePredictionType* e = doc->GetStation(i);
             if (!e || !e->StationNumber) continue;
@@ -134,9 +132,22 @@ bool TTManager::UpdateMapData() {
             if (it != records.end()) it->second.Init(e, true, true, true);
         }
     };
-    apply(tideReply, mapTide);
-    apply(streamReply, mapStream);
+    apply(tideFetched, mapTide);
+    apply(streamFetched, mapStream);
     return true;
+}
+
+TTFetchedPredictions ReadFetchedPredictions(const std::string& reply) {
+    TTFetchedPredictions fetched;
+    if (reply.empty()) return fetched;
+    xmlBStringContext ctx;
+    ctx.AppendText(reply.c_str());
+    fetched.document.reset(TotalTideXMLAcceptor.AcceptPredictions(&ctx));
+    if (!fetched.document) {
+        fetched.unreadable = true;
+        fetched.reason = ctx.ErrorMessage();
+    }
+    return fetched;
 }
 
 }  // namespace tides

@@ -68,10 +68,14 @@ void TTMapDataWorker::HandOverFailure() { HandOver({}, {}, true, "Failed to get 
 void TTMapDataWorker::HandOver(std::string tideReply, std::string streamReply, bool failed,
                                const std::string& message) {
     if (thread_.stopping()) return;
+    // Read here, off the main thread, which then only applies the documents.
+    TTFetchedPredictions tide = ReadFetchedPredictions(tideReply);
+    TTFetchedPredictions stream = ReadFetchedPredictions(streamReply);
+    if (thread_.stopping()) return;
     {
         std::lock_guard<std::mutex> lock(manager_.lock_);
-        manager_.tideResult_.swap(tideReply);
-        manager_.streamResult_.swap(streamReply);
+        std::swap(manager_.tideResult_, tide);
+        std::swap(manager_.streamResult_, stream);
         manager_.fetchFailed_ = failed;
         if (!message.empty()) manager_.lastError_ = message;
     }

@@ -27,6 +27,7 @@ struct ScriptedServer : tide::TotalTideServer {
         bool prepareFails = false;
         std::string details;
         std::string list = "<TideStations/>";
+        std::string prediction = "<Predictions><Station><StationNumber>1</StationNumber></Station></Predictions>";
     };
     explicit ScriptedServer(Log* log) : log(log) {}
     int32_t SearchStations(const std::string&, int32_t, int32_t, std::string* out) override {
@@ -43,7 +44,7 @@ struct ScriptedServer : tide::TotalTideServer {
     }
     int32_t Predictions(const std::string&, double start, double, int32_t interval, std::string* out) override {
         log->predictions.push_back({start, interval});
-        *out = "<Predictions><Station><StationNumber>1</StationNumber></Station></Predictions>";
+        *out = log->prediction;
         return kOk;
     }
     int32_t AppText(int, std::string* out) override {
@@ -344,6 +345,29 @@ TEST(TideManager, FailedFetchEmptiesTheMarkersUntilTheNextUpdate) {
     // The same view again is rebuilt: the last request was forgotten.
     ASSERT_TRUE(m.UpdateMapData(10, -10, 10, -10, 1.0, 1000, &handed));
     EXPECT_EQ(m.mapTide.size(), 1u);
+}
+
+TEST(TideManager, AnUnreadableFetchKeepsTheMarkersAndSaysWhy) {
+    PostCounter window;
+    ScriptedServer::Log log;
+    log.details =
+        "<Stations>" + Station("1", "A", "1,1") + Station("2", "B", "2,2") + Station("3", "C", "3,3") + "</Stations>";
+    log.list = "<TideStations><StationNumber>1</StationNumber></TideStations>";
+    log.prediction = "<Predictions><Station>";
+    TTManager m(Scripted(&log));
+    m.Start(&window);
+    ASSERT_TRUE(m.available());
+    m.SetMapDataEnabled(true);
+    bool handed = false;
+    ASSERT_TRUE(m.UpdateMapData(10, -10, 10, -10, 1.0, 1000, &handed));
+    ASSERT_TRUE(handed);
+    ASSERT_TRUE(window.WaitFor(1));
+    EXPECT_TRUE(m.UpdateMapData());
+    EXPECT_EQ(m.mapTide.size(), 1u);
+    EXPECT_FALSE(m.mapTide.at("1").heightPresent);
+    EXPECT_EQ(m.lastError().rfind("TTManager::UpdateMapData: XML parser failed to accept prediction data, Reason: ", 0),
+              0u)
+        << m.lastError();
 }
 
 }  // namespace
