@@ -91,14 +91,9 @@ void TTManager::Start(TTMainWindowLink* mainWindow) {
 bool TTManager::FillStationCache(const std::string& list, TTStationMap* cache) {
     std::string reply;
     if (!RequestStationDetails(list, &reply)) return false;
-    xmlBStringContext ctx;
-    ctx.AppendText(reply.c_str());
-    std::unique_ptr<TideDetailsType> doc(TotalTideXMLAcceptor.AcceptStations(&ctx));
-    if (!doc) {
-        SetLastError(std::string("TTManager::FillStationCache: XML parser failed to accept data, Reason: ") +
-                     ctx.ErrorMessage());
-        return false;
-    }
+    std::unique_ptr<TideDetailsType> doc =
+        ReadReply(reply, &TotalTideXMLAcceptor_::AcceptStations, "TTManager::FillStationCache");
+    if (!doc) return false;
     cache->clear();
     if (doc->GetStationCount() < 1) {
         SetLastError("TTManager::FillStationCache: No stations in XML");

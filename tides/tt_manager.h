@@ -142,6 +142,12 @@ private:
     bool Ready() const { return started_ && available_ && server_ != nullptr; }
     static std::string MakeStationRequest(const std::string& number);
     bool RebuildList(std::string* list, const TTStationMap& cache, bool tide, int scale);
+    // The document of a server reply; null, with the parser's reason in
+    // lastError after `where`, when the text cannot be read.
+    template <class Root>
+    std::unique_ptr<Root> ReadReply(const std::string& reply,
+                                    Root* (TotalTideXML::TotalTideXMLAcceptor_::*accept)(xmlBContext*),
+                                    const char* where);
     void StopWorker();
 
     TTServerFactory factory_;
@@ -168,5 +174,16 @@ private:
     TTAstro astro_;
     std::unique_ptr<TTMapDataWorker> worker_;  // declared last: stopped first
 };
+
+template <class Root>
+std::unique_ptr<Root> TTManager::ReadReply(const std::string& reply,
+                                           Root* (TotalTideXML::TotalTideXMLAcceptor_::*accept)(xmlBContext*),
+                                           const char* where) {
+    xmlBStringContext ctx;
+    ctx.AppendText(reply.c_str());
+    std::unique_ptr<Root> doc((TotalTideXML::TotalTideXMLAcceptor.*accept)(&ctx));
+    if (!doc) SetLastError(std::string(where) + ": XML parser failed to accept data, Reason: " + ctx.ErrorMessage());
+    return doc;
+}
 
 }  // namespace tides

@@ -43,14 +43,9 @@ bool TTManager::GetStation(const std::string& number, bool* tide, TTStationTide*
     }
     std::string reply;
     if (!RequestStationDetails(MakeStationRequest(copy.stationNumber), &reply)) return false;
-    xmlBStringContext ctx;
-    ctx.AppendText(reply.c_str());
-    std::unique_ptr<TideDetailsType> doc(TotalTideXMLAcceptor.AcceptStations(&ctx));
-    if (!doc) {
-        SetLastError(std::string("TTManager::GetStation: XML parser failed to accept data, Reason: ") +
-                     ctx.ErrorMessage());
-        return false;
-    }
+    std::unique_ptr<TideDetailsType> doc =
+        ReadReply(reply, &TotalTideXMLAcceptor_::AcceptStations, "TTManager::GetStation");
+    if (!doc) return false;
     if (doc->GetStationCount() < 1) {
         SetLastError("TTManager::GetStation: No stations in XML");
         return false;
@@ -104,14 +99,9 @@ bool TTManager::GetPrediction(const std::string& number, TDateTime start, TDateT
             SetLastError("TTManager::GetPrediction: Failed to get TotalTide prediction for station '" + number + "'");
             return false;
         }
-        xmlBStringContext ctx;
-        ctx.AppendText(reply.c_str());
-        std::unique_ptr<TidePredictionsType> doc(TotalTideXMLAcceptor.AcceptPredictions(&ctx));
-        if (!doc) {
-            SetLastError(std::string("TTManager::GetPrediction: XML parser failed to accept data, Reason: ") +
-                         ctx.ErrorMessage());
-            return false;
-        }
+        std::unique_ptr<TidePredictionsType> doc =
+            ReadReply(reply, &TotalTideXMLAcceptor_::AcceptPredictions, "TTManager::GetPrediction");
+        if (!doc) return false;
         if (doc->GetStationCount() <= 0) {
             SetLastError("TTManager::GetPrediction: No stations in XML");
             return false;
@@ -139,14 +129,9 @@ bool TTManager::GetPrediction(const std::string& number, TDateTime start, TDateT
 std::string TTManager::GetFirstStationSearch(const std::string& text) {
     std::string reply;
     if (!RequestStationSearch(&reply, text, true, true)) return {};
-    xmlBStringContext ctx;
-    ctx.AppendText(reply.c_str());
-    std::unique_ptr<TideStationsType> doc(TotalTideXMLAcceptor.AcceptTideStations(&ctx));
-    if (!doc) {
-        SetLastError(std::string("TTManager::GetFirstStationSearch: XML parser failed to accept data, Reason: ") +
-                     ctx.ErrorMessage());
-        return {};
-    }
+    std::unique_ptr<TideStationsType> doc =
+        ReadReply(reply, &TotalTideXMLAcceptor_::AcceptTideStations, "TTManager::GetFirstStationSearch");
+    if (!doc) return {};
     if (doc->GetStationNumberCount() < 1 || !doc->GetStationNumber(0) || !doc->GetStationNumber(0)->value) return {};
     return doc->GetStationNumber(0)->value;
 }

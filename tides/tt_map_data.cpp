@@ -20,14 +20,9 @@ bool TTManager::UpdateMapData(const GeoRect& view, int scale, TDateTime time) {
 // Keeps the listed stations that are cached and shown at the scale as new
 // marker records; the list becomes the request for their predictions.
 bool TTManager::RebuildList(std::string* list, const TTStationMap& cache, bool tide, int scale) {
-    xmlBStringContext ctx;
-    ctx.AppendText(list->c_str());
-    std::unique_ptr<TideStationsType> doc(TotalTideXMLAcceptor.AcceptTideStations(&ctx));
-    if (!doc) {
-        SetLastError(std::string("TTManager::UpdateMapData: XML parser failed to accept data, Reason: ") +
-                     ctx.ErrorMessage());
-        return false;
-    }
+    std::unique_ptr<TideStationsType> doc =
+        ReadReply(*list, &TotalTideXMLAcceptor_::AcceptTideStations, "TTManager::UpdateMapData");
+    if (!doc) return false;
     if (doc->GetStationNumberCount() == 0) {
         list->clear();  // no station: nothing to fetch
         return true;
