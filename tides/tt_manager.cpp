@@ -14,19 +14,29 @@ using namespace TotalTideXML;
 
 namespace {
 
-// An OLE date of whole seconds, as the server takes dates.
-double ToServerDate(TDateTime t) {
+int32_t KindOf(bool tide, bool stream) {
+    return tide && stream ? tide::kAllStations : tide ? tide::kTideStations : tide::kStreamStations;
+}
+
+}  // namespace
+
+double TTServerDate(TDateTime t) {
     win::SystemTime st;
     double out = t;
     if (win::VariantTimeToSystemTime(t, &st) && win::SystemTimeToVariantTime(st, &out)) return out;
     return t;
 }
 
-int32_t KindOf(bool tide, bool stream) {
-    return tide && stream ? tide::kAllStations : tide ? tide::kTideStations : tide::kStreamStations;
+bool TTFetchPredictions(tide::TotalTideServer& server, const std::string& request, std::string* reply, TDateTime start,
+                        TDateTime end, int interval) {
+    if (end < start || interval <= 0) return false;
+    double from = TTServerDate(start), to = TTServerDate(end);
+    if (from == to) to = from + interval / 1440.0;
+    std::string out;
+    if (server.Predictions(request, from, to, interval, &out) < 0) return false;
+    *reply = std::move(out);
+    return true;
 }
-
-}  // namespace
 
 TTServerFactory DefaultTideServerFactory() {
     return [] {
@@ -146,13 +156,7 @@ bool TTManager::RequestStationDetails(const std::string& request, std::string* r
 
 bool TTManager::RequestPredictions(const std::string& request, std::string* reply, TDateTime start, TDateTime end,
                                    int interval) {
-    if (!Ready() || end < start || interval <= 0) return false;
-    double from = ToServerDate(start), to = ToServerDate(end);
-    if (from == to) to = from + interval / 1440.0;
-    std::string out;
-    if (server_->Predictions(request, from, to, interval, &out) < 0) return false;
-    *reply = std::move(out);
-    return true;
+    return Ready() && TTFetchPredictions(*server_, request, reply, start, end, interval);
 }
 
 }  // namespace tides

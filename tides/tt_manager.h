@@ -49,6 +49,15 @@ protected:
 using TTServerFactory = std::function<std::unique_ptr<tide::TotalTideServer>()>;
 TTServerFactory DefaultTideServerFactory();
 
+// An OLE date of whole seconds, as the server takes dates.
+double TTServerDate(TDateTime t);
+// The server's Predictions document from start to end every interval
+// minutes (one interval when both fall on the same second); false when
+// the period or the interval is wrong or the server fails. Any thread,
+// with that thread's server.
+bool TTFetchPredictions(tide::TotalTideServer& server, const std::string& request, std::string* reply, TDateTime start,
+                        TDateTime end, int interval);
+
 struct TTAppDetails {
     std::string text1, text2, text3, text4;
     TDateTime date = 0;

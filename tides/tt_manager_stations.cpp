@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/win/ole_date.h"
 #include "tides/tt_manager.h"
 
 namespace tides {
@@ -33,10 +32,7 @@ bool TTManager::GetStation(const std::string& number, bool* tide, TTStationTide*
         return false;
     }
     if (time != 0 && server_) {
-        win::SystemTime st;
-        double ole = time;
-        if (win::VariantTimeToSystemTime(time, &st)) win::SystemTimeToVariantTime(st, &ole);
-        if (server_->SetDetailsTime(ole) < 0) {
+        if (server_->SetDetailsTime(TTServerDate(time)) < 0) {
             SetLastError("TTManager::GetStation: Failed to set totaltide prediction time");
             return false;
         }

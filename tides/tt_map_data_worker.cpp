@@ -1,7 +1,5 @@
 #include "tides/tt_map_data_worker.h"
 
-#include "platform/win/ole_date.h"
-
 namespace tides {
 
 TTMapDataWorker::TTMapDataWorker(TTManager& manager, TTServerFactory factory)
@@ -23,17 +21,7 @@ void TTMapDataWorker::Stop() {
 
 bool TTMapDataWorker::RequestPredictions(const std::string& request, std::string* reply, TDateTime start, TDateTime end,
                                          int interval) {
-    if (!server_ || end < start || interval <= 0) return false;
-    double from = start, to = end;
-    // Whole seconds, as the server's dates are.
-    win::SystemTime st;
-    if (win::VariantTimeToSystemTime(start, &st)) win::SystemTimeToVariantTime(st, &from);
-    if (win::VariantTimeToSystemTime(end, &st)) win::SystemTimeToVariantTime(st, &to);
-    if (from == to) to = from + interval / 1440.0;
-    std::string text;
-    if (server_->Predictions(request, from, to, interval, &text) < 0) return false;
-    *reply = std::move(text);
-    return true;
+    return server_ && TTFetchPredictions(*server_, request, reply, start, end, interval);
 }
 
 void TTMapDataWorker::Fetch() {
