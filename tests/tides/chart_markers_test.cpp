@@ -4,10 +4,6 @@
 
 #include "tides/tide_test_support.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 #include "platform/win/ole_date.h"
 #include "tides/tt_chart_markers.h"
 
@@ -15,6 +11,7 @@ namespace tides {
 namespace {
 
 using testing::At;
+using testing::PostCounter;
 
 // A view of the demo chart area, 1000 x 1000 pixels, north up.
 struct FakeView : ChartViewport {
@@ -42,23 +39,8 @@ struct FakeView : ChartViewport {
     void Repaint() override { ++repaints; }
 };
 
-struct Notices : TTMainWindowLink {
-    void PostMapData() override {
-        std::lock_guard<std::mutex> l(mu);
-        ++count;
-        cv.notify_all();
-    }
-    bool WaitFor(int n) {
-        std::unique_lock<std::mutex> l(mu);
-        return cv.wait_for(l, std::chrono::seconds(10), [&] { return count >= n; });
-    }
-    std::mutex mu;
-    std::condition_variable cv;
-    int count = 0;
-};
-
 TEST(TideChartMarkers, RedrawFetchApplyHoverAndClick) {
-    Notices window;
+    PostCounter window;
     TTManager m(testing::DemoServer);
     m.Start(&window);
     ASSERT_TRUE(m.available());

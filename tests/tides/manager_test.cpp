@@ -6,9 +6,6 @@
 
 #include "tides/tide_test_support.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@ namespace tides {
 namespace {
 
 using testing::At;
+using testing::PostCounter;
 
 // A server with stations given as Stations text, recording what it is asked.
 struct ScriptedServer : tide::TotalTideServer {
@@ -74,21 +72,6 @@ std::string Station(const char* number, const char* name, const char* position, 
 TTServerFactory Scripted(ScriptedServer::Log* log) {
     return [log] { return std::make_unique<ScriptedServer>(log); };
 }
-
-struct PostCounter : TTMainWindowLink {
-    void PostMapData() override {
-        std::lock_guard<std::mutex> lock(mu);
-        ++posts;
-        cv.notify_all();
-    }
-    bool WaitFor(int n) {
-        std::unique_lock<std::mutex> lock(mu);
-        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return posts >= n; });
-    }
-    std::mutex mu;
-    std::condition_variable cv;
-    int posts = 0;
-};
 
 // Waits for the worker's notices and applies them until the condition holds
 // (several updates may collapse into one fetch).

@@ -1,15 +1,20 @@
 #pragma once
 
-// What the tide tests share: dates as date-times, and servers over the
-// generated demo harmonics file.
+// What the tide tests share: dates as date-times, servers over the
+// generated demo harmonics file, and a main window that counts the chart
+// data worker's notices.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/tide/tide_server.h"
 #include "platform/win/ole_date.h"
+#include "tides/tt_manager.h"
 
 namespace tides::testing {
 
@@ -28,5 +33,21 @@ inline std::unique_ptr<tide::TotalTideServer> DemoServer() {
     return server;
 }
 #endif
+
+struct PostCounter : TTMainWindowLink {
+    void PostMapData() override {
+        std::lock_guard<std::mutex> lock(mu);
+        ++posts;
+        cv.notify_all();
+    }
+    // False when fewer than n notices came within ten seconds.
+    bool WaitFor(int n) {
+        std::unique_lock<std::mutex> lock(mu);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return posts >= n; });
+    }
+    std::mutex mu;
+    std::condition_variable cv;
+    int posts = 0;
+};
 
 }  // namespace tides::testing
