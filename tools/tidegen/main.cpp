@@ -53,7 +53,7 @@ const Station kReference[] = {
 
 char* Text(const char* s) { return const_cast<char*>(s); }
 
-bool Fill(const Station& s, TIDE_RECORD* r, DB_HEADER_PUBLIC* db, int tz, int country) {
+bool Fill(const Station& s, TIDE_RECORD* r, int tz, int country) {
     std::memset(r, 0, sizeof *r);
     r->header.record_type = REFERENCE_STATION;
     r->header.latitude = s.lat;
@@ -77,7 +77,6 @@ bool Fill(const Station& s, TIDE_RECORD* r, DB_HEADER_PUBLIC* db, int tz, int co
         r->epoch[c] = static_cast<NV_FLOAT32>(s.phase[c]);
     }
     r->flood_begins = r->ebb_begins = NULLSLACKOFFSET;
-    (void)db;
     return r->level_units > 0;
 }
 
@@ -122,14 +121,14 @@ int main(int argc, char** argv) {
     int country = find_or_add_country(Text("Norway"), &db);
     TIDE_RECORD r;
     for (const Station& s : kReference) {
-        if (!Fill(s, &r, &db, tz, country) || !add_tide_record(&r, &db)) {
+        if (!Fill(s, &r, tz, country) || !add_tide_record(&r, &db)) {
             std::fprintf(stderr, "tidegen: cannot add %s\n", s.name);
             return 1;
         }
     }
     // A secondary port on Viker: 20 minutes later, a tenth lower.
     Station east{"Ostre Skjaer", 58.860, 10.840, false, 0, {}, {}, 0, 0};
-    Fill(east, &r, &db, tz, country);
+    Fill(east, &r, tz, country);
     r.header.record_type = SUBORDINATE_STATION;
     r.header.reference_station = 0;
     r.min_time_add = r.max_time_add = 20;
