@@ -15,6 +15,12 @@ namespace {
 
 constexpr int32_t kObjectName = 116;
 
+std::string HeightText(double metres) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f m.", metres);
+    return text;
+}
+
 std::string HoursText(double hours) {
     int minutes = static_cast<int>(std::floor(hours * 60.0 + 1e-7));
     char text[16];
@@ -90,8 +96,17 @@ std::string TTKernelTideModel::Caption(const std::string& localSuffix) const {
     return " " + title_ + "  " + (gmt_ ? std::string("(GMT)") : localSuffix);
 }
 
-bool TTKernelTideModel::SetDay(ck::ICMCLTidalHLW* h, int y, int m, int d, double hours) const {
-    return h && ck::SUCCEEDED(h->SetDateTime(y, m, d, hours));
+bool TTKernelTideModel::SetDay(int y, int m, int d, double hours) const {
+    return heights_ && ck::SUCCEEDED(heights_->SetDateTime(y, m, d, hours));
+}
+
+void TTKernelTideModel::SetStreamTexts(double rate, double dir, uint8_t type) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f kn", rate);
+    speed = text;
+    std::snprintf(text, sizeof text, "%.0f \xB0", dir);
+    direction = text;
+    floodEbb = type == ck::kStreamEbb ? "Ebb" : type == ck::kStreamFlood ? "Flood" : "---";
 }
 
 bool TTKernelTideModel::Update(TDateTime viewNow) {
@@ -113,16 +128,10 @@ bool TTKernelTideModel::Update(TDateTime viewNow) {
     lastNow_ = now;
     showingCurrent = true;
     if (tide_) {
-        if (!SetDay(heights_.Get(), shownYear, shownMonth, shownDay, shownHours)) return false;
+        if (!SetDay(shownYear, shownMonth, shownDay, shownHours)) return false;
         curTime = HoursText(shownHours);
         double height = 0;
-        char text[32];
-        if (ck::SUCCEEDED(heights_->GetResult(&height))) {
-            std::snprintf(text, sizeof text, "%.2f m.", height);
-            curTide = text;
-        } else {
-            curTide = "---";
-        }
+        curTide = ck::SUCCEEDED(heights_->GetResult(&height)) ? HeightText(height) : "---";
         UpdateHighLow();
         return true;
     }
@@ -131,16 +140,11 @@ bool TTKernelTideModel::Update(TDateTime viewNow) {
     double rate = 0, dir = 0;
     uint8_t type = ck::kStreamNone;
     if (ck::SUCCEEDED(streams_->GetStream(&rate, &dir, &type))) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f kn", rate);
-        speed = text;
-        std::snprintf(text, sizeof text, "%.0f \xB0", dir);
-        direction = text;
+        SetStreamTexts(rate, dir, type);
     } else {
         speed = direction = floodEbb = "---";
         type = ck::kStreamNone;
     }
-    floodEbb = type == ck::kStreamEbb ? "Ebb" : type == ck::kStreamFlood ? "Flood" : "---";
     floodEbbVisible = type != ck::kStreamNone;
     return true;
 }
@@ -156,11 +160,11 @@ void TTKernelTideModel::UpdateHighLow() {
     const TDateTime next = DateOf(shownYear, shownMonth, shownDay) + shownHours / 24.0 + 1.0;
     int ny, nm, nd;
     double nh;
-    if (Split(next, &ny, &nm, &nd, &nh) && SetDay(heights_.Get(), ny, nm, nd, shownHours)) {
+    if (Split(next, &ny, &nm, &nd, &nh) && SetDay(ny, nm, nd, shownHours)) {
         int32_t h2 = 0, l2 = 0;
         if (ck::SUCCEEDED(heights_->GetHighLowWaters(records.data() + count * ck::hlw::kRecordSize, &h2, &l2)))
             count += h2 + l2;
-        SetDay(heights_.Get(), shownYear, shownMonth, shownDay, shownHours);
+        SetDay(shownYear, shownMonth, shownDay, shownHours);
     }
     const TDateTime present = DateOf(shownYear, shownMonth, shownDay) + shownHours / 24.0;
     double bestHigh = 99999.0, bestLow = 99999.0;
@@ -219,15 +223,12 @@ void TTKernelTideModel::SetShownDate(int year, int month, int day, TDateTime vie
 void TTKernelTideModel::ReadOut(double hours) {
     if (!object_) return;
     showingCurrent = false;
-    char text[32];
     if (tide_) {
         double height = 0;
-        if (!SetDay(heights_.Get(), shownYear, shownMonth, shownDay, hours) || ck::FAILED(heights_->GetResult(&height)))
-            return;
+        if (!SetDay(shownYear, shownMonth, shownDay, hours) || ck::FAILED(heights_->GetResult(&height))) return;
         curTime = HoursText(hours);
-        std::snprintf(text, sizeof text, "%.2f m.", height);
-        curTide = text;
-        SetDay(heights_.Get(), shownYear, shownMonth, shownDay, shownHours);
+        curTide = HeightText(height);
+        SetDay(shownYear, shownMonth, shownDay, shownHours);
         return;
     }
     double rate = 0, dir = 0;
@@ -236,11 +237,7 @@ void TTKernelTideModel::ReadOut(double hours) {
         ck::FAILED(streams_->GetStream(&rate, &dir, &type)))
         return;
     curTime2 = HoursText(hours);
-    std::snprintf(text, sizeof text, "%.2f kn", rate);
-    speed = text;
-    std::snprintf(text, sizeof text, "%.0f \xB0", dir);
-    direction = text;
-    floodEbb = type == ck::kStreamEbb ? "Ebb" : type == ck::kStreamFlood ? "Flood" : "---";
+    SetStreamTexts(rate, dir, type);
     streams_->SetDateTime(shownYear, shownMonth, shownDay, shownHours);
 }
 
@@ -253,9 +250,7 @@ std::vector<TTKernelCurvePoint> TTKernelTideModel::DayCurve() const {
         TTKernelCurvePoint p;
         p.hours = hours;
         if (tide_) {
-            if (!SetDay(heights_.Get(), shownYear, shownMonth, shownDay, hours) ||
-                ck::FAILED(heights_->GetResult(&p.value)))
-                continue;
+            if (!SetDay(shownYear, shownMonth, shownDay, hours) || ck::FAILED(heights_->GetResult(&p.value))) continue;
         } else {
             uint8_t type = ck::kStreamNone;
             if (ck::FAILED(streams_->SetDateTime(shownYear, shownMonth, shownDay, hours)) ||
@@ -266,7 +261,7 @@ std::vector<TTKernelCurvePoint> TTKernelTideModel::DayCurve() const {
         curve.push_back(p);
     }
     if (tide_)
-        SetDay(heights_.Get(), shownYear, shownMonth, shownDay, shownHours);
+        SetDay(shownYear, shownMonth, shownDay, shownHours);
     else
         streams_->SetDateTime(shownYear, shownMonth, shownDay, shownHours);
     return curve;

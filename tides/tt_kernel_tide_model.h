@@ -61,7 +61,9 @@ public:
     bool floodEbbVisible = false;
 
 private:
-    bool SetDay(chartkernel::ICMCLTidalHLW* h, int y, int m, int d, double hours) const;
+    bool SetDay(int y, int m, int d, double hours) const;
+    // The rate, direction and flood or ebb texts of a stream value.
+    void SetStreamTexts(double rate, double dir, uint8_t type);
     TDateTime Present(TDateTime viewNow) const;
     void UpdateHighLow();
 
