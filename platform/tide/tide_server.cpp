@@ -11,6 +11,7 @@
 
 #include "platform/tide/harmonics.h"
 #include "platform/win/civil_date.h"
+#include "platform/win/ole_date.h"
 #include "tides/totaltidexml/totaltide_xml.h"
 
 namespace tide {
@@ -118,7 +119,7 @@ public:
         if (!out) return kInvalidArg;
         std::vector<int32_t> records;
         if (!ReadRequest(request, &records)) return kInvalidArg;
-        const double at = detailsTime_ != 0.0 ? detailsTime_ : ToOle(NowUtc());
+        const double at = detailsTime_ != 0.0 ? detailsTime_ : win::NowUtcDateTime();
         const std::string spring = Fixed(DaysToNextSyzygy(at), 1);
         TotalTideXMLFactory* f = TotalTideXMLAcceptor.GetFactory();
         std::unique_ptr<TideDetailsType> root(f->NewTideDetailsType(&TotalTideXMLAcceptor));
@@ -203,7 +204,7 @@ public:
 
     int32_t DaysToFullMoon(int16_t* out) override {
         if (!out) return kInvalidArg;
-        *out = static_cast<int16_t>(std::floor(DaysToNextFullMoon(ToOle(NowUtc()))));
+        *out = static_cast<int16_t>(std::floor(DaysToNextFullMoon(win::NowUtcDateTime())));
         return kOk;
     }
 
@@ -216,13 +217,6 @@ public:
     int32_t Prepare(int32_t) override { return file_->stations().empty() ? kFail : kOk; }
 
 private:
-    static UtcSeconds NowUtc() {
-        return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count()) /
-               1000.0;
-    }
-
     // Standard ports show on small-scale charts, the rest closer in.
     static int32_t DisplayScaleOf(const StationSummary& s) {
         if (s.kind == StationKind::Stream) return 350000;
