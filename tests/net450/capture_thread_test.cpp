@@ -164,17 +164,11 @@ capture::Adapter FileAdapter(const std::string& path, std::array<uint8_t, 4> ip 
     return capture::Adapter{capture::kFileSourcePrefix + path, "capture file", {ip}};
 }
 
-// The frame as a capture on the sending host sees it: the UDP checksum field
-// holds the folded pseudo-header sum only.
-std::vector<uint8_t> LeftToDevice(std::vector<uint8_t> frame) {
-    const uint8_t* ip = frame.data() + 14;
-    const size_t udp = 14 + 4 * (ip[0] & 0x0F);
-    uint32_t sum = 17 + (uint32_t(frame[udp + 4]) << 8 | frame[udp + 5]);
-    for (int i = 12; i < 20; i += 2) sum += uint32_t(ip[i]) << 8 | ip[i + 1];
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-    frame[udp + 6] = static_cast<uint8_t>(sum >> 8);
-    frame[udp + 7] = static_cast<uint8_t>(sum);
-    return frame;
+// The frame as a capture on the sending host sees it.
+std::vector<uint8_t> LeftToDevice(const std::vector<uint8_t>& payload) {
+    FrameOptions local;
+    local.checksumLeftToDevice = true;
+    return UdpFrame(payload, local);
 }
 
 // Sends the datagram `times` times back to back to a port on 127.0.0.1;
@@ -216,7 +210,7 @@ TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
 
     // Sent on this host: the field holds the pseudo-header sum that the
     // device would complete. It is told apart from a corrupted datagram.
-    const std::vector<uint8_t> local = LeftToDevice(UdpFrame(payload));
+    const std::vector<uint8_t> local = LeftToDevice(payload);
     EXPECT_FALSE(UdpChecksumValid(local.data(), static_cast<uint32_t>(local.size())));
     EXPECT_TRUE(UdpChecksumLeftToDevice(local.data(), static_cast<uint32_t>(local.size())));
     for (const auto* f : {&corrupt, &withOptions})
@@ -257,7 +251,7 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     wrong[60] ^= 0x20;
     std::vector<uint8_t> huge = UdpFrame(std::vector<uint8_t>(1461 - 42, 'x'));
     std::vector<uint8_t> stub(30, 0);  // too short for IPv4 and UDP headers
-    std::vector<uint8_t> local = LeftToDevice(UdpFrame(payload));
+    std::vector<uint8_t> local = LeftToDevice(payload);
     for (const auto* f : {&missing, &wrong, &huge, &stub, &local})
         thread.StorePacket(f->data(), static_cast<uint32_t>(f->size()));
 

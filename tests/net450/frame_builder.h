@@ -27,6 +27,10 @@ struct FrameOptions {
     uint16_t srcPort = 50000;
     uint16_t dstPort = 60004;
     bool udpChecksum = true;
+    // The UDP checksum field holds only the folded pseudo-header sum, as a
+    // capture on the sending host sees a datagram whose checksum the network
+    // device completes.
+    bool checksumLeftToDevice = false;
     int ipOptionWords = 0;  // extra 32-bit words of IPv4 options
 };
 
@@ -58,6 +62,10 @@ inline std::vector<uint8_t> UdpFrame(const std::vector<uint8_t>& payload, const 
         pseudo.push_back(17);
         pseudo.push_back(static_cast<uint8_t>(udpLength >> 8));
         pseudo.push_back(static_cast<uint8_t>(udpLength));
+        if (o.checksumLeftToDevice) {
+            Put16(f, udp + 6, static_cast<uint16_t>(~OnesComplement(pseudo.data(), pseudo.size())));
+            return f;
+        }
         pseudo.insert(pseudo.end(), f.begin() + static_cast<long>(udp), f.end());
         uint16_t sum = OnesComplement(pseudo.data(), pseudo.size());
         if (sum == 0) sum = 0xFFFF;
