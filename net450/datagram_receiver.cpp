@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <exception>
 
 #include "net450/network_groups.h"
-
-#include <exception>
 #include "net450/t450_receiver.h"
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"

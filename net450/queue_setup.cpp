@@ -1,8 +1,8 @@
 #include "net450/queue_setup.h"
 
-#include <exception>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "net450/t450_receiver.h"

@@ -1,7 +1,7 @@
 #include "platform/capture/capture_library.h"
 
-#include <exception>
 #include <atomic>
+#include <exception>
 #include <mutex>
 
 namespace capture {
