@@ -129,9 +129,11 @@ void TConfigWin::showEvent(QShowEvent* event) {
 void TConfigWin::Save() {
     translator_engine& e = main_.Engine();
     config_manager& s = e.settings;
+    // Save is enabled for a valid number only; a text that is not one
+    // keeps the port in force.
     bool ok = false;
     int first = editPort_->text().trimmed().toInt(&ok);
-    if (!ok) first = 12001;
+    if (!ok) first = s.output_port[0];
     for (int i = 0; i < 8; ++i) {
         s.output_port[i] = first + i;
         s.output_hi_speed[i] = hi_[i]->isChecked();
