@@ -11,12 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto path = fuzzfiles::WriteScratch("fuzz.ini", data, size);
-    std::vector<std::string> before;
+    struct Entry {
+        std::string section, key, value;
+    };
+    std::vector<Entry> before;
     {
         win::IniFile ini(path);
         for (const std::string& section : ini.ReadSections()) {
             for (const std::string& key : ini.ReadSection(section)) {
-                before.push_back(section + "\n" + key + "\n" + ini.ReadString(section, key, ""));
+                before.push_back({section, key, ini.ReadString(section, key, "")});
                 ini.ReadInteger(section, key, 0);
                 ini.ReadFloat(section, key, 0.0);
                 ini.ReadBool(section, key, false);
@@ -28,13 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     win::IniFile again(path);
     fuzzfiles::Require(again.ReadString("Fuzz", "written", "") == "value=1 ; [x]");
-    for (const std::string& entry : before) {
-        const auto first = entry.find('\n');
-        const auto second = entry.find('\n', first + 1);
-        const std::string section = entry.substr(0, first);
-        const std::string key = entry.substr(first + 1, second - first - 1);
-        if (win::EqualsNoCase(section, "Fuzz") && win::EqualsNoCase(key, "written")) continue;
-        fuzzfiles::Require(again.ReadString(section, key, "\x01missing") == entry.substr(second + 1));
+    for (const Entry& e : before) {
+        if (win::EqualsNoCase(e.section, "Fuzz") && win::EqualsNoCase(e.key, "written")) continue;
+        fuzzfiles::Require(again.ReadString(e.section, e.key, "\x01missing") == e.value);
     }
     return 0;
 }
