@@ -340,9 +340,12 @@ TEST(EndToEnd, LiveCaptureOnLoopback) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(SendRawUdp(raw, 60004, Datagram({Line("s:GP0001,n:" + std::to_string(i + 1), GgaAt(i))})));
         expected += Sentence(GgaAt(i)) + "\r\n";
-        // The client reads in between, so no value replaces another.
-        client.ReadUntil([&] { return client.data.size() >= 17 + expected.size(); },
-                         [&] { engine.PumpCaptureMessages(); }, std::chrono::seconds(3));
+        // The client reads in between, so no value replaces another. A loaded
+        // machine can hold a captured frame back for seconds: wait long, and
+        // stop at the first sentence that does not come.
+        ASSERT_TRUE(client.ReadUntil([&] { return client.data.size() >= 17 + expected.size(); },
+                                     [&] { engine.PumpCaptureMessages(); }, std::chrono::seconds(15)))
+            << "sentence " << i << " did not arrive; " << engine.StatusText();
     }
     EXPECT_EQ(client.data, std::string(tcp_output::kBanner) + expected);
 }
