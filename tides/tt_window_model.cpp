@@ -1,12 +1,29 @@
 #include "tides/tt_window_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/win/ole_date.h"
 #include "tides/tt_manager.h"
 
 namespace tides {
+
+std::optional<int> MinSafeTenthsFromText(std::string_view text) {
+    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
+    std::string number;
+    for (char c : text)
+        if (c != 'm') number += c == ',' ? '.' : c;
+    const size_t first = number.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    number = number.substr(first, number.find_last_not_of(' ') - first + 1);
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !std::isfinite(value)) return std::nullopt;
+    return static_cast<int>(std::floor(std::clamp(value, 0.1, 20.0) * 10.0));
+}
 
 TTTideWindowModel::TTTideWindowModel(TTManager& m, Clock shipTimeNow)
     : manager(m), data(m), now_(std::move(shipTimeNow)) {}

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "tides/tt_data.h"
 
@@ -48,6 +50,13 @@ struct TTPageButtons {
     int groupHeight = 0;
     Button checked = kGraph;
 };
+
+// A minimum safe tide typed into an edit, as tenths of a metre (1..200):
+// every "m" and the outer blanks go, "." or "," is the decimal mark, the
+// value is held to 0.1..20 m and decimals beyond the first are cut off,
+// never rounded up. Empty while the text is no number (yet): empty, begun
+// with a decimal mark or ended with ",".
+std::optional<int> MinSafeTenthsFromText(std::string_view text);
 
 class TTTideWindowModel {
 public:

@@ -96,5 +96,20 @@ TEST_F(TideWindowModel, AnotherStationClearsTheMarkAndFailuresAreExplained) {
     EXPECT_EQ(model_.AxisLabel(13.0 / 24), "00\n06.03");
 }
 
+TEST(MinSafeTide, TypedTextsGiveTenthsCutNotRounded) {
+    const struct {
+        const char* text;
+        int tenths;  // 0: no number yet
+    } cases[] = {
+        {"5,5", 55},      {"5.5 m", 55}, {" 5.5m ", 55}, {"2.3", 23}, {"0", 1},   {"25", 200}, {"12.36", 123},
+        {"12.39 m", 123}, {"-3", 1},     {"", 0},        {".5", 0},   {",5", 0},  {"5,", 0},   {"5.", 50},
+        {"m", 0},         {"abc", 0},    {"5.5.5", 0},   {"nan", 0},  {"inf", 0},
+    };
+    for (const auto& c : cases) {
+        const auto got = MinSafeTenthsFromText(c.text);
+        EXPECT_EQ(got.value_or(0), c.tenths) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
 }  // namespace tides

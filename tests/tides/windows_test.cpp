@@ -5,9 +5,14 @@
 #include "tides/tide_test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/win/ole_date.h"
 #include "tides/tt_manager.h"
@@ -66,6 +71,24 @@ TEST_F(TideWindow, TideStationGraphPagesAndSafeWindows) {
     // The next day, keeping the time of day of the period.
     window_->ChangeDate(At(2026, 3, 6, 0));
     EXPECT_EQ(std::floor(m.periodStart), At(2026, 3, 6, 0));
+}
+
+TEST_F(TideWindow, TypedMinimumSafeTideIsReadAsTheMarinerWritesIt) {
+    ASSERT_TRUE(window_->SelectStation("0"));
+    window_->show();
+    const auto boxes = window_->findChildren<QCheckBox*>();
+    auto tick = std::find_if(boxes.begin(), boxes.end(), [](QCheckBox* b) { return b->text() == "min.safe tide"; });
+    ASSERT_NE(tick, boxes.end());
+    (*tick)->setChecked(true);
+    QDoubleSpinBox* spin = nullptr;
+    for (QDoubleSpinBox* s : window_->findChildren<QDoubleSpinBox*>())
+        if (s->isVisible()) spin = s;
+    ASSERT_NE(spin, nullptr);
+    for (const auto& [typed, metres] : {std::pair{"12.36", 12.3}, {"5,5 m", 5.5}, {"25", 20.0}, {"abc", 20.0}}) {
+        spin->findChild<QLineEdit*>()->setText(typed);
+        spin->interpretText();
+        EXPECT_NEAR(window_->model().minSafeTide, metres, 1e-9) << typed;
+    }
 }
 
 TEST_F(TideWindow, StreamStationAndBadSelections) {

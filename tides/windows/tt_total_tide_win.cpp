@@ -45,6 +45,26 @@ TDateTime DateTimeOf(const QDate& d) {
 
 QString MinSafeText(double v) { return QString::asprintf(v >= 10 ? "%.1f m" : " %.1f m", v); }
 
+// The minimum safe tide in 0.1 m steps, read as the mariner types it
+// ("5,5" and "5.5 m" alike; "12.36" is 12.3 m, cut and not rounded).
+class MinSafeSpinBox : public QDoubleSpinBox {
+public:
+    MinSafeSpinBox() {
+        setRange(0.1, 20.0);
+        setSingleStep(0.1);
+        setDecimals(1);
+        setSuffix(" m");
+        hide();
+    }
+    QValidator::State validate(QString& text, int&) const override {
+        return MinSafeTenthsFromText(text.toStdString()) ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    double valueFromText(const QString& text) const override {
+        const auto tenths = MinSafeTenthsFromText(text.toStdString());
+        return tenths ? *tenths / 10.0 : value();
+    }
+};
+
 QLabel* Readout(int width) {
     auto* l = new QLabel;
     l->setFrameShape(QFrame::Panel);
@@ -166,12 +186,7 @@ QWidget* TTotalTideWin::BuildGraphPage(bool stream) {
         tideGraph_ = graph;
         tideDays_ = days;
         tideMinSafe_ = new QCheckBox("min.safe tide");
-        tideMinSafeValue_ = new QDoubleSpinBox;
-        tideMinSafeValue_->setRange(0.1, 20.0);
-        tideMinSafeValue_->setSingleStep(0.1);
-        tideMinSafeValue_->setDecimals(1);
-        tideMinSafeValue_->setSuffix(" m");
-        tideMinSafeValue_->hide();
+        tideMinSafeValue_ = new MinSafeSpinBox;
         connect(tideMinSafe_, &QCheckBox::toggled, this, [this] { OnMinSafeChanged(tideMinSafe_, tideMinSafeValue_); });
         connect(tideMinSafeValue_, &QDoubleSpinBox::valueChanged, this,
                 [this] { OnMinSafeChanged(tideMinSafe_, tideMinSafeValue_); });
@@ -245,12 +260,7 @@ QWidget* TTotalTideWin::BuildSafePage() {
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Predicted safe water\nperiods for the next 7 days"));
     safeMinSafe_ = new QCheckBox("min.safe tide");
-    safeMinSafeValue_ = new QDoubleSpinBox;
-    safeMinSafeValue_->setRange(0.1, 20.0);
-    safeMinSafeValue_->setSingleStep(0.1);
-    safeMinSafeValue_->setDecimals(1);
-    safeMinSafeValue_->setSuffix(" m");
-    safeMinSafeValue_->hide();
+    safeMinSafeValue_ = new MinSafeSpinBox;
     connect(safeMinSafe_, &QCheckBox::toggled, this, [this] { OnMinSafeChanged(safeMinSafe_, safeMinSafeValue_); });
     connect(safeMinSafeValue_, &QDoubleSpinBox::valueChanged, this,
             [this] { OnMinSafeChanged(safeMinSafe_, safeMinSafeValue_); });
