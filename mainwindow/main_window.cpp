@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window_panels.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     chartArea_ = new MapViewWidget(this);
     chartArea_->setObjectName("MapBox");
     setCentralWidget(chartArea_);
+    BuildMainWindowPanels(*this);
 }
 
 // The dialogs go before the chart area and the rest of the window.

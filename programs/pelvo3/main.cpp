@@ -1,116 +1,168 @@
-// pelvo3: the ECDIS. Loads its stored settings, opens its main window,
-// starts the sensor input, the output threads, the alerts, the network
-// input, the weather managers and the route exchange, runs them from the main window's timers,
-// and on close stops them and writes the settings back.
+// pelvo3: the ECDIS. Runs once per workstation, shows its splash, makes its
+// main window and hands the start to the window's start-up timer: the
+// start-up procedure and the user-object store, the chart side, the sensors
+// and outputs, the alerts, the network input, the weather and tide managers
+// and the route exchange start on its first run, and the window's timers
+// drive them from then on. On close everything stops in reverse and the
+// settings are written back.
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/splash_window.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_weather.h"
+#include "shell/globals.h"
+#include "shell/settingsfile/main_settings.h"
+#include "shell/startup/program_entry.h"
+#include "shell/startup/single_instance.h"
+#include "shell/startup/startup_values.h"
 
 namespace {
 
-// Start-up boxes have no owner window and stay on top.
-void ShowTopmostWarning(const ProgramStartMessage& message) {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(message.caption), QString::fromLatin1(message.text),
-                    QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+// Start-up notices stay on top but never hold the start: the program goes
+// on to a working window while the mariner reads them. They are logged too.
+void ShowNotice(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "pelvo3 notice: %s: %s\n", caption.c_str(), text.c_str());
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setModal(false);
+    box->show();
 }
+
+std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kestra");
 
-    if (!LoadProgramState(ShowTopmostWarning)) return 1;
+    // A second instance ends silently; a running setup program stops the start.
+    // PELVO3_RUNTIME_DIR names another runtime folder (tests run side by side).
+    const QString runtimeFolder = qEnvironmentVariable("PELVO3_RUNTIME_DIR");
+    if (startup::SingleInstance::IsRunning(startup::kSetupInstanceName, runtimeFolder)) {
+        QMessageBox box(QMessageBox::Warning, startup::kSetupRunningCaption, startup::kSetupRunningText,
+                        QMessageBox::Ok);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.exec();
+        return 0;
+    }
+    startup::SingleInstance instance(startup::kInstanceName, runtimeFolder);
+    if (instance.Acquire() == startup::SingleInstance::Claim::AlreadyRunning) return 0;
+
+    std::unique_ptr<SplashWindow> splash;
+    if (!startup::HasNoSplashOption(Arguments(argc, argv))) {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        QApplication::processEvents();
+    }
+    QApplication::setApplicationName(startup::kInstanceName);
+    frameLookSwitch =
+        startup::ReadFrameLook(win::ResolveProgramFolder(win::kPelvo3Folder.programName, win::kPelvo3Folder.envVar) /
+                               settingsfile::kMainSettingsFileName);
+    if (splash) splash->SetInfoText("Create UI forms");
 
     ProgramContext context = MakeProgramContext();
     MainWindow window;
-    window.setWindowTitle("Kestra");
+    window.setWindowTitle("DIDidazo Kestra");
     window.resize(1280, 800);
     window.SetContext(&context);
     context.windows = &window.Windows();
-    window.show();
 
-    // The mariner's objects; a store that cannot be opened ends the program.
     ProgramUserObjects userObjects(context);
     UserObjectsHost objectsHost;
     objectsHost.mainWindow = &window;
-    if (!userObjects.Start(LoadedProgramFolder(), objectsHost)) return 1;
     ChartDisplay chart(context);
-    std::string chartProblem;
-    const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &chartProblem);
-    if (!chartShown) window.statusBar()->showMessage(QString::fromStdString(chartProblem));
-
     ProgramRuntime runtime(context);
-    RuntimeHost host;
-    host.portFailed = [](const std::string& text) { ShowTopmostWarning({"Serial COM", text}); };
-    host.mainWindow = &window;
-    host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
-    runtime.Start(host);
-    // The anti-grounding check of the main chart feeds the chart-area alerts.
-    if (MapView* view = context.mainView; chartShown && view) {
-        std::string why;
-        if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
-    }
-
-    // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
-    // user-object window at start.
-    for (const QString& argument : QApplication::arguments()) {
-        if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)))
-            window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
-    }
-
-    // The weather managers, after the chart side.
     ProgramWeather weather(context);
-    weather.Start(LoadedProgramFolder());
-    // The tide manager, with the chart side: station caches and the chart data worker.
     ProgramTides tides(context);
-    tides.Start();
-
-    // The route exchange with the other station runs from start-up, its
-    // window hidden until the mariner opens it.
     ProgramRtz routeExchange(context);
-    routeExchange.Start(LoadedProgramFolder(), &window);
-    // RTZ import and export of the route library go through the route exchange.
-    routeExchange.ConnectRouteLibrary(userObjects.store());
+    ProgramCycles cycles(context, window, splash.get());
 
-    // The main thread's cycles.
-    QTimer cycle100ms;
-    cycle100ms.setInterval(100);
-    QObject::connect(&cycle100ms, &QTimer::timeout, [&runtime, &routeExchange] {
-        runtime.Tick100ms();
-        routeExchange.Tick100ms();
-    });
-    QTimer cycle1s;
-    cycle1s.setInterval(1000);
-    QObject::connect(&cycle1s, &QTimer::timeout, [&runtime, &routeExchange, &userObjects] {
+    ProgramStartSteps steps;
+    steps.notice = ShowNotice;
+    steps.programFolder = [] { return LoadedProgramFolder(); };
+    steps.startupProcedure = [&window, &userObjects, &objectsHost] {
+        if (!LoadProgramState([](const ProgramStartMessage& m) { ShowNotice(m.caption, m.text); })) return false;
+        if (const QScreen* screen = window.screen())
+            if (const auto small = startup::ScreenCheck(screen->size().width(), screen->size().height()))
+                ShowNotice(small->caption, small->text);
+        // The mariner's objects; a store that cannot be opened ends the program.
+        return userObjects.Start(LoadedProgramFolder(), objectsHost);
+    };
+    steps.startChartSide = [&] {
+        std::string problem;
+        const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
+        if (!chartShown) {
+            window.statusBar()->showMessage(QString::fromStdString(problem));
+            ShowNotice("Charts", problem);
+        }
+        RuntimeHost host;
+        host.portFailed = [](const std::string& text) { ShowNotice("Serial COM", text); };
+        host.mainWindow = &window;
+        host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
+        host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
+        runtime.Start(host);
+        // The anti-grounding check of the main chart feeds the chart-area alerts.
+        if (MapView* view = context.mainView; chartShown && view) {
+            std::string why;
+            if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
+        }
+        // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
+        // user-object window at start.
+        for (const QString& argument : QApplication::arguments()) {
+            if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)))
+                window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
+        }
+        // The weather managers, after the chart side; the tide manager with
+        // its station caches and chart data worker.
+        weather.Start(LoadedProgramFolder());
+        tides.Start();
+        // The route exchange with the other station runs from start-up, its
+        // window hidden until the mariner opens it; RTZ import and export of
+        // the route library go through it.
+        routeExchange.Start(LoadedProgramFolder(), &window);
+        routeExchange.ConnectRouteLibrary(userObjects.store());
+    };
+    steps.save = [] { SaveProgramState(); };
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects] {
         runtime.Tick1s();
         routeExchange.Tick1s();
         userObjects.Tick1s();
-    });
-    cycle100ms.start();
-    cycle1s.start();
+    };
+    steps.sensorTick = [&runtime, &routeExchange] {
+        runtime.Tick100ms();
+        routeExchange.Tick100ms();
+    };
+
+    window.show();
+    if (splash) splash->SetInfoText("Run application");
+    cycles.Start(std::move(steps));
 
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     const int result = QApplication::exec();
-    cycle100ms.stop();
-    cycle1s.stop();
+    cycles.Stop();
+    startupGate = false;
     tides.Stop();
     routeExchange.Stop();
     weather.Stop();
@@ -118,6 +170,8 @@ int main(int argc, char** argv) {
     // The day's track is closed with a last point, then the store.
     userObjects.Stop();
     chart.Stop();
-    SaveProgramState();
-    return result;
+    // Settings that failed while being applied are not written back.
+    if (!cycles.StartFailed()) SaveProgramState();
+    // A start-up procedure that could not run ends the program as a failure.
+    return cycles.exitRequested && !cycles.StartupCompleted() ? 1 : result;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/panels/panel_libraries.h"
 #include "platform/sound/wave_file.h"
+#include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_output.h"
 #include "sensors/input_hooks.h"
@@ -195,8 +196,14 @@ void ProgramAlerts::InstallHooks() {
     h.raiseAlert = [m](int key, int code, const std::string& text) { m->RaiseAlert(key, code, text); };
     h.clearAlert = [m](int key, int code) { return m->ClearAlert(key, code) != 0; };
     h.silenceAll = [m] { m->SilenceAll(); };
-    // The alert contact's acknowledge, as the main window's acknowledge key.
-    h.acknowledgeAlarms = [m] { m->AcknowledgeAll(); };
+    // The alert contact's acknowledge names no alert: it acknowledges the
+    // most important one, as the acknowledge key does, never all of them.
+    h.acknowledgeAlarms = [this, m] {
+        AcknowledgeRequest request;
+        request.showList = true;
+        request.remote = true;
+        AcknowledgeProgramAlarms(context_, m, request);
+    };
     context_.sensors.targetRouter.alerts = sink_.get();
 }
 

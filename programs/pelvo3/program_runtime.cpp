@@ -87,8 +87,10 @@ void ProgramRuntime::StartAlerts(const RuntimeHost& host) {
     alertsHost.sound = host.sound;
     alerts_.Start(alertsHost);
     alertWindows_ = std::make_unique<ProgramAlertWindows>(context_, host.mainWindow);
+    alertsChanged_ = host.alertsChanged;
     alerts_.onStateChange = [this] {
         if (alertWindows_) alertWindows_->OnAlertsChanged();
+        if (alertsChanged_) alertsChanged_();
     };
     chartAlerts_.ownShipResults = [this](std::vector<alerts::RouteCheckRecord>& first,
                                          std::vector<alerts::RouteCheckRecord>& second) {

@@ -42,6 +42,8 @@ struct RuntimeHost {
     QString programFolder;
     // Where alert sounds go; null: the machine's sound output.
     platform::sound::SoundSink* sound = nullptr;
+    // The alert set changed: the alarm indication is due.
+    std::function<void()> alertsChanged;
 };
 
 class ProgramRuntime {
@@ -89,6 +91,7 @@ private:
     bool started_ = false;
     bool startupComplete_ = false;
     bool receivedRouteChanged_ = false;
+    std::function<void()> alertsChanged_;
     int openedPorts_ = 0;
     ProgramOutput output_;
     ProgramAlerts alerts_;

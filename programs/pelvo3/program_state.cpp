@@ -9,6 +9,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
 #include "shell/settingsfile/monitor_file.h"
+#include "shell/startup/startup_values.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ bool LoadProgramState(const ShowStartMessage& show) {
     // Files named without a folder lie in the program folder.
     std::error_code ec;
     std::filesystem::current_path(programFolder, ec);
+    // A folder that cannot be made shows itself when it is used.
+    for (const char* folder : startup::kProgramSubfolders)
+        std::filesystem::create_directories(programFolder / folder, ec);
 
     const auto block = LoadSettingsBlock(programFolder);
     (void)block;  // a damaged block is set aside and defaults apply

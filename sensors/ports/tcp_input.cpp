@@ -1,6 +1,7 @@
 #include "sensors/ports/tcp_input.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -103,8 +104,16 @@ void TcpInput::Poll(std::size_t maxBytes) {
 }
 
 void TcpInput::EndCycle() {
-    if (readPosition_ < text_.size()) dropped_ += text_.size() - readPosition_;
-    text_.clear();
+    std::size_t keepFrom = std::min(readPosition_, text_.size());
+    // A flood beyond the carry loses its oldest whole sentences: what is
+    // kept starts where a sentence starts.
+    if (text_.size() - keepFrom > kCarryBytes) {
+        const std::size_t start = text_.find_first_of("$!", text_.size() - kCarryBytes);
+        const std::size_t from = start == std::string::npos ? text_.size() : start;
+        dropped_ += from - keepFrom;
+        keepFrom = from;
+    }
+    text_.erase(0, keepFrom);
     readPosition_ = 0;
 }
 

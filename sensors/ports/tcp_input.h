@@ -34,7 +34,9 @@ public:
     // The received text and the read position of the input cycle.
     std::string& Text() { return text_; }
     std::size_t& ReadPosition() { return readPosition_; }
-    // Empties the text after the cycle; what was not read counts as dropped.
+    // Ends the input cycle: what was not read waits for the next one, up to
+    // kCarryBytes; beyond that the oldest whole sentences are dropped and
+    // counted.
     void EndCycle();
 
     uint64_t BytesReceived() const { return received_; }
@@ -45,6 +47,7 @@ public:
     void Append(const char* data, std::size_t length) { text_.append(data, length); }
 
     static constexpr std::size_t kPollBytes = 16 * 1024;
+    static constexpr std::size_t kCarryBytes = 64 * 1024;
     static constexpr int kRetrySeconds = 5;
 
 private:

@@ -257,8 +257,9 @@ using namespace sensors;
 using TcpBudgetTest = InputTest;
 
 // Six inputs flooding at once: one cycle reads at most one buffer per input
-// plus 128 repeat reads; what is left is dropped and counted, never kept.
-TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndCountsTheRest) {
+// plus 128 repeat reads; what is left waits for the next cycle, and the
+// next cycles read it all.
+TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndKeepsTheRest) {
     std::string flood;
     while (flood.size() < 40 * 1024) flood += Frame("$YXMTW,12.5,C");
     uint64_t droppedBefore = 0;
@@ -266,18 +267,28 @@ TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndCountsTheRest) {
         droppedBefore += TcpInputAt(i)->BytesDropped();
         TcpInputAt(i)->Append(flood.data(), flood.size());
     }
+    auto readBytes = [] {
+        uint64_t read = 0;
+        for (int i = 0; i < kTcpInputCount; ++i) read += SlotCounters(kFirstTcpSlot + i).bytes;
+        return read;
+    };
+    const uint64_t before = readBytes();
     RunInputStep();
-    uint64_t read = 0, dropped = 0;
+    uint64_t read = readBytes() - before, kept = 0, dropped = 0;
     for (int i = 0; i < kTcpInputCount; ++i) {
-        read += SlotCounters(kFirstTcpSlot + i).bytes;
+        kept += TcpInputAt(i)->Text().size();
         dropped += TcpInputAt(i)->BytesDropped();
-        EXPECT_TRUE(TcpInputAt(i)->Text().empty());
     }
     dropped -= droppedBefore;
     EXPECT_LE(read, static_cast<uint64_t>(kTcpInputCount + kMaxTcpRepeatReads) * kMaxReadBytes);
     EXPECT_GT(read, static_cast<uint64_t>(kTcpInputCount + kMaxTcpRepeatReads - 4) * kMaxReadBytes);
-    EXPECT_GT(dropped, 0u);
-    EXPECT_EQ(read + dropped, static_cast<uint64_t>(kTcpInputCount) * flood.size());
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(read + kept, static_cast<uint64_t>(kTcpInputCount) * flood.size());
+
+    RunInputStep();
+    RunInputStep();
+    EXPECT_EQ(readBytes() - before, static_cast<uint64_t>(kTcpInputCount) * flood.size());
     EXPECT_FLOAT_EQ(ownShip.waterTemperature, 12.5f);
 }
 

@@ -15,6 +15,7 @@ int RunPelvo3(const std::filesystem::path& home) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
+    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
     env.insert("PELVO3_EXIT_AFTER_MS", "200");
     process.setProcessEnvironment(env);
     process.start(PELVO3_EXE, {});

@@ -42,7 +42,7 @@ bool PollUntil(TcpInput& in, std::size_t bytes) {
     return false;
 }
 
-TEST(TcpInput, ReceivesTextBoundedPerPollAndCountsWhatACycleDrops) {
+TEST(TcpInput, ReceivesTextBoundedPerPollAndKeepsWhatACycleLeaves) {
     int port = 0;
     const int listener = Listen(port);
     TcpInput in;
@@ -57,11 +57,27 @@ TEST(TcpInput, ReceivesTextBoundedPerPollAndCountsWhatACycleDrops) {
     EXPECT_EQ(in.Text().size(), TcpInput::kPollBytes) << "the rest waits in the socket";
     in.ReadPosition() = 1000;
     in.EndCycle();
-    EXPECT_EQ(in.BytesDropped(), TcpInput::kPollBytes - 1000);
-    EXPECT_TRUE(in.Text().empty());
+    // What the cycle did not read waits for the next one.
+    EXPECT_EQ(in.BytesDropped(), 0u);
+    EXPECT_EQ(in.Text().size(), TcpInput::kPollBytes - 1000);
     EXPECT_EQ(in.ReadPosition(), 0u);
     close(peer);
     close(listener);
+}
+
+// A flood beyond the carry loses its oldest whole sentences; what is kept
+// starts at a sentence.
+TEST(TcpInput, OverflowBeyondTheCarryDropsOldestWholeSentences) {
+    TcpInput in;
+    std::string flood;
+    while (flood.size() < TcpInput::kCarryBytes + 5000) flood += "$YXMTW,12.5,C*00\r\n";
+    in.Append(flood.data(), flood.size());
+    in.ReadPosition() = 10;
+    in.EndCycle();
+    ASSERT_FALSE(in.Text().empty());
+    EXPECT_EQ(in.Text().front(), '$');
+    EXPECT_LE(in.Text().size(), TcpInput::kCarryBytes);
+    EXPECT_EQ(in.Text().size() + in.BytesDropped() + 10, flood.size());
 }
 
 TEST(TcpInput, APeerThatGoesAwayIsTriedAgainLater) {

@@ -1,0 +1,26 @@
+#pragma once
+
+// The acknowledge action over the running program: the alert manager, the
+// alert list window, the alarm port's DTR line and the target table.
+
+#include <cstdint>
+#include <functional>
+
+struct ProgramContext;
+namespace alerts {
+class AlarmManager;
+}
+
+struct AcknowledgeRequest {
+    bool showList = false;
+    bool remote = false;  // from the alarm port
+    int32_t number = 0;   // the alert a remote acknowledgement names; 0 none
+    bool alarmSounding = false;
+    // The alert box shows nothing unacknowledged; the action may set it.
+    bool* settled = nullptr;
+    std::function<bool()> alertButtonDown;
+};
+
+// True when something was acknowledged, or the list shown or hidden.
+bool AcknowledgeProgramAlarms(ProgramContext& context, alerts::AlarmManager* manager,
+                              const AcknowledgeRequest& request);

@@ -1,0 +1,397 @@
+#include "programs/pelvo3/program_cycles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <span>
+
+#include "alerts/alarm_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/commands/window_commands.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/splash_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_acknowledge.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "sensors/ports/port.h"
+#include "sensors/ports/port_startup.h"
+#include "shell/cycles/sensor_panel_texts.h"
+#include "shell/cycles/target_ageing.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "shell/startup/program_entry.h"
+
+namespace {
+
+constexpr int kMainCycleMs = 100;
+constexpr int kBlinkMs = 200;
+constexpr int kSecondMs = 1000;
+constexpr int kTenSecondsMs = 10000;
+
+QColor FromColorRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
+
+std::string Two(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+bool Valid(int slot) { return sensorTimeouts[slot] > 0; }
+
+// The alert button and the acknowledge key.
+void AcknowledgeCommand(ProgramContext& context, Controls&) {
+    AcknowledgeRequest request;
+    request.showList = true;
+    AcknowledgeProgramAlarms(context, context.alerts ? context.alerts->manager() : nullptr, request);
+}
+
+}  // namespace
+
+ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, SplashWindow* splash)
+    : context_(context),
+      window_(window),
+      splash_(splash),
+      blinker_({[this] { return lampOn_; },
+                [this] {
+                    lampOn_ = !lampOn_;
+                    return true;
+                }}),
+      outputs_(window, window.WindowControls()),
+      indication_(outputs_, blinker_) {
+    outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
+    outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
+    outputs_.alertListVisible = [this] {
+        const QWidget* list = context_.windows ? context_.windows->Find(windowname::kAlertList) : nullptr;
+        return list && list->isVisible();
+    };
+    outputs_.hideAlertList = [this] {
+        if (context_.windows) context_.windows->Hide(windowname::kAlertList);
+    };
+
+    RegisterWindowCommands(window.Commands());
+    BindWindowCommands(window);
+    window.Commands().Register("btnAlertClick", AcknowledgeCommand);
+    window.BindClick("btnAlert", "btnAlertClick");
+    // The exit button asks; closing the window by the system does not.
+    if (auto* exit = window.findChild<QAbstractButton*>("ExitBtn"))
+        QObject::connect(exit, &QAbstractButton::clicked, &window, [&window] {
+            const auto answer = QMessageBox::question(&window, "Kestra", "Exit Kestra ?");
+            if (answer == QMessageBox::Yes) window.close();
+        });
+
+    startupTimer_.setInterval(kSecondMs);
+    mainTimer_.setInterval(kMainCycleMs);
+    blinkTimer_.setInterval(kBlinkMs);
+    tenSecondTimer_.setInterval(kTenSecondsMs);
+    QObject::connect(&startupTimer_, &QTimer::timeout, [this] { StartupTick(); });
+    QObject::connect(&mainTimer_, &QTimer::timeout, [this] { MainTick(); });
+    QObject::connect(&blinkTimer_, &QTimer::timeout, [this] { BlinkTick(); });
+    QObject::connect(&tenSecondTimer_, &QTimer::timeout, [this] { TenSecondTick(); });
+
+    if (auto* daylight = window.findChild<QComboBox*>("Daylight"))
+        QObject::connect(daylight, &QComboBox::currentIndexChanged, [this](int index) {
+            if (index >= 0) SetColourScheme(index);
+        });
+    if (auto* language = window.findChild<QComboBox*>("cmbLanguage"))
+        QObject::connect(language, &QComboBox::currentIndexChanged, [this](int index) {
+            if (index < 0 || index >= static_cast<int>(languages_.size())) return;
+            SettingsBlock.language = index;
+            if (steps_.applyLanguage) steps_.applyLanguage(languages_[static_cast<std::size_t>(index)]);
+            if (second_) second_->settingsSave.Start(2);
+        });
+}
+
+ProgramCycles::~ProgramCycles() { Stop(); }
+
+void ProgramCycles::Start(ProgramStartSteps steps) {
+    steps_ = std::move(steps);
+    MakeCycles();
+    startupGate = true;
+    // The first run starts the program at once instead of after an idle second.
+    QTimer::singleShot(0, &window_, [this] { StartupTick(); });
+    startupTimer_.start();
+}
+
+void ProgramCycles::Stop() {
+    startupTimer_.stop();
+    mainTimer_.stop();
+    blinkTimer_.stop();
+    tenSecondTimer_.stop();
+}
+
+void ProgramCycles::MakeCycles() {
+    cycles::StartupSteps start;
+    start.startupProcedure = [this] {
+        const bool ran = steps_.startupProcedure ? steps_.startupProcedure() : true;
+        if (!ran) exitRequested = true;
+        return ran;
+    };
+    start.startChartSide = [this] {
+        if (steps_.startChartSide) steps_.startChartSide();
+        main_->chartSideReady = context_.mainView != nullptr;
+    };
+    start.loadInitialState = [this] { LoadInitialState(); };
+    start.isMaximised = [this] { return window_.isMaximized() || window_.isFullScreen(); };
+    start.maximise = [this] { window_.showMaximized(); };
+    start.closeSplash = [this] {
+        if (splash_) splash_->Done();
+    };
+    start.splash = [this](std::string_view text) {
+        if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    start.secondCycle = [this] { second_->Tick(); };
+    startup_ = std::make_unique<cycles::StartupTimer>(std::move(start), startupGate, exitRequested);
+
+    cycles::SecondCycleSteps second;
+    second.managerTicks = [this] {
+        const bool keypad = settingsfile::settingsFileValues.program.enable_keypad;
+        if (keypad && blinker_.Mode() != cycles::ScrollBlinker::kOff) blinker_.Tick();
+        window_.WindowControls().SetVisible("TimeSepLabel", second_->ClockSeconds() % 2 == 1);
+    };
+    second.ageTargets = [this] { AgeTargets(); };
+    second.minuteJobs = [this](bool firstMinute) { SecondCycleClock(firstMinute); };
+    second.sensorTimeouts = [this] {
+        if (steps_.sensorSecond) steps_.sensorSecond();
+        UpdateSensorPanel();
+    };
+    second.saveSettings = [this] {
+        if (steps_.save) steps_.save();
+    };
+    second.overlayRedraw = [this] { requests_.overlayRepaint.Set(); };
+    second.chartTimerPanel = [this](bool shown, int value) {
+        Controls& controls = window_.WindowControls();
+        controls.SetVisible("pnChartTimer", shown);
+        if (shown) controls.SetText("pnChartTimer", std::to_string(value));
+    };
+    second.radarStatus = [this](std::string_view text) {
+        Controls& controls = window_.WindowControls();
+        controls.SetText("pnRadarMsg", text);
+        controls.SetVisible("pnRadarMsg", !text.empty());
+    };
+    second_ = std::make_unique<cycles::SecondCycle>(std::move(second));
+
+    cycles::MainCycleSteps tick;
+    tick.alarmIndication = [this] { RunIndication(); };
+    tick.readInputs = [this] {
+        if (steps_.sensorTick) steps_.sensorTick();
+    };
+    tick.depthPanel = [this] {
+        const std::string depth = cycles::DepthText(Valid(kTimeoutDepth), context_.records.ownShip.depth);
+        if (depth == lastDepthText_) return;
+        lastDepthText_ = depth;
+        window_.WindowControls().SetText("txDpt", depth);
+    };
+    tick.alarmContact = [this] { indication_.MainCycleTick(); };
+    tick.overlayRepaint = [this] {
+        requests_.overlayRepaint.Take();
+        window_.ChartArea().update();
+    };
+    main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), startupGate);
+
+    cycles::TenSecondSteps ten;
+    ten.hourlyRefresh = [this] {
+        if (steps_.save) steps_.save();
+    };
+    ten_ = std::make_unique<cycles::TenSecondCycle>(std::move(ten));
+}
+
+void ProgramCycles::StartupTick() {
+    if (!startup_ || exitRequested) return;
+    // An exception that ends the start is the start's edge: what can be
+    // kept is kept, the mariner is told, and the program ends cleanly.
+    try {
+        startup_->Tick();
+    } catch (const std::exception& e) { ReportStartFailure(e.what()); } catch (...) {
+        ReportStartFailure("");
+    }
+    if (exitRequested) {
+        Stop();
+        QTimer::singleShot(0, &window_, [this] { window_.close(); });
+    }
+}
+
+bool ProgramCycles::ReportStartFailure(const char* what) {
+    const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
+    const auto failure = startup::HandleEntryFailure(settingsApplyMarker, what, folder);
+    settingsApplyMarker = -1;
+    if (steps_.notice) steps_.notice(failure.caption, failure.text);
+    startFailed_ = true;
+    exitRequested = true;
+    return false;
+}
+
+void ProgramCycles::LoadInitialState() {
+    settingsApplyMarker = startup::kApplyingSettingsMarker;
+    FillLanguageList();
+    const int scheme =
+        SettingsBlock.colourScheme >= 0 && SettingsBlock.colourScheme <= 2 ? SettingsBlock.colourScheme : 0;
+    SetColourScheme(scheme);
+    settingsApplyMarker = -1;
+    // The other timers run from the initial state on.
+    mainTimer_.start();
+    blinkTimer_.start();
+    tenSecondTimer_.start();
+    requests_.alarmIndication.Set();
+}
+
+void ProgramCycles::FillLanguageList() {
+    languages_.clear();
+    const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
+            languages_.push_back(name.substr(0, name.size() - 4));
+    }
+    std::sort(languages_.begin(), languages_.end());
+    auto* combo = window_.findChild<QComboBox*>("cmbLanguage");
+    if (combo) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (const std::string& name : languages_) combo->addItem(QString::fromStdString(name));
+    }
+    if (languages_.empty()) return;
+    int index = SettingsBlock.language;
+    if (index < 0 || index >= static_cast<int>(languages_.size())) SettingsBlock.language = index = 0;
+    if (combo) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+    if (steps_.applyLanguage) steps_.applyLanguage(languages_[static_cast<std::size_t>(index)]);
+}
+
+void ProgramCycles::SetColourScheme(int scheme) {
+    colourScheme = static_cast<uint8_t>(std::clamp(scheme, 0, 2));
+    SettingsBlock.colourScheme = static_cast<int8_t>(colourScheme);
+    outputs_.SetScheme(colourScheme);
+    // This program's windows only; the desktop keeps its colours.
+    const WindowColours& colours = outputs_.Colours();
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, FromColorRef(colours.buttonFace));
+    palette.setColor(QPalette::Button, FromColorRef(colours.buttonFace));
+    palette.setColor(QPalette::Base, FromColorRef(colours.window));
+    palette.setColor(QPalette::WindowText, FromColorRef(colours.windowText));
+    palette.setColor(QPalette::ButtonText, FromColorRef(colours.windowText));
+    palette.setColor(QPalette::Text, FromColorRef(colours.windowText));
+    QApplication::setPalette(palette);
+    if (auto* daylight = window_.findChild<QComboBox*>("Daylight");
+        daylight && daylight->currentIndex() != colourScheme) {
+        const QSignalBlocker block(daylight);
+        daylight->setCurrentIndex(colourScheme);
+    }
+    if (context_.mainView) context_.mainView->SetColourScheme(colourScheme);
+    requests_.coloursChanged.Set();
+    requests_.overlayRepaint.Set();
+}
+
+void ProgramCycles::MainTick() {
+    main_->Tick();
+    if (main_->ran) second_->mainCycleRan = true;
+}
+
+void ProgramCycles::BlinkTick() {
+    if (!startupGate) return;
+    cycles::IndicationSettings settings;
+    settings.keypad = settingsfile::settingsFileValues.program.enable_keypad;
+    settings.harbourMode = window_.WindowControls().IsChecked("ckNoAlarm");
+    indication_.BlinkStep(settings);
+}
+
+void ProgramCycles::TenSecondTick() {
+    if (!startupGate) return;
+    ten_->Tick(second_->chartUpdateTimer >= 0);
+}
+
+void ProgramCycles::RunIndication() {
+    cycles::AlertSnapshot snapshot;
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    if (manager) {
+        snapshot.managerPresent = true;
+        alerts::AlarmManager::DisplayedAlert shown;
+        snapshot.toShow = manager->GetDisplayedAlert(&shown);
+        snapshot.alarmShown = shown.isAlarm;
+        snapshot.cautionShown = shown.isCaution;
+        snapshot.unacknowledged = shown.unacknowledgedAlarm;
+        snapshot.settled = shown.acknowledgedShown;
+        snapshot.chartDanger = shown.chartDangerActive;
+        snapshot.text = shown.title;
+        snapshot.fontSize = shown.fontSize;
+        int alarms = 0, warnings = 0, cautions = 0, unacknowledged = 0;
+        manager->CountAlerts(&alarms, &warnings, &cautions, &unacknowledged);
+        snapshot.alarms = alarms;
+        snapshot.warnings = warnings;
+        snapshot.cautions = cautions;
+        snapshot.unacknowledgedCount = unacknowledged;
+    }
+    cycles::IndicationSettings settings;
+    settings.pictureInPicture = settingsfile::settingsFileValues.program.ordpip_enabled;
+    settings.keypad = settingsfile::settingsFileValues.program.enable_keypad;
+    settings.remoteSilence = SettingsBlock.remoteSilence != 0;
+    settings.autoSafeHaz = SettingsBlock.autoSafeHaz;
+    settings.harbourMode = window_.WindowControls().IsChecked("ckNoAlarm");
+    settings.dayScheme = colourScheme == 0;
+    indication_.Cycle(snapshot, settings);
+}
+
+void ProgramCycles::SecondCycleClock(bool) {
+    const std::tm& clock = second_->Clock();
+    Controls& controls = window_.WindowControls();
+    controls.SetText("TimeDateLabel", Two(clock.tm_mday) + "." + Two(clock.tm_mon + 1) + "." + Two(clock.tm_year));
+    controls.SetText("TimeHrLabel", Two(clock.tm_hour));
+    controls.SetText("TimeMinLabel", Two(clock.tm_min));
+}
+
+void ProgramCycles::UpdateSensorPanel() {
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    const int source = std::clamp(ship.primaryPositionSource, 0, 1);
+    cycles::SensorPanelInput in;
+    in.positionReceived = Valid(kTimeoutPosition1) || Valid(kTimeoutPosition2);
+    in.fixQuality = ship.fixQuality;
+    in.satellites = ship.positionSource[source].satellites;
+    in.positionType = ship.ownPositionValid ? 1 : 0;
+    in.position1Monitored = sensorTimeouts[kTimeoutPosition1] >= 0;
+    in.lat = ship.ownPosition.lat;
+    in.lon = ship.ownPosition.lon;
+    in.cog = ship.cog;
+    in.sog = ship.sog;
+    in.cogFromSecond = sensorTimeouts[kTimeoutCogSog1] == -1 && sensorTimeouts[kTimeoutCogSog2] >= 0;
+    in.headingValid = Valid(kTimeoutHeading1) || Valid(kTimeoutHeading2);
+    in.heading = ship.heading;
+    in.stwValid = Valid(kTimeoutSpeedLog);
+    in.stw = ship.waterSpeed;
+    const cycles::SensorPanelTexts t = cycles::MakeSensorPanelTexts(in);
+    Controls& c = window_.WindowControls();
+    c.SetText("txSats", t.sats);
+    c.SetText("txGPS", t.gps);
+    c.SetText("txLat", t.lat);
+    c.SetText("txLon", t.lon);
+    c.SetText("txCOG", t.cog);
+    c.SetText("txSOG", t.sog);
+    c.SetText("txCOGref", t.cogSource);
+    c.SetText("txSOGref", t.sogSource);
+    c.SetText("txHDT", t.hdt);
+    c.SetText("txSTW", t.stw);
+}
+
+void ProgramCycles::AgeTargets() {
+    cycles::AgeingContext ageing;
+    ageing.clockSeconds = second_->ClockSeconds();
+    const QSize area = window_.ChartArea().size();
+    ageing.onChart = [area](const Arpa_typ& t) {
+        return t.screenX >= 0 && t.screenY >= 0 && t.screenX < area.width() && t.screenY < area.height();
+    };
+    const auto result = cycles::AgeTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), ageing);
+    if (result.redraw) requests_.overlayRepaint.Set();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// The main window's timers and what they drive: the start-up timer (its
+// first run at once when the window shows, then every second as the
+// one-second cycle), the 100 ms main cycle, the 200 ms blink, the ten-second
+// cycle, and the alarm indication with the alarm lamp. The cycles are plain
+// logic (shell/cycles); this class only wires them to the program's parts
+// and the window's controls.
+
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "mainwindow/main_window_indication.h"
+#include "shell/cycles/alarm_indication.h"
+#include "shell/cycles/cycle_requests.h"
+#include "shell/cycles/main_cycle.h"
+#include "shell/cycles/scroll_blinker.h"
+#include "shell/cycles/second_cycle.h"
+#include "shell/cycles/startup_timer.h"
+#include "shell/cycles/ten_second_cycle.h"
+
+class MainWindow;
+class SplashWindow;
+struct ProgramContext;
+
+// The parts of the start the program hands over.
+struct ProgramStartSteps {
+    // The start-up procedure; false when the program cannot run at all.
+    std::function<bool()> startupProcedure;
+    // Alert manager, chart manager and views, sensors and outputs, weather.
+    std::function<void()> startChartSide;
+    // Applying the language file named (without ".lng"); empty: the default texts.
+    std::function<void(const std::string&)> applyLanguage;
+    // A start-up notice for the mariner (shown without holding the start).
+    std::function<void(const std::string& caption, const std::string& text)> notice;
+    // The program folder, once the procedure has prepared it.
+    std::function<std::filesystem::path()> programFolder;
+    // The hourly and the countdown saves: settings and NAVTEX store.
+    std::function<void()> save;
+    // The per-second work of the sensor side and the alerts.
+    std::function<void()> sensorSecond;
+    // The 100 ms work of the sensor side: inputs, outputs, chart alerts.
+    std::function<void()> sensorTick;
+};
+
+class ProgramCycles {
+public:
+    ProgramCycles(ProgramContext& context, MainWindow& window, SplashWindow* splash);
+    ~ProgramCycles();
+    ProgramCycles(const ProgramCycles&) = delete;
+    ProgramCycles& operator=(const ProgramCycles&) = delete;
+
+    // Runs the start-up timer's first run at once, then every second.
+    void Start(ProgramStartSteps steps);
+    // Stops every timer; the program is ending.
+    void Stop();
+
+    // One run of each timer (tests drive them by hand).
+    void StartupTick();
+    void MainTick();
+    void BlinkTick();
+    void TenSecondTick();
+
+    bool exitRequested = false;
+    // An exception ended the start.
+    bool StartFailed() const { return startFailed_; }
+    bool StartupCompleted() const { return startup_ && startup_->StartupCompleted(); }
+    cycles::CycleRequests& Requests() { return requests_; }
+    cycles::AlarmIndication& Indication() { return indication_; }
+    cycles::ScrollBlinker& Blinker() { return blinker_; }
+    cycles::SecondCycle* Second() { return second_.get(); }
+
+    // Day 0, dusk 1, night 2: the chart, the alert box and this program's windows.
+    void SetColourScheme(int scheme);
+    // The language files of the program folder, as the language list shows them.
+    const std::vector<std::string>& Languages() const { return languages_; }
+
+private:
+    void MakeCycles();
+    void LoadInitialState();
+    void FillLanguageList();
+    void RunIndication();
+    void SecondCycleClock(bool firstMinute);
+    void UpdateSensorPanel();
+    void AgeTargets();
+    bool ReportStartFailure(const char* what);
+
+    ProgramContext& context_;
+    MainWindow& window_;
+    SplashWindow* splash_;
+    ProgramStartSteps steps_;
+    cycles::CycleRequests requests_;
+    bool lampOn_ = false;  // the console lamp is not on this system: its state is kept here
+    cycles::ScrollBlinker blinker_;
+    MainWindowIndication outputs_;
+    cycles::AlarmIndication indication_;
+    std::unique_ptr<cycles::StartupTimer> startup_;
+    std::unique_ptr<cycles::SecondCycle> second_;
+    std::unique_ptr<cycles::MainCycle> main_;
+    std::unique_ptr<cycles::TenSecondCycle> ten_;
+    std::vector<std::string> languages_;
+    std::string lastDepthText_;
+    bool startFailed_ = false;
+    QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_;
+};

@@ -1,0 +1,50 @@
+#include "shell/cycles/call_step.h"
+#include "shell/cycles/startup_timer.h"
+
+namespace cycles {
+
+void StartupTimer::Tick() {
+    if (!gate_) return;
+    if (!startupDone_) {
+        StartupStep();
+        if (exitRequested_ || !startupCompleted_) return;
+        LoadInitials();
+        return;
+    }
+    if (!startupCompleted_ || exitRequested_) return;
+    if (!steps_.isMaximised || !steps_.isMaximised()) {
+        Splash("Maximize");
+        CallStep(steps_.maximise);
+        if (!maximisedOnce_) {
+            maximisedOnce_ = true;
+            CallStep(steps_.closeSplash);
+        }
+    }
+    if (settle_ > 0) --settle_;
+    CallStep(steps_.secondCycle);
+}
+
+void StartupTimer::StartupStep() {
+    startupDone_ = true;
+    startupCompleted_ = steps_.startupProcedure ? steps_.startupProcedure() : true;
+    if (exitRequested_) return;
+    if (steps_.navtexEnabled && steps_.navtexEnabled()) CallStep(steps_.readNavtex);
+    CallStep(steps_.startChartSide);
+}
+
+void StartupTimer::LoadInitials() {
+    // No other timer acts while the stored state is applied.
+    gate_ = false;
+    Splash("Load initials");
+    CallStep(steps_.loadInitialState);
+    if (exitRequested_) return;
+    initialsLoaded_ = true;
+    CallStep(steps_.afterInitialState);
+    if (exitRequested_) return;
+    created_ = true;
+    gate_ = true;
+    settle_ = 10;
+    Splash("All Created");
+}
+
+}  // namespace cycles

@@ -1,0 +1,191 @@
+// The main window with its timers over the running program: the start-up
+// timer's first run starts everything on a prepared program folder, a
+// sensor fed over loopback TCP fills the panels, a raised alarm reaches the
+// alert box, the counters and the contact state, and the window is grabbed
+// to PNG in day, dusk and night colours.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "alerts/alarm_manager.h"
+#include "mainwindow/main_window.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/loopback_sensor.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_runtime.h"
+#include "programs/pelvo3/program_state.h"
+#include "sensors/own_ship.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+QString Text(QWidget& window, const char* name) {
+    const auto* label = window.findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+class ProgramCyclesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldFolder_ = std::filesystem::current_path();
+        ::setenv("PELVO3_HOME", home_.path().c_str(), 1);
+        SettingsBlock = SettingsRecord{};
+        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+        sensors::ResetOwnShipState();
+        sensors::ResetSensorSources();
+        sensors::ResetSentenceHandlers();
+        startupGate = false;
+    }
+    void TearDown() override {
+        cycles_.Stop();
+        startupGate = false;
+        runtime_.Stop();
+        chart_.Stop();
+        std::error_code ec;
+        std::filesystem::current_path(oldFolder_, ec);
+        ::unsetenv("PELVO3_HOME");
+    }
+
+    void Start() {
+        ProgramStartSteps steps;
+        steps.notice = [this](const std::string& caption, const std::string& text) {
+            notices_ += caption + ": " + text + "\n";
+        };
+        steps.programFolder = [] { return LoadedProgramFolder(); };
+        steps.startupProcedure = [this] {
+            return LoadProgramState([this](const ProgramStartMessage& m) { notices_ += m.text + "\n"; });
+        };
+        steps.startChartSide = [this] {
+            std::string why;
+            chartShown_ = chart_.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window_.ChartArea(), &why);
+            RuntimeHost host;
+            host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
+            host.mainWindow = &window_;
+            host.alertsChanged = [this] { cycles_.Requests().alarmIndication.Set(); };
+            runtime_.Start(host);
+        };
+        steps.applyLanguage = [this](const std::string& name) { applied_ = name; };
+        steps.sensorSecond = [this] { runtime_.Tick1s(); };
+        steps.sensorTick = [this] { runtime_.Tick100ms(); };
+        window_.resize(1280, 900);
+        window_.show();
+        cycles_.Start(std::move(steps));
+        cycles_.StartupTick();
+    }
+
+    template <class Done>
+    bool TickUntil(Done done, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            cycles_.MainTick();
+            QApplication::processEvents();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    testsupport::TempDir home_;
+    std::filesystem::path oldFolder_;
+    std::string notices_;
+    std::string applied_;
+    bool chartShown_ = false;
+    ProgramContext context_ = MakeProgramContext();
+    MainWindow window_;
+    ChartDisplay chart_{context_};
+    ProgramRuntime runtime_{context_};
+    ProgramCycles cycles_{context_, window_, nullptr};
+};
+
+TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
+    LoopbackSensor sensor;
+    ASSERT_GT(sensor.port(), 0);
+    home_.write("DIDidazo.ini",
+                "[NmeaPort]\n"
+                "sensor_port_1=13\nsensor_id_1=1\n"   // position 1: GGA on TCP input 1
+                "sensor_port_3=13\nsensor_id_3=10\n"  // COG/SOG 1: VTG
+                "sensor_port_5=13\nsensor_id_5=20\n"  // heading 1: HDT
+                "tcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                    std::to_string(sensor.port()) + "\n[ShipData]\nmmsi=257123450\nlanguage=1\n");
+    home_.write("english.lng", "[Main]\n");
+    home_.write("deutsch.lng", "[Main]\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    EXPECT_TRUE(startupGate);
+    EXPECT_EQ(cycles_.Languages(), (std::vector<std::string>{"deutsch", "english"}));
+    EXPECT_EQ(applied_, "english");
+
+    ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
+    const std::string stream = Sentence("$GPGGA,120000.00,5853.000,N,01039.000,E,1,08,0.9,10.0,M,45.0,M,,") +
+                               Sentence("$GPVTG,045.0,T,,M,12.5,N,23.2,K,A") + Sentence("$HEHDT,047.5,T");
+    ASSERT_TRUE(sensor.Send(stream));
+    ASSERT_TRUE(TickUntil([] { return sensors::ownShip.ownPositionValid && sensors::ownShip.heading > 47.0f; }));
+    cycles_.StartupTick();  // maximise, then the one-second cycle
+    cycles_.StartupTick();
+    EXPECT_EQ(Text(window_, "txGPS"), "GPS");
+    EXPECT_TRUE(Text(window_, "txLat").startsWith(" 58")) << Text(window_, "txLat").toStdString();
+    EXPECT_EQ(Text(window_, "txHDT"), QString::fromUtf8("047.5 \u00B0"));
+    EXPECT_EQ(Text(window_, "txSOG"), "12.5");
+    EXPECT_FALSE(Text(window_, "TimeHrLabel").contains('-'));
+
+    // An alarm reaches the alert box, the counters and the contact.
+    alerts::AlarmManager* manager = context_.alerts->manager();
+    ASSERT_NE(manager, nullptr);
+    manager->RaiseAlert(1257, 257);
+    ASSERT_TRUE(TickUntil([&] { return Text(window_, "txAlarms") == "1"; }));
+    EXPECT_EQ(cycles_.Indication().NoticeState(), 3);
+    EXPECT_TRUE(cycles_.Indication().AlarmSounding());
+    EXPECT_FALSE(Text(window_, "Notice").isEmpty());
+
+    const char* names[] = {"day", "dusk", "night"};
+    QDir().mkpath(PELVO3_PNG_DIR);
+    QImage shots[3];
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        cycles_.SetColourScheme(scheme);
+        for (int i = 0; i < 5; ++i) cycles_.BlinkTick();
+        QApplication::processEvents();
+        shots[scheme] = window_.grab().toImage();
+        shots[scheme].save(QStringLiteral(PELVO3_PNG_DIR "/main_window_") + names[scheme] + ".png");
+    }
+    EXPECT_NE(shots[0], shots[2]);
+    EXPECT_EQ(colourScheme, 2);
+}
+
+// A start whose stored settings throw while they are applied sets the block
+// aside, tells the mariner and ends without writing the suspect settings.
+TEST_F(ProgramCyclesTest, ExceptionWhileApplyingSettingsSetsTheBlockAside) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    ProgramStartSteps steps;
+    steps.notice = [this](const std::string& caption, const std::string& text) {
+        notices_ += caption + ": " + text + "\n";
+    };
+    steps.programFolder = [] { return LoadedProgramFolder(); };
+    steps.startupProcedure = [] { return LoadProgramState([](const ProgramStartMessage&) {}); };
+    steps.applyLanguage = [](const std::string&) { throw std::runtime_error("bad language"); };
+    home_.write("english.lng", "[Main]\n");
+    SettingsRecord stored{};
+    SetNewBlockValues(stored);
+    stored.mmsi = 257123450;
+    ASSERT_TRUE(WriteSettingsFile(stored, home_.path()));
+    cycles_.Start(std::move(steps));
+    cycles_.StartupTick();
+    EXPECT_TRUE(cycles_.exitRequested);
+    EXPECT_TRUE(cycles_.StartFailed());
+    EXPECT_NE(notices_.find("Corrupted setup parameters"), std::string::npos) << notices_;
+    EXPECT_TRUE(std::filesystem::exists(home_.file("dta4.res.damaged")));
+    EXPECT_FALSE(std::filesystem::exists(home_.file("dta4.res")));
+}
+
+}  // namespace
