@@ -49,6 +49,17 @@ void ShowNotice(const std::string& caption, const std::string& text) {
 
 std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
+// Closing the main window ends the program, whatever notices or dialogs
+// are still open.
+class QuitOnClose : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +96,8 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.SetContext(&context);
     context.windows = &window.Windows();
+    QuitOnClose quitOnClose;
+    window.installEventFilter(&quitOnClose);
 
     ProgramUserObjects userObjects(context);
     UserObjectsHost objectsHost;

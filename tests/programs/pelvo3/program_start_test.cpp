@@ -3,12 +3,22 @@
 // replaced, and nothing is saved before the ship's MMSI is known.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "shell/settings_block.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+QProcessEnvironment Pelvo3Environment(const std::filesystem::path& home, int exitAfterMs) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
+    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
+    env.insert("PELVO3_EXIT_AFTER_MS", QString::number(exitAfterMs));
+    return env;
+}
 
 int RunPelvo3(const std::filesystem::path& home) {
     QProcess process;
@@ -62,6 +72,45 @@ TEST(Pelvo3Program, SettingsSurviveTwoRuns) {
     EXPECT_EQ(LoadSettingsFile(record, home.path()).result, SettingsLoadResult::Loaded);
     EXPECT_EQ(record.mmsi, 257123450);
     EXPECT_FALSE(std::filesystem::exists(home.file("dta4.res.damaged")));
+}
+
+// While one instance runs, a second start ends at once, without a window.
+TEST(Pelvo3Program, SecondInstanceEndsAtOnce) {
+    testsupport::TempDir home;
+    QProcess first;
+    first.setProcessEnvironment(Pelvo3Environment(home.path(), 8000));
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(PELVO3_EXE, {"/NOSPLASH"});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first instance holds the lock once its socket answers.
+    for (int i = 0; i < 100 && !std::filesystem::exists(home.file("Kestra.socket")); ++i) QThread::msleep(50);
+    ASSERT_TRUE(std::filesystem::exists(home.file("Kestra.socket")));
+
+    QProcess second;
+    second.setProcessEnvironment(Pelvo3Environment(home.path(), 8000));
+    second.start(PELVO3_EXE, {});
+    ASSERT_TRUE(second.waitForFinished(5000)) << "the second instance did not end";
+    EXPECT_EQ(second.exitCode(), 0);
+
+    first.terminate();
+    first.waitForFinished(20000);
+}
+
+// With a damaged settings block the program still reaches its window and
+// ends cleanly, with the block set aside and its folders made.
+TEST(Pelvo3Program, DamagedBlockStillReachesItsWindow) {
+    testsupport::TempDir home;
+    home.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    home.write("dta4.res", std::string(300, 'x'));
+    QProcess process;
+    process.setProcessEnvironment(Pelvo3Environment(home.path(), 1500));
+    process.start(PELVO3_EXE, {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(std::filesystem::exists(home.file("dta4.res.damaged")));
+    EXPECT_TRUE(std::filesystem::exists(home.file("dta4.res")));  // a sound block written at the end
+    for (const char* folder : {"Log", "Temp", "Data", "Screens", "Replay", "Data_A"})
+        EXPECT_TRUE(std::filesystem::is_directory(home.path() / folder)) << folder;
 }
 
 }  // namespace
