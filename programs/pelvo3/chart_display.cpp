@@ -99,6 +99,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     // Nothing is drawn while the view is set up: the update opened here is
     // closed once the manager has attached it.
     view_ = std::make_unique<MapView>();
+    if (viewNotify) view_->SetNotify(viewNotify);
     view_->BeginUpdate();
     widget_ = &widget;
     widget.SetView(view_.get());

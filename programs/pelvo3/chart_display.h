@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "chart/view/map_view.h"
+
 class MapManager;
 class MapView;
 class MapViewWidget;
@@ -31,6 +33,10 @@ public:
     void Stop();
 
     MapView* View() const { return view_.get(); }
+
+    // What the main view reports (drawings shown, checks ended); given to
+    // the view before its drawing thread starts. Set before Start.
+    MapViewNotify viewNotify;
     MapManager* Manager() const { return manager_.get(); }
 
 private:

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     ProgramTides tides(context);
     ProgramRtz routeExchange(context);
     ProgramCycles cycles(context, window, splash.get());
+    chart.viewNotify = cycles.MainViewNotify();
 
     ProgramStartSteps steps;
     steps.notice = ShowNotice;

@@ -20,6 +20,7 @@
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
@@ -69,7 +70,8 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
                     return true;
                 }}),
       outputs_(window, window.WindowControls()),
-      indication_(outputs_, blinker_) {
+      indication_(outputs_, blinker_),
+      console_(context) {
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
@@ -125,6 +127,7 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
 }
 
 void ProgramCycles::Stop() {
+    console_.Stop();
     startupTimer_.stop();
     mainTimer_.stop();
     blinkTimer_.stop();
@@ -164,6 +167,8 @@ void ProgramCycles::MakeCycles() {
     second.minuteJobs = [this](bool firstMinute) { SecondCycleClock(firstMinute); };
     second.sensorTimeouts = [this] {
         if (steps_.sensorSecond) steps_.sensorSecond();
+        console_.SecondTick();
+        CompareSensors();
         UpdateSensorPanel();
     };
     second.saveSettings = [this] {
@@ -194,6 +199,7 @@ void ProgramCycles::MakeCycles() {
         window_.WindowControls().SetText("txDpt", depth);
     };
     tick.alarmContact = [this] { indication_.MainCycleTick(); };
+    tick.chartFollowUp = [this] { ChartFollowUp(); };
     tick.overlayRepaint = [this] {
         requests_.overlayRepaint.Take();
         window_.ChartArea().update();
@@ -240,6 +246,7 @@ void ProgramCycles::LoadInitialState() {
     SetColourScheme(scheme);
     settingsApplyMarker = -1;
     // The other timers run from the initial state on.
+    console_.Start();
     mainTimer_.start();
     blinkTimer_.start();
     tenSecondTimer_.start();
@@ -383,6 +390,45 @@ void ProgramCycles::UpdateSensorPanel() {
     c.SetText("txSOGref", t.sogSource);
     c.SetText("txHDT", t.hdt);
     c.SetText("txSTW", t.stw);
+}
+
+// The two heading sensors and the two position sensors against each other,
+// while track control is on the bridge.
+void ProgramCycles::CompareSensors() {
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    if (!manager || !initialsLoaded || SettingsBlock.tcApType == 3) return;
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    const auto apply = [manager](cycles::DifferenceSupervision::Action action, int32_t key, int32_t code) {
+        if (action == cycles::DifferenceSupervision::Action::Raise) manager->RaiseAlert(key, code);
+        if (action == cycles::DifferenceSupervision::Action::Clear) manager->ClearAlert(key, code);
+    };
+    const int32_t h1 = sensorTimeouts[kTimeoutHeading1], h2 = sensorTimeouts[kTimeoutHeading2];
+    apply(headingComparison_.Step(h1 > 6 && h2 > 6, h1 == 0 || h2 == 0,
+                                  cycles::HeadingDifference(ship.heading, ship.heading2), SettingsBlock.tcHeadingDiff),
+          1268, 268);
+    const int32_t p1 = sensorTimeouts[kTimeoutPosition1], p2 = sensorTimeouts[kTimeoutPosition2];
+    double distance = 0, bearing = 0;
+    const sensors::ChartPosition a = ship.positionSource[0].position, b = ship.positionSource[1].position;
+    RL_InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &distance, &bearing);
+    apply(positionComparison_.Step(p1 > 6 && p2 > 6, p1 == 0 || p2 == 0, distance, SettingsBlock.tcPositionDiff * 0.01),
+          1272, 272);
+}
+
+MapViewNotify ProgramCycles::MainViewNotify() {
+    return [this](int32_t code, int32_t value, void*, int32_t extra, const std::string& text) {
+        return chartEvents_.MainViewEvent(code, value, extra, 0, text.c_str());
+    };
+}
+
+// The main view drew: the targets' screen points follow its viewport.
+void ProgramCycles::ChartFollowUp() {
+    MapView* view = context_.mainView;
+    if (!view) return;
+    for (int i = 0; i < kAgedTargetSlots; ++i) {
+        Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
+        if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
+    }
+    requests_.overlayRepaint.Set();
 }
 
 void ProgramCycles::AgeTargets() {

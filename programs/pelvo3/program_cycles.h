@@ -15,10 +15,14 @@
 #include <string>
 
 #include "mainwindow/main_window_indication.h"
+#include "programs/pelvo3/program_console.h"
+#include "chart/view/map_view.h"
 #include "shell/cycles/alarm_indication.h"
+#include "shell/cycles/chart_events.h"
 #include "shell/cycles/cycle_requests.h"
 #include "shell/cycles/main_cycle.h"
 #include "shell/cycles/scroll_blinker.h"
+#include "shell/cycles/sensor_comparison.h"
 #include "shell/cycles/second_cycle.h"
 #include "shell/cycles/startup_timer.h"
 #include "shell/cycles/ten_second_cycle.h"
@@ -73,6 +77,9 @@ public:
     cycles::AlarmIndication& Indication() { return indication_; }
     cycles::ScrollBlinker& Blinker() { return blinker_; }
     cycles::SecondCycle* Second() { return second_.get(); }
+    ProgramConsole& Console() { return console_; }
+    // The main chart view's notifications: they only set the cycles' requests.
+    MapViewNotify MainViewNotify();
 
     // Day 0, dusk 1, night 2: the chart, the alert box and this program's windows.
     void SetColourScheme(int scheme);
@@ -87,6 +94,8 @@ private:
     void SecondCycleClock(bool firstMinute);
     void UpdateSensorPanel();
     void AgeTargets();
+    void CompareSensors();
+    void ChartFollowUp();
     bool ReportStartFailure(const char* what);
 
     ProgramContext& context_;
@@ -94,6 +103,7 @@ private:
     SplashWindow* splash_;
     ProgramStartSteps steps_;
     cycles::CycleRequests requests_;
+    cycles::ChartEvents chartEvents_{requests_};
     bool lampOn_ = false;  // the console lamp is not on this system: its state is kept here
     cycles::ScrollBlinker blinker_;
     MainWindowIndication outputs_;
@@ -102,6 +112,8 @@ private:
     std::unique_ptr<cycles::SecondCycle> second_;
     std::unique_ptr<cycles::MainCycle> main_;
     std::unique_ptr<cycles::TenSecondCycle> ten_;
+    ProgramConsole console_;
+    cycles::DifferenceSupervision headingComparison_, positionComparison_;
     std::vector<std::string> languages_;
     std::string lastDepthText_;
     bool startFailed_ = false;

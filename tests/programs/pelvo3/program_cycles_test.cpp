@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "alerts/alarm_manager.h"
+#include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
@@ -31,6 +32,18 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// Lets the chart view finish a drawing begun after `swaps` (a new colour
+// scheme redraws it), so the grab shows the chart.
+void WaitForChart(MapView* view, uint64_t swaps) {
+    if (!view) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        if (view->Renderer().SwapCount() > swaps && !view->Renderer().IsDrawing()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 QString Text(QWidget& window, const char* name) {
     const auto* label = window.findChild<QLabel*>(name);
@@ -69,6 +82,7 @@ protected:
             return LoadProgramState([this](const ProgramStartMessage& m) { notices_ += m.text + "\n"; });
         };
         steps.startChartSide = [this] {
+            chart_.viewNotify = cycles_.MainViewNotify();
             std::string why;
             chartShown_ = chart_.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window_.ChartArea(), &why);
             RuntimeHost host;
@@ -153,7 +167,9 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     QDir().mkpath(PELVO3_PNG_DIR);
     QImage shots[3];
     for (int scheme = 0; scheme < 3; ++scheme) {
+        const uint64_t swaps = context_.mainView ? context_.mainView->Renderer().SwapCount() : 0;
         cycles_.SetColourScheme(scheme);
+        WaitForChart(context_.mainView, swaps);
         for (int i = 0; i < 5; ++i) cycles_.BlinkTick();
         QApplication::processEvents();
         shots[scheme] = window_.grab().toImage();
