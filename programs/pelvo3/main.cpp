@@ -11,9 +11,12 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "chart/view/map_view.h"
+#include "mainwindow/language/language.h"
+#include "mainwindow/language/qt_text_targets.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "platform/win/program_folder.h"
@@ -154,6 +157,19 @@ int main(int argc, char** argv) {
         // the route library go through it.
         routeExchange.Start(LoadedProgramFolder(), &window);
         routeExchange.ConnectRouteLibrary(userObjects.store());
+    };
+    // The language files: the list, and the texts of the window and its dialogs.
+    language::Language language;
+    language::QtTextTargets texts(window, [&window](std::string_view name) { return window.Windows().Find(name); });
+    steps.languages = [&language] {
+        language.SetFolder(LoadedProgramFolder());
+        return language.Scan();
+    };
+    steps.applyLanguage = [&language, &texts](const std::string& name) {
+        const auto& names = language.names();
+        const auto it = std::find(names.begin(), names.end(), name);
+        language.Select(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
+        if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [] { SaveProgramState(); };
     steps.sensorSecond = [&runtime, &routeExchange, &userObjects] {

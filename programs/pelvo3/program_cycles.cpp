@@ -255,21 +255,29 @@ void ProgramCycles::LoadInitialState() {
 
 void ProgramCycles::FillLanguageList() {
     languages_.clear();
+    if (steps_.languages) languages_ = steps_.languages();
     const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
-            languages_.push_back(name.substr(0, name.size() - 4));
+    if (!steps_.languages) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
+                languages_.push_back(name.substr(0, name.size() - 4));
+        }
+        std::sort(languages_.begin(), languages_.end());
     }
-    std::sort(languages_.begin(), languages_.end());
     auto* combo = window_.findChild<QComboBox*>("cmbLanguage");
     if (combo) {
         const QSignalBlocker block(combo);
         combo->clear();
         for (const std::string& name : languages_) combo->addItem(QString::fromStdString(name));
     }
-    if (languages_.empty()) return;
+    // Without any language file the texts stay the built-in ones, and the
+    // mariner is told.
+    if (languages_.empty()) {
+        if (steps_.applyLanguage) steps_.applyLanguage("");
+        return;
+    }
     int index = SettingsBlock.language;
     if (index < 0 || index >= static_cast<int>(languages_.size())) SettingsBlock.language = index = 0;
     if (combo) {

@@ -37,6 +37,9 @@ struct ProgramStartSteps {
     std::function<bool()> startupProcedure;
     // Alert manager, chart manager and views, sensors and outputs, weather.
     std::function<void()> startChartSide;
+    // The language files of the program folder, by name, in list order;
+    // without it the folder's "*.lng" files are listed by name.
+    std::function<std::vector<std::string>()> languages;
     // Applying the language file named (without ".lng"); empty: the default texts.
     std::function<void(const std::string&)> applyLanguage;
     // A start-up notice for the mariner (shown without holding the start).

@@ -47,6 +47,8 @@ std::filesystem::path Source(const char* path) { return std::filesystem::path(PE
 
 template <class W, class... Args>
 W* Named(QWidget* parent, const char* name, Args&&... args) {
+    // The main window brings some controls of its own: those are used.
+    if (auto* own = parent->window()->findChild<W*>(QString::fromLatin1(name))) return own;
     auto* w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(name);
     if (parent->layout()) parent->layout()->addWidget(w);

@@ -17,6 +17,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/loopback_sensor.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
@@ -52,24 +53,12 @@ QString Text(QWidget& window, const char* name) {
 
 class ProgramCyclesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldFolder_ = std::filesystem::current_path();
-        ::setenv("PELVO3_HOME", home_.path().c_str(), 1);
-        SettingsBlock = SettingsRecord{};
-        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
-        sensors::ResetOwnShipState();
-        sensors::ResetSensorSources();
-        sensors::ResetSentenceHandlers();
-        startupGate = false;
-    }
+    void SetUp() override { startupGate = false; }
     void TearDown() override {
         cycles_.Stop();
         startupGate = false;
         runtime_.Stop();
         chart_.Stop();
-        std::error_code ec;
-        std::filesystem::current_path(oldFolder_, ec);
-        ::unsetenv("PELVO3_HOME");
     }
 
     void Start() {
@@ -112,7 +101,7 @@ protected:
     }
 
     testsupport::TempDir home_;
-    std::filesystem::path oldFolder_;
+    FreshProgram fresh_{home_.path()};
     std::string notices_;
     std::string applied_;
     bool chartShown_ = false;

@@ -35,6 +35,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/loopback_sensor.h"
 #include "net450/network_groups.h"
 
@@ -42,22 +43,7 @@ namespace {
 
 class ProgramRuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldFolder_ = std::filesystem::current_path();
-        ::setenv("PELVO3_HOME", home_.path().c_str(), 1);
-        // Each run starts from nothing, as a fresh process would.
-        SettingsBlock = SettingsRecord{};
-        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
-        sensors::ResetOwnShipState();
-        sensors::ResetSensorSources();
-        sensors::ResetSentenceHandlers();
-    }
-    void TearDown() override {
-        runtime_.Stop();
-        std::error_code ec;
-        std::filesystem::current_path(oldFolder_, ec);
-        ::unsetenv("PELVO3_HOME");
-    }
+    void TearDown() override { runtime_.Stop(); }
 
     void Start() {
         ASSERT_TRUE(LoadProgramState([this](const ProgramStartMessage& m) { messages_ += m.text + "\n"; }));
@@ -81,7 +67,7 @@ protected:
     }
 
     testsupport::TempDir home_;
-    std::filesystem::path oldFolder_;
+    FreshProgram fresh_{home_.path()};
     std::string messages_;
     ProgramContext context_ = MakeProgramContext();
     ProgramRuntime runtime_{context_};
