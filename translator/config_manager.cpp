@@ -9,6 +9,8 @@
 #include "translator/network_config.h"
 #include "translator/nmea_manager.h"
 
+namespace translator {
+
 namespace {
 const char* const kMain = "OrdanTranslator";
 const char* const kInputs = "TTInput";
@@ -136,3 +138,5 @@ bool config_manager::Save(bool rulesOnly) {
         return false;
     }
 }
+
+}  // namespace translator

@@ -10,6 +10,8 @@
 
 #include "translator/nmea_rule.h"
 
+namespace translator {
+
 class nmea_manager;
 class network_config;
 
@@ -60,3 +62,5 @@ private:
     std::filesystem::path folder_;
     std::string last_error_;
 };
+
+}  // namespace translator

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace translator {
+
 void counts_rates::Update(uint32_t ignored, uint32_t forwarded) {
     auto add = [](std::deque<uint32_t>& h, uint32_t now, uint32_t before) {
         if (now < before) return;
@@ -31,3 +33,5 @@ std::string counts_rates::Text(const std::deque<uint32_t>& h) {
     std::snprintf(text, sizeof text, "%.0f", sum / static_cast<double>(h.size()));
     return text;
 }
+
+}  // namespace translator

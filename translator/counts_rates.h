@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+namespace translator {
+
 class counts_rates {
 public:
     static constexpr size_t kHistory = 10;
@@ -27,3 +29,5 @@ private:
     std::deque<uint32_t> ignored_;
     std::deque<uint32_t> forwarded_;
 };
+
+}  // namespace translator

@@ -7,6 +7,8 @@
 #include "shell/network/network_file.h"
 #include "translator/config_manager.h"
 
+namespace translator {
+
 network_config::network_config(std::filesystem::path folder, config_manager* settings)
     : folder_(std::move(folder)), settings_(settings) {}
 
@@ -117,3 +119,5 @@ network_check network_config::Validate(const std::string& sfi, const std::string
     c.lockEnabled = c.valid && !locked && sfi.size() >= 6 && sfi.compare(2, 4, "9999") != 0;
     return c;
 }
+
+}  // namespace translator

@@ -10,6 +10,8 @@
 
 #include "shell/network/network_file.h"
 
+namespace translator {
+
 class config_manager;
 
 // What the network window shows and whether its buttons may be used.
@@ -54,3 +56,5 @@ private:
     std::filesystem::path folder_;
     config_manager* settings_;
 };
+
+}  // namespace translator

@@ -7,6 +7,8 @@
 #include "nmea/formatter_table.h"
 #include "shell/common/str_tok.h"
 
+namespace translator {
+
 void output_list::Add(int32_t output) {
     int at = 0;
     while (at < count && index[at] < output) ++at;
@@ -164,3 +166,5 @@ void nmea_manager::AppendRejected(const nmea_rejected& entry) {
     }
     rejected_.push_back(entry);
 }
+
+}  // namespace translator

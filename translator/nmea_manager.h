@@ -18,6 +18,8 @@
 #include "nmea/tag_block.h"
 #include "translator/nmea_rule.h"
 
+namespace translator {
+
 // Thirteen counters per input, in reason order (see ReasonOfCounters).
 using nmea_counters = nmea_error_counts;
 
@@ -170,3 +172,5 @@ private:
     uint64_t rejected_dropped_ = 0;
     int current_group_ = 0;  // group number of the datagram being processed
 };
+
+}  // namespace translator

@@ -5,6 +5,8 @@
 #include "net450/network_groups.h"
 #include "translator/nmea_manager.h"
 
+namespace translator {
+
 namespace {
 
 std::string GroupKey(int32_t group, const char* source, int32_t identifier) {
@@ -181,3 +183,5 @@ bool nmea_manager::ReadOutput(int output, char* buffer, int32_t& size) {
     size = total;
     return total > 0;
 }
+
+}  // namespace translator

@@ -4,6 +4,8 @@
 
 #include "translator/nmea_manager.h"
 
+namespace translator {
+
 void nmea_manager::ChooseOutputs(const nmea_message_out& line, output_list& outputs) const {
     outputs.Clear();
     for (const nmea_rule& r : rules) {
@@ -55,3 +57,5 @@ void nmea_manager::GetScan(std::vector<nmea_message_out>& out) const {
     out.reserve(scan_.size());
     for (const auto& entry : scan_) out.push_back(entry.second);
 }
+
+}  // namespace translator

@@ -5,6 +5,8 @@
 #include "net450/network_groups.h"
 #include "translator/nmea_manager.h"
 
+namespace translator {
+
 void nmea_manager::GetCounters(int input, nmea_counters& out) const {
     out.Clear();
     if (input == -1) {
@@ -68,3 +70,5 @@ const char* nmea_manager::TalkerText(int32_t talker) {
 const char* nmea_manager::FormatterText(int32_t formatter) {
     return formatter >= 1 && formatter <= kFormatterCount ? ::FormatterText(formatter) : "";
 }
+
+}  // namespace translator

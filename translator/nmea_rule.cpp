@@ -10,6 +10,8 @@
 #include "shell/network/network_file.h"
 #include "translator/nmea_manager.h"
 
+namespace translator {
+
 bool nmea_rule::operator==(const nmea_rule& o) const {
     return group == o.group && has_source == o.has_source && has_destination == o.has_destination &&
            std::strcmp(source, o.source) == 0 && std::strcmp(destination, o.destination) == 0 && talker == o.talker &&
@@ -82,3 +84,5 @@ bool RuleFromText(nmea_rule& rule, const std::string& text) {
     rule = r;
     return true;
 }
+
+}  // namespace translator

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace translator {
+
 constexpr int32_t kAnyGroup = 999;
 constexpr int32_t kAnyTalker = 999;
 constexpr int32_t kAnyFormatter = 999;
@@ -31,3 +33,5 @@ bool RuleFromText(nmea_rule& rule, const std::string& text);
 
 // Two upper-case letters and four digits.
 bool IsStationIdentifier(const std::string& text);
+
+}  // namespace translator

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+namespace translator {
+
 namespace {
 // A rule line is at most 82 characters; a file far beyond any real rule
 // list is not a rule file.
@@ -56,3 +58,5 @@ bool ExportRuleFile(const std::filesystem::path& file, const std::vector<nmea_ru
     status = std::to_string(rules.size()) + " rules exported to " + file.filename().string();
     return true;
 }
+
+}  // namespace translator

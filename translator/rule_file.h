@@ -9,6 +9,8 @@
 
 #include "translator/nmea_rule.h"
 
+namespace translator {
+
 struct rule_import_result {
     int imported = 0;
     int invalid = 0;
@@ -20,3 +22,5 @@ struct rule_import_result {
 rule_import_result ImportRuleFile(const std::filesystem::path& file, std::vector<nmea_rule>& rules);
 // Writes the rules; status gets the status-line text. False when writing failed.
 bool ExportRuleFile(const std::filesystem::path& file, const std::vector<nmea_rule>& rules, std::string& status);
+
+}  // namespace translator

@@ -5,6 +5,8 @@
 
 #include "shell/common/text_trim.h"
 
+namespace translator {
+
 bool RuleInputValid(const rule_input& in) {
     if (in.output < 0) return false;
     if (in.use_group && in.group == kAnyGroup) return false;
@@ -38,3 +40,5 @@ size_t NewRulePosition(size_t rule_count, int selection_bottom) {
     if (rule_count == 0 || selection_bottom < 0) return rule_count;
     return std::min(rule_count, static_cast<size_t>(selection_bottom) + 1);
 }
+
+}  // namespace translator

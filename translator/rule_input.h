@@ -8,6 +8,8 @@
 
 #include "translator/nmea_rule.h"
 
+namespace translator {
+
 struct rule_input {
     bool use_group = false, use_talker = false, use_formatter = false;
     bool use_source = false, use_destination = false;
@@ -30,3 +32,5 @@ nmea_rule RuleFromInput(const rule_input& in);
 // Where a new rule goes: appended to an empty list, else right after the
 // last selected row (selection_bottom, -1 when nothing is selected).
 size_t NewRulePosition(size_t rule_count, int selection_bottom);
+
+}  // namespace translator

@@ -13,6 +13,8 @@
 #include "shell/common/str_tok.h"
 #include "translator/nmea_manager.h"
 
+namespace translator {
+
 namespace {
 
 // Text of an optional member: only a present, non-null, non-empty string
@@ -221,3 +223,5 @@ void self_test::RunScript(const std::string& path, std::vector<std::string>& out
         out.push_back("Exception while running test script: " + ExceptionClassName(e));
     }
 }
+
+}  // namespace translator

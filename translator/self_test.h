@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace translator {
+
 class nmea_manager;
 
 class self_test {
@@ -34,3 +36,5 @@ private:
     int passed_ = 0;
     int failed_ = 0;
 };
+
+}  // namespace translator

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace translator {
+
 namespace {
 
 bool MakeNonBlocking(int fd) {
@@ -245,3 +247,5 @@ bool tcp_output::HasPending() const {
         if (c.head < c.tail) return true;
     return false;
 }
+
+}  // namespace translator

@@ -23,6 +23,8 @@
 
 #include <poll.h>
 
+namespace translator {
+
 class tcp_output {
 public:
     static constexpr const char* kBanner = "OrdanTranslator\r\n";
@@ -112,3 +114,5 @@ private:
     uint64_t accepted_ = 0;
     uint64_t replaced_ = 0;
 };
+
+}  // namespace translator

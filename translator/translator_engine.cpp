@@ -12,6 +12,8 @@
 #include "net450/exception_text.h"
 #include "platform/capture/capture_library.h"
 
+namespace translator {
+
 namespace {
 
 std::string LogTime() {
@@ -599,3 +601,5 @@ void translator_engine::LogRefusedPeer(int output, uint32_t address) {
                   ": not an address of the network configuration",
               true);
 }
+
+}  // namespace translator

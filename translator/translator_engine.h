@@ -24,6 +24,8 @@
 #include "translator/nmea_manager.h"
 #include "translator/tcp_output.h"
 
+namespace translator {
+
 // The data monitor as the engine feeds it.
 class monitor_sink {
 public:
@@ -161,3 +163,5 @@ private:
     std::deque<int> messages_;
     bool holdPacketNotices_ = false;  // a flush is due: it drains the ring
 };
+
+}  // namespace translator

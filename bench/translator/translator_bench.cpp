@@ -38,6 +38,10 @@
 #include "tests/net450/frame_builder.h"
 #include "translator/translator_engine.h"
 
+using translator::nmea_counters;
+using translator::nmea_rule;
+using translator::translator_engine;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

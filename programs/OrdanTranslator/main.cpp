@@ -17,6 +17,11 @@
 #include "translator/translator_engine.h"
 #include "translator/ui/main_window.h"
 
+using translator::nmea_manager;
+using translator::self_test;
+using translator::translator_engine;
+using translator::ui::TMainWin;
+
 namespace {
 
 int RunTestScript(const char* path) {

@@ -17,6 +17,8 @@
 #include "translator/translator_engine.h"
 #include "translator_lines.h"
 
+using namespace translator;
+
 using namespace trtest;
 using net450test::FrameOptions;
 using net450test::kGga;

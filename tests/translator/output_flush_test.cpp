@@ -12,6 +12,8 @@
 #include "tcp_client.h"
 #include "translator/translator_engine.h"
 
+using namespace translator;
+
 namespace {
 
 std::vector<uint8_t> TextFrame(int n) {

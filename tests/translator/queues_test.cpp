@@ -3,6 +3,8 @@
 #include "translator/nmea_manager.h"
 #include "translator_lines.h"
 
+using namespace translator;
+
 using namespace trtest;
 using net450test::kGga;
 using net450test::kGga2;

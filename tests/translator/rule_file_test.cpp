@@ -5,6 +5,8 @@
 #include "translator/rule_file.h"
 #include "translator_lines.h"
 
+using namespace translator;
+
 namespace {
 
 TEST(RuleFile, ImportAppendsValidLinesAndCountsInvalidOnes) {

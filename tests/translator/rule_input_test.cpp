@@ -3,6 +3,8 @@
 
 #include "translator/rule_input.h"
 
+using namespace translator;
+
 namespace {
 
 rule_input Base() {

@@ -7,6 +7,8 @@
 #include "translator/self_test.h"
 #include "translator_lines.h"
 
+using namespace translator;
+
 namespace {
 
 bool Has(const std::vector<std::string>& lines, const std::string& text) {

@@ -7,6 +7,8 @@
 #include "translator/nmea_manager.h"
 #include "translator_lines.h"
 
+using namespace translator;
+
 namespace {
 
 struct Settings : ::testing::Test {

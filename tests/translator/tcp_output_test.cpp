@@ -10,6 +10,8 @@
 #include "tcp_client.h"
 #include "translator/tcp_output.h"
 
+using namespace translator;
+
 using trtest::TcpClient;
 
 namespace {

@@ -15,6 +15,9 @@ using net450test::Datagram;
 using net450test::Line;
 using net450test::Sentence;
 using net450test::Tag;
+using translator::nmea_manager;
+using translator::nmea_rule;
+using translator::RuleFromText;
 
 // A datagram handed to the manager: bytes plus a NUL after the last one.
 inline void Feed(nmea_manager& m, int input, const std::vector<uint8_t>& bytes, uint32_t lost = 0,

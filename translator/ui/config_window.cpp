@@ -17,6 +17,8 @@
 #include "translator/config_manager.h"
 #include "translator/ui/main_window.h"
 
+namespace translator::ui {
+
 TConfigWin::TConfigWin(TMainWin& main) : main_(main) {
     setWindowTitle("OrdanTranslator Configuration");
     auto* layout = new QVBoxLayout(this);
@@ -165,3 +167,5 @@ void TConfigWin::closeEvent(QCloseEvent* event) {
     }
     event->accept();
 }
+
+}  // namespace translator::ui

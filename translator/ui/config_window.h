@@ -5,13 +5,16 @@
 
 #include <QWidget>
 
-class TMainWin;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace translator::ui {
+
+class TMainWin;
 
 class TConfigWin : public QWidget {
     Q_OBJECT
@@ -48,3 +51,5 @@ private:
     bool valid_ = true;
     bool filling_ = false;
 };
+
+}  // namespace translator::ui

@@ -17,6 +17,8 @@
 #include "platform/capture/capture_library.h"
 #include "translator/ui/main_window.h"
 
+namespace translator::ui {
+
 TDataMonitorWin::TDataMonitorWin(TMainWin& main) : main_(main) {
     setWindowTitle("OrdanTranslator Data Monitor");
     resize(760, 520);
@@ -221,3 +223,5 @@ void TDataMonitorWin::hideEvent(QHideEvent* event) {
     memo_->clear();
     QWidget::hideEvent(event);
 }
+
+}  // namespace translator::ui

@@ -9,12 +9,15 @@
 
 #include "translator/translator_engine.h"
 
-class TMainWin;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace translator::ui {
+
+class TMainWin;
 
 class TDataMonitorWin : public QWidget, public monitor_sink {
     Q_OBJECT
@@ -67,3 +70,5 @@ private:
     std::deque<std::string> pending_;
     bool paused_ = true;
 };
+
+}  // namespace translator::ui

@@ -16,6 +16,8 @@
 #include "translator/ui/main_window.h"
 #include "translator/ui/test_window.h"
 
+namespace translator::ui {
+
 namespace {
 struct CounterRow {
     const char* caption;
@@ -177,3 +179,5 @@ QString TLogViewWin::CounterText(int counter) const {
 }
 QString TLogViewWin::IgnoredRate() const { return ignored_->text(); }
 QString TLogViewWin::ProcessedRate() const { return processed_->text(); }
+
+}  // namespace translator::ui

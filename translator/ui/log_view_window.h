@@ -7,12 +7,15 @@
 
 #include "translator/counts_rates.h"
 
-class TMainWin;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace translator::ui {
+
+class TMainWin;
 
 class TLogViewWin : public QWidget {
     Q_OBJECT
@@ -49,3 +52,5 @@ private:
     int selection_ = 0;
     bool logActive_ = false;
 };
+
+}  // namespace translator::ui

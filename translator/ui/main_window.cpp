@@ -15,6 +15,8 @@
 #include "translator/ui/rule_config_window.h"
 #include "translator/ui/test_window.h"
 
+namespace translator::ui {
+
 namespace {
 const char* const kCloseWarning =
     "WARNING: Closing the OrdanTranslator will cause the ECDIS to stop receiving data from network sources!\n\n"
@@ -165,3 +167,5 @@ void TMainWin::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWin::contextMenuEvent(QContextMenuEvent* event) { popup_->exec(event->globalPos()); }
+
+}  // namespace translator::ui

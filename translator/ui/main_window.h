@@ -11,13 +11,16 @@
 
 #include "translator/translator_engine.h"
 
+class QMenu;
+
+namespace translator::ui {
+
 class TLogViewWin;
 class TDataMonitorWin;
 class TRuleConfigWin;
 class TConfigWin;
 class TTestWin;
 class TNetConfigWin;
-class QMenu;
 
 class TMainWin : public QWidget {
     Q_OBJECT
@@ -77,3 +80,5 @@ private:
     TTestWin* tests_ = nullptr;
     TNetConfigWin* netConfig_ = nullptr;
 };
+
+}  // namespace translator::ui

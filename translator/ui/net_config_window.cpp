@@ -15,6 +15,8 @@
 #include "platform/capture/capture_library.h"
 #include "translator/ui/main_window.h"
 
+namespace translator::ui {
+
 TNetConfigWin::TNetConfigWin(TMainWin& main) : main_(main) {
     setWindowTitle("Network Configuration");
     auto* layout = new QVBoxLayout(this);
@@ -153,3 +155,5 @@ void TNetConfigWin::closeEvent(QCloseEvent* event) {
     }
     event->accept();
 }
+
+}  // namespace translator::ui

@@ -7,11 +7,14 @@
 
 #include "translator/network_config.h"
 
-class TMainWin;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace translator::ui {
+
+class TMainWin;
 
 class TNetConfigWin : public QWidget {
     Q_OBJECT
@@ -46,3 +49,5 @@ private:
     bool changed_ = false;
     bool filling_ = false;
 };
+
+}  // namespace translator::ui

@@ -22,6 +22,8 @@
 #include "translator/rule_input.h"
 #include "translator/ui/main_window.h"
 
+namespace translator::ui {
+
 namespace {
 
 QTableWidgetItem* Cell(const QString& text) {
@@ -441,3 +443,5 @@ void TRuleConfigWin::closeEvent(QCloseEvent* event) {
     }
     event->accept();
 }
+
+}  // namespace translator::ui

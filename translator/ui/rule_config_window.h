@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-class TMainWin;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,7 +12,14 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QStackedWidget;
+
+namespace translator {
 struct rule_input;
+}
+
+namespace translator::ui {
+
+class TMainWin;
 
 class TRuleConfigWin : public QWidget {
     Q_OBJECT
@@ -68,3 +74,5 @@ private:
     int sortColumn_ = 0;
     bool sortDescending_ = false;
 };
+
+}  // namespace translator::ui

@@ -12,6 +12,8 @@
 
 #include "translator/ui/main_window.h"
 
+namespace translator::ui {
+
 TTestWin::TTestWin(TMainWin& main) : main_(main), tests_(main.Engine().manager) {
     setWindowTitle("OrdanTranslator Self Tests");
     resize(900, 600);
@@ -92,3 +94,5 @@ void TTestWin::hideEvent(QHideEvent* event) {
     main_.Engine().manager.StopRejectCapture();
     QWidget::hideEvent(event);
 }
+
+}  // namespace translator::ui

@@ -7,8 +7,11 @@
 
 #include "translator/self_test.h"
 
-class TMainWin;
 class QPlainTextEdit;
+
+namespace translator::ui {
+
+class TMainWin;
 
 class TTestWin : public QWidget {
     Q_OBJECT
@@ -32,3 +35,5 @@ private:
     QPlainTextEdit* memoInput_;
     QPlainTextEdit* memoOutput_;
 };
+
+}  // namespace translator::ui

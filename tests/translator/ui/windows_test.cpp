@@ -23,6 +23,9 @@
 #include "translator/ui/net_config_window.h"
 #include "translator/ui/rule_config_window.h"
 
+using namespace translator;
+using namespace translator::ui;
+
 using net450test::Line;
 using net450test::Sentence;
 
