@@ -1,5 +1,6 @@
 #include "xmlbind/xmlb_buffer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,14 +67,15 @@ void xmlBPrintDouble(xmlBBuffer* buffer, double value) {
         buffer->PutString(value > 0 ? "1e999" : "-1e999");
         return;
     }
-    // 384 holds any double: 309 integer digits, sign, point and 20 decimals.
+    // The text of "%20.20f" (exact, 20 decimals; never narrower than 20, so
+    // no padding), made without the cost of printf. 384 holds any double:
+    // 309 integer digits, sign, point and 20 decimals.
     char local[384];
-    std::snprintf(local, sizeof local, "%20.20f", value);
-    char* s = local;
-    while (*s == ' ') ++s;
-    size_t n = std::strlen(s);
-    while (n >= 2 && s[n - 1] == '0' && s[n - 2] != '.') s[--n] = 0;
-    buffer->PutString(s);
+    auto result = std::to_chars(local, local + sizeof local - 1, value, std::chars_format::fixed, 20);
+    size_t n = static_cast<size_t>(result.ptr - local);
+    while (n >= 2 && local[n - 1] == '0' && local[n - 2] != '.') --n;
+    local[n] = 0;
+    buffer->PutString(local);
 }
 
 void xmlBPrintInt(xmlBBuffer* buffer, int value) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 xmlBContext::xmlBContext() = default;
 xmlBContext::~xmlBContext() = default;
@@ -63,6 +64,7 @@ int xmlBContext::SkipWhitespace() {
             CheckNotEnd();
         }
         if (errorFlag) break;
+        if (Peek() != '<') break;  // the common case: a value or text follows
         if (MatchString("<!--")) {
             ReadUntil("-->", 0);
             CheckNotEnd();
@@ -126,37 +128,56 @@ double xmlBContext::ParseDouble() {
     // all reads as 0. The value is converted with correct rounding, so that a
     // printed value reads back as the same double and a document does not
     // drift each time it is printed and read again.
-    std::string number;
+    // The digits go to a local buffer; only an unusually long number takes
+    // the heap.
+    char local[128];
+    std::string longer;
+    size_t count = 0;
+    auto put = [&](char c) {
+        if (count < sizeof local) {
+            local[count] = c;
+        } else {
+            if (longer.empty()) longer.assign(local, count);
+            longer += c;
+        }
+        ++count;
+    };
     if (Peek() == '-') {
-        number += '-';
+        put('-');
         Advance();
     } else if (Peek() == '+') {
         Advance();
     }
-    size_t intStart = number.size();
+    size_t intStart = count;
     while (Peek() >= '0' && Peek() <= '9') {
-        number += static_cast<char>(Peek());
+        put(static_cast<char>(Peek()));
         Advance();
     }
-    size_t intDigits = number.size() - intStart;
-    if (intDigits == 0) number += '0';
-    size_t fractionStart = number.size() + 1;
+    size_t intDigits = count - intStart;
+    if (intDigits == 0) put('0');
+    size_t fractionStart = count + 1;
     if (Peek() == '.') {
         Advance();
-        number += '.';
+        put('.');
         while (Peek() >= '0' && Peek() <= '9') {
-            number += static_cast<char>(Peek());
+            put(static_cast<char>(Peek()));
             Advance();
         }
     }
+    const size_t mantissa = count;
     int64_t exponent = 0;
     if (Peek() == 'e' || Peek() == 'E') {
         Advance();
         exponent = ParseInt();
     }
-    std::string text = number + "e" + std::to_string(exponent);
+    if (exponent != 0) {
+        put('e');
+        for (char c : std::to_string(exponent)) put(c);
+    }
+    const char* text = count <= sizeof local ? local : longer.data();
+    const std::string_view number(text, mantissa);
     double value = 0.0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto result = std::from_chars(text, text + count, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Overflow or underflow: the place of the first significant digit
         // tells which.
@@ -372,7 +393,7 @@ int xmlBStringContext::SkipTo(char c) {
 }
 
 int xmlBStringContext::Match2(char a, char b) {
-    if (Peek() == static_cast<unsigned char>(a) && CharAt(position + 1) == static_cast<unsigned char>(b)) {
+    if (position >= 0 && position + 1 < text.length && text.text[position] == a && text.text[position + 1] == b) {
         position += 2;
         return 1;
     }
@@ -389,14 +410,11 @@ int xmlBStringContext::Match3(char a, char b, char c) {
 }
 
 int xmlBStringContext::MatchString(const char* s) {
-    int saved = position;
-    for (const char* p = s; *p; ++p) {
-        if (Peek() != static_cast<unsigned char>(*p)) {
-            position = saved;
-            return 0;
-        }
-        Advance();
-    }
+    // Compared in place: the element readers try many names at each tag.
+    int p = position;
+    for (; *s; ++s, ++p)
+        if (p < 0 || p >= text.length || text.text[p] != *s) return 0;
+    position = p;
     return 1;
 }
 

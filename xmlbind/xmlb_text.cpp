@@ -93,6 +93,63 @@ int xmlBDecodeEntity(xmlBContext* ctx, int badAfterA, int badEntity) {
     }
 }
 
+int xmlBReadBoolean(xmlBContext* ctx, const int codes[5]) {
+    auto other = [&](int code) {
+        ctx->SetErrorF("Other character expected (%d)", code);
+        return 0;
+    };
+    auto take = [&](int c) {
+        if (ctx->Peek() != c) return false;
+        ctx->Advance();
+        return true;
+    };
+    int first = ctx->Peek();
+    switch (first) {
+        case '0':
+        case '1': ctx->Advance(); return first - '0';
+        case 'f':
+            ctx->Advance();
+            ctx->ExpectRest("alse");
+            return 0;
+        case 't': ctx->Advance(); return ctx->ExpectRest("rue") ? 1 : 0;
+        case 'F':
+            ctx->Advance();
+            if (!take('A') && !take('a')) return other(codes[3]);
+            ctx->ExpectRest(ctx->CharAt(ctx->GetPos() - 1) == 'A' ? "LSE" : "lse");
+            return 0;
+        case 'T':
+            ctx->Advance();
+            if (take('R')) return ctx->ExpectRest("UE") ? 1 : 0;
+            if (take('r')) return ctx->ExpectRest("ue") ? 1 : 0;
+            return other(codes[1]);
+        case 'N':
+        case 'n':
+            ctx->Advance();
+            take(first == 'N' ? 'O' : 'o');
+            return 0;
+        case 'Y':
+        case 'y': {
+            ctx->Advance();
+            const bool upper = first == 'Y';
+            if (take(upper ? 'E' : 'e')) take(upper ? 'S' : 's');
+            return 1;
+        }
+        case 'O':
+        case 'o': {
+            ctx->Advance();
+            const bool upper = first == 'O';
+            if (take('n') || (upper && take('N'))) return 1;
+            const int f = upper && ctx->Peek() == 'F' ? 'F' : 'f';
+            if (take(f)) {
+                if (!take(f)) ctx->SetErrorF("Char expected: %c\n", f);
+                return 0;
+            }
+            return other(upper ? codes[2] : codes[0]);
+        }
+        default: return other(codes[4]);
+    }
+}
+
 void xmlBEscapeText(xmlBBuffer* buffer, const char* text) {
     if (!text) return;
     for (const char* p = text; *p; ++p) {

@@ -19,6 +19,15 @@ char* xmlBReadText(xmlBContext* context, int maxLength, int terminator, int whit
 // 0 (error recorded) for an unknown one.
 int xmlBDecodeEntity(xmlBContext* context, int badAfterA, int badEntity);
 
+// A lenient boolean at the position: 1 for "1", "true", "True", "TRUE", "on",
+// "On", "ON", "y", "yes", "Y", "YES" (and "ye", "YE"), 0 for "0", "false",
+// "False", "FALSE", "off", "Off", "OFF", "n", "no", "N", "NO". Reading stops
+// after the longest of these; what follows is left to the caller. A broken
+// word records an error and gives 0. codes: the numbers of "Other character
+// expected (n)" after 'o', after 'T', after 'O', after 'F' and for any
+// other first character.
+int xmlBReadBoolean(xmlBContext* context, const int codes[5]);
+
 // Writes text with the five XML special characters escaped, so that a value
 // can neither end its quotes nor open markup.
 void xmlBEscapeText(xmlBBuffer* buffer, const char* text);

@@ -131,16 +131,31 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (w.size() != 2 || w[1] != "underscore") return fail("names underscore");
             family.underscoreNames = true;
         } else if (key == "layout") {
-            if (w.size() != 2 || (w[1] != "lines" && w[1] != "elements")) return fail("layout lines|elements");
+            if (w.size() != 2 || (w[1] != "lines" && w[1] != "elements" && w[1] != "compact"))
+                return fail("layout lines|elements|compact");
             family.lineLayout = w[1] == "lines";
             family.elementLayout = w[1] == "elements";
+            family.compactLayout = w[1] == "compact";
+        } else if (key == "acceptsuffix") {
+            if (w.size() != 2 || !isIdentifier(w[1])) return fail("acceptsuffix <suffix>");
+            family.acceptSuffix = w[1];
+        } else if (key == "booleancodes") {
+            if (w.size() != 6) return fail("booleancodes <after o> <after T> <after O> <after F> <other>");
+            family.booleanCodes.clear();
+            for (size_t i = 1; i < w.size(); ++i) family.booleanCodes.push_back(std::stoi(w[i]));
+        } else if (key == "dispatch") {
+            if (w.size() != 2 || w[1] != "manual") return fail("dispatch manual");
+            family.manualDispatch = true;
         } else if (key == "creators") {
             if (w.size() != 2 || !isIdentifier(w[1])) return fail("creators <prefix>");
             family.creatorPrefix = w[1];
         } else if (key == "textnames") {
-            if (w.size() != 3 || !isIdentifier(w[1]) || !isIdentifier(w[2])) return fail("textnames <entity> <escape>");
+            if ((w.size() != 3 && w.size() != 4) || !isIdentifier(w[1]) || !isIdentifier(w[2]) ||
+                (w.size() == 4 && !isIdentifier(w[3])))
+                return fail("textnames <entity> <escape> [<reader>]");
             family.entityOpName = w[1];
             family.escapeOpName = w[2];
+            if (w.size() == 4) family.textReaderName = w[3];
         } else if (key == "prolog") {
             if (w.size() != 2 || !isIdentifier(w[1])) return fail("prolog <member>");
             family.prologMember = w[1];
@@ -149,18 +164,23 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (family.findEnum(w[1])) return fail("enum " + w[1] + " given twice");
             Enumeration e;
             e.name = w[1];
-            std::set<char> firsts;
+            e.line = lineNo;
             for (size_t i = 2; i < w.size(); ++i) {
                 if (w[i].rfind("text=", 0) == 0) {
                     if (!isIdentifier(w[i].substr(5))) return fail("text=<suffix>");
                     e.textSuffix = w[i].substr(5);
                     continue;
                 }
+                if (w[i].rfind("codes=", 0) == 0) {
+                    std::istringstream codes(w[i].substr(6));
+                    for (std::string code; std::getline(codes, code, ',');) e.codes.push_back(std::stoi(code));
+                    continue;
+                }
                 bool printable = !w[i].empty() && w[i][0] != ' ';
                 for (char c : w[i]) printable = printable && c >= ' ' && c != '"' && c != '<' && c != '&' && c != '=';
                 if (!printable) return fail("bad enum value '" + w[i] + "'");
-                if (!firsts.insert(w[i][0]).second)
-                    return fail("enum values must begin with different characters: " + w[i]);
+                for (const std::string& other : e.values)
+                    if (other == w[i]) return fail("enum value given twice: " + w[i]);
                 e.values.push_back(w[i]);
             }
             family.enums.push_back(e);
@@ -168,8 +188,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (w.size() < 3 || !isIdentifier(w[1]) || !isXmlName(w[2]))
                 return fail("class <ClassName> <element> [type=<name>] [root] [empty-ok] ...");
             Options o = readOptions(w, 3);
-            if (!checkOptions(o, {"root", "empty-ok", "raw-content", "text-content", "noprolog"},
-                              {"type", "base", "xsi"}))
+            if (!checkOptions(o, {"root", "empty-ok", "raw-content", "text-content", "noprolog", "given", "group"},
+                              {"type", "base", "xsi", "value"}))
                 return false;
             if (family.find(w[1])) return fail("class " + w[1] + " given twice");
             Class c;
@@ -184,6 +204,25 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             if (c.rawContent || c.textContent) c.emptyOk = true;
             c.keepsProlog = o.flags.count("noprolog") == 0;
             c.xsiVariant = o.values.count("xsi") ? o.values["xsi"] : "";
+            c.givenName = o.flags.count("given") > 0;
+            c.group = o.flags.count("group") > 0;
+            if (o.values.count("value")) {
+                std::string v = o.values["value"];
+                c.valueClass = true;
+                c.emptyOk = true;
+                if (v == "number")
+                    c.valueType = ValueType::Number;
+                else if (v == "int")
+                    c.valueType = ValueType::Int;
+                else if (v == "bool")
+                    c.valueType = ValueType::Bool;
+                else if (v.rfind("enum:", 0) == 0 && family.findEnum(v.substr(5))) {
+                    c.valueType = ValueType::Enum;
+                    c.valueEnum = v.substr(5);
+                } else {
+                    return fail("value=number|int|bool|enum:<known enum>");
+                }
+            }
             if (o.values.count("base")) {
                 // A variant: the members and content of an earlier class,
                 // under its own element name and class number.
@@ -218,6 +257,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
                 if (!family.findEnum(a.enumName)) return fail("unknown enum '" + a.enumName + "'");
             } else if (w[2] == "decimal")
                 a.kind = AttrKind::Decimal;
+            else if (w[2] == "bool")
+                a.kind = AttrKind::Bool;
             else if (w[2] == "int")
                 a.kind = AttrKind::Int;
             else if (w[2].rfind("fixed=", 0) == 0 && w[2].size() == 7) {
@@ -262,6 +303,41 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             it.member = it.element;
             it.acc = accessorName(it.element);
             current->items.push_back(it);
+        } else if (key == "value") {
+            if (!current) return fail("value outside a class");
+            if (!current->base.empty() || current->rawContent || current->textContent || current->valueClass)
+                return fail("this class has no value children");
+            if (w.size() < 3 || !isIdentifier(w[1])) return fail("value <element> number|int|bool|text|enum=<E> ...");
+            Item it;
+            it.kind = ItemKind::Value;
+            it.element = w[1];
+            if (w[2] == "number")
+                it.valueType = ValueType::Number;
+            else if (w[2] == "int")
+                it.valueType = ValueType::Int;
+            else if (w[2] == "bool")
+                it.valueType = ValueType::Bool;
+            else if (w[2] == "text")
+                it.valueType = ValueType::Text;
+            else if (w[2].rfind("enum=", 0) == 0) {
+                it.valueType = ValueType::Enum;
+                it.enumName = w[2].substr(5);
+                if (!family.findEnum(it.enumName)) return fail("unknown enum '" + it.enumName + "'");
+            } else {
+                return fail("unknown value type '" + w[2] + "'");
+            }
+            Options o = readOptions(w, 3);
+            if (!checkOptions(o, {"required", "byflag"}, {"member", "acc", "flag"})) return false;
+            it.member = o.values.count("member") ? o.values["member"] : it.element;
+            it.acc = o.values.count("acc") ? o.values["acc"] : accessorName(it.element);
+            it.required = o.flags.count("required") > 0;
+            it.byFlag = o.flags.count("byflag") > 0;
+            it.flagMember = o.values.count("flag") ? o.values["flag"] : "";
+            if (it.byFlag && it.flagMember.empty()) return fail("byflag needs flag=<member>");
+            if (!it.flagMember.empty() && (it.valueType == ValueType::Text || !isIdentifier(it.flagMember)))
+                return fail("flag=<member> on a number, whole number, boolean or enumeration");
+            if (!isIdentifier(it.member)) return fail("bad member name '" + it.member + "'");
+            current->items.push_back(it);
         } else if (key == "child" || key == "option" || key == "list" || key == "text") {
             if (!current) return fail(key + " outside a class");
             if (!current->base.empty()) return fail("a variant takes its content from its base");
@@ -285,7 +361,7 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             std::set<std::string> flags;
             std::set<std::string> keys = {"member", "acc"};
             if (key == "option") flags = {"flag"};
-            if (key == "list") keys.insert({"min", "group"});
+            if (key == "list") keys.insert({"min", "group", "wrap"});
             if (key == "text") {
                 flags = {"int", "required", "raw"};
                 keys.insert("enum");
@@ -305,6 +381,10 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
             }
             it.flag = o.flags.count("flag") > 0;
             it.required = o.flags.count("required") > 0;
+            if (o.values.count("wrap")) {
+                it.wrapper = o.values["wrap"];
+                if (!isXmlName(it.wrapper)) return fail("bad wrapper name '" + it.wrapper + "'");
+            }
             it.isInt = o.flags.count("int") > 0;
             if (o.flags.count("raw")) it.textKind = TextKind::Raw;
             if (o.values.count("enum")) {
@@ -335,6 +415,29 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         lineNo = 0;
         return fail("no family line");
     }
+    // Outside the compact layout one character decides an enumeration value.
+    if (!family.compactLayout) {
+        for (const Enumeration& e : family.enums) {
+            lineNo = e.line;
+            std::set<char> firsts;
+            for (const std::string& v : e.values)
+                if (!firsts.insert(v[0]).second) return fail("enum values must begin with different characters: " + v);
+        }
+    }
+    // Typed values, groups, wrappers and given names are the compact layout's.
+    for (const Class& c : family.classes) {
+        lineNo = c.line;
+        bool compactOnly = c.givenName || c.group || c.valueClass;
+        for (const Item& it : c.items) compactOnly = compactOnly || it.kind == ItemKind::Value || !it.wrapper.empty();
+        for (const Attribute& a : c.attrs) compactOnly = compactOnly || a.kind == AttrKind::Bool;
+        if (compactOnly && !family.compactLayout)
+            return fail(c.name + ": value children, groups, wrappers and given names need 'layout compact'");
+        if (c.group) {
+            for (const Item& it : c.items)
+                if (it.kind == ItemKind::List || it.kind == ItemKind::Choice || it.kind == ItemKind::Text)
+                    return fail(c.name + ": a group holds value children and single elements only");
+        }
+    }
     for (const Class& c : family.classes) {
         lineNo = c.line;
         std::set<std::string> members;
@@ -351,7 +454,8 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
                 }
                 continue;
             }
-            if (it.kind != ItemKind::Text && !family.find(it.cls)) return fail("unknown class " + it.cls);
+            if (it.kind != ItemKind::Text && it.kind != ItemKind::Value && !family.find(it.cls))
+                return fail("unknown class " + it.cls);
         }
     }
     for (const Class& c : family.classes) {
@@ -368,12 +472,13 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
         bool special = c.textContent;
         for (const Item& it : c.items)
             special = special || it.kind == ItemKind::Choice || it.group > 0 || it.textKind != TextKind::Plain;
-        if (special && !family.elementLayout)
+        if (special && !family.elementLayout && !(family.compactLayout && c.textContent))
             return fail(c.name + ": choices, groups, raw and enum texts and text content need 'layout elements'");
     }
     // The dispatch decides on root names character by character: no root
-    // name may be the beginning of another.
+    // name may be the beginning of another (unless it is written by hand).
     for (const Class& a : family.classes) {
+        if (family.manualDispatch) break;
         for (const Class& b : family.classes) {
             if (&a == &b || !a.root || !b.root) continue;
             if (b.element.compare(0, a.element.size(), a.element) == 0) {

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "emit_util.h"
 
 #include <functional>
 #include <map>
@@ -9,26 +9,12 @@ namespace xmlbindgen {
 
 namespace {
 
-// A C++ string literal for text.
-std::string lit(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string charLit(char c) {
-    if (c == '\'' || c == '\\') return std::string("'\\") + c + "'";
-    return std::string("'") + c + "'";
-}
-
 std::string memberType(const Attribute& a) {
     switch (a.kind) {
         case AttrKind::Text:
         case AttrKind::Raw: return "char*";
-        case AttrKind::Enum: return "int";
+        case AttrKind::Enum:
+        case AttrKind::Bool: return "int";
         case AttrKind::Decimal: return "double";
         case AttrKind::Int: return "int";
         case AttrKind::Fixed: break;
@@ -36,51 +22,15 @@ std::string memberType(const Attribute& a) {
     return "";
 }
 
-// Tags to pass to a child whose element name is not its class's own.
-std::string childTags(const Family& f, const Item& it, bool open) {
-    const Class* c = f.find(it.cls);
-    if (c->element == it.element) return open ? "nullptr, nullptr" : "nullptr";
-    if (open) return lit("<" + it.element) + ", " + lit("</" + it.element + ">");
-    return lit("</" + it.element + ">");
-}
+}  // namespace
 
-// ---- name tries ----
+// The compact layout (emit_compact.cpp).
+void emitCompactClassDecl(Writer& w, const Family& f, const Class& c);
+void emitCompactClass(Writer& w, const Family& f, const Class& c);
+void emitCompactEnum(Writer& w, const Family& f, const Enumeration& e);
+void emitAttributeLoop(Writer& w, const Family& f, const Class& c);
 
-struct TrieNode {
-    std::map<char, std::unique_ptr<TrieNode>> next;
-    int leaf = -1;
-};
-
-void trieAdd(TrieNode& root, const std::string& key, int value) {
-    TrieNode* n = &root;
-    for (char c : key) {
-        auto& slot = n->next[c];
-        if (!slot) slot = std::make_unique<TrieNode>();
-        n = slot.get();
-    }
-    n->leaf = value;
-}
-
-// Follows single edges from n; returns the characters and the node reached.
-const TrieNode* chainFrom(const TrieNode* n, std::string& chain) {
-    while (n->leaf < 0 && n->next.size() == 1) {
-        chain += n->next.begin()->first;
-        n = n->next.begin()->second.get();
-    }
-    return n;
-}
-
-class Writer {
-public:
-    void line(int indent, const std::string& text) {
-        out_ << std::string(static_cast<size_t>(indent) * 4, ' ') << text << "\n";
-    }
-    void raw(const std::string& text) { out_ << text; }
-    std::string str() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-};
+namespace {
 
 // Attribute recognition: a decision on a character where names part, a
 // fixed comparison along a shared stretch. A mismatch leaves a = -1 with the
@@ -298,10 +248,11 @@ void emitChoiceParse(Writer& w, const Family& f, const Item& it) {
     w.line(1, "}");
 }
 
-void emitParse(Writer& w, const Family& f, const Class& c) {
-    w.line(0, "void " + c.name + "::Parse(xmlBContext* ctx, const char* closeTag, int)");
-    w.line(0, "{");
-    w.line(1, "if (ctx->SkipWhitespace()) return;");
+}  // namespace
+
+// The attributes of a start tag: the class's own by a name trie (each once),
+// any other skipped.
+void emitAttributeLoop(Writer& w, const Family& f, const Class& c) {
     if (c.attrs.empty()) {
         w.line(1, "// No attributes of its own: any given is skipped.");
         w.line(1, "while (xmlBContext::IsNameChar(ctx->Peek())) {");
@@ -354,6 +305,9 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
                 case AttrKind::Decimal: w.line(2, k + a.member + " = ctx->ParseDouble(); break;"); break;
                 case AttrKind::Int: w.line(2, k + a.member + " = ctx->ParseInt(); break;"); break;
                 case AttrKind::Fixed: w.line(2, k + "ctx->ReadFixedChar(" + charLit(a.fixedValue) + "); break;"); break;
+                case AttrKind::Bool:
+                    w.line(2, k + a.member + " = " + f.acceptor() + ".ReadBoolean(ctx); break;");
+                    break;
             }
         }
         w.line(2, "default: break;");
@@ -369,6 +323,15 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
             w.line(1, "}");
         }
     }
+}
+
+namespace {
+
+void emitParse(Writer& w, const Family& f, const Class& c) {
+    w.line(0, "void " + c.name + "::Parse(xmlBContext* ctx, const char* closeTag, int)");
+    w.line(0, "{");
+    w.line(1, "if (ctx->SkipWhitespace()) return;");
+    emitAttributeLoop(w, f, c);
     w.line(1, "if (ctx->SkipWhitespace()) return;");
     bool allowEmpty = !c.hasContent() || c.emptyOk;
     w.line(1,
@@ -414,6 +377,7 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
             continue;
         }
         switch (it.kind) {
+            case ItemKind::Value: break;  // compact layout only
             case ItemKind::Choice: emitChoiceParse(w, f, it); break;
             case ItemKind::One:
                 w.line(1, "if (ctx->SkipWhitespace() || !ctx->ExpectStartTag(" + lit("<" + it.element) + ")) return;");
@@ -550,6 +514,10 @@ AttrPrint attrPrint(const Family& f, const Attribute& a) {
             p.value = "xmlBPrintInt(buffer, " + m + ");";
             if (!a.required) p.cond = m + " != 0";
             break;
+        case AttrKind::Bool:
+            p.value = "buffer->PutString(\"true\");";
+            p.cond = m + " != 0";
+            break;
         case AttrKind::Fixed: break;
     }
     if (a.flag) p.cond = m + "_present";
@@ -633,6 +601,7 @@ void emitPrintElements(Writer& w, const Family& f, const Class& c) {
     bool groupsDone = false;
     for (const Item& it : c.items) {
         switch (it.kind) {
+            case ItemKind::Value: break;  // compact layout only
             case ItemKind::Text:
                 if (it.textKind == TextKind::Raw) {
                     textLine(it, "if (" + it.member + ") buffer->PutString(" + it.member + ");");
@@ -734,6 +703,7 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
 void emitChildPrints(Writer& w, const Family& f, const Class& c) {
     for (const Item& it : c.items) {
         switch (it.kind) {
+            case ItemKind::Value: break;   // compact layout only
             case ItemKind::Choice: break;  // element layout only
             case ItemKind::One:
                 w.line(1,
@@ -929,6 +899,7 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     if (c.textContent) copyText("Value", "value");
     for (const Item& it : c.items) {
         switch (it.kind) {
+            case ItemKind::Value: break;  // compact layout only
             case ItemKind::Choice:
                 for (const Alternative& a : it.alternatives)
                     w.line(1, "if (" + a.element + ") copy->Set" + accessorName(a.element) + "(static_cast<" + a.cls +
@@ -1015,7 +986,8 @@ bool usesEntities(const Family& f) {
         for (const Attribute& a : c.attrs)
             if (a.kind == AttrKind::Text) return true;
         for (const Item& it : c.items)
-            if (it.kind == ItemKind::Text) return true;
+            if (it.kind == ItemKind::Text || (it.kind == ItemKind::Value && it.valueType == ValueType::Text))
+                return true;
     }
     return false;
 }
@@ -1035,7 +1007,12 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     for (const Class& c : f.classes) w.line(0, "class " + c.name + ";");
     w.line(0, "class " + f.acceptorClass() + ";");
     w.line(0, "");
-    for (const Class& c : f.classes) emitClassDecl(w, f, c);
+    for (const Class& c : f.classes) {
+        if (f.compactLayout)
+            emitCompactClassDecl(w, f, c);
+        else
+            emitClassDecl(w, f, c);
+    }
 
     w.line(0, "// Creates the element classes of the family; each creator ignores its argument.");
     w.line(0, "class " + f.factory() + " : public Factory {");
@@ -1067,14 +1044,20 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
         w.line(1, "virtual " + c.name + "* " + f.rootAcceptOf(c) + "(xmlBContext* ctx);");
     }
     if (anyRoot) {
+        if (f.manualDispatch) w.line(1, "// Written by hand beside the description.");
         w.line(1, "// A document of any root of the family; the class identifier tells which.");
         w.line(1, "virtual xmlBBase* AcceptDocument(xmlBContext* ctx);");
     }
     w.line(0, "");
     if (usesEntities(f)) {
-        w.line(1, "char* ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
+        w.line(1,
+               "char* " + f.textReaderName + "(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
         w.line(1, "int " + f.entityOpName + "(xmlBContext* ctx);");
         w.line(1, "void " + f.escapeOpName + "(xmlBBuffer* buffer, const char* text);");
+    }
+    if (!f.booleanCodes.empty()) {
+        w.line(1, "// A lenient boolean (1/0, true/false, TRUE/FALSE, on/off, yes/no ...): 1 or 0.");
+        w.line(1, "int ReadBoolean(xmlBContext* ctx);");
     }
     for (const Enumeration& e : f.enums) {
         w.line(1, "// The value at the position, 1.." + std::to_string(e.values.size()) +
@@ -1164,6 +1147,10 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     for (const Class& c : f.classes) {
         w.line(0, "// ---- " + c.name + " ----");
         w.line(0, "");
+        if (f.compactLayout) {
+            emitCompactClass(w, f, c);
+            continue;
+        }
         emitLifecycle(w, f, c);
         emitParse(w, f, c);
         emitPrint(w, f, c);
@@ -1243,19 +1230,21 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         DispatchEmitter d{f, f.dispatchCodes, 0, roots};
         bool anyProlog = false;
         for (const Class* c : roots) anyProlog = anyProlog || c->keepsProlog;
-        w.line(0, "xmlBBase* " + f.acceptorClass() + "::AcceptDocument(xmlBContext* ctx)");
-        w.line(0, "{");
-        if (anyProlog) w.line(1, "int start = ctx->GetPos();");
-        w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
-        if (anyProlog) w.line(1, "int rootStart = ctx->GetPos();");
-        d.branch(w, &trie, 1);
-        w.line(0, "}");
-        w.line(0, "");
+        if (!f.manualDispatch) {
+            w.line(0, "xmlBBase* " + f.acceptorClass() + "::AcceptDocument(xmlBContext* ctx)");
+            w.line(0, "{");
+            if (anyProlog) w.line(1, "int start = ctx->GetPos();");
+            w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
+            if (anyProlog) w.line(1, "int rootStart = ctx->GetPos();");
+            d.branch(w, &trie, 1);
+            w.line(0, "}");
+            w.line(0, "");
+        }
     }
 
     if (usesEntities(f)) {
-        w.line(0, "char* " + f.acceptorClass() +
-                      "::ReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
+        w.line(0, "char* " + f.acceptorClass() + "::" + f.textReaderName +
+                      "(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
         w.line(0, "{");
         w.line(1, "return xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) +
                       ", " + std::to_string(f.badEntity) + ");");
@@ -1272,9 +1261,22 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         w.line(1, "xmlBEscapeText(buffer, text);");
         w.line(0, "}");
     }
+    if (!f.booleanCodes.empty()) {
+        w.line(0, "");
+        w.line(0, "int " + f.acceptorClass() + "::ReadBoolean(xmlBContext* ctx)");
+        w.line(0, "{");
+        std::string codes;
+        for (int code : f.booleanCodes) codes += (codes.empty() ? "" : ", ") + std::to_string(code);
+        w.line(1, "static const int codes[] = {" + codes + "};");
+        w.line(1, "return xmlBReadBoolean(ctx, codes);");
+        w.line(0, "}");
+    }
     for (size_t i = 0; i < f.enums.size(); ++i) {
-        if (i > 0 || usesEntities(f)) w.line(0, "");
-        emitEnum(w, f, f.enums[i]);
+        if (i > 0 || usesEntities(f) || !f.booleanCodes.empty()) w.line(0, "");
+        if (f.compactLayout)
+            emitCompactEnum(w, f, f.enums[i]);
+        else
+            emitEnum(w, f, f.enums[i]);
     }
     if (!f.ns.empty()) w.line(0, "}  // namespace " + f.ns);
     return w.str();

@@ -11,7 +11,9 @@ namespace xmlbindgen {
 // escaped; Raw holds the characters between the quotes as they stood and
 // prints them unchanged (a double quote as "&quot;", so that the value keeps
 // its quotes); Enum holds the index of the value in a family enumeration.
-enum class AttrKind { Text, Decimal, Int, Fixed, Raw, Enum };
+// Bool (compact layout) is read by the family's lenient boolean reader and
+// printed as "true" when set, left out otherwise.
+enum class AttrKind { Text, Decimal, Int, Fixed, Raw, Enum, Bool };
 
 struct Attribute {
     std::string name;    // as written in the document, e.g. "xmlns:xsi"
@@ -30,11 +32,22 @@ struct Enumeration {
     std::string name;
     std::vector<std::string> values;
     std::string textSuffix = "Name";  // the text of a value: <name><textSuffix>(value)
+    // Compact layout: values may share a beginning; the reader decides
+    // letter by letter. codes= numbers the "Other character expected (n)"
+    // of the inner places where names part, in depth-first order; after such
+    // a place a broken rest is an error too.
+    std::vector<int> codes;
+    int line = 0;
 };
 
 // Choice: exactly one of several child elements whose names begin with
 // different letters.
-enum class ItemKind { One, Optional, List, Text, Choice };
+// Value (compact layout): a child of simple content held as a typed member.
+enum class ItemKind { One, Optional, List, Text, Choice, Value };
+
+// What a Value child holds: a number (double), a whole number, a two-state
+// boolean (printed TRUE/FALSE), a value of a family enumeration or a text.
+enum class ValueType { Number, Int, Bool, Enum, Text };
 
 // How a text child holds its content: text with entities decoded, the raw
 // characters up to its end tag, or a value of a family enumeration.
@@ -64,6 +77,11 @@ struct Item {
     std::vector<Alternative> alternatives;
     int noTagCode = 0;
     int otherCode = 0;
+    // Compact layout.
+    ValueType valueType = ValueType::Number;
+    std::string flagMember;  // Value: set when the child is read with content
+    bool byFlag = false;     // Value: printed by its flag alone, zero included
+    std::string wrapper;     // List: the element the items stand in (none: directly in the content)
 };
 
 struct Class {
@@ -79,11 +97,17 @@ struct Class {
     bool keepsProlog = true;   // roots: the text before the start tag is kept
     std::string base;          // a variant of this earlier class: its members, its content
     std::string xsiVariant;    // AcceptByXsiType_ chooses between this class and the variant
+    // Compact layout.
+    bool givenName = false;   // the parent gives the element name (Parse and Print take the tags)
+    bool group = false;       // the children form an unordered group: any order, each once
+    bool valueClass = false;  // the element's content is one value of valueType
+    ValueType valueType = ValueType::Number;
+    std::string valueEnum;
     std::vector<Attribute> attrs;
     std::vector<Item> items;
     int line = 0;
 
-    bool hasContent() const { return !items.empty() || rawContent || textContent; }
+    bool hasContent() const { return !items.empty() || rawContent || textContent || valueClass; }
 };
 
 struct Family {
@@ -106,11 +130,20 @@ struct Family {
     bool elementLayout = false;
     std::string creatorPrefix;  // empty: Create, or New_ with underscore names
     std::string entityOpName = "DecodeEntity", escapeOpName = "EscapeText";
+    std::string textReaderName = "ReadText";
+    // Compact layout: every element printed without white space, typed value
+    // children, unordered groups, wrapped lists and given element names.
+    bool compactLayout = false;
+    std::string acceptSuffix;       // per-class acceptors named Accept<Class><suffix>
+    std::vector<int> booleanCodes;  // the lenient boolean reader's five error numbers
+    bool manualDispatch = false;    // AcceptDocument is declared here and written by hand
 
     std::string acceptorClass() const { return acceptorClassName.empty() ? name + "xmlAcceptor_" : acceptorClassName; }
     std::string acceptor() const { return acceptorName.empty() ? name + "xmlAcceptor" : acceptorName; }
     std::string factory() const { return factoryName.empty() ? name + "xmlFactory" : factoryName; }
-    std::string acceptOf(const Class& c) const { return (underscoreNames ? "Accept_" : "Accept") + c.name; }
+    std::string acceptOf(const Class& c) const {
+        return (underscoreNames ? "Accept_" : "Accept") + c.name + acceptSuffix;
+    }
     std::string createOf(const Class& c) const {
         if (!creatorPrefix.empty()) return creatorPrefix + c.name;
         return (underscoreNames ? "New_" : "Create") + c.name;
@@ -130,6 +163,7 @@ bool parseDescription(const std::string& path, Family& family, std::string& erro
 std::string accessorName(const std::string& name);
 
 // Writes the header and the source of a family.
+bool usesEntities(const Family& family);
 std::string emitHeader(const Family& family, const std::string& sourceName);
 std::string emitSource(const Family& family, const std::string& headerInclude, const std::string& sourceName);
 
