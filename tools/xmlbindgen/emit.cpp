@@ -22,15 +22,6 @@ std::string memberType(const Attribute& a) {
     return "";
 }
 
-}  // namespace
-
-// The compact layout (emit_compact.cpp).
-void emitCompactClassDecl(Writer& w, const Family& f, const Class& c);
-void emitCompactClass(Writer& w, const Family& f, const Class& c);
-void emitCompactEnum(Writer& w, const Family& f, const Enumeration& e);
-void emitAttributeLoop(Writer& w, const Family& f, const Class& c);
-
-namespace {
 
 // Attribute recognition: a decision on a character where names part, a
 // fixed comparison along a shared stretch. A mismatch leaves a = -1 with the

@@ -10,8 +10,6 @@
 
 namespace xmlbindgen {
 
-void emitAttributeLoop(Writer& w, const Family& f, const Class& c);
-
 namespace {
 
 bool isOwnedTextValue(const Item& it) { return it.kind == ItemKind::Value && it.valueType == ValueType::Text; }

@@ -71,4 +71,12 @@ private:
     std::ostringstream out_;
 };
 
+// The attributes of a start tag (emit.cpp), shared by the layouts.
+void emitAttributeLoop(Writer& w, const Family& f, const Class& c);
+
+// The compact layout (emit_compact.cpp).
+void emitCompactClassDecl(Writer& w, const Family& f, const Class& c);
+void emitCompactClass(Writer& w, const Family& f, const Class& c);
+void emitCompactEnum(Writer& w, const Family& f, const Enumeration& e);
+
 }  // namespace xmlbindgen
