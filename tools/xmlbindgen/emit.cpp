@@ -22,7 +22,6 @@ std::string memberType(const Attribute& a) {
     return "";
 }
 
-
 // Attribute recognition: a decision on a character where names part, a
 // fixed comparison along a shared stretch. A mismatch leaves a = -1 with the
 // characters taken so far consumed, as the skipping of unknown names expects.
@@ -240,6 +239,49 @@ void emitChoiceParse(Writer& w, const Family& f, const Item& it) {
 }
 
 }  // namespace
+
+void emitTextSetter(Writer& w, const Class& c, const std::string& acc, const std::string& member) {
+    w.line(0, "void " + c.name + "::Set" + acc + "(char* text)");
+    w.line(0, "{");
+    w.line(1, "if (text != this->" + member + ") delete[] this->" + member + ";");
+    w.line(1, "this->" + member + " = text;");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+void emitChildSetter(Writer& w, const Class& c, const std::string& acc, const std::string& cls,
+                     const std::string& member) {
+    w.line(0, "void " + c.name + "::Set" + acc + "(" + cls + "* child)");
+    w.line(0, "{");
+    w.line(1, "if (child != this->" + member + ") delete this->" + member + ";");
+    w.line(1, "this->" + member + " = child;");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
+void emitListAccessors(Writer& w, const Class& c, const Item& it) {
+    w.line(0, "void " + c.name + "::Add" + it.acc + "(" + it.cls + "* child)");
+    w.line(0, "{");
+    w.line(1, "if (!child) return;");
+    w.line(1, "if (!" + it.member + ") " + it.member + " = new (std::nothrow) xmlBList;");
+    w.line(1, "if (!" + it.member + " || !" + it.member + "->Append(child)) {");
+    w.line(2, "delete child;  // out of memory: the element could not be kept");
+    w.line(2, "return;");
+    w.line(1, "}");
+    w.line(1, "xmlBBase::AdoptChild(this, child);");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, "int " + c.name + "::Get" + it.acc + "Count() const");
+    w.line(0, "{");
+    w.line(1, "return " + it.member + " ? " + it.member + "->Count() : 0;");
+    w.line(0, "}");
+    w.line(0, "");
+    w.line(0, it.cls + "* " + c.name + "::Get" + it.acc + "(int index) const");
+    w.line(0, "{");
+    w.line(1, "return " + it.member + " ? static_cast<" + it.cls + "*>(" + it.member + "->At(index)) : nullptr;");
+    w.line(0, "}");
+    w.line(0, "");
+}
 
 // The attributes of a start tag: the class's own by a name trie (each once),
 // any other skipped.
@@ -790,62 +832,22 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     w.line(0, "}");
     w.line(0, "");
 
-    auto setter = [&](const std::string& acc, const std::string& member) {
-        w.line(0, "void " + c.name + "::Set" + acc + "(char* text)");
-        w.line(0, "{");
-        w.line(1, "if (text != this->" + member + ") delete[] this->" + member + ";");
-        w.line(1, "this->" + member + " = text;");
-        w.line(0, "}");
-        w.line(0, "");
-    };
+    auto setter = [&](const std::string& acc, const std::string& member) { emitTextSetter(w, c, acc, member); };
     for (const Attribute& a : c.attrs)
         if (isOwnedText(a)) setter(a.acc, a.member);
     if (c.root) setter("Prolog", pm);
     if (c.rawContent) setter("Content", "content");
     if (c.textContent) setter("Value", "value");
-    auto childSetter = [&](const std::string& acc, const std::string& cls, const std::string& member) {
-        w.line(0, "void " + c.name + "::Set" + acc + "(" + cls + "* child)");
-        w.line(0, "{");
-        w.line(1, "if (child != this->" + member + ") delete this->" + member + ";");
-        w.line(1, "this->" + member + " = child;");
-        w.line(0, "}");
-        w.line(0, "");
-    };
     for (const Item& it : c.items) {
         if (it.kind == ItemKind::Text) {
             if (isOwnedText(it)) setter(it.acc, it.member);
         } else if (it.kind == ItemKind::Choice) {
-            for (const Alternative& a : it.alternatives) childSetter(accessorName(a.element), a.cls, a.element);
+            for (const Alternative& a : it.alternatives)
+                emitChildSetter(w, c, accessorName(a.element), a.cls, a.element);
         } else if (it.kind == ItemKind::List) {
-            w.line(0, "void " + c.name + "::Add" + it.acc + "(" + it.cls + "* child)");
-            w.line(0, "{");
-            w.line(1, "if (!child) return;");
-            w.line(1, "if (!" + it.member + ") " + it.member + " = new (std::nothrow) xmlBList;");
-            w.line(1, "if (!" + it.member + " || !" + it.member + "->Append(child)) {");
-            w.line(2, "delete child;  // out of memory: the element could not be kept");
-            w.line(2, "return;");
-            w.line(1, "}");
-            w.line(1, "xmlBBase::AdoptChild(this, child);");
-            w.line(0, "}");
-            w.line(0, "");
-            w.line(0, "int " + c.name + "::Get" + it.acc + "Count() const");
-            w.line(0, "{");
-            w.line(1, "return " + it.member + " ? " + it.member + "->Count() : 0;");
-            w.line(0, "}");
-            w.line(0, "");
-            w.line(0, it.cls + "* " + c.name + "::Get" + it.acc + "(int index) const");
-            w.line(0, "{");
-            w.line(1,
-                   "return " + it.member + " ? static_cast<" + it.cls + "*>(" + it.member + "->At(index)) : nullptr;");
-            w.line(0, "}");
-            w.line(0, "");
+            emitListAccessors(w, c, it);
         } else {
-            w.line(0, "void " + c.name + "::Set" + it.acc + "(" + it.cls + "* child)");
-            w.line(0, "{");
-            w.line(1, "if (child != this->" + it.member + ") delete this->" + it.member + ";");
-            w.line(1, "this->" + it.member + " = child;");
-            w.line(0, "}");
-            w.line(0, "");
+            emitChildSetter(w, c, it.acc, it.cls, it.member);
         }
     }
 

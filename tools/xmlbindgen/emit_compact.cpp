@@ -156,52 +156,17 @@ void lifecycle(Writer& w, const Family& f, const Class& c) {
     w.line(0, "}");
     w.line(0, "");
 
-    auto textSetter = [&](const std::string& acc, const std::string& member) {
-        w.line(0, "void " + c.name + "::Set" + acc + "(char* text)");
-        w.line(0, "{");
-        w.line(1, "if (text != this->" + member + ") delete[] this->" + member + ";");
-        w.line(1, "this->" + member + " = text;");
-        w.line(0, "}");
-        w.line(0, "");
-    };
     for (const Attribute& a : c.attrs)
-        if (a.kind != AttrKind::Bool) textSetter(a.acc, a.member);
-    if (c.textContent) textSetter("Value", "value");
-    if (c.root && c.keepsProlog) textSetter("Prolog", f.prologMember);
+        if (a.kind != AttrKind::Bool) emitTextSetter(w, c, a.acc, a.member);
+    if (c.textContent) emitTextSetter(w, c, "Value", "value");
+    if (c.root && c.keepsProlog) emitTextSetter(w, c, "Prolog", f.prologMember);
     for (const Item& it : c.items) {
-        if (isOwnedTextValue(it)) {
-            textSetter(it.acc, it.member);
-        } else if (it.kind == ItemKind::List) {
-            w.line(0, "void " + c.name + "::Add" + it.acc + "(" + it.cls + "* child)");
-            w.line(0, "{");
-            w.line(1, "if (!child) return;");
-            w.line(1, "if (!" + it.member + ") " + it.member + " = new (std::nothrow) xmlBList;");
-            w.line(1, "if (!" + it.member + " || !" + it.member + "->Append(child)) {");
-            w.line(2, "delete child;  // out of memory: the element could not be kept");
-            w.line(2, "return;");
-            w.line(1, "}");
-            w.line(1, "xmlBBase::AdoptChild(this, child);");
-            w.line(0, "}");
-            w.line(0, "");
-            w.line(0, "int " + c.name + "::Get" + it.acc + "Count() const");
-            w.line(0, "{");
-            w.line(1, "return " + it.member + " ? " + it.member + "->Count() : 0;");
-            w.line(0, "}");
-            w.line(0, "");
-            w.line(0, it.cls + "* " + c.name + "::Get" + it.acc + "(int index) const");
-            w.line(0, "{");
-            w.line(1,
-                   "return " + it.member + " ? static_cast<" + it.cls + "*>(" + it.member + "->At(index)) : nullptr;");
-            w.line(0, "}");
-            w.line(0, "");
-        } else if (it.kind == ItemKind::One || it.kind == ItemKind::Optional) {
-            w.line(0, "void " + c.name + "::Set" + it.acc + "(" + it.cls + "* child)");
-            w.line(0, "{");
-            w.line(1, "if (child != this->" + it.member + ") delete this->" + it.member + ";");
-            w.line(1, "this->" + it.member + " = child;");
-            w.line(0, "}");
-            w.line(0, "");
-        }
+        if (isOwnedTextValue(it))
+            emitTextSetter(w, c, it.acc, it.member);
+        else if (it.kind == ItemKind::List)
+            emitListAccessors(w, c, it);
+        else if (it.kind == ItemKind::One || it.kind == ItemKind::Optional)
+            emitChildSetter(w, c, it.acc, it.cls, it.member);
     }
 
     w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");

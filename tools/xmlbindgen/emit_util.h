@@ -71,8 +71,13 @@ private:
     std::ostringstream out_;
 };
 
-// The attributes of a start tag (emit.cpp), shared by the layouts.
+// Shared by the layouts (emit.cpp): the attributes of a start tag, the
+// setters of owned texts and children, and a list's Add, Get...Count, Get.
 void emitAttributeLoop(Writer& w, const Family& f, const Class& c);
+void emitTextSetter(Writer& w, const Class& c, const std::string& acc, const std::string& member);
+void emitChildSetter(Writer& w, const Class& c, const std::string& acc, const std::string& cls,
+                     const std::string& member);
+void emitListAccessors(Writer& w, const Class& c, const Item& it);
 
 // The compact layout (emit_compact.cpp).
 void emitCompactClassDecl(Writer& w, const Family& f, const Class& c);
