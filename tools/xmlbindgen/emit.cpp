@@ -240,6 +240,18 @@ void emitChoiceParse(Writer& w, const Family& f, const Item& it) {
 
 }  // namespace
 
+void emitEnumNames(Writer& w, const Family& f, const Enumeration& e) {
+    w.line(0, "const char* " + f.acceptorClass() + "::" + e.name + e.textSuffix + "(int value) const");
+    w.line(0, "{");
+    w.line(1, "switch (value) {");
+    for (size_t i = 0; i < e.values.size(); ++i)
+        w.line(1, "case " + std::to_string(i + 1) + ": return " + lit(e.values[i]) + ";");
+    w.line(1, "default: return \"\";");
+    w.line(1, "}");
+    w.line(0, "}");
+    w.line(0, "");
+}
+
 void emitTextSetter(Writer& w, const Class& c, const std::string& acc, const std::string& member) {
     w.line(0, "void " + c.name + "::Set" + acc + "(char* text)");
     w.line(0, "{");
@@ -1109,15 +1121,7 @@ void emitEnum(Writer& w, const Family& f, const Enumeration& e) {
     w.line(1, "}");
     w.line(0, "}");
     w.line(0, "");
-    w.line(0, "const char* " + f.acceptorClass() + "::" + e.name + e.textSuffix + "(int value) const");
-    w.line(0, "{");
-    w.line(1, "switch (value) {");
-    for (size_t i = 0; i < e.values.size(); ++i)
-        w.line(1, "case " + std::to_string(i + 1) + ": return " + lit(e.values[i]) + ";");
-    w.line(1, "default: return \"\";");
-    w.line(1, "}");
-    w.line(0, "}");
-    w.line(0, "");
+    emitEnumNames(w, f, e);
 }
 
 }  // namespace

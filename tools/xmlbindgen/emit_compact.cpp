@@ -593,15 +593,7 @@ void emitCompactEnum(Writer& w, const Family& f, const Enumeration& e) {
     em.node(&trie, 1, 0, true);
     w.line(0, "}");
     w.line(0, "");
-    w.line(0, "const char* " + f.acceptorClass() + "::" + e.name + e.textSuffix + "(int value) const");
-    w.line(0, "{");
-    w.line(1, "switch (value) {");
-    for (size_t i = 0; i < e.values.size(); ++i)
-        w.line(1, "case " + std::to_string(i + 1) + ": return " + lit(e.values[i]) + ";");
-    w.line(1, "default: return \"\";");
-    w.line(1, "}");
-    w.line(0, "}");
-    w.line(0, "");
+    emitEnumNames(w, f, e);
 }
 
 }  // namespace xmlbindgen

@@ -78,6 +78,8 @@ void emitTextSetter(Writer& w, const Class& c, const std::string& acc, const std
 void emitChildSetter(Writer& w, const Class& c, const std::string& acc, const std::string& cls,
                      const std::string& member);
 void emitListAccessors(Writer& w, const Class& c, const Item& it);
+// The text of each value of an enumeration, "" for any other.
+void emitEnumNames(Writer& w, const Family& f, const Enumeration& e);
 
 // The compact layout (emit_compact.cpp).
 void emitCompactClassDecl(Writer& w, const Family& f, const Class& c);
