@@ -27,7 +27,9 @@
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/ports/port_startup.h"
+#include "shell/cycles/draught_safety.h"
 #include "shell/cycles/sensor_panel_texts.h"
+#include "shell/cycles/ship_offsets.h"
 #include "shell/cycles/target_ageing.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -71,7 +73,8 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
                 }}),
       outputs_(window, window.WindowControls()),
       indication_(outputs_, blinker_),
-      console_(context) {
+      console_(context),
+      peerLink_(context) {
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
@@ -192,6 +195,7 @@ void ProgramCycles::MakeCycles() {
     tick.readInputs = [this] {
         if (steps_.sensorTick) steps_.sensorTick();
     };
+    tick.ownShipUpdate = [this] { OwnShipUpdate(); };
     tick.depthPanel = [this] {
         const std::string depth = cycles::DepthText(Valid(kTimeoutDepth), context_.records.ownShip.depth);
         if (depth == lastDepthText_) return;
@@ -207,6 +211,7 @@ void ProgramCycles::MakeCycles() {
     main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), startupGate);
 
     cycles::TenSecondSteps ten;
+    ten.linkSupervision = [this] { peerLink_.Tick(); };
     ten.hourlyRefresh = [this] {
         if (steps_.save) steps_.save();
     };
@@ -241,6 +246,7 @@ bool ProgramCycles::ReportStartFailure(const char* what) {
 void ProgramCycles::LoadInitialState() {
     settingsApplyMarker = startup::kApplyingSettingsMarker;
     FillLanguageList();
+    ApplyDraughtAndSafety();
     const int scheme =
         SettingsBlock.colourScheme >= 0 && SettingsBlock.colourScheme <= 2 ? SettingsBlock.colourScheme : 0;
     SetColourScheme(scheme);
@@ -377,8 +383,9 @@ void ProgramCycles::UpdateSensorPanel() {
     in.satellites = ship.positionSource[source].satellites;
     in.positionType = ship.ownPositionValid ? 1 : 0;
     in.position1Monitored = sensorTimeouts[kTimeoutPosition1] >= 0;
-    in.lat = ship.ownPosition.lat;
-    in.lon = ship.ownPosition.lon;
+    // Where the ship is drawn and checked: its reference position.
+    in.lat = reference_ ? reference_->reference.lat : ship.ownPosition.lat;
+    in.lon = reference_ ? reference_->reference.lon : ship.ownPosition.lon;
     in.cog = ship.cog;
     in.sog = ship.sog;
     in.cogFromSecond = sensorTimeouts[kTimeoutCogSog1] == -1 && sensorTimeouts[kTimeoutCogSog2] >= 0;
@@ -448,4 +455,60 @@ void ProgramCycles::AgeTargets() {
     };
     const auto result = cycles::AgeTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), ageing);
     if (result.redraw) requests_.overlayRepaint.Set();
+}
+
+// The draught the mariner last set, and a safety contour no shallower.
+void ProgramCycles::ApplyDraughtAndSafety() {
+    SettingsRecord& b = context_.records.settings;
+    const cycles::DraughtSafety d =
+        cycles::StartDraughtAndSafety(b.draught, b.draughtMin, b.draughtMax, b.safety, b.safeDepth);
+    b.draught = d.draught;
+    b.safety = d.safety;
+    Controls& c = window_.WindowControls();
+    c.SetValue("udDraught", d.draught);
+    c.SetValue("udSafetyContour", d.safety);
+}
+
+// The own-ship block's positions and current: the reference position
+// after latency and antenna offset, and the set and drift while no current
+// sensor gives them. The equator is a position like any other; a value that
+// cannot be computed shows as not available.
+void ProgramCycles::OwnShipUpdate() {
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    const bool newData = ship.ownPosition != lastOwnPosition_;
+    if (!ownShipGate_.Tick(newData, ship.ownPositionValid)) return;
+    lastOwnPosition_ = ship.ownPosition;
+    const SettingsRecord& b = context_.records.settings;
+    cycles::ShipGeometryInput geometry;
+    geometry.length = b.boatLength;
+    geometry.beam = b.boatWidth;
+    geometry.conning = {b.connBow, b.connStbd};
+    geometry.antenna1 = {b.gpsBow1, b.gpsStbd1};
+    geometry.antenna2 = {b.gpsBow2, b.gpsStbd2};
+    geometry.primarySource = std::clamp(ship.primaryPositionSource, 0, 2);
+    const int source = geometry.primarySource;
+    const bool headingValid = Valid(kTimeoutHeading1) || Valid(kTimeoutHeading2);
+    cycles::ReferenceInput in;
+    in.lon = nrm2deg(ship.ownPosition.lon);
+    in.lat = nrm2deg(ship.ownPosition.lat);
+    in.sog = ship.sog;
+    in.displayHeading = headingValid ? ship.heading : ship.cog;
+    in.antenna = cycles::UpdateSensorOffsets(geometry).antenna[source];
+    reference_ = cycles::ReferencePosition(in);
+
+    if (sensorTimeouts[kTimeoutCurrentSensor] > 0) return;
+    Controls& c = window_.WindowControls();
+    const auto drift = drift_.Step(ship.waterSpeed, ship.sog, ship.heading, ship.cog);
+    if (!drift.valid) {
+        c.SetText("txDriftSpd", "-.-");
+        c.SetText("txDriftDir", "---");
+        return;
+    }
+    ship.currentDrift = drift.speed;
+    ship.currentSet = drift.set;
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", drift.speed);
+    c.SetText("txDriftSpd", text);
+    std::snprintf(text, sizeof text, "%03.0f\xB0", drift.set);
+    c.SetText("txDriftDir", text);
 }

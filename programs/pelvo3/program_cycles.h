@@ -12,15 +12,19 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "mainwindow/main_window_indication.h"
 #include "programs/pelvo3/program_console.h"
+#include "programs/pelvo3/program_peer_link.h"
+#include "sensors/own_ship.h"
 #include "chart/view/map_view.h"
 #include "shell/cycles/alarm_indication.h"
 #include "shell/cycles/chart_events.h"
 #include "shell/cycles/cycle_requests.h"
 #include "shell/cycles/main_cycle.h"
+#include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/scroll_blinker.h"
 #include "shell/cycles/sensor_comparison.h"
 #include "shell/cycles/second_cycle.h"
@@ -81,6 +85,9 @@ public:
     cycles::ScrollBlinker& Blinker() { return blinker_; }
     cycles::SecondCycle* Second() { return second_.get(); }
     ProgramConsole& Console() { return console_; }
+    ProgramPeerLink& PeerLink() { return peerLink_; }
+    // The ship's reference position of the last own-ship update.
+    const std::optional<cycles::ReferencePoints>& Reference() const { return reference_; }
     // The main chart view's notifications: they only set the cycles' requests.
     MapViewNotify MainViewNotify();
 
@@ -99,6 +106,8 @@ private:
     void AgeTargets();
     void CompareSensors();
     void ChartFollowUp();
+    void OwnShipUpdate();
+    void ApplyDraughtAndSafety();
     bool ReportStartFailure(const char* what);
 
     ProgramContext& context_;
@@ -116,6 +125,11 @@ private:
     std::unique_ptr<cycles::MainCycle> main_;
     std::unique_ptr<cycles::TenSecondCycle> ten_;
     ProgramConsole console_;
+    ProgramPeerLink peerLink_;
+    cycles::OwnShipGate ownShipGate_;
+    cycles::DriftEstimate drift_;
+    std::optional<cycles::ReferencePoints> reference_;
+    sensors::ChartPosition lastOwnPosition_;
     cycles::DifferenceSupervision headingComparison_, positionComparison_;
     std::vector<std::string> languages_;
     std::string lastDepthText_;

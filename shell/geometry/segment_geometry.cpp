@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -66,7 +67,7 @@ double Dot(double ax, double ay, double bx, double by) { return ax * bx + ay * b
 
 }  // namespace
 
-void ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const ChartPoint& pos2, float course2,
+bool ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const ChartPoint& pos2, float course2,
                 float speed2, float* timeToCpa, float* cpa) {
     const double c1 = deg2rad(course1), c2 = deg2rad(course2);
     const double v1 = speed1 * kCpaKnotsToMs, v2 = speed2 * kCpaKnotsToMs;
@@ -84,8 +85,12 @@ void ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const Chart
 
     const double dn = (vel2n * t + rn) - vel1n * t;
     const double de = (vel2e * t + re) - vel1e * t;
-    if (cpa) *cpa = static_cast<float>(std::sqrt(dn * dn + de * de) * (1.0 / 1852.0));
-    if (timeToCpa) *timeToCpa = static_cast<float>(t / 60.0);
+    const double distance = std::sqrt(dn * dn + de * de) * (1.0 / 1852.0);
+    const bool valid = std::isfinite(distance) && std::isfinite(t);
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    if (cpa) *cpa = valid ? static_cast<float>(distance) : none;
+    if (timeToCpa) *timeToCpa = valid ? static_cast<float>(t / 60.0) : none;
+    return valid;
 }
 
 int IntersectSegments(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4,

@@ -39,7 +39,9 @@ enum SegmentIntersection : int {
 
 // Closest point of approach of two ships keeping course (degrees) and speed
 // (knots): time to CPA in minutes (negative when past) and CPA in NM.
-void ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const ChartPoint& pos2, float course2,
+// False, with both outputs set to not-a-number, when a course or speed is
+// no number or the result cannot be computed: no CPA is not a CPA of 0.
+bool ComputeCpa(const ChartPoint& pos1, float course1, float speed1, const ChartPoint& pos2, float course2,
                 float speed2, float* timeToCpa, float* cpa);
 
 // Segments in pixels. The point is written for every non-negative code.

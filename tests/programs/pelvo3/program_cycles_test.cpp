@@ -121,7 +121,8 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
                 "sensor_port_3=13\nsensor_id_3=10\n"  // COG/SOG 1: VTG
                 "sensor_port_5=13\nsensor_id_5=20\n"  // heading 1: HDT
                 "tcp_adr_1=127.0.0.1\ntcp_port_1=" +
-                    std::to_string(sensor.port()) + "\n[ShipData]\nmmsi=257123450\nlanguage=1\n");
+                    std::to_string(sensor.port()) + "\n[ShipData]\nmmsi=257123450\nlanguage=1\n" +
+                    "[Setup]\ndraught=75\ndraught_min=20\ndraught_max=120\n");
     home_.write("english.lng", "[Main]\n");
     home_.write("deutsch.lng", "[Main]\n");
     Start();
@@ -129,6 +130,7 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     EXPECT_TRUE(startupGate);
     EXPECT_EQ(cycles_.Languages(), (std::vector<std::string>{"deutsch", "english"}));
     EXPECT_EQ(applied_, "english");
+    EXPECT_EQ(SettingsBlock.draught, 75) << "the saved draught, not the deepest";
 
     ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
     const std::string stream = Sentence("$GPGGA,120000.00,5853.000,N,01039.000,E,1,08,0.9,10.0,M,45.0,M,,") +
@@ -166,6 +168,16 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     }
     EXPECT_NE(shots[0], shots[2]);
     EXPECT_EQ(colourScheme, 2);
+
+    // On the equator the ship still has its reference position and texts.
+    ASSERT_TRUE(sensor.Send(Sentence("$GPGGA,120001.00,0000.000,N,01039.000,E,1,08,0.9,10.0,M,45.0,M,,")));
+    ASSERT_TRUE(TickUntil([] { return sensors::ownShip.ownPosition.lat == 0; }));
+    for (int i = 0; i < 25; ++i) cycles_.MainTick();
+    ASSERT_TRUE(cycles_.Reference());
+    EXPECT_NEAR(nrm2deg(cycles_.Reference()->reference.lat), 0.0, 1e-4);
+    EXPECT_EQ(cycles_.Reference()->predicted.lon, cycles_.Reference()->reference.lon) << "no antenna offset set";
+    cycles_.StartupTick();
+    EXPECT_TRUE(Text(window_, "txLat").startsWith(" 00")) << Text(window_, "txLat").toStdString();
 }
 
 // A start whose stored settings throw while they are applied sets the block

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -31,6 +33,23 @@ TEST(ComputeCpa, HeadOnShipsMeet) {
     // Opening ships: the closest point was in the past.
     ComputeCpa(ChartDeg(5, 50), 180, 10, ChartDeg(5, 50 + 10.0 / 60.0), 0, 10, &t, &cpa);
     EXPECT_LT(t, 0.0f);
+}
+
+// A course or speed that is no number gives no CPA, never a CPA of 0.
+TEST(ComputeCpa, NoNumberGivesNoCpa) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float course1, speed1, course2, speed2;
+    } cases[] = {{nan, 10, 180, 10}, {0, nan, 180, 10}, {0, 10, nan, 10}, {0, 10, 180, nan}};
+    for (const auto& c : cases) {
+        float t = 0, cpa = 0;
+        EXPECT_FALSE(
+            ComputeCpa(ChartDeg(5, 50), c.course1, c.speed1, ChartDeg(5, 50.1), c.course2, c.speed2, &t, &cpa));
+        EXPECT_TRUE(std::isnan(cpa));
+        EXPECT_TRUE(std::isnan(t));
+    }
+    float t = 0, cpa = 0;
+    EXPECT_TRUE(ComputeCpa(ChartDeg(5, 50), 0, 10, ChartDeg(5, 50.1), 180, 10, &t, &cpa));
 }
 
 TEST(IntersectSegments, CodesAndPoints) {

@@ -1,0 +1,22 @@
+#include "shell/cycles/draught_safety.h"
+
+#include <algorithm>
+
+namespace cycles {
+
+DraughtSafety StartDraughtAndSafety(int32_t savedDraught, int16_t draughtMin, int16_t draughtMax, int16_t safety,
+                                    int16_t safeDepth) {
+    DraughtSafety out;
+    const int32_t low = std::min<int32_t>(draughtMin, draughtMax);
+    out.draught = savedDraught > 0 ? std::clamp<int32_t>(savedDraught, low, draughtMax) : draughtMax;
+    // Whole metres, rounded up.
+    out.safetyMinimum = std::max<int32_t>(safeDepth, (out.draught + 9) / 10);
+    out.safety = safety;
+    if (safety * 10 < out.draught) out.safety = static_cast<int16_t>(out.draught / 10);
+    // As the contour's control holds it: never below its minimum, so a
+    // draught of 7.5 m gives 8 m, not 7 m.
+    out.safety = static_cast<int16_t>(std::max<int32_t>(out.safety, out.safetyMinimum));
+    return out;
+}
+
+}  // namespace cycles
