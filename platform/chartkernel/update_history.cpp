@@ -107,23 +107,40 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
     if (n == 0) return S_OK;
     if (n > trace.UpdateCount() || files.updateIds.size() != n) return E_INVALIDARG;
 
-    // The cell after 0 .. n-1 updates, each read from the base cut down to
-    // the objects the update before and the update after it touched, with
-    // the updates linked in one by one.
+    // An object keeps its state from the update that last touched it (or
+    // from the base cell) until the next one that touches it. So the states
+    // before each update of objects no earlier update touched are all in the
+    // base cell, and those after an update of objects no later one touches
+    // are the final cell's: one read of the base cut down to the touched
+    // objects serves, and the cell after v updates is read only for updates
+    // that touch an object another one touched before or touches after.
+    auto touchedBetween = [&](const std::set<GUID>& objects, size_t from, size_t to) {
+        for (size_t k = from; k <= to; ++k)
+            for (const GUID& g : trace.Touched(k))
+                if (objects.count(g)) return true;
+        return false;
+    };
+    std::vector<bool> beforeFromBase(n + 1), afterFromFinal(n + 1, true);
+    std::vector<std::set<GUID>> objectsAt(n);  // read from the cell after v updates
+    for (size_t k = 1; k <= n; ++k) {
+        const std::set<GUID>& touched = trace.Touched(k);
+        beforeFromBase[k] = k == 1 || !touchedBetween(touched, 1, k - 1);
+        afterFromFinal[k] = k == n || !touchedBetween(touched, k + 1, n);
+        objectsAt[beforeFromBase[k] ? 0 : k - 1].insert(touched.begin(), touched.end());
+        if (!afterFromFinal[k]) objectsAt[k].insert(touched.begin(), touched.end());
+    }
+
     ScratchFolder scratch;
     if (scratch.Path().empty()) {
         *error = "no temporary folder for the update history of " + files.base;
         return KERNEL_E_IO;
     }
     const fs::path cut = fs::path(scratch.CellFolder()) / fs::path(files.base).filename();
-    std::vector<CellData> states(n + 1);
+    std::vector<CellData> states(n);
     for (size_t v = 0; v < n; ++v) {
-        std::set<GUID> objects = trace.Touched(v + 1);
-        if (v > 0) {
-            objects.insert(trace.Touched(v).begin(), trace.Touched(v).end());
-            if (!scratch.Link(files.updates[v - 1], error)) return KERNEL_E_IO;
-        }
-        if (!trace.WriteReducedBase(objects, cut.string(), error)) return KERNEL_E_IO;
+        if (v > 0 && !scratch.Link(files.updates[v - 1], error)) return KERNEL_E_IO;
+        if (objectsAt[v].empty()) continue;
+        if (!trace.WriteReducedBase(objectsAt[v], cut.string(), error)) return KERNEL_E_IO;
         HRESULT hr = ReadThroughGdal(cut.string(), &states[v], error);
         if (FAILED(hr)) return hr;
     }
@@ -132,9 +149,9 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
     std::map<GUID, int32_t> lastChanged;
     for (size_t k = 1; k <= n; ++k) {
         const std::set<GUID>& touched = trace.Touched(k);
-        auto state = [&](size_t v) {
+        auto state = [&](size_t v, const CellData& from) {
             CellData part;
-            for (const Feature& f : v < n ? states[v].features : final.features)
+            for (const Feature& f : from.features)
                 if (touched.count(f.guid)) part.features.push_back(f);
             const S57Identification& id = v == 0 ? files.baseId : files.updateIds[v - 1];
             part.info = final.info;
@@ -143,7 +160,8 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
                 v == 0 ? (id.updateDate ? id.updateDate : id.issueDate) : (id.issueDate ? id.issueDate : id.updateDate);
             return part;
         };
-        const CellData before = state(k - 1), after = state(k);
+        const CellData before = state(k - 1, states[beforeFromBase[k] ? 0 : k - 1]);
+        const CellData after = state(k, afterFromFinal[k] ? final : states[k]);
         out->push_back(DiffCellStates(before, after, after.info.update, after.info.updateDate, &lastChanged));
     }
     return S_OK;

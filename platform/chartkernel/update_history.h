@@ -4,7 +4,8 @@
 // apart by the objects' S-57 feature identifiers (AGEN, FIDN, FIDS). The
 // objects an update touches come from its own records (UpdateTrace); only
 // those are read in their earlier states, from a copy of the base cell cut
-// down to them, so the history costs little beside the read of the cell.
+// down to them (in one read, unless two updates touch one object), so the
+// history costs little beside the read of the cell.
 
 #include <map>
 #include <string>

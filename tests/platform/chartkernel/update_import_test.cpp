@@ -1,13 +1,18 @@
 // Updates followed through their own records: what an update may do to the
-// records of its cell, the objects it touches through nodes and edges, and
-// a cell whose second update file is bad, imported at its first update.
+// records of its cell, the objects it touches through nodes and edges, a
+// cell whose second update file is bad, imported at its first update, and
+// the history of updates that touch one object twice.
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/update_history.h"
 #include "platform/chartkernel/update_trace.h"
 #include "support/temp_dir.h"
 #include "tools/s57demo/demo_chart.h"
@@ -220,6 +225,67 @@ TEST_F(BadSecondUpdateTest, TheCellIsImportedAtItsFirstUpdateAndTheLogSaysWhy) {
     ASSERT_EQ(import_->ImportCell(file(0).string(), nullptr), S_OK) << db_->LastError();
     ComPtr<IGeoDataSet> third;
     EXPECT_EQ(db_->GetDataSet(UpdateDataSetId(3, DataSetIdFromCellName("AA5PELV1")), third.Put()), S_OK);
+}
+
+// Update 2 renames and moves the buoy update 1 inserted and renames a buoy
+// no update touched before; update 3 renames another. The history kept at
+// import equals the one found by reading the whole cell after each update.
+TEST_F(BadSecondUpdateTest, AnObjectTwoUpdatesTouchHasTheStateOfEachInTheHistory) {
+    const s57demo::DemoCellLayout& harbour = s57demo::demoCells()[1];
+    const s57demo::S57Cell base = s57demo::buildDemoCell(harbour);
+    s57demo::CellHeader h = base.header();
+    h.update = "2";
+    h.issueDate = "20261220";
+    s57demo::S57Update second(h);
+    s57demo::Feature wave;  // as update 1 inserted it
+    wave.objl = s57demo::objl::BOYSPP;
+    wave.prim = s57demo::Primitive::Point;
+    wave.fidn = static_cast<uint32_t>(harbour.usageBand) * 100000u + static_cast<uint32_t>(base.featureCount() + 1);
+    second.changeAttributes(static_cast<uint32_t>(base.featureCount() + 1), wave, {{116, "Wave buoy (renamed)"}});
+    second.moveIsolatedNode(base.nextIsolatedNodeId(), s57demo::demoPosition(2300.0, -1100.0));
+    for (int i = 0; i < base.featureCount(); ++i)
+        for (const auto& [code, value] : base.features()[static_cast<size_t>(i)].attributes)
+            if (code == 116 && value == "P3")
+                second.changeAttributes(base.featureRecordId(i), base.features()[static_cast<size_t>(i)],
+                                        {{116, "P3 renamed"}});
+    std::string error;
+    ASSERT_TRUE(second.write(file(2).string(), &error)) << error;
+    WriteUpdate(3, false);
+
+    CellData cell;
+    UpdateOutcome outcome;
+    ASSERT_EQ(ReadS57Cell(file(0).string(), &cell, &error, &outcome), S_OK) << error;
+    ASSERT_EQ(outcome.applied, 3) << outcome.why;
+    ASSERT_EQ(cell.updates.size(), 3u);
+
+    testsupport::TempDir scratch;
+    std::vector<CellData> states(4);
+    for (int v = 0; v <= 3; ++v) {
+        fs::copy_file(file(v), scratch.file(file(v).filename().string()));
+        ASSERT_EQ(ReadThroughGdal(scratch.file(file(0).filename().string()).string(), &states[v], &error), S_OK)
+            << error;
+    }
+    // Object -> (flags, earlier update, points, attributes), of changes and of the states before.
+    auto index = [](const CellData& part, bool withFlags) {
+        std::map<GUID, std::tuple<uint32_t, uint32_t, std::vector<GeoPoint>, std::vector<std::string>>> out;
+        for (size_t i = 0; i < part.features.size(); ++i) {
+            std::vector<std::string> values;
+            for (const FeatureAttribute& a : part.features[i].attributes) values.push_back(a.value.text);
+            out[part.features[i].guid] = {withFlags ? part.updateFlags[i] : 0, withFlags ? part.earlierUpdate[i] : 0,
+                                          part.features[i].points, values};
+        }
+        return out;
+    };
+    std::map<GUID, int32_t> last;
+    const GUID waveBuoy = S57ObjectGuid(base.header().agency, static_cast<int>(wave.fidn), 1, "AA5PELV1");
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const CellUpdate exact = DiffCellStates(states[k - 1], states[k], k, 0, &last);
+        const CellUpdate& kept = cell.updates[static_cast<size_t>(k - 1)];
+        EXPECT_EQ(index(*kept.changes, true), index(*exact.changes, true));
+        EXPECT_EQ(index(*kept.before, false), index(*exact.before, false));
+        EXPECT_EQ(k <= 2, index(*kept.changes, true).count(waveBuoy) == 1) << "the wave buoy is in updates 1 and 2";
+    }
 }
 
 }  // namespace
