@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/vertex_table.h"
 
 namespace chartkernel {
 
@@ -21,8 +22,6 @@ constexpr int kFirstSimplifiedBand = 6;
 int32_t cellLonDiff(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
-
-bool samePoint(const NPoint& a, const NPoint& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -138,17 +137,30 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
         }
     }
 
-    // Isometric latitudes repeat along shared edges; remember them per latitude.
-    std::unordered_map<int32_t, double> psi;
+    size_t total = 0, totalParts = 0;
+    for (const Feature& f : c.features) {
+        total += f.points.size() + f.soundings.size();
+        totalParts += std::max<size_t>(f.partSizes.size(), 1);
+    }
+
+    // Latitudes repeat about four times (the edges are shared), so each is
+    // worked out once. Isometric latitudes are finite: infinity marks a free slot.
+    VertexTable<uint32_t, double> psi(total / 4, std::numeric_limits<double>::infinity());
     auto units = [&](const GeoPoint& p) {
-        auto it = psi.find(p.lat);
-        if (it == psi.end()) it = psi.emplace(p.lat, ToUnits(p).y).first;
-        return NPoint{static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, it->second};
+        const auto key = static_cast<uint32_t>(p.lat);
+        const double* known = psi.find(key);
+        double y;
+        if (known) {
+            y = *known;
+        } else {
+            y = ToUnits(p).y;
+            psi.add(key, y);
+        }
+        return NPoint{static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, y};
     };
 
-    size_t total = 0;
-    for (const Feature& f : c.features) total += f.points.size() + f.soundings.size();
     exact_.points.reserve(total);
+    exact_.parts.reserve(totalParts);
     exact_.shapes.resize(c.features.size());
     boxes_.resize(c.features.size());
     anchors_.resize(c.features.size());
@@ -397,104 +409,94 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // where their sharing begins and ends, so they stay one edge: no gaps
     // open between areas and the coastline stays on the land's edge.
     const auto& features = cell_->features;
-    auto snap = [grid](const NPoint& p) {
-        return NPoint{std::round(p.x / grid) * grid, std::round(p.y / grid) * grid};
-    };
-    auto key = [grid](const NPoint& p) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(std::llround(p.x / grid))) << 32) |
-               static_cast<uint32_t>(std::llround(p.y / grid));
-    };
     auto simplified = [&](size_t i) {
         const GeometryKind kind = features[i].kind;
         return kind == GeometryKind::Line || kind == GeometryKind::Area;
     };
-
-    // Snapped parts, repeats dropped.
-    BandGeometry snapped;
-    snapped.shapes.resize(exact_.shapes.size());
-    snapped.points.reserve(exact_.points.size() / 2);
-    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
+    // A part snapped to the grid, repeats dropped, as the keys of its
+    // vertices (their two grid numbers, which also find a vertex among those
+    // of other parts); false when too little of it is left. Made once to
+    // count the vertices' uses and again to thin it, which costs less than
+    // keeping every snapped vertex of the cell in between.
+    std::vector<uint64_t> keys;
+    auto snapPart = [&](const NPoint* p, uint32_t n, bool area) {
+        keys.clear();
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(std::llround(p[k].x / grid))) << 32) |
+                               static_cast<uint32_t>(std::llround(p[k].y / grid));
+            if (keys.empty() || keys.back() != q) keys.push_back(q);
+        }
+        if (area && keys.size() > 1 && keys.front() == keys.back()) keys.pop_back();  // rings close implicitly
+        return keys.size() >= (area ? 3u : 2u);
+    };
+    auto pointOf = [grid](uint64_t k) {
+        return NPoint{static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k >> 32))) * grid,
+                      static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k))) * grid};
+    };
+    // Calls f(feature, part's first exact point, its size, area) for every
+    // part of the lines and areas.
+    auto eachPart = [&](size_t i, auto&& f) {
         const NShape& in = exact_.shapes[i];
-        NShape& s = snapped.shapes[i];
-        s.first = static_cast<uint32_t>(snapped.points.size());
-        s.firstPart = static_cast<uint32_t>(snapped.parts.size());
-        if (!simplified(i)) {
-            // Positions are kept as they are.
-            snapped.points.insert(snapped.points.end(), exact_.points.begin() + in.first,
-                                  exact_.points.begin() + in.first + in.count);
-            snapped.parts.insert(snapped.parts.end(), exact_.parts.begin() + in.firstPart,
-                                 exact_.parts.begin() + in.firstPart + in.partCount);
-        } else {
-            const bool area = features[i].kind == GeometryKind::Area;
-            uint32_t at = in.first;
-            for (uint32_t r = 0; r < in.partCount; ++r) {
-                const uint32_t n = exact_.parts[in.firstPart + r];
-                const size_t start = snapped.points.size();
-                for (uint32_t k = 0; k < n; ++k) {
-                    const NPoint q = snap(exact_.points[at + k]);
-                    if (snapped.points.size() == start || !samePoint(snapped.points.back(), q))
-                        snapped.points.push_back(q);
-                }
-                at += n;
-                size_t kept = snapped.points.size() - start;
-                if (area && kept > 1 && samePoint(snapped.points[start], snapped.points.back())) {
-                    snapped.points.pop_back();  // rings are closed implicitly
-                    --kept;
-                }
-                if ((area && kept < 3) || kept < 2) {
-                    snapped.points.resize(start);
-                    continue;
-                }
-                snapped.parts.push_back(static_cast<uint32_t>(kept));
-            }
+        const bool area = features[i].kind == GeometryKind::Area;
+        uint32_t at = in.first;
+        for (uint32_t r = 0; r < in.partCount; ++r) {
+            const uint32_t n = exact_.parts[in.firstPart + r];
+            f(&exact_.points[at], n, area);
+            at += n;
         }
-        s.count = static_cast<uint32_t>(snapped.points.size()) - s.first;
-        s.partCount = static_cast<uint32_t>(snapped.parts.size()) - s.firstPart;
-    }
+    };
 
-    // How many parts use each vertex.
-    std::unordered_map<uint64_t, uint16_t> uses;
-    uses.reserve(snapped.points.size());
-    for (size_t i = 0; i < snapped.shapes.size(); ++i) {
+    // How many parts use each vertex (vertices repeat about four times).
+    VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
+    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
-        const NShape& s = snapped.shapes[i];
-        for (uint32_t k = 0; k < s.count; ++k) {
-            uint16_t& n = uses[key(snapped.points[s.first + k])];
-            if (n < 0xFFFF) ++n;
-        }
+        eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
+            if (!snapPart(p, n, area)) return;
+            for (uint64_t k : keys) {
+                uint16_t* count = uses.find(k);
+                if (!count)
+                    uses.add(k, 1);
+                else if (*count < 0xFFFF)
+                    ++*count;
+            }
+        });
     }
 
     BandGeometry out;
     out.grid = grid;
-    out.shapes.resize(snapped.shapes.size());
-    out.points.reserve(snapped.points.size() / 2);
+    out.shapes.resize(exact_.shapes.size());
+    out.points.reserve(exact_.points.size() / 2);
     std::vector<uint8_t> keep;
     std::vector<uint16_t> count;
     std::vector<std::pair<uint32_t, uint32_t>> stack;
     std::vector<NPoint> ring;
-    for (size_t i = 0; i < snapped.shapes.size(); ++i) {
-        const NShape& in = snapped.shapes[i];
+    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         NShape& s = out.shapes[i];
         s.first = static_cast<uint32_t>(out.points.size());
         s.firstPart = static_cast<uint32_t>(out.parts.size());
         if (!simplified(i)) {
-            out.points.insert(out.points.end(), snapped.points.begin() + in.first,
-                              snapped.points.begin() + in.first + in.count);
-            out.parts.insert(out.parts.end(), snapped.parts.begin() + in.firstPart,
-                             snapped.parts.begin() + in.firstPart + in.partCount);
+            // Positions are kept as they are.
+            const NShape& in = exact_.shapes[i];
+            out.points.insert(out.points.end(), exact_.points.begin() + in.first,
+                              exact_.points.begin() + in.first + in.count);
+            out.parts.insert(out.parts.end(), exact_.parts.begin() + in.firstPart,
+                             exact_.parts.begin() + in.firstPart + in.partCount);
         } else {
-            const bool area = features[i].kind == GeometryKind::Area;
-            uint32_t at = in.first;
-            for (uint32_t r = 0; r < in.partCount; ++r) {
-                const uint32_t n = snapped.parts[in.firstPart + r];
-                const NPoint* p = &snapped.points[at];
-                at += n;
+            eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
+                if (!snapPart(p, size, area)) return;
+                const auto n = static_cast<uint32_t>(keys.size());
                 // A ring is walked once round and back to its start.
-                ring.assign(p, p + n);
-                if (area) ring.push_back(p[0]);
-                const uint32_t m = static_cast<uint32_t>(ring.size());
+                const uint32_t m = area ? n + 1 : n;
+                ring.resize(m);
                 count.resize(m);
-                for (uint32_t k = 0; k < m; ++k) count[k] = uses[key(ring[k])];
+                for (uint32_t k = 0; k < n; ++k) {
+                    ring[k] = pointOf(keys[k]);
+                    count[k] = *uses.find(keys[k]);
+                }
+                if (area) {
+                    ring[n] = ring[0];
+                    count[n] = count[0];
+                }
                 keep.assign(m, 0);
                 keep[0] = keep[m - 1] = 1;
                 for (uint32_t k = 1; k + 1 < m; ++k) {
@@ -521,10 +523,10 @@ BandGeometry PreparedCell::simplify(double grid) const {
                 const size_t kept = out.points.size() - start;
                 if ((area && kept < 3) || kept < 2) {
                     out.points.resize(start);
-                    continue;
+                    return;
                 }
                 out.parts.push_back(static_cast<uint32_t>(kept));
-            }
+            });
         }
         s.count = static_cast<uint32_t>(out.points.size()) - s.first;
         s.partCount = static_cast<uint32_t>(out.parts.size()) - s.firstPart;

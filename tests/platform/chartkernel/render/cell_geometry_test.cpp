@@ -1,0 +1,81 @@
+// The prepared geometry of a cell simplified for small scales: two depth
+// areas and the coastline along the edge they share stay on one edge (no gap
+// opens between them), the points sit on the band's grid, and the wiggles
+// smaller than the grid step are gone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/chartkernel/render/cell_geometry.h"
+#include "platform/geodesy/geodesy.h"
+
+namespace chartkernel {
+namespace {
+
+Feature Shape(GeometryKind kind, std::vector<GeoPoint> points) {
+    Feature f;
+    f.kind = kind;
+    f.classCode = kind == GeometryKind::Area ? objclass::DEPARE : objclass::COALNE;
+    f.partSizes = {static_cast<uint32_t>(points.size())};
+    if (kind == GeometryKind::Area) f.ringFlags = {1};
+    f.points = std::move(points);
+    return f;
+}
+
+std::vector<NPoint> PointsOf(const BandGeometry& band, uint32_t feature) {
+    const NShape& s = band.shapes[feature];
+    return {band.points.begin() + s.first, band.points.begin() + s.first + s.count};
+}
+
+bool Same(const NPoint& a, const NPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether `run` lies along `ring` as consecutive points (going round).
+bool RunsAlong(const std::vector<NPoint>& ring, std::vector<NPoint> run, bool reversed) {
+    if (reversed) std::reverse(run.begin(), run.end());
+    for (size_t start = 0; start < ring.size(); ++start) {
+        size_t k = 0;
+        while (k < run.size() && Same(ring[(start + k) % ring.size()], run[k])) ++k;
+        if (k == run.size()) return true;
+    }
+    return false;
+}
+
+TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
+    // The shared edge runs north along 10 E with wiggles of about a metre and
+    // a few bumps of a hundred metres; the two areas lie east and west of it.
+    std::vector<GeoPoint> edge;
+    for (int i = 0; i <= 240; ++i) {
+        const double bump = i % 60 == 30 ? 1e-3 : 0.0;
+        const double wiggle = (i % 2 ? 1e-5 : -1e-5) * (1 + i % 3);
+        edge.push_back({deg2nrm(10.0 + bump + wiggle), deg2nrm(58.0 + i * 1e-4)});
+    }
+    std::vector<GeoPoint> east(edge), west(edge.rbegin(), edge.rend());
+    east.push_back({deg2nrm(10.02), deg2nrm(58.024)});
+    east.push_back({deg2nrm(10.02), deg2nrm(58.0)});
+    west.push_back({deg2nrm(9.98), deg2nrm(58.0)});
+    west.push_back({deg2nrm(9.98), deg2nrm(58.024)});
+    CellData cell;
+    cell.features = {Shape(GeometryKind::Area, east), Shape(GeometryKind::Area, west), Shape(GeometryKind::Line, edge)};
+    const PreparedCell prepared(cell);
+
+    // A grid step of 2^-20 radians, about six metres.
+    const BandGeometry& band = prepared.GeometryFor(0.5 * std::ldexp(1.0, 20));
+    ASSERT_NE(&band, &prepared.Exact());
+    ASSERT_EQ(band.grid, std::ldexp(1.0, -20));
+    const std::vector<NPoint> eastRing = PointsOf(band, 0), westRing = PointsOf(band, 1), coast = PointsOf(band, 2);
+    EXPECT_LT(coast.size(), 30u) << "the wiggles of the 241 points are thinned out";
+    EXPECT_GT(coast.size(), 8u) << "the bumps stay";
+    EXPECT_TRUE(RunsAlong(eastRing, coast, false)) << "the coastline lies on the east area's edge";
+    EXPECT_TRUE(RunsAlong(westRing, coast, true)) << "and on the west area's, the other way round";
+    for (const NPoint& p : band.points) {
+        EXPECT_EQ(p.x / band.grid, std::round(p.x / band.grid));
+        EXPECT_EQ(p.y / band.grid, std::round(p.y / band.grid));
+    }
+
+    // At a large scale the exact geometry is drawn.
+    EXPECT_EQ(&prepared.GeometryFor(1e9), &prepared.Exact());
+}
+
+}  // namespace
+}  // namespace chartkernel
