@@ -3,6 +3,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <utility>
+
 #include "fake_viewport.h"
 #include "route_builder.h"
 #include "store_fixture.h"
@@ -14,6 +19,35 @@ namespace userobjects::test {
 namespace {
 
 int32_t Units(double deg) { return static_cast<int32_t>(std::lround(deg * 600000)); }
+
+// Where two pictures differ: how many pixels, and the first of them.
+std::string Difference(const QImage& expected, const QImage& actual) {
+    if (expected.size() != actual.size()) return "sizes differ";
+    const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = actual.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] == rb[x]) continue;
+            if (count++ == 0) first = " first at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
+}
+
+// A picture kept with the tests. PELVO_WRITE_PICTURES names a folder that
+// receives the pictures drawn now, to look at or to keep after a wanted change.
+void ExpectPicture(const QImage& actual, const std::string& name) {
+    if (const char* folder = std::getenv("PELVO_WRITE_PICTURES"))
+        actual.save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+    const std::filesystem::path kept = std::filesystem::path(PELVO_SOURCE_DIR) / "tests/userobjects/data" / name;
+    const QImage expected(QString::fromStdString(kept.string()));
+    ASSERT_FALSE(expected.isNull()) << kept;
+    EXPECT_EQ(Difference(expected, actual), "") << name;
+}
 
 class DrawingTest : public StoreTest {
 protected:
@@ -51,6 +85,49 @@ protected:
             store->SavePoint(p);
         }
         return r.id;
+    }
+    // Stored routes that crowd, leave the screen, have long legs and show
+    // their direction; a line, an area, a track and the loaded active route.
+    void StoreScene() {
+        std::vector<std::pair<double, double>> zigzag, crowded, chevrons;
+        for (int i = 0; i < 500; ++i) zigzag.push_back({59.80 + (i % 2) * 0.0006, 4.1 + i * 0.0025});
+        for (int i = 0; i < 300; ++i) crowded.push_back({59.85 + (i % 3) * 0.0005, 4.1 + i * 0.0008});
+        for (int i = 0; i < 12; ++i) chevrons.push_back({60.1 + (i % 2) * 0.02, 4.3 + i * 0.05});
+        chevrons.push_back({60.12, 4.9});  // a level leg shows no chevron
+        zigzagId = StoreRoute(zigzag, "zigzag");
+        StoreRoute(crowded, "crowded");
+        StoreRoute(chevrons, "chevrons");
+        StoreRoute({{59.9, 4.5}, {60.6, 7.5}, {59.95, 5.8}, {59.95, 5.5}}, "long legs off screen");
+        StoreRoute({{61, 4.6}, {59, 4.7}, {59.5, 3.0}}, "across");
+        isam::Batch batch(store->engine(), kPointFile);
+        const int32_t line = AddObject(kLine, Units(59.78), Units(5.1), "line", 2);
+        for (int i = 0; i < 40; ++i) AddPoint(line, i + 1, Units(59.78 - (i % 4) * 0.002), Units(5.1 + i * 0.004));
+        const int32_t area = AddObject(kLine, Units(60.2), Units(5.5), "area", 13);
+        const double corners[][2] = {{60.2, 5.5}, {60.25, 5.6}, {60.2, 5.7}, {60.2, 5.5}};
+        for (int i = 0; i < 4; ++i) {
+            PointRecord p;
+            p.objectId = area;
+            p.number = static_cast<int16_t>(i + 1);
+            p.lat = Units(corners[i][0]);
+            p.lon = Units(corners[i][1]);
+            p.extra = 9999;  // closes an area
+            store->SavePoint(p);
+        }
+        const int32_t track = AddObject(kTrack, Units(60.05), Units(4.2), "track", 3);
+        for (int i = 0; i < 200; ++i) AddPoint(track, i + 1, Units(60.05 + i * 0.0002), Units(4.2 + (i % 5) * 0.001));
+        batch.Commit();
+        painter->env.load.interpolate = false;
+        Load(StoreRoute({{60.2, 4.6}, {60.22, 4.8}, {60.18, 5.0}}, "active"));
+        active.wp[1].name = "Pilot on board";
+    }
+    int32_t zigzagId = 0;
+    QImage DrawScene(bool smooth) {
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+        for (const int type : {1, 3, 2}) painter->DrawObjectsOfType(&p, type);
+        return image;
     }
     void Load(int32_t id, bool forward = true, bool append = false) {
         active.routeId = id;
@@ -242,6 +319,37 @@ TEST_F(DrawingTest, WaypointLabelsCarryTheirRemarkMark) {
         for (int dy = -30; dy <= 30 && !inked; ++dy)
             inked = image.pixelColor(std::clamp(x + dx, 0, 1919), std::clamp(y + dy, 0, 1079)) != QColor(Qt::white);
     EXPECT_TRUE(inked);
+}
+
+TEST_F(DrawingTest, StoredObjectsDrawAsTheirKeptPicture) {
+    StoreScene();
+    ExpectPicture(DrawScene(false), "stored_objects.png");
+    // Drawn again from what the first draw kept.
+    ExpectPicture(DrawScene(false), "stored_objects.png");
+    ExpectPicture(DrawScene(true), "stored_objects_smooth.png");
+}
+
+TEST_F(DrawingTest, ARedrawAfterAChangeMatchesAFirstDrawOfTheChangedScene) {
+    StoreScene();
+    FakeViewport moved{60.02, 5.1, 2400.0};
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"view", [&] { AimPainter(*painter, moved, 40000); }},
+        {"colour", [&] { painter->env.colours[kSlotRoutes] = QColor(0, 90, 180); }},
+        {"waypoint", [&] { AddPoint(zigzagId, 2, Units(60.0), Units(4.2)); }},
+        {"new route",
+         [&] {
+             StoreRoute({{59.75, 4.2}, {59.76, 5.9}}, "new");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        DrawScene(false);  // what the painter keeps is filled
+        change();
+        const QImage redrawn = DrawScene(false);
+        auto kept = std::exchange(painter, std::make_unique<UserObjectPainter>(*store, painters));
+        painter->env = kept->env;
+        EXPECT_EQ(Difference(DrawScene(false), redrawn), "") << what;
+        painter = std::move(kept);
+    }
 }
 
 }  // namespace
