@@ -74,6 +74,40 @@ void DrawWideLine(QPainter& p, const Points& points) {
     p.setPen(pen);
 }
 
+// Waypoint squares: two nested one-pixel outlines, 7 and 5 pixels wide. On
+// a plain raster they are a 7x7 ring two pixels thick, filled as four bands
+// far faster than the outlines are stroked; the pen's colour is kept.
+void DrawWaypointSquares(QPainter& p, const QVector<QPoint>& centres) {
+    const QColor colour = p.pen().color();
+    const bool plain = !p.testRenderHint(QPainter::Antialiasing) && colour.alpha() == 255 &&
+                       p.transform().type() <= QTransform::TxTranslate;
+    QVector<QRect> rects;
+    rects.reserve(centres.size() * (plain ? 4 : 2));
+    for (const QPoint& c : centres) {
+        const int x = c.x(), y = c.y();
+        if (plain) {
+            rects.push_back(QRect(x - 3, y - 3, 7, 2));
+            rects.push_back(QRect(x - 3, y + 2, 7, 2));
+            rects.push_back(QRect(x - 3, y - 1, 2, 3));
+            rects.push_back(QRect(x + 2, y - 1, 2, 3));
+        } else {
+            rects.push_back(QRect(x - 3, y - 3, 6, 6));
+            rects.push_back(QRect(x - 2, y - 2, 4, 4));
+        }
+    }
+    if (!plain) {
+        p.drawRects(rects);
+        return;
+    }
+    const QPen pen = p.pen();
+    const QBrush brush = p.brush();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRects(rects);
+    p.setPen(pen);
+    p.setBrush(brush);
+}
+
 int LineColourSlot(int style) {
     int s = style >= 100 ? style - 100 : style;
     if (s > 20) s -= 20;
@@ -480,7 +514,8 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
     bool entryStarted = false;
     Drawn lastOfPreviousBatch;
     bool haveLastOfPrevious = false;
-    const std::vector<PointRecord> all = store_.Points(rec.id);
+    // Nothing below writes points or reads another object's, so the store's copy stays valid.
+    const std::vector<PointRecord>& all = store_.Points(rec.id);
     const std::vector<QPoint>& screen = ScreenOf(rec.id, all);
     for (std::size_t offset = 0; offset < all.size(); offset += kBatch) {
         const std::size_t batchSize = std::min<std::size_t>(kBatch, all.size() - offset);
@@ -631,8 +666,8 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
             if (haveLastOfPrevious && InMap(lastOfPreviousBatch.screen.x(), lastOfPreviousBatch.screen.y()) &&
                 InMap(drawn.front().screen.x(), drawn.front().screen.y()))
                 canvas->drawLine(lastOfPreviousBatch.screen, drawn.front().screen);
-            std::vector<Drawn> line = drawn;
-            if (recording && !line.empty()) line.pop_back();  // the painter joins the live position
+            std::span<const Drawn> line(drawn);
+            if (recording) line = line.first(line.size() - 1);  // the painter joins the live position
             const bool area = !drawn.empty() && drawn.front().extra == kAreaMarker && t == kLine;
             if (area) {
                 QPolygon polygon;
@@ -673,19 +708,14 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
                 canvas->setPen(thin);
                 // Where waypoints crowd, a square that would fall on the one
                 // before it and a chevron longer than its leg add nothing.
-                QVector<QRect> squares;
-                squares.reserve(static_cast<int>(drawn.size()) * 2);
-                QPoint lastSquare;
-                bool squared = false;
+                QVector<QPoint> squares;
+                squares.reserve(static_cast<int>(drawn.size()));
                 for (const Drawn& d : drawn) {
                     if (!InMap(d.screen.x(), d.screen.y())) continue;
-                    if (squared && ScreenDistance(d.screen, lastSquare) < kSquareSpacing) continue;
-                    lastSquare = d.screen;
-                    squared = true;
-                    squares.push_back(QRect(d.screen.x() - 3, d.screen.y() - 3, 6, 6));
-                    squares.push_back(QRect(d.screen.x() - 2, d.screen.y() - 2, 4, 4));
+                    if (!squares.isEmpty() && ScreenDistance(d.screen, squares.back()) < kSquareSpacing) continue;
+                    squares.push_back(d.screen);
                 }
-                canvas->drawRects(squares);
+                DrawWaypointSquares(*canvas, squares);
                 QVector<QLine> chevrons;
                 for (std::size_t k = 1; k + 1 < drawn.size(); ++k) {
                     const QPoint a = drawn[k].screen, b = drawn[k + 1].screen;
@@ -767,7 +797,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
     }
 }
 
-void UserObjectPainter::DrawPolyline(QPainter& p, const std::vector<Drawn>& points, int type, bool longLegs,
+void UserObjectPainter::DrawPolyline(QPainter& p, std::span<const Drawn> points, int type, bool longLegs,
                                      double limitNm, double referenceStep) {
     if (points.size() < 2) return;
     if (!longLegs) {

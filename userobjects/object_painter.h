@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -183,7 +184,7 @@ private:
     bool InMap(int x, int y) const;
     QColor SlotColour(int slot) const;
     void Hit(int code, const ObjectRecord& rec, int index, bool onLeg, double legBearing);
-    void DrawPolyline(QPainter& p, const std::vector<Drawn>& points, int type, bool longLegs, double limitNm,
+    void DrawPolyline(QPainter& p, std::span<const Drawn> points, int type, bool longLegs, double limitNm,
                       double referenceStep);
     void PointObject(QPainter* canvas, const ObjectRecord& r, int t, bool copy, bool del, bool list);
 

@@ -131,7 +131,8 @@ public:
     int DeletePoint(int32_t id, int number);
     void DeletePoints(int32_t id);
     // Every point of an object in point order, kept until a point of it is
-    // written; valid until the next store call.
+    // written; valid until a point is written or deleted, another object's
+    // points are read or the store closes.
     const std::vector<PointRecord>& Points(int32_t id);
     // Counts point writes, so that screen positions kept for drawing know
     // when they are stale.
