@@ -18,6 +18,7 @@
 #include "userobjects/info_text.h"
 #include "userobjects/object_store.h"
 #include "userobjects/overlay_painters.h"
+#include "userobjects/raster_lines.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/text_forms.h"
 
@@ -47,65 +48,17 @@ int64_t ScreenDistance(const QPoint& a, const QPoint& b) {
     return std::abs(int64_t{a.x()} - b.x()) + std::abs(int64_t{a.y()} - b.y());
 }
 
-// A polyline of the pen's width drawn as one-pixel polylines side by side:
-// the raster engine draws thin lines far faster than it strokes wide ones.
+// The screen points of a line, less those within a pixel of the last one
+// kept, which change no pixel.
 template <typename Points>
-void DrawWideLine(QPainter& p, const Points& points) {
+QPolygon LineThrough(const Points& points) {
     QPolygon line;
     line.reserve(static_cast<int>(points.size()));
     for (std::size_t k = 0; k < points.size(); ++k) {
-        // Points within a pixel of the last one kept change no pixel.
         if (!line.isEmpty() && k + 1 < points.size() && ScreenDistance(points[k].screen, line.back()) < 2) continue;
         line << points[k].screen;
     }
-    const QPen pen = p.pen();
-    if (pen.width() <= 1) {
-        p.drawPolyline(line);
-        return;
-    }
-    QPen thin = pen;
-    thin.setWidth(1);
-    p.setPen(thin);
-    p.drawPolyline(line);
-    line.translate(1, 0);
-    p.drawPolyline(line);
-    line.translate(-1, 1);
-    p.drawPolyline(line);
-    p.setPen(pen);
-}
-
-// Waypoint squares: two nested one-pixel outlines, 7 and 5 pixels wide. On
-// a plain raster they are a 7x7 ring two pixels thick, filled as four bands
-// far faster than the outlines are stroked; the pen's colour is kept.
-void DrawWaypointSquares(QPainter& p, const QVector<QPoint>& centres) {
-    const QColor colour = p.pen().color();
-    const bool plain = !p.testRenderHint(QPainter::Antialiasing) && colour.alpha() == 255 &&
-                       p.transform().type() <= QTransform::TxTranslate;
-    QVector<QRect> rects;
-    rects.reserve(centres.size() * (plain ? 4 : 2));
-    for (const QPoint& c : centres) {
-        const int x = c.x(), y = c.y();
-        if (plain) {
-            rects.push_back(QRect(x - 3, y - 3, 7, 2));
-            rects.push_back(QRect(x - 3, y + 2, 7, 2));
-            rects.push_back(QRect(x - 3, y - 1, 2, 3));
-            rects.push_back(QRect(x + 2, y - 1, 2, 3));
-        } else {
-            rects.push_back(QRect(x - 3, y - 3, 6, 6));
-            rects.push_back(QRect(x - 2, y - 2, 4, 4));
-        }
-    }
-    if (!plain) {
-        p.drawRects(rects);
-        return;
-    }
-    const QPen pen = p.pen();
-    const QBrush brush = p.brush();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRects(rects);
-    p.setPen(pen);
-    p.setBrush(brush);
+    return line;
 }
 
 int LineColourSlot(int style) {
@@ -142,7 +95,7 @@ bool UserObjectPainter::ToScreen(const ChartPoint& p, int* x, int* y) const {
     return true;
 }
 
-const std::vector<QPoint>& UserObjectPainter::ScreenOf(int32_t id, const std::vector<PointRecord>& points) {
+const UserObjectPainter::Placed& UserObjectPainter::PlacesOf(int32_t id, const std::vector<PointRecord>& points) {
     ViewKey key;
     if (env.view) {
         key.centre = env.view->Centre();
@@ -153,22 +106,28 @@ const std::vector<QPoint>& UserObjectPainter::ScreenOf(int32_t id, const std::ve
         key.height = area.Height();
     }
     key.pointWrites = store_.pointWrites();
-    if (!(key == viewKey_) || screenCache_.size() > 20000) {
-        screenCache_.clear();
+    if (!(key == viewKey_) || placeCache_.size() > 20000) {
+        placeCache_.clear();
         viewKey_ = key;
     }
-    auto it = screenCache_.find(id);
-    if (it != screenCache_.end() && it->second.size() == points.size()) return it->second;
-    std::vector<QPoint> out;
-    out.reserve(points.size());
+    auto it = placeCache_.find(id);
+    if (it != placeCache_.end() && it->second.screen.size() == points.size()) return it->second;
+    Placed out;
+    out.chart.reserve(points.size());
+    out.screen.reserve(points.size());
     for (const PointRecord& p : points) {
+        const ChartPoint chart = StoreToChart(p.lat, p.lon);
         int x = 0, y = 0;
-        out.push_back(ToScreen(StoreToChart(p.lat, p.lon), &x, &y) ? QPoint(x, y) : QPoint(INT_MIN, INT_MIN));
+        out.chart.push_back(chart);
+        out.screen.push_back(ToScreen(chart, &x, &y) ? QPoint(x, y) : QPoint(INT_MIN, INT_MIN));
     }
-    return screenCache_.insert_or_assign(id, std::move(out)).first->second;
+    return placeCache_.insert_or_assign(id, std::move(out)).first->second;
 }
 
-bool UserObjectPainter::InMap(int x, int y) const { return env.mapRect.contains(x, y); }
+bool UserObjectPainter::InMap(int x, int y) const {
+    const QRect& r = env.mapRect;
+    return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+}
 
 // ---- the walk over one type ----
 
@@ -516,14 +475,14 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
     bool haveLastOfPrevious = false;
     // Nothing below writes points or reads another object's, so the store's copy stays valid.
     const std::vector<PointRecord>& all = store_.Points(rec.id);
-    const std::vector<QPoint>& screen = ScreenOf(rec.id, all);
+    const Placed& placed = PlacesOf(rec.id, all);
     for (std::size_t offset = 0; offset < all.size(); offset += kBatch) {
         const std::size_t batchSize = std::min<std::size_t>(kBatch, all.size() - offset);
         const std::span<const PointRecord> batch(all.data() + offset, batchSize);
         drawn.clear();
         for (int j = 0; j < static_cast<int>(batch.size()); ++j) {
             const PointRecord& p = batch[std::size_t(j)];
-            const ChartPoint chart = StoreToChart(p.lat, p.lon);
+            const ChartPoint chart = placed.chart[offset + std::size_t(j)];
             ++total;
             if (total == 1 && rec.lat1 == 0 && rec.lon1 == 0) {
                 ObjectRecord current;
@@ -576,7 +535,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
             }
             if (code == 0 && env.waypointListVisible && waypointRow)
                 waypointRow(j + 1, j + 1, FormatLatLon(p.lat, false), FormatLatLon(p.lon, true));
-            const QPoint sp = screen[offset + std::size_t(j)];
+            const QPoint sp = placed.screen[offset + std::size_t(j)];
             if (sp.x() == INT_MIN) continue;
             const int x = sp.x(), y = sp.y();
             if (t == kTrack) {
@@ -801,7 +760,7 @@ void UserObjectPainter::DrawPolyline(QPainter& p, std::span<const Drawn> points,
                                      double limitNm, double referenceStep) {
     if (points.size() < 2) return;
     if (!longLegs) {
-        DrawWideLine(p, points);
+        wideLines_.Draw(p, LineThrough(points));
         return;
     }
     (void)type;

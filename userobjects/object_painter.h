@@ -26,6 +26,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "shell/geometry/route_geometry.h"
 #include "shell/route_types.h"
+#include "userobjects/raster_lines.h"
 #include "userobjects/records.h"
 #include "userobjects/route_list.h"
 #include "userobjects/route_loader.h"
@@ -188,8 +189,8 @@ private:
                       double referenceStep);
     void PointObject(QPainter* canvas, const ObjectRecord& r, int t, bool copy, bool del, bool list);
 
-    // Screen positions of the points of objects drawn lately, kept while
-    // the view and the stored points stay as they were.
+    // Chart and screen positions of the points of objects drawn lately,
+    // kept while the view and the stored points stay as they were.
     struct ViewKey {
         GeoPoint centre;
         double scale = 0, rotation = 0;
@@ -197,10 +198,15 @@ private:
         uint64_t pointWrites = 0;
         bool operator==(const ViewKey&) const = default;
     };
-    const std::vector<QPoint>& ScreenOf(int32_t id, const std::vector<PointRecord>& points);
+    struct Placed {
+        std::vector<ChartPoint> chart;
+        std::vector<QPoint> screen;
+    };
+    const Placed& PlacesOf(int32_t id, const std::vector<PointRecord>& points);
     ViewKey viewKey_;
-    std::unordered_map<int32_t, std::vector<QPoint>> screenCache_;
+    std::unordered_map<int32_t, Placed> placeCache_;
 
+    WideLinePainter wideLines_;
     TDbObj& store_;
     OverlayPainters& painters_;
     int drawnCount_ = -1;

@@ -93,6 +93,12 @@ protected:
         for (int i = 0; i < 500; ++i) zigzag.push_back({59.80 + (i % 2) * 0.0006, 4.1 + i * 0.0025});
         for (int i = 0; i < 300; ++i) crowded.push_back({59.85 + (i % 3) * 0.0005, 4.1 + i * 0.0008});
         for (int i = 0; i < 12; ++i) chevrons.push_back({60.1 + (i % 2) * 0.02, 4.3 + i * 0.05});
+        // Dense legs across the left and the bottom edge of the screen.
+        std::vector<std::pair<double, double>> leftEdge, bottomEdge;
+        for (int i = 0; i < 120; ++i) leftEdge.push_back({59.9 + (i % 2) * 0.0007, 3.9 + i * 0.0025});
+        for (int i = 0; i < 120; ++i) bottomEdge.push_back({59.8 - i * 0.0006, 5.5 + (i % 2) * 0.0011});
+        StoreRoute(leftEdge, "left edge");
+        StoreRoute(bottomEdge, "bottom edge");
         chevrons.push_back({60.12, 4.9});  // a level leg shows no chevron
         zigzagId = StoreRoute(zigzag, "zigzag");
         StoreRoute(crowded, "crowded");
