@@ -13,6 +13,16 @@
 
 #include "nmea/sentence_validator.h"
 
+using nmea::allow_short_dpt;
+using nmea::FillSentenceChecksum;
+using nmea::ignore_trc_trd_syntax;
+using nmea::ignore_xdr_syntax;
+using nmea::LookupFormatter;
+using nmea::LookupTalker;
+using nmea::nmea_error_counts;
+using nmea::nmea_sentence_info;
+using nmea::ValidateNmeaSentence;
+
 namespace {
 
 void Require(bool condition) {

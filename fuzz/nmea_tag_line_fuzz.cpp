@@ -11,6 +11,13 @@
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"
 
+using nmea::FillTagBlockChecksums;
+using nmea::nmea_error_counts;
+using nmea::nmea_sentence_info;
+using nmea::SplitTagLine;
+using nmea::tag_data;
+using nmea::ValidateNmeaSentence;
+
 namespace {
 
 int LineFaults(const nmea_error_counts& c) {

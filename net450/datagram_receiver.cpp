@@ -12,6 +12,11 @@
 #include "nmea/tag_block.h"
 #include "shell/common/str_tok.h"
 
+using nmea::nmea_error_counts;
+using nmea::SplitTagLine;
+using nmea::tag_data;
+using nmea::ValidateNmeaSentence;
+
 namespace {
 
 constexpr char kDatagramHeader[] = "UdPbC";  // followed by a zero byte

@@ -3,6 +3,8 @@
 #include "net450/nmea_message.h"
 #include "nmea/formatter_table.h"
 
+using nmea::kFormatterCount;
+
 namespace {
 
 const char* const kGroupNames[kGroupCount] = {"MISC", "TGTD", "SATD", "NAVD", "VDRD", "RCOM", "TIME", "PROP",
@@ -21,7 +23,7 @@ bool IsGroupPort(int32_t port) { return port >= kFirstGroupPort && port <= kLast
 
 // Formatter numbers run 1..115; 777 (query) and 888 (proprietary) are handled apart.
 constexpr int kMaxFormatter = kFormatterCount;
-using nmea_formatters::Formatter;
+using nmea::formatters::Formatter;
 
 struct FormatterTables {
     bool latest[kMaxFormatter + 1] = {};

@@ -9,6 +9,8 @@
 #include "net450/network_groups.h"
 #include "net450/receiver_log.h"
 
+using nmea::nmea_error_counts;
+
 namespace {
 
 std::string WithClass(const char* prefix, const std::exception& e) {

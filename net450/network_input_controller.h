@@ -64,7 +64,7 @@ public:
     // The status panels (and the tools page's copy while that page is shown).
     virtual void ShowStatus(const std::string& caption) = 0;
     // Counters 1 to 11 as totals, the two rates as their label texts.
-    virtual void ShowCounters(const nmea_error_counts& counts, const std::string& ignoredRate,
+    virtual void ShowCounters(const nmea::nmea_error_counts& counts, const std::string& ignoredRate,
                               const std::string& processedRate) = 0;
     // The Logs page's memo.
     virtual void ShowLogLines(const std::vector<std::string>& lines, bool scrollToEnd) = 0;

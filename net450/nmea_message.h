@@ -14,8 +14,8 @@ constexpr int kSentenceBufferSize = 83;
 
 struct nmea_message {
     char sentence[kSentenceBufferSize] = {};  // as received, with CR LF
-    tag_data tag;
-    nmea_sentence_info info;
+    nmea::tag_data tag;
+    nmea::nmea_sentence_info info;
     int32_t port = 0;  // UDP destination port: the transmission group
 
     nmea_message();

@@ -9,6 +9,9 @@
 #include "net450/t450_receiver.h"
 #include "nmea/formatter_table.h"
 
+using nmea::nmea_error_counts;
+using nmea::tag_data;
+
 T450Receiver::T450Receiver() { current_rejected_.reason = 99; }
 
 void T450Receiver::SetOwnSfi(std::string_view sfi) {
@@ -105,7 +108,7 @@ bool T450Receiver::MayForward(const nmea_message& m, nmea_error_counts& c) const
 
     const bool groupValid = t.group_total >= 0 && t.group_sentence >= 0 && t.group_id >= 0;
     const bool multiValid = m.info.sentence_count >= 0 && m.info.sentence_number >= 0 && m.info.message_id >= 0;
-    if (!allow_missing_group && nmea_formatters::IsMultiSentence(m.info.formatter_index) && !groupValid) {
+    if (!allow_missing_group && nmea::formatters::IsMultiSentence(m.info.formatter_index) && !groupValid) {
         c.tag_content_error += 1;
         return false;
     }

@@ -67,8 +67,8 @@ public:
     const NmeaQueue* Queue(int32_t i) const;
 
     // Statistics.
-    void GetStatistics(nmea_error_counts& out) const { out = statistics_; }
-    const nmea_error_counts& Statistics() const { return statistics_; }
+    void GetStatistics(nmea::nmea_error_counts& out) const { out = statistics_; }
+    const nmea::nmea_error_counts& Statistics() const { return statistics_; }
     void ResetStatistics() { statistics_.Clear(); }
 
     // Scan mode and the available-data map.
@@ -87,10 +87,10 @@ public:
     uint32_t RejectedOverflow() const { return rejected_overflow_; }
 
     // Steps of the line processing, public for their own tests.
-    bool MayForward(const nmea_message& m, nmea_error_counts& c) const;
+    bool MayForward(const nmea_message& m, nmea::nmea_error_counts& c) const;
     void RouteSentence(const nmea_message& m);
     void RouteGroup(const std::vector<nmea_message>& group);
-    static int32_t ReasonFromCounters(const nmea_error_counts& c);
+    static int32_t ReasonFromCounters(const nmea::nmea_error_counts& c);
     static std::string GroupKey(const nmea_message& m);
     size_t OpenGroupCount() const;
 
@@ -104,7 +104,7 @@ private:
     void AddRejected(int32_t port, std::string_view text, int32_t reason, bool* new_rejects);
     void AddCurrentRejected(int32_t reason, bool* new_rejects);
 
-    nmea_error_counts statistics_;
+    nmea::nmea_error_counts statistics_;
     bool scan_all_groups_ = false;
     // Queues hold 1024 slots each and stay where they are once added.
     std::vector<std::unique_ptr<NmeaQueue>> queues_;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace nmea {
+
 namespace {
 
 // Clamps [from, to) to the field so no test reads past its end.
@@ -138,3 +140,5 @@ bool NotLongitude(std::string_view field) {
     return field.size() < 5 || IntegerOutOfRange(field, 0, 3, 0, 179) || IntegerOutOfRange(field, 3, 5, 0, 59) ||
            DecimalOutOfRange(field, 3, field.size(), 0.0, 60.0);
 }
+
+}  // namespace nmea

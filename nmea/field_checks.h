@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace nmea {
+
 bool NotInteger(std::string_view field, std::size_t from, std::size_t to, bool signAllowed);
 bool IntegerOutOfRange(std::string_view field, std::size_t from, std::size_t to, int64_t min, int64_t max);
 bool NotDecimal(std::string_view field, std::size_t from, std::size_t to, bool signAllowed);
@@ -32,3 +34,5 @@ double DecimalValue(std::string_view field, std::size_t from, std::size_t to);
 bool NotTime(std::string_view field);       // hhmmss[.ss]
 bool NotLatitude(std::string_view field);   // ddmm[.mm]
 bool NotLongitude(std::string_view field);  // dddmm[.mm]
+
+}  // namespace nmea

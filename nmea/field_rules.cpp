@@ -4,7 +4,7 @@
 
 #include "nmea/field_checks.h"
 
-namespace nmea_rules {
+namespace nmea::rules {
 
 namespace {
 
@@ -141,4 +141,4 @@ bool SingleSentence(const FieldContext& ctx) { return ctx.info.sentence_count ==
 
 bool NotFirstSentence(const FieldContext& ctx) { return ctx.info.sentence_number != 1; }
 
-}  // namespace nmea_rules
+}  // namespace nmea::rules

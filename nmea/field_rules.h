@@ -11,7 +11,7 @@
 
 #include "nmea/sentence_validator.h"
 
-namespace nmea_rules {
+namespace nmea::rules {
 
 // A sentence holds at most 80 characters, so at most 78 data fields.
 constexpr int kMaxDataFields = 80;
@@ -204,4 +204,4 @@ void AddMotionRules(RulesTable& table);
 void AddTargetRules(RulesTable& table);
 void AddAlertRules(RulesTable& table);
 
-}  // namespace nmea_rules
+}  // namespace nmea::rules

@@ -5,11 +5,11 @@
 #include "nmea/field_rules.h"
 #include "nmea/formatter_table.h"
 
-namespace nmea_rules {
+namespace nmea::rules {
 
 namespace {
 
-using nmea_formatters::Formatter;
+using nmea::formatters::Formatter;
 
 constexpr int kALR = Formatter("ALR");
 constexpr int kACK = Formatter("ACK");
@@ -212,4 +212,4 @@ void AddAlertRules(RulesTable& table) {
     table[kGEN] = &kGen;
 }
 
-}  // namespace nmea_rules
+}  // namespace nmea::rules

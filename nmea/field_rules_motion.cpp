@@ -6,11 +6,11 @@
 #include "nmea/field_rules.h"
 #include "nmea/formatter_table.h"
 
-namespace nmea_rules {
+namespace nmea::rules {
 
 namespace {
 
-using nmea_formatters::Formatter;
+using nmea::formatters::Formatter;
 
 constexpr int kHDT = Formatter("HDT");
 constexpr int kTHS = Formatter("THS");
@@ -219,4 +219,4 @@ void AddMotionRules(RulesTable& table) {
     table[kTRD] = &kTrd;
 }
 
-}  // namespace nmea_rules
+}  // namespace nmea::rules

@@ -5,11 +5,11 @@
 #include "nmea/field_rules.h"
 #include "nmea/formatter_table.h"
 
-namespace nmea_rules {
+namespace nmea::rules {
 
 namespace {
 
-using nmea_formatters::Formatter;
+using nmea::formatters::Formatter;
 
 constexpr int kGGA = Formatter("GGA");
 constexpr int kGLL = Formatter("GLL");
@@ -194,4 +194,4 @@ void AddPositionRules(RulesTable& table) {
     table[kRTE] = &kRte;
 }
 
-}  // namespace nmea_rules
+}  // namespace nmea::rules

@@ -5,11 +5,11 @@
 #include "nmea/field_rules.h"
 #include "nmea/formatter_table.h"
 
-namespace nmea_rules {
+namespace nmea::rules {
 
 namespace {
 
-using nmea_formatters::Formatter;
+using nmea::formatters::Formatter;
 
 constexpr int kTTM = Formatter("TTM");
 constexpr int kTLB = Formatter("TLB");
@@ -159,4 +159,4 @@ void AddTargetRules(RulesTable& table) {
     table[kMEB] = &kAisOut;
 }
 
-}  // namespace nmea_rules
+}  // namespace nmea::rules

@@ -11,7 +11,7 @@
 
 #include "nmea/sentence_validator.h"
 
-namespace nmea_formatters {
+namespace nmea::formatters {
 
 // The formatter table: start character and, for formatters without a
 // validator of their own, the least number of data fields and the step in
@@ -77,4 +77,4 @@ constexpr bool IsMultiSentence(int32_t formatter_index) {
     return false;
 }
 
-}  // namespace nmea_formatters
+}  // namespace nmea::formatters

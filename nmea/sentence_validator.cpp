@@ -7,6 +7,8 @@
 #include "nmea/field_rules.h"
 #include "nmea/formatter_table.h"
 
+namespace nmea {
+
 std::atomic<bool> ignore_trc_trd_syntax{false};
 std::atomic<bool> ignore_xdr_syntax{false};
 std::atomic<bool> allow_short_dpt{false};
@@ -23,12 +25,12 @@ constexpr const char* kTalkers[kTalkerCount + 1] = {
     "U7", "U8", "U9", "VD", "VM", "VW", "VR", "WD", "WL", "YX", "ZA", "ZC", "ZQ", "ZV", "WI",
 };
 
-using nmea_formatters::FormatterEntry;
-using nmea_formatters::kFormatters;
+using nmea::formatters::FormatterEntry;
+using nmea::formatters::kFormatters;
 
-constexpr int32_t kIgnorableTRC = nmea_formatters::Formatter("TRC");
-constexpr int32_t kIgnorableTRD = nmea_formatters::Formatter("TRD");
-constexpr int32_t kIgnorableXDR = nmea_formatters::Formatter("XDR");
+constexpr int32_t kIgnorableTRC = nmea::formatters::Formatter("TRC");
+constexpr int32_t kIgnorableTRD = nmea::formatters::Formatter("TRD");
+constexpr int32_t kIgnorableXDR = nmea::formatters::Formatter("XDR");
 
 constexpr uint32_t Key3(const char* s) {
     return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 16) |
@@ -83,16 +85,16 @@ int32_t FindFormatter(const char* three) {
 }
 
 struct DedicatedRules {
-    nmea_rules::RulesTable table = {};
+    nmea::rules::RulesTable table = {};
     DedicatedRules() {
-        nmea_rules::AddPositionRules(table);
-        nmea_rules::AddMotionRules(table);
-        nmea_rules::AddTargetRules(table);
-        nmea_rules::AddAlertRules(table);
+        nmea::rules::AddPositionRules(table);
+        nmea::rules::AddMotionRules(table);
+        nmea::rules::AddTargetRules(table);
+        nmea::rules::AddAlertRules(table);
     }
 };
 
-const nmea_rules::FormatterRules* DedicatedValidator(int32_t formatter_index) {
+const nmea::rules::FormatterRules* DedicatedValidator(int32_t formatter_index) {
     static const DedicatedRules rules;
     if (formatter_index < 1 || formatter_index > kFormatterCount) return nullptr;
     if ((formatter_index == kIgnorableTRC || formatter_index == kIgnorableTRD) &&
@@ -103,7 +105,7 @@ const nmea_rules::FormatterRules* DedicatedValidator(int32_t formatter_index) {
 }
 
 // The generic check: the least number of data fields and their step.
-bool CheckFieldCount(const nmea_rules::SentenceFields& fields, const nmea_sentence_info& info) {
+bool CheckFieldCount(const nmea::rules::SentenceFields& fields, const nmea_sentence_info& info) {
     const int32_t index = info.formatter_index;
     if (index < 1 || index > kFormatterCount) return true;
     const FormatterEntry& entry = kFormatters[index];
@@ -142,12 +144,12 @@ bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info
     // and the last field ends at the '*'. Done in one read-only pass with
     // memchr: a tokenizer call per field cost a third of the time per
     // sentence on the receive path.
-    nmea_rules::SentenceFields fields;
+    nmea::rules::SentenceFields fields;
     const char* end = buf + star;
     const char* address = buf;
     const char* comma = static_cast<const char*>(std::memchr(buf, ',', star));
     const std::size_t addressLength = static_cast<std::size_t>((comma ? comma : end) - address);
-    while (comma != nullptr && fields.count < nmea_rules::kMaxDataFields) {
+    while (comma != nullptr && fields.count < nmea::rules::kMaxDataFields) {
         const char* field = comma + 1;
         comma = static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(end - field)));
         ++fields.count;
@@ -193,9 +195,9 @@ bool CheckSentence(const char* buf, std::size_t length, nmea_sentence_info& info
         }
     }
 
-    const nmea_rules::FormatterRules* rules = DedicatedValidator(info.formatter_index);
+    const nmea::rules::FormatterRules* rules = DedicatedValidator(info.formatter_index);
     const bool ok =
-        rules ? nmea_rules::RunRules(*rules, fields, info, info.formatter_index) : CheckFieldCount(fields, info);
+        rules ? nmea::rules::RunRules(*rules, fields, info, info.formatter_index) : CheckFieldCount(fields, info);
     if (!ok) {
         ++counts.nmea_syntax_error;
         return false;
@@ -260,3 +262,5 @@ bool FillSentenceChecksum(std::string_view sentence, std::string& out) {
     out[length - 1] = digits[1];
     return true;
 }
+
+}  // namespace nmea

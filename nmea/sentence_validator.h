@@ -11,6 +11,8 @@
 
 #include "nmea/tag_block.h"
 
+namespace nmea {
+
 // Formatter numbers: 1..115 the formatter table, 0 unknown, plus these two.
 constexpr int32_t kFormatterQuery = 777;
 constexpr int32_t kProprietarySentence = 888;  // formatter and talker number
@@ -58,3 +60,5 @@ char FormatterStartChar(int32_t formatter_index);
 // or ! and ending in "*hh" gets its checksum; otherwise false and out is the
 // sentence unchanged.
 bool FillSentenceChecksum(std::string_view sentence, std::string& out);
+
+}  // namespace nmea

@@ -5,6 +5,8 @@
 
 #include "shell/common/str_tok.h"
 
+namespace nmea {
+
 int32_t nmea_error_counts::*const nmea_error_counts::kCounters[kCount] = {
     &nmea_error_counts::udp_buffer_overflow, &nmea_error_counts::udp_header_error,
     &nmea_error_counts::udp_checksum_error,  &nmea_error_counts::tag_checksum_error,
@@ -336,3 +338,5 @@ bool FillTagBlockChecksums(std::string_view line, std::string& out) {
     }
     return true;
 }
+
+}  // namespace nmea

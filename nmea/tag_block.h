@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace nmea {
+
 // The TAG parameters of one line. Owned by the caller and reused line after
 // line; a default-constructed record is in its reset state.
 struct tag_data {
@@ -96,3 +98,5 @@ bool NmeaChecksumMatches(const char* twoDigits, uint8_t expected);
 
 // A TAG character: 0x20..0x7D except ! $ * \ ^ and the comma.
 bool IsTagCharacter(char c);
+
+}  // namespace nmea

@@ -7,6 +7,8 @@
 #include "rtz/rtz450_receiver.h"
 #include "rtz/rtz_text.h"
 
+using nmea::nmea_error_counts;
+
 namespace rtz {
 
 void RouteTransferRoute::DeleteFile() const {

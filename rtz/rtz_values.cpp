@@ -6,6 +6,10 @@
 #include "nmea/field_checks.h"
 #include "shell/text/ship_time.h"
 
+using nmea::IntegerValue;
+using nmea::NotDecimal;
+using nmea::NotInteger;
+
 namespace rtz {
 
 namespace {

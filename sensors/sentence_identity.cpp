@@ -71,8 +71,8 @@ constexpr bool RowsAgreeWithTheFormatterTable() {
     for (std::size_t k = 0; k < std::size(kStandardSentences); ++k) {
         const StandardSentence& s = kStandardSentences[k];
         if (s.code != static_cast<int>(k) + 1 || s.name.size() != 3) return false;
-        const int32_t index = nmea_formatters::FormatterIndex(s.name);
-        if (index == 0 ? s.code != kBRG : nmea_formatters::kFormatters[index].start != s.start) return false;
+        const int32_t index = nmea::formatters::FormatterIndex(s.name);
+        if (index == 0 ? s.code != kBRG : nmea::formatters::kFormatters[index].start != s.start) return false;
     }
     return std::size(kStandardSentences) == kNRM;
 }

@@ -9,6 +9,9 @@
 #include "translator/network_config.h"
 #include "translator/nmea_manager.h"
 
+using nmea::ignore_trc_trd_syntax;
+using nmea::ignore_xdr_syntax;
+
 namespace translator {
 
 namespace {

@@ -7,6 +7,11 @@
 #include "nmea/formatter_table.h"
 #include "shell/common/str_tok.h"
 
+using nmea::nmea_sentence_info;
+using nmea::SplitTagLine;
+using nmea::tag_data;
+using nmea::ValidateNmeaSentence;
+
 namespace translator {
 
 void output_list::Add(int32_t output) {
@@ -136,7 +141,7 @@ bool nmea_manager::MayForward(const nmea_message_out& line, nmea_counters& count
     const bool gComplete = t.group_sentence >= 0 && t.group_total >= 0 && t.group_id >= 0;
     const nmea_sentence_info& i = line.info;
     const bool ownComplete = i.sentence_number >= 0 && i.sentence_count >= 0 && i.message_id >= 0;
-    if (!allow_missing_g_tags && nmea_formatters::IsMultiSentence(i.formatter_index) && !gComplete) {
+    if (!allow_missing_g_tags && nmea::formatters::IsMultiSentence(i.formatter_index) && !gComplete) {
         ++counts.tag_content_error;
         return false;
     }

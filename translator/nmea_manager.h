@@ -21,7 +21,7 @@
 namespace translator {
 
 // Thirteen counters per input, in reason order (see ReasonOfCounters).
-using nmea_counters = nmea_error_counts;
+using nmea_counters = nmea::nmea_error_counts;
 
 // The outputs chosen for one line: sorted, each index once.
 struct output_list {
@@ -40,8 +40,8 @@ struct output_list {
 // groups keep.
 struct nmea_message_out {
     char text[83] = {};  // sentence + CR LF
-    tag_data tag;
-    nmea_sentence_info info;
+    nmea::tag_data tag;
+    nmea::nmea_sentence_info info;
     int32_t group = 0;
     output_list outputs;
 

@@ -5,6 +5,9 @@
 #include "net450/network_groups.h"
 #include "translator/nmea_manager.h"
 
+using nmea::LookupFormatter;
+using nmea::tag_data;
+
 namespace translator {
 
 namespace {

@@ -5,6 +5,10 @@
 #include "net450/network_groups.h"
 #include "translator/nmea_manager.h"
 
+using nmea::kFormatterCount;
+using nmea::kProprietarySentence;
+using nmea::kTalkerCount;
+
 namespace translator {
 
 void nmea_manager::GetCounters(int input, nmea_counters& out) const {
@@ -64,11 +68,11 @@ const char* nmea_manager::GroupAddress(int32_t group) { return GroupMulticastAdd
 
 const char* nmea_manager::TalkerText(int32_t talker) {
     if (talker == kProprietarySentence) return "P";
-    return talker >= 1 && talker <= kTalkerCount ? ::TalkerText(talker) : "";
+    return talker >= 1 && talker <= kTalkerCount ? nmea::TalkerText(talker) : "";
 }
 
 const char* nmea_manager::FormatterText(int32_t formatter) {
-    return formatter >= 1 && formatter <= kFormatterCount ? ::FormatterText(formatter) : "";
+    return formatter >= 1 && formatter <= kFormatterCount ? nmea::FormatterText(formatter) : "";
 }
 
 }  // namespace translator

@@ -10,6 +10,12 @@
 #include "shell/network/network_file.h"
 #include "translator/nmea_manager.h"
 
+using nmea::kProprietarySentence;
+using nmea::LookupFormatter;
+using nmea::LookupTalker;
+using nmea::NmeaHexDigit;
+using nmea::NmeaXor;
+
 namespace translator {
 
 bool nmea_rule::operator==(const nmea_rule& o) const {

@@ -13,6 +13,11 @@
 #include "shell/common/str_tok.h"
 #include "translator/nmea_manager.h"
 
+using nmea::FillSentenceChecksum;
+using nmea::FillTagBlockChecksums;
+using nmea::SplitTagLine;
+using nmea::ValidateNmeaSentence;
+
 namespace translator {
 
 namespace {

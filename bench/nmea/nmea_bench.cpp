@@ -14,6 +14,12 @@
 #include "nmea/tag_block.h"
 #include "tests/support/sentence_builders.h"
 
+using nmea::nmea_error_counts;
+using nmea::nmea_sentence_info;
+using nmea::SplitTagLine;
+using nmea::tag_data;
+using nmea::ValidateNmeaSentence;
+
 namespace {
 
 using benchsupport::HeapAllocations;

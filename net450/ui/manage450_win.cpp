@@ -24,6 +24,8 @@
 
 #include "platform/capture/capture_library.h"
 
+using nmea::nmea_error_counts;
+
 namespace {
 
 enum PageIndex { kPageStatus = 0, kPageLogs, kPageScan, kPageRejected, kPageTools };

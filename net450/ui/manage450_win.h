@@ -47,7 +47,7 @@ public:
     bool IsShown() const override;
     Net450Page ActivePage() const override;
     void ShowStatus(const std::string& caption) override;
-    void ShowCounters(const nmea_error_counts& counts, const std::string& ignoredRate,
+    void ShowCounters(const nmea::nmea_error_counts& counts, const std::string& ignoredRate,
                       const std::string& processedRate) override;
     void ShowLogLines(const std::vector<std::string>& lines, bool scrollToEnd) override;
     void AddLogMemoLine(const std::string& line) override;

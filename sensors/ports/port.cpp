@@ -5,6 +5,8 @@
 #include "nmea/tag_block.h"
 #include "shell/settings_block.h"
 
+using nmea::NmeaXor;
+
 namespace sensors {
 
 PortSettings portSettings;

@@ -5,6 +5,8 @@
 #include "nmea/field_checks.h"
 #include "sensors/targets/sentence_fields.h"
 
+using nmea::NotSixBit;
+
 namespace targets {
 
 namespace {

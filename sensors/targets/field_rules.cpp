@@ -4,6 +4,12 @@
 
 #include "nmea/field_checks.h"
 
+using nmea::DecimalOutOfRange;
+using nmea::DecimalValue;
+using nmea::IntegerValue;
+using nmea::NotDecimal;
+using nmea::NotInteger;
+
 namespace targets::rules {
 
 bool NotNumber(std::string_view f, bool signAllowed) {

@@ -10,6 +10,10 @@
 #include "shell/navtex/navtex_positions.h"
 #include "shell/text/ship_time.h"
 
+using nmea::HexValue;
+using nmea::NmeaHexDigit;
+using nmea::NotHex;
+
 namespace targets {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "sensors/targets/sentence_fields.h"
 #include "sensors/targets/target_store.h"
 
+using nmea::NotDecimal;
+
 namespace targets {
 
 using namespace rules;

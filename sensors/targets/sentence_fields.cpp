@@ -2,6 +2,8 @@
 
 #include "nmea/tag_block.h"
 
+using nmea::NmeaHexDigit;
+
 namespace targets {
 
 std::string_view SentenceBody(std::string_view sentence) {

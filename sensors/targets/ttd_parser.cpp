@@ -9,6 +9,10 @@
 #include "sensors/targets/sentence_fields.h"
 #include "sensors/targets/target_store.h"
 
+using nmea::HexValue;
+using nmea::NotHex;
+using nmea::NotSixBit;
+
 namespace targets {
 
 namespace {

@@ -7,6 +7,9 @@
 #include "net450/nmea_queue.h"
 #include "net450/t450_receiver.h"
 
+using nmea::nmea_error_counts;
+using nmea::ValidateNmeaSentence;
+
 using namespace net450test;
 
 namespace {

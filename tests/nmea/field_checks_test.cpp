@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace nmea;
+
 namespace {
 
 TEST(FieldChecks, IntegerAndDecimalForms) {

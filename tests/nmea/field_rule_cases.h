@@ -18,18 +18,18 @@ struct FieldCase {
     bool passes;
 };
 
-inline nmea_sentence_info CheckBody(const std::string& body, bool& ok, nmea_error_counts& counts) {
+inline nmea::nmea_sentence_info CheckBody(const std::string& body, bool& ok, nmea::nmea_error_counts& counts) {
     std::string s = Sentence(body);
-    nmea_sentence_info info;
-    ok = ValidateNmeaSentence(s.data(), s.data(), info, counts);
+    nmea::nmea_sentence_info info;
+    ok = nmea::ValidateNmeaSentence(s.data(), s.data(), info, counts);
     return info;
 }
 
 inline void RunFieldCases(const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         bool ok = false;
-        nmea_error_counts counts;
-        const nmea_sentence_info info = CheckBody(c.body, ok, counts);
+        nmea::nmea_error_counts counts;
+        const nmea::nmea_sentence_info info = CheckBody(c.body, ok, counts);
         EXPECT_EQ(ok, c.passes) << c.body;
         EXPECT_EQ(counts.nmea_syntax_error, c.passes ? 0 : 1) << c.body;
         EXPECT_EQ(counts.nmea_checksum_error, 0) << c.body;

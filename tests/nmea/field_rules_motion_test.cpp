@@ -3,6 +3,8 @@
 
 #include "nmea/field_rule_cases.h"
 
+using namespace nmea;
+
 namespace {
 
 using nmeatest::RunFieldCases;

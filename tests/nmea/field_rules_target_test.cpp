@@ -2,6 +2,8 @@
 
 #include "nmea/field_rule_cases.h"
 
+using namespace nmea;
+
 namespace {
 
 using nmeatest::CheckBody;

@@ -10,6 +10,8 @@
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"
 
+using namespace nmea;
+
 namespace {
 
 struct Line {

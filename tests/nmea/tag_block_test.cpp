@@ -9,6 +9,8 @@
 
 #include "nmea/nmea_test_lines.h"
 
+using namespace nmea;
+
 namespace {
 
 using nmeatest::Sentence;

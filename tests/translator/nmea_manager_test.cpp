@@ -3,6 +3,11 @@
 #include "translator/nmea_manager.h"
 #include "translator_lines.h"
 
+using nmea::kFormatterCount;
+using nmea::kTalkerCount;
+using nmea::LookupFormatter;
+using nmea::LookupTalker;
+
 using namespace translator;
 
 using namespace trtest;

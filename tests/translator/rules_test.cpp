@@ -5,6 +5,9 @@
 #include "translator/nmea_manager.h"
 #include "translator_lines.h"
 
+using nmea::LookupFormatter;
+using nmea::LookupTalker;
+
 using namespace translator;
 
 using namespace trtest;

@@ -22,6 +22,9 @@
 #include "translator/rule_input.h"
 #include "translator/ui/main_window.h"
 
+using nmea::kFormatterCount;
+using nmea::kTalkerCount;
+
 namespace translator::ui {
 
 namespace {

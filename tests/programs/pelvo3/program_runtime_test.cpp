@@ -39,6 +39,8 @@
 #include "programs/pelvo3/loopback_sensor.h"
 #include "net450/network_groups.h"
 
+using nmea::nmea_error_counts;
+
 namespace {
 
 class ProgramRuntimeTest : public ::testing::Test {
