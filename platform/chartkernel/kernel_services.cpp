@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/chartkernel/catalog_manager.h"
 #include "platform/chartkernel/database_objects.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
@@ -102,6 +103,14 @@ public:
         if (Resolve(index) < 0) return E_INVALIDARG;
         *parts = 1;
         return S_OK;
+    }
+    HRESULT Remove(int32_t index) override {
+        const int32_t i = Resolve(index);
+        if (i < 0) return E_INVALIDARG;
+        std::error_code ec;
+        fs::remove_all(fs::path(ChartArea()) / names_[static_cast<size_t>(i)], ec);
+        if (ec) return KERNEL_E_IO;
+        return Refresh();
     }
     HRESULT GetDefaultIndex(int32_t* index) override {
         if (!index) return E_POINTER;
@@ -439,7 +448,8 @@ std::vector<std::pair<GUID, KernelClassFactory>>& Registry() {
         {CLSID_GeoDataSetFilter, &Make<DataSetFilter>},    {CLSID_UpdateListProvider, &Make<UpdateListProvider>},
         {CLSID_NotifyManager, &MakeNotifyManager},         {CLSID_DataSetRegions, &Make<DataSetRegions>},
         {CLSID_SafetyNavigation, &CreateSafetyNavigation}, {CLSID_SafetyContour, &CreateSafetyContour},
-        {CLSID_CMCLTides2, &CreateTideCalculator},
+        {CLSID_CMCLTides2, &CreateTideCalculator},         {CLSID_CatalogManager, &CreateCatalogManager},
+        {CLSID_AgencyNames, &CreateAgencyNames},
     };
     return classes;
 }

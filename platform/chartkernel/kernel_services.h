@@ -31,7 +31,8 @@ public:
     CHARTKERNEL_RESERVED_SLOT(13)
     CHARTKERNEL_RESERVED_SLOT(14)
     CHARTKERNEL_RESERVED_SLOT(15)
-    CHARTKERNEL_RESERVED_SLOT(16)
+    // 16: removes the database (its folder with everything in it).
+    virtual HRESULT Remove(int32_t index) = 0;
     CHARTKERNEL_RESERVED_SLOT(17)
     CHARTKERNEL_RESERVED_SLOT(18)
     CHARTKERNEL_RESERVED_SLOT(19)

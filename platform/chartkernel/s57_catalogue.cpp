@@ -38,8 +38,6 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     return out;
 }
 
-namespace {
-
 std::string FindGdalTable(const char* file) {
     const char* found = CPLFindFile("gdal", file);
     if (found) return found;
@@ -47,6 +45,8 @@ std::string FindGdalTable(const char* file) {
     std::ifstream probe(fallback);
     return probe ? fallback : std::string();
 }
+
+namespace {
 
 bool ParseCode(const std::string& text, int32_t* code) {
     if (text.empty()) return false;

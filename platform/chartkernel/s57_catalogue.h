@@ -42,6 +42,10 @@ private:
     std::vector<S57AttributeEntry> attributes_;  // by code
 };
 
+// The path of one of GDAL's data tables (s57agencies.csv ...); empty when
+// it cannot be found.
+std::string FindGdalTable(const char* file);
+
 // Splits one CSV line (double quotes group, "" is a quote).
 std::vector<std::string> SplitCsvLine(const std::string& line);
 

@@ -3,6 +3,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -246,6 +247,71 @@ ZipError ExtractZipFlat(const std::filesystem::path& archive, const std::filesys
     }
     if (written) *written = std::move(made);
     return ZipError::kNone;
+}
+
+bool IsSafeRelativeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        // A trailing separator marks a directory member; every other part must name something.
+        if (part.empty() && end != name.size()) return false;
+        if (!part.empty() && !IsSafeFlatName(part)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+ZipError ExtractZipTree(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                        std::vector<ZipExtracted>* extracted, uint64_t maxMemberBytes, std::string* badMember) {
+    if (extracted) extracted->clear();
+    Reader reader(archive);
+    if (!reader.get()) return ZipError::kOpenFailed;
+    ZipError e = ForEachMember(reader.get(), [&](const ZipEntry& entry) {
+        if (entry.link || !IsSafeRelativeName(entry.name)) {
+            if (badMember) *badMember = entry.name;
+            return ZipError::kUnsafeName;
+        }
+        if (entry.size > maxMemberBytes) {
+            if (badMember) *badMember = entry.name;
+            return ZipError::kTooLarge;
+        }
+        return ZipError::kNone;
+    });
+    if (e != ZipError::kNone) return e;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder)) return ZipError::kWriteFailed;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+
+    return ForEachMember(reader.get(), [&](const ZipEntry& entry) {
+        if (entry.directory) return ZipError::kNone;
+        std::string relative = entry.name;
+        for (char& c : relative)
+            if (c == '\\') c = '/';
+        const std::filesystem::path target = folder / relative;
+        std::error_code dirError;
+        std::filesystem::create_directories(target.parent_path(), dirError);
+        // A link someone left in the folder must not carry the member elsewhere.
+        const std::filesystem::path parent = std::filesystem::weakly_canonical(target.parent_path(), dirError);
+        const bool inside = std::mismatch(root.begin(), root.end(), parent.begin(), parent.end()).first == root.end();
+        if (dirError || !inside) {
+            if (badMember) *badMember = entry.name;
+            return ZipError::kUnsafeName;
+        }
+        if (std::filesystem::is_symlink(target)) RemoveQuietly(target);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        if (!out) return ZipError::kWriteFailed;
+        ZipError r = ReadCurrent(reader.get(), maxMemberBytes,
+                                 [&](const char* data, std::size_t n) { return std::fwrite(data, 1, n, out) == n; });
+        if (std::fclose(out) != 0 && r == ZipError::kNone) r = ZipError::kWriteFailed;
+        if (extracted) extracted->push_back({entry.name, target, entry.crc, r == ZipError::kNone});
+        if (r == ZipError::kCrcMismatch) return ZipError::kNone;
+        if (r != ZipError::kNone && badMember) *badMember = entry.name;
+        return r;
+    });
 }
 
 ZipError WriteZip(const std::filesystem::path& archive, const std::vector<ZipSource>& members) {

@@ -66,6 +66,30 @@ ZipError ExtractZipFlat(const std::filesystem::path& archive, const std::filesys
                         std::vector<std::filesystem::path>* written = nullptr,
                         uint64_t maxMemberBytes = uint64_t{1} << 30, std::string* badMember = nullptr);
 
+// Member names that stay inside the folder with their sub-folders kept:
+// relative, '/' or '\\' between parts, no empty, "." or ".." part, no drive
+// letter.
+bool IsSafeRelativeName(std::string_view name);
+
+// One member as ExtractZipTree left it.
+struct ZipExtracted {
+    std::string name;            // as stored
+    std::filesystem::path path;  // where its bytes were written
+    uint32_t storedCrc = 0;
+    bool crcMatches = false;  // the bytes written match the member's CRC
+};
+
+// Extracts every file member into the folder (created when missing), keeping
+// the sub-folders of its name. All names are judged first: an unsafe name or
+// a link refuses the whole archive with nothing written. A member whose bytes
+// do not match its CRC is still written and reported with crcMatches false,
+// and extraction goes on, so the caller judges the whole set. A damaged
+// archive or a failed write stops the extraction; what was written stays and
+// is listed.
+ZipError ExtractZipTree(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                        std::vector<ZipExtracted>* extracted, uint64_t maxMemberBytes = uint64_t{1} << 30,
+                        std::string* badMember = nullptr);
+
 // One member of a new archive: its name and either its bytes or a file to
 // read them from.
 struct ZipSource {

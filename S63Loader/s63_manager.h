@@ -1,0 +1,143 @@
+#pragma once
+
+// The import manager: the medium being read, the certificate store and the
+// tests that tell what kind of chart medium a folder holds. Its files lie
+// in the folder "S63SYS" of the program folder.
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "S63Loader/dsa_keys.h"
+#include "S63Loader/exchange_set_medium.h"
+
+namespace s63loader {
+
+using CellEntryMap = std::map<std::string, S57_VerifyData>;
+using OutdatedMap = std::map<std::string, S57_OutdatedEntry>;
+
+// Where the chart kernel keeps its programs (the "Verifier" and "Converter"
+// values of its registry key): the verifier the import runs on every cell,
+// whose file the simple verifier may replace.
+struct KernelPrograms {
+    std::string verifier;
+    std::string converter;
+};
+
+class S63Manager {
+public:
+    explicit S63Manager(std::string programFolder, KernelPrograms programs = {});
+    S63Manager(const S63Manager&) = delete;
+    S63Manager& operator=(const S63Manager&) = delete;
+
+    // <program folder>/S63SYS
+    std::string SystemFolder() const { return programFolder_ + "/S63SYS"; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+
+    // ---- certificate store ------------------------------------------------
+    // A copy of the list: the loading thread reads it while the certificate
+    // page may install or trust one on the main thread.
+    std::vector<S63_PublicKey> Certificates() const;
+    void SetCertificates(std::vector<S63_PublicKey> certificates);
+    // Reads certificate NAME from S63SYS/CERT into its record: 0 when it is
+    // usable, else the first failing test (-48/-47 expired, -51/-22 key text
+    // unreadable, -25/-23 not loaded, -24/-21 key text differs, -42/-43 not
+    // trusted; the first of each pair for "IHO"); -2 no name; -3 exception.
+    int32_t LoadCertificate(const std::string& name);
+    // Every installed certificate but "IHO"; one "%s: %s\n" line per failure
+    // in `errors`; the last failure's result, or 0.
+    int32_t LoadAllCertificates(std::string* errors);
+
+    // ---- kinds of media ---------------------------------------------------
+    static bool IsS63ExchangeSet(const std::string& folder);
+    static bool IsAioExchangeSet(const std::string& folder);
+    static bool IsMediaListing(const std::string& folder);
+    static bool IsRazavaEncNavStick(const std::string& folder);
+    // Plain S-57 cells (or, with aioCells, AIO cells) among the first 51
+    // files of the folder or its ENC_ROOT.
+    static bool IsS57Source(const std::string& folder, bool aioCells);
+
+    // ---- start-up and stores ----------------------------------------------
+    // -11 without S63SYS; the results of the base-media and outdated-list
+    // loads (a missing outdated list is fine); switches to the simple
+    // verifier when its file is there. 0 on success.
+    int32_t Initialize();
+    // Puts the standard verifier back when the simple one is in place.
+    void Shutdown();
+
+    int32_t LoadBaseListing();
+    int32_t SaveBaseListing();
+    // 0; 4 a newer medium of the key is installed; -1 invalid record; the
+    // result of saving.
+    int32_t RegisterBaseMedia(const S63_BaseEntry& entry);
+    bool CheckUpdateCompatibility(const S63_CD& cd, std::vector<std::string>* missing) const;
+    bool CheckUpdateCompatibility(const S63_BaseListing& required, std::vector<std::string>* missing) const;
+
+    // The contents list of a "(NAME)" database: S63SYS/NAME contents.csv.
+    int32_t ReadContentsList(const std::string& databaseName, CellEntryMap* cells) const;
+    int32_t WriteContentsList(const std::string& databaseName, const CellEntryMap& cells) const;
+    int32_t RemoveContentsEntry(const std::string& databaseName, const std::string& cellName) const;
+    // The cells of a database as the chart kernel holds them; progress
+    // (taken, count) every 10 datasets.
+    int32_t ReadInstalledCells(const std::string& databaseName, CellEntryMap* cells,
+                               const std::function<void(int, int)>& progress = {}) const;
+
+    // The outdated S-57 cells, read at start-up and changed by the outdated
+    // check on the loading thread while the display asks about them: every
+    // access goes through the map's own lock.
+    int32_t ReadOutdatedList();
+    int32_t WriteOutdatedList() const;
+    OutdatedMap OutdatedCells() const;
+    void SetOutdatedCells(OutdatedMap cells);
+    bool IsCellOutdated(const std::string& databaseName, const std::string& cellName) const;
+    // After an S-57 import into databaseName: the offers of importedS57Cells
+    // against what the database now holds. 4 when the medium is no plain
+    // S-57 set.
+    int32_t UpdateOutdatedCells();
+
+    // ---- verifier ---------------------------------------------------------
+    bool IsSimpleVerifierActive() const;
+    bool HasSimpleVerifier() const;
+    bool HasStandardVerifier() const;
+    bool SetSimpleVerifier(bool on);
+    std::string SimpleVerifierPath() const { return SystemFolder() + "/simple.dat"; }
+    std::string StandardVerifierPath() const;
+    // The update-sequence check of a new cell file against the installed
+    // (or previously imported) cell; null present: none installed.
+    static int32_t VerifyCellSequence(const S57_VerifyData* present, const S57_VerifyData* next, bool relaxed);
+
+    S63_CD medium;
+    S63_BaseListing installedBases;
+    std::string databaseName;
+    // The run checks edition and update sequences itself while the simple
+    // verifier is in place; the importer then copies the header of a cell
+    // the kernel loaded into previousCellEntry.
+    bool verifyCells = false;
+    S57_VerifyData currentCellEntry;
+    S57_VerifyData previousCellEntry;
+    std::map<std::string, S57_OutdatedEntry> importedS57Cells;
+
+private:
+    std::string programFolder_;
+    KernelPrograms programs_;
+    mutable std::mutex outdatedLock_;
+    OutdatedMap outdatedCells_;
+    mutable std::mutex certificatesLock_;
+    std::vector<S63_PublicKey> certificates_;  // "IHO" first
+};
+
+// The result of the update-sequence check on its fields; dates as
+// "yyyymmdd" texts, empty when not set.
+struct SequenceFields {
+    std::string name, extension, isdt, uadt;
+    int32_t edition = 0, update = 0, baseEdition = 0, baseUpdate = 0;
+};
+int32_t CheckUpdateSequence(const SequenceFields& present, const SequenceFields& next, bool relaxed);
+const char* VerificationResultText(int32_t result);
+
+// The folder without its trailing separators.
+std::string WithoutTrailingSlash(std::string folder);
+
+}  // namespace s63loader
