@@ -29,6 +29,8 @@ struct KernelPrograms {
 class S63Manager {
 public:
     explicit S63Manager(std::string programFolder, KernelPrograms programs = {});
+    // A work folder left by a run that did not clean up goes with the manager.
+    ~S63Manager();
     S63Manager(const S63Manager&) = delete;
     S63Manager& operator=(const S63Manager&) = delete;
 
@@ -97,6 +99,43 @@ public:
     // S-57 set.
     int32_t UpdateOutdatedCells();
 
+    // ---- a loading run ------------------------------------------------------
+    // The queue of one exchange set (null: medium): 0, -35 nothing to load,
+    // -63 the mariner declined an update whose base media are missing.
+    int32_t PrepareImport(S63_CD* exchangeSet, int index, bool continuation);
+    int32_t PrepareS57Import();
+    // Prepares the next queued cell file in the work folder: 0 ready for the
+    // kernel, 3 nothing more (or loading declined), -40 no work folder, else
+    // the status of the failing step.
+    int32_t ImportNextCell(S63_CD* exchangeSet);
+    int32_t ImportNextS57Cell();
+    // Removes the work folder; empties the queue and the installed cells.
+    int32_t CleanupImport();
+    int32_t WriteTempCatalog();
+
+    // Reports of a run (set by the loading thread, empty between runs).
+    std::function<void(const std::string&, bool, bool)> logLineHandler;  // text, time stamp, indent
+    std::function<void(const std::string&, bool, bool)> messageHandler;
+    std::function<void(const std::string&)> statusHandler;
+    // Yes/No questions to the mariner, asked from the loading thread; a run
+    // without one answers No.
+    std::function<bool(const std::string&)> askYesNo;
+    // Files the run did not prepare, and the verification result of a cell.
+    std::function<void(const std::string&)> fileNotLoaded;
+    int32_t verificationResult = -1;
+    std::function<double()> now;
+
+    std::string selectedDatabase;  // of an S-57 import
+    std::string databaseFolder;    // ends in '/'
+    std::string tempFolder;        // the run's private work folder, ends in '/'
+    std::string importDescription;
+    S63_Cell currentCell;
+    std::vector<S63_SupportFile> catalogSupportFiles;
+    CellEntryMap cellEntries;
+    int progressTotal = 0;
+    int progressPosition = 0;
+    double remainingTime = 0;
+
     // ---- verifier ---------------------------------------------------------
     bool IsSimpleVerifierActive() const;
     bool HasSimpleVerifier() const;
@@ -122,6 +161,19 @@ public:
 private:
     std::string programFolder_;
     KernelPrograms programs_;
+    void ShowLine(const std::string& text);
+    void LogLine(const std::string& text, bool timeStamp, bool indent);
+    void AppendToLastLine(const std::string& text);
+    bool PrepareWorkFolder();
+    int32_t FinishCellStep(int32_t result);
+    int32_t CopySupportFile(const S63_SupportFile& file);
+
+    std::vector<S63_Cell*> importQueue_;
+    size_t queuePosition_ = 0;
+    double fileStartTime_ = 0;
+    double averageFileTime_ = 0;
+    int measuredFiles_ = 0;
+    bool verificationRan_ = false;
     mutable std::mutex outdatedLock_;
     OutdatedMap outdatedCells_;
     mutable std::mutex certificatesLock_;

@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/iso8211/catalogue_file.h"
+
 namespace s57demo {
 
-struct CatalogEntry {
-    std::string file;            // relative to the catalogue's folder, '\' between folders
-    std::string implementation;  // "ASC", "BIN", "TXT"
-    bool hasCoverage = false;
-    double south = 0.0, west = 0.0, north = 0.0, east = 0.0;
-    std::string crc;  // eight hexadecimal digits, empty for the catalogue itself
-    std::string comment;
-};
+using CatalogEntry = iso8211::CatalogueEntry;
 
 // Writes the entries in order; false with the reason in *error.
 bool writeCatalog(const std::string& path, const std::vector<CatalogEntry>& entries, std::string* error);
