@@ -13,6 +13,7 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_enc_import.h"
 
 namespace {
 
@@ -21,36 +22,20 @@ constexpr double kStartLatDeg = 58.0 + 54.0 / 60.0;
 constexpr double kStartLonDeg = 10.0 + 40.0 / 60.0;
 constexpr double kStartScale = 30000.0;
 
-// First start: the database is made and the demo cells imported once.
+// First start: the demo cells are imported once, through the ENC import as
+// the chart loader imports S-57 media.
 bool PrepareDemoDatabase(const std::filesystem::path& chartArea, const std::filesystem::path& demoEncRoot,
-                         std::string* why) {
-    using namespace chartkernel;
+                         ProgramEncImport& encImport, std::string* why) {
     if (std::filesystem::exists(chartArea / kDatabaseName)) return true;
     if (!std::filesystem::exists(demoEncRoot / "CATALOG.031")) {
         *why = "No chart database and no demo exchange set at " + demoEncRoot.string();
         return false;
     }
-    ComPtr<IInstalledDatabases> installed;
-    ComPtr<IGeoDatabase> database;
-    ComPtr<IGeoDatabaseImport> import;
-    uint32_t imported = 0, failed = 0;
-    if (CreateInstance(CLSID_InstalledDatabases, &installed) != S_OK || installed->Create(kDatabaseName) != S_OK) {
-        *why = "The chart database could not be created";
-        return false;
-    }
-    if (CreateInstance(CLSID_GeoDatabase, &database) != S_OK || database->Open(kDatabaseName) != S_OK ||
-        database.As(&import) != S_OK || import->ImportFolder(demoEncRoot.string(), &imported, &failed) != S_OK ||
-        imported == 0) {
-        // A half-made database would be taken for a good one next time.
-        import = nullptr;
-        if (database) database->Close();
-        database = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(chartArea / kDatabaseName, ec);
-        *why = "The demo exchange set could not be imported";
-        return false;
-    }
-    return true;
+    if (encImport.ImportS57Set(demoEncRoot.parent_path(), kDatabaseName, why)) return true;
+    // A half-made database would be taken for a good one next time.
+    std::error_code ec;
+    std::filesystem::remove_all(chartArea / kDatabaseName, ec);
+    return false;
 }
 
 }  // namespace
@@ -89,7 +74,13 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     std::error_code ec;
     std::filesystem::create_directories(chartArea, ec);
     chartkernel::SetChartArea(chartArea.string());
-    if (!PrepareDemoDatabase(chartArea, demoEncRoot, &reason)) return fail(reason);
+    ProgramEncImport ownImport;
+    ProgramEncImport* encImport = context_.encImport;
+    if (!encImport) {
+        ownImport.Start(programFolder, nullptr);
+        encImport = &ownImport;
+    }
+    if (!PrepareDemoDatabase(chartArea, demoEncRoot, *encImport, &reason)) return fail(reason);
 
     chartkernel::RegisterRenderClasses();
     manager_ = std::make_unique<MapManager>();

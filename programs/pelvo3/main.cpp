@@ -21,6 +21,7 @@
 #include "mainwindow/splash_window.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_enc_import.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_rtz.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     ProgramUserObjects userObjects(context);
     UserObjectsHost objectsHost;
     objectsHost.mainWindow = &window;
+    ProgramEncImport encImport;
+    context.encImport = &encImport;
     ChartDisplay chart(context);
     ProgramRuntime runtime(context);
     ProgramWeather weather(context);
@@ -125,6 +128,9 @@ int main(int argc, char** argv) {
         return userObjects.Start(LoadedProgramFolder(), objectsHost);
     };
     steps.startChartSide = [&] {
+        std::string importProblems;
+        encImport.Start(LoadedProgramFolder(), &importProblems);
+        if (!importProblems.empty()) window.statusBar()->showMessage(QString::fromStdString(importProblems));
         std::string problem;
         const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
         if (!chartShown) {

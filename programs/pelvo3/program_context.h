@@ -23,6 +23,7 @@ class ProgramAlerts;
 class ChartAlertCheck;
 class WindowRegistry;
 class ProgramUserObjects;
+class ProgramEncImport;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -84,6 +85,7 @@ struct ProgramContext {
     ChartAlertCheck* chartAlerts = nullptr;
     T450Receiver* receiver450 = nullptr;
     ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows
+    ProgramEncImport* encImport = nullptr;      // the import manager and the S-57 importer
     weather::WeatherManager2* weatherDisplay = nullptr;
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
