@@ -163,6 +163,8 @@ int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuat
             }
         }
 
+        if (!continuation)
+            if (const int32_t r = StoreProductFiles(); r < 0) return r;
         databaseName = "(S63-" + cd.dataServerCode + ")";
         databaseFolder = chartkernel::ChartArea() + "/" + databaseName + "/";
         if (!PrepareWorkFolder()) return -40;

@@ -43,6 +43,7 @@ std::string WithoutTrailingSlash(std::string folder) {
 S63Manager::S63Manager(std::string programFolder, KernelPrograms programs)
     : programFolder_(WithoutTrailingSlash(std::move(programFolder))), programs_(std::move(programs)) {
     medium.manager = this;
+    mediaListing.owner = this;
 }
 
 std::vector<S63_PublicKey> S63Manager::Certificates() const {

@@ -12,6 +12,7 @@
 
 #include "S63Loader/dsa_keys.h"
 #include "S63Loader/exchange_set_medium.h"
+#include "S63Loader/media_listing.h"
 
 namespace s63loader {
 
@@ -57,6 +58,18 @@ public:
     static bool IsAioExchangeSet(const std::string& folder);
     static bool IsMediaListing(const std::string& folder);
     static bool IsRazavaEncNavStick(const std::string& folder);
+    static bool IsNautiskMedium(const std::string& folder);
+    static bool IsChartCoMedium(const std::string& folder);
+    static bool IsGnsMedium(const std::string& folder);
+    // A folder of at most seven files, one of them a "*.s63.zip" archive.
+    static bool IsChartWorldZipMedium(const std::string& folder);
+    static bool IsChartWorldExchangeSet(const std::string& preparedFolder);
+    // S63SYS/TEMP, where a zipped ChartWorld set is unpacked.
+    std::string ChartWorldFolder() const;
+    int32_t PrepareChartWorldMedium(const std::string& mediumFolder, std::string* preparedFolder);
+    int32_t ClearChartWorldFolder(const std::string& preparedFolder);
+    // The opening lines of an installation's log for the medium read.
+    void DescribeImport(std::vector<std::string>* lines) const;
     // Plain S-57 cells (or, with aioCells, AIO cells) among the first 51
     // files of the folder or its ENC_ROOT.
     static bool IsS57Source(const std::string& folder, bool aioCells);
@@ -136,6 +149,19 @@ public:
     int progressPosition = 0;
     double remainingTime = 0;
 
+    // ---- chart databases --------------------------------------------------
+    // The database whose update marker names it (an import not finalized):
+    // 0 (found or not); -1 no database installed; -15 no kernel; -3 exception.
+    int32_t FindUpdatingDatabase(bool* found, std::string* name, std::string* folder) const;
+    // The short names of the "(S57 NAME)" databases.
+    int32_t ListS57Databases(std::vector<std::string>* names) const;
+    // Removes cells with their kept files: 0; -2 no database or no cells;
+    // -41 the database does not open; -56 a cell could not be removed.
+    int32_t DeleteCells(const std::string& database, const std::vector<std::string>& cells) const;
+    // SERIAL.ENC and INFO/PRODUCTS.TXT of the medium kept under
+    // S63SYS/Products/<data server>: 0; 4 nothing to keep; -35 missing; -1 failed.
+    int32_t StoreProductFiles();
+
     // ---- verifier ---------------------------------------------------------
     bool IsSimpleVerifierActive() const;
     bool HasSimpleVerifier() const;
@@ -148,6 +174,7 @@ public:
     static int32_t VerifyCellSequence(const S57_VerifyData* present, const S57_VerifyData* next, bool relaxed);
 
     S63_CD medium;
+    S63_MediaListing mediaListing;
     S63_BaseListing installedBases;
     std::string databaseName;
     // The run checks edition and update sequences itself while the simple

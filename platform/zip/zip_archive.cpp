@@ -93,6 +93,24 @@ ZipError ForEachMember(unzFile file, Visit&& visit) {
     return ZipError::kNone;
 }
 
+// Every name is judged before the first byte is written: an unsafe name or
+// a link refuses the archive, as does a member larger than allowed.
+// Directory members are judged only where their folders are made.
+template <typename Safe>
+ZipError JudgeMembers(unzFile file, uint64_t maxMemberBytes, std::string* badMember, bool judgeDirectories,
+                      Safe&& safe) {
+    return ForEachMember(file, [&](const ZipEntry& entry) {
+        if (entry.directory && !judgeDirectories) return ZipError::kNone;
+        ZipError e = ZipError::kNone;
+        if (entry.link || !safe(entry.name))
+            e = ZipError::kUnsafeName;
+        else if (entry.size > maxMemberBytes)
+            e = ZipError::kTooLarge;
+        if (e != ZipError::kNone && badMember) *badMember = entry.name;
+        return e;
+    });
+}
+
 void RemoveQuietly(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
@@ -208,19 +226,7 @@ ZipError ExtractZipFlat(const std::filesystem::path& archive, const std::filesys
                         std::vector<std::filesystem::path>* written, uint64_t maxMemberBytes, std::string* badMember) {
     Reader reader(archive);
     if (!reader.get()) return ZipError::kOpenFailed;
-    // Every name is judged before the first byte is written.
-    ZipError e = ForEachMember(reader.get(), [&](const ZipEntry& entry) {
-        if (entry.directory) return ZipError::kNone;
-        if (entry.link || !IsSafeFlatName(entry.name)) {
-            if (badMember) *badMember = entry.name;
-            return ZipError::kUnsafeName;
-        }
-        if (entry.size > maxMemberBytes) {
-            if (badMember) *badMember = entry.name;
-            return ZipError::kTooLarge;
-        }
-        return ZipError::kNone;
-    });
+    ZipError e = JudgeMembers(reader.get(), maxMemberBytes, badMember, false, IsSafeFlatName);
     if (e != ZipError::kNone) return e;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -269,17 +275,7 @@ ZipError ExtractZipTree(const std::filesystem::path& archive, const std::filesys
     if (extracted) extracted->clear();
     Reader reader(archive);
     if (!reader.get()) return ZipError::kOpenFailed;
-    ZipError e = ForEachMember(reader.get(), [&](const ZipEntry& entry) {
-        if (entry.link || !IsSafeRelativeName(entry.name)) {
-            if (badMember) *badMember = entry.name;
-            return ZipError::kUnsafeName;
-        }
-        if (entry.size > maxMemberBytes) {
-            if (badMember) *badMember = entry.name;
-            return ZipError::kTooLarge;
-        }
-        return ZipError::kNone;
-    });
+    ZipError e = JudgeMembers(reader.get(), maxMemberBytes, badMember, true, IsSafeRelativeName);
     if (e != ZipError::kNone) return e;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

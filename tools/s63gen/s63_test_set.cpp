@@ -193,6 +193,9 @@ bool BuildS63Set(const std::string& sourceEncRoot, const std::string& destinatio
         !server.WriteCertificate(destination + "/PRIMAR.CRT", options.dataServer, &authority))
         return fail("PRIMAR.CRT cannot be written");
 
+    if (!win::ReplaceFileContents(destination + "/INFO/PRODUCTS.TXT",
+                                  ":DATE " + options.date + " 00:00\r\n:VERSION 2\r\n:CONTENT FULL\r\n:ENC\r\n"))
+        return fail("PRODUCTS.TXT cannot be written");
     std::vector<s57demo::CatalogEntry> entries;
     entries.push_back({"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""});
     if (options.readme) {
