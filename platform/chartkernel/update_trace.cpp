@@ -1,5 +1,6 @@
 #include "platform/chartkernel/update_trace.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -16,12 +17,14 @@ std::string Label(const S57Name& n) {
 }  // namespace
 
 UpdateTrace::UpdateTrace(const S57FileRecords& base) : base_(base) {
-    for (const S57Record& r : base.records) {
+    baseIndex_.reserve(base.records.size());
+    for (size_t i = 0; i < base.records.size(); ++i) {
+        const S57Record& r = base.records[i];
         if (r.name.rcnm == 0) continue;
-        records_[r.name] = State{r.object, r.version, r.pointers};
-        pointedAt_[r.name].insert(r.pointers.begin(), r.pointers.end());
-        if (r.name.rcnm == kS57Feature) objectOf_[r.name] = r.object;
+        records_.insert_or_assign(r.name, State{r.object, r.version, r.pointers});
+        baseIndex_.emplace_back(r.name, i);
     }
+    std::sort(baseIndex_.begin(), baseIndex_.end());
 }
 
 bool UpdateTrace::ApplyPointerChange(const S57Record& r, std::vector<S57Name>* list, std::string* why) {
@@ -165,13 +168,14 @@ bool UpdateTrace::Apply(const S57FileRecords& update, std::string* why) {
 
     for (auto& [name, state] : changed) {
         if (state) {
-            pointedAt_[name].insert(state->pointers.begin(), state->pointers.end());
+            std::vector<S57Name>& later = laterPointers_[name];
+            later.insert(later.end(), state->pointers.begin(), state->pointers.end());
             records_[name] = std::move(*state);
         } else {
             records_.erase(name);
         }
     }
-    for (const auto& [name, object] : inserted) objectOf_[name] = object;
+    insertedObjects_.insert(inserted.begin(), inserted.end());
     touched_.push_back(std::move(touched));
     return true;
 }
@@ -187,18 +191,23 @@ bool UpdateTrace::WriteReducedBase(const std::set<GUID>& objects, const std::str
     // point to, through edges down to nodes.
     std::set<S57Name> keep;
     std::vector<S57Name> work;
-    for (const auto& [name, object] : objectOf_)
-        if (objects.count(object)) {
-            keep.insert(name);
-            work.push_back(name);
-        }
+    auto start = [&](const S57Name& name, const GUID& object) {
+        if (name.rcnm == kS57Feature && objects.count(object) && keep.insert(name).second) work.push_back(name);
+    };
+    for (const S57Record& r : base_.records) start(r.name, r.object);
+    for (const auto& [name, object] : insertedObjects_) start(name, object);
+    auto follow = [&](const std::vector<S57Name>& pointers) {
+        for (const S57Name& v : pointers)
+            if (keep.insert(v).second) work.push_back(v);
+    };
     while (!work.empty()) {
         const S57Name name = work.back();
         work.pop_back();
-        auto p = pointedAt_.find(name);
-        if (p == pointedAt_.end()) continue;
-        for (const S57Name& v : p->second)
-            if (keep.insert(v).second) work.push_back(v);
+        for (auto b = std::lower_bound(baseIndex_.begin(), baseIndex_.end(), std::make_pair(name, size_t{0}));
+             b != baseIndex_.end() && b->first == name; ++b)
+            follow(base_.records[b->second].pointers);
+        auto later = laterPointers_.find(name);
+        if (later != laterPointers_.end()) follow(later->second);
     }
 
     const std::vector<char>& bytes = base_.bytes;

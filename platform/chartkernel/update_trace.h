@@ -55,10 +55,12 @@ private:
     const S57FileRecords& base_;
     Records records_;
     std::vector<std::set<GUID>> touched_;
-    // Every pointer any version of a record held, and the object of every
-    // feature record there was (for the reduced base).
-    std::map<S57Name, std::set<S57Name>> pointedAt_;
-    std::map<S57Name, GUID> objectOf_;
+    // For the reduced base: the base records by name (their pointers and
+    // objects are the base's own), the pointers the updates' versions of
+    // records held, and the objects of the feature records they inserted.
+    std::vector<std::pair<S57Name, size_t>> baseIndex_;
+    std::map<S57Name, std::vector<S57Name>> laterPointers_;
+    std::map<S57Name, GUID> insertedObjects_;
 };
 
 }  // namespace chartkernel
