@@ -134,7 +134,7 @@ protected:
 
     fs::path in() const { return dir_.path() / "in"; }
     fs::path file(int n) const {
-        char ext[8];
+        char ext[16];
         std::snprintf(ext, sizeof ext, ".%03d", n);
         return in() / (std::string("AA5PELV1") + ext);
     }
