@@ -108,17 +108,11 @@ protected:
         isam::Batch batch(store->engine(), kPointFile);
         const int32_t line = AddObject(kLine, Units(59.78), Units(5.1), "line", 2);
         for (int i = 0; i < 40; ++i) AddPoint(line, i + 1, Units(59.78 - (i % 4) * 0.002), Units(5.1 + i * 0.004));
-        const int32_t area = AddObject(kLine, Units(60.2), Units(5.5), "area", 13);
-        const double corners[][2] = {{60.2, 5.5}, {60.25, 5.6}, {60.2, 5.7}, {60.2, 5.5}};
-        for (int i = 0; i < 4; ++i) {
-            PointRecord p;
-            p.objectId = area;
-            p.number = static_cast<int16_t>(i + 1);
-            p.lat = Units(corners[i][0]);
-            p.lon = Units(corners[i][1]);
-            p.extra = 9999;  // closes an area
-            store->SavePoint(p);
-        }
+        AddArea("area", 13,
+                {{Units(60.2), Units(5.5)},
+                 {Units(60.25), Units(5.6)},
+                 {Units(60.2), Units(5.7)},
+                 {Units(60.2), Units(5.5)}});
         const int32_t track = AddObject(kTrack, Units(60.05), Units(4.2), "track", 3);
         for (int i = 0; i < 200; ++i) AddPoint(track, i + 1, Units(60.05 + i * 0.0002), Units(4.2 + (i % 5) * 0.001));
         batch.Commit();

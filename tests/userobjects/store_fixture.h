@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -58,6 +59,21 @@ protected:
         p.lat = lat;
         p.lon = lon;
         store->SavePoint(p);
+    }
+    // A closed area (style 13: hatched) through corners given as (lat, lon)
+    // store positions, the last one back at the first.
+    int32_t AddArea(const std::string& name, int16_t style, const std::vector<std::pair<int32_t, int32_t>>& corners) {
+        const int32_t id = AddObject(kLine, corners[0].first, corners[0].second, name, style);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            PointRecord p;
+            p.objectId = id;
+            p.number = static_cast<int16_t>(i + 1);
+            p.lat = corners[i].first;
+            p.lon = corners[i].second;
+            p.extra = 9999;  // the area marker
+            store->SavePoint(p);
+        }
+        return id;
     }
     int PointCount(int32_t id) {
         int n = 0;

@@ -88,17 +88,12 @@ protected:
         }
         lineId = AddObject(kLine, Units(59.7), Units(4.8), "Cable", 1);
         for (int i = 0; i < 8; ++i) AddPoint(lineId, i + 1, Units(59.7 + 0.01 * i), Units(4.8 + 0.03 * i));
-        const int32_t area = AddObject(kLine, Units(59.45), Units(5.3), "Anchorage", 13);
-        const double corners[][2] = {{59.45, 5.3}, {59.5, 5.3}, {59.5, 5.4}, {59.45, 5.4}, {59.45, 5.3}};
-        for (int i = 0; i < 5; ++i) {
-            PointRecord p;
-            p.objectId = area;
-            p.number = static_cast<int16_t>(i + 1);
-            p.lat = Units(corners[i][0]);
-            p.lon = Units(corners[i][1]);
-            p.extra = 9999;
-            store->SavePoint(p);
-        }
+        AddArea("Anchorage", 13,
+                {{Units(59.45), Units(5.3)},
+                 {Units(59.5), Units(5.3)},
+                 {Units(59.5), Units(5.4)},
+                 {Units(59.45), Units(5.4)},
+                 {Units(59.45), Units(5.3)}});
         objects.Commit();
         points.Commit();
 
