@@ -8,6 +8,9 @@
 
 #include "net450/t450_receiver.h"
 
+using net450::nmea_rejected;
+using net450::T450Receiver;
+
 namespace {
 
 void Require(bool condition) {

@@ -5,6 +5,8 @@
 
 #include "net450/t450_receiver.h"
 
+namespace net450 {
+
 int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedDatagram& d, bool* newRejects) {
     int count = 0;
     uint32_t dropped = 0;
@@ -21,3 +23,5 @@ int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedData
     receiver.CountDroppedDatagrams(capture.TakeDropped());
     return count;
 }
+
+}  // namespace net450

@@ -5,9 +5,13 @@
 
 #include "net450/capture_thread.h"
 
+namespace net450 {
+
 class T450Receiver;
 
 // `scratch` takes one datagram at a time (it is large; owners keep one).
 // Returns the number of datagrams handed on.
 int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedDatagram& scratch,
                      bool* newRejects = nullptr);
+
+}  // namespace net450

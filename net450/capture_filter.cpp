@@ -5,6 +5,8 @@
 #include "net450/network_groups.h"
 #include "net450/t450_receiver.h"
 
+namespace net450 {
+
 namespace {
 
 void AppendGroupTerm(std::string& text, int32_t port, int& written) {
@@ -37,3 +39,5 @@ std::string BuildCaptureFilter(const T450Receiver& receiver, bool allGroups) {
     text += ")";
     return written > 0 ? text : std::string();
 }
+
+}  // namespace net450

@@ -14,6 +14,8 @@
 #include "net450/exception_text.h"
 #include "platform/capture/capture_library.h"
 
+namespace net450 {
+
 namespace {
 
 constexpr uint32_t kEthernetHeader = 14;
@@ -420,3 +422,5 @@ void TPCapReceiveThread::Run(const Settings& s) {
     source.reset();
     Post(WM_CAPTURE_STOPPED);
 }
+
+}  // namespace net450

@@ -20,6 +20,8 @@ namespace capture {
 class CaptureLibrary;
 }
 
+namespace net450 {
+
 enum CaptureMode : int { CaptureLive = 0, CaptureLogToFile = 1 };
 enum CaptureOwnerKind : int { OwnerNetworkWindow = 0, OwnerRouteTransfer = 1 };
 
@@ -184,3 +186,5 @@ private:
     std::atomic<bool> terminated_{false};
     std::thread thread_;
 };
+
+}  // namespace net450

@@ -12,6 +12,8 @@
 #include "nmea/tag_block.h"
 #include "shell/common/str_tok.h"
 
+namespace net450 {
+
 using nmea::nmea_error_counts;
 using nmea::SplitTagLine;
 using nmea::tag_data;
@@ -233,3 +235,5 @@ std::string T450Receiver::GroupKey(const nmea_message& m) {
     key += static_cast<char>(m.tag.group_id & 0xFF);
     return key;
 }
+
+}  // namespace net450

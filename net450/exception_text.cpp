@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
+namespace net450 {
+
 std::string ExceptionClassName(const std::exception& e) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
@@ -18,3 +20,5 @@ std::string ExceptionClassName(const std::exception& e) {
     }
     return name;
 }
+
+}  // namespace net450

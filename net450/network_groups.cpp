@@ -3,6 +3,8 @@
 #include "net450/nmea_message.h"
 #include "nmea/formatter_table.h"
 
+namespace net450 {
+
 using nmea::kFormatterCount;
 
 namespace {
@@ -114,3 +116,5 @@ int32_t SentenceClassOfIndex(int32_t f) {
 }
 
 int32_t SentenceClass(const nmea_message& message) { return SentenceClassOfIndex(message.info.formatter_index); }
+
+}  // namespace net450

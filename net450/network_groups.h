@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace net450 {
+
 struct nmea_message;
 class T450Receiver;
 
@@ -36,3 +38,5 @@ int32_t SentenceClassOfIndex(int32_t formatterIndex);
 // set. Empty when there is nothing to capture or a queue's port is not one of
 // the sixteen groups.
 std::string BuildCaptureFilter(const T450Receiver& receiver, bool allGroups);
+
+}  // namespace net450

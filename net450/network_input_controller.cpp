@@ -9,6 +9,8 @@
 #include "net450/network_groups.h"
 #include "net450/receiver_log.h"
 
+namespace net450 {
+
 using nmea::nmea_error_counts;
 
 namespace {
@@ -367,3 +369,5 @@ void NetworkInputController::TabSheetScanHide() {
     receiver_.StopScan();
     Reconfigure();
 }
+
+}  // namespace net450

@@ -22,6 +22,8 @@
 #include "net450/queue_setup.h"
 #include "net450/t450_receiver.h"
 
+namespace net450 {
+
 // The network configuration record's fields this input reads.
 struct Net450NetworkSettings {
     std::string systemFunctionId;  // own source identifier, may be empty
@@ -180,3 +182,5 @@ private:
     std::string statusCaption_ = " Starting up...";
     CapturedDatagram drainSlot_;
 };
+
+}  // namespace net450

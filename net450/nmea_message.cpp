@@ -1,5 +1,7 @@
 #include "net450/nmea_message.h"
 
+namespace net450 {
+
 nmea_message::nmea_message() { Reset(); }
 
 void nmea_message::Reset() {
@@ -8,3 +10,5 @@ void nmea_message::Reset() {
     info.Reset();
     port = 0;
 }
+
+}  // namespace net450

@@ -9,6 +9,8 @@
 #include "nmea/sentence_validator.h"
 #include "nmea/tag_block.h"
 
+namespace net450 {
+
 // Longest sentence (80 characters) with CR LF and a terminator.
 constexpr int kSentenceBufferSize = 83;
 
@@ -28,3 +30,5 @@ struct nmea_rejected {
     std::string line;  // the rejected line or datagram as received
     int32_t reason = 99;
 };
+
+}  // namespace net450

@@ -4,6 +4,8 @@
 
 #include "net450/network_groups.h"
 
+namespace net450 {
+
 namespace {
 
 constexpr int32_t kFormatterTtm = 85;
@@ -116,3 +118,5 @@ bool NmeaQueue::ReadOne(int32_t& formatterIndex, char* buffer, int32_t& n) {
     read_ = NextIndex(read_);
     return true;
 }
+
+}  // namespace net450

@@ -10,6 +10,8 @@
 
 #include "net450/nmea_message.h"
 
+namespace net450 {
+
 struct NmeaQueueSlot {
     int32_t formatter_index = 0;
     int32_t talker_index = 0;
@@ -52,3 +54,5 @@ private:
 
 // True when a and b agree at every position from..to-1 (to must lie inside both).
 bool SameColumns(const char* a, const char* b, int from, int to);
+
+}  // namespace net450

@@ -7,6 +7,8 @@
 
 #include "net450/t450_receiver.h"
 
+namespace net450 {
+
 namespace {
 
 bool SlotConfigured(const SensorNetSlot& s) { return s.port != 0 && ::strnlen(s.sfi, sizeof s.sfi) == 6; }
@@ -58,3 +60,5 @@ int32_t SetupReceiverQueues(T450Receiver& receiver, std::span<SensorNetSlot> slo
         return -1;
     }
 }
+
+}  // namespace net450

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace net450 {
+
 class T450Receiver;
 
 constexpr int kSensorSlotCount = 30;
@@ -35,3 +37,5 @@ bool operator==(const iec_queue_data& a, const iec_queue_data& b);
 // report ("Failed to add receiver queues from config." or "Receiver queue SF
 // sensor mapping failure.").
 int32_t SetupReceiverQueues(T450Receiver& receiver, std::span<SensorNetSlot> sensorSlots, std::string& error);
+
+}  // namespace net450

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace net450 {
+
 std::string LogTimestamp(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
@@ -38,3 +40,5 @@ void WriteLogLines(const std::string& path, const std::vector<std::string>& line
     out.open(path, std::ios::trunc | std::ios::binary);
     for (const std::string& l : lines) out << l << '\n';
 }
+
+}  // namespace net450

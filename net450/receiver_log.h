@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace net450 {
+
 // "dd.mm.yy hh:nn" of a local time.
 std::string LogTimestamp(std::time_t when);
 
@@ -19,3 +21,5 @@ bool ReadLogLines(const std::string& path, std::vector<std::string>& lines);
 
 // Writes the lines over the file, each followed by a line feed; throws on error.
 void WriteLogLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace net450

@@ -9,6 +9,8 @@
 #include "net450/t450_receiver.h"
 #include "nmea/formatter_table.h"
 
+namespace net450 {
+
 using nmea::nmea_error_counts;
 using nmea::tag_data;
 
@@ -144,3 +146,5 @@ int32_t T450Receiver::ReasonFromCounters(const nmea_error_counts& c) {
     }
     return 99;
 }
+
+}  // namespace net450

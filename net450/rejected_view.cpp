@@ -7,6 +7,8 @@
 #include "net450/network_groups.h"
 #include "net450/t450_receiver.h"
 
+namespace net450 {
+
 RejectedView::RejectedView(T450Receiver& receiver, RejectedViewSink* sink) : receiver_(receiver), sink_(sink) {}
 
 void RejectedView::ClearMemo() {
@@ -121,3 +123,5 @@ std::string RejectedView::CaptureLogFileName(const std::string& chosen) {
     }
     return chosen + ".pcap";
 }
+
+}  // namespace net450

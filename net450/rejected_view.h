@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace net450 {
+
 class T450Receiver;
 
 // The controls the logic drives.
@@ -66,3 +68,5 @@ private:
     std::deque<std::string> pending_;
     std::vector<std::string> memo_;
 };
+
+}  // namespace net450

@@ -6,6 +6,8 @@
 #include "net450/network_groups.h"
 #include "net450/t450_receiver.h"
 
+namespace net450 {
+
 const char* const ScanView::kHeaders[kColumns] = {"Grp", "Source", "Tlk", "Stc", "Latest data"};
 const int ScanView::kColumnWidths[kColumns - 1] = {38, 54, 28, 58};
 const uint32_t ScanView::kCategoryRgb[10] = {0x000000, 0xFFE1E1, 0xFFF0E1, 0xFFFFE1, 0xFFE1FF,
@@ -87,3 +89,5 @@ bool ScanView::HeaderClick(int column, int row) {
     }
     return true;
 }
+
+}  // namespace net450

@@ -11,6 +11,8 @@
 
 #include "net450/nmea_message.h"
 
+namespace net450 {
+
 class T450Receiver;
 
 struct ScanRow {
@@ -45,3 +47,5 @@ private:
     int sortColumn_ = 0;
     bool sortDescending_ = false;
 };
+
+}  // namespace net450

@@ -18,6 +18,8 @@
 #include "net450/nmea_message.h"
 #include "net450/nmea_queue.h"
 
+namespace net450 {
+
 // One sentence group being collected (TAG g: total of 2 or more).
 struct nmea_message_group {
     int32_t port = 999;
@@ -123,3 +125,5 @@ private:
     std::string received_line_;
     nmea_message message_;
 };
+
+}  // namespace net450

@@ -115,7 +115,7 @@ public:
         RouteTransferView* view = nullptr;  // may be null
         std::unique_ptr<net::MulticastSocket> imageSocket;
         std::unique_ptr<net::MulticastSocket> sentenceSocket;
-        std::unique_ptr<CaptureInput> capture;  // null without a capture library
+        std::unique_ptr<net450::CaptureInput> capture;  // null without a capture library
         // Runs a call later on the main thread (a posted window message).
         std::function<void(std::function<void()>)> post;
         std::function<std::time_t()> clock;  // the time of day; default the system's
@@ -236,7 +236,7 @@ private:
     RouteTransferView* view_;
     Output image_;
     Output sentence_;
-    std::unique_ptr<CaptureInput> capture_;
+    std::unique_ptr<net450::CaptureInput> capture_;
     std::function<void(std::function<void()>)> post_;
     std::function<std::time_t()> clock_;
 
@@ -264,7 +264,7 @@ private:
     bool captureRunning_ = false;
     int captureFailures_ = 0;
     int captureCountdown_ = 2;
-    CapturedDatagram scratch_;
+    net450::CapturedDatagram scratch_;
 
     int lastSelectedReceived_ = -1;
     int selectedReceivedRow_ = 0, selectedSentRow_ = 0;

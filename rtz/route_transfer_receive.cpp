@@ -11,6 +11,15 @@
 #include "rtz/transfer_log.h"
 #include "shell/route_types.h"
 
+using net450::CaptureLive;
+using net450::ExceptionClassName;
+using net450::WM_CAPTURE_IDLE;
+using net450::WM_CAPTURE_LOGGING;
+using net450::WM_CAPTURE_PACKET;
+using net450::WM_CAPTURE_REPORT;
+using net450::WM_CAPTURE_STARTED;
+using net450::WM_CAPTURE_STOPPED;
+
 namespace rtz {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "rtz/transfer_log.h"
 #include "shell/route_types.h"
 
+using net450::ExceptionClassName;
+
 namespace rtz {
 
 namespace {

@@ -11,6 +11,8 @@
 #include "sensors/targets/radar_parsers.h"
 #include "shell/route_types.h"
 
+using net450::ExceptionClassName;
+
 namespace rtz {
 
 namespace {

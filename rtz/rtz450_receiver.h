@@ -66,7 +66,7 @@ public:
     uint32_t image_block_errors = 0;
     uint32_t checksum_errors = 0;
 
-    T450Receiver sentence_receiver;
+    net450::T450Receiver sentence_receiver;
 
 private:
     // A datagram of an image, its header integers in host order.

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+namespace net450 {
 class T450Receiver;
+}
 
 namespace sensors {
 
@@ -24,7 +26,7 @@ public:
 // `queueCount` are the flags the window publishes.
 class ReceiverQueueSource : public NetworkQueueSource {
 public:
-    explicit ReceiverQueueSource(T450Receiver& receiver) : receiver_(receiver) {}
+    explicit ReceiverQueueSource(net450::T450Receiver& receiver) : receiver_(receiver) {}
     bool Receiving() const override { return receiving; }
     int QueueCount() const override;
     bool QueueHasData(int i) override;
@@ -33,7 +35,7 @@ public:
     int queueCount = -1;  // -1: the receiver's own count
 
 private:
-    T450Receiver& receiver_;
+    net450::T450Receiver& receiver_;
 };
 
 // Installs the network source (null: no network utilities window).

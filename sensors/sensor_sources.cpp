@@ -7,6 +7,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+using net450::SensorNetSlot;
+
 namespace sensors {
 
 SensorSource sensorSources[kSensorFunctionCount];

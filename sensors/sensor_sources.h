@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <span>
 
+namespace net450 {
 struct SensorNetSlot;
+}
 
 namespace sensors {
 
@@ -83,7 +85,7 @@ bool TrackControlAvailable();
 // settings file values.
 void LoadSensorSourcesFromSettings();
 // Takes the queue indices the network receiver assigned.
-void TakeSensorQueueIndices(std::span<const SensorNetSlot> slots);
+void TakeSensorQueueIndices(std::span<const net450::SensorNetSlot> slots);
 
 void ResetSensorSources();
 

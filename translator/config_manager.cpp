@@ -9,6 +9,8 @@
 #include "translator/network_config.h"
 #include "translator/nmea_manager.h"
 
+using net450::ExceptionClassName;
+
 using nmea::ignore_trc_trd_syntax;
 using nmea::ignore_xdr_syntax;
 

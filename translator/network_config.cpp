@@ -7,6 +7,8 @@
 #include "shell/network/network_file.h"
 #include "translator/config_manager.h"
 
+using net450::ExceptionClassName;
+
 namespace translator {
 
 network_config::network_config(std::filesystem::path folder, config_manager* settings)

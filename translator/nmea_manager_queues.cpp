@@ -5,6 +5,9 @@
 #include "net450/network_groups.h"
 #include "translator/nmea_manager.h"
 
+using net450::GroupPortName;
+using net450::IsLatestValueFormatterIndex;
+
 using nmea::LookupFormatter;
 using nmea::tag_data;
 

@@ -5,6 +5,10 @@
 #include "net450/network_groups.h"
 #include "translator/nmea_manager.h"
 
+using net450::GroupMulticastAddress;
+using net450::kFirstGroupPort;
+using net450::kLastGroupPort;
+
 using nmea::kFormatterCount;
 using nmea::kProprietarySentence;
 using nmea::kTalkerCount;
@@ -55,12 +59,12 @@ const char* nmea_manager::ReasonText(int32_t reason) {
     }
 }
 
-const char* nmea_manager::GroupName(int32_t group) { return ::GroupName(group); }
+const char* nmea_manager::GroupName(int32_t group) { return net450::GroupName(group); }
 
 int32_t nmea_manager::GroupFromName(const std::string& name) {
     if (name.size() != 4) return 0;
     for (int32_t g = kFirstGroupPort; g <= kLastGroupPort; ++g)
-        if (name == ::GroupName(g)) return g;
+        if (name == net450::GroupName(g)) return g;
     return 0;
 }
 

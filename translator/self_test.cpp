@@ -13,6 +13,8 @@
 #include "shell/common/str_tok.h"
 #include "translator/nmea_manager.h"
 
+using net450::ExceptionClassName;
+
 using nmea::FillSentenceChecksum;
 using nmea::FillTagBlockChecksums;
 using nmea::SplitTagLine;

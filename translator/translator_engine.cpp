@@ -12,6 +12,20 @@
 #include "net450/exception_text.h"
 #include "platform/capture/capture_library.h"
 
+using net450::CapturedDatagram;
+using net450::CaptureInput;
+using net450::CaptureLive;
+using net450::CaptureLogToFile;
+using net450::ExceptionClassName;
+using net450::OwnerNetworkWindow;
+using net450::TPCapReceiveThread;
+using net450::WM_CAPTURE_IDLE;
+using net450::WM_CAPTURE_LOGGING;
+using net450::WM_CAPTURE_PACKET;
+using net450::WM_CAPTURE_REPORT;
+using net450::WM_CAPTURE_STARTED;
+using net450::WM_CAPTURE_STOPPED;
+
 namespace translator {
 
 namespace {

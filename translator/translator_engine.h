@@ -41,13 +41,13 @@ public:
     virtual void FlushPending() = 0;
 };
 
-class translator_engine final : public CaptureOwner {
+class translator_engine final : public net450::CaptureOwner {
 public:
     static constexpr const char* kLogFileName = "OrdanTranslator.log";
     static constexpr int kOutputBlock = 4800;
 
     // capture: the input to use; null builds the capture thread.
-    translator_engine(std::filesystem::path folder, std::unique_ptr<CaptureInput> capture = nullptr);
+    translator_engine(std::filesystem::path folder, std::unique_ptr<net450::CaptureInput> capture = nullptr);
     ~translator_engine() override;
     translator_engine(const translator_engine&) = delete;
     translator_engine& operator=(const translator_engine&) = delete;
@@ -134,7 +134,7 @@ public:
     // Called when file logging ends so the monitor releases its button.
     std::function<void()> onFileLogEnded;
 
-    CaptureInput* Capture() { return capture_.get(); }
+    net450::CaptureInput* Capture() { return capture_.get(); }
     uint64_t DatagramsProcessed() const { return datagrams_; }
 
 private:
@@ -148,11 +148,11 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path logFileName_;
     std::string status_ = " Starting up...";
-    std::unique_ptr<CaptureInput> capture_;
+    std::unique_ptr<net450::CaptureInput> capture_;
     std::array<tcp_output, kOutputCount> outputs_;
     monitor_sink* monitor_ = nullptr;
     char outputBuffer_[kOutputBlock + 1] = {};
-    std::unique_ptr<CapturedDatagram> scratch_;
+    std::unique_ptr<net450::CapturedDatagram> scratch_;
     uint64_t datagrams_ = 0;
 
     std::optional<std::chrono::steady_clock::time_point> flushDue_;

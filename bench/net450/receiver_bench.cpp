@@ -12,6 +12,8 @@
 #include "net450/t450_receiver.h"
 #include "tests/support/sentence_builders.h"
 
+using net450::T450Receiver;
+
 namespace {
 
 using benchsupport::HeapAllocations;

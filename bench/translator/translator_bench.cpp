@@ -38,6 +38,9 @@
 #include "tests/net450/frame_builder.h"
 #include "translator/translator_engine.h"
 
+using net450::TPCapReceiveThread;
+using net450::WM_CAPTURE_PACKET;
+
 using translator::nmea_counters;
 using translator::nmea_rule;
 using translator::translator_engine;

@@ -24,6 +24,8 @@
 
 #include "platform/capture/capture_library.h"
 
+namespace net450::ui {
+
 using nmea::nmea_error_counts;
 
 namespace {
@@ -394,3 +396,5 @@ void TManage450Win::FileLogClicked(bool down) {
     }
     controller_->OpenInput(CaptureLogToFile, RejectedView::CaptureLogFileName(name.toStdString()));
 }
+
+}  // namespace net450::ui

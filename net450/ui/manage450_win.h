@@ -26,6 +26,8 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
+namespace net450::ui {
+
 class TManage450Win : public QWidget, public NetworkInputView, public RejectedViewSink, public CaptureOwner {
     Q_OBJECT
 
@@ -100,3 +102,5 @@ private:
     QTimer* timer1Sec_ = nullptr;
     QTimer* timer100ms_ = nullptr;
 };
+
+}  // namespace net450::ui

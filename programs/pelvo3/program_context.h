@@ -17,7 +17,9 @@
 struct SettingsRecord;
 class MapManager;
 class MapView;
+namespace net450 {
 class T450Receiver;
+}
 class ProgramOutput;
 class ProgramAlerts;
 class ChartAlertCheck;
@@ -83,7 +85,7 @@ struct ProgramContext {
     ProgramOutput* output = nullptr;  // the output threads and the state they read
     ProgramAlerts* alerts = nullptr;
     ChartAlertCheck* chartAlerts = nullptr;
-    T450Receiver* receiver450 = nullptr;
+    net450::T450Receiver* receiver450 = nullptr;
     ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows
     ProgramEncImport* encImport = nullptr;      // the import manager and the S-57 importer
     weather::WeatherManager2* weatherDisplay = nullptr;

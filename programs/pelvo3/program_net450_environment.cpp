@@ -7,6 +7,10 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+using net450::kSensorSlotCount;
+using net450::Net450NetworkSettings;
+using net450::SensorNetSlot;
+
 Net450NetworkSettings ProgramNet450Environment::NetworkSettings() const {
     return Net450NetworkSettings{systemFunctionId, iecIp, backupIecIp,
                                  settingsfile::settingsFileValues.sensors.capture_buffer_mb << 20};

@@ -10,11 +10,11 @@
 
 #include "net450/network_input_controller.h"
 
-class ProgramNet450Environment : public Net450Environment {
+class ProgramNet450Environment : public net450::Net450Environment {
 public:
     bool StartupComplete() const override { return startupComplete_; }
-    Net450NetworkSettings NetworkSettings() const override;
-    std::span<SensorNetSlot> SensorSlots() override { return slots_; }
+    net450::Net450NetworkSettings NetworkSettings() const override;
+    std::span<net450::SensorNetSlot> SensorSlots() override { return slots_; }
 
     void SetStartupComplete(bool complete) { startupComplete_ = complete; }
 
@@ -25,5 +25,5 @@ public:
 
 private:
     bool startupComplete_ = false;
-    std::array<SensorNetSlot, kSensorSlotCount> slots_{};
+    std::array<net450::SensorNetSlot, net450::kSensorSlotCount> slots_{};
 };

@@ -8,6 +8,9 @@
 #include "userobjects/object_store.h"
 #include "userobjects/rtz_hand_off.h"
 
+using net450::CaptureInput;
+using net450::CaptureOwner;
+
 namespace {
 
 // The route library's RTZ steps over the program's manager, each failure

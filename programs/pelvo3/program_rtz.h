@@ -41,7 +41,7 @@ public:
     // Once; a second call does nothing. The window is made hidden, beside
     // mainWindow. makeCapture, when given, stands in for the capture thread.
     void Start(const std::filesystem::path& programFolder, QWidget* mainWindow,
-               std::function<std::unique_ptr<CaptureInput>(CaptureOwner*)> makeCapture = {});
+               std::function<std::unique_ptr<net450::CaptureInput>(net450::CaptureOwner*)> makeCapture = {});
     // The main window's cycles: a pending activation is started from the
     // 100 ms one, the window's timers from the one-second one.
     void Tick100ms();

@@ -19,6 +19,9 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
 
+using net450::NetworkInputController;
+using net450::ui::TManage450Win;
+
 namespace {
 
 // A route received from other equipment carries the mariner's standard

@@ -25,7 +25,9 @@ class MapView;
 class QWidget;
 class WindowRegistry;
 struct ProgramContext;
+namespace net450::ui {
 class TManage450Win;
+}
 
 namespace sensors {
 class ReceiverQueueSource;
@@ -80,7 +82,7 @@ public:
     // Null before Start and after Stop.
     ProgramAlertWindows* alertWindows() { return alertWindows_.get(); }
     // Null before Start and after Stop.
-    TManage450Win* networkWindow() { return networkWindow_; }
+    net450::ui::TManage450Win* networkWindow() { return networkWindow_; }
 
 private:
     void StartAlerts(const RuntimeHost& host);
@@ -98,7 +100,7 @@ private:
     ChartAlertCheck chartAlerts_;
     std::unique_ptr<ProgramAlertWindows> alertWindows_;
     ProgramNet450Environment netEnvironment_;
-    TManage450Win* networkWindow_ = nullptr;      // in the window registry
-    std::unique_ptr<WindowRegistry> ownWindows_;  // when the context brought none
+    net450::ui::TManage450Win* networkWindow_ = nullptr;  // in the window registry
+    std::unique_ptr<WindowRegistry> ownWindows_;          // when the context brought none
     std::unique_ptr<sensors::ReceiverQueueSource> queueSource_;
 };

@@ -17,6 +17,11 @@
 #include "platform/net/multicast_socket.h"
 #include "platform/win/code_page.h"
 
+using net450::CaptureInput;
+using net450::CaptureOwner;
+using net450::OwnerRouteTransfer;
+using net450::TPCapReceiveThread;
+
 namespace rtz {
 
 namespace {

@@ -26,13 +26,13 @@ class QTimer;
 
 namespace rtz {
 
-class TRTZTransferDlg : public QDialog, public RouteTransferView, public CaptureOwner {
+class TRTZTransferDlg : public QDialog, public RouteTransferView, public net450::CaptureOwner {
     Q_OBJECT
 
 public:
     // Makes the capture of the other station's traffic; the default binds
     // the capture library and starts the capture thread, null without it.
-    using CaptureMaker = std::function<std::unique_ptr<CaptureInput>(CaptureOwner* owner)>;
+    using CaptureMaker = std::function<std::unique_ptr<net450::CaptureInput>(net450::CaptureOwner* owner)>;
 
     TRTZTransferDlg(RTZManager& manager, RouteTransferHost& host, const std::filesystem::path& programFolder,
                     QWidget* mainWindow = nullptr, CaptureMaker makeCapture = {});

@@ -22,6 +22,8 @@
 #include "platform/capture/capture_library.h"
 #include "support/temp_dir.h"
 
+using namespace net450;
+
 using namespace net450test;
 
 namespace {

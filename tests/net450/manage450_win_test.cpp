@@ -16,6 +16,9 @@
 #include "net450/ui/manage450_win.h"
 #include "support/temp_dir.h"
 
+using namespace net450;
+using namespace net450::ui;
+
 using namespace net450test;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "net450/network_groups.h"
 #include "net450/t450_receiver.h"
 
+using namespace net450;
+
 namespace {
 
 TEST(NetworkGroups, LookupTables) {

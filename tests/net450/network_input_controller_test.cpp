@@ -12,6 +12,8 @@
 #include "net450/receiver_log.h"
 #include "support/temp_dir.h"
 
+using namespace net450;
+
 using nmea::nmea_error_counts;
 
 using namespace net450test;

@@ -7,6 +7,8 @@
 #include "net450/nmea_queue.h"
 #include "net450/t450_receiver.h"
 
+using namespace net450;
+
 using nmea::nmea_error_counts;
 using nmea::ValidateNmeaSentence;
 

@@ -10,6 +10,8 @@
 #include "net450/t450_receiver.h"
 #include "support/temp_dir.h"
 
+using namespace net450;
+
 using namespace net450test;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "net450/queue_setup.h"
 #include "net450/t450_receiver.h"
 
+using namespace net450;
+
 namespace {
 
 void Configure(SensorNetSlot& s, int32_t port, const char* sfi) {

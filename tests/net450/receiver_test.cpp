@@ -7,6 +7,8 @@
 #include "datagram_builder.h"
 #include "net450/t450_receiver.h"
 
+using namespace net450;
+
 using nmea::nmea_error_counts;
 
 using namespace net450test;

@@ -13,6 +13,10 @@
 #include <condition_variable>
 #include <mutex>
 
+using net450::CaptureOwner;
+using net450::OwnerRouteTransfer;
+using net450::TPCapReceiveThread;
+
 namespace {
 
 using namespace transfertest;

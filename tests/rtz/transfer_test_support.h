@@ -177,23 +177,24 @@ public:
 // A capture whose datagrams come from the test or from UDP sockets joined
 // to the filter's groups on the loopback interface. Messages go to the
 // owner through post, as the capture thread's posted messages do.
-class TestCapture : public CaptureInput {
+class TestCapture : public net450::CaptureInput {
 public:
     using Poster = std::function<void(int)>;
     explicit TestCapture(Poster post, bool listen) : post_(std::move(post)), listen_(listen) {}
 
-    void Start(const std::string& address, const std::string& filter, CaptureMode, const std::string&) override {
+    void Start(const std::string& address, const std::string& filter, net450::CaptureMode,
+               const std::string&) override {
         this->address = address;
         this->filter = filter;
         ++starts;
         if (listen_) Listen(filter);
-        if (startsCapture) post_(WM_CAPTURE_STARTED);
+        if (startsCapture) post_(net450::WM_CAPTURE_STARTED);
     }
     void StopCapture() override {
         sockets_.clear();
-        post_(WM_CAPTURE_STOPPED);
+        post_(net450::WM_CAPTURE_STOPPED);
     }
-    bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) override {
+    bool ReadPacket(net450::CapturedDatagram* out, uint32_t& dropped) override {
         dropped = 0;
         if (ring_.empty()) return false;
         *out = ring_.front();
@@ -205,7 +206,7 @@ public:
     // One datagram to the given UDP port, as the capture stores it.
     void Deliver(int port, const std::string& payload, bool checksumBad = false) {
         const std::vector<uint8_t> frame = net450test::UdpFrame(std::vector<uint8_t>(payload.begin(), payload.end()));
-        CapturedDatagram d;
+        net450::CapturedDatagram d;
         const size_t n = std::min(frame.size(), sizeof d.frame - 1);
         std::copy(frame.begin(), frame.begin() + static_cast<long>(n), d.frame);
         d.length = static_cast<uint32_t>(n);
@@ -214,7 +215,7 @@ public:
         d.checksumWrong = checksumBad;
         d.destinationPort = static_cast<uint32_t>(port);
         ring_.push_back(d);
-        post_(WM_CAPTURE_PACKET);
+        post_(net450::WM_CAPTURE_PACKET);
     }
 
     std::string address, filter;
@@ -245,7 +246,7 @@ private:
 
     Poster post_;
     bool listen_;
-    std::deque<CapturedDatagram> ring_;
+    std::deque<net450::CapturedDatagram> ring_;
     std::vector<std::unique_ptr<QUdpSocket>> sockets_;
 };
 

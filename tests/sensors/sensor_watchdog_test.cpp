@@ -5,6 +5,9 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+using net450::kSensorSlotCount;
+using net450::SensorNetSlot;
+
 namespace sensortest {
 namespace {
 

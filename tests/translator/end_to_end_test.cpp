@@ -17,6 +17,9 @@
 #include "translator/translator_engine.h"
 #include "translator_lines.h"
 
+using net450::CaptureLive;
+using net450::FindAdapterByAddress;
+
 using namespace translator;
 
 using namespace trtest;

@@ -12,6 +12,13 @@
 #include "tcp_client.h"
 #include "translator/translator_engine.h"
 
+using net450::CapturedDatagram;
+using net450::CaptureInput;
+using net450::CaptureMode;
+using net450::WM_CAPTURE_IDLE;
+using net450::WM_CAPTURE_PACKET;
+using net450::WM_CAPTURE_STARTED;
+
 using namespace translator;
 
 namespace {

@@ -12,6 +12,9 @@
 #include "tcp_client.h"
 #include "translator/translator_engine.h"
 
+using net450::TPCapReceiveThread;
+using net450::WM_CAPTURE_PACKET;
+
 using namespace translator;
 
 namespace {

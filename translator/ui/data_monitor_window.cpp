@@ -17,6 +17,8 @@
 #include "platform/capture/capture_library.h"
 #include "translator/ui/main_window.h"
 
+using net450::FirstAdapterAddress;
+
 namespace translator::ui {
 
 TDataMonitorWin::TDataMonitorWin(TMainWin& main) : main_(main) {

@@ -16,6 +16,8 @@
 #include "translator/ui/main_window.h"
 #include "translator/ui/test_window.h"
 
+using net450::ExceptionClassName;
+
 namespace translator::ui {
 
 namespace {

@@ -15,6 +15,8 @@
 #include "platform/capture/capture_library.h"
 #include "translator/ui/main_window.h"
 
+using net450::ListAdapterAddresses;
+
 namespace translator::ui {
 
 TNetConfigWin::TNetConfigWin(TMainWin& main) : main_(main) {

@@ -19,6 +19,9 @@
 #include "shell/settings_block.h"
 #include "userobjects/object_store.h"
 
+using net450::CaptureInput;
+using net450::CaptureOwner;
+
 namespace {
 
 using namespace transfertest;

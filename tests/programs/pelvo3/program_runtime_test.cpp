@@ -39,6 +39,10 @@
 #include "programs/pelvo3/loopback_sensor.h"
 #include "net450/network_groups.h"
 
+using net450::GroupMulticastAddress;
+using net450::NetworkInputController;
+using net450::SensorNetSlot;
+
 using nmea::nmea_error_counts;
 
 namespace {

@@ -14,6 +14,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+using net450::CaptureInput;
+using net450::CaptureOwner;
+
 namespace {
 
 using namespace transfertest;
