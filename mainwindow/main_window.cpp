@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window_panels.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     chartArea_ = new MapViewWidget(this);
     chartArea_->setObjectName("MapBox");
     setCentralWidget(chartArea_);
+    overlay_ = new ChartOverlay(*chartArea_);
     BuildMainWindowPanels(*this);
 }
 

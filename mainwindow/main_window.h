@@ -13,6 +13,7 @@
 #include "mainwindow/qt_controls.h"
 #include "mainwindow/window_registry.h"
 
+class ChartOverlay;
 class MapViewWidget;
 struct ProgramContext;
 
@@ -25,6 +26,8 @@ public:
     void SetContext(ProgramContext* context) { context_ = context; }
 
     MapViewWidget& ChartArea() { return *chartArea_; }
+    // What the program draws over the chart and the chart area's pointer.
+    ChartOverlay& Overlay() { return *overlay_; }
     MainWindowState& State() { return state_; }
     CommandRegistry& Commands() { return commands_; }
     WindowRegistry& Windows() { return windows_; }
@@ -42,5 +45,6 @@ private:
     WindowRegistry windows_;
     QtControls controls_{*this};
     MapViewWidget* chartArea_ = nullptr;
+    ChartOverlay* overlay_ = nullptr;
     ProgramContext* context_ = nullptr;
 };

@@ -53,6 +53,8 @@ void BuildToolBar(QMainWindow& window) {
     ToolButton(bar, "btnRouteCheck", "Checks", "Route check results");
     ToolButton(bar, "btnSensorStatus", "Sensors", "Nmea data inputs");
     ToolButton(bar, "btnNetwork", "Network", "IEC 61162-450 network");
+    // Down while a tide window shows; enabled while tides can be had.
+    ToolButton(bar, "btnTide", "Tide", "Tide")->setCheckable(true);
     bar->addSeparator();
     auto* daylight = Named(new QComboBox(bar), "Daylight");
     daylight->addItems({"Day", "Dusk", "Night"});

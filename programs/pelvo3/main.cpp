@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
         // its station caches and chart data worker.
         weather.Start(LoadedProgramFolder());
         tides.Start();
+        tides.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
@@ -178,11 +179,15 @@ int main(int argc, char** argv) {
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [] { SaveProgramState(); };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects] {
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides] {
         runtime.Tick1s();
         routeExchange.Tick1s();
         userObjects.Tick1s();
+        tides.SecondTick();
     };
+    steps.minuteTick = [&tides] { tides.MinuteTick(); };
+    steps.hourTick = [&tides] { tides.HourTick(); };
+    steps.mainViewDrawn = [&tides] { tides.OnMainViewRedrawn(); };
     steps.sensorTick = [&runtime, &routeExchange] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();

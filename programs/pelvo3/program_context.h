@@ -26,6 +26,7 @@ class ChartAlertCheck;
 class WindowRegistry;
 class ProgramUserObjects;
 class ProgramEncImport;
+class ProgramTides;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -88,6 +89,7 @@ struct ProgramContext {
     net450::T450Receiver* receiver450 = nullptr;
     ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows
     ProgramEncImport* encImport = nullptr;      // the import manager and the S-57 importer
+    ProgramTides* tides = nullptr;              // the tide manager and the tide windows
     weather::WeatherManager2* weatherDisplay = nullptr;
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part

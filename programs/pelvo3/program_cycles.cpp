@@ -46,7 +46,7 @@ constexpr int kTenSecondsMs = 10000;
 QColor FromColorRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
 
 std::string Two(int value) {
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
@@ -214,6 +214,7 @@ void ProgramCycles::MakeCycles() {
     ten.linkSupervision = [this] { peerLink_.Tick(); };
     ten.hourlyRefresh = [this] {
         if (steps_.save) steps_.save();
+        if (steps_.hourTick) steps_.hourTick();
     };
     ten_ = std::make_unique<cycles::TenSecondCycle>(std::move(ten));
 }
@@ -372,6 +373,7 @@ void ProgramCycles::SecondCycleClock(bool) {
     controls.SetText("TimeDateLabel", Two(clock.tm_mday) + "." + Two(clock.tm_mon + 1) + "." + Two(clock.tm_year));
     controls.SetText("TimeHrLabel", Two(clock.tm_hour));
     controls.SetText("TimeMinLabel", Two(clock.tm_min));
+    if (steps_.minuteTick) steps_.minuteTick();
 }
 
 void ProgramCycles::UpdateSensorPanel() {
@@ -443,6 +445,7 @@ void ProgramCycles::ChartFollowUp() {
         Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
         if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
     }
+    if (steps_.mainViewDrawn) steps_.mainViewDrawn();
     requests_.overlayRepaint.Set();
 }
 

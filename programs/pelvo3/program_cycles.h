@@ -56,6 +56,11 @@ struct ProgramStartSteps {
     std::function<void()> sensorSecond;
     // The 100 ms work of the sensor side: inputs, outputs, chart alerts.
     std::function<void()> sensorTick;
+    // Once a minute, after the clock labels; at the hourly refresh.
+    std::function<void()> minuteTick;
+    std::function<void()> hourTick;
+    // The main view finished a drawing (chart markers follow it).
+    std::function<void()> mainViewDrawn;
 };
 
 class ProgramCycles {

@@ -4,8 +4,12 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "platform/chartkernel/kernel_object.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
@@ -13,6 +17,18 @@
 #include "tides/windows/tt_marker_painter.h"
 #include "tides/windows/tt_kernel_tide_win.h"
 #include "tides/windows/tt_total_tide_win.h"
+
+namespace {
+
+// Over the chart, under the own ship and the targets.
+constexpr int kTideMarkersLayer = 300;
+constexpr const char* kTideLayerName = "tides";
+
+void TideButtonCommand(ProgramContext& context, Controls& controls) {
+    controls.SetChecked("btnTide", context.tides && context.tides->TideButton());
+}
+
+}  // namespace
 
 ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {}
 
@@ -22,6 +38,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
     if (manager_) return;
     manager_ = std::make_unique<tides::TTManager>(std::move(servers));
     manager_->Start(this);
+    context_.tides = this;
     if (manager_->available()) manager_->SetTimeZone(context_.records.settings.timeZone);
     // The charts' product 81 is the tide server's display while it runs.
     if (MapManager* charts = context_.chartManager) {
@@ -43,6 +60,10 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             hooks.setCentre = [this](const GeoPoint& p) {
                 if (context_.mainView) context_.mainView->SetCentre(p);
             };
+            hooks.setTideButton = [this](bool down) { SetTideButton(down); };
+            hooks.paintOverlay = [this] {
+                if (window_) window_->Overlay().update();
+            };
             auto window = std::make_unique<tides::TTotalTideWin>(
                 *manager_, [this] { return ShipTimeNow(); }, hooks);
             window->InitGraphs();
@@ -52,6 +73,11 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
 }
 
 void ProgramTides::Stop() {
+    if (window_) {
+        window_->Overlay().Remove(kTideLayerName);
+        window_ = nullptr;
+    }
+    if (context_.tides == this) context_.tides = nullptr;
     if (context_.windows) {
         context_.windows->Unregister(windowname::kTotalTide);
         context_.windows->Unregister(windowname::kTideInfo);
@@ -153,4 +179,66 @@ void ProgramTides::TidesProduct(bool shown) {
         tidesProductWasOn_ = true;
         if (context_.mainView) context_.mainView->Invalidate();
     }
+}
+
+void ProgramTides::ConnectMainWindow(MainWindow& window) {
+    window_ = &window;
+    ChartOverlay& overlay = window.Overlay();
+    overlay.AddLayer(kTideLayerName, kTideMarkersLayer, [this](QPainter& painter) { PaintMarkers(painter); });
+    ChartOverlay::Pointer pointer;
+    pointer.move = [this](int x, int y) { return MouseMove(x, y); };
+    pointer.click = [this](int x, int y) {
+        std::string error;
+        const bool hit = Click(x, y, &error);
+        if (!error.empty() && window_) window_->WindowControls().SetText("pnMessage", error);
+        return hit;
+    };
+    overlay.AddPointer(kTideLayerName, std::move(pointer));
+    window.Commands().Register("btnTideClick", TideButtonCommand);
+    window.BindClick("btnTide", "btnTideClick");
+    // The button serves while tides can be had at all.
+    const bool tides = (manager_ && manager_->available()) ||
+                       (context_.chartManager && !context_.chartManager->TideDatabaseName().empty());
+    window.WindowControls().SetEnabled("btnTide", tides);
+}
+
+void ProgramTides::SetTideButton(bool down) {
+    if (window_) window_->WindowControls().SetChecked("btnTide", down);
+}
+
+bool ProgramTides::TideButton() {
+    MapView* view = context_.mainView;
+    if (manager_ && manager_->available()) {
+        tides::TTotalTideWin* window = Window(true);
+        if (!window) return false;
+        if (window->isVisible()) {
+            window->hide();
+            return false;
+        }
+        std::string number;
+        if (!view || !manager_->GetNearestStation(view->Centre(), true, false, &number)) return false;
+        window->SelectStation(number);
+        window->show();
+        return true;
+    }
+    // Without the tide server: the tides of the chart databases.
+    auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr;
+    if (kernel && kernel->isVisible()) {
+        kernel->hide();
+        return false;
+    }
+    MapManager* charts = context_.chartManager;
+    if (charts && view) {
+        const GeoPoint centre = view->Centre();
+        chartkernel::GUID port{};
+        std::string name;
+        double result = 0;
+        chartkernel::ComPtr<chartkernel::IGeoObject> object;
+        if (charts->FindNearestTidePort(centre.lon, centre.lat, &port, &name, &result) == 1 &&
+            charts->GetTidePortObject(port, object.Put()) == 1)
+            ShowTideInfo(object.Get());
+        view->Redraw();
+    }
+    // Down also when no port was found, as the chart-kernel window leaves it.
+    return true;
 }

@@ -1,7 +1,22 @@
 // The tides of the running program: the tide manager starts with the
 // program, a click on a chart marker opens the tide window on its station
-// and a second click hides it.
+// and a second click hides it; in the main window, the Tide button, the
+// overlay's markers and the chart area's pointer reach them.
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_state.h"
+#include "support/temp_dir.h"
 
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -45,4 +60,95 @@ TEST(ProgramTides, ManagerStartsAndAMarkerClickOpensTheTideWindow) {
     tides.Stop();
     EXPECT_FALSE(windows.IsRegistered(windowname::kTotalTide));
     EXPECT_EQ(tides.manager(), nullptr);
+}
+
+namespace {
+
+std::unique_ptr<tide::TotalTideServer> DemoServer() {
+    std::string error;
+    return tide::CreateTotalTideServer(PELVO_DEMO_TIDE_FILE, &error);
+}
+
+void Press(QWidget& widget, int x, int y) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), widget.mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+}
+
+void Move(QWidget& widget, int x, int y) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), widget.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+}  // namespace
+
+TEST(ProgramTides, TheMainWindowsButtonOverlayAndPointerReachTheTides) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1000, 700);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ProgramTides tides(context);
+    tides.Start(DemoServer);
+    tides.ConnectMainWindow(window);
+    tides::TTManager* m = tides.manager();
+    ASSERT_TRUE(m && m->available());
+    EXPECT_EQ(context.tides, &tides);
+
+    // The Tide button opens the window on the station nearest the view's
+    // centre and stays down; pressed again it hides the window.
+    auto* button = window.findChild<QToolButton*>("btnTide");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    auto* tideWindow = window.Windows().Find<tides::TTotalTideWin>(windowname::kTotalTide);
+    ASSERT_NE(tideWindow, nullptr);
+    EXPECT_TRUE(tideWindow->isVisible());
+    EXPECT_TRUE(button->isChecked());
+    std::string nearest;
+    ASSERT_TRUE(m->GetNearestStation(context.mainView->Centre(), true, false, &nearest));
+    EXPECT_EQ(tideWindow->model().data.stationNumber, nearest);
+    button->click();
+    EXPECT_FALSE(tideWindow->isVisible());
+    EXPECT_FALSE(button->isChecked());
+
+    // A marker at (100, 100): the chart area's pointer hovers and opens it,
+    // and the overlay paints it with its hover box.
+    m->SetMapDataEnabled(true);
+    tides::TTMapTideData marker(m->FindStation("0"));
+    marker.screenX = marker.screenY = 100;
+    m->mapTide.insert_or_assign("0", marker);
+    Move(window.ChartArea(), 100, 100);
+    EXPECT_TRUE(m->hoverTide);
+    QImage layers(window.ChartArea().size(), QImage::Format_ARGB32_Premultiplied);
+    layers.fill(Qt::transparent);
+    {
+        QPainter painter(&layers);
+        window.Overlay().PaintLayers(painter);
+    }
+    EXPECT_NE(qAlpha(layers.pixel(100, 100)), 0) << "the marker";
+    EXPECT_NE(qAlpha(layers.pixel(120, 120)), 0) << "its hover box";
+    Press(window.ChartArea(), 100, 100);
+    EXPECT_TRUE(tideWindow->isVisible());
+    EXPECT_EQ(tideWindow->model().data.station.name, "Viker");
+    EXPECT_TRUE(button->isChecked()) << "the window puts the button down";
+
+    tides.Stop();
+    EXPECT_EQ(context.tides, nullptr);
+    QImage after(window.ChartArea().size(), QImage::Format_ARGB32_Premultiplied);
+    after.fill(Qt::transparent);
+    {
+        QPainter painter(&after);
+        window.Overlay().PaintLayers(painter);
+    }
+    EXPECT_EQ(qAlpha(after.pixel(100, 100)), 0) << "the layer left with the tides";
+    chart.Stop();
 }

@@ -1,0 +1,89 @@
+#include "mainwindow/chart_overlay.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+ChartOverlay::ChartOverlay(QWidget& chartArea) : QWidget(&chartArea), chartArea_(chartArea) {
+    setObjectName("ChartOverlay");
+    // The chart area takes the pointer; the overlay only paints.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(chartArea.rect());
+    chartArea.setMouseTracking(true);
+    chartArea.installEventFilter(this);
+}
+
+ChartOverlay::~ChartOverlay() { chartArea_.removeEventFilter(this); }
+
+void ChartOverlay::AddLayer(std::string name, int order, Painter painter) {
+    std::erase_if(layers_, [&](const Layer& layer) { return layer.name == name; });
+    const auto at = std::upper_bound(layers_.begin(), layers_.end(), order,
+                                     [](int o, const Layer& layer) { return o < layer.order; });
+    layers_.insert(at, Layer{std::move(name), order, std::move(painter)});
+    update();
+}
+
+void ChartOverlay::AddPointer(std::string name, Pointer pointer) {
+    std::erase_if(pointers_, [&](const auto& p) { return p.first == name; });
+    pointers_.emplace_back(std::move(name), std::move(pointer));
+}
+
+void ChartOverlay::Remove(const std::string& name) {
+    std::erase_if(layers_, [&](const Layer& layer) { return layer.name == name; });
+    std::erase_if(pointers_, [&](const auto& p) { return p.first == name; });
+}
+
+void ChartOverlay::PaintLayers(QPainter& painter) const {
+    for (const Layer& layer : layers_) {
+        painter.save();
+        if (layer.painter) layer.painter(painter);
+        painter.restore();
+    }
+}
+
+bool ChartOverlay::MouseMove(int x, int y) {
+    bool changed = false;
+    for (auto& [name, pointer] : pointers_)
+        if (pointer.move && pointer.move(x, y)) changed = true;
+    if (changed) update();
+    return changed;
+}
+
+bool ChartOverlay::Click(int x, int y) {
+    for (auto& [name, pointer] : pointers_) {
+        if (pointer.click && pointer.click(x, y)) {
+            update();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChartOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintLayers(painter);
+}
+
+bool ChartOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &chartArea_) {
+        switch (event->type()) {
+            case QEvent::Resize: setGeometry(chartArea_.rect()); break;
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                MouseMove(mouse->position().toPoint().x(), mouse->position().toPoint().y());
+                break;
+            }
+            case QEvent::MouseButtonPress: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton &&
+                    Click(mouse->position().toPoint().x(), mouse->position().toPoint().y()))
+                    return true;
+                break;
+            }
+            default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
