@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/main_settings.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     ProgramRuntime runtime(context);
     ProgramWeather weather(context);
     ProgramTides tides(context);
+    ProgramViewGroups viewGroups(context);
     ProgramRtz routeExchange(context);
     ProgramCycles cycles(context, window, splash.get());
     chart.viewNotify = cycles.MainViewNotify();
@@ -143,6 +145,8 @@ int main(int argc, char** argv) {
         host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
         host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
         runtime.Start(host);
+        // The display modes' viewing groups, the mode in use on the main view.
+        viewGroups.Start(LoadedProgramFolder());
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (MapView* view = context.mainView; chartShown && view) {
             std::string why;
@@ -210,6 +214,7 @@ int main(int argc, char** argv) {
     runtime.Stop();
     // The day's track is closed with a last point, then the store.
     userObjects.Stop();
+    viewGroups.Save();
     chart.Stop();
     // Settings that failed while being applied are not written back.
     if (!cycles.StartFailed()) SaveProgramState();

@@ -1,0 +1,21 @@
+#include "programs/pelvo3/program_view_groups.h"
+
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settings_block.h"
+
+void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
+    folder_ = programFolder;
+    settingsfile::ReadDisplayModeFiles(folder_, MapManager::KernelVersion(), tables_);
+    started_ = true;
+    ApplyToMainView();
+}
+
+void ProgramViewGroups::ApplyToMainView() {
+    if (MapView* view = context_.mainView) view->SetViewingGroups(&tables_.Tree(context_.records.settings.dispmode));
+}
+
+void ProgramViewGroups::Save() {
+    if (started_) settingsfile::WriteDisplayModeFiles(folder_, MapManager::KernelVersion(), tables_, changed);
+}
