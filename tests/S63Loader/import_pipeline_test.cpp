@@ -184,15 +184,22 @@ TEST(ImportPipeline, PlainS57FolderWithALyingCrc) {
     LoadRun r;
     const fs::path set = r.dir.file("s57");
     fs::create_directories(set);
-    std::vector<iso8211::CatalogueEntry> entries{{"CATALOG.031", "ASC"}};
+    const auto entry = [](std::string file, std::string implementation, std::string crc) {
+        iso8211::CatalogueEntry e;
+        e.file = std::move(file);
+        e.implementation = std::move(implementation);
+        e.crc = std::move(crc);
+        return e;
+    };
+    std::vector<iso8211::CatalogueEntry> entries{entry("CATALOG.031", "ASC", "")};
     for (const char* cell : {"AA4PELV1", "AA5PELV1"}) {
         fs::copy_file(fs::path(s63test::DemoEncRoot()) / cell / (std::string(cell) + ".000"),
                       set / (std::string(cell) + ".000"));
         uint32_t running = 0;
         ASSERT_EQ(CalcFileCrc32(&running, (set / (std::string(cell) + ".000")).string()), 0);
         // The approach cell's catalogue CRC lies.
-        entries.push_back({std::string(cell) + ".000", "BIN", false, 0, 0, 0, 0,
-                           std::string(cell) == "AA4PELV1" ? "DEADBEEF" : Crc32ToText(running), ""});
+        entries.push_back(entry(std::string(cell) + ".000", "BIN",
+                                std::string(cell) == "AA4PELV1" ? "DEADBEEF" : Crc32ToText(running)));
     }
     std::string error;
     ASSERT_TRUE(iso8211::WriteCatalogue((set / "CATALOG.031").string(), entries, &error)) << error;
