@@ -13,13 +13,25 @@ namespace s63loader {
 namespace fs = std::filesystem;
 namespace ck = chartkernel;
 
+namespace {
+
+// The kernel's list of installed databases and its length: 0, -15 when the
+// list cannot be made, -1 when it is empty.
+int32_t OpenInstalledDatabases(ck::ComPtr<ck::IInstalledDatabases>* admin, int32_t* count) {
+    if (ck::CreateInstance(ck::CLSID_InstalledDatabases, admin) < 0 || !*admin) return -15;
+    *count = 0;
+    if ((*admin)->GetCount(count) < 0 || *count == 0) return -1;
+    return 0;
+}
+
+}  // namespace
+
 int32_t S63Manager::FindUpdatingDatabase(bool* found, std::string* name, std::string* folder) const {
     if (found) *found = false;
     try {
         ck::ComPtr<ck::IInstalledDatabases> admin;
-        if (ck::CreateInstance(ck::CLSID_InstalledDatabases, &admin) < 0 || !admin) return -15;
         int32_t count = 0;
-        if (admin->GetCount(&count) < 0 || count == 0) return -1;
+        if (const int32_t opened = OpenInstalledDatabases(&admin, &count); opened != 0) return opened;
         for (int32_t i = 0; i < count; ++i) {
             std::string database, databaseFolder;
             if (admin->GetName(i, &database) < 0 || admin->GetFolder(i, &databaseFolder) < 0) continue;
@@ -43,9 +55,8 @@ int32_t S63Manager::ListS57Databases(std::vector<std::string>* names) const {
     names->clear();
     try {
         ck::ComPtr<ck::IInstalledDatabases> admin;
-        if (ck::CreateInstance(ck::CLSID_InstalledDatabases, &admin) < 0 || !admin) return -15;
         int32_t count = 0;
-        if (admin->GetCount(&count) < 0 || count == 0) return -1;
+        if (const int32_t opened = OpenInstalledDatabases(&admin, &count); opened != 0) return opened;
         for (int32_t i = 0; i < count; ++i) {
             std::string database;
             if (admin->GetName(i, &database) < 0) continue;
