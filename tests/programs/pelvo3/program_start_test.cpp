@@ -17,17 +17,14 @@ QProcessEnvironment Pelvo3Environment(const std::filesystem::path& home, int exi
     env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
     env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
     env.insert("PELVO3_EXIT_AFTER_MS", QString::number(exitAfterMs));
+    // The small demo harmonics file, not whatever tide data the machine has.
+    env.insert("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE);
     return env;
 }
 
 int RunPelvo3(const std::filesystem::path& home) {
     QProcess process;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
-    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
-    env.insert("PELVO3_EXIT_AFTER_MS", "200");
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(Pelvo3Environment(home, 200));
     process.start(PELVO3_EXE, {});
     if (!process.waitForFinished(60000)) {
         process.kill();
