@@ -507,14 +507,18 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
     PumpOwner owner;
     T450Receiver rx;
     TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
-    // Loopback only: the datagrams go to 127.0.0.1 and nowhere else.
-    thread.Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port 60004", CaptureLive, "");
+    // Loopback only: the datagrams go to 127.0.0.1 and nowhere else, on a
+    // port of this run's own, so a live test of another program running at
+    // the same time neither sees them nor sends into this capture.
+    const uint16_t port = static_cast<uint16_t>(40000 + ::getpid() % 20000);
+    thread.Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port " + std::to_string(port), CaptureLive,
+                 "");
     const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(5));
     if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
     ASSERT_TRUE(started);
 
     const std::vector<uint8_t> d = Datagram({Line("s:GP0001,n:1", kGga)});
-    ASSERT_EQ(SendToLoopback(60004, d, 3), 3);
+    ASSERT_EQ(SendToLoopback(port, d, 3), 3);
 
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_PACKET, nullptr, std::chrono::seconds(5)));
     std::vector<CapturedDatagram> got;
@@ -528,7 +532,7 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].destinationPort, 60004u);
+    EXPECT_EQ(got[0].destinationPort, port);
     // The UDP checksum of locally sent datagrams is left to the device on
     // loopback, so it is not checked here; the replay test covers that path.
     EXPECT_EQ(std::vector<uint8_t>(got[0].frame + got[0].payloadOffset,
