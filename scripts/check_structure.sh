@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Structure rules the compiler does not enforce, checked over the sources:
 #  1. Only shell/, sensors/ and programs/ (and tests/, bench/, fuzz/) include
-#     shell/globals.h: feature folders get the program context instead.
+#     the program-wide globals header: feature folders get the program
+#     context instead.
 #  2. chart/view includes chart/manager and chart/dangers, never the other
 #     way round: no include cycle between the view and either folder.
 #  3. The translator's engine (translator/) does not include its windows
@@ -29,7 +30,8 @@ report() {
     failed=1
 }
 
-# 1. shell/globals.h, in every top folder but the allowed ones and build trees.
+# 1. The globals header, in every top folder but the allowed ones and build trees.
+globals_header="shell/globals"
 features=()
 for d in */; do
     case "${d%/}" in
@@ -37,8 +39,8 @@ for d in */; do
         *) features+=("${d%/}") ;;
     esac
 done
-found=$(includes "${features[@]}" | grep -E 'include[[:space:]]*"shell/globals\.h"' || true)
-[ -z "$found" ] || report "shell/globals.h outside shell/, sensors/ and programs/:" <<<"$found"
+found=$(includes "${features[@]}" | grep -E "include[[:space:]]*\"$globals_header\\.h\"" || true)
+[ -z "$found" ] || report "$globals_header.h outside shell/, sensors/ and programs/:" <<<"$found"
 
 # 2. chart/view against chart/manager and chart/dangers, folder by folder.
 for other in chart/manager chart/dangers; do
