@@ -225,8 +225,11 @@ void ProgramCycles::StartupTick() {
     // kept is kept, the mariner is told, and the program ends cleanly.
     try {
         startup_->Tick();
-    } catch (const std::exception& e) { ReportStartFailure(e.what()); } catch (...) {
-        ReportStartFailure("");
+    } catch (...) {
+        const win::CaughtFailure failure = win::CurrentFailure();
+        startFailures_.Add(failure.kind);
+        // Something that is no standard exception has no text of its own.
+        ReportStartFailure(failure.kind == win::FailureKind::Other ? "" : failure.what.c_str());
     }
     if (exitRequested) {
         Stop();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "mainwindow/main_window_indication.h"
+#include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_peer_link.h"
 #include "sensors/own_ship.h"
@@ -84,6 +85,8 @@ public:
     bool exitRequested = false;
     // An exception ended the start.
     bool StartFailed() const { return startFailed_; }
+    // What the start's edge caught, by kind.
+    const win::FailureCounts& StartFailures() const { return startFailures_; }
     bool StartupCompleted() const { return startup_ && startup_->StartupCompleted(); }
     cycles::CycleRequests& Requests() { return requests_; }
     cycles::AlarmIndication& Indication() { return indication_; }
@@ -139,5 +142,6 @@ private:
     std::vector<std::string> languages_;
     std::string lastDepthText_;
     bool startFailed_ = false;
+    win::FailureCounts startFailures_;
     QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -75,19 +76,25 @@ TEST(CaughtFailure, EdgesTellTheKindOfWhatTheyCaught) {
         {[] { throw std::out_of_range("index"); }, win::FailureKind::Standard, "index"},
         {[] { throw 7; }, win::FailureKind::Other, "unknown exception"},
     };
-    win::FailureCounts counts;
+    // Each raised at the worker thread's edge, which sorts and counts it.
+    uint64_t total = 0, system = 0;
     for (const Case& c : cases) {
-        try {
-            c.raise();
-        } catch (...) {
-            const win::CaughtFailure failure = win::CurrentFailure();
-            EXPECT_EQ(failure.kind, c.kind) << win::FailureKindName(c.kind);
-            if (c.what) { EXPECT_EQ(failure.what, c.what); }
-            counts.Add(failure.kind);
-        }
+        win::CaughtFailure logged;  // written by the worker before the run is counted
+        WorkerThread::Options options{.eventName = "test_KindEvent"};
+        options.log = [&](const win::CaughtFailure& failure) { logged = failure; };
+        WorkerThread thread(options, c.raise);
+        ASSERT_TRUE(thread.Start());
+        thread.Wake();
+        ASSERT_TRUE(WaitFor([&] { return thread.runs() == 1; }));
+        thread.Stop();
+        EXPECT_EQ(logged.kind, c.kind) << win::FailureKindName(c.kind);
+        if (c.what) { EXPECT_EQ(logged.what, c.what); }
+        EXPECT_EQ(thread.failures().Count(c.kind), 1u);
+        total += thread.failures().Total();
+        system += thread.failures().Count(win::FailureKind::System);
     }
-    EXPECT_EQ(counts.Total(), 4u);
-    EXPECT_EQ(counts.Count(win::FailureKind::System), 1u);
+    EXPECT_EQ(total, 4u);
+    EXPECT_EQ(system, 1u);
 }
 
 TEST(WorkerThread, StopsPromptlyWhileWaitingAndStartsAgainOnlyOnceStopped) {

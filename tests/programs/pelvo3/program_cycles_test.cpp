@@ -200,6 +200,7 @@ TEST_F(ProgramCyclesTest, ExceptionWhileApplyingSettingsSetsTheBlockAside) {
     cycles_.StartupTick();
     EXPECT_TRUE(cycles_.exitRequested);
     EXPECT_TRUE(cycles_.StartFailed());
+    EXPECT_EQ(cycles_.StartFailures().Count(win::FailureKind::Standard), 1u);
     EXPECT_NE(notices_.find("Corrupted setup parameters"), std::string::npos) << notices_;
     EXPECT_TRUE(std::filesystem::exists(home_.file("dta4.res.damaged")));
     EXPECT_FALSE(std::filesystem::exists(home_.file("dta4.res")));
