@@ -349,7 +349,13 @@ TEST(EndToEnd, LiveCaptureOnLoopback) {
         // machine can hold a captured frame back for seconds: wait long, and
         // stop at the first sentence that does not come.
         ASSERT_TRUE(client.ReadUntil([&] { return client.data.size() >= 17 + expected.size(); },
-                                     [&] { engine.PumpCaptureMessages(); }, std::chrono::seconds(15)))
+                                     [&] {
+                                         // As the window does: the notices, then the flush
+                                         // a held sentence waits for.
+                                         engine.PumpCaptureMessages();
+                                         engine.FlushDueOutputs();
+                                     },
+                                     std::chrono::seconds(15)))
             << "sentence " << i << " did not arrive; " << engine.StatusText();
     }
     EXPECT_EQ(client.data, std::string(tcp_output::kBanner) + expected);
