@@ -24,6 +24,7 @@
 #include "programs/pelvo3/program_enc_import.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     ProgramTides tides(context);
     ProgramViewGroups viewGroups(context);
     ProgramRtz routeExchange(context);
+    ProgramRouteMonitor routeMonitor(context);
     ProgramCycles cycles(context, window, splash.get());
     chart.viewNotify = cycles.MainViewNotify();
 
@@ -145,6 +147,8 @@ int main(int argc, char** argv) {
         host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
         host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
         runtime.Start(host);
+        // Route monitoring raises its alerts on the manager the runtime started.
+        routeMonitor.Start();
         // The display modes' viewing groups, the mode in use on the main view.
         viewGroups.Start(LoadedProgramFolder());
         // The anti-grounding check of the main chart feeds the chart-area alerts.
@@ -210,6 +214,7 @@ int main(int argc, char** argv) {
     startupGate = false;
     tides.Stop();
     routeExchange.Stop();
+    routeMonitor.Stop();
     weather.Stop();
     runtime.Stop();
     // The day's track is closed with a last point, then the store.

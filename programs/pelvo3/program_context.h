@@ -27,6 +27,7 @@ class WindowRegistry;
 class ProgramUserObjects;
 class ProgramEncImport;
 class ProgramTides;
+class ProgramRouteMonitor;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -95,6 +96,7 @@ struct ProgramContext {
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
     rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
     WindowRegistry* windows = nullptr;            // the program's dialogs by name
+    ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
 };
 
 // A context over the program-wide records, with no part running.

@@ -24,6 +24,7 @@
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/ports/port_startup.h"
@@ -207,6 +208,19 @@ void ProgramCycles::MakeCycles() {
     tick.overlayRepaint = [this] {
         requests_.overlayRepaint.Take();
         window_.ChartArea().update();
+    };
+    tick.routeReactivate = [this] {
+        if (context_.routeMonitor) context_.routeMonitor->Activate();
+    };
+    // Monitoring and painting alternate: a pending repaint or route change
+    // skips this cycle's monitoring.
+    tick.afterTick = [this] {
+        if (!context_.routeMonitor) return;
+        routemonitor::CycleGate gate;
+        gate.programRunning = startupGate;
+        gate.routeChangePending = requests_.routeReactivate.Pending();
+        gate.redrawPending = requests_.overlayRepaint.Pending();
+        context_.routeMonitor->Tick(gate);
     };
     main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), startupGate);
 

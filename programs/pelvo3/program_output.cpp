@@ -2,6 +2,7 @@
 
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/output/output_hooks.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
@@ -38,6 +39,7 @@ void ProgramOutput::Start() {
 
 void ProgramOutput::Publish() {
     publisher_.CaptureProgramState(&context_.records.primaryRoute);
+    if (context_.routeMonitor) CopyMonitorSnapshot(context_.routeMonitor->snapshots().Read(), publisher_.state().monitor);
     publisher_.Publish();
 }
 

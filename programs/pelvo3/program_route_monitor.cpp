@@ -1,0 +1,153 @@
+#include "programs/pelvo3/program_route_monitor.h"
+
+#include <ctime>
+#include <vector>
+
+#include "alerts/alarm_manager.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "routemonitor/route_math.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+// The route alerts on the program's alert manager, when it runs.
+class ProgramRouteMonitor::AlertBinding : public routemonitor::RouteAlerts {
+public:
+    explicit AlertBinding(alerts::AlarmManager& manager) : manager_(manager) {}
+    void Raise(int32_t instance, int32_t code, const std::string& text) override {
+        manager_.RaiseAlert(instance, code, text);
+    }
+    void Clear(int32_t instance, int32_t code) override { manager_.ClearAlert(instance, code); }
+    void Escalate(int32_t instance, int32_t code, int32_t priority, int32_t newCode, int32_t newInstance,
+                  const std::string& text) override {
+        manager_.EscalateAlert(instance, code, priority, newCode, newInstance, text);
+    }
+    bool IsPending(int32_t instance, int32_t code) const override {
+        std::vector<alerts::TAlarm> list;
+        manager_.CopyAlertList(&list);
+        for (const alerts::TAlarm& a : list)
+            if (a.instanceKey == instance && a.code == code && a.active) return true;
+        return false;
+    }
+    alerts::AlarmManager& manager_;
+};
+
+ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(context) {}
+
+ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }
+
+void ProgramRouteMonitor::Start() { context_.routeMonitor = this; }
+
+void ProgramRouteMonitor::Stop() {
+    if (context_.routeMonitor == this) context_.routeMonitor = nullptr;
+    alerts_.reset();
+}
+
+routemonitor::RouteAlerts* ProgramRouteMonitor::Alerts() {
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    if (!manager) {
+        alerts_.reset();
+        return nullptr;
+    }
+    if (!alerts_ || &alerts_->manager_ != manager) alerts_ = std::make_unique<AlertBinding>(*manager);
+    return alerts_.get();
+}
+
+routemonitor::OwnShipInput ProgramRouteMonitor::OwnShip() const {
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    routemonitor::OwnShipInput own;
+    own.position = ChartPoint{ship.ownPosition.lon, ship.ownPosition.lat};
+    own.positionValid = ship.ownPositionValid;
+    own.cog = ship.cog;
+    own.sog = ship.sog;
+    own.steeringCourse = ship.cog;
+    own.now = static_cast<int64_t>(std::time(nullptr));
+    return own;
+}
+
+routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
+    const SettingsRecord& b = context_.records.settings;
+    const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+    routemonitor::MonitorSettings s;
+    s.wheelOverDistance = f.mainWindow.wheelOverDistance >= 0 ? f.mainWindow.wheelOverDistance : b.wolDist;
+    s.trackCourseAsCts = f.sensors.track_course_as_cts;
+    s.ctsSmoothDistance = static_cast<int>(f.sensors.emriCtsSmoothDistance * 100.0 + 0.5);
+    s.offCourseAlarmEnabled = f.trackControl.off_course_alarm_enabled;
+    s.offCourseAlarmLimit = static_cast<int>(f.trackControl.offCourseLimitDeg * 10.0f + 0.5f);
+    s.laneDelta = b.tcLaneDelta;
+    s.autopilotType = b.tcApType;
+    s.selectWpAccess = b.selectWpAccess != 0;
+    s.trackControlAvailable = b.tcApType != 3 && !f.trackControl.trackControlOff;
+    s.timeZone = b.timeZone;
+    return s;
+}
+
+ProgramRouteMonitor::RouteSignature ProgramRouteMonitor::SignatureOf(const R_typ& route) {
+    RouteSignature s;
+    s.id = route.routeId;
+    s.count = route.count;
+    if (route.count > 0 && route.count <= kRouteMaxWaypoints) {
+        s.first = routemonitor::PositionOf(route.wp[0]);
+        s.last = routemonitor::PositionOf(route.wp[route.count - 1]);
+    }
+    return s;
+}
+
+void ProgramRouteMonitor::Activate() {
+    activated_ = SignatureOf(context_.records.primaryRoute);
+    routemonitor::ActivationRequest request;
+    const routemonitor::ActivationOutcome out =
+        routemonitor::ActivateRoute(context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request,
+                                    hooks_, routemonitor::ActivationHooks{});
+    (void)out;
+    monitor_.Publish(context_.records.primaryRoute);
+}
+
+void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
+    R_typ& route = context_.records.primaryRoute;
+    // A route loaded, replaced or removed since the last activation; one
+    // being drawn or edited waits until it is done.
+    if (!(SignatureOf(route) == activated_) && route.mode != 2 && route.mode != 3 && gate.programRunning) {
+        if (route.routeId == 0 || route.count < 2) {
+            activated_ = SignatureOf(route);
+            state_.monitoring = false;
+            state_.toWaypoint = -1;
+            monitor_.Publish(route);
+        } else {
+            Activate();
+        }
+        return;
+    }
+    const routemonitor::OwnShipInput own = OwnShip();
+    const routemonitor::MonitorSettings settings = Settings();
+    const routemonitor::CycleOutcome out = monitor_.Monitor(route, own, settings, gate, Alerts(), hooks_);
+    if (out.ran && !out.waypointPassed) {
+        routemonitor::PanelOptions options;
+        options.trackControlAvailable = settings.trackControlAvailable;
+        options.trackCourseAsCts = settings.trackCourseAsCts;
+        texts_ = routemonitor::BuildPanelTexts(route, state_, results_, own, settings, options);
+    }
+}
+
+bool ProgramRouteMonitor::EndMonitoring(const std::function<bool()>& confirm) {
+    const bool ended = routemonitor::EndRouteMonitoring(context_.records.primaryRoute, state_, Settings(), Alerts(),
+                                                        confirm, hooks_);
+    if (ended) monitor_.Publish(context_.records.primaryRoute);
+    return ended;
+}
+
+void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to) {
+    to.monitoring = from.monitoring;
+    to.toWaypoint = from.fromWaypoint;  // the output names the leg by its destination
+    to.turnFlag = from.inTurn;
+    to.courseToSteer = from.results.courseToSteer;
+    to.nextCourse = from.results.nextLegCourse;
+    to.distanceToGo = from.results.distanceToWheelOver;
+    to.timeToGo = from.results.hoursToWheelOver;
+    to.courseDeviation = from.results.courseDeviation;
+    to.distanceToFinal = from.results.distanceToGo;
+    to.arrived = from.finalPassed;
+    to.crossTrackError = from.results.crossTrack;
+    to.trackModeCountdown = from.autopilotTurnCounter;
+}

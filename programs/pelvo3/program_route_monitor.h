@@ -1,0 +1,68 @@
+#pragma once
+
+// Route monitoring in the running program: the monitor's state and results,
+// the snapshot the output threads read, and the binding of its alerts to the
+// alert manager. The main cycle activates the route when it changed and
+// runs one monitoring step after the own-ship update; the output side copies
+// the published snapshot into what its threads read. Main thread only,
+// except the snapshot store.
+
+#include "routemonitor/monitor_panel_texts.h"
+#include "routemonitor/route_activation.h"
+#include "routemonitor/route_monitor.h"
+#include "sensors/output/output_state.h"
+
+#include <functional>
+#include <memory>
+
+struct ProgramContext;
+
+class ProgramRouteMonitor {
+public:
+    explicit ProgramRouteMonitor(ProgramContext& context);
+    ~ProgramRouteMonitor();
+    ProgramRouteMonitor(const ProgramRouteMonitor&) = delete;
+    ProgramRouteMonitor& operator=(const ProgramRouteMonitor&) = delete;
+
+    // Enters the context; the cycles find it there from now on.
+    void Start();
+    void Stop();
+
+    // The primary route changed: monitoring starts again from the own ship.
+    void Activate();
+    // One monitoring step of the main cycle.
+    void Tick(const routemonitor::CycleGate& gate);
+    bool EndMonitoring(const std::function<bool()>& confirm);
+
+    const routemonitor::MonitorState& state() const { return state_; }
+    const routemonitor::MonitorResults& results() const { return results_; }
+    const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }
+    const routemonitor::MonitorSnapshotStore& snapshots() const { return store_; }
+    routemonitor::MonitorHooks& hooks() { return hooks_; }
+
+private:
+    routemonitor::OwnShipInput OwnShip() const;
+    routemonitor::MonitorSettings Settings() const;
+    routemonitor::RouteAlerts* Alerts();
+    // Which route was activated last: a different one is activated anew.
+    struct RouteSignature {
+        int32_t id = 0, count = 0;
+        ChartPoint first, last;
+        friend bool operator==(const RouteSignature&, const RouteSignature&) = default;
+    };
+    static RouteSignature SignatureOf(const R_typ& route);
+    RouteSignature activated_;
+
+    ProgramContext& context_;
+    routemonitor::MonitorState state_;
+    routemonitor::MonitorResults results_;
+    routemonitor::MonitorSnapshotStore store_;
+    routemonitor::RouteMonitor monitor_{state_, results_, &store_};
+    routemonitor::MonitorPanelTexts texts_;
+    routemonitor::MonitorHooks hooks_;
+    class AlertBinding;
+    std::unique_ptr<AlertBinding> alerts_;
+};
+
+// What the output threads compose route sentences from, out of one snapshot.
+void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to);

@@ -1,0 +1,71 @@
+#pragma once
+
+// Activation and end of route monitoring: storing the route's rates of turn,
+// choosing the first waypoint to steer to, finding the next stop, resetting
+// the monitor, ending monitoring on request, and the route totals for the
+// companion display. Main thread only.
+
+#include <functional>
+
+#include "routemonitor/monitor_hooks.h"
+#include "routemonitor/monitor_types.h"
+#include "routemonitor/route_alerts.h"
+
+namespace routemonitor {
+
+// The next stop from the target waypoint on: the first waypoint with a
+// delay, else the last waypoint of the route. The target is clamped to
+// 0..499 (written back). Every waypoint of a full 500-waypoint route can be
+// the next stop; nothing past the route is read.
+int FindNextActiveWaypoint(const R_typ& route, MonitorState& state);
+
+struct ActivationHooks {
+    std::function<void(int route)> writeRouteFile;  // 1 primary, 2 secondary
+    std::function<void()> loadRoutingResult;
+    std::function<void()> deleteRoute;  // a route delete was pending
+    std::function<void()> showMonitoringPanel;
+    std::function<void()> updateHighlightNotices;
+    std::function<void(int targetNumber)> queueRouteForSend;  // route exchange, waypoint number from 1
+};
+
+struct ActivationRequest {
+    bool primaryIsActive = true;   // the active route is the primary route
+    bool deletePending = false;    // a route delete waits (deleteMode 2)
+    bool writeRouteFiles = true;   // off with unit_3
+    bool activateAutomatically = true;  // the route-activation setting
+    bool activationRequested = false;   // one-shot request of the activate button or a chart click
+    int requestedStartWaypoint = -1;    // from a received route; -1 none
+    bool ignoreRequestedStart = false;
+    bool sendRoute = false;  // the route exchange sends the activated route
+};
+
+struct ActivationOutcome {
+    bool monitoringSwitchedOn = false;
+    bool panelShown = false;
+    int target = 0;
+    int requestedStartWaypoint = -1;  // what is left of the request (-1 once used)
+};
+
+// (Re)starts monitoring of the primary route from the own-ship position.
+// secondary is the other route when the active route is the secondary one.
+ActivationOutcome ActivateRoute(R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
+                                const MonitorSettings& settings, ActivationRequest request, const MonitorHooks& hooks,
+                                const ActivationHooks& activationHooks);
+
+// Ends monitoring: confirm may ask the mariner (false keeps everything).
+// Clears the route's id and state and the route alerts.
+bool EndRouteMonitoring(R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
+                        const std::function<bool()>& confirm, const MonitorHooks& hooks);
+
+// The route totals the companion display shows.
+struct AcrRouteData {
+    bool routeValid = false;
+    bool monitoringValid = false;
+    double totalDistance = 0;      // NM
+    double remainingDistance = 0;  // NM
+    double timeToGo = 0;           // days
+};
+AcrRouteData ComputeAcrRouteData(const R_typ& route, const MonitorState& state, const MonitorResults& results,
+                                 const OwnShipInput& own, const MonitorSettings& settings, bool routeChangePending);
+
+}  // namespace routemonitor

@@ -1,0 +1,89 @@
+#include "routemonitor/route_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/geometry/route_geometry.h"
+
+namespace routemonitor {
+
+DistBearing Toward(const ChartPoint& from, const ChartPoint& to) {
+    DistBearing r;
+    RhumbDistBearing(&r.distance, &r.bearing, to, from);
+    return r;
+}
+
+double Normalize360(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    if (d < 0) d += 360.0;
+    if (d >= 360.0) d -= 360.0;
+    return d;
+}
+
+double Fold180(double degrees) {
+    double d = Normalize360(degrees);
+    if (d > 180.0) d -= 360.0;
+    return d;
+}
+
+double AbsDifference(double a, double b) { return std::fabs(Fold180(a - b)); }
+
+bool BearingBehind(double bearing, double course) {
+    const double lo = Normalize360(course + 90.0);
+    const double hi = Normalize360(course + 270.0);
+    if (lo < hi) return bearing > lo && bearing < hi;
+    return bearing > lo || bearing < hi;
+}
+
+bool PointBehind(const ChartPoint& own, const ChartPoint& point, double course) {
+    return BearingBehind(Toward(own, point).bearing, course);
+}
+
+ChartPoint PositionOf(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }
+
+const WP_typ& WaypointAt(const R_typ& route, int index) {
+    const int last = std::clamp(route.count, 1, kRouteMaxWaypoints) - 1;
+    return route.wp[std::clamp(index, 0, last)];
+}
+
+int LaneHundredths(const R_typ& route, int index) {
+    const WP_typ& wp = WaypointAt(route, index);
+    return wp.lane != 0 ? wp.lane : route.defaultLane;
+}
+
+double LaneNm(const R_typ& route, int index) { return LaneHundredths(route, index) * 0.01; }
+
+double TurnRadiusNm(const R_typ& route, int index) {
+    const WP_typ& wp = WaypointAt(route, index);
+    return (wp.turnRadius != 0 ? wp.turnRadius : route.defaultTurnRadius) * 0.01;
+}
+
+double SpeedKn(const R_typ& route, int index) {
+    const WP_typ& wp = WaypointAt(route, index);
+    return (wp.speed != 0 ? wp.speed : route.defaultSpeed) * 0.1;
+}
+
+void FillRouteDefaults(R_typ& route) {
+    if (route.defaultSpeed == 0) route.defaultSpeed = 80;
+    if (route.defaultLane == 0) route.defaultLane = 10;
+    if (route.defaultTurnRadius == 0) route.defaultTurnRadius = 10;
+}
+
+void PrepareRouteGeometry(R_typ& route) {
+    const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    for (int i = 0; i + 1 < n; ++i) {
+        double d = 0, b = 0;
+        RhumbDistBearing(&d, &b, PositionOf(route.wp[i + 1]), PositionOf(route.wp[i]));
+        route.wp[i].legDistance = static_cast<float>(d);
+        route.wp[i].legCourse = static_cast<float>(b);
+    }
+    if (n > 0) {
+        route.wp[n - 1].legDistance = 0;
+        route.wp[n - 1].legCourse = n > 1 ? route.wp[n - 2].legCourse : 0;
+    }
+    const TurnContext context;
+    for (int i = 0; i < n; ++i) ComputeWheelOver(&route, i, context);
+    for (int i = 0; i < n; ++i) ComputeLegLength(&route, i);
+}
+
+}  // namespace routemonitor

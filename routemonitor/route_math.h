@@ -1,0 +1,50 @@
+#pragma once
+
+// Small pieces of route arithmetic the monitoring steps share: rhumb-line
+// distance and bearing from the own ship, angle folding, the behind test and
+// the route's per-waypoint values with their defaults.
+
+#include "shell/route_types.h"
+
+namespace routemonitor {
+
+struct DistBearing {
+    double distance = 0;  // NM
+    double bearing = 0;   // degrees 0..360
+};
+
+// Rhumb line from `from` to `to`.
+DistBearing Toward(const ChartPoint& from, const ChartPoint& to);
+
+// Into 0..360.
+double Normalize360(double degrees);
+// Into -180..180.
+double Fold180(double degrees);
+// |a - b| folded into 0..180.
+double AbsDifference(double a, double b);
+
+// The bearing lies strictly between c + 90 and c + 270 degrees.
+bool BearingBehind(double bearing, double course);
+// The point lies behind the ship at `own` with respect to the course.
+bool PointBehind(const ChartPoint& own, const ChartPoint& point, double course);
+
+ChartPoint PositionOf(const WP_typ& wp);
+
+// The waypoint slot, its index clamped into the route's waypoints, so that a
+// look at the leg before the first or after the last reads a real waypoint.
+const WP_typ& WaypointAt(const R_typ& route, int index);
+
+// Route values of waypoint i with the route's defaults for 0.
+double LaneNm(const R_typ& route, int index);
+double TurnRadiusNm(const R_typ& route, int index);
+double SpeedKn(const R_typ& route, int index);
+int LaneHundredths(const R_typ& route, int index);
+
+// 0-valued route defaults become 8.0 kn, 0.10 NM lane and 0.10 NM radius.
+void FillRouteDefaults(R_typ& route);
+
+// Leg courses and distances, turn geometry and leg lengths of every waypoint,
+// as the route store computes them when it loads a route.
+void PrepareRouteGeometry(R_typ& route);
+
+}  // namespace routemonitor

@@ -1,0 +1,163 @@
+// Activation, the next stop and the end of monitoring, with full routes.
+
+#include <gtest/gtest.h>
+
+#include "route_fixture.h"
+#include "routemonitor/route_activation.h"
+#include "routemonitor/route_monitor.h"
+
+namespace routemonitor {
+namespace {
+
+using testing::At;
+using testing::Offset;
+using testing::RecordingAlerts;
+
+// A straight route of n waypoints 1 NM apart along 60 N.
+void MakeLongRoute(R_typ& route, int n) {
+    ResetRoute(route);
+    ChartPoint p = At(60.0, 5.0);
+    for (int i = 0; i < n; ++i) {
+        route.wp[i].lon = p.lon;
+        route.wp[i].lat = p.lat;
+        p = Offset(p, i % 2 ? 80 : 100, 1.0);
+    }
+    route.count = n;
+    route.routeId = 3;
+    route.mode = 1;
+    FillRouteDefaults(route);
+    PrepareRouteGeometry(route);
+}
+
+TEST(NextStopTest, FirstDelayElseTheLastWaypoint) {
+    auto route = std::make_unique<R_typ>();
+    MakeLongRoute(*route, 10);
+    MonitorState state;
+    state.fromWaypoint = 2;
+    EXPECT_EQ(FindNextActiveWaypoint(*route, state), 9);
+    route->wp[5].delay = 10;
+    EXPECT_EQ(FindNextActiveWaypoint(*route, state), 5);
+    state.fromWaypoint = 600;
+    FindNextActiveWaypoint(*route, state);
+    EXPECT_EQ(state.fromWaypoint, 499);
+}
+
+TEST(NextStopTest, TheLastWaypointOfAFullRouteCanBeTheNextStop) {
+    auto route = std::make_unique<R_typ>();
+    MakeLongRoute(*route, kRouteMaxWaypoints);
+    MonitorState state;
+    state.fromWaypoint = 10;
+    EXPECT_EQ(FindNextActiveWaypoint(*route, state), 499);
+    state.fromWaypoint = 499;
+    EXPECT_EQ(FindNextActiveWaypoint(*route, state), 499);
+    route->wp[499].delay = 5;
+    state.fromWaypoint = 498;
+    EXPECT_EQ(FindNextActiveWaypoint(*route, state), 499);
+}
+
+TEST(ActivationTest, AFullRouteIsActivatedWithoutWritingPastIt) {
+    auto route = std::make_unique<R_typ>();
+    MakeLongRoute(*route, kRouteMaxWaypoints);
+    route->wp[500].rateOfTurn = 12345;  // the slot after the route
+    MonitorState state;
+    MonitorResults results;
+    OwnShipInput own;
+    own.positionValid = true;
+    own.sog = 10;
+    own.steeringCourse = 90;
+    own.position = PositionOf(route->wp[498]);
+    MonitorSettings settings;
+    ActivateRoute(*route, state, results, own, settings, ActivationRequest{}, MonitorHooks{}, ActivationHooks{});
+    EXPECT_EQ(route->wp[500].rateOfTurn, 12345);
+    EXPECT_NE(route->wp[499].rateOfTurn, 0);
+    EXPECT_EQ(state.toWaypoint, 499);
+
+    // Monitoring reaches the 500th waypoint and ends there.
+    settings.waypointAlarm = true;
+    RouteMonitor monitor(state, results);
+    RecordingAlerts alerts;
+    state.activationCountdown = 0;
+    state.fromWaypoint = 499;
+    own.position = Offset(PositionOf(route->wp[499]), 90, 0.05);
+    const CycleOutcome out = monitor.Monitor(*route, own, settings, CycleGate{}, &alerts, MonitorHooks{});
+    EXPECT_TRUE(out.finalPassed);
+    EXPECT_EQ(state.fromWaypoint, 499);
+    EXPECT_EQ(alerts.Count("raise", alertcode::kFinalWaypoint), 1);
+    EXPECT_EQ(route->wp[500].rateOfTurn, 12345);
+}
+
+TEST(ActivationTest, RequestedStartWaypointAndActivationOff) {
+    auto route = std::make_unique<R_typ>();
+    MakeLongRoute(*route, 20);
+    MonitorState state;
+    MonitorResults results;
+    OwnShipInput own;
+    own.position = PositionOf(route->wp[0]);
+    own.steeringCourse = 90;
+    ActivationRequest request;
+    request.activateAutomatically = false;
+    ActivationOutcome out =
+        ActivateRoute(*route, state, results, own, {}, request, MonitorHooks{}, ActivationHooks{});
+    EXPECT_FALSE(out.monitoringSwitchedOn);
+    EXPECT_FALSE(state.monitoring);
+    EXPECT_EQ(route->mode, 1);
+    EXPECT_NE(route->wp[3].rateOfTurn, 0);
+
+    request.activateAutomatically = true;
+    request.requestedStartWaypoint = 7;
+    int sentTarget = 0;
+    ActivationHooks activation;
+    activation.queueRouteForSend = [&](int number) { sentTarget = number; };
+    request.sendRoute = true;
+    out = ActivateRoute(*route, state, results, own, {}, request, MonitorHooks{}, activation);
+    EXPECT_TRUE(state.monitoring);
+    EXPECT_EQ(state.fromWaypoint, 7);
+    EXPECT_EQ(out.requestedStartWaypoint, -1);
+    EXPECT_EQ(sentTarget, 8);
+}
+
+TEST(ActivationTest, EndOfMonitoringAsksAndClearsTheRouteAlerts) {
+    auto route = std::make_unique<R_typ>();
+    MakeLongRoute(*route, 5);
+    MonitorState state;
+    state.monitoring = true;
+    state.toWaypoint = 4;
+    state.offTrackAlert = true;
+    RecordingAlerts alerts;
+    alerts.Raise(alertcode::kOffTrackInstance, alertcode::kOffTrack, "Vessel OFF TRACK");
+    MonitorSettings settings;
+    EXPECT_FALSE(EndRouteMonitoring(*route, state, settings, &alerts, [] { return false; }, MonitorHooks{}));
+    EXPECT_EQ(route->routeId, 3);
+    EXPECT_TRUE(alerts.Active(alertcode::kOffTrack));
+    EXPECT_TRUE(EndRouteMonitoring(*route, state, settings, &alerts, [] { return true; }, MonitorHooks{}));
+    EXPECT_EQ(route->routeId, 0);
+    EXPECT_EQ(route->mode, 0);
+    EXPECT_EQ(state.toWaypoint, -1);
+    EXPECT_EQ(state.sentenceResendCounter, 3);
+    EXPECT_FALSE(alerts.Active(alertcode::kOffTrack));
+}
+
+TEST(ActivationTest, CompanionTotalsFollowTheTarget) {
+    auto route = std::make_unique<R_typ>();
+    MakeLongRoute(*route, 5);
+    MonitorState state;
+    state.monitoring = true;
+    state.fromWaypoint = 3;
+    MonitorResults results;
+    results.distanceToWheelOver = 0.4f;
+    OwnShipInput own;
+    own.sog = 8;  // the legs have no planned speed of their own
+    MonitorSettings settings;
+    settings.wheelOverDistance = 10;
+    const AcrRouteData data = ComputeAcrRouteData(*route, state, results, own, settings, false);
+    EXPECT_TRUE(data.monitoringValid);
+    double total = 0;
+    for (int i = 0; i < 4; ++i) total += route->wp[i].turnArc + route->wp[i].legLength;
+    EXPECT_NEAR(data.totalDistance, total, 1e-4);
+    const double remaining = 0.5 + route->wp[3].turnArc + route->wp[3].legLength;
+    EXPECT_NEAR(data.remainingDistance, remaining, 1e-4);
+    EXPECT_NEAR(data.timeToGo, remaining / 8.0 / 24.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace routemonitor
