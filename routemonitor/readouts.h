@@ -1,0 +1,60 @@
+#pragma once
+
+// The cursor, bearing and range readouts beside the chart, as texts: the
+// cursor's position, bearing and range from the own ship with its ETA or
+// CPA, the bearing tool's bearing and range, and the route readout. The
+// window writes them to its labels.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shell/route_types.h"
+
+namespace routemonitor {
+
+enum class ReadoutMode { OwnShipToCursor = 1, BearingTool = 2, Route = 3 };
+
+struct BearingRangeText {
+    std::string bearing;  // "%05.1f°"
+    std::string range;
+    std::string unit;     // "NM", "m" or "km"
+    double distance = 0, bearingDeg = 0;
+};
+
+// Bearing and range from one point to another; relative to the heading when asked.
+BearingRangeText FormatBearingAndRange(const ChartPoint& from, const ChartPoint& to, bool relative, float heading);
+
+// The longitude label moves 7 pixels right the first time the longitude turns
+// west and back the first time it turns east again.
+class CursorLongitudeShift {
+public:
+    // The label's shift change in pixels (+7, -7 or 0).
+    int Update(int32_t lonChartUnits);
+    bool Shifted() const { return shifted_; }
+
+private:
+    bool shifted_ = false;
+};
+
+// The ETA panel of the cursor readout: "ETA: %02d:%02d" from now (origin not
+// fixed), or "%.1f  h." / "%d min." (origin fixed); nothing below 1.0 kn.
+std::optional<std::string> CursorEtaText(double distance, double sog, bool originFixed, int64_t now);
+
+struct CpaTexts {
+    std::string cpa, tcpa;
+};
+// CPA and TCPA of the own ship against the cursor point; nothing below 1.0 kn.
+std::optional<CpaTexts> CursorCpaTexts(const ChartPoint& own, float cog, float sog, const ChartPoint& cursor);
+std::string FormatCpa(double cpa);
+std::string FormatTcpa(double minutes);
+
+// The entered cross bearing ("edCross", 4 characters): above 360 it is cleared and counts as 0.
+struct CrossBearing {
+    int bearing = 0;
+    double value = 0;
+    bool clearBox = false;
+};
+CrossBearing ReadCrossBearing(const std::string& text);
+
+}  // namespace routemonitor
