@@ -26,6 +26,7 @@
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_rtz.h"
+#include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     ProgramUserObjects userObjects(context);
     UserObjectsHost objectsHost;
     objectsHost.mainWindow = &window;
+    // Before the runtime: the output threads it starts send on its radar route link.
+    ProgramTargets targetSide(context);
     ProgramEncImport encImport;
     context.encImport = &encImport;
     ChartDisplay chart(context);
@@ -146,7 +149,11 @@ int main(int argc, char** argv) {
         host.mainWindow = &window;
         host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
         host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
+        runtime.output().SetRadarRouteLink(&targetSide.radarLink());
         runtime.Start(host);
+        targetSide.Start([&window](const std::string& text) {
+            window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        });
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
         // The display modes' viewing groups, the mode in use on the main view.
@@ -187,8 +194,9 @@ int main(int argc, char** argv) {
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [] { SaveProgramState(); };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides] {
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide] {
         runtime.Tick1s();
+        targetSide.Tick1s();
         routeExchange.Tick1s();
         userObjects.Tick1s();
         tides.SecondTick();
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.Stop();
+    targetSide.Stop();
     weather.Stop();
     runtime.Stop();
     // The day's track is closed with a last point, then the store.

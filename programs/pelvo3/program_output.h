@@ -44,6 +44,10 @@ public:
     // Null until started.
     sensors::output::OutputThreads* threads() { return threads_.get(); }
 
+    // The radar route link the composer also sends route sentences on; set
+    // before Start, and it must outlive Stop.
+    void SetRadarRouteLink(sensors::output::RadarRouteLink* link) { radarLink_ = link; }
+
 private:
     void Publish();
 
@@ -56,4 +60,5 @@ private:
     std::unique_ptr<sensors::output::OutputThreads> threads_;
     std::unique_ptr<sensors::output::MonitorReplyHandler> replies_;
     int ticksToComOut_ = 0;
+    sensors::output::RadarRouteLink* radarLink_ = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_targets.h"
+#include "sensors/targets/target_sentence_router.h"
 #include "routemonitor/route_fixture.h"
 #include "sensors/own_ship.h"
 #include "shell/route_types.h"
@@ -49,6 +51,45 @@ TEST(ProgramRouteMonitorTest, ActivatesTheLoadedRouteAndPublishesForTheOutputs) 
     EXPECT_FALSE(monitor.state().monitoring);
     monitor.Stop();
     EXPECT_EQ(context.routeMonitor, nullptr);
+}
+
+// The target input's hooks reach the target side while it runs: safety texts
+// are shown, radar and AIS targets are associated.
+TEST(ProgramTargetsTest, SafetyTextsAreShownAndTargetsAssociated) {
+    ProgramContext context = MakeProgramContext();
+    ProgramTargets side(context);
+    std::vector<std::string> shown;
+    side.Start([&](const std::string& text) { shown.push_back(text); });
+    targets::TargetSentenceRouter& router = context.sensors.targetRouter;
+    ASSERT_TRUE(router.in.hooks.showTextMessage);
+    router.in.hooks.showTextMessage(-1, "2027-01-15  08:00  257000111  Bd.Safe", "SECURITE");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(side.dialog().Messages().back().text, "SECURITE");
+    router.hooks.showAisAlarm(3, "AIS: Tx malfunction");
+    EXPECT_EQ(side.dialog().AisAlarmNumber(), 3);
+
+    auto& table = context.records.targets;
+    const Arpa_typ radarBefore = table[10], aisBefore = table[11];
+    table[10].slotInUse = 1004;
+    table[10].kind = 0;
+    table[10].ais.stat.mmsi = 257000222;
+    table[11].slotInUse = 257000222;
+    table[11].kind = 4;
+    table[11].ais.stat.mmsi = 257000222;
+    router.in.hooks.updateTarget(10);
+    EXPECT_EQ(table[10].association, 1);
+    EXPECT_EQ(side.connector().Partner(11), 10);
+    EXPECT_EQ(router.in.hooks.mapTargetNumber(1, 12), 3012);
+
+    // The radar route link is kept by the upkeep; closed, it sends nothing.
+    side.Tick1s();
+    side.radarLink().Close();
+    EXPECT_FALSE(side.radarLink().SendAndFlush("$PAESW,,,,,,1,,,V\r\n", 19));
+
+    side.Stop();
+    EXPECT_FALSE(router.in.hooks.showTextMessage);
+    table[10] = radarBefore;
+    table[11] = aisBefore;
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "targets/target_connector.h"
+
+namespace targets {
+
+bool IsRadarTarget(const Arpa_typ& t) { return t.slotInUse != -1 && t.kind <= 2; }
+bool IsAisTarget(const Arpa_typ& t) { return t.slotInUse != -1 && (t.kind == 4 || t.kind == 5); }
+
+namespace {
+
+int RadarOfKey(int32_t key) {
+    if (key >= kRadarKeyBase[1] && key < kRadarKeyBase[1] + kRadarNumbers) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int32_t TargetConnector::MapTargetNumber(int radar, int number) {
+    if (radar < 0 || radar > 1 || number < 0 || number >= kRadarNumbers) return -1;
+    return kRadarKeyBase[radar] + number;
+}
+
+void TargetConnector::SetTargetCode(int radar, int32_t key, int code) {
+    if (radar < 0 || radar > 1) return;
+    if (code == -2) {
+        codes_[radar].erase(key);
+        return;
+    }
+    if (code < 0 || code > 99) return;
+    codes_[radar][key] = code;
+}
+
+int TargetConnector::TargetCode(int radar, int32_t key) const {
+    if (radar < 0 || radar > 1) return -1;
+    const auto it = codes_[radar].find(key);
+    return it == codes_[radar].end() ? -1 : it->second;
+}
+
+int TargetConnector::Partner(int slot) const {
+    const auto it = partner_.find(slot);
+    return it == partner_.end() ? -1 : it->second;
+}
+
+void TargetConnector::Unlink(std::span<Arpa_typ> table, int slot) {
+    const int other = Partner(slot);
+    partner_.erase(slot);
+    if (slot >= 0 && slot < static_cast<int>(table.size())) table[static_cast<std::size_t>(slot)].association = 0;
+    if (other >= 0) {
+        partner_.erase(other);
+        if (other < static_cast<int>(table.size())) table[static_cast<std::size_t>(other)].association = 0;
+    }
+}
+
+void TargetConnector::Link(std::span<Arpa_typ> table, int radarSlot, int aisSlot) {
+    partner_[radarSlot] = aisSlot;
+    partner_[aisSlot] = radarSlot;
+    table[static_cast<std::size_t>(radarSlot)].association = 1;
+    table[static_cast<std::size_t>(aisSlot)].association = 1;
+}
+
+void TargetConnector::UpdateTarget(std::span<Arpa_typ> table, int slot) {
+    if (slot < 0 || slot >= static_cast<int>(table.size())) return;
+    Unlink(table, slot);
+    const Arpa_typ& t = table[static_cast<std::size_t>(slot)];
+    // A lost or freed target has no partner.
+    if (t.slotInUse == -1 || t.status == 'X') return;
+    const uint32_t mmsi = t.ais.stat.mmsi;
+    if (mmsi == 0) return;
+    const bool radar = IsRadarTarget(t);
+    if (!radar && !IsAisTarget(t)) return;
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+        if (i == slot) continue;
+        const Arpa_typ& o = table[static_cast<std::size_t>(i)];
+        if (o.ais.stat.mmsi != mmsi || o.status == 'X') continue;
+        if (radar ? !IsAisTarget(o) : !IsRadarTarget(o)) continue;
+        Unlink(table, i);
+        if (radar) Link(table, slot, i);
+        else Link(table, i, slot);
+        return;
+    }
+}
+
+bool TargetConnector::IsTargetShown(std::span<const Arpa_typ> table, int slot,
+                                    const ConnectorSettings& settings) const {
+    if (slot < 0 || slot >= static_cast<int>(table.size())) return false;
+    const Arpa_typ& t = table[static_cast<std::size_t>(slot)];
+    if (t.slotInUse == -1) return false;
+    if (!IsRadarTarget(t)) return true;
+    if (!settings.radarShown[RadarOfKey(t.slotInUse)]) return false;
+    // An associated pair shown as its AIS target hides the radar target.
+    return !(t.association >= 1 && settings.showAssociatedAsAis && Partner(slot) >= 0);
+}
+
+}  // namespace targets
