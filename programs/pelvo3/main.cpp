@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
         });
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
+        routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
+        routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
+        routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
+            if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
+        };
         // The display modes' viewing groups, the mode in use on the main view.
         viewGroups.Start(LoadedProgramFolder());
         // The anti-grounding check of the main chart feeds the chart-area alerts.

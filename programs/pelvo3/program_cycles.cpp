@@ -225,7 +225,11 @@ void ProgramCycles::MakeCycles() {
     main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), startupGate);
 
     cycles::TenSecondSteps ten;
-    ten.linkSupervision = [this] { peerLink_.Tick(); };
+    ten.linkSupervision = [this] {
+        peerLink_.Tick();
+        // The critical points along the route are checked on the same tick.
+        if (context_.routeMonitor) context_.routeMonitor->TenSecondTick();
+    };
     ten.hourlyRefresh = [this] {
         if (steps_.save) steps_.save();
         if (steps_.hourTick) steps_.hourTick();

@@ -130,6 +130,11 @@ void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
     }
 }
 
+void ProgramRouteMonitor::TenSecondTick() {
+    routemonitor::CheckCriticalPoints(context_.records.primaryRoute, state_, OwnShip(), Alerts(), criticalHooks_,
+                                      hooks_);
+}
+
 bool ProgramRouteMonitor::EndMonitoring(const std::function<bool()>& confirm) {
     const bool ended = routemonitor::EndRouteMonitoring(context_.records.primaryRoute, state_, Settings(), Alerts(),
                                                         confirm, hooks_);

@@ -7,6 +7,7 @@
 // the published snapshot into what its threads read. Main thread only,
 // except the snapshot store.
 
+#include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/route_activation.h"
 #include "routemonitor/route_monitor.h"
@@ -33,12 +34,15 @@ public:
     // One monitoring step of the main cycle.
     void Tick(const routemonitor::CycleGate& gate);
     bool EndMonitoring(const std::function<bool()>& confirm);
+    // The ten-second check of the critical points along the route.
+    void TenSecondTick();
 
     const routemonitor::MonitorState& state() const { return state_; }
     const routemonitor::MonitorResults& results() const { return results_; }
     const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }
     const routemonitor::MonitorSnapshotStore& snapshots() const { return store_; }
     routemonitor::MonitorHooks& hooks() { return hooks_; }
+    routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }
 
 private:
     routemonitor::OwnShipInput OwnShip() const;
@@ -60,6 +64,7 @@ private:
     routemonitor::RouteMonitor monitor_{state_, results_, &store_};
     routemonitor::MonitorPanelTexts texts_;
     routemonitor::MonitorHooks hooks_;
+    routemonitor::CriticalPointHooks criticalHooks_;
     class AlertBinding;
     std::unique_ptr<AlertBinding> alerts_;
 };
