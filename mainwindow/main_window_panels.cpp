@@ -55,6 +55,9 @@ void BuildToolBar(QMainWindow& window) {
     ToolButton(bar, "btnNetwork", "Network", "IEC 61162-450 network");
     // Down while a tide window shows; enabled while tides can be had.
     ToolButton(bar, "btnTide", "Tide", "Tide")->setCheckable(true);
+    // Down while the route transfer window shows; shown while the network
+    // file switches the route exchange on.
+    ToolButton(bar, "sbRTZTransfer", "RTZ", "RTZ Route transfer")->setCheckable(true);
     bar->addSeparator();
     auto* daylight = Named(new QComboBox(bar), "Daylight");
     daylight->addItems({"Day", "Dusk", "Night"});

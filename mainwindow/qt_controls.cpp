@@ -2,16 +2,33 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QWidget>
 
 #include "mainwindow/language/qt_code_page.h"
 
 using language::FromCodePage;
 using language::ToCodePage;
+
+namespace {
+
+// A tool bar lays its widgets out by their actions' visibility and would
+// show a widget hidden by itself again: such a widget is shown and hidden
+// through its action.
+QAction* ToolBarAction(const QWidget* w) {
+    auto* bar = qobject_cast<QToolBar*>(w->parentWidget());
+    if (!bar) return nullptr;
+    for (QAction* action : bar->actions())
+        if (bar->widgetForAction(action) == w) return action;
+    return nullptr;
+}
+
+}  // namespace
 
 QWidget* QtControls::Find(std::string_view name) const {
     if (name.empty()) return nullptr;
@@ -33,11 +50,18 @@ void QtControls::SetChecked(std::string_view name, bool checked) {
 
 bool QtControls::IsVisible(std::string_view name) const {
     const QWidget* w = Find(name);
-    return w && !w->isHidden();
+    if (!w) return false;
+    if (const QAction* action = ToolBarAction(w)) return action->isVisible();
+    return !w->isHidden();
 }
 
 void QtControls::SetVisible(std::string_view name, bool visible) {
-    if (QWidget* w = Find(name)) w->setVisible(visible);
+    QWidget* w = Find(name);
+    if (!w) return;
+    if (QAction* action = ToolBarAction(w))
+        action->setVisible(visible);
+    else
+        w->setVisible(visible);
 }
 
 bool QtControls::IsEnabled(std::string_view name) const {

@@ -34,6 +34,7 @@
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
 #include "shell/globals.h"
+#include "shell/network/network_settings.h"
 #include "shell/settingsfile/main_settings.h"
 #include "shell/startup/program_entry.h"
 #include "shell/startup/single_instance.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
         routeExchange.Start(LoadedProgramFolder(), &window);
+        routeExchange.ConnectMainWindow(window, CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
     };
     // The language files: the list, and the texts of the window and its dialogs.

@@ -1,6 +1,9 @@
 #include "programs/pelvo3/program_rtz.h"
 
+#include "chart/view/map_view.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/route_activation_request.h"
+#include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
@@ -12,6 +15,19 @@ using net450::CaptureInput;
 using net450::CaptureOwner;
 
 namespace {
+
+constexpr const char* kTransferButton = "sbRTZTransfer";
+
+// The window shows exactly while the button is down.
+void TransferButtonCommand(ProgramContext& context, Controls& controls) {
+    if (context.rtzTransfer) context.rtzTransfer->setVisible(controls.IsChecked(kTransferButton));
+}
+
+// Runs a command of the main window that another part may not have
+// registered yet; without it nothing happens.
+void RunIfThere(MainWindow& window, std::string_view command) {
+    if (window.Commands().Has(command)) window.RunCommand(command);
+}
 
 // The route library's RTZ steps over the program's manager, each failure
 // with the manager's reason.
@@ -49,6 +65,32 @@ void ProgramRtz::Start(const std::filesystem::path& programFolder, QWidget* main
         std::make_unique<rtz::TRTZTransferDlg>(*manager_, *this, programFolder, mainWindow, std::move(makeCapture));
     context_.rtzManager = manager_.get();
     context_.rtzTransfer = window_.get();
+}
+
+void ProgramRtz::ConnectMainWindow(MainWindow& window, bool transferButtonShown) {
+    Controls& controls = window.WindowControls();
+    window.Commands().Register("sbRTZTransferClick", TransferButtonCommand);
+    window.BindClick(kTransferButton, "sbRTZTransferClick");
+    controls.SetVisible(kTransferButton, transferButtonShown);
+    if (window_)
+        QObject::connect(window_.get(), &rtz::TRTZTransferDlg::hidden, &window,
+                         [&controls] { controls.SetChecked(kTransferButton, false); });
+
+    routeMonitoringShown = [&controls] { return controls.IsVisible("WpPanel"); };
+    waypointError = [&controls] { return controls.IsVisible("WpErrPanel"); };
+    activateEnabled = [&controls] { return controls.IsEnabled("btnActivate"); };
+    activate = [&window] { RunIfThere(window, "btnActivateClick"); };
+    // As after the route library's own import: the route tool bar shows, the
+    // route buttons are released, the library window goes and the chart is
+    // drawn again, which loads the imported route into the edited one.
+    showImportedRoute = [this, &window, &controls] {
+        if (!controls.IsVisible("RouteBar")) RunIfThere(window, "RouteExecute");
+        controls.SetChecked("btnPickRt", false);
+        controls.SetChecked("btnAddRt", false);
+        RunIfThere(window, "UpdateDataCopyOptions");
+        if (context_.windows) context_.windows->Hide(windowname::kRouteList);
+        if (context_.mainView) context_.mainView->Redraw();
+    };
 }
 
 void ProgramRtz::Tick100ms() {

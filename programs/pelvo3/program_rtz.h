@@ -20,6 +20,7 @@
 
 #include "rtz/route_transfer.h"
 
+class MainWindow;
 class QWidget;
 struct ProgramContext;
 namespace rtz {
@@ -49,6 +50,13 @@ public:
     // Safe to call twice; leaves the route library without RTZ.
     void Stop();
 
+    // The main window's side of the exchange: its "RTZ Route transfer"
+    // button (shown when the network file switches the exchange on) shows
+    // the window while it is down, hiding the window releases it, and the
+    // hooks below act on the main window's controls and commands. After
+    // Start; the window must outlive this part's use of it.
+    void ConnectMainWindow(MainWindow& window, bool transferButtonShown);
+
     // The route library reads and writes RTZ through the manager from now
     // on, and the window's import goes into it; null disconnects. The store
     // must outlive Stop or be disconnected first.
@@ -58,7 +66,7 @@ public:
     rtz::RTZManager* manager() { return manager_.get(); }
     rtz::TRTZTransferDlg* window() { return window_.get(); }
 
-    // Hooks of the main window.
+    // Hooks of the main window; ConnectMainWindow sets them.
     std::function<bool()> routeMonitoringShown;  // the route-monitoring panel shows
     std::function<bool()> endRouteMonitoring;    // asks the user; false when declined
     std::function<void()> showImportedRoute;     // the main window after an import

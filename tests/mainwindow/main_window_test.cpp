@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,22 @@ TEST(QtControls, ReachWidgetsByNameAndIgnoreUnknownNames) {
     EXPECT_FALSE(controls.IsChecked("ckNothing"));
     EXPECT_EQ(controls.Text("ckNothing"), "");
     EXPECT_EQ(controls.Value("ckNothing"), 0);
+}
+
+TEST(QtControls, ToolBarButtonsAreShownAndHiddenThroughTheirBar) {
+    MainWindow window;
+    window.show();
+    Controls& controls = window.WindowControls();
+    ASSERT_TRUE(controls.Has("btnTide"));
+    controls.SetVisible("btnTide", false);
+    window.resize(window.width() + 200, window.height());  // the bar lays its widgets out again
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controls.IsVisible("btnTide"));
+    EXPECT_FALSE(window.findChild<QWidget*>("btnTide")->isVisible());  // the bar's layout leaves it hidden
+    controls.SetVisible("btnTide", true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controls.IsVisible("btnTide"));
+    EXPECT_TRUE(window.findChild<QWidget*>("btnTide")->isVisible());
 }
 
 void ZoomOutClick(ProgramContext& context, Controls& controls) {

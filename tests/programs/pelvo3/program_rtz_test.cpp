@@ -11,8 +11,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "rtz/transfer_test_support.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
@@ -58,6 +62,125 @@ TEST(ProgramRtz, StartEntersTheContextAndStopLeavesIt) {
     rtzPart.Stop();
     EXPECT_EQ(context.rtzManager, nullptr);
     EXPECT_EQ(context.rtzTransfer, nullptr);
+    rtzPart.Stop();
+}
+
+// The main window of these tests: the controls of the route tools that the
+// exchange reaches by name, and commands of its own for the ones it runs.
+struct RouteToolsWindow {
+    explicit RouteToolsWindow(ProgramContext& context) {
+        window.SetContext(&context);
+        context.windows = &window.Windows();
+        for (const char* name : {"btnActivate", "btnPickRt", "btnAddRt"}) {
+            auto* button = new QPushButton(name, &window);
+            button->setObjectName(name);
+            button->setCheckable(true);
+        }
+        for (const char* name : {"WpPanel", "WpErrPanel", "RouteBar"}) {
+            auto* panel = new QWidget(&window);
+            panel->setObjectName(name);
+            panel->hide();
+        }
+        static RouteToolsWindow* self;
+        self = this;
+        window.Commands().Register("btnActivateClick", [](ProgramContext&, Controls&) { ++self->activations; });
+        window.Commands().Register("RouteExecute", [](ProgramContext&, Controls& c) { c.SetVisible("RouteBar", true); });
+    }
+    ~RouteToolsWindow() { window.Windows().CloseAll(); }
+    MainWindow window;
+    int activations = 0;
+};
+
+TEST(ProgramRtz, TheMainWindowsButtonShowsTheWindowWhileItIsDown) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    RouteToolsWindow mainWindow(context);
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), &mainWindow.window, LoopbackCapture());
+    rtzPart.ConnectMainWindow(mainWindow.window, true);
+    mainWindow.window.show();
+
+    auto* button = mainWindow.window.findChild<QToolButton*>("sbRTZTransfer");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(mainWindow.window.WindowControls().IsVisible("sbRTZTransfer"));
+    EXPECT_FALSE(context.rtzTransfer->isVisible());  // made hidden at start-up
+    button->click();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(context.rtzTransfer->isVisible());
+    button->click();
+    EXPECT_FALSE(context.rtzTransfer->isVisible());
+    // Closed by its own frame, the window releases the button.
+    button->click();
+    ASSERT_TRUE(context.rtzTransfer->isVisible());
+    context.rtzTransfer->close();
+    EXPECT_FALSE(button->isChecked());
+    button->click();
+    EXPECT_TRUE(context.rtzTransfer->isVisible());
+    rtzPart.Stop();
+}
+
+TEST(ProgramRtz, WithoutTheNetworkSwitchTheButtonIsNotShown) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    RouteToolsWindow mainWindow(context);
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), &mainWindow.window, LoopbackCapture());
+    rtzPart.ConnectMainWindow(mainWindow.window, false);
+    mainWindow.window.show();
+    EXPECT_FALSE(mainWindow.window.WindowControls().IsVisible("sbRTZTransfer"));
+    EXPECT_FALSE(mainWindow.window.findChild<QToolButton*>("sbRTZTransfer")->isVisible());
+    rtzPart.Stop();
+}
+
+TEST(ProgramRtz, TheWindowsImportAndActivationActOnTheMainWindow) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    RouteToolsWindow mainWindow(context);
+    bool libraryMade = false;
+    context.windows->Register(windowname::kRouteList, [&] {
+        libraryMade = true;
+        return std::make_unique<QWidget>();
+    });
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), &mainWindow.window, LoopbackCapture());
+    rtzPart.ConnectMainWindow(mainWindow.window, true);
+    Controls& controls = mainWindow.window.WindowControls();
+
+    // What the window asks of the main window.
+    EXPECT_FALSE(rtzPart.RouteMonitoringShown());
+    controls.SetVisible("WpPanel", true);
+    EXPECT_TRUE(rtzPart.RouteMonitoringShown());
+
+    // After an import: route tools shown, the route buttons released, the
+    // library window hidden.
+    ASSERT_TRUE(context.windows->Show(windowname::kRouteList));
+    controls.SetChecked("btnPickRt", true);
+    controls.SetChecked("btnAddRt", true);
+    rtzPart.ShowImportedRoute();
+    EXPECT_TRUE(controls.IsVisible("RouteBar"));
+    EXPECT_FALSE(controls.IsChecked("btnPickRt"));
+    EXPECT_FALSE(controls.IsChecked("btnAddRt"));
+    EXPECT_TRUE(libraryMade);
+    EXPECT_TRUE(context.windows->Find(windowname::kRouteList)->isHidden());
+
+    // The activation it asked for waits for the activate button, and a
+    // waypoint error on the primary route drops it.
+    rtzPart.RequestActivation(2);
+    controls.SetEnabled("btnActivate", false);
+    rtzPart.Tick100ms();
+    EXPECT_EQ(mainWindow.activations, 0);
+    controls.SetEnabled("btnActivate", true);
+    rtzPart.Tick100ms();
+    EXPECT_EQ(mainWindow.activations, 1);
+    rtzPart.RequestActivation(3);
+    controls.SetVisible("WpErrPanel", true);
+    rtzPart.Tick100ms();
+    EXPECT_EQ(mainWindow.activations, 1);
+    EXPECT_FALSE(context.records.routeExchange.pendingActivation);
+    EXPECT_EQ(context.records.routeExchange.pendingActivationIndex, -1);
     rtzPart.Stop();
 }
 
