@@ -1,9 +1,14 @@
 // The weather managers of the running program: made and initialised at
 // start-up, stopped by the exit; a request sent before the program ends is
-// completed after the next start, against the stand-in data centre.
+// completed after the next start, against the stand-in data centre. The real
+// program, run between, keeps the request pending over its run.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/chartsdk/chart_versions.h"
@@ -32,6 +37,46 @@ ws::HRESULT PollToEnd(weatherdl::WeatherDLManager& m) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return ws::E_ABORT;
+}
+
+// Runs pelvo3 offscreen on the program folder until it closes itself.
+int RunPelvo3(const std::filesystem::path& home, int exitAfterMs) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
+    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
+    env.insert("PELVO3_EXIT_AFTER_MS", QString::number(exitAfterMs));
+    env.insert("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(PELVO3_EXE, {"/NOSPLASH"});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+// The subscription, then an order of the fine model over the Skagerrak.
+void OrderForecast(weatherdl::WeatherDLManager& m, const std::string& centre) {
+    m.config.httpHost = centre;
+    ASSERT_EQ(m.SetConfig(), ws::S_OK) << m.errorText;
+    ASSERT_EQ(m.RequestSubscription(), ws::S_OK) << m.errorText;
+    ASSERT_EQ(PollToEnd(m), ws::S_OK) << m.errorText;
+    ASSERT_TRUE(weatherdl::LoadSubscriptionFile(&m.subscription, m.weatherFolder + "/Subscription/Subscription.xml"));
+    weatherdl::WeatherRequest order;
+    weatherdl::WeatherRequestProduct product;
+    product.productId = 1;
+    product.period = 1;
+    product.timeStep = 6;
+    product.north = 60.0;
+    product.south = 58.0;
+    product.west = 9.0;
+    product.east = 12.0;
+    product.objects = {1, 2};
+    order.products.push_back(product);
+    ASSERT_EQ(m.RequestData(order), ws::S_OK) << m.errorText;
 }
 
 }  // namespace
@@ -67,24 +112,8 @@ TEST(ProgramWeather, ARequestSentBeforeTheExitIsCompletedAfterTheRestart) {
         weather.Start(folder.path());
         weatherdl::WeatherDLManager& m = *context.weatherDownload;
         ASSERT_TRUE(m.initialised) << m.errorText;
-        m.config.httpHost = centre.Address();
-        ASSERT_EQ(m.SetConfig(), ws::S_OK) << m.errorText;
-        ASSERT_EQ(m.RequestSubscription(), ws::S_OK) << m.errorText;
-        ASSERT_EQ(PollToEnd(m), ws::S_OK) << m.errorText;
-        ASSERT_TRUE(
-            weatherdl::LoadSubscriptionFile(&m.subscription, m.weatherFolder + "/Subscription/Subscription.xml"));
-        weatherdl::WeatherRequest order;
-        weatherdl::WeatherRequestProduct product;
-        product.productId = 1;  // the fine model over the Skagerrak
-        product.period = 1;
-        product.timeStep = 6;
-        product.north = 60.0;
-        product.south = 58.0;
-        product.west = 9.0;
-        product.east = 12.0;
-        product.objects = {1, 2};
-        order.products.push_back(product);
-        ASSERT_EQ(m.RequestData(order), ws::S_OK) << m.errorText;
+        OrderForecast(m, centre.Address());
+        if (HasFatalFailure()) return;
         id = m.sentRequest.id;
         weather.Stop();  // the exit command
     }
@@ -99,5 +128,52 @@ TEST(ProgramWeather, ARequestSentBeforeTheExitIsCompletedAfterTheRestart) {
     EXPECT_EQ(m.receivedFiles[0].fileName, m.weatherFolder + "/WeatherGeoDBs/" + id);
     EXPECT_EQ(m.receivedFiles[0].name, "HIRLAM");
     EXPECT_TRUE(context.weatherDisplay->LoadWeatherFile(m.receivedFiles[0].fileName));
+    ChartKernelVersion = savedVersion;
+}
+
+// The real program between the order and its completion: its start-up takes
+// the stored request in and its exit stores it again, so the restarted
+// download completes it.
+TEST(ProgramWeather, TheProgramKeepsARequestPendingOverItsRun) {
+    namespace fs = std::filesystem;
+    const int32_t savedVersion = ChartKernelVersion;
+    ChartKernelVersion = 502;  // what the program finds in its seeded registry
+    testsupport::TempDir home;
+    testsupport::TempDir centreRoot;
+    weathertest::DataCentreProcess centre(centreRoot.path().string(), {"--polls", "2"});
+    ASSERT_GT(centre.port(), 0);
+    // A first run seeds the folder and gives the workstation its system id.
+    ASSERT_EQ(RunPelvo3(home.path(), 5000), 0);
+    const fs::path stored = home.path() / "Weather" / "DARA" / "Stored_Req.xml";
+    std::string id;
+    {
+        ProgramContext context = MakeProgramContext();
+        ProgramWeather weather(context);
+        weather.Start(home.path());
+        weatherdl::WeatherDLManager& m = *context.weatherDownload;
+        ASSERT_TRUE(m.initialised) << m.errorText;
+        OrderForecast(m, centre.Address());
+        if (HasFatalFailure()) return;
+        id = m.sentRequest.id;
+        weather.Stop();
+    }
+    ASSERT_TRUE(fs::exists(stored));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(stored, old);
+
+    ASSERT_EQ(RunPelvo3(home.path(), 5000), 0);
+    ASSERT_TRUE(fs::exists(stored)) << "the pending request was lost over the run";
+    EXPECT_GT(fs::last_write_time(stored), old) << "the program did not take the request in and store it again";
+
+    ProgramContext context = MakeProgramContext();
+    ProgramWeather weather(context);
+    weather.Start(home.path());
+    weatherdl::WeatherDLManager& m = *context.weatherDownload;
+    ASSERT_TRUE(m.requestPending);
+    EXPECT_EQ(m.sentRequest.id, id);
+    ASSERT_EQ(PollToEnd(m), ws::S_OK) << m.errorText;
+    ASSERT_EQ(m.receivedFiles.size(), 1u);
+    EXPECT_EQ(m.receivedFiles[0].fileName, m.weatherFolder + "/WeatherGeoDBs/" + id);
+    weather.Stop();
     ChartKernelVersion = savedVersion;
 }
