@@ -84,7 +84,8 @@ struct RouteToolsWindow {
         static RouteToolsWindow* self;
         self = this;
         window.Commands().Register("btnActivateClick", [](ProgramContext&, Controls&) { ++self->activations; });
-        window.Commands().Register("RouteExecute", [](ProgramContext&, Controls& c) { c.SetVisible("RouteBar", true); });
+        window.Commands().Register("RouteExecute",
+                                   [](ProgramContext&, Controls& c) { c.SetVisible("RouteBar", true); });
     }
     ~RouteToolsWindow() { window.Windows().CloseAll(); }
     MainWindow window;
