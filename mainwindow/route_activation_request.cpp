@@ -24,3 +24,13 @@ void OfferActivatedRoute(const RouteExchangeState& state,
                          const std::function<void(bool monitored, int nextWaypoint)>& queueForSend) {
     if (state.ready && queueForSend) queueForSend(true, state.steeredWaypointIndex + 1);
 }
+
+void RequestRouteOffer(RouteExchangeState& state) {
+    if (state.ready) state.offerLoadedRoute = true;
+}
+
+bool TakeRouteOffer(RouteExchangeState& state, const R_typ& route, bool transferWindow) {
+    if (!state.offerLoadedRoute || !state.ready || !transferWindow || route.mode > 1) return false;
+    state.offerLoadedRoute = false;
+    return true;
+}

@@ -4,7 +4,9 @@
 // activated from a waypoint (RouteExchangeState::pendingActivation and its
 // index). The main window carries the request out: its 100 ms cycle starts
 // the activation, and the activation itself steers to at least that
-// waypoint and offers the monitored route to the other station.
+// waypoint and offers the monitored route to the other station. A route
+// chosen in the route library is offered too, as an alternate route, once
+// it has loaded.
 
 #include <functional>
 
@@ -23,3 +25,13 @@ void ApplyActivationIndex(RouteExchangeState& state);
 // route goes to the other station with the waypoint after the steered one.
 void OfferActivatedRoute(const RouteExchangeState& state,
                          const std::function<void(bool monitored, int nextWaypoint)>& queueForSend);
+
+// Selecting, importing or finishing a route in the route library: while
+// routes may be offered, the route goes to the other station once loaded.
+void RequestRouteOffer(RouteExchangeState& state);
+
+// A route finished loading into the edited route: true when it is to be
+// offered now (as alternate route, no waypoint), which uses the request up:
+// it was asked for, routes may be offered, the transfer window exists and
+// the route is stored, not being drawn or edited.
+bool TakeRouteOffer(RouteExchangeState& state, const R_typ& route, bool transferWindow);

@@ -116,4 +116,7 @@ struct RouteExchangeState {
     int32_t pendingActivationIndex = -1;
     // Index (from 0) of the waypoint being steered to on the monitored route.
     int32_t steeredWaypointIndex = 0;
+    // A route chosen in the route library while routes could be offered goes
+    // to the other station once it has loaded.
+    bool offerLoadedRoute = false;
 };

@@ -7,8 +7,10 @@
 #include <ctime>
 
 #include "chart/view/map_view.h"
+#include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
+#include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/output/output_state_capture.h"
 #include "sensors/own_ship.h"
@@ -166,6 +168,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     painter_ = std::make_unique<uo::UserObjectPainter>(*store_, *painters_);
     painter_->env.active = &context_.records.primaryRoute;
     painter_->env.primary = &context_.records.primaryRoute;
+    painter_->routeLoaded = [this](R_typ& route) { OfferLoadedRoute(route); };
     exporter_ = std::make_unique<uo::RouteExporter>(*store_);
     infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
@@ -275,6 +278,12 @@ void ProgramUserObjects::RegisterWindows() {
     windows.Register(windowname::kRouteList, [this, keep] {
         auto w = std::make_unique<uo::ui::RouteListWindow>(*store_, *painter_, *exporter_, *windowHost_);
         w->activeRoute = [this] { return &context_.records.primaryRoute; };
+        w->routeChanged = [this] {
+            RequestRouteOffer(context_.records.routeExchange);
+            // Loaded already by the window's own drawing: offered now.
+            const R_typ& route = context_.records.primaryRoute;
+            if (route.routeId != 0 && !route.loadPending) OfferLoadedRoute(route);
+        };
         return keep(std::move(w));
     });
     windows.Register(windowname::kMarinerObjects, [this, keep] {
@@ -295,6 +304,12 @@ void ProgramUserObjects::UnregisterWindows() {
     for (const char* name : {windowname::kTextViewer, windowname::kObjectInfo, windowname::kPastTracks,
                              windowname::kMarinerObjects, windowname::kRouteList})
         Windows().Unregister(name);
+}
+
+void ProgramUserObjects::OfferLoadedRoute(const R_typ& route) {
+    rtz::TRTZTransferDlg* transfer = context_.rtzTransfer;
+    if (TakeRouteOffer(context_.records.routeExchange, route, transfer != nullptr))
+        transfer->QueueRouteForSend(&route, false, 0);
 }
 
 WindowRegistry& ProgramUserObjects::Windows() { return context_.windows ? *context_.windows : ownWindows_; }

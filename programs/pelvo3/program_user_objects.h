@@ -75,6 +75,9 @@ private:
     void UnregisterWindows();
     WindowRegistry& Windows();
     void RemoveSensorHooks();
+    // A route chosen in the route library goes to the other station once
+    // loaded, when the exchange asked for it.
+    void OfferLoadedRoute(const R_typ& route);
 
     struct ShipDatabase;
     struct MetStore;

@@ -55,3 +55,23 @@ TEST(RouteActivationRequest, TheActivatedRouteIsOfferedOnlyWhileTheExchangeIsRea
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(next, 3);
 }
+
+TEST(RouteActivationRequest, ARouteChosenInTheLibraryIsOfferedOnceWhenItHasLoaded) {
+    RouteExchangeState s;
+    R_typ route;
+    route.mode = 1;
+    RequestRouteOffer(s);  // routes cannot be offered now: no request
+    s.ready = true;
+    EXPECT_FALSE(TakeRouteOffer(s, route, true));
+
+    RequestRouteOffer(s);
+    EXPECT_FALSE(TakeRouteOffer(s, route, false));  // no transfer window
+    route.mode = 3;                                 // being edited
+    EXPECT_FALSE(TakeRouteOffer(s, route, true));
+    route.mode = 1;
+    s.ready = false;  // the exchange went down meanwhile
+    EXPECT_FALSE(TakeRouteOffer(s, route, true));
+    s.ready = true;
+    EXPECT_TRUE(TakeRouteOffer(s, route, true));
+    EXPECT_FALSE(TakeRouteOffer(s, route, true));  // once
+}

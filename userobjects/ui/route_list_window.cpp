@@ -244,7 +244,7 @@ void RouteListWindow::SelectClicked(bool reversed) {
     painter_.routeList.refillPending = false;
     select_->setEnabled(false);
     retour_->setEnabled(false);
-    if (routeChanged) routeChanged();
+    if (kind_ == ListKind::kRoutes && routeChanged) routeChanged();
     if (host_.redraw) host_.redraw(0);
 }
 

@@ -18,10 +18,14 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "rtz/transfer_test_support.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "shell/settings_block.h"
+#include "userobjects/fake_viewport.h"
+#include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
+#include "userobjects/ui/route_list_window.h"
 
 using net450::CaptureInput;
 using net450::CaptureOwner;
@@ -183,6 +187,74 @@ TEST(ProgramRtz, TheWindowsImportAndActivationActOnTheMainWindow) {
     EXPECT_FALSE(context.records.routeExchange.pendingActivation);
     EXPECT_EQ(context.records.routeExchange.pendingActivationIndex, -1);
     rtzPart.Stop();
+}
+
+TEST(ProgramRtz, ARouteChosenInTheLibraryGoesToTheOtherStationOnceLoaded) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    WindowRegistry windows;
+    context.windows = &windows;
+    UserObjectsHost host;
+    host.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+    host.askYesNo = [](const std::string&, const std::string&) { return false; };
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(folder.path(), host));
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), nullptr, LoopbackCapture());
+    rtzPart.ConnectRouteLibrary(objects.store());
+    userobjects::test::FakeViewport view(58.5, 10.0, 2000.0);
+    userobjects::UserObjectPainter& painter = *objects.painter();
+    painter.env.view = &view;
+    painter.env.displayScale = 1;
+    ASSERT_TRUE(objects.OpenWindow("routes"));
+    auto* library = windows.Find<userobjects::ui::RouteListWindow>(windowname::kRouteList);
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(library->routeChanged);
+
+    // A route of the library, stored through its RTZ import.
+    R_typ& edited = context.records.primaryRoute;
+    {
+        auto made = std::make_unique<R_typ>();
+        MakeRoute(*made, 0, "Skagen - Oslo", 4);
+        rtz::RTZManager& manager = *context.rtzManager;
+        const std::string file = (folder.path() / "made.rtz").string();
+        ASSERT_TRUE(manager.RTYPtoRTZ(made.get()) && manager.SaveRTZ(file)) << manager.LastError;
+        manager.FreeRTZ();
+        ASSERT_TRUE(objects.store()->ImportRtzFile(file, &edited));
+    }
+    const int32_t id = edited.routeId;
+    const rtz::RouteTransfer& transfer = rtzPart.window()->Transfer();
+    RouteExchangeState& exchange = context.records.routeExchange;
+
+    // Chosen while no route could be offered: it only loads.
+    library->routeChanged();
+    painter.DrawStoredObject(nullptr, 0, false, id);
+    ASSERT_EQ(edited.count, 4);
+    EXPECT_TRUE(transfer.SendQueue().empty());
+
+    // Chosen while the exchange runs, after the window's own drawing loaded it.
+    exchange.ready = true;
+    library->routeChanged();
+    ASSERT_EQ(transfer.SendQueue().size(), 1u);
+    EXPECT_EQ(transfer.SendQueue()[0].name, std::to_string(id) + " Skagen - Oslo");
+    EXPECT_FALSE(transfer.SendQueue()[0].monitored);
+    EXPECT_FALSE(exchange.offerLoadedRoute);
+
+    // Chosen while the exchange runs, loaded by the next drawing.
+    edited.loadPending = 1;
+    library->routeChanged();
+    EXPECT_EQ(transfer.SendQueue().size(), 1u);
+    painter.DrawStoredObject(nullptr, 0, false, id);
+    EXPECT_EQ(transfer.SendQueue().size(), 2u);
+    // Loaded again without being chosen: not offered.
+    edited.loadPending = 1;
+    painter.DrawStoredObject(nullptr, 0, false, id);
+    EXPECT_EQ(transfer.SendQueue().size(), 2u);
+
+    rtzPart.Stop();
+    objects.Stop();
+    context.windows = nullptr;
 }
 
 TEST(ProgramRtz, APendingActivationWaitsForTheActivateButtonAndAWaypointErrorDropsIt) {
