@@ -22,6 +22,7 @@
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_enc_import.h"
+#include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
     ProgramCycles cycles(context, window, splash.get());
+    ProgramReports reports(context, window);
+    reports.runMainCycle = [&cycles] { cycles.MainTick(); };
+    reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
 
     ProgramStartSteps steps;
@@ -186,6 +190,8 @@ int main(int argc, char** argv) {
         routeExchange.Start(LoadedProgramFolder(), &window);
         routeExchange.ConnectMainWindow(window, CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
+        // The replay record, logs and reports.
+        reports.Start(LoadedProgramFolder());
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
@@ -201,9 +207,10 @@ int main(int argc, char** argv) {
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [] { SaveProgramState(); };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide] {
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports] {
         runtime.Tick1s();
         targetSide.Tick1s();
+        reports.SecondTick();
         routeExchange.Tick1s();
         userObjects.Tick1s();
         tides.SecondTick();
@@ -227,6 +234,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     cycles.Stop();
     startupGate = false;
+    reports.Stop();
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.Stop();

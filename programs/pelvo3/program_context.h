@@ -28,6 +28,7 @@ class ProgramUserObjects;
 class ProgramEncImport;
 class ProgramTides;
 class ProgramRouteMonitor;
+class ProgramReports;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -97,6 +98,7 @@ struct ProgramContext {
     rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
     WindowRegistry* windows = nullptr;            // the program's dialogs by name
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
+    ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
 };
 
 // A context over the program-wide records, with no part running.

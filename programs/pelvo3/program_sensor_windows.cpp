@@ -5,6 +5,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_reports.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/ui/replay_dialog.h"
 #include "sensors/ui/sensor_status_window.h"
@@ -25,8 +26,10 @@ void RegisterSensorWindows(ProgramContext& context) {
         window->setAttribute(Qt::WA_QuitOnClose, false);
         return window;
     });
-    windows.Register(windowname::kReplay, []() -> std::unique_ptr<QWidget> {
-        auto dialog = std::make_unique<sensors::ui::ReplayDialog>(sensors::ui::ReplayHooks{});
+    windows.Register(windowname::kReplay, [&context]() -> std::unique_ptr<QWidget> {
+        // The replay reader of the reports side, when it runs.
+        auto hooks = context.reports ? context.reports->ReplayDialogHooks() : sensors::ui::ReplayHooks{};
+        auto dialog = std::make_unique<sensors::ui::ReplayDialog>(std::move(hooks));
         dialog->setAttribute(Qt::WA_QuitOnClose, false);
         return dialog;
     });

@@ -2,7 +2,7 @@
 
 // The sensor side's dialogs in the program's window registry: "Nmea data
 // inputs" (the sensor status) and the replay dialog. Both are made on first
-// use; the replay does nothing until a replay reader is plugged into it.
+// use; the replay plays through the reports side's replay reader.
 
 struct ProgramContext;
 

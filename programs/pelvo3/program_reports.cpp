@@ -1,0 +1,140 @@
+#include "programs/pelvo3/program_reports.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cstdio>
+
+#include "chart/view/map_view.h"
+#include "chart/view/view_properties.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "sensors/ui/replay_dialog.h"
+
+namespace {
+
+std::string Two(int value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+}  // namespace
+
+ProgramReports::ProgramReports(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
+    reports::ReplayStateHooks hooks;
+    hooks.showTime = [this](int minute) { ShowReplayTime(minute); };
+    hooks.centreOnTarget = [this](const GeoPoint& position) { return CentreOn(position); };
+    hooks.runMainCycle = [this] {
+        if (runMainCycle) runMainCycle();
+    };
+    sink_ = std::make_unique<reports::ReplayStateSink>(context.records.ownShip, context.records.inputFlags,
+                                                       context.sensors.targetRouter.in, std::move(hooks));
+}
+
+ProgramReports::~ProgramReports() { Stop(); }
+
+void ProgramReports::Start(const std::filesystem::path& programFolder) {
+    if (started_) return;
+    started_ = true;
+    folder_ = programFolder;
+    writer_ = std::make_unique<reports::ReplayWriter>(folder_);
+    context_.reports = this;
+}
+
+void ProgramReports::Stop() {
+    if (!started_) return;
+    started_ = false;
+    player_.Stop();
+    if (context_.reports == this) context_.reports = nullptr;
+}
+
+void ProgramReports::SecondTick() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SecondTickAt(local);
+}
+
+void ProgramReports::SecondTickAt(const std::tm& local) {
+    if (!started_) return;
+    const sensors::InputFlags& flags = context_.records.inputFlags;
+    if (!flags.replayMode) {
+        if (flags.positionValid) WriteReplay(local);
+        return;
+    }
+    if (context_.windows)
+        if (auto* dialog = context_.windows->Find<sensors::ui::ReplayDialog>(windowname::kReplay))
+            dialog->SecondTick();
+}
+
+void ProgramReports::WriteReplay(const std::tm& local) {
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    if (!writer_->Due(local.tm_min, ship.ownPosition.lat)) return;
+    reports::ReplayClock clock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+    reports::ReplayOwnShip own{{ship.ownPosition.lon, ship.ownPosition.lat}, ship.sog, ship.cog, ship.heading};
+    reports::ReplayChartView view;
+    Controls& controls = window_.WindowControls();
+    view.zoomIndex = window_.State().zoomIndex;
+    view.autoFollow = controls.IsChecked("AutoBtn");
+    // No manual position offset panel on this window yet: never shown.
+    view.offsetShown = controls.IsVisible("OffsetPanel");
+    if (MapView* map = context_.mainView) {
+        view.centre = map->Centre();
+        view.encAtCentre = map->HasEncAt(nullptr);
+        chartkernel::Variant s52;
+        int32_t on = 0;
+        view.s52Symbols = map->GetKernelProperty(viewprop::kS52Presentation, &s52) >= 0 && s52.ToInt32(&on) && on;
+    }
+    view.sensorPosition = ship.ownPositionValid && ship.primaryPositionSource != 2;
+    view.primarySource = context_.records.primarySource == 0;
+    writer_->Write(clock, own, view, context_.records.targets.first(2000));
+}
+
+sensors::ui::ReplayHooks ProgramReports::ReplayDialogHooks() {
+    sensors::ui::ReplayHooks hooks;
+    hooks.clearTargets = [this] { ClearTargets(); };
+    hooks.seek = [this](const std::string& path, int minuteOfDay) {
+        return player_.Seek(folder_ / path, static_cast<uint16_t>(minuteOfDay));
+    };
+    hooks.playMinute = [this] { return player_.PlayMinute(*sink_); };
+    hooks.stop = [this] { StopReplay(); };
+    return hooks;
+}
+
+void ProgramReports::StopReplay() {
+    player_.Stop();
+    if (overlayRedraw) overlayRedraw();
+    context_.records.inputFlags.deadReckoningMode = 0;
+}
+
+void ProgramReports::ClearTargets() {
+    reports::ClearReplayTargets(context_.sensors.targetRouter.in);
+    context_.records.inputFlags.targetsChanged = true;
+    sink_->displayHeading = 0;
+}
+
+void ProgramReports::ShowReplayTime(int minuteOfDay) {
+    const int hour = minuteOfDay / 60 % 24;
+    const int minute = minuteOfDay % 60;
+    Controls& controls = window_.WindowControls();
+    if (auto* dialog = context_.windows ? context_.windows->Find<sensors::ui::ReplayDialog>(windowname::kReplay)
+                                        : nullptr) {
+        const sensors::ui::ReplayController& c = dialog->controller();
+        dialog->SetReplayTime(QDate(c.replayYear(), c.replayMonth(), c.replayDay()), QTime(hour, minute));
+        controls.SetText("TimeDateLabel", c.DayText());
+    }
+    controls.SetText("TimeHrLabel", Two(hour));
+    controls.SetText("TimeMinLabel", Two(minute));
+}
+
+bool ProgramReports::CentreOn(const GeoPoint& position) {
+    Controls& controls = window_.WindowControls();
+    controls.SetChecked("AutoBtn", false);
+    controls.SetChecked("AutoBtn2", false);
+    return context_.mainView && context_.mainView->SetCentre(position);
+}

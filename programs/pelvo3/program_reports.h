@@ -1,0 +1,61 @@
+#pragma once
+
+// The reports and logs side of the program: the replay record written once
+// a minute, and the replay reader behind the replay dialog. Made by main,
+// entered into the context while it runs; driven by the one-second cycle.
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "reports/replay_apply.h"
+#include "reports/replay_player.h"
+#include "reports/replay_writer.h"
+#include "sensors/ui/replay_controller.h"
+
+class MainWindow;
+struct ProgramContext;
+
+class ProgramReports {
+public:
+    ProgramReports(ProgramContext& context, MainWindow& window);
+    ~ProgramReports();
+    ProgramReports(const ProgramReports&) = delete;
+    ProgramReports& operator=(const ProgramReports&) = delete;
+
+    void Start(const std::filesystem::path& programFolder);
+    void Stop();
+
+    // Every second: the replay record while not replaying, the replay
+    // dialog's pacing while replaying.
+    void SecondTick();
+    // The same at a given local time (tests).
+    void SecondTickAt(const std::tm& local);
+
+    // The replay dialog's reader.
+    sensors::ui::ReplayHooks ReplayDialogHooks();
+
+    // The 100 ms cycle once, after a replayed minute; the overlay redraw.
+    std::function<void()> runMainCycle;
+    std::function<void()> overlayRedraw;
+
+    reports::ReplayWriter* writer() { return writer_.get(); }
+    reports::ReplayPlayer& player() { return player_; }
+    reports::ReplayStateSink& replaySink() { return *sink_; }
+
+private:
+    void WriteReplay(const std::tm& local);
+    void ShowReplayTime(int minuteOfDay);
+    bool CentreOn(const GeoPoint& position);
+    void ClearTargets();
+    void StopReplay();
+
+    ProgramContext& context_;
+    MainWindow& window_;
+    std::filesystem::path folder_;
+    std::unique_ptr<reports::ReplayWriter> writer_;
+    reports::ReplayPlayer player_;
+    std::unique_ptr<reports::ReplayStateSink> sink_;
+    bool started_ = false;
+};

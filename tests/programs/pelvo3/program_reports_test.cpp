@@ -1,0 +1,103 @@
+// The replay record of the running program: written once a minute from the
+// own ship and the target table, and played back through the replay dialog.
+#include <gtest/gtest.h>
+
+// Before Qt, whose "slots" it would meet.
+#include "sensors/targets/target_store.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QSlider>
+#include <QTime>
+#include <QTimeEdit>
+
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_sensor_windows.h"
+#include "sensors/own_ship.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "sensors/ui/replay_dialog.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::tm Local(int hour, int minute) {
+    std::tm t{};
+    t.tm_year = 115;  // 2015
+    t.tm_mon = 2;
+    t.tm_mday = 9;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return t;
+}
+
+TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    context.windows = &window.Windows();
+    RegisterSensorWindows(context);
+    ProgramReports reports(context, window);
+    int cycles = 0;
+    reports.runMainCycle = [&cycles] { ++cycles; };
+    reports.Start(folder.path());
+
+    sensors::OwnShipState& own = context.records.ownShip;
+    sensors::InputFlags& flags = context.records.inputFlags;
+    targets::TargetInput& in = context.sensors.targetRouter.in;
+    for (Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    targets::RebuildTargetIndex(in);
+    own.ownPosition = {deg2nrm(11.25), deg2nrm(56.25)};
+    own.sog = 10.0f;
+    own.cog = 45.0f;
+    own.heading = 46.0f;
+    Arpa_typ& target = context.records.targets[4];
+    target.slotInUse = 265000777;
+    target.lon = deg2nrm(11.3);
+    target.lat = deg2nrm(56.3);
+    target.speed = 7.0f;
+    target.course = 200.0f;
+    target.ais.heading = 1990;
+    targets::RebuildTargetIndex(in);
+
+    flags.positionValid = true;
+    reports.SecondTickAt(Local(12, 3));
+    own.ownPosition.lat = deg2nrm(56.3);
+    reports.SecondTickAt(Local(12, 4));
+    const auto day = folder.path() / "Replay" / "150309.rpl";
+    ASSERT_TRUE(std::filesystem::exists(day));
+    EXPECT_EQ(std::filesystem::file_size(day), 2u * 3u * 20u);
+
+    // Replay: the targets are cleared and the chosen minute comes back.
+    flags.replayMode = true;
+    auto* dialog = window.Windows().Get<sensors::ui::ReplayDialog>(windowname::kReplay);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetReplayTime(QDate(2015, 3, 9), QTime(12, 0));
+    dialog->ShowPositions();
+    EXPECT_TRUE(dialog->controller().startEnabled());
+    EXPECT_EQ(own.ownPosition.lat, deg2nrm(56.25));
+    EXPECT_EQ(dialog->timeEdit()->time(), QTime(12, 3));
+    EXPECT_EQ(window.WindowControls().Text("TimeMinLabel"), window.WindowControls().Has("TimeMinLabel") ? "03" : "");
+    EXPECT_EQ(cycles, 1);
+    int slot = -1;
+    for (int i = 0; i < 2000; ++i)
+        if (context.records.targets[std::size_t(i)].slotInUse == 265000777) slot = i;
+    ASSERT_GE(slot, 0);
+    EXPECT_FLOAT_EQ(context.records.targets[std::size_t(slot)].course, 200.0f);
+
+    // Running at 60 minutes a second: the last minute ends the file and the replay.
+    dialog->startButton()->setChecked(true);
+    dialog->speedBar()->setValue(10);
+    reports.SecondTickAt(Local(12, 5));
+    EXPECT_EQ(own.ownPosition.lat, deg2nrm(56.3));
+    EXPECT_FALSE(dialog->controller().running());
+    EXPECT_FALSE(reports.player().IsOpen());
+    EXPECT_EQ(std::filesystem::file_size(day), 2u * 3u * 20u) << "nothing is recorded while replaying";
+    reports.Stop();
+}
+
+}  // namespace
