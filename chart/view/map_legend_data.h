@@ -26,6 +26,7 @@ struct TMapLegendData {
     int32_t edition = 0;
     double updateIssueDate = 0;
     int32_t updateNumber = 0;
+    int32_t agency = 0;  // producing agency (AGEN) of the cell; the full fill only
     double safetyDepth = 0;             // metres; -1 when it cannot be read
     double safetyContour = 0;           // metres; -1 when it cannot be read
     double displayedSafetyContour = 0;  // the contour drawn for this dataset; -1 none

@@ -142,6 +142,7 @@ bool MapView::FillLegendDetails(TMapLegendData* record, IGeoDatabase* database, 
         if (FAILED(dataset->GetCellData(&cell)) || !cell) return false;
         if (!FillFromHeaderBlock(record, database, dataset)) return false;
         const LegendCodes codes(database);
+        record->agency = cell->info.producer;
         const Feature* units = FirstOfClass(*cell, codes.Class("M_UNIT"));
         double value = 0;
         if (FeatureNumber(units, codes.Attribute("DUNITS"), &value))

@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         routeExchange.ConnectMainWindow(window, CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
         // The replay record, logs and reports.
-        reports.Start(LoadedProgramFolder());
+        reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;

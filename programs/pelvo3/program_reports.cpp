@@ -11,6 +11,9 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_report_windows.h"
+#include "reports/enc_usage_log.h"
+#include "reports/ui/report_window.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "sensors/ui/replay_dialog.h"
@@ -38,18 +41,21 @@ ProgramReports::ProgramReports(ProgramContext& context, MainWindow& window) : co
 
 ProgramReports::~ProgramReports() { Stop(); }
 
-void ProgramReports::Start(const std::filesystem::path& programFolder) {
+void ProgramReports::Start(const std::filesystem::path& programFolder, const std::filesystem::path& generatorFolder) {
     if (started_) return;
     started_ = true;
     folder_ = programFolder;
     writer_ = std::make_unique<reports::ReplayWriter>(folder_);
     context_.reports = this;
+    RegisterReportWindow(context_, window_, folder_, generatorFolder);
+    if (!window_.Commands().Has("RtPrintExecute")) RegisterReportCommands(window_);
 }
 
 void ProgramReports::Stop() {
     if (!started_) return;
     started_ = false;
     player_.Stop();
+    UnregisterReportWindow(context_);
     if (context_.reports == this) context_.reports = nullptr;
 }
 
@@ -62,6 +68,12 @@ void ProgramReports::SecondTick() {
 
 void ProgramReports::SecondTickAt(const std::tm& local) {
     if (!started_) return;
+    // In each new minute, not on the first pass.
+    if (local.tm_min != lastMinute_) {
+        if (lastMinute_ != -1) RecordEncUsage(local);
+        lastMinute_ = local.tm_min;
+    }
+    if (reports::ui::ReportWindow* viewer = FindReportWindow(context_)) viewer->PollReports();
     const sensors::InputFlags& flags = context_.records.inputFlags;
     if (!flags.replayMode) {
         if (flags.positionValid) WriteReplay(local);
@@ -93,6 +105,20 @@ void ProgramReports::WriteReplay(const std::tm& local) {
     view.sensorPosition = ship.ownPositionValid && ship.primaryPositionSource != 2;
     view.primarySource = context_.records.primarySource == 0;
     writer_->Write(clock, own, view, context_.records.targets.first(2000));
+}
+
+// The dataset at the main view's centre is the one in use.
+void ProgramReports::RecordEncUsage(const std::tm& local) {
+    std::vector<reports::EncUsageRow> rows;
+    if (MapView* map = context_.mainView) {
+        std::vector<TMapLegendData> legend;
+        if (map->GetLegendData(&legend, nullptr, true, true)) {
+            for (const TMapLegendData& row : legend)
+                rows.push_back({row.cellName, row.enc != 0, row.edition, row.issueDate, row.updateNumber,
+                                row.updateIssueDate, row.agency, row.atPoint != 0});
+        }
+    }
+    reports::RecordEncUsage(folder_, local.tm_hour, local.tm_min, rows);
 }
 
 sensors::ui::ReplayHooks ProgramReports::ReplayDialogHooks() {

@@ -1,8 +1,10 @@
 #pragma once
 
 // The reports and logs side of the program: the replay record written once
-// a minute, and the replay reader behind the replay dialog. Made by main,
-// entered into the context while it runs; driven by the one-second cycle.
+// a minute, the replay reader behind the replay dialog, the ENC usage log,
+// the report viewer with its generators and the report and log commands.
+// Made by main, entered into the context while it runs; driven by the
+// one-second cycle.
 
 #include <ctime>
 #include <filesystem>
@@ -24,7 +26,8 @@ public:
     ProgramReports(const ProgramReports&) = delete;
     ProgramReports& operator=(const ProgramReports&) = delete;
 
-    void Start(const std::filesystem::path& programFolder);
+    // The generators are looked for in generatorFolder (beside the program).
+    void Start(const std::filesystem::path& programFolder, const std::filesystem::path& generatorFolder);
     void Stop();
 
     // Every second: the replay record while not replaying, the replay
@@ -40,12 +43,14 @@ public:
     std::function<void()> runMainCycle;
     std::function<void()> overlayRedraw;
 
+    const std::filesystem::path& folder() const { return folder_; }
     reports::ReplayWriter* writer() { return writer_.get(); }
     reports::ReplayPlayer& player() { return player_; }
     reports::ReplayStateSink& replaySink() { return *sink_; }
 
 private:
     void WriteReplay(const std::tm& local);
+    void RecordEncUsage(const std::tm& local);
     void ShowReplayTime(int minuteOfDay);
     bool CentreOn(const GeoPoint& position);
     void ClearTargets();
@@ -58,4 +63,5 @@ private:
     reports::ReplayPlayer player_;
     std::unique_ptr<reports::ReplayStateSink> sink_;
     bool started_ = false;
+    int lastMinute_ = -1;  // of the ENC usage record; -1 before the first pass
 };

@@ -11,6 +11,9 @@
 #include <QTime>
 #include <QTimeEdit>
 
+#include <chrono>
+#include <thread>
+
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -20,6 +23,7 @@
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "reports/ui/report_window.h"
 #include "sensors/ui/replay_dialog.h"
 #include "support/temp_dir.h"
 
@@ -44,7 +48,7 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     ProgramReports reports(context, window);
     int cycles = 0;
     reports.runMainCycle = [&cycles] { ++cycles; };
-    reports.Start(folder.path());
+    reports.Start(folder.path(), folder.path());
 
     sensors::OwnShipState& own = context.records.ownShip;
     sensors::InputFlags& flags = context.records.inputFlags;
@@ -97,6 +101,34 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     EXPECT_FALSE(dialog->controller().running());
     EXPECT_FALSE(reports.player().IsOpen());
     EXPECT_EQ(std::filesystem::file_size(day), 2u * 3u * 20u) << "nothing is recorded while replaying";
+
+    // The log buttons and the route print button through the command registry.
+    flags.replayMode = false;
+    Controls& controls = window.WindowControls();
+    ASSERT_TRUE(window.Commands().Run("btnLogLogClick", context, controls));
+    ASSERT_TRUE(window.Commands().Run("btn12hENCClick", context, controls));
+    R_typ* const edited = context.records.editedRoute;
+    R_typ& route = context.records.primaryRoute;
+    route.routeId = 5;
+    route.mode = 1;
+    route.count = 2;
+    route.wp[0].lat = deg2nrm(56.25);
+    route.wp[1].lat = deg2nrm(56.5);
+    context.records.editedRoute = &route;
+    ASSERT_TRUE(window.Commands().Run("RtPrintExecute", context, controls));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Log" / "route.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Log" / "ENCused.txt"));
+    auto* viewer = window.Windows().Find<reports::ui::ReportWindow>("TFormReport");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    // No generator beside this test: the failure shows in the wait view.
+    for (int i = 0; i < 200 && viewer->viewer().waitText().find("error") == std::string::npos; ++i) {
+        reports.SecondTickAt(Local(12, 6));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(viewer->viewer().waitText(), "Route reporter error: OrdReportRoute is missing.");
+    context.records.editedRoute = edited;
+    ResetRoute(route);
     reports.Stop();
 }
 

@@ -1,0 +1,225 @@
+#include "programs/pelvo3/program_report_windows.h"
+
+#include <QDate>
+#include <QMessageBox>
+#include <QPrinterInfo>
+
+#include <ctime>
+#include <cstring>
+
+#include "chart/manager/map_manager.h"
+#include "mainwindow/command_registry.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_reports.h"
+#include "reports/charts_report_data.h"
+#include "reports/enc_usage_log.h"
+#include "reports/route_report_data.h"
+#include "reports/ui/report_window.h"
+#include "reports/voyage_logs.h"
+#include "shell/settings_block.h"
+#include "userobjects/ui/text_viewer_window.h"
+
+namespace {
+
+constexpr char kReportWindow[] = "TFormReport";
+constexpr char kTextViewer[] = "TDlgFileEdit";
+
+const R_typ& ActiveRoute(ProgramContext& context) {
+    return context.records.editedRoute ? *context.records.editedRoute : context.records.primaryRoute;
+}
+
+std::string ShipName(const ProgramContext& context) {
+    const SettingsRecord& s = context.records.settings;
+    return std::string(s.name, strnlen(s.name, sizeof s.name));
+}
+
+// The day of the main window's log date picker, today without one.
+QDate LogDate(Controls& controls) {
+    const QDate picked = QDate::fromString(QString::fromStdString(controls.Text("dtLogDate")), "dd.MM.yyyy");
+    return picked.isValid() ? picked : QDate::currentDate();
+}
+
+reports::VoyageLogSource LogSource(ProgramContext& context, Controls& controls) {
+    reports::VoyageLogSource source;
+    source.programFolder = context.reports->folder();
+    const QDate day = LogDate(controls);
+    source.year = day.year();
+    source.month = day.month();
+    source.day = day.day();
+    source.shipName = ShipName(context);
+    source.mmsi = context.records.settings.mmsi;
+    source.hour = controls.Value("cbLogHr");
+    return source;
+}
+
+userobjects::ui::TextViewerWindow* TextViewer(ProgramContext& context) {
+    return context.windows ? context.windows->Get<userobjects::ui::TextViewerWindow>(kTextViewer) : nullptr;
+}
+
+// A log button shows its text, or hides the text viewer when it is shown.
+template <bool (*Build)(const reports::VoyageLogSource&, const std::filesystem::path&), const char* file,
+          int heading>
+void ShowLog(ProgramContext& context, Controls& controls) {
+    if (!context.reports) return;
+    auto* viewer = TextViewer(context);
+    if (viewer && viewer->isVisible()) {
+        viewer->hide();
+        return;
+    }
+    const std::filesystem::path path = context.reports->folder() / "Log" / file;
+    Build(LogSource(context, controls), path);
+    if (viewer) viewer->ShowFile(QString::fromStdString(path.string()), heading);
+}
+
+constexpr char k20Min[] = "log20min.txt";
+constexpr char kNoon[] = "logNoon.txt";
+constexpr char kDetail[] = "logDetail.txt";
+
+void ShowEncLog(ProgramContext& context, Controls& controls) {
+    if (!context.reports) return;
+    auto* viewer = TextViewer(context);
+    if (viewer && viewer->isVisible()) {
+        viewer->hide();
+        return;
+    }
+    const std::filesystem::path folder = context.reports->folder();
+    const std::filesystem::path path = folder / "Log" / "ENCused.txt";
+    const QDate day = LogDate(controls);
+    reports::FormatEncLog(folder, {ShipName(context), context.records.settings.mmsi, day.year(), day.month(), day.day()},
+                          path);
+    if (!viewer) return;
+    // Printing or saving the text seals an archive copy of the ring; one
+    // that cannot be made is told, not taken for done.
+    viewer->archiveEncUsageLog = [folder, viewer] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const reports::EncArchiveOutcome outcome =
+            reports::ArchiveEncUsageLog(folder, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour);
+        if (outcome.result != reports::EncArchiveResult::Written)
+            QMessageBox::warning(viewer, "ENC 12 hr.log", QString::fromStdString(outcome.text));
+    };
+    viewer->ShowFile(QString::fromStdString(path.string()), 3, false, true);
+}
+
+void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
+    reports::ui::ReportWindow* window = FindReportWindow(context);
+    if (!window && context.windows) window = context.windows->Get<reports::ui::ReportWindow>(kReportWindow);
+    if (!window) return;
+    reports::ReportViewer& viewer = window->viewer();
+    if (kind == reports::kChartsReport) {
+        window->hide();
+        viewer.SetChartsAlongRoute(alongRoute);
+    }
+    viewer.SetReportKind(kind);
+    viewer.ColoursChanged(reports::SystemColour(8), reports::SystemColour(5), reports::SystemColour(15));
+    window->show();
+    window->raise();
+}
+
+// The route print button: the printout text, and the route report in the viewer.
+void PrintRoute(ProgramContext& context, Controls&) {
+    if (!context.reports) return;
+    const R_typ& route = ActiveRoute(context);
+    reports::FormatRouteListReport(route, reports::ReportNowText(), context.reports->folder() / "Log" / "route.txt");
+    reports::ui::ReportWindow* window =
+        context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+    if (!window) return;
+    const std::string name(route.name, strnlen(route.name, sizeof route.name));
+    const std::string second(route.comment, strnlen(route.comment, sizeof route.comment));
+    std::string caption = "Waypoint list";
+    if (!name.empty() && !second.empty())
+        caption = name + " /--/ " + second;
+    else if (!name.empty())
+        caption = name;
+    window->viewer().SetCaption(caption);
+    OpenReport(context, reports::kRouteReport, false);
+}
+
+// The full ENC update status report; not while the charts are off.
+void ChartsReport(ProgramContext& context, Controls&) {
+    if (!context.chartManager) return;
+    OpenReport(context, reports::kChartsReport, false);
+}
+
+struct ReportCommand {
+    const char* button;
+    const char* handler;
+    CommandHandler run;
+};
+
+const ReportCommand kReportCommands[] = {
+    {"btnPrintRt", "RtPrintExecute", PrintRoute},
+    {"btnLogLog", "btnLogLogClick", ShowLog<reports::Format20MinLog, k20Min, 3>},
+    {"btnLogNoon", "btnLogNoonClick", ShowLog<reports::FormatNoonReport, kNoon, 3>},
+    {"btnLogDetail", "btnLogDetailClick", ShowLog<reports::FormatDetailLog, kDetail, 5>},
+    {"btn12hENC", "btn12hENCClick", ShowEncLog},
+    {"btnEncUpdateStatus", "EncUpdateStatusExecute", ChartsReport},
+};
+
+}  // namespace
+
+void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std::filesystem::path& programFolder,
+                          const std::filesystem::path& generatorFolder) {
+    if (!context.windows) return;
+    context.windows->Register(kReportWindow, [&context, &window, programFolder, generatorFolder] {
+        reports::ui::ReportWindowLinks links;
+        links.route.kind = reports::ReportKind::Route;
+        links.route.programFolder = programFolder;
+        links.route.generatorFolder = generatorFolder;
+        links.route.writeData = [&context](const std::filesystem::path& folder, const reports::ChartsReportPreferences&,
+                                           std::string& error) {
+            reports::TReportRouteData data;
+            reports::FillRouteReportData(data, ActiveRoute(context), reports::ReportNowText());
+            const std::filesystem::path file = folder / "route.rpd";
+            if (reports::WriteRouteReportData(data, file)) return true;
+            error = "Failed to save route data file '" + file.string() + "'";
+            return false;
+        };
+        links.charts = links.route;
+        links.charts.kind = reports::ReportKind::Charts;
+        links.charts.writeData = [&context, programFolder](const std::filesystem::path& folder,
+                                                           const reports::ChartsReportPreferences& preferences,
+                                                           std::string& error) {
+            return reports::WriteChartsReportFiles(folder, programFolder, ShipName(context),
+                                                   context.records.settings.mmsi, ActiveRoute(context), preferences,
+                                                   error);
+        };
+        links.printerAvailable = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+        links.databases = [&context] {
+            std::vector<std::pair<std::string, bool>> list;
+            if (MapManager* manager = context.chartManager) {
+                const int32_t count = manager->GetInstalledBaseCount();
+                for (int32_t i = 0; i < count; ++i) {
+                    std::string name, label;
+                    manager->GetInstalledBaseName(i, &name, &label);
+                    list.emplace_back(name, manager->HasBase(name));
+                }
+            }
+            return list;
+        };
+        links.saveRoute = [&context] {
+            if (auto* viewer = TextViewer(context)) viewer->SaveClicked();
+        };
+        auto made = std::make_unique<reports::ui::ReportWindow>(std::move(links), &window);
+        made->setAttribute(Qt::WA_QuitOnClose, false);
+        return std::unique_ptr<QWidget>(std::move(made));
+    });
+}
+
+void UnregisterReportWindow(ProgramContext& context) {
+    if (context.windows) context.windows->Unregister(kReportWindow);
+}
+
+reports::ui::ReportWindow* FindReportWindow(ProgramContext& context) {
+    return context.windows ? context.windows->Find<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+}
+
+void RegisterReportCommands(MainWindow& window) {
+    for (const ReportCommand& c : kReportCommands) {
+        window.Commands().Register(c.handler, c.run);
+        window.BindClick(c.button, c.handler);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The report viewer window and the main window's report and log commands:
+// the route print button, the log buttons ("20 min.", "Noon", "Details",
+// "12 hr ENC") and the ENC update status report. The texts go to the
+// program folder's Log folder and open in the text viewer; the reports open
+// in the viewer, whose generators run beside this program.
+
+#include <filesystem>
+
+class MainWindow;
+struct ProgramContext;
+
+namespace reports::ui {
+class ReportWindow;
+}
+
+// The viewer as "TFormReport" in the window registry.
+void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std::filesystem::path& programFolder,
+                          const std::filesystem::path& generatorFolder);
+void UnregisterReportWindow(ProgramContext& context);
+// The viewer when it was made.
+reports::ui::ReportWindow* FindReportWindow(ProgramContext& context);
+
+// Registers the commands and binds the buttons the window has.
+void RegisterReportCommands(MainWindow& window);
