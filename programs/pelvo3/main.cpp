@@ -16,6 +16,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/language/language.h"
+#include "mainwindow/language/lng_text.h"
 #include "mainwindow/language/qt_text_targets.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
@@ -196,6 +197,10 @@ int main(int argc, char** argv) {
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
     language::QtTextTargets texts(window, [&window](std::string_view name) { return window.Windows().Find(name); });
+    // The question before the route exchange's import ends route monitoring.
+    routeExchange.endMonitoringText = [&language] {
+        return language::BreakAtBars(language.texts().Get("AuxText", 17));
+    };
     steps.languages = [&language] {
         language.SetFolder(LoadedProgramFolder());
         return language.Scan();

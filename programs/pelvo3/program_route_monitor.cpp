@@ -7,6 +7,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "routemonitor/route_math.h"
+#include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -97,9 +98,22 @@ ProgramRouteMonitor::RouteSignature ProgramRouteMonitor::SignatureOf(const R_typ
 void ProgramRouteMonitor::Activate() {
     activated_ = SignatureOf(context_.records.primaryRoute);
     routemonitor::ActivationRequest request;
-    const routemonitor::ActivationOutcome out =
-        routemonitor::ActivateRoute(context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request,
-                                    hooks_, routemonitor::ActivationHooks{});
+    routemonitor::ActivationHooks activation;
+    // The route exchange: a route received and imported with "Activate" is
+    // steered from its announced waypoint on, and the activated route goes
+    // to the other station while routes can be offered.
+    RouteExchangeState& exchange = context_.records.routeExchange;
+    if (!exchange.pendingActivation && exchange.pendingActivationIndex >= 0) {
+        request.requestedStartWaypoint = exchange.pendingActivationIndex;
+        exchange.pendingActivationIndex = -1;
+    }
+    request.sendRoute = exchange.ready && context_.rtzTransfer;
+    activation.queueRouteForSend = [this](int waypointNumber) {
+        if (context_.rtzTransfer)
+            context_.rtzTransfer->QueueRouteForSend(&context_.records.primaryRoute, true, waypointNumber);
+    };
+    const routemonitor::ActivationOutcome out = routemonitor::ActivateRoute(
+        context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request, hooks_, activation);
     (void)out;
     monitor_.Publish(context_.records.primaryRoute);
 }

@@ -1,10 +1,16 @@
 #include "programs/pelvo3/program_rtz.h"
 
+#include <QMessageBox>
+
+#include <cstring>
+
 #include "chart/view/map_view.h"
+#include "mainwindow/language/qt_code_page.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "shell/settings_block.h"
@@ -76,10 +82,22 @@ void ProgramRtz::ConnectMainWindow(MainWindow& window, bool transferButtonShown)
         QObject::connect(window_.get(), &rtz::TRTZTransferDlg::hidden, &window,
                          [&controls] { controls.SetChecked(kTransferButton, false); });
 
-    routeMonitoringShown = [&controls] { return controls.IsVisible("WpPanel"); };
+    mainWindow_ = &window;
+    // The main window's own monitoring panel and activate button where it
+    // has them, route monitoring where not.
+    routeMonitoringShown = [this, &controls] {
+        return controls.Has("WpPanel") ? controls.IsVisible("WpPanel") : MonitoringRuns();
+    };
     waypointError = [&controls] { return controls.IsVisible("WpErrPanel"); };
-    activateEnabled = [&controls] { return controls.IsEnabled("btnActivate"); };
-    activate = [&window] { RunIfThere(window, "btnActivateClick"); };
+    activateEnabled = [this, &controls] {
+        return controls.Has("btnActivate") ? controls.IsEnabled("btnActivate") : PrimaryCanBeActivated();
+    };
+    activate = [this, &window] {
+        if (window.Commands().Has("btnActivateClick"))
+            window.RunCommand("btnActivateClick");
+        else
+            ActivateThroughMonitor();
+    };
     // As after the route library's own import: the route tool bar shows, the
     // route buttons are released, the library window goes and the chart is
     // drawn again, which loads the imported route into the edited one.
@@ -95,8 +113,24 @@ void ProgramRtz::ConnectMainWindow(MainWindow& window, bool transferButtonShown)
 
 void ProgramRtz::Tick100ms() {
     const bool error = waypointError && waypointError();
-    const bool enabled = activateEnabled && activateEnabled();
-    if (TakePendingActivation(context_.records.routeExchange, error, enabled) && activate) activate();
+    const bool enabled = activateEnabled ? activateEnabled() : PrimaryCanBeActivated();
+    if (!TakePendingActivation(context_.records.routeExchange, error, enabled)) return;
+    if (activate)
+        activate();
+    else
+        ActivateThroughMonitor();
+}
+
+bool ProgramRtz::MonitoringRuns() const { return context_.routeMonitor && context_.routeMonitor->state().monitoring; }
+
+bool ProgramRtz::PrimaryCanBeActivated() const {
+    const R_typ& route = context_.records.primaryRoute;
+    return context_.routeMonitor && route.routeId != 0 && route.count >= 2 && !route.loadPending && route.mode != 2 &&
+           route.mode != 3;
+}
+
+void ProgramRtz::ActivateThroughMonitor() {
+    if (context_.routeMonitor) context_.routeMonitor->Activate();
 }
 
 void ProgramRtz::Tick1s() {
@@ -123,16 +157,39 @@ void ProgramRtz::ConnectRouteLibrary(userobjects::TDbObj* store) {
 R_typ* ProgramRtz::PrimaryRoute() { return &context_.records.primaryRoute; }
 R_typ* ProgramRtz::SecondaryRoute() { return &context_.records.secondaryRoute; }
 R_typ* ProgramRtz::EditedRoute() { return context_.records.editedRoute; }
-int ProgramRtz::SteeredWaypointIndex() const { return context_.records.routeExchange.steeredWaypointIndex; }
+int ProgramRtz::SteeredWaypointIndex() const {
+    if (context_.routeMonitor) return context_.routeMonitor->state().fromWaypoint;
+    return context_.records.routeExchange.steeredWaypointIndex;
+}
 
-bool ProgramRtz::RouteMonitoringShown() const { return routeMonitoringShown && routeMonitoringShown(); }
+bool ProgramRtz::RouteMonitoringShown() const {
+    return routeMonitoringShown ? routeMonitoringShown() : MonitoringRuns();
+}
 
 void ProgramRtz::SetRouteExchangeReady(bool ready) { context_.records.routeExchange.ready = ready; }
 
 bool ProgramRtz::EndRouteMonitoring() {
     if (endRouteMonitoring) return endRouteMonitoring();
-    // Without a main window to ask, a monitored route is not given up.
-    return context_.records.primaryRoute.mode != 1;
+    R_typ& primary = context_.records.primaryRoute;
+    // Without route monitoring to end, a monitored route is not given up.
+    if (!context_.routeMonitor) return primary.mode != 1;
+    auto ask = [this, &primary] {
+        const std::string caption(primary.name, strnlen(primary.name, sizeof primary.name));
+        std::string text = endMonitoringText ? endMonitoringText() : std::string();
+        if (text.empty()) text = "Route monitoring ends.\r\n Do you want to continue?";
+        if (askYesNo) return askYesNo(caption, text);
+        QMessageBox box(QMessageBox::Question, language::FromCodePage(caption), language::FromCodePage(text),
+                        QMessageBox::Yes | QMessageBox::No, mainWindow_);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        return box.exec() == QMessageBox::Yes;
+    };
+    if (context_.routeMonitor->EndMonitoring(ask)) return true;
+    // Declined: the route tools let go of the route.
+    if (mainWindow_) {
+        for (const char* button : {"btnDrawRt", "btnPickRt", "btnAddRt"})
+            mainWindow_->WindowControls().SetChecked(button, false);
+    }
+    return false;
 }
 
 bool ProgramRtz::ImportRtzFile(const std::string& file) {

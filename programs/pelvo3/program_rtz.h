@@ -66,13 +66,20 @@ public:
     rtz::RTZManager* manager() { return manager_.get(); }
     rtz::TRTZTransferDlg* window() { return window_.get(); }
 
-    // Hooks of the main window; ConnectMainWindow sets them.
+    // Hooks of the main window; ConnectMainWindow sets them. Unset, route
+    // monitoring of the program (ProgramRouteMonitor) stands in: it shows
+    // while it runs, an activation can start once the primary route has
+    // loaded and starts through it, and ending it asks the user.
     std::function<bool()> routeMonitoringShown;  // the route-monitoring panel shows
     std::function<bool()> endRouteMonitoring;    // asks the user; false when declined
     std::function<void()> showImportedRoute;     // the main window after an import
     std::function<bool()> waypointError;         // the primary route shows a waypoint error
     std::function<bool()> activateEnabled;       // the activate button can be pressed
     std::function<void()> activate;              // presses it
+    // The yes/no question before monitoring ends (caption, text); unset: a
+    // message box. The text is the language's, unset or empty the English one.
+    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    std::function<std::string()> endMonitoringText;
 
     // rtz::RouteTransferHost
     R_typ* PrimaryRoute() override;
@@ -87,7 +94,13 @@ public:
     void ShowImportedRoute() override;
 
 private:
+    bool MonitoringRuns() const;
+    // The primary route is loaded and neither drawn nor edited.
+    bool PrimaryCanBeActivated() const;
+    void ActivateThroughMonitor();
+
     ProgramContext& context_;
+    MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<rtz::RTZManager> manager_;
     std::unique_ptr<userobjects::RtzHandOff> handOff_;
     std::unique_ptr<rtz::TRTZTransferDlg> window_;

@@ -18,8 +18,11 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "routemonitor/route_fixture.h"
 #include "rtz/transfer_test_support.h"
+#include "sensors/own_ship.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "shell/settings_block.h"
 #include "userobjects/fake_viewport.h"
@@ -255,6 +258,71 @@ TEST(ProgramRtz, ARouteChosenInTheLibraryGoesToTheOtherStationOnceLoaded) {
     rtzPart.Stop();
     objects.Stop();
     context.windows = nullptr;
+}
+
+// Route monitoring of the program stands in for the main window's panel,
+// activate button and end of monitoring.
+TEST(ProgramRtz, RouteMonitoringActivatesReceivedRoutesOffersThemAndAsksBeforeItEnds) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    CleanRecords clean(context);
+    R_typ& primary = context.records.primaryRoute;
+    routemonitor::testing::MakeZigZag(primary);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    const ChartPoint start = routemonitor::PositionOf(primary.wp[0]);
+    ship.ownPosition = {start.lon, start.lat};
+    ship.ownPositionValid = true;
+    ship.cog = 90;
+    ship.sog = 12;
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    ProgramRtz rtzPart(context);
+    rtzPart.Start(folder.path(), nullptr, LoopbackCapture());
+    const rtz::RouteTransfer& transfer = rtzPart.window()->Transfer();
+    RouteExchangeState& exchange = context.records.routeExchange;
+
+    // Activated while routes cannot be offered: monitored, not sent.
+    monitor.Activate();
+    ASSERT_TRUE(monitor.state().monitoring);
+    EXPECT_TRUE(rtzPart.RouteMonitoringShown());
+    EXPECT_EQ(rtzPart.SteeredWaypointIndex(), monitor.state().fromWaypoint);
+    EXPECT_TRUE(transfer.SendQueue().empty());
+
+    // An import asked for activation from the third waypoint: the 100 ms
+    // cycle starts it once the route has loaded, steering to at least it,
+    // and the monitored route goes to the other station.
+    exchange.ready = true;
+    primary.loadPending = 1;
+    rtzPart.RequestActivation(2);
+    rtzPart.Tick100ms();
+    EXPECT_TRUE(exchange.pendingActivation);  // not loaded yet
+    primary.loadPending = 0;
+    rtzPart.Tick100ms();
+    EXPECT_FALSE(exchange.pendingActivation);
+    EXPECT_EQ(exchange.pendingActivationIndex, -1);
+    EXPECT_GE(monitor.state().fromWaypoint, 2);
+    EXPECT_EQ(rtzPart.SteeredWaypointIndex(), monitor.state().fromWaypoint);
+    ASSERT_EQ(transfer.SendQueue().size(), 1u);
+    EXPECT_TRUE(transfer.SendQueue()[0].monitored);
+    EXPECT_EQ(transfer.SendQueue()[0].nextWaypoint, monitor.state().fromWaypoint + 1);
+
+    // The window's import into the monitored route asks first.
+    std::vector<std::string> asked;
+    bool answer = false;
+    rtzPart.askYesNo = [&](const std::string& caption, const std::string& text) {
+        asked.push_back(caption + "|" + text);
+        return answer;
+    };
+    EXPECT_FALSE(rtzPart.EndRouteMonitoring());
+    EXPECT_EQ(primary.routeId, 7);
+    answer = true;
+    EXPECT_TRUE(rtzPart.EndRouteMonitoring());
+    EXPECT_EQ(primary.routeId, 0);
+    EXPECT_EQ(asked, (std::vector<std::string>(2, "Zig zag|Route monitoring ends.\r\n Do you want to continue?")));
+
+    rtzPart.Stop();
+    monitor.Stop();
+    ship.ownPositionValid = false;
 }
 
 TEST(ProgramRtz, APendingActivationWaitsForTheActivateButtonAndAWaypointErrorDropsIt) {
