@@ -123,7 +123,13 @@ void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
 void PrintRoute(ProgramContext& context, Controls&) {
     if (!context.reports) return;
     const R_typ& route = ActiveRoute(context);
-    reports::FormatRouteListReport(route, reports::ReportNowText(), context.reports->folder() / "Log" / "route.txt");
+    const std::filesystem::path text = context.reports->folder() / "Log" / "route.txt";
+    reports::FormatRouteListReport(route, reports::ReportNowText(), text);
+    // The printout waits in the text viewer, unseen, for the report's Save.
+    if (auto* viewer = TextViewer(context)) {
+        viewer->ShowFile(QString::fromStdString(text.string()), 5, true);
+        viewer->hide();
+    }
     reports::ui::ReportWindow* window =
         context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
     if (!window) return;
