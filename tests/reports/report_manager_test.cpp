@@ -121,6 +121,12 @@ TEST_F(Manager, EveryFailureHasItsText) {
     ASSERT_TRUE(m->RequestPrint());
     EXPECT_EQ(Outcome(*m), kReportFailed);
     EXPECT_EQ(m->GetErrorText(), "OrdReportRoute is missing.");
+
+    // A file that cannot be run in its place.
+    std::ofstream(m->GeneratorProgram()) << "not a program\n";
+    ASSERT_TRUE(m->RequestPrint());
+    EXPECT_EQ(Outcome(*m), kReportFailed);
+    EXPECT_EQ(m->GetErrorText().rfind("Failed to launch route report generator.", 0), 0u) << m->GetErrorText();
 }
 
 TEST_F(Manager, ChartsWordsAndPreparing) {
