@@ -84,6 +84,18 @@ Variant Variant::Int32Array(const std::vector<int32_t>& v) {
     r.vt_ = VT_ARRAY | VT_I4;
     return r;
 }
+Variant Variant::Integer(uint16_t vt, int64_t v) {
+    Variant r;
+    r.vt_ = vt;
+    r.int_ = v;
+    return r;
+}
+Variant Variant::Array(uint16_t elementType, std::vector<uint8_t> bytes) {
+    Variant r;
+    r.vt_ = static_cast<uint16_t>(VT_ARRAY | (elementType & 0x0FFF));
+    r.bytes_ = std::move(bytes);
+    return r;
+}
 Variant Variant::Unknown(IUnknown* v) {
     Variant r;
     r.vt_ = VT_UNKNOWN;

@@ -53,6 +53,10 @@ public:
     // VT_ARRAY | VT_I4.
     static Variant Int32Array(const std::vector<int32_t>& v);
     static Variant Unknown(IUnknown* v);
+    // A whole number of any integer type (VT_I1, VT_UI1, VT_UI2, VT_I2 ...).
+    static Variant Integer(uint16_t vt, int64_t v);
+    // VT_ARRAY | elementType over raw little-endian element bytes.
+    static Variant Array(uint16_t elementType, std::vector<uint8_t> bytes);
 
     uint16_t Type() const { return vt_; }
     bool IsEmpty() const { return vt_ == VT_EMPTY; }
