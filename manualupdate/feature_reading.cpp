@@ -151,3 +151,134 @@ HRESULT ReadFeatureEntry(IGeoObject* object, FeatureEntry* out) {
 }
 
 }  // namespace manualupdate
+
+#include <algorithm>
+#include <cstdio>
+
+#include "manualupdate/catalogue_dictionary.h"
+#include "platform/chartkernel/manual_updates.h"
+
+namespace manualupdate {
+
+using namespace chartkernel;
+
+void FeatureEntryFromFeature(const Feature& f, FeatureEntry* out) {
+    out->id = f.guid;
+    out->classCode = f.classCode;
+    out->attributes.Clear();
+    for (const FeatureAttribute& a : f.attributes) {
+        Variant v;
+        switch (a.value.kind) {
+            case AttributeValue::Kind::Integer: v = Variant::I4(a.value.integer); break;
+            case AttributeValue::Kind::Real:
+                v = (a.code == kMetaDate || a.code == kMetaReviewDate) ? Variant::Date(a.value.real)
+                                                                       : Variant::R8(a.value.real);
+                break;
+            case AttributeValue::Kind::Text: v = Variant::Text(a.value.text); break;
+            case AttributeValue::Kind::List: {
+                std::vector<uint8_t> bytes;
+                for (int32_t x : a.value.list) bytes.push_back(static_cast<uint8_t>(x));
+                v = Variant::Array(VT_UI1, std::move(bytes));
+                break;
+            }
+        }
+        out->attributes.Append({a.code, v});
+    }
+    out->geometry = MetricsFromFeature(f);
+}
+
+namespace {
+
+std::string NumberText(double d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", d);
+    return buffer;
+}
+
+// S-57 dates are texts "CCYYMMDD".
+std::string S57DateText(double oleDate) {
+    int y, m, d;
+    if (!CivilFromOleDate(oleDate, &y, &m, &d)) return {};
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y, m, d);
+    return buffer;
+}
+
+bool AttributeValueOf(const AttributeEntry& a, AttributeValue* out) {
+    const Variant& v = a.value;
+    uint16_t vt = v.Type();
+    if (vt & VT_ARRAY) {
+        out->kind = AttributeValue::Kind::List;
+        size_t size = vt == (VT_ARRAY | VT_UI2) ? 2 : 1;
+        const auto& b = v.ByteArray();
+        for (size_t i = 0; i + size <= b.size(); i += size) {
+            int32_t x = size == 2 ? (b[i] | (b[i + 1] << 8)) : b[i];
+            if (x == 0) continue;  // 0 is no value
+            out->list.push_back(x);
+        }
+        for (size_t i = 0; i < out->list.size(); ++i) out->text += (i ? "," : "") + std::to_string(out->list[i]);
+        return true;
+    }
+    switch (vt) {
+        case VT_I2:
+        case VT_I4:
+        case VT_I1:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case 22:
+            out->kind = AttributeValue::Kind::Integer;
+            out->integer = static_cast<int32_t>(v.IntegerValue());
+            out->text = std::to_string(out->integer);
+            return true;
+        case VT_R4:
+        case VT_R8:
+            out->kind = AttributeValue::Kind::Real;
+            out->real = v.RealValue();
+            out->text = NumberText(out->real);
+            return true;
+        case VT_DATE:
+            if (a.code == kMetaDate || a.code == kMetaReviewDate) {
+                out->kind = AttributeValue::Kind::Real;
+                out->real = v.RealValue();
+                out->text = NumberText(out->real);
+            } else {
+                out->kind = AttributeValue::Kind::Text;
+                out->text = S57DateText(v.RealValue());
+            }
+            return true;
+        case VT_BSTR:
+            out->kind = AttributeValue::Kind::Text;
+            out->text = v.TextValue();
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool FeatureFromEntry(const FeatureEntry& entry, Feature* out, std::string* why) {
+    Feature f;
+    f.guid = entry.id;
+    f.classCode = static_cast<uint16_t>(entry.classCode < 0 ? 0 : entry.classCode);
+    S57Dictionary().ClassAcronym(entry.classCode, &f.acronym);
+    for (const AttributeEntry& a : entry.attributes.Items()) {
+        if (a.value.IsEmpty() || a.code <= 0 || a.code > 0xFFFF) continue;  // an empty value is no attribute
+        FeatureAttribute fa;
+        fa.code = static_cast<uint16_t>(a.code);
+        if (!AttributeValueOf(a, &fa.value)) {
+            if (why) *why = "the value of attribute " + std::to_string(a.code) + " cannot be stored";
+            return false;
+        }
+        if (fa.value.kind == AttributeValue::Kind::Text && fa.value.text.empty()) continue;
+        f.attributes.push_back(std::move(fa));
+    }
+    std::sort(f.attributes.begin(), f.attributes.end(),
+              [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });
+    if (const AttributeValue* scamin = f.Find(attr::SCAMIN)) f.scamin = scamin->integer;
+    if (!FeatureGeometryFromMetrics(entry.geometry, &f, why)) return false;
+    *out = std::move(f);
+    return true;
+}
+
+}  // namespace manualupdate

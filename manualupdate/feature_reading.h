@@ -27,3 +27,17 @@ bool FeatureGeometryFromMetrics(const MetricsEntry& metrics, chartkernel::Featur
 HRESULT ReadFeatureEntry(chartkernel::IGeoObject* object, FeatureEntry* out);
 
 }  // namespace manualupdate
+
+namespace manualupdate {
+
+// A kernel feature's class and attributes as entries: integers VT_I4, reals
+// VT_R8 (the meta dates 45001 and 45006 VT_DATE), texts VT_BSTR, lists a
+// byte array (VT_ARRAY | VT_UI1); and its geometry.
+void FeatureEntryFromFeature(const chartkernel::Feature& feature, FeatureEntry* out);
+
+// The entry as a kernel feature (class, acronym, attributes sorted by code,
+// geometry). False with the reason when an attribute value cannot be held
+// or the geometry cannot be drawn.
+bool FeatureFromEntry(const FeatureEntry& entry, chartkernel::Feature* out, std::string* why);
+
+}  // namespace manualupdate

@@ -71,6 +71,8 @@ public:
 
     // Inside the kernel.
     HRESULT LoadCell(const GUID& id, CellDataPtr* out);
+    // The manual updates of the cell changed: the next load applies them.
+    void ForgetCell(const GUID& id);
     std::vector<DataSetInfo> Snapshot();
     bool FindInfo(const GUID& id, DataSetInfo* out);
     std::string Name();

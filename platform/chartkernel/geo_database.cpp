@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/manual_updates.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
@@ -187,10 +188,11 @@ std::string GeoDatabase::Name() {
 
 HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
     if (!out) return E_POINTER;
-    std::string path;
+    std::string path, folder;
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (!open_) return KERNEL_E_NOTOPEN;
+        folder = folder_;
         auto hit = loaded_.find(id);
         if (hit != loaded_.end()) {
             *out = hit->second;
@@ -206,6 +208,13 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
     CellDataPtr cell;
     std::string error;
     HRESULT hr = ReadCellFile(path, &cell, &error);
+    if (SUCCEEDED(hr)) {
+        // The mariner's manual updates of the cell; an unreadable list leaves the cell as imported.
+        std::vector<ManualUpdateRecord> updates;
+        std::string ignored;
+        if (SUCCEEDED(ManualUpdateStore((fs::path(folder) / kCatalogueFile).string()).List(&id, &updates, &ignored)))
+            cell = ApplyManualUpdates(cell, updates);
+    }
     std::lock_guard<std::mutex> lock(mu_);
     if (FAILED(hr)) {
         for (auto& e : entries_)
@@ -218,6 +227,11 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
     *out = pos->second;
     (void)inserted;
     return S_OK;
+}
+
+void GeoDatabase::ForgetCell(const GUID& id) {
+    std::lock_guard<std::mutex> lock(mu_);
+    loaded_.erase(id);
 }
 
 HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {

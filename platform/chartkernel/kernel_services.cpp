@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -194,12 +196,157 @@ public:
     HRESULT Attach(IGeoDatabase* database, int32_t) override {
         if (!database) return E_INVALIDARG;
         db_ = ComPtr<IGeoDatabase>(database);
+        staged_.clear();
         return S_OK;
     }
     HRESULT Detach() override {
         db_ = nullptr;
+        staged_.clear();
         return S_OK;
     }
+
+    HRESULT Update(const GUID* datasetKey, const GUID& objectKey, int32_t operation, const Feature* object,
+                   GUID* updateKey) override {
+        if (updateKey) *updateKey = GUID{};
+        GeoDatabase* db = Database();
+        if (!db) return Fail(E_UNEXPECTED, "no chart database attached");
+        if (operation < kMuAdd || operation > kMuShow) return Fail(E_INVALIDARG, "unknown update operation");
+        bool needsObject = operation == kMuAdd || operation == kMuModifyAttributes || operation == kMuModifyMetrics;
+        if (needsObject && !object) return Fail(E_POINTER, "the update carries no object");
+        ManualUpdateRecord r;
+        r.operation = operation;
+        if (datasetKey && !datasetKey->IsNull()) r.cellId = CellOfDatasetKey(*datasetKey);
+        else if (operation != kMuAdd) r.cellId = CellIdOfKey(objectKey);
+        else if (!CellForNewObject(db, *object, &r.cellId))
+            return Fail(KERNEL_E_NOTFOUND, "no chart of the database holds the new object's position");
+        DataSetInfo info;
+        if (!db->FindInfo(r.cellId, &info)) return Fail(KERNEL_E_NOTFOUND, "the dataset of the update is not in the database");
+        r.objectKey = operation == kMuAdd ? NewKeyInCell(r.cellId) : objectKey;
+        r.updateKey = NewKeyInCell(r.cellId);
+        if (object) r.object = *object;
+        if (!needsObject) {
+            // The object as it stands (with earlier updates), kept with the
+            // update; the meta attributes the caller gives go with it.
+            if (!CurrentObject(db, r.objectKey, &r.object))
+                return Fail(KERNEL_E_NOTFOUND, "the object to update is not in the chart");
+            if (object)
+                for (const FeatureAttribute& a : object->attributes) {
+                    if (a.code < kMetaDate || a.code > kMetaReviewDate) continue;
+                    auto& list = r.object.attributes;
+                    list.erase(std::remove_if(list.begin(), list.end(),
+                                              [&](const FeatureAttribute& x) { return x.code == a.code; }),
+                               list.end());
+                    list.push_back(a);
+                }
+        }
+        if (needsObject && !CheckGeometry(r.object)) return Fail(E_INVALIDARG, lastError_);
+        r.object.guid = r.objectKey;
+        r.classCode = r.object.classCode;
+        switch (operation) {
+            case kMuAdd: r.status = kMuStatusAdded; break;
+            case kMuDelete: r.status = kMuStatusDeleted; break;
+            case kMuModifyAttributes: r.status = kMuStatusModified; break;
+            case kMuModifyMetrics: r.status = kMuStatusMoved; break;
+            case kMuHide: r.status = kMuStatusHidden; break;
+            default: r.status = 0; break;
+        }
+        // The update's own date, when the caller gave none.
+        if (operation != kMuHide && operation != kMuShow && !r.object.Find(kMetaDate)) {
+            FeatureAttribute date;
+            date.code = kMetaDate;
+            date.value.kind = AttributeValue::Kind::Real;
+            date.value.real = NowOleDate();
+            r.object.attributes.push_back(date);
+            std::sort(r.object.attributes.begin(), r.object.attributes.end(),
+                      [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });
+        }
+        if (updateKey) *updateKey = r.updateKey;
+        staged_.push_back(std::move(r));
+        return S_OK;
+    }
+
+    HRESULT AddRelation(const GUID*, const GUID& objectUpdateKey, const GUID& partUpdateKey) override {
+        ManualUpdateRecord* part = nullptr;
+        bool parent = false;
+        for (ManualUpdateRecord& r : staged_) {
+            if (r.updateKey == partUpdateKey) part = &r;
+            if (r.updateKey == objectUpdateKey) parent = true;
+        }
+        if (!part || !parent || objectUpdateKey == partUpdateKey)
+            return Fail(E_INVALIDARG, "the related updates are not staged");
+        part->parentUpdateKey = objectUpdateKey;
+        return S_OK;
+    }
+
+    HRESULT Commit(const GUID*) override {
+        GeoDatabase* db = Database();
+        if (!db) return Fail(E_UNEXPECTED, "no chart database attached");
+        if (staged_.empty()) return S_FALSE;
+        std::string error;
+        std::vector<ManualUpdateRecord> records = std::move(staged_);
+        staged_.clear();
+        if (FAILED(Store(db).Commit(records, &error))) return Fail(E_FAIL, error);
+        for (const ManualUpdateRecord& r : records) db->ForgetCell(r.cellId);
+        lastError_.clear();
+        return S_OK;
+    }
+
+    HRESULT Reject(int32_t mode, const GUID* datasetKey, const GUID* key) override {
+        GeoDatabase* db = Database();
+        if (!db) return Fail(E_UNEXPECTED, "no chart database attached");
+        std::string error;
+        HRESULT hr;
+        GUID cell;
+        if (mode == 0) {
+            const GUID* dataset = datasetKey ? datasetKey : key;
+            if (!dataset) return Fail(E_INVALIDARG, "no dataset to reject");
+            cell = CellOfDatasetKey(*dataset);
+            hr = Store(db).RejectAll(cell, &error);
+        } else {
+            if (!key) return Fail(E_INVALIDARG, "no update to reject");
+            cell = CellIdOfKey(*key);
+            hr = Store(db).Reject(*key, &error);
+            if (hr == KERNEL_E_NOTFOUND) hr = Store(db).RejectObject(*key, &error);
+        }
+        if (FAILED(hr)) return Fail(hr, error.empty() ? "no such update" : error);
+        db->ForgetCell(cell);
+        return S_OK;
+    }
+
+    HRESULT Discard() override {
+        staged_.clear();
+        return S_OK;
+    }
+
+    HRESULT EnumDatasets(std::vector<GUID>* datasetKeys) override {
+        if (!datasetKeys) return E_POINTER;
+        datasetKeys->clear();
+        GeoDatabase* db = Database();
+        if (!db) return Fail(E_UNEXPECTED, "no chart database attached");
+        std::vector<GUID> cells;
+        std::string error;
+        if (FAILED(Store(db).Cells(&cells, &error))) return Fail(E_FAIL, error);
+        for (const GUID& c : cells) datasetKeys->push_back(DatasetKeyOfCell(c));
+        return S_OK;
+    }
+
+    HRESULT EnumUpdates(const GUID& datasetKey, std::vector<ManualUpdateRecord>* updates) override {
+        if (!updates) return E_POINTER;
+        updates->clear();
+        GeoDatabase* db = Database();
+        if (!db) return Fail(E_UNEXPECTED, "no chart database attached");
+        GUID cell = CellOfDatasetKey(datasetKey);
+        std::string error;
+        if (FAILED(Store(db).List(&cell, updates, &error))) return Fail(E_FAIL, error);
+        return S_OK;
+    }
+
+    HRESULT GetLastError(std::string* text) override {
+        if (!text) return E_POINTER;
+        *text = lastError_;
+        return S_OK;
+    }
+
     HRESULT GetFlags(int32_t* flags) override {
         if (!flags) return E_POINTER;
         *flags = flags_;
@@ -222,9 +369,86 @@ protected:
     }
 
 private:
+    GeoDatabase* Database() const { return db_ ? dynamic_cast<GeoDatabase*>(db_.Get()) : nullptr; }
+    static ManualUpdateStore Store(GeoDatabase* db) {
+        std::string folder;
+        db->GetFolder(&folder);
+        return ManualUpdateStore((fs::path(folder) / "catalogue.db").string());
+    }
+    HRESULT Fail(HRESULT hr, std::string text) {
+        lastError_ = std::move(text);
+        return hr;
+    }
+    static double NowOleDate() {
+        using namespace std::chrono;
+        double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+        return 25569.0 + seconds / 86400.0;  // days since 1899-12-30
+    }
+    // A geometry the chart can draw: a point has one position, a line two
+    // or more per part, an area three or more distinct points per ring.
+    bool CheckGeometry(const Feature& f) {
+        size_t total = 0;
+        for (uint32_t n : f.partSizes) total += n;
+        if (f.kind != GeometryKind::None && total != f.points.size()) return Fail(E_INVALIDARG, "the parts do not add up to the points"), false;
+        switch (f.kind) {
+            case GeometryKind::Point:
+                if (f.points.size() != 1) return Fail(E_INVALIDARG, "a point object needs one position"), false;
+                return true;
+            case GeometryKind::Line:
+                for (uint32_t n : f.partSizes)
+                    if (n < 2) return Fail(E_INVALIDARG, "a line needs at least two points"), false;
+                return !f.partSizes.empty() || (Fail(E_INVALIDARG, "a line needs at least two points"), false);
+            case GeometryKind::Area:
+                for (uint32_t n : f.partSizes)
+                    if (n < 4) return Fail(E_INVALIDARG, "an area ring needs at least three points"), false;
+                return !f.partSizes.empty() || (Fail(E_INVALIDARG, "an area needs a ring"), false);
+            case GeometryKind::None: return true;
+            default: return Fail(E_INVALIDARG, "the geometry kind cannot be updated"), false;
+        }
+    }
+    // The most detailed usable cell whose cover holds the point.
+    static bool CellForNewObject(GeoDatabase* db, const Feature& f, GUID* cell) {
+        if (f.points.empty()) return false;
+        const DataSetInfo* best = nullptr;
+        std::vector<DataSetInfo> all = db->Snapshot();
+        for (const DataSetInfo& info : all) {
+            if (info.status != 0 || !cross__GeoPoint_GeoRect(f.points.front(), info.cover)) continue;
+            if (!best || info.compilationScale < best->compilationScale) best = &info;
+        }
+        if (!best) return false;
+        *cell = best->id;
+        return true;
+    }
+    static bool CurrentObject(GeoDatabase* db, const GUID& key, Feature* out) {
+        CellDataPtr cell;
+        if (FAILED(db->LoadCell(CellIdOfKey(key), &cell))) return false;
+        for (const Feature& f : cell->features)
+            if (f.guid == key) return *out = f, true;
+        // A hidden object is not in the drawn cell: its last stored state.
+        ManualUpdateStore store = Store(db);
+        std::vector<ManualUpdateRecord> updates;
+        std::string error;
+        GUID id = CellIdOfKey(key);
+        if (FAILED(store.List(&id, &updates, &error))) return false;
+        for (auto it = updates.rbegin(); it != updates.rend(); ++it)
+            if (it->objectKey == key) return *out = it->object, true;
+        return false;
+    }
+
     ComPtr<IGeoDatabase> db_;
     int32_t flags_ = 0;
+    std::vector<ManualUpdateRecord> staged_;
+    std::string lastError_;
 };
+
+GUID DatasetKeyOfCell(const GUID& cellId) {
+    uint8_t id[16], key[16] = {};
+    GuidToBytes(cellId, id);
+    std::memcpy(key + 8, id, 8);
+    return GuidFromBytes(key);
+}
+
+GUID CellOfDatasetKey(const GUID& datasetKey) { return CellIdOfKey(datasetKey); }
 
 // Also answers the attached database's IGeoDatabase and cell properties, so
 // that callers can read dataset properties through it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/chartkernel/geo_database.h"
+#include "platform/chartkernel/manual_updates.h"
 
 namespace chartkernel {
 
@@ -63,28 +64,54 @@ protected:
 };
 
 // The manual-update wrapper that stands in front of a database. Asked for
-// IGeoDatabase it answers the attached database.
+// IGeoDatabase it answers the attached database. It writes the mariner's
+// updates of the attached database (manual_updates.h): Update stages one
+// operation, AddRelation ties a part's update to its object's, Commit
+// writes what is staged in one transaction and makes the cells show it.
+// Dataset keys are eight zero bytes followed by the cell name (the first
+// eight bytes of the kernel's cell id).
 class IManualUpdate : public IUnknown {
 public:
     static constexpr GUID kIID{0x1EA02005, 0xE5E0, 0x11D3, {0xB2, 0x5F, 0x00, 0x10, 0x5A, 0x1F, 0xEB, 0xD3}};
     virtual HRESULT GetDatabase(IGeoDatabase** out) = 0;                // 3
     virtual HRESULT Attach(IGeoDatabase* database, int32_t flags) = 0;  // 4
     virtual HRESULT Detach() = 0;                                       // 5
-    CHARTKERNEL_RESERVED_SLOT(6)
-    CHARTKERNEL_RESERVED_SLOT(7)
-    CHARTKERNEL_RESERVED_SLOT(8)
-    CHARTKERNEL_RESERVED_SLOT(9)
-    CHARTKERNEL_RESERVED_SLOT(10)
-    CHARTKERNEL_RESERVED_SLOT(11)
+    // 6: stages an operation (ManualUpdateOperation) on the object. Add,
+    // modify attributes and modify metrics take the object as it is to be
+    // (class, attributes, geometry); delete, hide and show take none. The
+    // dataset key names the cell; without one an added object goes to the
+    // most detailed cell holding its first point, any other to the cell of
+    // its key. updateKey (may be null) receives the update's key; for an
+    // add objectKey is ignored and the new object's key is made here.
+    virtual HRESULT Update(const GUID* datasetKey, const GUID& objectKey, int32_t operation, const Feature* object,
+                           GUID* updateKey) = 0;
+    // 7: the staged update of a part belongs to the staged update of its object.
+    virtual HRESULT AddRelation(const GUID* datasetKey, const GUID& objectUpdateKey, const GUID& partUpdateKey) = 0;
+    // 8: writes the staged updates in one transaction; on failure nothing is
+    // written and LastError says why.
+    virtual HRESULT Commit(const GUID* datasetKey) = 0;
+    // 9: mode 8: the update of that key (with its parts), or every update of
+    // the object of that key; mode 0: every update of the dataset.
+    virtual HRESULT Reject(int32_t mode, const GUID* datasetKey, const GUID* key) = 0;
+    // 10: the staged updates are dropped.
+    virtual HRESULT Discard() = 0;
+    // 11: the dataset keys of the cells holding updates.
+    virtual HRESULT EnumDatasets(std::vector<GUID>* datasetKeys) = 0;
     CHARTKERNEL_RESERVED_SLOT(12)
-    CHARTKERNEL_RESERVED_SLOT(13)
-    CHARTKERNEL_RESERVED_SLOT(14)
+    // 13: the committed updates of a dataset, oldest first.
+    virtual HRESULT EnumUpdates(const GUID& datasetKey, std::vector<ManualUpdateRecord>* updates) = 0;
+    // 14: the text of the last failure.
+    virtual HRESULT GetLastError(std::string* text) = 0;
     virtual HRESULT GetFlags(int32_t* flags) = 0;  // 15
     virtual HRESULT SetFlags(int32_t flags) = 0;   // 16
 
 protected:
     ~IManualUpdate() = default;
 };
+
+// The dataset key of a cell id and back.
+GUID DatasetKeyOfCell(const GUID& cellId);
+GUID CellOfDatasetKey(const GUID& datasetKey);
 
 // The per-database companion that holds the mariner's manual updates.
 class IUpdateCompanion : public IUnknown {

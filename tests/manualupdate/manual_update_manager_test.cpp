@@ -1,0 +1,284 @@
+#include "manualupdate/manual_update_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/chartkernel/manual_updates.h"
+#include "support/demo_database.h"
+#include "support/demo_positions.h"
+#include "support/temp_dir.h"
+
+namespace manualupdate {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace chartkernel;
+
+// The demo database through the manager's window-side needs, recording
+// what the manager shows and answering its questions.
+class RecordingHost : public ManualUpdateHost {
+public:
+    explicit RecordingHost(ComPtr<IGeoDatabase> db) : db_(std::move(db)) {}
+    bool ChartReady() const override { return true; }
+    std::vector<std::string> DatabaseNames() const override { return {"(S57-DEMO)"}; }
+    HRESULT GetManualUpdate(const std::string& name, ComPtr<IManualUpdate>* out) override {
+        if (name != "(S57-DEMO)") return E_FAIL;
+        ComPtr<IManualUpdate> mu;
+        HRESULT hr = CreateInstance(CLSID_ManualUpdate, &mu);
+        if (FAILED(hr)) return hr;
+        mu->Attach(db_.Get(), 0);
+        *out = mu;
+        return S_OK;
+    }
+    void RedrawCharts() override { ++redraws; }
+    void HighlightObject(const GUID* key) override { highlighted = key ? *key : GUID{}; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool Ask(const std::string& text) override {
+        questions.push_back(text);
+        return answer;
+    }
+    bool AskRespondent(std::string* respondent, std::string* information) override {
+        *respondent = "OOW";
+        *information = information_;
+        return !cancelRespondent;
+    }
+
+    std::vector<std::string> messages, questions;
+    bool answer = true;
+    bool cancelRespondent = false;
+    std::string information_ = "NtM 12/26";
+    int redraws = 0;
+    GUID highlighted;
+
+private:
+    ComPtr<IGeoDatabase> db_;
+};
+
+class ManualUpdateManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = PELVO_DEMO_ENC_ROOT;
+        if (!fs::exists(fs::path(root_) / "AA5PELV1" / "AA5PELV1.000")) GTEST_SKIP() << "no demo data in " << root_;
+        ASSERT_EQ(testsupport::ImportDemoDatabase(dir_.path(), "(S57-DEMO)", root_, &db_), "");
+        host_ = std::make_unique<RecordingHost>(db_);
+        manager_ = std::make_unique<ManualUpdateManager>(host_.get());
+        ASSERT_TRUE(manager_->LoadCatalogue(PELVO_DEFAULTS_DIR, "/nonexistent")) << host_->messages.front();
+        manager_->SetDatabase("(S57-DEMO)");
+    }
+    void TearDown() override { SetChartArea(""); }
+
+    // A position inside the harbour cell, metres from its south-west corner.
+    GeoPoint Harbour(double dx, double dy) const {
+        for (const auto& c : s57demo::demoCells())
+            if (c.usageBand == 5) return testsupport::DemoPoint(c.west + dx, c.south + dy);
+        return {};
+    }
+    // The object on the chart, or none when it is not drawn.
+    bool OnChart(const GUID& key, Feature* out = nullptr) {
+        ComPtr<IGeoObject> object;
+        if (FAILED(db_->GetObject(key, object.Put())) || !object) return false;
+        if (out) *out = *object->GetFeature();
+        return true;
+    }
+    GUID ObjectOf(const GUID& updateKey) { return manager_->ObjectOfKey(updateKey); }
+
+    std::string root_;
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    std::unique_ptr<RecordingHost> host_;
+    std::unique_ptr<ManualUpdateManager> manager_;
+};
+
+TEST_F(ManualUpdateManagerTest, AddsPointLineAndAreaIntoTheMostDetailedCell) {
+    struct Case {
+        const char* entry;
+        VertexKind kind;
+        std::vector<GeoPoint> vertices;
+        GeometryKind drawn;
+        int image;
+    } cases[] = {
+        {"Wreck", VertexKind::Point, {Harbour(300, 300)}, GeometryKind::Point, kImagePoint},
+        {"Submarine cable", VertexKind::Line, {Harbour(100, 100), Harbour(400, 120), Harbour(600, 500)}, GeometryKind::Line, kImageLine},
+        // Entered anticlockwise: stored clockwise.
+        {"Restricted area", VertexKind::Area, {Harbour(100, 600), Harbour(100, 400), Harbour(300, 400), Harbour(300, 600)}, GeometryKind::Area, kImageArea},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(manager_->StartNewObject(c.entry, {}, c.kind, true)) << c.entry;
+        std::vector<GeoPoint> vertices = c.vertices;
+        GUID updateKey;
+        ASSERT_TRUE(manager_->SaveEdit(&vertices, c.kind, &updateKey)) << c.entry;
+        ASSERT_FALSE(updateKey.IsNull()) << c.entry << ": " << (host_->messages.empty() ? "" : host_->messages.back());
+        HistoryItem* update = manager_->FindHistoryItem(updateKey);
+        ASSERT_NE(update, nullptr);
+        EXPECT_EQ(update->status, kMuStatusAdded);
+        EXPECT_EQ(update->image, kImageAdded);
+        EXPECT_EQ(update->user, "OOW");
+        EXPECT_EQ(update->information, "NtM 12/26");
+        EXPECT_EQ(update->text.rfind("Added   ", 0), 0u);
+        EXPECT_NE(update->date, DBL_MAX);
+        EXPECT_EQ(update->parent->image, c.image);
+        EXPECT_EQ(update->parent->parent->text, "AA5PELV1");
+        Feature drawn;
+        ASSERT_TRUE(OnChart(ObjectOf(updateKey), &drawn)) << c.entry;
+        EXPECT_EQ(drawn.kind, c.drawn);
+        if (c.kind == VertexKind::Area) {
+            ASSERT_EQ(drawn.points.size(), 5u);  // closed
+            EXPECT_EQ(RingOrientation(drawn.points.data(), 4), 1);
+            EXPECT_EQ(vertices.size(), 5u);  // the window's list is closed too
+        }
+        ASSERT_NE(drawn.Find(kMetaUser), nullptr);
+    }
+    ASSERT_EQ(manager_->History().size(), 1u);
+    EXPECT_EQ(manager_->History()[0]->children.size(), 3u);
+    EXPECT_GE(host_->redraws, 3);
+}
+
+TEST_F(ManualUpdateManagerTest, ModifiesHidesShowsDeletesAndRejects) {
+    ASSERT_TRUE(manager_->StartNewObject("Wreck", {}, VertexKind::Point, true));
+    std::vector<GeoPoint> at{Harbour(300, 300)};
+    GUID added;
+    ASSERT_TRUE(manager_->SaveEdit(&at, VertexKind::Point, &added));
+    GUID object = ObjectOf(added);
+    EXPECT_EQ(manager_->GetEditState(object), EditState::Editable);
+
+    // Attributes: a real value is kept at full precision; text that is no number is refused.
+    ASSERT_TRUE(manager_->EditAttributes(object));
+    std::string why;
+    int32_t valsou = 179;
+    EXPECT_FALSE(manager_->SetAttributeText(valsou, "deep", &why));
+    ASSERT_TRUE(manager_->SetAttributeText(valsou, "12.345678", &why)) << why;
+    ASSERT_TRUE(manager_->SetAttributeText(116, "Old hulk", &why));
+    GUID modified;
+    ASSERT_TRUE(manager_->SaveEdit(nullptr, VertexKind::Point, &modified));
+    Feature f;
+    ASSERT_TRUE(OnChart(object, &f));
+    EXPECT_DOUBLE_EQ(f.Find(valsou)->real, 12.345678);
+    EXPECT_EQ(f.Find(116)->text, "Old hulk");
+    EXPECT_EQ(manager_->FindHistoryItem(modified)->status, kMuStatusModified);
+    // Showing and saving again without an edit changes nothing.
+    ASSERT_TRUE(manager_->EditAttributes(object));
+    for (const AttributeRow& row : manager_->AttributeRows()) {
+        if (row.code == valsou) {
+            EXPECT_EQ(row.value, "12.345678");
+        }
+    }
+    GUID again;
+    ASSERT_TRUE(manager_->SaveEdit(nullptr, VertexKind::Point, &again));
+    ASSERT_TRUE(OnChart(object, &f));
+    EXPECT_DOUBLE_EQ(f.Find(valsou)->real, 12.345678);
+
+    // Geometry: moved.
+    std::vector<GeoPoint> vertices;
+    VertexKind kind;
+    ASSERT_TRUE(manager_->EditMetrics(object, &vertices, &kind));
+    ASSERT_EQ(vertices.size(), 1u);
+    vertices[0] = Harbour(350, 320);
+    GUID moved;
+    ASSERT_TRUE(manager_->SaveEdit(&vertices, kind, &moved));
+    ASSERT_TRUE(OnChart(object, &f));
+    EXPECT_EQ(f.points.front(), Harbour(350, 320));
+    EXPECT_EQ(manager_->FindHistoryItem(moved)->image, kImageMoved);
+
+    // Hide and show: no respondent, off the chart and back.
+    host_->cancelRespondent = true;
+    GUID hidden;
+    ASSERT_TRUE(manager_->HideObject(object, &hidden));
+    EXPECT_FALSE(OnChart(object));
+    EXPECT_EQ(manager_->GetEditState(object), EditState::HiddenUpdate);
+    HistoryItem* objectItem = manager_->FindHistoryItem(object);
+    ASSERT_NE(objectItem, nullptr);
+    EXPECT_NE(objectItem->text.find("(Removed from display)"), std::string::npos);
+    manager_->SelectHistory(objectItem);
+    EXPECT_FALSE(manager_->Buttons().hideMode);
+    GUID shown;
+    ASSERT_TRUE(manager_->ShowObject(object, &shown));
+    EXPECT_TRUE(OnChart(object));
+    EXPECT_EQ(manager_->FindHistoryItem(object)->text.find("(Removed"), std::string::npos);
+    host_->cancelRespondent = false;
+
+    // Reject the last update (the show): hidden again.
+    ASSERT_TRUE(manager_->RejectUpdate(shown));
+    EXPECT_FALSE(OnChart(object));
+    EXPECT_EQ(host_->questions.back(), "Reject update ?");
+
+    // Delete a chart object of the cell itself.
+    ComPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(db_->FindObjectsAt(Harbour(300, 300), 1 << 20, it.Put()), S_OK);
+    GUID chartObject;
+    for (ComPtr<IGeoObject> o; it->Next(1, o.Put(), nullptr) == S_OK; o = nullptr) {
+        int32_t cls = 0;
+        o->GetClass(&cls);
+        std::string acronym;
+        if (cls != 42 && cls != 71 && S57Dictionary().ClassAcronym(cls, &acronym) &&
+            manager_->Catalogue().FindClassByAcronym(acronym, nullptr)) {
+            o->GetGuid(&chartObject);
+            break;
+        }
+    }
+    ASSERT_FALSE(chartObject.IsNull()) << "no catalogued chart object near the wreck";
+    {
+        GUID deleted;
+        ASSERT_TRUE(manager_->DeleteObject(chartObject, &deleted));
+        EXPECT_FALSE(OnChart(chartObject));
+        EXPECT_EQ(manager_->GetEditState(chartObject), EditState::Deleted);
+        manager_->SelectHistory(manager_->FindHistoryItem(deleted));
+        EXPECT_FALSE(manager_->Buttons().editAttributes);
+    }
+
+    // Reject all of the cell: the chart is as imported.
+    HistoryItem* dataset = manager_->History().front().get();
+    ASSERT_TRUE(manager_->RejectUpdate(dataset->key));
+    EXPECT_TRUE(manager_->History().empty());
+    EXPECT_FALSE(OnChart(object));
+    if (!chartObject.IsNull()) {
+        EXPECT_TRUE(OnChart(chartObject));
+    }
+}
+
+TEST_F(ManualUpdateManagerTest, RefusedInputLeavesTheDatabaseUnchanged) {
+    struct Case {
+        const char* entry;
+        VertexKind kind;
+        std::vector<GeoPoint> vertices;
+        const char* message;
+    } cases[] = {
+        {"Wreck", VertexKind::Point, {}, "Sorry, but it's impossible to save object without coordinates"},
+        {"Submarine cable", VertexKind::Line, {Harbour(1, 1)}, "Sorry, but it's impossible to save line object with less than two coordinates"},
+        {"Restricted area", VertexKind::Area, {Harbour(1, 1), Harbour(2, 2)}, "Sorry, but it's impossible to save area object with less than three coordinates"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(manager_->StartNewObject(c.entry, {}, c.kind, true));
+        std::vector<GeoPoint> v = c.vertices;
+        GUID key;
+        EXPECT_FALSE(manager_->SaveEdit(&v, c.kind, &key));
+        EXPECT_EQ(host_->messages.back(), c.message);
+        EXPECT_TRUE(manager_->Editing());  // the edit stays open
+    }
+    // An area whose points are all one place.
+    ASSERT_TRUE(manager_->StartNewObject("Restricted area", {}, VertexKind::Area, true));
+    std::vector<GeoPoint> same{Harbour(5, 5), Harbour(5, 5), Harbour(5, 5)};
+    GUID key;
+    EXPECT_FALSE(manager_->SaveEdit(&same, VertexKind::Area, &key));
+    // A cancelled respondent writes nothing.
+    host_->cancelRespondent = true;
+    std::vector<GeoPoint> point{Harbour(9, 9)};
+    ASSERT_TRUE(manager_->StartNewObject("Wreck", {}, VertexKind::Point, true));
+    EXPECT_FALSE(manager_->SaveEdit(&point, VertexKind::Point, &key));
+    // A class the catalogue does not hold, a geometry the class does not allow.
+    EXPECT_FALSE(manager_->StartNewObject("No such thing", {}, VertexKind::Point, true));
+    EXPECT_FALSE(manager_->StartNewObject("Submarine cable", {}, VertexKind::Point, true));
+    // A position outside every chart.
+    host_->cancelRespondent = false;
+    ASSERT_TRUE(manager_->StartNewObject("Wreck", {}, VertexKind::Point, true));
+    std::vector<GeoPoint> far{{deg2nrm(-120.0), deg2nrm(-60.0)}};
+    EXPECT_TRUE(manager_->SaveEdit(&far, VertexKind::Point, &key));
+    EXPECT_TRUE(key.IsNull());
+    EXPECT_NE(host_->messages.back().find("Couldn't update the object"), std::string::npos);
+
+    manager_->RefreshHistory();
+    EXPECT_TRUE(manager_->History().empty());
+}
+
+}  // namespace
+}  // namespace manualupdate
