@@ -18,4 +18,8 @@ constexpr char kTextViewer[] = "TDlgFileEdit";
 // Tides.
 constexpr char kTotalTide[] = "TTotalTideWin";  // the tide window
 constexpr char kTideInfo[] = "TTideWin";        // the chart-kernel tide window
+
+// Manual chart updates and the chart catalogue.
+constexpr char kManualUpdate[] = "TFormMU";
+constexpr char kChartCatalogue[] = "TFormCC";
 }  // namespace windowname

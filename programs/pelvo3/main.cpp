@@ -24,6 +24,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_enc_import.h"
 #include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     ProgramRuntime runtime(context);
     ProgramWeather weather(context);
     ProgramTides tides(context);
+    ProgramManualUpdate manualUpdate(context);
     ProgramViewGroups viewGroups(context);
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
@@ -176,8 +178,11 @@ int main(int argc, char** argv) {
         }
         // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
         // user-object window at start.
+        // The manual update window, made now and hidden until opened.
+        manualUpdate.Start(LoadedProgramFolder(), window);
         for (const QString& argument : QApplication::arguments()) {
-            if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)))
+            if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)) &&
+                !manualUpdate.OpenWindow(argument.mid(9)))
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
         // The weather managers, after the chart side; the tide manager with
@@ -240,6 +245,7 @@ int main(int argc, char** argv) {
     cycles.Stop();
     startupGate = false;
     reports.Stop();
+    manualUpdate.Stop();
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.Stop();

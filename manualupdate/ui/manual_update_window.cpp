@@ -1,0 +1,567 @@
+#include "manualupdate/ui/manual_update_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/geodesy/geodesy.h"
+#include "manualupdate/containers/text.h"
+#include "manualupdate/ui/qt_text.h"
+
+namespace manualupdate::ui {
+
+namespace {
+
+const char* kCaption = "Manual Update";
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kItemRole = Qt::UserRole + 1;
+
+
+QByteArray KeyBytes(const GUID& key) {
+    uint8_t b[16];
+    chartkernel::GuidToBytes(key, b);
+    return QByteArray(reinterpret_cast<const char*>(b), 16);
+}
+GUID KeyOf(const QTreeWidgetItem* item) {
+    QByteArray b = item ? item->data(0, kKeyRole).toByteArray() : QByteArray();
+    return b.size() == 16 ? chartkernel::GuidFromBytes(reinterpret_cast<const uint8_t*>(b.constData())) : GUID{};
+}
+
+QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QString DegreesText(int32_t nrm) { return QString::number(nrm2deg(nrm), 'f', 6); }
+
+}  // namespace
+
+ManualUpdateWindow::ManualUpdateWindow(ManualUpdateManager& manager, QWidget* parent)
+    : QWidget(parent), manager_(manager) {
+    setObjectName("TFormMU");
+    setWindowTitle(kCaption);
+    BuildControls();
+    resize(1000, 330);
+}
+
+QPushButton* ManualUpdateWindow::Button(const char* name) const { return findChild<QPushButton*>(name); }
+
+void ManualUpdateWindow::BuildControls() {
+    auto* split = new QSplitter(this);
+    auto* left = new QWidget(split);
+    left->setObjectName("PanelMUHistory");
+    auto* leftLayout = new QVBoxLayout(left);
+    databases_ = new QComboBox(left);
+    databases_->setObjectName("ComboMUDatabase");
+    history_ = new QTreeWidget(left);
+    history_->setObjectName("TreeUpdateHistory");
+    history_->setHeaderHidden(true);
+    memo_ = new QPlainTextEdit(left);
+    memo_->setObjectName("MemoMUHistory");
+    memo_->setReadOnly(true);
+    auto* historyButtons = new QHBoxLayout;
+    historyButtons->addWidget(MakeButton("BtnMUHighlight", "Highlight", left));
+    historyButtons->addWidget(MakeButton("BtnMUReject", "Reject", left));
+    leftLayout->addWidget(databases_);
+    leftLayout->addWidget(history_, 3);
+    leftLayout->addWidget(memo_, 2);
+    leftLayout->addLayout(historyButtons);
+
+    pages_ = new QTabWidget(split);
+    pages_->setObjectName("PagesMURight");
+    // Initial page: what may be done with the chosen object.
+    auto* initial = new QWidget;
+    auto* initialLayout = new QGridLayout(initial);
+    initialLayout->addWidget(MakeButton("BtnMUAttributesEdit", "Modify attributes", initial), 0, 0);
+    initialLayout->addWidget(MakeButton("BtnMUMetricsEdit", "Modify metrics", initial), 0, 1);
+    initialLayout->addWidget(MakeButton("BtnMUDeleteObject", "Delete object", initial), 1, 0);
+    initialLayout->addWidget(MakeButton("BtnMUShowHideObject", "Hide", initial), 1, 1);
+    initialLayout->addWidget(MakeButton("BtnMUAddObject", "Add object", initial), 2, 0);
+    initialLayout->setRowStretch(3, 1);
+    pages_->addTab(initial, "Initial");
+    // Attributes page.
+    auto* attributes = new QWidget;
+    auto* attrLayout = new QGridLayout(attributes);
+    attributes_ = new QTableWidget(0, 2, attributes);
+    attributes_->setObjectName("ListMUAttributes");
+    attributes_->setHorizontalHeaderLabels({"Attribute", "Value"});
+    attributes_->horizontalHeader()->setStretchLastSection(true);
+    attributes_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    attributes_->setSelectionMode(QAbstractItemView::SingleSelection);
+    attributes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    valueEdit_ = new QLineEdit(attributes);
+    valueEdit_->setObjectName("EditMUAttrValue");
+    valueChoices_ = new QComboBox(attributes);
+    valueChoices_->setObjectName("ComboMUAttrValue");
+    attrLayout->addWidget(attributes_, 0, 0, 1, 2);
+    attrLayout->addWidget(valueEdit_, 1, 0, 1, 2);
+    attrLayout->addWidget(valueChoices_, 2, 0, 1, 2);
+    attrLayout->addWidget(MakeButton("BtnMUAttrSave", "Save", attributes), 3, 0);
+    attrLayout->addWidget(MakeButton("BtnMUAttrCancel", "Cancel", attributes), 3, 1);
+    pages_->addTab(attributes, "Attributes");
+    // Metrics page.
+    auto* metrics = new QWidget;
+    auto* metricsLayout = new QGridLayout(metrics);
+    vertexGrid_ = new QTableWidget(0, 2, metrics);
+    vertexGrid_->setObjectName("GridMUVertices");
+    vertexGrid_->setHorizontalHeaderLabels({"Latitude", "Longitude"});
+    vertexGrid_->horizontalHeader()->setStretchLastSection(true);
+    metricsLayout->addWidget(vertexGrid_, 0, 0, 1, 4);
+    metricsLayout->addWidget(MakeButton("BtnMUVertexAdd", "Add vertex", metrics), 1, 0);
+    metricsLayout->addWidget(MakeButton("BtnMUVertexDelete", "Delete vertex", metrics), 1, 1);
+    metricsLayout->addWidget(MakeButton("BtnMUMetricsSave", "Save", metrics), 1, 2);
+    metricsLayout->addWidget(MakeButton("BtnMUMetricsCancel", "Cancel", metrics), 1, 3);
+    pages_->addTab(metrics, "Metrics");
+    // Add page.
+    auto* add = new QWidget;
+    auto* addLayout = new QGridLayout(add);
+    objectTypes_ = new QTreeWidget(add);
+    objectTypes_->setObjectName("TreeObjectTypes");
+    objectTypes_->setHeaderHidden(true);
+    addPoint_ = new QRadioButton("Point", add);
+    addPoint_->setObjectName("RadioMUAddPoint");
+    addLine_ = new QRadioButton("Line", add);
+    addLine_->setObjectName("RadioMUAddLine");
+    addArea_ = new QRadioButton("Area", add);
+    addArea_->setObjectName("RadioMUAddArea");
+    addPoint_->setChecked(true);
+    fromNotice_ = new QCheckBox("From Notice to Mariners", add);
+    fromNotice_->setObjectName("CheckMUFromNotice");
+    noticeSource_ = new QLineEdit(add);
+    noticeSource_->setObjectName("EditMUNoticeSource");
+    noticeSource_->setPlaceholderText("Source of the notice");
+    addLayout->addWidget(objectTypes_, 0, 0, 5, 1);
+    addLayout->addWidget(addPoint_, 0, 1);
+    addLayout->addWidget(addLine_, 1, 1);
+    addLayout->addWidget(addArea_, 2, 1);
+    addLayout->addWidget(fromNotice_, 3, 1);
+    addLayout->addWidget(noticeSource_, 4, 1);
+    addLayout->addWidget(MakeButton("BtnMUAddOk", "OK", add), 5, 1);
+    addLayout->addWidget(MakeButton("BtnMUAddCancel", "Cancel", add), 5, 0);
+    pages_->addTab(add, "Add");
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(split);
+
+    connect(databases_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (filling_) return;
+        manager_.SetDatabase(ToCp(name));
+        RebuildHistory();
+    });
+    connect(history_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (filling_ || !item) return;
+        manager_.SelectHistory(manager_.FindHistoryItem(KeyOf(item)));
+        ShowSelection();
+    });
+    connect(attributes_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (filling_) return;
+        if (!StoreShownValue()) return;
+        ShowAttributeValue(row);
+    });
+    connect(vertexGrid_, &QTableWidget::cellChanged, this, [this] {
+        if (!filling_) ReadVertexGrid();
+    });
+    connect(vertexGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!filling_) selectedVertex_ = row;
+        Repaint();
+    });
+    const std::pair<const char*, void (ManualUpdateWindow::*)()> handlers[] = {
+        {"BtnMUHighlight", &ManualUpdateWindow::Highlight},
+        {"BtnMUReject", &ManualUpdateWindow::Reject},
+        {"BtnMUAttributesEdit", &ManualUpdateWindow::EditAttributes},
+        {"BtnMUMetricsEdit", &ManualUpdateWindow::EditMetrics},
+        {"BtnMUDeleteObject", &ManualUpdateWindow::DeleteObject},
+        {"BtnMUShowHideObject", &ManualUpdateWindow::HideOrShowObject},
+        {"BtnMUAddObject", &ManualUpdateWindow::StartAdd},
+        {"BtnMUAddOk", &ManualUpdateWindow::AddOk},
+        {"BtnMUAddCancel", &ManualUpdateWindow::Cancel},
+        {"BtnMUAttrSave", &ManualUpdateWindow::SaveAttributes},
+        {"BtnMUAttrCancel", &ManualUpdateWindow::Cancel},
+        {"BtnMUMetricsSave", &ManualUpdateWindow::SaveMetrics},
+        {"BtnMUMetricsCancel", &ManualUpdateWindow::Cancel},
+    };
+    for (const auto& [name, handler] : handlers) {
+        auto h = handler;
+        connect(Button(name), &QPushButton::clicked, this, [this, h] { (this->*h)(); });
+    }
+    connect(Button("BtnMUVertexAdd"), &QPushButton::clicked, this, [this] {
+        GeoPoint p = vertices_.empty() ? GeoPoint{} : vertices_[selectedVertex_ >= 0 ? selectedVertex_ : vertices_.size() - 1];
+        vertices_.insert(vertices_.begin() + (selectedVertex_ >= 0 ? selectedVertex_ + 1 : vertices_.size()), p);
+        FillVertexGrid();
+    });
+    connect(Button("BtnMUVertexDelete"), &QPushButton::clicked, this, [this] {
+        if (selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return;
+        vertices_.erase(vertices_.begin() + selectedVertex_);
+        selectedVertex_ = std::min(selectedVertex_, static_cast<int>(vertices_.size()) - 1);
+        FillVertexGrid();
+    });
+    for (int page = 1; page < pages_->count(); ++page) pages_->setTabEnabled(page, false);
+    ApplyButtons();
+}
+
+void ManualUpdateWindow::SetCatalogueFolders(std::string programFolder, std::string kernelFolder) {
+    programFolder_ = std::move(programFolder);
+    kernelFolder_ = std::move(kernelFolder);
+}
+
+void ManualUpdateWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!programFolder_.empty() || !kernelFolder_.empty()) manager_.LoadCatalogue(programFolder_, kernelFolder_);
+    FillObjectTypes();
+    RefreshDatabases();
+}
+
+void ManualUpdateWindow::RefreshDatabases() {
+    filling_ = true;
+    databases_->clear();
+    std::vector<std::string> names = manager_.Databases();
+    for (const std::string& n : names) databases_->addItem(FromCp(n));
+    std::string keep = manager_.Database();
+    int index = databases_->findText(FromCp(keep));
+    databases_->setCurrentIndex(index >= 0 ? index : (names.empty() ? -1 : 0));
+    filling_ = false;
+    manager_.SetDatabase(ToCp(databases_->currentText()));
+    RebuildHistory();
+}
+
+void ManualUpdateWindow::RebuildHistory(const GUID& select) {
+    manager_.RefreshHistory();
+    filling_ = true;
+    history_->clear();
+    std::function<void(const HistoryItem&, QTreeWidgetItem*)> add = [&](const HistoryItem& item, QTreeWidgetItem* parent) {
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(history_);
+        node->setText(0, FromCp(item.text));
+        node->setData(0, kKeyRole, KeyBytes(item.key));
+        node->setData(0, kItemRole, item.image);
+        for (const auto& child : item.children) add(*child, node);
+    };
+    for (const auto& item : manager_.History()) add(*item, nullptr);
+    history_->expandAll();
+    filling_ = false;
+    HistoryItem* chosen = manager_.SelectHistory(select.IsNull() ? nullptr : manager_.FindHistoryItem(select));
+    if (chosen) {
+        QList<QTreeWidgetItem*> all = history_->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+        for (QTreeWidgetItem* node : all)
+            if (KeyOf(node) == chosen->key) {
+                filling_ = true;
+                history_->setCurrentItem(node);
+                filling_ = false;
+                break;
+            }
+    }
+    ShowSelection();
+}
+
+void ManualUpdateWindow::ShowSelection() {
+    memo_->clear();
+    for (const std::string& line : manager_.InfoLines()) memo_->appendPlainText(FromCp(line));
+    ApplyButtons();
+}
+
+void ManualUpdateWindow::ApplyButtons() {
+    const ButtonStates& b = manager_.Buttons();
+    Button("BtnMUHighlight")->setEnabled(b.highlight);
+    Button("BtnMUReject")->setEnabled(b.reject);
+    Button("BtnMUAttributesEdit")->setEnabled(b.editAttributes);
+    Button("BtnMUMetricsEdit")->setEnabled(b.editMetrics);
+    Button("BtnMUDeleteObject")->setEnabled(b.deleteObject);
+    Button("BtnMUShowHideObject")->setEnabled(b.showHide);
+    Button("BtnMUShowHideObject")->setText(b.hideMode ? "Hide" : "Show");
+    Button("BtnMUAddObject")->setEnabled(manager_.Catalogue().Loaded());
+    const std::string& object = manager_.CaptionObject();
+    setWindowTitle(object.empty() ? kCaption
+                                  : QString("%1 - Manual update '%2' object selected").arg(kCaption, FromCp(object)));
+}
+
+void ManualUpdateWindow::ObjectPicked(const std::string& database, const GUID& key) {
+    manager_.OnObjectSelected(database, key);
+    int index = databases_->findText(FromCp(manager_.Database()));
+    if (index >= 0 && index != databases_->currentIndex()) {
+        filling_ = true;
+        databases_->setCurrentIndex(index);
+        filling_ = false;
+    }
+    ApplyButtons();
+    const std::string& object = manager_.CaptionObject();
+    setWindowTitle(object.empty() ? QString("%1 - Object inspector object selected").arg(kCaption)
+                                  : QString("%1 - Object inspector '%2' object selected").arg(kCaption, FromCp(object)));
+}
+
+void ManualUpdateWindow::ShowMessage(const std::string& text) {
+    if (messageHook_) return messageHook_(text);
+    QMessageBox::information(this, kCaption, FromCp(text));
+}
+
+bool ManualUpdateWindow::Ask(const std::string& text) {
+    if (askHook_) return askHook_(text);
+    return QMessageBox::question(this, kCaption, FromCp(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// ---- Pages ---------------------------------------------------------------------
+
+void ManualUpdateWindow::EditAttributes() {
+    if (!manager_.EditAttributes(manager_.CurrentObjectKey())) return;
+    FillAttributes();
+    pages_->setTabEnabled(kAttributesPage, true);
+    pages_->setCurrentIndex(kAttributesPage);
+}
+
+void ManualUpdateWindow::EditMetrics() {
+    if (!manager_.EditMetrics(manager_.CurrentObjectKey(), &vertices_, &kind_)) return;
+    selectedVertex_ = vertices_.empty() ? -1 : 0;
+    FillVertexGrid();
+    Button("BtnMUMetricsSave")->setText("Save");
+    pages_->setTabEnabled(kMetricsPage, true);
+    pages_->setCurrentIndex(kMetricsPage);
+}
+
+void ManualUpdateWindow::DeleteObject() {
+    GUID key;
+    bool written = manager_.DeleteObject(manager_.CurrentObjectKey(), &key);
+    AfterWrite(written, key);
+}
+
+void ManualUpdateWindow::HideOrShowObject() {
+    GUID key;
+    GUID object = manager_.CurrentObjectKey();
+    bool written = manager_.Buttons().hideMode ? manager_.HideObject(object, &key) : manager_.ShowObject(object, &key);
+    AfterWrite(written, key);
+}
+
+void ManualUpdateWindow::Reject() {
+    HistoryItem* selected = manager_.Selected();
+    manager_.RejectUpdate(selected ? selected->key : GUID{});
+    RebuildHistory();
+}
+
+void ManualUpdateWindow::Highlight() { manager_.HighlightSelected(); }
+
+void ManualUpdateWindow::StartAdd() {
+    FillObjectTypes();
+    pages_->setTabEnabled(kAddPage, true);
+    pages_->setCurrentIndex(kAddPage);
+}
+
+void ManualUpdateWindow::AddOk() {
+    QTreeWidgetItem* item = objectTypes_->currentItem();
+    if (!item || item->data(0, kItemRole).toInt() != 2) {
+        ShowMessage("Please choose the type of the new object.");
+        return;
+    }
+    std::string entry = ToCp(item->text(0)), part;
+    if (item->parent() && item->parent()->data(0, kItemRole).toInt() == 2) {
+        part = entry;
+        entry = ToCp(item->parent()->text(0));
+    }
+    kind_ = addLine_->isChecked() ? VertexKind::Line : addArea_->isChecked() ? VertexKind::Area : VertexKind::Point;
+    bool notice = fromNotice_->isChecked();
+    if (!manager_.StartNewObject(containers::TrimSpaces(entry), containers::TrimSpaces(part), kind_, !notice, GUID{},
+                                 ToCp(noticeSource_->text())))
+        return;
+    vertices_.clear();
+    selectedVertex_ = -1;
+    FillVertexGrid();
+    Button("BtnMUMetricsSave")->setText("Continue");
+    pages_->setTabEnabled(kMetricsPage, true);
+    pages_->setCurrentIndex(kMetricsPage);
+}
+
+void ManualUpdateWindow::SaveMetrics() {
+    ReadVertexGrid();
+    // Unset vertices (both coordinates 0) are dropped before saving.
+    vertices_.erase(std::remove_if(vertices_.begin(), vertices_.end(),
+                                   [](const GeoPoint& p) { return p.lon == 0 && p.lat == 0; }),
+                    vertices_.end());
+    if (manager_.EditMode() == 1) {
+        // A new object: its attributes come next, and it is written from there.
+        FillAttributes();
+        pages_->setTabEnabled(kAttributesPage, true);
+        pages_->setCurrentIndex(kAttributesPage);
+        return;
+    }
+    GUID key;
+    bool written = manager_.SaveEdit(&vertices_, kind_, &key);
+    if (!written && manager_.Editing()) {
+        FillVertexGrid();
+        return;  // refused: the page stays for a correction
+    }
+    AfterWrite(written, key);
+}
+
+void ManualUpdateWindow::SaveAttributes() {
+    if (!StoreShownValue()) return;
+    GUID key;
+    bool written = manager_.SaveEdit(&vertices_, kind_, &key);
+    if (!written && manager_.Editing()) return;
+    AfterWrite(written, key);
+}
+
+void ManualUpdateWindow::Cancel() {
+    manager_.DiscardEdit();
+    vertices_.clear();
+    selectedVertex_ = -1;
+    rows_.clear();
+    shownRow_ = -1;
+    for (int page = 1; page < pages_->count(); ++page) pages_->setTabEnabled(page, false);
+    pages_->setCurrentIndex(kInitialPage);
+    Repaint();
+}
+
+void ManualUpdateWindow::AfterWrite(bool written, const GUID& key) {
+    Cancel();
+    if (written) RebuildHistory(key);
+}
+
+void ManualUpdateWindow::FillAttributes() {
+    filling_ = true;
+    rows_ = manager_.AttributeRows();
+    attributes_->setRowCount(static_cast<int>(rows_.size()));
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        attributes_->setItem(i, 0, new QTableWidgetItem(FromCp(rows_[i].name)));
+        attributes_->setItem(i, 1, new QTableWidgetItem(FromCp(rows_[i].value)));
+    }
+    shownRow_ = -1;
+    filling_ = false;
+    if (!rows_.empty()) {
+        attributes_->setCurrentCell(0, 1);
+        ShowAttributeValue(0);
+    }
+}
+
+void ManualUpdateWindow::ShowAttributeValue(int row) {
+    shownRow_ = row;
+    valueChoices_->clear();
+    valueEdit_->clear();
+    shownText_.clear();
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    const AttributeRow& r = rows_[row];
+    shownText_ = r.value;
+    std::vector<ValueItem> choices = manager_.ValueChoices(r.code);
+    valueChoices_->setVisible(!choices.empty() && !(r.type & chartkernel::VT_ARRAY));
+    filling_ = true;
+    for (const ValueItem& c : choices) valueChoices_->addItem(FromCp(c.text), c.value);
+    int current = valueChoices_->findData(std::atoi(r.value.c_str()));
+    valueChoices_->setCurrentIndex(r.value.empty() ? -1 : current);
+    filling_ = false;
+    valueEdit_->setText(FromCp(r.value));
+}
+
+bool ManualUpdateWindow::StoreShownValue() {
+    if (shownRow_ < 0 || shownRow_ >= static_cast<int>(rows_.size())) return true;
+    AttributeRow& r = rows_[shownRow_];
+    std::string text = ToCp(valueEdit_->text());
+    if (valueChoices_->isVisible() && valueChoices_->currentIndex() >= 0) {
+        int value = valueChoices_->currentData().toInt();
+        text = value <= 0 ? std::string() : std::to_string(value);
+    }
+    // Only an edited value is stored: showing a value never changes it.
+    if (text == shownText_) return true;
+    std::string why;
+    if (!manager_.SetAttributeText(r.code, text, &why)) {
+        ShowMessage(why);
+        filling_ = true;
+        attributes_->setCurrentCell(shownRow_, 1);
+        filling_ = false;
+        return false;
+    }
+    r.value = text;
+    shownText_ = text;
+    if (QTableWidgetItem* cell = attributes_->item(shownRow_, 1)) cell->setText(FromCp(text));
+    return true;
+}
+
+void ManualUpdateWindow::FillVertexGrid() {
+    filling_ = true;
+    vertexGrid_->setRowCount(static_cast<int>(vertices_.size()));
+    for (int i = 0; i < static_cast<int>(vertices_.size()); ++i) {
+        vertexGrid_->setItem(i, 0, new QTableWidgetItem(DegreesText(vertices_[i].lat)));
+        vertexGrid_->setItem(i, 1, new QTableWidgetItem(DegreesText(vertices_[i].lon)));
+    }
+    if (selectedVertex_ >= 0 && selectedVertex_ < vertexGrid_->rowCount()) vertexGrid_->setCurrentCell(selectedVertex_, 0);
+    filling_ = false;
+    Repaint();
+}
+
+void ManualUpdateWindow::ReadVertexGrid() {
+    for (int i = 0; i < vertexGrid_->rowCount() && i < static_cast<int>(vertices_.size()); ++i) {
+        bool okLat = false, okLon = false;
+        double lat = vertexGrid_->item(i, 0) ? vertexGrid_->item(i, 0)->text().toDouble(&okLat) : 0;
+        double lon = vertexGrid_->item(i, 1) ? vertexGrid_->item(i, 1)->text().toDouble(&okLon) : 0;
+        // A value that is not a position keeps the vertex where it was.
+        if (okLat && std::fabs(lat) <= 90.0) vertices_[i].lat = deg2nrm(lat);
+        if (okLon && std::fabs(lon) <= 180.0) vertices_[i].lon = deg2nrm(lon);
+    }
+    Repaint();
+}
+
+void ManualUpdateWindow::FillObjectTypes() {
+    objectTypes_->clear();
+    std::function<void(const ObjectTypeItem&, QTreeWidgetItem*)> add = [&](const ObjectTypeItem& item, QTreeWidgetItem* parent) {
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(objectTypes_);
+        node->setText(0, FromCp(containers::TrimSpaces(item.name)));
+        node->setData(0, kItemRole, item.kind);
+        for (const auto& c : item.children) add(*c, node);
+    };
+    for (const auto& item : manager_.Catalogue().BuildObjectTypeList()) add(*item, nullptr);
+    objectTypes_->expandAll();
+}
+
+bool ManualUpdateWindow::IsMetricsPageActive() const { return isVisible() && pages_->currentIndex() == kMetricsPage; }
+
+bool ManualUpdateWindow::MetricsMapClick(int button, const GeoPoint& position, int32_t tolerance) {
+    if (!IsMetricsPageActive()) return false;
+    if (button == 1) {  // right: the selected vertex goes
+        if (selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return false;
+        vertices_.erase(vertices_.begin() + selectedVertex_);
+        selectedVertex_ = std::min(selectedVertex_, static_cast<int>(vertices_.size()) - 1);
+        FillVertexGrid();
+        return true;
+    }
+    if (button != 0) return false;
+    for (int i = 0; i < static_cast<int>(vertices_.size()); ++i)
+        if (std::abs(lonDelta(vertices_[i].lon, position.lon)) <= tolerance &&
+            std::abs(vertices_[i].lat - position.lat) <= tolerance) {
+            selectedVertex_ = i;
+            FillVertexGrid();
+            return true;
+        }
+    if (kind_ == VertexKind::Point) {
+        vertices_.assign(1, position);
+        selectedVertex_ = 0;
+    } else {
+        int at = selectedVertex_ >= 0 ? selectedVertex_ + 1 : static_cast<int>(vertices_.size());
+        vertices_.insert(vertices_.begin() + at, position);
+        selectedVertex_ = at;
+    }
+    FillVertexGrid();
+    return true;
+}
+
+void ManualUpdateWindow::MetricsMapDrag(const GeoPoint& position) {
+    if (!IsMetricsPageActive() || selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return;
+    vertices_[selectedVertex_] = position;
+    FillVertexGrid();
+}
+
+void ManualUpdateWindow::Repaint() {
+    if (repaintOverlay_) repaintOverlay_();
+}
+
+}  // namespace manualupdate::ui

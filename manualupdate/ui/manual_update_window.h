@@ -1,0 +1,145 @@
+#pragma once
+
+// The manual update window: on the left the chart databases, the history of
+// their manual updates and the information on the selected node; on the
+// right the pages Initial (the object actions), Attributes, Metrics (the
+// vertices, also edited by clicking and dragging on the chart) and Add (the
+// object types of the catalogue). Every control runs one operation of the
+// ManualUpdateManager; the window only shows what the manager answers.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "manualupdate/manual_update_manager.h"
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QLineEdit;
+class QRadioButton;
+class QCheckBox;
+class QLabel;
+
+namespace manualupdate::ui {
+
+class ManualUpdateWindow : public QWidget {
+public:
+    enum Page { kInitialPage = 0, kAttributesPage = 1, kMetricsPage = 2, kAddPage = 3 };
+
+    ManualUpdateWindow(ManualUpdateManager& manager, QWidget* parent = nullptr);
+
+    // Where the catalogue is looked for, read on every showing.
+    void SetCatalogueFolders(std::string programFolder, std::string kernelFolder);
+    // Asked after each change, to repaint the vertices over the chart.
+    void SetOverlayRepaint(std::function<void()> repaint) { repaintOverlay_ = std::move(repaint); }
+    void SetServiceMode(bool on) { manager_.SetServiceMode(on); }
+
+    // The databases and the history again (on showing, after changes).
+    void RefreshDatabases();
+    // Rebuilds the history tree and selects the key (null: the last selected).
+    void RebuildHistory(const GUID& select = GUID{});
+    // An object picked on the chart.
+    void ObjectPicked(const std::string& database, const GUID& key);
+
+    // The chart while the Metrics page shows: a left click on no vertex adds
+    // one after the selected vertex (a point object moves), on a vertex
+    // selects it; a right click deletes the selected vertex. True when taken.
+    bool MetricsMapClick(int button, const GeoPoint& position, int32_t tolerance);
+    bool HasSelectedVertex() const { return selectedVertex_ >= 0; }
+    void MetricsMapDrag(const GeoPoint& position);
+    bool IsMetricsPageActive() const;
+    const std::vector<GeoPoint>& Vertices() const { return vertices_; }
+    VertexKind GeometryKind() const { return kind_; }
+    int SelectedVertex() const { return selectedVertex_; }
+
+    // Prompts the manager's host shows through the window.
+    void ShowMessage(const std::string& text);
+    bool Ask(const std::string& text);
+    // Tests answer prompts without a modal box.
+    void SetPromptAnswers(std::function<void(const std::string&)> message, std::function<bool(const std::string&)> ask) {
+        messageHook_ = std::move(message);
+        askHook_ = std::move(ask);
+    }
+
+    // Controls by the names the window's handlers use (tests drive them).
+    QComboBox* Databases() const { return databases_; }
+    QTreeWidget* HistoryTree() const { return history_; }
+    QPlainTextEdit* Memo() const { return memo_; }
+    QTabWidget* Pages() const { return pages_; }
+    QTableWidget* AttributeList() const { return attributes_; }
+    QLineEdit* AttributeValue() const { return valueEdit_; }
+    QComboBox* AttributeChoices() const { return valueChoices_; }
+    QTableWidget* VertexGrid() const { return vertexGrid_; }
+    QTreeWidget* ObjectTypes() const { return objectTypes_; }
+    QPushButton* Button(const char* name) const;
+
+    // The buttons' handlers.
+    void EditAttributes();
+    void EditMetrics();
+    void DeleteObject();
+    void HideOrShowObject();
+    void Reject();
+    void Highlight();
+    void StartAdd();
+    void AddOk();
+    // Save on the Attributes page (and, for a new object, its vertices).
+    void SaveAttributes();
+    // Save (or Continue, for a new object) on the Metrics page.
+    void SaveMetrics();
+    void Cancel();
+    // Stores the value editor into the selected attribute; false (message
+    // shown, row kept) when the text is refused.
+    bool StoreShownValue();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplyButtons();
+    void ShowSelection();
+    void FillAttributes();
+    void ShowAttributeValue(int row);
+    void FillVertexGrid();
+    void ReadVertexGrid();
+    void FillObjectTypes();
+    void AfterWrite(bool written, const GUID& key);
+    void Repaint();
+
+    ManualUpdateManager& manager_;
+    std::string programFolder_;
+    std::string kernelFolder_;
+    std::function<void()> repaintOverlay_;
+    std::function<void(const std::string&)> messageHook_;
+    std::function<bool(const std::string&)> askHook_;
+
+    QComboBox* databases_ = nullptr;
+    QTreeWidget* history_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTableWidget* attributes_ = nullptr;
+    QLineEdit* valueEdit_ = nullptr;
+    QComboBox* valueChoices_ = nullptr;
+    QTableWidget* vertexGrid_ = nullptr;
+    QTreeWidget* objectTypes_ = nullptr;
+    QRadioButton* addPoint_ = nullptr;
+    QRadioButton* addLine_ = nullptr;
+    QRadioButton* addArea_ = nullptr;
+    QCheckBox* fromNotice_ = nullptr;
+    QLineEdit* noticeSource_ = nullptr;
+
+    std::vector<AttributeRow> rows_;
+    int shownRow_ = -1;
+    std::string shownText_;  // the value as shown, to store only what was edited
+    std::vector<GeoPoint> vertices_;
+    VertexKind kind_ = VertexKind::Point;
+    int selectedVertex_ = -1;
+    bool filling_ = false;
+};
+
+}  // namespace manualupdate::ui

@@ -1,0 +1,171 @@
+#include "programs/pelvo3/program_manual_update.h"
+
+#include <QPainter>
+
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/map_view_search.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "manualupdate/manual_update_manager.h"
+#include "manualupdate/respondent_list.h"
+#include "manualupdate/ui/manual_update_window.h"
+#include "manualupdate/ui/respondent_dialog.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "platform/win/registry.h"
+#include "programs/pelvo3/program_context.h"
+
+namespace {
+
+// Over the chart and the other layers: the vertices being edited.
+constexpr int kVertexLayer = 900;
+constexpr const char* kLayerName = "manualupdate";
+constexpr int32_t kMainViewId = 27;
+
+}  // namespace
+
+ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(context) {}
+
+ProgramManualUpdate::~ProgramManualUpdate() { Stop(); }
+
+void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, MainWindow& window) {
+    if (manager_) return;
+    mainWindow_ = &window;
+    registry_ = std::make_unique<win::Registry>(programFolder / win::Registry::kFileName);
+    respondents_ = std::make_unique<manualupdate::RespondentList>(registry_.get());
+    manager_ = std::make_unique<manualupdate::ManualUpdateManager>(this);
+    std::string kernelFolder = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "KeyPath");
+    WindowRegistry& windows = window.Windows();
+    windows.Register(windowname::kManualUpdate, [this, programFolder, kernelFolder]() -> std::unique_ptr<QWidget> {
+        auto made = std::make_unique<manualupdate::ui::ManualUpdateWindow>(*manager_, mainWindow_);
+        made->setWindowFlag(Qt::Tool);
+        made->SetCatalogueFolders(programFolder.string(), kernelFolder);
+        made->SetOverlayRepaint([this] {
+            if (mainWindow_) mainWindow_->Overlay().update();
+        });
+        respondentDialog_ = new manualupdate::ui::RespondentDialog(respondents_.get(), made.get());
+        return made;
+    });
+    // Made at start-up, shown when opened.
+    window_ = windows.Get<manualupdate::ui::ManualUpdateWindow>(windowname::kManualUpdate);
+
+    // Picks on the main chart go to the manager.
+    if (MapView* view = context_.mainView)
+        view->Search().SetSelectionListener([this](const std::string& database, const chartkernel::GUID& key) {
+            if (window_ && window_->isVisible()) window_->ObjectPicked(database, key);
+            else if (manager_) manager_->OnObjectSelected(database, key);
+        });
+    // The vertices being edited, and the chart clicks that edit them.
+    window.Overlay().AddLayer(kLayerName, kVertexLayer, [this](QPainter& painter) {
+        MapView* view = context_.mainView;
+        if (!window_ || !view || !window_->IsMetricsPageActive()) return;
+        const auto& vertices = window_->Vertices();
+        QPolygon line;
+        painter.setPen(QPen(Qt::magenta, 2));
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            int32_t x = 0, y = 0;
+            view->GeoToScreen(vertices[i].lat, vertices[i].lon, &x, &y);
+            line << QPoint(x, y);
+            int r = static_cast<int>(i) == window_->SelectedVertex() ? 7 : 4;
+            painter.drawEllipse(QPoint(x, y), r, r);
+        }
+        if (window_->GeometryKind() == manualupdate::VertexKind::Area && line.size() > 2) painter.drawPolygon(line);
+        else if (line.size() > 1) painter.drawPolyline(line);
+    });
+    ChartOverlay::Pointer pointer;
+    pointer.click = [this](int x, int y) {
+        MapView* view = context_.mainView;
+        if (!window_ || !view || !window_->IsMetricsPageActive()) return false;
+        int32_t lat = 0, lon = 0, lat2 = 0, lon2 = 0;
+        view->ScreenToGeo(x, y, &lat, &lon);
+        view->ScreenToGeo(x + 6, y, &lat2, &lon2);
+        return window_->MetricsMapClick(0, GeoPoint{lon, lat}, std::abs(lonDelta(lon, lon2)));
+    };
+    window.Overlay().AddPointer(kLayerName, pointer);
+}
+
+void ProgramManualUpdate::Stop() {
+    if (mainWindow_) {
+        mainWindow_->Overlay().Remove(kLayerName);
+        mainWindow_->Windows().Unregister(windowname::kManualUpdate);
+    }
+    if (MapView* view = context_.mainView; view && manager_) view->Search().SetSelectionListener(nullptr);
+    window_ = nullptr;
+    respondentDialog_ = nullptr;
+    mainWindow_ = nullptr;
+    manager_.reset();
+}
+
+bool ProgramManualUpdate::OpenWindow(const QString& name) {
+    if (name != "manualupdate" || !window_) return false;
+    Dock();
+    window_->show();
+    window_->raise();
+    return true;
+}
+
+void ProgramManualUpdate::Dock() {
+    if (!mainWindow_ || !window_) return;
+    // At the bottom of the chart area, its full width.
+    QWidget& chart = mainWindow_->ChartArea();
+    QPoint bottomLeft = chart.mapToGlobal(QPoint(0, chart.height()));
+    int height = std::min(window_->height(), std::max(200, chart.height() / 2));
+    window_->setGeometry(bottomLeft.x(), bottomLeft.y() - height, chart.width(), height);
+}
+
+bool ProgramManualUpdate::ChartReady() const { return context_.chartManager && context_.chartManager->IsInitialised(); }
+
+std::vector<std::string> ProgramManualUpdate::DatabaseNames() const {
+    std::vector<std::string> names;
+    if (!ChartReady()) return names;
+    for (uint32_t i = 0;; ++i) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        if (chartkernel::FAILED(context_.chartManager->GetBaseByIndex(i, db.Put())) || !db) break;
+        std::string name;
+        if (chartkernel::SUCCEEDED(db->GetName(&name))) names.push_back(name);
+    }
+    return names;
+}
+
+chartkernel::HRESULT ProgramManualUpdate::GetManualUpdate(const std::string& database,
+                                                          chartkernel::ComPtr<chartkernel::IManualUpdate>* out) {
+    if (!ChartReady()) return chartkernel::E_POINTER;
+    if (!out) return chartkernel::E_INVALIDARG;
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    if (chartkernel::FAILED(context_.chartManager->GetBase(database, db.Put(), nullptr)) || !db)
+        return chartkernel::E_NOINTERFACE;
+    chartkernel::ComPtr<chartkernel::IManualUpdate> mu;
+    chartkernel::HRESULT hr = chartkernel::CreateInstance(chartkernel::CLSID_ManualUpdate, &mu);
+    if (chartkernel::FAILED(hr)) return hr;
+    if (chartkernel::FAILED(hr = mu->Attach(db.Get(), 0))) return hr;
+    *out = mu;
+    return chartkernel::S_OK;
+}
+
+void ProgramManualUpdate::RedrawCharts() {
+    if (context_.chartManager) context_.chartManager->RedrawViews();
+}
+
+void ProgramManualUpdate::HighlightObject(const chartkernel::GUID* key) {
+    if (!ChartReady()) return;
+    if (!key || key->IsNull()) {
+        context_.chartManager->SelectObjectInViews(kMainViewId, nullptr, 0);
+        return;
+    }
+    std::string text = chartkernel::GuidToString(*key);
+    std::u16string wide(text.begin(), text.end());
+    context_.chartManager->SelectObjectInViews(kMainViewId, wide.c_str(), 1);
+}
+
+void ProgramManualUpdate::ShowMessage(const std::string& text) {
+    if (window_) window_->ShowMessage(text);
+}
+
+bool ProgramManualUpdate::Ask(const std::string& text) { return window_ && window_->Ask(text); }
+
+bool ProgramManualUpdate::AskRespondent(std::string* respondent, std::string* information) {
+    return respondentDialog_ && respondentDialog_->Ask(respondent, information);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The manual chart updates of the running program: the one manager and its
+// window, made at start-up and kept hidden until opened, docked over the
+// bottom of the chart area. The manager reaches the chart databases through
+// the chart manager; picks on the main chart view go to it; while the
+// window's Metrics page shows, chart clicks edit the vertices and the
+// overlay draws them.
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "manualupdate/manual_update_host.h"
+
+struct ProgramContext;
+class MainWindow;
+namespace manualupdate {
+class ManualUpdateManager;
+class RespondentList;
+namespace ui {
+class ManualUpdateWindow;
+class RespondentDialog;
+}  // namespace ui
+}  // namespace manualupdate
+namespace win {
+class Registry;
+}
+
+class ProgramManualUpdate : public manualupdate::ManualUpdateHost {
+public:
+    explicit ProgramManualUpdate(ProgramContext& context);
+    ~ProgramManualUpdate() override;
+    ProgramManualUpdate(const ProgramManualUpdate&) = delete;
+    ProgramManualUpdate& operator=(const ProgramManualUpdate&) = delete;
+
+    // Once, after the chart side started.
+    void Start(const std::filesystem::path& programFolder, MainWindow& window);
+    void Stop();
+    // "manualupdate" shows the manual update window docked over the chart;
+    // false for another name.
+    bool OpenWindow(const QString& name);
+    manualupdate::ui::ManualUpdateWindow* Window() const { return window_; }
+    manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
+
+    // ManualUpdateHost
+    bool ChartReady() const override;
+    std::vector<std::string> DatabaseNames() const override;
+    chartkernel::HRESULT GetManualUpdate(const std::string& database,
+                                         chartkernel::ComPtr<chartkernel::IManualUpdate>* out) override;
+    void RedrawCharts() override;
+    void HighlightObject(const chartkernel::GUID* key) override;
+    void ShowMessage(const std::string& text) override;
+    bool Ask(const std::string& text) override;
+    bool AskRespondent(std::string* respondent, std::string* information) override;
+
+private:
+    void Dock();
+
+    ProgramContext& context_;
+    MainWindow* mainWindow_ = nullptr;
+    std::unique_ptr<win::Registry> registry_;
+    std::unique_ptr<manualupdate::RespondentList> respondents_;
+    std::unique_ptr<manualupdate::ManualUpdateManager> manager_;
+    manualupdate::ui::ManualUpdateWindow* window_ = nullptr;  // owned by the window registry
+    manualupdate::ui::RespondentDialog* respondentDialog_ = nullptr;
+};
