@@ -24,6 +24,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_enc_import.h"
 #include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     ProgramWeather weather(context);
     ProgramTides tides(context);
     ProgramManualUpdate manualUpdate(context);
+    ProgramChartCatalogue chartCatalogue(context);
     ProgramViewGroups viewGroups(context);
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
@@ -178,11 +180,13 @@ int main(int argc, char** argv) {
         }
         // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
         // user-object window at start.
-        // The manual update window, made now and hidden until opened.
+        // The manual update and chart catalogue windows, made now and hidden
+        // until opened ("--window=manualupdate", "--window=catalogue").
         manualUpdate.Start(LoadedProgramFolder(), window);
+        chartCatalogue.Start(LoadedProgramFolder(), window);
         for (const QString& argument : QApplication::arguments()) {
             if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)) &&
-                !manualUpdate.OpenWindow(argument.mid(9)))
+                !manualUpdate.OpenWindow(argument.mid(9)) && !chartCatalogue.OpenWindow(argument.mid(9)))
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
         // The weather managers, after the chart side; the tide manager with
@@ -245,6 +249,7 @@ int main(int argc, char** argv) {
     cycles.Stop();
     startupGate = false;
     reports.Stop();
+    chartCatalogue.Stop();
     manualUpdate.Stop();
     tides.Stop();
     routeExchange.Stop();

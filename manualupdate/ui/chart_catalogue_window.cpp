@@ -1,0 +1,304 @@
+#include "manualupdate/ui/chart_catalogue_window.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <fstream>
+
+#include "manualupdate/ui/qt_text.h"
+
+namespace manualupdate::ui {
+
+namespace {
+constexpr int kCellRole = Qt::UserRole;
+}
+
+ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* parent)
+    : QWidget(parent), hooks_(std::move(hooks)) {
+    setObjectName("TFormCC");
+    setWindowTitle("Chart Library");
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    databases_ = new QComboBox(this);
+    databases_->setObjectName("ComboCCDatabase");
+    find_ = new QLineEdit(this);
+    find_->setObjectName("EditCCFind");
+    find_->setPlaceholderText("Find");
+    status_ = new QLabel(this);
+    status_->setObjectName("LabelCCStatus");
+    tree_view_ = new QTreeWidget(this);
+    tree_view_->setObjectName("TreeCC");
+    tree_view_->setHeaderHidden(true);
+    left->addWidget(databases_);
+    left->addWidget(find_);
+    left->addWidget(status_);
+    left->addWidget(tree_view_, 1);
+    auto* middle = new QVBoxLayout;
+    info_ = new QPlainTextEdit(this);
+    info_->setObjectName("MemoCCInfo");
+    info_->setReadOnly(true);
+    middle->addWidget(info_, 1);
+    auto* logs = new QHBoxLayout;
+    const std::pair<const char*, const char*> logButtons[] = {
+        {"Verifier log", "s573ver.log"}, {"Compiler log", "cm933cmp.log"}, {"Import log", "S57Import.log"}};
+    for (const auto& [text, file] : logButtons) {
+        auto* b = new QPushButton(text, this);
+        std::string f = file;
+        connect(b, &QPushButton::clicked, this, [this, f] { ShowLog(f); });
+        logs->addWidget(b);
+    }
+    auto* exportStatus = new QPushButton("Export status", this);
+    exportStatus->setObjectName("BtnCCExport");
+    connect(exportStatus, &QPushButton::clicked, this, [this] { ExportStatus(); });
+    logs->addWidget(exportStatus);
+    remove_ = new QPushButton("Remove Dataset", this);
+    remove_->setObjectName("BtnCCRemove");
+    remove_->setEnabled(false);
+    logs->addWidget(remove_);
+    middle->addLayout(logs);
+    auto* right = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        bands_[i] = new QCheckBox(kUsageBands[i].caption, this);
+        bands_[i]->setToolTip(kUsageBands[i].scales);
+        right->addWidget(bands_[i], i, 0);
+        right->addWidget(new QLabel(kUsageBands[i].scales, this), i, 1);
+        connect(bands_[i], &QCheckBox::toggled, this, [this] {
+            if (!filling_) ShowCoverage();
+        });
+    }
+    auto* markAll = new QPushButton("Mark All", this);
+    auto* clearAll = new QPushButton("Clear All", this);
+    right->addWidget(markAll, 8, 0);
+    right->addWidget(clearAll, 8, 1);
+    right->setRowStretch(9, 1);
+    layout->addLayout(left, 2);
+    layout->addLayout(middle, 3);
+    layout->addLayout(right, 2);
+
+    connect(markAll, &QPushButton::clicked, this, [this] { SetBands(0xFF); });
+    connect(clearAll, &QPushButton::clicked, this, [this] { SetBands(0); });
+    connect(databases_, &QComboBox::currentTextChanged, this, [this] {
+        if (!filling_) StartLoading();
+    });
+    connect(tree_view_, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!filling_) SelectCell(SelectedCell());
+    });
+    connect(tree_view_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        int cell = SelectedCell();
+        if (cell >= 0 && tree_ && hooks_.showCell) hooks_.showCell(tree_->database, tree_->cells[cell]);
+    });
+    connect(find_, &QLineEdit::textEdited, this, [this](const QString& text) { FindByText(text); });
+    connect(remove_, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+    resize(1000, 330);
+}
+
+ChartCatalogueWindow::~ChartCatalogueWindow() {
+    // The loading and export threads end before what they use goes.
+    loader_.Join();
+    if (export_.joinable()) export_.join();
+}
+
+bool ChartCatalogueWindow::ExportStatus() {
+    std::string database = ToCp(databases_->currentText());
+    if (database.empty() || hooks_.exportPath.empty() || !hooks_.openDatabase || exporting_.exchange(true)) return false;
+    if (export_.joinable()) export_.join();
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db = hooks_.openDatabase(database);
+    std::string path = hooks_.exportPath;
+    QPointer<ChartCatalogueWindow> self(this);
+    // The export thread shows nothing itself: its result comes back queued.
+    export_ = std::thread([this, self, db, path] {
+        std::string why;
+        bool ok = db && ExportDatabaseStatus(db.Get(), path, &why);
+        std::string text = ok ? "The database status was exported to " + path : "The export failed: " + why;
+        exporting_ = false;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, text] {
+                if (self) self->status_->setText(FromCp(text));
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void ChartCatalogueWindow::WaitExported() {
+    if (export_.joinable()) export_.join();
+    QCoreApplication::sendPostedEvents(this);
+    QCoreApplication::processEvents();
+}
+
+void ChartCatalogueWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    filling_ = true;
+    QString keep = databases_->currentText();
+    databases_->clear();
+    std::vector<std::string> names = hooks_.databaseNames ? hooks_.databaseNames() : std::vector<std::string>{};
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) databases_->addItem(FromCp(n));
+    int index = databases_->findText(keep);
+    databases_->setCurrentIndex(index >= 0 ? index : (names.empty() ? -1 : 0));
+    filling_ = false;
+    StartLoading();
+}
+
+void ChartCatalogueWindow::StartLoading() {
+    std::string database = ToCp(databases_->currentText());
+    if (database.empty() || !hooks_.openDatabase) return;
+    QPointer<ChartCatalogueWindow> self(this);
+    // The database is reached on this thread (the chart manager has no
+    // lock); the loading thread only reads it.
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db = hooks_.openDatabase(database);
+    bool started = loader_.Start(database, [db](const std::string&) { return db; },
+                                 [self](std::shared_ptr<CatalogueTree> tree, std::string error) {
+                                     // Back to the window's thread; nothing here touches a widget.
+                                     QMetaObject::invokeMethod(
+                                         self.data(),
+                                         [self, tree, error] {
+                                             if (self) self->Loaded(tree, error);
+                                         },
+                                         Qt::QueuedConnection);
+                                 });
+    if (started) {
+        status_->setText("Loading list of charts");
+        tree_view_->setEnabled(false);
+        remove_->setEnabled(false);
+    }
+}
+
+void ChartCatalogueWindow::WaitLoaded() {
+    loader_.Join();
+    QCoreApplication::sendPostedEvents(this);
+    QCoreApplication::processEvents();
+}
+
+void ChartCatalogueWindow::Loaded(std::shared_ptr<CatalogueTree> tree, std::string error) {
+    tree_view_->setEnabled(true);
+    if (!tree) {
+        // The window stays usable with what it had.
+        status_->setText(FromCp(error.empty() ? std::string("The chart list could not be read") : error));
+        return;
+    }
+    status_->setText(QString("%1 charts").arg(tree->cells.size()));
+    tree_ = std::move(tree);
+    FillTree();
+    ShowCoverage();
+}
+
+void ChartCatalogueWindow::FillTree() {
+    filling_ = true;
+    tree_view_->clear();
+    info_->clear();
+    if (tree_) {
+        for (const CatalogueProducer& p : tree_->producers) {
+            auto* node = new QTreeWidgetItem(tree_view_);
+            node->setText(0, FromCp(p.name));
+            node->setData(0, kCellRole, -1);
+            for (size_t i : p.cells) {
+                auto* cell = new QTreeWidgetItem(node);
+                cell->setText(0, FromCp(tree_->NodeText(i)));
+                cell->setData(0, kCellRole, static_cast<int>(i));
+            }
+        }
+        tree_view_->expandAll();
+    }
+    filling_ = false;
+}
+
+int ChartCatalogueWindow::SelectedCell() const {
+    QTreeWidgetItem* item = tree_view_->currentItem();
+    return item ? item->data(0, kCellRole).toInt() : -1;
+}
+
+void ChartCatalogueWindow::SelectCell(int index) {
+    info_->clear();
+    remove_->setEnabled(false);
+    if (!tree_ || index < 0 || index >= static_cast<int>(tree_->cells.size())) return;
+    const CatalogueCell& cell = tree_->cells[index];
+    CellStatus status;
+    if (hooks_.openDatabase) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db = hooks_.openDatabase(tree_->database);
+        status = ReadCellStatus(db.Get(), tree_->database, cell, hooks_.isOutdated);
+    }
+    std::string logFolder = hooks_.logFolder ? hooks_.logFolder(tree_->database) : std::string();
+    for (const std::string& line : CellInfoLines(cell, status, logFolder)) info_->appendPlainText(FromCp(line));
+    remove_->setEnabled(RemoveAllowed(tree_->database, tree_->cells.size()) && hooks_.removeCell);
+    // Keep the tree's selection in step when chosen from elsewhere.
+    if (SelectedCell() != index) {
+        filling_ = true;
+        for (QTreeWidgetItemIterator it(tree_view_); *it; ++it)
+            if ((*it)->data(0, kCellRole).toInt() == index) {
+                tree_view_->setCurrentItem(*it);
+                break;
+            }
+        filling_ = false;
+    }
+}
+
+void ChartCatalogueWindow::FindByText(const QString& text) {
+    if (!tree_ || loader_.Busy()) return;
+    int found = tree_->FindByText(ToCp(text));
+    if (found >= 0) SelectCell(found);
+}
+
+void ChartCatalogueWindow::SetBands(uint32_t mask) {
+    filling_ = true;
+    for (int i = 0; i < 8; ++i) bands_[i]->setChecked((mask >> i) & 1u);
+    filling_ = false;
+    ShowCoverage();
+}
+
+uint32_t ChartCatalogueWindow::Bands() const {
+    uint32_t mask = 0;
+    for (int i = 0; i < 8; ++i)
+        if (bands_[i]->isChecked()) mask |= 1u << i;
+    return mask;
+}
+
+void ChartCatalogueWindow::ShowCoverage() {
+    if (!hooks_.showCoverage) return;
+    uint32_t mask = Bands();
+    if (!tree_ || mask == 0) {
+        hooks_.showCoverage(nullptr);
+        return;
+    }
+    ChartCatalogueModel model;
+    model.Load(tree_->cells, mask, -1);
+    hooks_.showCoverage(std::make_shared<const std::vector<CatalogueCell>>(model.Cells()));
+}
+
+void ChartCatalogueWindow::RemoveSelected() {
+    int index = SelectedCell();
+    if (!tree_ || index < 0 || !hooks_.removeCell || !RemoveAllowed(tree_->database, tree_->cells.size())) return;
+    const CatalogueCell cell = tree_->cells[index];
+    if (hooks_.ask && !hooks_.ask("Remove the cell " + cell.name + " from " + tree_->database + "?")) return;
+    std::string why;
+    if (!hooks_.removeCell(tree_->database, cell, &why)) {
+        info_->appendPlainText(FromCp("The cell could not be removed: " + why));
+        return;
+    }
+    StartLoading();
+}
+
+void ChartCatalogueWindow::ShowLog(const std::string& file) {
+    info_->clear();
+    std::filesystem::path path = std::filesystem::path(hooks_.programLogFolder) / file;
+    std::ifstream in(path);
+    if (!in) {
+        info_->appendPlainText(FromCp("There is no " + file));
+        return;
+    }
+    std::string line;
+    for (int n = 0; n < 20000 && std::getline(in, line); ++n) info_->appendPlainText(FromCp(line));
+}
+
+}  // namespace manualupdate::ui

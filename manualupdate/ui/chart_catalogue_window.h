@@ -1,0 +1,104 @@
+#pragma once
+
+// "Chart Library": the cells of a chart database in a tree by producer, the
+// status, description and import log of the selected cell, a find box on the
+// labels, the eight usage bands whose coverage the chart draws, the removal
+// of a cell and the logs of the verifier, the compiler and the import. The
+// database is read by a loading thread that touches no widget: its result
+// comes back queued to this window's thread. A failed reload leaves the
+// window usable with the error shown.
+
+#include <QWidget>
+#include <functional>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "manualupdate/chart_catalogue_tree.h"
+
+class QComboBox;
+class QTreeWidget;
+class QPlainTextEdit;
+class QLineEdit;
+class QCheckBox;
+class QPushButton;
+class QLabel;
+
+namespace manualupdate::ui {
+
+// What the window needs of the program.
+struct ChartCatalogueHooks {
+    std::function<std::vector<std::string>()> databaseNames;
+    // Opens a database by name (may run on the loading thread).
+    CatalogueLoader::Opener openDatabase;
+    // The coverage to draw (null: none), then the chart is redrawn.
+    std::function<void(CoverageSnapshot)> showCoverage;
+    // Centres the chart on the cell.
+    std::function<void(const std::string& database, const CatalogueCell&)> showCell;
+    // Removes the cell through the chart loader; false with the reason.
+    std::function<bool(const std::string& database, const CatalogueCell&, std::string*)> removeCell;
+    std::function<bool(const std::string& database, const std::string& cell)> isOutdated;
+    // The folder of the cells' ".LLL" import logs of a database, and of the program's logs.
+    std::function<std::string(const std::string& database)> logFolder;
+    std::string programLogFolder;
+    std::function<bool(const std::string&)> ask;
+    // Where the database status is exported ("Data/DBstatus.dix").
+    std::string exportPath;
+};
+
+class ChartCatalogueWindow : public QWidget {
+public:
+    explicit ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* parent = nullptr);
+    ~ChartCatalogueWindow() override;
+
+    // Reads the chosen database again on the loading thread.
+    void StartLoading();
+    bool Loading() const { return loader_.Busy(); }
+    // Waits for a running load and applies its result (tests).
+    void WaitLoaded();
+    const CatalogueTree* Tree() const { return tree_.get(); }
+
+    void SelectCell(int index);
+    void FindByText(const QString& text);
+    void SetBands(uint32_t mask);
+    uint32_t Bands() const;
+    void RemoveSelected();
+    // Shows one of the program's logs ("s573ver.log", "cm933cmp.log", "S57Import.log").
+    void ShowLog(const std::string& file);
+    // Exports the chosen database's status on a thread of its own; false
+    // while one runs. WaitExported waits for it (tests).
+    bool ExportStatus();
+    void WaitExported();
+
+    QComboBox* Databases() const { return databases_; }
+    QTreeWidget* CellTree() const { return tree_view_; }
+    QPlainTextEdit* Info() const { return info_; }
+    QLabel* Status() const { return status_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Loaded(std::shared_ptr<CatalogueTree> tree, std::string error);
+    void FillTree();
+    void ShowCoverage();
+    int SelectedCell() const;
+
+    ChartCatalogueHooks hooks_;
+    CatalogueLoader loader_;
+    std::shared_ptr<CatalogueTree> tree_;
+    std::shared_ptr<CatalogueTree> pending_;
+    std::string pendingError_;
+    QComboBox* databases_ = nullptr;
+    QTreeWidget* tree_view_ = nullptr;
+    QPlainTextEdit* info_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    QCheckBox* bands_[8] = {};
+    QPushButton* remove_ = nullptr;
+    QLabel* status_ = nullptr;
+    bool filling_ = false;
+    std::thread export_;
+    std::atomic<bool> exporting_{false};
+};
+
+}  // namespace manualupdate::ui

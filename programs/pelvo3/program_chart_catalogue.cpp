@@ -1,0 +1,147 @@
+#include "programs/pelvo3/program_chart_catalogue.h"
+
+#include <QMessageBox>
+#include <QPainter>
+
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "manualupdate/ui/chart_catalogue_window.h"
+#include "manualupdate/ui/coverage_painter.h"
+#include "manualupdate/ui/qt_text.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_enc_import.h"
+
+namespace {
+
+// Under the vertices of the manual update window, over the chart.
+constexpr int kCoverageLayer = 850;
+constexpr const char* kLayerName = "chartcatalogue";
+
+}  // namespace
+
+ProgramChartCatalogue::ProgramChartCatalogue(ProgramContext& context) : context_(context) {}
+
+ProgramChartCatalogue::~ProgramChartCatalogue() { Stop(); }
+
+void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, MainWindow& window) {
+    if (mainWindow_) return;
+    mainWindow_ = &window;
+    manualupdate::ui::ChartCatalogueHooks hooks;
+    hooks.databaseNames = [this] {
+        std::vector<std::string> names;
+        MapManager* charts = context_.chartManager;
+        if (!charts || !charts->IsInitialised()) return names;
+        for (uint32_t i = 0;; ++i) {
+            chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+            if (chartkernel::FAILED(charts->GetBaseByIndex(i, db.Put())) || !db) break;
+            std::string name;
+            if (chartkernel::SUCCEEDED(db->GetName(&name))) names.push_back(name);
+        }
+        return names;
+    };
+    hooks.openDatabase = [this](const std::string& name) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        if (MapManager* charts = context_.chartManager; charts && charts->IsInitialised())
+            charts->GetBase(name, db.Put(), nullptr);
+        return db;
+    };
+    hooks.showCoverage = [this](manualupdate::CoverageSnapshot snapshot) {
+        {
+            std::lock_guard lock(coverageLock_);
+            coverage_ = std::move(snapshot);
+        }
+        if (mainWindow_) mainWindow_->Overlay().update();
+    };
+    hooks.showCell = [this](const std::string&, const manualupdate::CatalogueCell& cell) {
+        if (MapView* view = context_.mainView) {
+            uint32_t width = static_cast<uint32_t>(cell.rect.east) - static_cast<uint32_t>(cell.rect.west);
+            GeoPoint centre{static_cast<int32_t>(static_cast<uint32_t>(cell.rect.west) + width / 2),
+                            static_cast<int32_t>((static_cast<int64_t>(cell.rect.south) + cell.rect.north) / 2)};
+            view->SetCentre(centre);
+        }
+    };
+    hooks.removeCell = [this](const std::string& name, const manualupdate::CatalogueCell& cell, std::string* why) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        chartkernel::ComPtr<chartkernel::IGeoDatabaseImport> import;
+        MapManager* charts = context_.chartManager;
+        if (!charts || chartkernel::FAILED(charts->GetBase(name, db.Put(), nullptr)) || !db ||
+            chartkernel::FAILED(db.As(&import))) {
+            *why = "the chart database cannot be changed";
+            return false;
+        }
+        if (chartkernel::FAILED(import->RemoveDataSet(cell.id))) {
+            *why = db->LastError();
+            return false;
+        }
+        charts->RedrawViews();
+        return true;
+    };
+    hooks.isOutdated = [this](const std::string& database, const std::string& cell) {
+        return context_.encImport && context_.encImport->Manager() &&
+               context_.encImport->Manager()->IsCellOutdated(database, cell);
+    };
+    hooks.logFolder = [this](const std::string& name) {
+        std::string folder;
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        if (MapManager* charts = context_.chartManager; charts && chartkernel::SUCCEEDED(charts->GetBase(name, db.Put(), nullptr)) && db)
+            db->GetFolder(&folder);
+        return folder;
+    };
+    hooks.programLogFolder = programFolder.string();
+    hooks.exportPath = (programFolder / "Data" / "DBstatus.dix").string();
+    std::error_code ec;
+    std::filesystem::create_directories(programFolder / "Data", ec);
+    hooks.ask = [this](const std::string& text) {
+        return QMessageBox::question(window_, "Chart Library", manualupdate::ui::FromCp(text),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    window.Windows().Register(windowname::kChartCatalogue, [this, hooks]() -> std::unique_ptr<QWidget> {
+        auto made = std::make_unique<manualupdate::ui::ChartCatalogueWindow>(hooks, mainWindow_);
+        made->setWindowFlag(Qt::Tool);
+        return made;
+    });
+    // Made at start-up, shown when opened.
+    window_ = window.Windows().Get<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
+    window.Overlay().AddLayer(kLayerName, kCoverageLayer, [this](QPainter& painter) {
+        MapView* view = context_.mainView;
+        manualupdate::CoverageSnapshot coverage = Coverage();
+        if (!view || !coverage) return;
+        manualupdate::ui::PaintCoverage(painter, coverage, [view](const GeoPoint& p) {
+            int32_t x = 0, y = 0;
+            view->GeoToScreen(p.lat, p.lon, &x, &y);
+            return QPointF(x, y);
+        });
+    });
+}
+
+void ProgramChartCatalogue::Stop() {
+    if (mainWindow_) {
+        mainWindow_->Overlay().Remove(kLayerName);
+        mainWindow_->Windows().Unregister(windowname::kChartCatalogue);
+    }
+    window_ = nullptr;
+    mainWindow_ = nullptr;
+    std::lock_guard lock(coverageLock_);
+    coverage_.reset();
+}
+
+bool ProgramChartCatalogue::OpenWindow(const QString& name) {
+    if (name != "catalogue" || !window_ || !mainWindow_) return false;
+    QWidget& chart = mainWindow_->ChartArea();
+    QPoint bottomLeft = chart.mapToGlobal(QPoint(0, chart.height()));
+    int height = std::min(window_->height(), std::max(200, chart.height() / 2));
+    window_->setGeometry(bottomLeft.x(), bottomLeft.y() - height, chart.width(), height);
+    window_->show();
+    window_->raise();
+    return true;
+}
+
+manualupdate::CoverageSnapshot ProgramChartCatalogue::Coverage() const {
+    std::lock_guard lock(coverageLock_);
+    return coverage_;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The chart catalogue of the running program ("Chart Library"): its window,
+// made at start-up and hidden until opened, docked over the bottom of the
+// chart area; the coverage of the ticked usage bands, drawn over the main
+// chart from an immutable snapshot; cells centred, removed and their
+// status exported through the chart manager and the kernel.
+
+#include <QString>
+#include <filesystem>
+#include <mutex>
+
+#include "manualupdate/chart_catalogue_model.h"
+
+struct ProgramContext;
+class MainWindow;
+namespace manualupdate::ui {
+class ChartCatalogueWindow;
+}
+
+class ProgramChartCatalogue {
+public:
+    explicit ProgramChartCatalogue(ProgramContext& context);
+    ~ProgramChartCatalogue();
+    ProgramChartCatalogue(const ProgramChartCatalogue&) = delete;
+    ProgramChartCatalogue& operator=(const ProgramChartCatalogue&) = delete;
+
+    void Start(const std::filesystem::path& programFolder, MainWindow& window);
+    void Stop();
+    // "catalogue" shows the window; false for another name.
+    bool OpenWindow(const QString& name);
+    manualupdate::CoverageSnapshot Coverage() const;
+
+private:
+    ProgramContext& context_;
+    MainWindow* mainWindow_ = nullptr;
+    manualupdate::ui::ChartCatalogueWindow* window_ = nullptr;  // owned by the window registry
+    mutable std::mutex coverageLock_;
+    manualupdate::CoverageSnapshot coverage_;
+};
