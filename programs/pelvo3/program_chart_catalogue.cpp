@@ -20,7 +20,7 @@ namespace {
 
 // Under the vertices of the manual update window, over the chart.
 constexpr int kCoverageLayer = 850;
-constexpr const char* kLayerName = "chartcatalogue";
+constexpr const char* kCoverageLayerName = "chartcatalogue";
 
 }  // namespace
 
@@ -107,7 +107,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     });
     // Made at start-up, shown when opened.
     window_ = window.Windows().Get<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
-    window.Overlay().AddLayer(kLayerName, kCoverageLayer, [this](QPainter& painter) {
+    window.Overlay().AddLayer(kCoverageLayerName, kCoverageLayer, [this](QPainter& painter) {
         MapView* view = context_.mainView;
         manualupdate::CoverageSnapshot coverage = Coverage();
         if (!view || !coverage) return;
@@ -121,7 +121,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
 
 void ProgramChartCatalogue::Stop() {
     if (mainWindow_) {
-        mainWindow_->Overlay().Remove(kLayerName);
+        mainWindow_->Overlay().Remove(kCoverageLayerName);
         mainWindow_->Windows().Unregister(windowname::kChartCatalogue);
     }
     window_ = nullptr;
