@@ -18,6 +18,15 @@
 
 namespace {
 
+// The chart manager lends its database without a reference; the pointer
+// returned holds one of its own.
+chartkernel::ComPtr<chartkernel::IGeoDatabase> BorrowBase(MapManager* charts, const std::string& name) {
+    chartkernel::IGeoDatabase* lent = nullptr;
+    if (!charts || !charts->IsInitialised() || chartkernel::FAILED(charts->GetBase(name, &lent, nullptr)))
+        return {};
+    return chartkernel::ComPtr<chartkernel::IGeoDatabase>(lent);
+}
+
 // Under the vertices of the manual update window, over the chart.
 constexpr int kCoverageLayer = 850;
 constexpr const char* kCoverageLayerName = "chartcatalogue";
@@ -44,12 +53,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
         }
         return names;
     };
-    hooks.openDatabase = [this](const std::string& name) {
-        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
-        if (MapManager* charts = context_.chartManager; charts && charts->IsInitialised())
-            charts->GetBase(name, db.Put(), nullptr);
-        return db;
-    };
+    hooks.openDatabase = [this](const std::string& name) { return BorrowBase(context_.chartManager, name); };
     hooks.showCoverage = [this](manualupdate::CoverageSnapshot snapshot) {
         {
             std::lock_guard lock(coverageLock_);
@@ -66,11 +70,10 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
         }
     };
     hooks.removeCell = [this](const std::string& name, const manualupdate::CatalogueCell& cell, std::string* why) {
-        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
-        chartkernel::ComPtr<chartkernel::IGeoDatabaseImport> import;
         MapManager* charts = context_.chartManager;
-        if (!charts || chartkernel::FAILED(charts->GetBase(name, db.Put(), nullptr)) || !db ||
-            chartkernel::FAILED(db.As(&import))) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db = BorrowBase(charts, name);
+        chartkernel::ComPtr<chartkernel::IGeoDatabaseImport> import;
+        if (!db || chartkernel::FAILED(db.As(&import))) {
             *why = "the chart database cannot be changed";
             return false;
         }
@@ -87,9 +90,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     };
     hooks.logFolder = [this](const std::string& name) {
         std::string folder;
-        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
-        if (MapManager* charts = context_.chartManager; charts && chartkernel::SUCCEEDED(charts->GetBase(name, db.Put(), nullptr)) && db)
-            db->GetFolder(&folder);
+        if (chartkernel::ComPtr<chartkernel::IGeoDatabase> db = BorrowBase(context_.chartManager, name)) db->GetFolder(&folder);
         return folder;
     };
     hooks.programLogFolder = programFolder.string();

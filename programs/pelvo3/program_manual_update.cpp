@@ -134,9 +134,11 @@ chartkernel::HRESULT ProgramManualUpdate::GetManualUpdate(const std::string& dat
                                                           chartkernel::ComPtr<chartkernel::IManualUpdate>* out) {
     if (!ChartReady()) return chartkernel::E_POINTER;
     if (!out) return chartkernel::E_INVALIDARG;
-    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
-    if (chartkernel::FAILED(context_.chartManager->GetBase(database, db.Put(), nullptr)) || !db)
+    // The chart manager lends its database without a reference.
+    chartkernel::IGeoDatabase* lent = nullptr;
+    if (chartkernel::FAILED(context_.chartManager->GetBase(database, &lent, nullptr)) || !lent)
         return chartkernel::E_NOINTERFACE;
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db(lent);
     chartkernel::ComPtr<chartkernel::IManualUpdate> mu;
     chartkernel::HRESULT hr = chartkernel::CreateInstance(chartkernel::CLSID_ManualUpdate, &mu);
     if (chartkernel::FAILED(hr)) return hr;
