@@ -1,0 +1,105 @@
+// The manual update and chart catalogue windows of the running program: made
+// at start-up and hidden, docked over the bottom of the chart when opened;
+// a pick on the main chart reaches the manual update manager; the coverage
+// of the ticked bands is drawn over the chart.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/map_view_search.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "manualupdate/manual_update_manager.h"
+#include "manualupdate/ui/chart_catalogue_window.h"
+#include "manualupdate/ui/manual_update_window.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_chart_catalogue.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/program_state.h"
+#include "support/temp_dir.h"
+
+TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1000, 700);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ProgramManualUpdate manualUpdate(context);
+    ProgramChartCatalogue catalogue(context);
+    manualUpdate.Start(LoadedProgramFolder(), window);
+    catalogue.Start(LoadedProgramFolder(), window);
+
+    // Made at start-up, hidden until opened.
+    auto* mu = window.Windows().Find<manualupdate::ui::ManualUpdateWindow>(windowname::kManualUpdate);
+    auto* cc = window.Windows().Find<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
+    ASSERT_NE(mu, nullptr);
+    ASSERT_NE(cc, nullptr);
+    EXPECT_FALSE(mu->isVisible());
+    EXPECT_FALSE(manualUpdate.OpenWindow("nothing"));
+    ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
+    EXPECT_TRUE(mu->isVisible());
+    QRect chartArea(window.ChartArea().mapToGlobal(QPoint(0, 0)), window.ChartArea().size());
+    EXPECT_EQ(mu->geometry().bottom(), chartArea.bottom());
+    EXPECT_EQ(mu->geometry().left(), chartArea.left());
+    EXPECT_GT(mu->Databases()->count(), 0);
+
+    // A pick on the main chart goes to the manager.
+    MapView* view = context.mainView;
+    ASSERT_NE(view, nullptr);
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(context.chartManager->GetBaseByIndex(0, db.Put()), chartkernel::S_OK);
+    chartkernel::ComPtr<chartkernel::IGeoObjectIterator> objects;
+    ASSERT_EQ(db->FindObjectsAt(view->Centre(), 1 << 24, objects.Put()), chartkernel::S_OK);
+    chartkernel::ComPtr<chartkernel::IGeoObject> object;
+    ASSERT_EQ(objects->Next(1, object.Put(), nullptr), chartkernel::S_OK);
+    chartkernel::GUID key;
+    object->GetGuid(&key);
+    std::string text = chartkernel::GuidToString(key);
+    std::u16string wide(text.begin(), text.end());
+    view->Search().SelectObject(wide.c_str(), 0, nullptr, 1);
+    EXPECT_TRUE(manualUpdate.Manager()->HasCurrentObject());
+    EXPECT_TRUE(manualUpdate.Manager()->CurrentObjectKey() == key);
+
+    // The catalogue's coverage over the chart.
+    ASSERT_TRUE(catalogue.OpenWindow("catalogue"));
+    cc->WaitLoaded();
+    ASSERT_NE(cc->Tree(), nullptr);
+    cc->SetBands(0xFF);
+    manualupdate::CoverageSnapshot coverage = catalogue.Coverage();
+    ASSERT_TRUE(coverage);
+    EXPECT_FALSE(coverage->empty());
+    QImage image(window.ChartArea().size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    window.Overlay().PaintLayers(painter);
+    painter.end();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; y += 2)
+        for (int x = 0; x < image.width() && !drawn; x += 2) drawn = qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn);
+    QDir().mkpath(MANUALUPDATE_PNG_DIR);
+    window.grab().save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_windows.png");
+    image.save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_coverage.png");
+
+    catalogue.Stop();
+    manualUpdate.Stop();
+    EXPECT_FALSE(window.Windows().IsRegistered(windowname::kManualUpdate));
+    chart.Stop();
+}
