@@ -15,6 +15,7 @@
 
 #include "manualupdate/ui/chart_catalogue_window.h"
 #include "manualupdate/ui/coverage_painter.h"
+#include "manualupdate/ui/kernel_updates_window.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "support/demo_database.h"
 #include "support/demo_positions.h"
@@ -186,6 +187,32 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     EXPECT_EQ(failing.Tree(), nullptr);
     EXPECT_TRUE(failing.Status()->text().contains("cannot be opened"));
     EXPECT_TRUE(failing.CellTree()->isEnabled());
+}
+
+}  // namespace
+}  // namespace manualupdate::ui
+
+namespace manualupdate::ui {
+namespace {
+
+TEST_F(WindowTest, KernelUpdatesWindowAppliesUpdateFilesAndReloads) {
+    std::vector<std::string> reloaded;
+    KernelUpdatesHooks hooks;
+    hooks.databaseNames = [] { return std::vector<std::string>{"(S57-DEMO)"}; };
+    hooks.openDatabase = [this](const std::string&) { return db_; };
+    hooks.reloadDatabase = [&](const std::string& name) { reloaded.push_back(name); };
+    KernelUpdatesWindow window(hooks);
+    EXPECT_TRUE(window.windowTitle().contains("send email update orders to"));
+    window.show();
+    KernelUpdateResult missing = window.Apply((dir_.path() / "NOCELL.000").string());
+    EXPECT_FALSE(missing.applied);
+    EXPECT_TRUE(reloaded.empty());
+    fs::path base = fs::path(PELVO_DEMO_ENC_ROOT) / "AA5PELV1" / "AA5PELV1.000";
+    KernelUpdateResult r = window.Apply(base.string());
+    EXPECT_TRUE(r.applied) << r.message;
+    EXPECT_EQ(reloaded, std::vector<std::string>{"(S57-DEMO)"});
+    window.hide();  // an S-57 database worked on is reloaded again
+    EXPECT_EQ(reloaded.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+// The chart kernel's updates window: the database to update, the base cell
+// whose update files are applied, and the import log of the last run. Made
+// once and kept; hiding it reloads an S-57 database it worked on. It drives
+// nothing by simulated input.
+
+#include <QWidget>
+#include <functional>
+
+#include "manualupdate/kernel_updates.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace manualupdate::ui {
+
+struct KernelUpdatesHooks {
+    std::function<std::vector<std::string>()> databaseNames;
+    std::function<chartkernel::ComPtr<chartkernel::IGeoDatabase>(const std::string&)> openDatabase;
+    std::function<void(const std::string&)> reloadDatabase;
+    std::string orderAddress;  // "UpdatesEMAIL"
+};
+
+class KernelUpdatesWindow : public QWidget {
+public:
+    explicit KernelUpdatesWindow(KernelUpdatesHooks hooks, QWidget* parent = nullptr);
+
+    // Applies the update files beside the base cell to the chosen database.
+    KernelUpdateResult Apply(const std::string& baseCellPath);
+
+    QComboBox* Databases() const { return databases_; }
+    QLineEdit* CellPath() const { return path_; }
+    QPlainTextEdit* Log() const { return log_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    KernelUpdatesHooks hooks_;
+    QComboBox* databases_;
+    QLineEdit* path_;
+    QPlainTextEdit* log_;
+    std::string workedOn_;
+};
+
+}  // namespace manualupdate::ui
