@@ -22,4 +22,5 @@ constexpr char kTideInfo[] = "TTideWin";        // the chart-kernel tide window
 // Manual chart updates and the chart catalogue.
 constexpr char kManualUpdate[] = "TFormMU";
 constexpr char kChartCatalogue[] = "TFormCC";
+constexpr char kKernelUpdates[] = "TCm93Update";
 }  // namespace windowname

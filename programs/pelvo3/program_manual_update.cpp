@@ -13,6 +13,7 @@
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/respondent_list.h"
 #include "manualupdate/ui/manual_update_window.h"
+#include "manualupdate/ui/kernel_updates_window.h"
 #include "manualupdate/ui/respondent_dialog.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/registry.h"
@@ -51,6 +52,25 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
     });
     // Made at start-up, shown when opened.
     window_ = windows.Get<manualupdate::ui::ManualUpdateWindow>(windowname::kManualUpdate);
+    // The chart kernel's updates window, made once too.
+    manualupdate::ui::KernelUpdatesHooks updates;
+    updates.databaseNames = [this] { return DatabaseNames(); };
+    updates.openDatabase = [this](const std::string& name) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        chartkernel::ComPtr<chartkernel::IManualUpdate> mu;
+        if (chartkernel::SUCCEEDED(GetManualUpdate(name, &mu)) && mu) mu->GetDatabase(db.Put());
+        return db;
+    };
+    updates.reloadDatabase = [this](const std::string& name) {
+        if (ChartReady()) context_.chartManager->ReloadBase(name);
+    };
+    updates.orderAddress = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "UpdatesEMAIL");
+    windows.Register(windowname::kKernelUpdates, [this, updates]() -> std::unique_ptr<QWidget> {
+        auto made = std::make_unique<manualupdate::ui::KernelUpdatesWindow>(updates, mainWindow_);
+        made->setWindowFlag(Qt::Tool);
+        return made;
+    });
+    windows.Get(windowname::kKernelUpdates);
 
     // Picks on the main chart go to the manager.
     if (MapView* view = context_.mainView)
@@ -91,6 +111,7 @@ void ProgramManualUpdate::Stop() {
     if (mainWindow_) {
         mainWindow_->Overlay().Remove(kLayerName);
         mainWindow_->Windows().Unregister(windowname::kManualUpdate);
+        mainWindow_->Windows().Unregister(windowname::kKernelUpdates);
     }
     if (MapView* view = context_.mainView; view && manager_) view->Search().SetSelectionListener(nullptr);
     window_ = nullptr;
@@ -100,6 +121,7 @@ void ProgramManualUpdate::Stop() {
 }
 
 bool ProgramManualUpdate::OpenWindow(const QString& name) {
+    if (name == "kernelupdates" && mainWindow_) return mainWindow_->Windows().Show(windowname::kKernelUpdates);
     if (name != "manualupdate" || !window_) return false;
     Dock();
     window_->show();

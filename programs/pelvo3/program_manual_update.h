@@ -37,8 +37,8 @@ public:
     // Once, after the chart side started.
     void Start(const std::filesystem::path& programFolder, MainWindow& window);
     void Stop();
-    // "manualupdate" shows the manual update window docked over the chart;
-    // false for another name.
+    // "manualupdate" shows the manual update window docked over the chart,
+    // "kernelupdates" the chart kernel's updates window; false for another name.
     bool OpenWindow(const QString& name);
     manualupdate::ui::ManualUpdateWindow* Window() const { return window_; }
     manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
