@@ -282,3 +282,46 @@ TEST_F(ManualUpdateManagerTest, RefusedInputLeavesTheDatabaseUnchanged) {
 
 }  // namespace
 }  // namespace manualupdate
+
+namespace manualupdate {
+namespace {
+
+TEST_F(ManualUpdateManagerTest, ACommitIsWrittenWholeOrNotAtAll) {
+    std::string folder;
+    db_->GetFolder(&folder);
+    ManualUpdateStore store((fs::path(folder) / "catalogue.db").string());
+    GUID cell = DataSetIdFromCellName("AA5PELV1");
+    ManualUpdateRecord a;
+    a.cellId = cell;
+    a.updateKey = NewKeyInCell(cell);
+    a.objectKey = NewKeyInCell(cell);
+    a.operation = kMuAdd;
+    a.status = kMuStatusAdded;
+    a.classCode = 159;
+    a.object.classCode = 159;
+    a.object.kind = GeometryKind::Point;
+    a.object.points = {Harbour(10, 10)};
+    a.object.partSizes = {1};
+    ManualUpdateRecord b = a;  // the same update key again: the second insert fails
+    std::string error;
+
+    EXPECT_TRUE(FAILED(store.Commit({a, b}, &error)));
+    EXPECT_FALSE(error.empty());
+    std::vector<ManualUpdateRecord> listed;
+    ASSERT_EQ(store.List(&cell, &listed, &error), S_OK);
+    EXPECT_TRUE(listed.empty());
+    ASSERT_EQ(store.Commit({a}, &error), S_OK) << error;
+    ASSERT_EQ(store.List(&cell, &listed, &error), S_OK);
+    EXPECT_EQ(listed.size(), 1u);
+    EXPECT_EQ(CellIdOfKey(listed[0].updateKey), cell);
+    EXPECT_EQ(store.Reject(NewKeyInCell(cell), &error), KERNEL_E_NOTFOUND);
+    // A part whose object is not staged cannot be related.
+    ComPtr<IManualUpdate> mu;
+    ASSERT_EQ(host_->GetManualUpdate("(S57-DEMO)", &mu), S_OK);
+    GUID unknown = NewKeyInCell(cell);
+    EXPECT_TRUE(FAILED(mu->AddRelation(nullptr, unknown, unknown)));
+    EXPECT_EQ(mu->Commit(nullptr), S_FALSE);  // nothing staged
+}
+
+}  // namespace
+}  // namespace manualupdate
