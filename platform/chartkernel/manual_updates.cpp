@@ -30,13 +30,18 @@ const char* kSchema =
 // One connection for one operation; closed with the object.
 class Connection {
 public:
-    Connection(const std::string& file, std::string* error) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // Reading opens the file read-only and finds no table when nothing was
+    // ever written: a database on read-only media, or one without manual
+    // updates, is read without being changed.
+    Connection(const std::string& file, std::string* error, bool write = true) {
+        if (sqlite3_open_v2(file.c_str(), &db_, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
             if (error) *error = "cannot open the chart catalogue " + file;
             Close();
             return;
         }
         sqlite3_busy_timeout(db_, 5000);
+        if (!write) return;
         if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
             if (error) *error = std::string("cannot prepare the manual updates: ") + sqlite3_errmsg(db_);
             Close();
@@ -44,6 +49,14 @@ public:
     }
     ~Connection() { Close(); }
     sqlite3* Get() const { return db_; }
+    bool HasTable() const {
+        sqlite3_stmt* st = nullptr;
+        bool found = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='manual_updates'",
+                                        -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return found;
+    }
     HRESULT Exec(const char* sql, std::string* error) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return S_OK;
         if (error) *error = sqlite3_errmsg(db_);
@@ -165,8 +178,9 @@ HRESULT ManualUpdateStore::Commit(const std::vector<ManualUpdateRecord>& records
 HRESULT ManualUpdateStore::List(const GUID* cellId, std::vector<ManualUpdateRecord>* out, std::string* error) const {
     if (!out) return E_POINTER;
     out->clear();
-    Connection c(file_, error);
+    Connection c(file_, error, false);
     if (!c.Get()) return E_FAIL;
+    if (!c.HasTable()) return S_OK;
     Statement st(c.Get(), cellId ? "SELECT update_key, cell_id, object_key, operation, status, class_code, parent_key,"
                                    " object FROM manual_updates WHERE cell_id = ? ORDER BY seq"
                                  : "SELECT update_key, cell_id, object_key, operation, status, class_code, parent_key,"
@@ -193,8 +207,9 @@ HRESULT ManualUpdateStore::List(const GUID* cellId, std::vector<ManualUpdateReco
 HRESULT ManualUpdateStore::Cells(std::vector<GUID>* out, std::string* error) const {
     if (!out) return E_POINTER;
     out->clear();
-    Connection c(file_, error);
+    Connection c(file_, error, false);
     if (!c.Get()) return E_FAIL;
+    if (!c.HasTable()) return S_OK;
     Statement st(c.Get(), "SELECT cell_id, MIN(seq) AS first FROM manual_updates GROUP BY cell_id ORDER BY first");
     if (!st.Ok()) return E_FAIL;
     while (st.Step() == SQLITE_ROW) out->push_back(st.Guid(0));
