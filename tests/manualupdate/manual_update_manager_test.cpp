@@ -325,3 +325,59 @@ TEST_F(ManualUpdateManagerTest, ACommitIsWrittenWholeOrNotAtAll) {
 
 }  // namespace
 }  // namespace manualupdate
+
+namespace manualupdate {
+namespace {
+
+TEST_F(ManualUpdateManagerTest, ModifyMetricsKeepsHolesAndFurtherFaces) {
+    // A restricted area of two faces, the first with a hole, put in by the store.
+    std::string folder;
+    db_->GetFolder(&folder);
+    GUID cell = DataSetIdFromCellName("AA5PELV1");
+    ManualUpdateRecord r;
+    r.cellId = cell;
+    r.updateKey = NewKeyInCell(cell);
+    r.objectKey = NewKeyInCell(cell);
+    r.operation = kMuAdd;
+    r.status = kMuStatusAdded;
+    r.classCode = 112;  // RESARE
+    r.object.classCode = 112;
+    r.object.acronym = "RESARE";
+    r.object.kind = GeometryKind::Area;
+    auto ring = [&](double x0, double y0, double size) {
+        return std::vector<GeoPoint>{Harbour(x0, y0), Harbour(x0, y0 + size), Harbour(x0 + size, y0 + size),
+                                     Harbour(x0 + size, y0), Harbour(x0, y0)};
+    };
+    for (const auto& [pts, outer] : {std::pair{ring(100, 100, 300), true}, std::pair{ring(200, 200, 50), false},
+                                     std::pair{ring(600, 100, 100), true}}) {
+        r.object.points.insert(r.object.points.end(), pts.begin(), pts.end());
+        r.object.partSizes.push_back(static_cast<uint32_t>(pts.size()));
+        r.object.ringFlags.push_back(outer ? 1 : 0);
+    }
+    std::string error;
+    ASSERT_EQ(ManualUpdateStore((fs::path(folder) / "catalogue.db").string()).Commit({r}, &error), S_OK) << error;
+    ComPtr<IManualUpdate> mu;
+    ASSERT_EQ(host_->GetManualUpdate("(S57-DEMO)", &mu), S_OK);
+    // The cell was loaded before the store changed: a commit through the
+    // interface forgets it; here the reject of an unknown key does the same.
+    GUID none = NewKeyInCell(cell);
+    mu->Reject(8, nullptr, &none);
+    std::vector<GeoPoint> vertices;
+    VertexKind kind;
+    ASSERT_TRUE(manager_->EditMetrics(r.objectKey, &vertices, &kind)) << (host_->messages.empty() ? "" : host_->messages.back());
+    ASSERT_EQ(kind, VertexKind::Area);
+    ASSERT_EQ(vertices.size(), 4u);
+    vertices.push_back(Harbour(250, 50));  // the outer ring gains a vertex
+    GUID moved;
+    ASSERT_TRUE(manager_->SaveEdit(&vertices, kind, &moved));
+    Feature f;
+    ASSERT_TRUE(OnChart(r.objectKey, &f));
+    ASSERT_EQ(f.partSizes.size(), 3u);  // outer ring, hole, second face
+    EXPECT_EQ(f.partSizes[0], 6u);
+    EXPECT_EQ(f.partSizes[1], 5u);
+    EXPECT_EQ(f.partSizes[2], 5u);
+    EXPECT_EQ(f.ringFlags, (std::vector<uint8_t>{1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace manualupdate
