@@ -377,6 +377,7 @@ bool ManualUpdateManager::LoadObject(const GUID& key, Feature* out) {
     for (auto it = updates.rbegin(); it != updates.rend(); ++it)
         if (it->objectKey == key) {
             *out = it->object;
+            out->guid = key;
             return true;
         }
     return false;

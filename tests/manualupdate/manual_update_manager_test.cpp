@@ -371,7 +371,7 @@ TEST_F(ManualUpdateManagerTest, ModifyMetricsKeepsHolesAndFurtherFaces) {
     GUID moved;
     ASSERT_TRUE(manager_->SaveEdit(&vertices, kind, &moved));
     Feature f;
-    ASSERT_TRUE(OnChart(r.objectKey, &f));
+    ASSERT_TRUE(OnChart(r.objectKey, &f)) << (host_->messages.empty() ? "" : host_->messages.back());
     ASSERT_EQ(f.partSizes.size(), 3u);  // outer ring, hole, second face
     EXPECT_EQ(f.partSizes[0], 6u);
     EXPECT_EQ(f.partSizes[1], 5u);
