@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "mainwindow/main_window.h"
+#include "pelvo3_process.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -323,6 +324,18 @@ TEST(ProgramRtz, RouteMonitoringActivatesReceivedRoutesOffersThemAndAsksBeforeIt
     rtzPart.Stop();
     monitor.Stop();
     ship.ownPositionValid = false;
+}
+
+// The real program runs the exchange unseen from its start: receiver and
+// sender start and look for their settings, which the transfer log shows.
+// (Without a network file nothing goes out on the network.)
+TEST(ProgramRtz, TheProgramRunsTheExchangeFromItsStartWithoutItsWindow) {
+    testsupport::TempDir home;
+    ASSERT_EQ(testsupport::RunPelvo3(home.path(), 8000), 0);
+    const std::string log = testsupport::TempDir::read(home.path() / "Log" / "rtz_transfer.log");
+    for (const char* line :
+         {"Route receiver starting", "Route transmitter starting", "Error MCER-203: File '", "Error MCET-203: File '"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST(ProgramRtz, APendingActivationWaitsForTheActivateButtonAndAWaypointErrorDropsIt) {

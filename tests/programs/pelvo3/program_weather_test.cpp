@@ -4,9 +4,6 @@
 // program, run between, keeps the request pending over its run.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -14,6 +11,7 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
+#include "pelvo3_process.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_weather.h"
 #include "support/temp_dir.h"
@@ -37,25 +35,6 @@ ws::HRESULT PollToEnd(weatherdl::WeatherDLManager& m) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return ws::E_ABORT;
-}
-
-// Runs pelvo3 offscreen on the program folder until it closes itself.
-int RunPelvo3(const std::filesystem::path& home, int exitAfterMs) {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
-    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
-    env.insert("PELVO3_EXIT_AFTER_MS", QString::number(exitAfterMs));
-    env.insert("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(PELVO3_EXE, {"/NOSPLASH"});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
 }
 
 // The subscription, then an order of the fine model over the Skagerrak.
@@ -143,7 +122,7 @@ TEST(ProgramWeather, TheProgramKeepsARequestPendingOverItsRun) {
     weathertest::DataCentreProcess centre(centreRoot.path().string(), {"--polls", "2"});
     ASSERT_GT(centre.port(), 0);
     // A first run seeds the folder and gives the workstation its system id.
-    ASSERT_EQ(RunPelvo3(home.path(), 5000), 0);
+    ASSERT_EQ(testsupport::RunPelvo3(home.path(), 5000), 0);
     const fs::path stored = home.path() / "Weather" / "DARA" / "Stored_Req.xml";
     std::string id;
     {
@@ -161,7 +140,7 @@ TEST(ProgramWeather, TheProgramKeepsARequestPendingOverItsRun) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(stored, old);
 
-    ASSERT_EQ(RunPelvo3(home.path(), 5000), 0);
+    ASSERT_EQ(testsupport::RunPelvo3(home.path(), 5000), 0);
     ASSERT_TRUE(fs::exists(stored)) << "the pending request was lost over the run";
     EXPECT_GT(fs::last_write_time(stored), old) << "the program did not take the request in and store it again";
 
