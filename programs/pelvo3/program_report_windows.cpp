@@ -115,6 +115,8 @@ void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
     }
     viewer.SetReportKind(kind);
     viewer.ColoursChanged(reports::SystemColour(8), reports::SystemColour(5), reports::SystemColour(15));
+    // The report takes the text viewer's place.
+    if (auto* text = context.windows ? context.windows->Find(kTextViewer) : nullptr) text->hide();
     window->show();
     window->raise();
 }
