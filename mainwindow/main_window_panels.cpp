@@ -59,6 +59,44 @@ void BuildToolBar(QMainWindow& window) {
     // file switches the route exchange on.
     ToolButton(bar, "sbRTZTransfer", "RTZ", "RTZ Route transfer")->setCheckable(true);
     bar->addSeparator();
+    ToolButton(bar, "ZoomInBtn", "+", "Zoom in");
+    ToolButton(bar, "ZoomOutBtn", "-", "Zoom out");
+    // The usage bands: one is down at a time; a click zooms to the band.
+    const char* const bands[][3] = {{"Wbtn", "Global", "Global"},     {"Abtn", "World", "Zone"},
+                                    {"Bbtn", "Overview", "Overview"}, {"Cbtn", "Crossing", "General"},
+                                    {"Dbtn", "Coastal", "Coastal"},   {"Ebtn", "Approach", "Approach"},
+                                    {"Fbtn", "Harbour", "Harbour"},   {"Gbtn", "Plan", "Berthing"}};
+    for (const auto& band : bands) {
+        QToolButton* button = ToolButton(bar, band[0], band[1], band[2]);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+    }
+    bar->addSeparator();
+    // The display modes with their catalogues and viewing-group trees.
+    auto* modes = new QWidget(bar);
+    auto* modeRow = new QHBoxLayout(modes);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    const char* const modeButtons[][3] = {{"rbBase", "B", "Base"},
+                                          {"rbStd", "S", "Standard"},
+                                          {"rbFull1", "1", "User 1"},
+                                          {"rbFull2", "2", "User 2"},
+                                          {"rbFull3", "3", "User 3"}};
+    for (const auto& mode : modeButtons) {
+        auto* button = Named(new QToolButton(modes), mode[0]);
+        button->setText(QString::fromLatin1(mode[1]));
+        button->setToolTip(QString::fromLatin1(mode[2]));
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        modeRow->addWidget(button);
+    }
+    bar->addWidget(modes);
+    ToolButton(bar, "StdBtn", "Std", "Standard display")->setCheckable(true);
+    ToolButton(bar, "btnChartMore", "More", "Chart viewing groups")->setCheckable(true);
+    ToolButton(bar, "btnLegend", "?", "Chart legend")->setCheckable(true);
+    ToolButton(bar, "DefBtn", "Default", "Default control settings (right button: user settings files)");
+    ToolButton(bar, "btnInt1Dic", "INT-1", "INT-1 Dictionary")->setCheckable(true);
+    ToolButton(bar, "btnDangerHighlight", "Highlights", "Select highlighting")->setCheckable(true);
+    bar->addSeparator();
     auto* daylight = Named(new QComboBox(bar), "Daylight");
     daylight->addItems({"Day", "Dusk", "Night"});
     bar->addWidget(daylight);

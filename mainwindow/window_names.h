@@ -23,4 +23,16 @@ constexpr char kTideInfo[] = "TTideWin";        // the chart-kernel tide window
 constexpr char kManualUpdate[] = "TFormMU";
 constexpr char kChartCatalogue[] = "TFormCC";
 constexpr char kKernelUpdates[] = "TCm93Update";
+
+// Chart display and chart information.
+constexpr char kDangerHighlights[] = "TDngHighlightDlg";
+constexpr char kViewGroups[] = "TViewGroupsDlg";
+constexpr char kDefaults[] = "TDefaultsDlg";
+constexpr char kLegend[] = "TLegend";
+constexpr char kObjectInspector[] = "TCM93Inspector";
+constexpr char kObjectClasses[] = "TObjClassDlg";
+constexpr char kZonesOfConfidence[] = "TDlgZoc";
+constexpr char kSupplementary[] = "TDlgSupplementary";
+constexpr char kPiracy[] = "TPiracyInfo";
+constexpr char kPicture[] = "TObjPicView";
 }  // namespace windowname

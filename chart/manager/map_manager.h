@@ -231,6 +231,10 @@ public:
         std::function<void(bool on)> setEnabled;
     };
     TideServerDisplay tideServerDisplay;
+    // The display side's palette files over the ones written from the
+    // presentations (the calibrated colours of the monitor in use); called
+    // each time the palette files are written. Unset: the presentations' own.
+    std::function<void(const std::vector<TMapSymbolization>& presentations)> writeCalibratedPalettes;
     // "use_database" of [Config] in CRoutes.ini, read by Init.
     const std::string& CRoutesDatabaseName() const { return cRoutesDatabaseName_; }
 

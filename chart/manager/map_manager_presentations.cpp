@@ -249,12 +249,14 @@ void MapManager::WritePaletteFiles() {
         }
         if (schemes.size() == 5) sections.emplace_back(name, std::move(schemes));
     }
-    if (sections.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(win::ProgramPath("\\Color"), ec);
-    for (const char* file : {"\\Color\\Standard.pal", "\\Color\\Kestra.pal"})
-        for (const auto& section : sections)
-            WritePaletteSection(win::ProgramPath(file).string(), section.first, section.second);
+    if (!sections.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(win::ProgramPath("\\Color"), ec);
+        for (const char* file : {"\\Color\\Standard.pal", "\\Color\\Kestra.pal"})
+            for (const auto& section : sections)
+                WritePaletteSection(win::ProgramPath(file).string(), section.first, section.second);
+    }
+    if (writeCalibratedPalettes) writeCalibratedPalettes(symbolizations_);
 }
 
 ck::HRESULT MapManager::SetColourScheme(int32_t scheme, bool reload) {

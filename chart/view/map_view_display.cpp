@@ -9,6 +9,7 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "chart/view/display_param_block.h"
 #include "chart/view/property_table.h"
 #include "chart/view/view_properties.h"
 
@@ -357,4 +358,26 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
     } catch (const std::exception&) {}
     if (shown) dateObjectsShown_.fetch_add(1);
     return shown;
+}
+
+bool SetDisplayParam(TMapDisplayParams& block, int32_t parameter, double value) {
+    const DisplaySlot* s = SlotOfProperty(parameter);
+    if (!s) return false;
+    switch (s->kind) {
+        case SlotKind::Float: block.values[s->slot].f = static_cast<float>(value); break;
+        case SlotKind::Date: std::memcpy(&block.values[s->slot], &value, sizeof value); break;
+        default: block.values[s->slot].i = static_cast<int32_t>(value);
+    }
+    return true;
+}
+
+bool GetDisplayParam(const TMapDisplayParams& block, int32_t parameter, double* value) {
+    const DisplaySlot* s = SlotOfProperty(parameter);
+    if (!s || !value) return false;
+    switch (s->kind) {
+        case SlotKind::Float: *value = block.values[s->slot].f; break;
+        case SlotKind::Date: std::memcpy(value, &block.values[s->slot], sizeof *value); break;
+        default: *value = block.values[s->slot].i;
+    }
+    return true;
 }

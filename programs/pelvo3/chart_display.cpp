@@ -85,6 +85,10 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     chartkernel::RegisterRenderClasses();
     manager_ = std::make_unique<MapManager>();
     manager_->SetRegistryFile(registry.string());
+    if (writeCalibratedPalettes)
+        manager_->writeCalibratedPalettes = [this](const std::vector<TMapSymbolization>&) {
+            writeCalibratedPalettes(*manager_);
+        };
     if (manager_->Init(kDatabaseName) != 1) return fail("The chart manager could not open the chart database");
 
     // Nothing is drawn while the view is set up: the update opened here is

@@ -6,6 +6,7 @@
 // attached to it, drawn in the background at the start position.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ public:
     // What the main view reports (drawings shown, checks ended); given to
     // the view before its drawing thread starts. Set before Start.
     MapViewNotify viewNotify;
+    // Writes the calibrated palette files each time the manager writes its
+    // own (given to the manager before it opens the charts). Set before Start.
+    std::function<void(MapManager& manager)> writeCalibratedPalettes;
     MapManager* Manager() const { return manager_.get(); }
 
 private:

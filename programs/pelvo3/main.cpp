@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
     ProgramManualUpdate manualUpdate(context);
     ProgramChartCatalogue chartCatalogue(context);
     ProgramViewGroups viewGroups(context);
+    ProgramDisplay display(context, viewGroups);
+    context.display = &display;
+    chart.writeCalibratedPalettes = [&display](MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
     ProgramCycles cycles(context, window, splash.get());
@@ -172,7 +176,11 @@ int main(int argc, char** argv) {
             if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
         };
         // The display modes' viewing groups, the mode in use on the main view.
+        // The display modes' catalogues load with them.
+        display.Attach();
         viewGroups.Start(LoadedProgramFolder());
+        display.Start();
+        display.ConnectMainWindow(window);
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (MapView* view = context.mainView; chartShown && view) {
             std::string why;
@@ -221,17 +229,21 @@ int main(int argc, char** argv) {
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [] { SaveProgramState(); };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports] {
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display] {
         runtime.Tick1s();
         targetSide.Tick1s();
         reports.SecondTick();
+        display.SecondTick();
         routeExchange.Tick1s();
         userObjects.Tick1s();
         tides.SecondTick();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
     steps.hourTick = [&tides] { tides.HourTick(); };
-    steps.mainViewDrawn = [&tides] { tides.OnMainViewRedrawn(); };
+    steps.mainViewDrawn = [&tides, &display] {
+        display.OnMainViewRedrawn();
+        tides.OnMainViewRedrawn();
+    };
     steps.sensorTick = [&runtime, &routeExchange] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();
@@ -259,7 +271,7 @@ int main(int argc, char** argv) {
     runtime.Stop();
     // The day's track is closed with a last point, then the store.
     userObjects.Stop();
-    viewGroups.Save();
+    display.Save();
     chart.Stop();
     // Settings that failed while being applied are not written back.
     if (!cycles.StartFailed()) SaveProgramState();

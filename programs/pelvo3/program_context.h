@@ -29,6 +29,7 @@ class ProgramEncImport;
 class ProgramTides;
 class ProgramRouteMonitor;
 class ProgramReports;
+class ProgramDisplay;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -99,6 +100,7 @@ struct ProgramContext {
     WindowRegistry* windows = nullptr;            // the program's dialogs by name
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
     ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
+    ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
 };
 
 // A context over the program-wide records, with no part running.

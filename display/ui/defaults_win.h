@@ -1,0 +1,35 @@
+#pragma once
+
+// "Default control settings" / "Load/save user control settings": one
+// window, two pages without tabs. The defaults page puts the operator
+// control settings back to their defaults; the user-settings page saves
+// them to a user settings file or loads one. The buttons run what the
+// program gives.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QWidget>
+#include <functional>
+
+namespace display::ui {
+
+class TDefaultsWin : public QWidget {
+public:
+    enum Page { DefaultsPage = 0, UserPage = 1 };
+    explicit TDefaultsWin(QWidget* parent = nullptr);
+
+    void ShowPage(Page page);
+    Page CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
+
+    std::function<void()> confirm;   // "Confirm"
+    std::function<void()> saveUser;  // "Save settings"
+    std::function<void()> loadUser;  // "Load settings"
+
+    QPushButton* Button(const char* name) { return findChild<QPushButton*>(name); }
+
+private:
+    QStackedWidget* pages_;
+};
+
+}  // namespace display::ui

@@ -1,0 +1,700 @@
+#include "programs/pelvo3/program_display.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "display/defaults_reset.h"
+#include "display/highlight_notices.h"
+#include "display/palette_writer.h"
+#include "display/ui/danger_highlight_dlg.h"
+#include "display/ui/defaults_win.h"
+#include "display/ui/legend_window.h"
+#include "display/ui/picture_window.h"
+#include "display/ui/object_class_dictionary.h"
+#include "display/ui/view_groups_dlg.h"
+#include "platform/chartsdk/chart_versions.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "platform/win/program_folder.h"
+#include "platform/win/registry.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_view_groups.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace {
+
+// The main chart view as the zoom sees it. The window has no mini view:
+// its scale requests succeed without effect.
+class MainViewZoom : public display::ZoomViews {
+public:
+    explicit MainViewZoom(MapView* view) : view_(view) {}
+    bool Ready() const override { return view_ && view_->IsReady(); }
+    bool SetMainScale(double scale, uint32_t queryScale) override { return view_->SetScale(scale, queryScale); }
+    bool SetMiniScale(double) override { return true; }
+    double VisibleHeightNm() override {
+        GeoRect area;
+        if (!view_->GetVisibleGeoRect(&area)) return 0;
+        double distance = 0;
+        InvPosComputation(GeoPoint{area.west, area.north}, GeoPoint{area.west, area.south}, &distance, nullptr);
+        return distance;
+    }
+
+private:
+    MapView* view_;
+};
+
+constexpr const char* kModeButtons[] = {"rbBase", "rbStd", "rbFull1", "rbFull2", "rbFull3"};
+
+}  // namespace
+
+ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups)
+    : context_(context), viewGroups_(viewGroups), viewGroupsModel_(viewGroups.Tables(), configs_) {
+    // The viewing-groups window applies its own clicks; a setting that
+    // switched groups shows in it at once.
+    configs_.viewGroupsClickInProgress = [this] { return viewGroupsModel_.ClickInProgress(); };
+    configs_.viewGroupsSwitched = [this] {
+        if (!context_.windows) return;
+        auto* dialog = context_.windows->Find<display::ui::TViewGroupsDlg>(windowname::kViewGroups);
+        if (dialog && dialog->isVisible()) dialog->RefreshTree(true);
+    };
+    zoom_.pushDisplaySettings = [this] { ApplyChartDisplaySettings(); };
+    // A band change frees the selected lights: their sectors belong to the band's charts.
+    zoom_.clearLightSelections = [this] { lightSelection_.Clear(); };
+    // The view refused a scale: "Error:" and the message's number, as the
+    // language file's message falls back to.
+    zoom_.showMessage = [this](int32_t number) {
+        if (window_) window_->statusBar()->showMessage(QString("Error: %1").arg(number), 5000);
+    };
+    // "Better ENC is available": the offered scale.
+    notices_.SetAction(display::notice::kBetterEnc, [this] {
+        MapView* view = context_.mainView;
+        if (!view || noticeStates_.betterEncScale >= 20000000) return false;
+        return view->SetScale(noticeStates_.betterEncScale, 0);
+    });
+}
+
+ProgramDisplay::~ProgramDisplay() {
+    viewGroups_.Tables().SetConfigTables(nullptr);
+    if (window_) {
+        window_->Overlay().Remove("notices");
+        window_->Overlay().Remove("chartmarks");
+    }
+    if (context_.windows)
+        for (const char* name : {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend,
+                                 windowname::kObjectClasses, windowname::kDefaults, windowname::kPicture}) context_.windows->Unregister(name);
+}
+
+void ProgramDisplay::RegisterWindows() {
+    WindowRegistry* windows = context_.windows;
+    if (!windows) return;
+    windows->Register(windowname::kDangerHighlights, [this] {
+        auto dialog = std::make_unique<display::ui::TDngHighlightDlg>();
+        dialog->setAttribute(Qt::WA_QuitOnClose, false);
+        settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+        dialog->SetMasks({f.mainWindow.route_highlight, f.mainWindow.agnd_highlight});
+        dialog->masksChanged = [this](const display::HighlightMasks& masks) {
+            settingsfile::SettingsFileValues& values = context_.records.settingsFile;
+            values.mainWindow.route_highlight = masks.route;
+            values.mainWindow.agnd_highlight = masks.grounding;
+            configs_.applyCountdown = display::TMapConfigs::kApplyDelayTicks;
+            UpdateHighlightNotices();
+        };
+        return dialog;
+    });
+    windows->Register(windowname::kViewGroups, [this] {
+        auto dialog = std::make_unique<display::ui::TViewGroupsDlg>(viewGroupsModel_);
+        dialog->setAttribute(Qt::WA_QuitOnClose, false);
+        return dialog;
+    });
+    auto toggleWindow = [this, windows](const char* button, const char* name) {
+        if (auto* b = window_ ? window_->findChild<QAbstractButton*>(button) : nullptr)
+            QObject::connect(b, &QAbstractButton::toggled, window_, [windows, name](bool down) {
+                if (down)
+                    windows->Show(name);
+                else
+                    windows->Hide(name);
+            });
+    };
+    windows->Register(windowname::kLegend, [this] {
+        auto legend = std::make_unique<display::ui::TLegend>(legend_);
+        legend->setAttribute(Qt::WA_QuitOnClose, false);
+        legend->refresh = [this](display::LegendModel& model) {
+            if (!model.PickMode()) RefreshLegendRows(true);
+        };
+        legend->context = [this] {
+            display::LegendContext c;
+            if (context_.chartManager) context_.chartManager->GetLabel(&c.libraryLabel);
+            if (ChartKernelVersion != 402) c.kernelVersion = ChartKernelVersionText;
+            c.aio = ChartSdkLevel >= 150;
+            return c;
+        };
+        return legend;
+    });
+    windows->Register(windowname::kObjectClasses, [this] {
+        auto dictionary = std::make_unique<display::ui::TInt1Dic>();
+        dictionary->setAttribute(Qt::WA_QuitOnClose, false);
+        dictionary->classes = [this](std::vector<display::ui::ObjectClassEntry>* out) {
+            std::vector<TMapAcronym> acronyms;
+            if (!context_.chartManager || !context_.chartManager->GetAcronyms(&acronyms)) return false;
+            for (const TMapAcronym& a : acronyms) out->push_back({a.acronym, a.name});
+            return true;
+        };
+        return dictionary;
+    });
+    windows->Register(windowname::kDefaults, [this] {
+        auto win = std::make_unique<display::ui::TDefaultsWin>();
+        win->setAttribute(Qt::WA_QuitOnClose, false);
+        win->confirm = [this] { RestoreDefaults(); };
+        const std::filesystem::path folder = win::ProgramPath("\\user_settings");
+        win->saveUser = [this, folder, raw = win.get()] {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            const QString name = QFileDialog::getSaveFileName(raw, "Save user settings file",
+                                                              QString::fromStdString(folder.string()),
+                                                              "Kestra Settings (*.ordcfg)");
+            if (name.isEmpty()) return;
+            const auto file = display::WithUserSettingsExtension(name.toStdString());
+            std::string error;
+            raw->hide();
+            if (SaveUserSettings(file, &error))
+                QMessageBox::information(window_, "User settings saved",
+                                         QString("User settings have been successfully saved to\n%1")
+                                             .arg(QString::fromStdString(file.string())));
+            else
+                QMessageBox::warning(window_, "Save settings error", QString::fromStdString(error));
+        };
+        win->loadUser = [this, folder, raw = win.get()] {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            const QString name = QFileDialog::getOpenFileName(raw, "Load user settings file",
+                                                              QString::fromStdString(folder.string()),
+                                                              "Kestra Settings (*.ordcfg)");
+            if (name.isEmpty()) return;
+            std::string error;
+            if (!LoadUserSettings(name.toStdString(), &error)) {
+                QMessageBox::warning(window_, "Load settings error", QString::fromStdString(error));
+                return;
+            }
+            raw->hide();
+        };
+        return win;
+    });
+    if (auto* def = window_ ? window_->findChild<QAbstractButton*>("DefBtn") : nullptr) {
+        // A click: the defaults; the right button: the user settings files.
+        auto show = [windows](display::ui::TDefaultsWin::Page page) {
+            auto* win = windows->Get<display::ui::TDefaultsWin>(windowname::kDefaults);
+            if (!win) return;
+            if (win->isVisible()) {
+                win->hide();
+                return;
+            }
+            win->ShowPage(page);
+            windows->Show(windowname::kDefaults);
+        };
+        QObject::connect(def, &QAbstractButton::clicked, window_,
+                         [show] { show(display::ui::TDefaultsWin::DefaultsPage); });
+        def->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(def, &QWidget::customContextMenuRequested, window_,
+                         [show] { show(display::ui::TDefaultsWin::UserPage); });
+    }
+    windows->Register(windowname::kPicture, [] {
+        auto picture = std::make_unique<display::ui::TObjPic>();
+        picture->setAttribute(Qt::WA_QuitOnClose, false);
+        return picture;
+    });
+    toggleWindow("btnLegend", windowname::kLegend);
+    toggleWindow("btnInt1Dic", windowname::kObjectClasses);
+    toggleWindow("btnChartMore", windowname::kViewGroups);
+    auto showHighlights = [this, windows](display::HighlightPage page) {
+        auto* dialog = windows->Get<display::ui::TDngHighlightDlg>(windowname::kDangerHighlights);
+        if (!dialog) return false;
+        dialog->SetPage(page);
+        windows->Show(windowname::kDangerHighlights);
+        return true;
+    };
+    notices_.SetAction(display::notice::kHighlightsOff,
+                       [showHighlights] { return showHighlights(display::HighlightPage::AntiGrounding); });
+    notices_.SetAction(display::notice::kRouteHighlightsOff,
+                       [showHighlights] { return showHighlights(display::HighlightPage::RouteCheck); });
+    toggleWindow("btnDangerHighlight", windowname::kDangerHighlights);
+}
+
+void ProgramDisplay::Attach() {
+    configs_.AttachTrees(viewGroups_.Tables());
+    viewGroups_.Tables().SetConfigTables(&configs_);
+    configs_.SetCurrentMode(context_.records.settings.dispmode);
+}
+
+void ProgramDisplay::Start() {
+    configs_.SetCurrentMode(context_.records.settings.dispmode);
+    UpdateHighlightNotices();
+    if (MapView* view = context_.mainView; view && view->IsReady()) zoom_.TakeDrawnScale(view->Scale());
+    ApplyChartDisplaySettings();
+}
+
+display::DisplayPushSettings ProgramDisplay::PushSettings() const {
+    const SettingsRecord& b = context_.records.settings;
+    const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+    display::DisplayPushSettings s;
+    s.safetyContour = b.safety;
+    s.safetyDepth = b.safetyDepth;
+    s.connHeight = b.connHeight;
+    s.harbourSafetyContour = f.program.harbour_mode_safety_contour;
+    s.presentationMode = b.presMode == 1 ? 1 : 0;
+    s.zoomStep = zoom_.ZoomStep;
+    s.miniFollowsZoom = zoom_.MiniMapFollowsZoom;
+    s.baseModeChecked = configs_.CurrentMode() == 0;
+    s.groundingMask = f.mainWindow.agnd_highlight;
+    s.routeMask = f.mainWindow.route_highlight;
+    return s;
+}
+
+void ProgramDisplay::ApplyChartDisplaySettings() {
+    MapView* view = context_.mainView;
+    if (!view || !view->IsReady()) return;
+    const int mode = configs_.CurrentMode();
+    TMapViewingGroup& tree = viewGroups_.Tables().Tree(mode);
+    const display::PushResult result =
+        display::ApplyChartDisplaySettings(*view, nullptr, configs_.Current(), tree, mode, PushSettings());
+    lightsOptionOn_ = display::LightsOptionOn(configs_.Current());
+    zoom_.ZoomStepAtLastPush = zoom_.ZoomStep;
+    if (window_) {
+        if (auto* stdButton = window_->findChild<QAbstractButton*>("StdBtn")) {
+            stdButton->setChecked(result.indicator.down);
+            stdButton->setToolTip(QString::fromStdString(result.indicator.hintPrefix) + "Standard display");
+        }
+    }
+    if (pushed) pushed();
+}
+
+void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
+    MainViewZoom views(context_.mainView);
+    if (window_) {
+        const QSize box = window_->ChartArea().size();
+        zoom_.BoxWidth = box.width();
+        zoom_.BoxHeight = box.height();
+        zoom_.CentreX = (box.width() + 1) / 2;
+        zoom_.CentreY = (box.height() + 1) / 2;
+    }
+    zoom_.ApplyZoomLevel(views, keepBandData);
+}
+
+void ProgramDisplay::SetDisplayMode(int mode) {
+    if (mode < 0 || mode >= display::TMapConfigs::kModes) return;
+    context_.records.settings.dispmode = static_cast<uint8_t>(mode);
+    configs_.SetCurrentMode(mode);
+    ApplyChartDisplaySettings();
+    if (context_.windows)
+        if (auto* dialog = context_.windows->Find<display::ui::TViewGroupsDlg>(windowname::kViewGroups);
+            dialog && dialog->isVisible())
+            dialog->RefreshTree(false);
+    if (window_)
+        if (auto* button = window_->findChild<QAbstractButton*>(kModeButtons[mode])) button->setChecked(true);
+}
+
+void ProgramDisplay::SecondTick() {
+    if (configs_.TickApplyCountdown()) {
+        ApplyChartDisplaySettings();
+        saveCountdown_ = 2;
+    } else if (saveCountdown_ > 0 && --saveCountdown_ == 0) {
+        Save();
+    }
+}
+
+void ProgramDisplay::Save() {
+    viewGroups_.changed = viewGroups_.changed || configs_.changed;
+    configs_.changed = false;
+    viewGroups_.Save();
+}
+
+void ProgramDisplay::OnMainViewRedrawn() {
+    MapView* view = context_.mainView;
+    if (!view || !view->IsReady()) return;
+    zoom_.TakeDrawnScale(view->Scale());
+    zoom_.ZoomFramePending = false;
+    std::vector<TMapViewScaleLevel> bands;
+    const bool listed = view->GetChartBandsAt(&bands, 0, nullptr);
+    RefreshLegendRows(false);
+    std::vector<display::LegendBandRow> legendRows;
+    for (const TMapLegendData& row : legend_.Rows()) legendRows.push_back({false, 0, row.enc != 0});
+    zoom_.UpdateChartScaleButtons(listed ? &bands : nullptr, legendRows, view->Scale());
+    ShowBands();
+    UpdateChartNotices();
+    GatherLights();
+}
+
+// The notices that follow the drawn chart: a better band at the reference
+// point, and ENC shown in the paper-chart symbols.
+void ProgramDisplay::UpdateChartNotices() {
+    MapView* view = context_.mainView;
+    if (!view) return;
+    const display::OrdNoticeStates before = noticeStates_;
+    std::vector<TMapViewScaleLevel> bands;
+    uint32_t better = 20000000;
+    bool encShown = false;
+    if (view->GetChartBandsAt(&bands, 0, nullptr))
+        for (const TMapViewScaleLevel& b : bands) {
+            if (b.enc && b.hasData && b.band == zoom_.CurrentBand) encShown = true;
+            if (b.enc && b.hasData && b.band > zoom_.CurrentBand && b.scale > 0 && b.scale < better) better = b.scale;
+        }
+    noticeStates_.betterEncAvailable = better < 20000000 && better < view->Scale() / 2.5;
+    noticeStates_.betterEncScale = noticeStates_.betterEncAvailable ? better : 20000000;
+    noticeStates_.nonEcdisPresentation = encShown && context_.records.settings.presMode == 1;
+    if (!(noticeStates_ == before) && window_) window_->Overlay().update();
+}
+
+void ProgramDisplay::UpdateHighlightNotices() {
+    const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+    display::HighlightNoticeInputs in;
+    in.groundingMask = f.mainWindow.agnd_highlight;
+    in.routeMask = f.mainWindow.route_highlight;
+    // Route highlights show with the route-check results; the lanes and the
+    // deviation panel are not part of this window.
+    in.routeHighlightAlways = true;
+    if (display::UpdateHighlightNotices(noticeStates_, in) && window_) window_->Overlay().update();
+}
+
+void ProgramDisplay::PaintNotices(QPainter& painter) {
+    display::NoticeShowContext c;
+    c.int1Symbols = context_.records.settings.presMode == 1;
+    c.viewingStart = configs_.Current().GetDouble(display::cfg::kDateDepDateStart);
+    c.viewingEnd = configs_.Current().GetDouble(display::cfg::kDateDepDateStop);
+    display::ShowDueNotices(notices_, noticeStates_, c);
+    MapView* view = context_.mainView;
+    // 3.1 mm high letters on the monitor in use.
+    const int size = view ? std::max(8, static_cast<int>(3.1 * view->PixelsPerMetre() / 1000.0)) : 12;
+    const bool day = !view || view->State().KernelPalette() <= 2;
+    notices_.SetFont("Arial Narrow", size, day ? 0x000000 : 0x9090B0, day ? 0xFFFFFF : 0x101010);
+    notices_.Paint(&painter, painter.viewport());
+}
+
+void ProgramDisplay::ShowBands() {
+    if (!window_) return;
+    for (size_t b = 0; b < display::kUsageBands; ++b) {
+        auto* button = window_->findChild<QAbstractButton*>(display::kUsageBandButtons[b].button);
+        if (!button) continue;
+        button->setEnabled(zoom_.BandAvailable[b] || b == 0);
+        if (static_cast<int32_t>(b) == zoom_.CurrentBand && !button->isChecked()) {
+            const QSignalBlocker block(button);
+            button->setChecked(true);
+        }
+    }
+}
+
+void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
+    window_ = &window;
+    auto connect = [&window](const char* name, auto&& action) {
+        if (auto* button = window.findChild<QAbstractButton*>(name))
+            QObject::connect(button, &QAbstractButton::clicked, &window, action);
+    };
+    connect("ZoomInBtn", [this] {
+        if (zoom_.ZoomStep > 0) --zoom_.ZoomStep;
+        ApplyZoomLevel(false);
+    });
+    connect("ZoomOutBtn", [this] {
+        // Out only from a scale that is on the ladder; else to the step that shows it.
+        MapView* view = context_.mainView;
+        const double shown = view ? view->Scale() : 0;
+        if (zoom_.ZoomStep < display::kMaxZoomStep &&
+            shown == display::ZoomStepScales[static_cast<size_t>(zoom_.ZoomStep)])
+            ++zoom_.ZoomStep;
+        ApplyZoomLevel(false);
+    });
+    for (int32_t b = 0; b < display::kUsageBands; ++b)
+        connect(display::kUsageBandButtons[static_cast<size_t>(b)].button, [this, b] {
+            MainViewZoom views(context_.mainView);
+            if (context_.mainView) context_.mainView->BeginUpdate();
+            zoom_.SelectBand(views, b);
+            if (context_.mainView) context_.mainView->EndUpdate(false);
+        });
+    connect("StdBtn", [this] { SetDisplayMode(1); });
+    // The notices over the chart, their hints and click actions.
+    ChartOverlay& overlay = window.Overlay();
+    overlay.AddLayer("notices", 1000, [this](QPainter& painter) { PaintNotices(painter); });
+    overlay.AddLayer("chartmarks", 50, [this](QPainter& painter) { PaintChartMarks(painter); });
+    ChartOverlay::Pointer pointer;
+    pointer.move = [this](int x, int y) {
+        std::string hint;
+        const bool on = notices_.HintAt(x, y, &hint);
+        window_->ChartArea().setToolTip(on ? QString::fromLatin1(hint.c_str()) : QString());
+        return false;
+    };
+    pointer.click = [this](int x, int y) {
+        if (notices_.Click(x, y)) return true;
+        // A light clicked: its sectors shown, or hidden again.
+        if (zoom_.BandZoomStep > 13 || lights_.empty()) return false;
+        if (!lightSelection_.Toggle(lights_, 0, x, y)) return false;
+        window_->Overlay().update();
+        return true;
+    };
+    overlay.AddPointer("notices", pointer);
+    RegisterWindows();
+    for (int mode = 0; mode < display::TMapConfigs::kModes; ++mode)
+        connect(kModeButtons[mode], [this, mode] { SetDisplayMode(mode); });
+    if (auto* button = window.findChild<QAbstractButton*>(kModeButtons[configs_.CurrentMode()]))
+        button->setChecked(true);
+}
+
+void ProgramDisplay::WritePalettes(MapManager& manager) {
+    if (!win::ProgramFolderSet()) return;
+    const std::filesystem::path folder = win::ProgramPath("\\Color");
+    std::vector<display::ColorCalibrator::PalettePresentation> presentations;
+    for (const TMapSymbolization& s : manager.Symbolizations())
+        presentations.push_back({s.presentation.Get(), s.name, s.topic});
+    const win::Registry registry(manager.RegistryFile());
+    using display::ColorCalibrator::WritePaletteFile;
+    WritePaletteFile(folder / "Standard.pal", folder, presentations, false, &registry);
+    if (WritePaletteFile(folder / "Kestra.pal", folder, presentations, true, &registry) == chartkernel::S_OK)
+        manager.SetOwnPalette(true);
+}
+
+void ProgramDisplay::RefreshLegendRows(bool detail) {
+    MapView* view = context_.mainView;
+    std::vector<TMapLegendData> rows;
+    if (view && !view->GetLegendData(&rows, nullptr, detail, false)) rows.clear();
+    legend_.SetRows(std::move(rows));
+}
+
+void ProgramDisplay::RestoreDefaults() {
+    MapView* view = context_.mainView;
+    if (!view || !context_.chartManager) return;
+    view->BeginUpdate();
+    // The standard display category in the mode's tree; the mode itself stays.
+    display::ResetChartDisplayDefaults(configs_.Current(), viewGroups_.Tables().Tree(configs_.CurrentMode()));
+    view->SetDisplayCategory(1);
+    SettingsRecord& b = context_.records.settings;
+    b.presMode = 0;  // S-52 symbols
+    // At least six miles across the shorter side of the chart.
+    const ClientRect area = view->ScreenArea();
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    GeoPoint p1{}, p2{};
+    double extent = 0;
+    const bool wide = w > h;
+    if (view->ToGeo(wide ? w / 2 : 0, wide ? 0 : h / 2, &p1) && view->ToGeo(wide ? w / 2 : w, wide ? h : h / 2, &p2))
+        InvPosComputation(p1, p2, &extent, nullptr);
+    view->SetScale(display::DefaultsScale(view->Scale(), extent), 0);
+    b.boatOff = 5;
+    b.boatSens = 5;
+    b.safeFwd = 9;
+    b.boatVector = 5;
+    b.aisActive = 4;
+    b.aisRange = 2;
+    b.shipoutline = 0;
+    settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+    f.mainWindow.agnd_highlight = -1;
+    f.mainWindow.route_highlight = -1;
+    f.mainWindow.warning_navhazards = false;
+    f.mainWindow.warning_repeat_60s = true;
+    f.targets.targets_show_relcrs = false;
+    f.targets.targets_show_aton = true;
+    f.targets.targets_show_sart = true;
+    f.sensors.show_ass_tgt_as_ais = true;
+    noticeStates_.highlightsOff = false;
+    noticeStates_.routeHighlightsOff = false;
+    noticeStates_.relativeVectors = false;
+    view->Dangers().SetHighlightMasks(-1, -1);
+    view->EndUpdate(false);
+    if (context_.windows)
+        if (auto* dialog = context_.windows->Find<display::ui::TDngHighlightDlg>(windowname::kDangerHighlights))
+            dialog->SetMasks({-1, -1});
+    configs_.changed = true;
+    configs_.applyCountdown = 1;
+    if (window_) window_->Overlay().update();
+}
+
+std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
+    using display::UserSettingType;
+    SettingsRecord& b = context_.records.settings;
+    settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+    std::vector<display::UserSettingKey> keys;
+    auto add = [&keys](const char* section, const char* key, UserSettingType type, auto& field) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        keys.push_back({section, key, type, [&field] { return static_cast<double>(field); },
+                        [&field](double v) { field = static_cast<Field>(v); }});
+    };
+    const auto B = UserSettingType::Bool, I = UserSettingType::Int, D = UserSettingType::Double;
+    add("ShipData", "ais_active", I, b.aisActive);
+    add("ShipData", "language", I, b.language);
+    add("MenuSetup", "hints", B, b.hints);
+    add("MenuSetup", "user_res", I, b.userRes);
+    add("MenuSetup", "boat_off", I, b.boatOff);
+    add("MenuSetup", "boat_sens", I, b.boatSens);
+    add("MenuSetup", "boat_vector", I, b.boatVector);
+    add("MenuSetup", "shipsign", B, b.shipsign);
+    add("MenuSetup", "shipoutline", B, b.shipoutline);
+    add("MenuSetup", "ais_range", I, b.aisRange);
+    add("MenuSetup", "targets_show_aton", B, f.targets.targets_show_aton);
+    add("MenuSetup", "targets_show_sart", B, f.targets.targets_show_sart);
+    add("MenuSetup", "targets_show_sarair", B, f.targets.targets_show_sarair);
+    add("MenuSetup", "targets_show_name", B, f.targets.targets_show_name);
+    add("MenuSetup", "targets_show_relcrs", B, f.targets.targets_show_relcrs);
+    add("MenuSetup", "safe_fwd", I, b.safeFwd);
+    add("MenuSetup", "agnd_highlight", I, f.mainWindow.agnd_highlight);
+    add("MenuSetup", "route_highlight", I, f.mainWindow.route_highlight);
+    add("MenuSetup", "warning_special", B, f.mainWindow.warning_special);
+    add("MenuSetup", "warning_navhazards", B, f.mainWindow.warning_navhazards);
+    add("MenuSetup", "warning_repeat_60s", B, f.mainWindow.warning_repeat_60s);
+    add("Dialogs", "pres_mode", I, b.presMode);
+    add("Setup", "track_select_last_num_days", D, f.program.trackSelectDays);
+    add("Setup", "show_ass_tgt_as_ais", B, f.sensors.show_ass_tgt_as_ais);
+    add("Options", "show_all_routes_edit", B, f.mainWindow.show_all_routes_edit);
+    add("Options", "show_all_routes_select", B, f.mainWindow.show_all_routes_select);
+    return keys;
+}
+
+bool ProgramDisplay::SaveUserSettings(const std::filesystem::path& file, std::string* error) {
+    return display::SaveUserSettings(file, configs_.Current(), viewGroups_.Tables().Tree(configs_.CurrentMode()),
+                                     UserSettingKeys(), error);
+}
+
+bool ProgramDisplay::LoadUserSettings(const std::filesystem::path& file, std::string* error) {
+    if (!display::LoadUserSettings(file, configs_.Current(), viewGroups_.Tables().Tree(configs_.CurrentMode()),
+                                   UserSettingKeys(), error))
+        return false;
+    UpdateHighlightNotices();
+    if (context_.windows)
+        if (auto* dialog = context_.windows->Find<display::ui::TDngHighlightDlg>(windowname::kDangerHighlights)) {
+            const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
+            dialog->SetMasks({f.mainWindow.route_highlight, f.mainWindow.agnd_highlight});
+        }
+    configs_.changed = true;
+    configs_.applyCountdown = 1;
+    return true;
+}
+
+void ProgramDisplay::ApplyColourScheme(int scheme) {
+    MapView* view = context_.mainView;
+    uint8_t table[189];
+    // Day bright, dusk and night of the kernel's five palettes.
+    const int palette = scheme == 1 ? 3 : scheme == 2 ? 4 : 0;
+    if (!view || !view->GetColourTable(palette, table)) return;
+    display::TokenColours colours{};
+    for (size_t i = 0; i < 63; ++i) colours[i] = table[i * 3] | (table[i * 3 + 1] << 8) | (table[i * 3 + 2] << 16);
+    colours[63] = colours[21];  // LAND2 as LANDA
+    display::ApplyColourScheme(overlayColours_, colours, scheme, context_.records.settings.presMode == 1);
+    overlayScheme_ = scheme;
+}
+
+void ProgramDisplay::GatherLights() {
+    MapView* view = context_.mainView;
+    const bool wanted = lightsOptionOn_ || lightSelection_.Slots()[2].inUse;
+    lights_.clear();
+    if (!view || !wanted || zoom_.ZoomStep >= 14) return;
+    std::vector<TMapLightRecord> records(kMaxLightRecords);
+    std::vector<GeoPoint> positions(kMaxLightRecords);
+    std::vector<std::string> names;
+    int32_t count = 0, nameCount = 0;
+    view->Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f);
+    for (int32_t i = 0; i < count && i < kMaxLightRecords; ++i)
+        lights_.push_back(display::FromLightRecord(records[static_cast<size_t>(i)]));
+}
+
+void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScreen& light, int32_t bearing, int side,
+                                   uint8_t colour) {
+    MapView* view = context_.mainView;
+    GeoPoint end{};
+    DirPosComputation(GeoPoint{light.lon, light.lat}, &end, deg2rad(bearing / 10.0), light.range / 10.0);
+    int32_t x = 0, y = 0;
+    if (view->GeoToScreen(end.lat, end.lon, &x, &y) != 0) return;
+    auto qcolour = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    QPen pen(colour == 0 ? qcolour(overlayColours_.CHBLK) : QColor(Qt::black), 1, Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(light.x, light.y, x, y);
+    if (colour == 0) return;
+    const uint32_t c = colour == 1   ? overlayColours_.LITRD
+                       : colour == 3 ? overlayColours_.LITGN
+                       : colour == 4 ? overlayColours_.LITYW
+                                     : overlayColours_.CHMGD;
+    int32_t dx = 0, dy = 0;
+    display::LimitLineOffset(bearing, view->Rotation(), side, &dx, &dy);
+    pen.setColor(qcolour(c));
+    painter.setPen(pen);
+    painter.drawLine(light.x + dx, light.y + dy, x + dx, y + dy);
+}
+
+void ProgramDisplay::PaintChartMarks(QPainter& painter) {
+    MapView* view = context_.mainView;
+    if (!view || !view->IsReady()) return;
+    const int scheme = view->State().KernelPalette() >= 4 ? 2 : view->State().KernelPalette() == 3 ? 1 : 0;
+    if (scheme != overlayScheme_) ApplyColourScheme(scheme);
+    auto qcolour = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    painter.save();
+    if (zoom_.frame && zoom_.ZoomFramePending) {
+        const display::ZoomFrame& f = *zoom_.frame;
+        painter.setPen(QPen(qcolour(f.zoomIn ? overlayColours_.PalDNGHL : overlayColours_.ARPAT), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(f.left, f.top), QPoint(f.right, f.bottom)));
+        if (f.cornerLines) {
+            const int w = zoom_.BoxWidth, h = zoom_.BoxHeight;
+            painter.drawLine(0, 0, f.left, f.top);
+            painter.drawLine(w, 0, f.right, f.top);
+            painter.drawLine(0, h, f.left, f.bottom);
+            painter.drawLine(w, h, f.right, f.bottom);
+        }
+    }
+    // The sector the chart centre (own ship's place while the chart follows it) is in.
+    const ClientRect area = view->ScreenArea();
+    display::SectorCheck check;
+    check.observerX = (area.right - area.left + 1) / 2;
+    check.observerY = (area.bottom - area.top + 1) / 2;
+    check.notifyPointOnChart = true;
+    check.rotation = view->Rotation();
+    const display::TMapConfig& c = configs_.Current();
+    check.leadSectorsOn = c.GetBool(display::cfg::kLightsLeadSectors);
+    display::CheckLightSectors(lights_, check);
+    const double pixelsPerMile = view->PixelsPerMetre() * 1852.0 / std::max(1.0, view->Scale());
+    for (display::SelectedLight& slot : lightSelection_.Slots()) {
+        if (!slot.inUse) continue;
+        view->GeoToScreen(slot.lat, slot.lon, &slot.x, &slot.y);
+        for (display::LightOnScreen sector : slot.sectors) {
+            sector.x = slot.x;
+            sector.y = slot.y;
+            if (sector.limit1 == sector.limit2 || (sector.colour != 4 && slot.mode != 1)) continue;
+            DrawLimitLine(painter, sector, sector.limit1, 1, sector.colour);
+            DrawLimitLine(painter, sector, sector.limit2, -1, sector.colour);
+        }
+        const int radius =
+            display::VisibilityRadius(pixelsPerMile, context_.records.settings.connHeight, slot.height);
+        if (radius > 0) {
+            painter.setPen(QPen(qcolour(overlayColours_.LITYW), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QPoint(slot.x, slot.y), radius, radius);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawEllipse(QPoint(slot.x, slot.y), radius + 2, radius + 2);
+        }
+    }
+    const bool full = c.GetBool(display::cfg::kFullLightLines);
+    for (const display::LightOnScreen& light : lights_) {
+        if (full && light.limit1 != light.limit2) {
+            DrawLimitLine(painter, light, light.limit1, 1, 0);
+            DrawLimitLine(painter, light, light.limit2, -1, 0);
+        }
+        if (check.leadSectorsOn && light.active && display::IsNarrowLeadSector(light)) {
+            DrawLimitLine(painter, light, light.limit1, 1, light.colour);
+            DrawLimitLine(painter, light, light.limit2, -1, light.colour);
+        }
+    }
+    painter.restore();
+}
+
+bool ProgramDisplay::ShowPicture(const std::filesystem::path& file, bool removable, std::string* error) {
+    if (!context_.windows) return false;
+    auto* picture = context_.windows->Get<display::ui::TObjPic>(windowname::kPicture);
+    if (!picture || !picture->LoadPicture(file.string(), removable, error)) return false;
+    context_.windows->Show(windowname::kPicture);
+    return true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The chart display settings of the running program: the five display-mode
+// catalogues (read and written with the viewing groups' files), the display
+// mode in use, the zoom steps and usage bands of the main view, and the
+// push of the settings to the main view, delayed by two seconds after a
+// change. ConnectMainWindow binds the zoom, band and display-mode buttons;
+// the cycles call SecondTick each second and OnMainViewRedrawn after each
+// finished drawing of the main view.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <functional>
+
+#include "display/display_push.h"
+#include "display/map_configs.h"
+#include "display/legend_model.h"
+#include "display/light_sectors.h"
+#include "display/overlay_colours.h"
+#include "display/notice_manager.h"
+#include "display/user_settings_file.h"
+#include "display/view_groups_model.h"
+#include "display/zoom_control.h"
+
+struct ProgramContext;
+class ProgramViewGroups;
+class MainWindow;
+class MapManager;
+class QPainter;
+
+class ProgramDisplay {
+public:
+    ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
+    ~ProgramDisplay();
+    ProgramDisplay(const ProgramDisplay&) = delete;
+    ProgramDisplay& operator=(const ProgramDisplay&) = delete;
+
+    // Before the viewing groups start: the catalogues become their
+    // configuration side, so the files load both.
+    void Attach();
+    // After the chart side started: the zoom steps from the shown scale and a first push.
+    void Start();
+    void ConnectMainWindow(MainWindow& window);
+
+    void ApplyChartDisplaySettings();
+    void ApplyZoomLevel(bool keepBandData);
+    // Display mode 0 Base, 1 Standard, 2..4 User 1..3: catalogue and tree together.
+    void SetDisplayMode(int mode);
+    void SecondTick();
+    void OnMainViewRedrawn();
+    // Writes the catalogues and trees when anything changed.
+    void Save();
+    // The palette files of the colour folder from the calibrated tables of
+    // the monitor in use; with them in place the chart takes its colours
+    // from the calibrated file. Called by the chart manager as it writes its own.
+    void WritePalettes(MapManager& manager);
+
+    display::TMapConfigs& Configs() { return configs_; }
+    display::ZoomControl& Zoom() { return zoom_; }
+    display::NoticeManager& Notices() { return notices_; }
+    display::OrdNoticeStates& NoticeStates() { return noticeStates_; }
+    display::LegendModel& Legend() { return legend_; }
+    const std::vector<display::LightOnScreen>& LightsOnScreen() const { return lights_; }
+    display::LightSelection& SelectedLights() { return lightSelection_; }
+    const display::OverlayColours& Colours() const { return overlayColours_; }
+    // The overlay's colours from the chart palette of the scheme (0 day, 1 dusk, 2 night).
+    void ApplyColourScheme(int scheme);
+    // "Default control settings": the operator's chart and control settings
+    // back to their defaults, applied at the next second.
+    void RestoreDefaults();
+    // User settings files; false with the reason, the settings unchanged on a failed load.
+    bool SaveUserSettings(const std::filesystem::path& file, std::string* error);
+    bool LoadUserSettings(const std::filesystem::path& file, std::string* error);
+    // A picture (a user object's linked picture, a screenshot) in the picture
+    // window; false with the reason when it cannot be read.
+    bool ShowPicture(const std::filesystem::path& file, bool removable, std::string* error);
+    // The legend rows at the reference point (the chart centre).
+    void RefreshLegendRows(bool detail);
+    // The highlight notices from the masks and what shows route highlights.
+    void UpdateHighlightNotices();
+    bool LightsOptionOn() const { return lightsOptionOn_; }
+    // Told after every push (the chart-settings panel refreshes from it).
+    std::function<void()> pushed;
+
+private:
+    display::DisplayPushSettings PushSettings() const;
+    void ShowBands();
+    void PaintNotices(QPainter& painter);
+    // The zoom frame, the light sectors and the selected lights over the chart.
+    void PaintChartMarks(QPainter& painter);
+    void GatherLights();
+    void DrawLimitLine(QPainter& painter, const display::LightOnScreen& light, int32_t bearing, int side,
+                       uint8_t colour);
+    // The chart display and chart information windows, by name.
+    void RegisterWindows();
+    void UpdateChartNotices();
+    std::vector<display::UserSettingKey> UserSettingKeys();
+
+    ProgramContext& context_;
+    ProgramViewGroups& viewGroups_;
+    display::TMapConfigs configs_;
+    display::ViewGroupsModel viewGroupsModel_;
+    display::ZoomControl zoom_;
+    MainWindow* window_ = nullptr;
+    display::NoticeManager notices_;
+    display::LegendModel legend_;
+    std::vector<display::LightOnScreen> lights_;
+    display::LightSelection lightSelection_;
+    display::OverlayColours overlayColours_;
+    int overlayScheme_ = -1;
+    display::OrdNoticeStates noticeStates_;
+    bool lightsOptionOn_ = false;
+    int saveCountdown_ = 0;
+};

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "display/light_sectors.h"
+
+using namespace display;
+
+namespace {
+
+LightOnScreen Light(int32_t l1, int32_t l2, uint8_t colour, int32_t x = 100, int32_t y = 100, int32_t lon = 1) {
+    LightOnScreen l;
+    l.limit1 = l1;
+    l.limit2 = l2;
+    l.colour = colour;
+    l.x = x;
+    l.y = y;
+    l.lon = lon;
+    return l;
+}
+
+}  // namespace
+
+TEST(LightSectorGeometry, BearingsAndSectors) {
+    EXPECT_EQ(SectorBearing(100, 100, 100, 0, 0), 0);      // straight up
+    EXPECT_EQ(SectorBearing(100, 100, 200, 100, 0), 900);  // right
+    EXPECT_EQ(SectorBearing(100, 100, 100, 200, 0), 1800);
+    EXPECT_EQ(SectorBearing(100, 100, 0, 100, 0), 2700);
+    EXPECT_EQ(SectorBearing(100, 100, 100, 0, 30), 300);    // the chart rotation adds
+    EXPECT_EQ(SectorBearing(100, 100, 100, 100, 45), 450);  // no difference: the rotation alone
+    struct Case {
+        int32_t l1, l2, bearing;
+        bool inside;
+    };
+    const Case cases[] = {{1000, 1100, 1050, true}, {1000, 1100, 1100, false}, {1000, 1100, 1000, true},
+                          {3500, 100, 50, true},    {3500, 100, 3550, true},   {3500, 100, 200, false}};
+    for (const Case& k : cases) EXPECT_EQ(InsideSector(k.l1, k.l2, k.bearing), k.inside) << k.l1 << " " << k.bearing;
+}
+
+TEST(LightSectorGeometry, EnteringANarrowWhiteSectorAsksForARepaint) {
+    // A white sector 3 degrees wide around 90 degrees from the light, and a red one.
+    std::vector<LightOnScreen> lights = {Light(885, 915, 4), Light(885, 915, 1, 100, 100, 2),
+                                         Light(1800, 1800, 4, 50, 50, 3)};
+    SectorCheck c;
+    c.observerX = 300;
+    c.observerY = 100;
+    c.notifyPointOnChart = true;
+    c.leadSectorsOn = true;
+    EXPECT_TRUE(CheckLightSectors(lights, c));
+    EXPECT_TRUE(lights[0].active);
+    EXPECT_TRUE(lights[1].active);
+    EXPECT_FALSE(lights[2].active);
+    EXPECT_FALSE(CheckLightSectors(lights, c));  // still inside: nothing new
+    lights[0].markerShown = true;
+    c.observerY = 0;  // left the sector
+    EXPECT_TRUE(CheckLightSectors(lights, c));
+    EXPECT_FALSE(lights[0].active);
+    EXPECT_FALSE(lights[0].markerShown);
+    std::vector<LightOnScreen> red = {Light(885, 915, 1)};
+    c.observerY = 100;
+    EXPECT_FALSE(CheckLightSectors(red, c));  // a red sector is no leading sector
+    EXPECT_TRUE(red[0].active);
+}
+
+TEST(LightRhythmTable, StepsAndPhases) {
+    LightRhythms r;
+    r.SetPhase(0, 3);
+    EXPECT_EQ(r.Step(0), 0x8e);  // bits 1, 2, 3 and 7
+    EXPECT_TRUE(r.Lit(0, 0x02));
+    EXPECT_FALSE(r.Lit(0, 0x01));
+    EXPECT_TRUE(r.Lit(0, 0x80));
+    const int lengths[] = {10, 15, 20, 25, 30, 40, 50, 60, 75};
+    for (uint8_t row = 0; row < 9; ++row) EXPECT_EQ(LightRhythms::Length(row), lengths[row]) << int(row);
+    r.SetPhase(0, 9);
+    r.Advance();
+    EXPECT_EQ(r.Step(0), 0x00);  // wrapped
+    EXPECT_FALSE(r.Lit(9, 0xFF));
+}
+
+TEST(LightSelectionSlots, ThreeNewestAndToggling) {
+    const std::vector<LightOnScreen> lights = {Light(0, 900, 4, 10, 10, 1), Light(900, 1800, 1, 10, 10, 1),
+                                               Light(1800, 1800, 4, 100, 10, 2), Light(1800, 1800, 4, 200, 10, 3),
+                                               Light(1800, 1800, 4, 300, 10, 4)};
+    LightSelection s;
+    EXPECT_FALSE(s.Toggle(lights, 0, 500, 500));
+    ASSERT_TRUE(s.Toggle(lights, 0, 15, 12));
+    EXPECT_EQ(s.Slots()[2].sectors.size(), 2u);  // both sectors at the light's point
+    s.Toggle(lights, 0, 100, 10);
+    s.Toggle(lights, 0, 200, 10);
+    EXPECT_EQ(s.Slots()[0].lon, 1);
+    s.Toggle(lights, 0, 300, 10);  // a fourth frees the oldest
+    EXPECT_EQ(s.Slots()[0].lon, 2);
+    EXPECT_EQ(s.Slots()[2].lon, 4);
+    s.Toggle(lights, 1, 300, 10);  // another button changes the mode
+    EXPECT_EQ(s.Slots()[2].mode, 1);
+    s.Toggle(lights, 1, 300, 10);  // the same button frees it; the older move up
+    EXPECT_FALSE(s.Slots()[0].inUse);
+    EXPECT_EQ(s.Slots()[1].lon, 2);
+    EXPECT_EQ(s.Slots()[2].lon, 3);
+}
+
+TEST(LightSectorGeometry, VisibilityCircleAndLimitLineOffsets) {
+    // 16 m conning height, a light 25 m high, 10 pixels a mile: 2.08 * (4 + 5) miles.
+    EXPECT_EQ(VisibilityRadius(10, 16, 250), 187);
+    EXPECT_EQ(VisibilityRadius(10, 0, 250), 0);
+    int32_t dx = 0, dy = 0;
+    LimitLineOffset(0, 0, 1, &dx, &dy);
+    EXPECT_EQ(dx, 2);
+    EXPECT_EQ(dy, 0);
+    LimitLineOffset(900, 0, -1, &dx, &dy);  // sector 4: (0, 2), the other side
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, -2);
+    LimitLineOffset(100, 30, 1, &dx, &dy);  // 10 - 30 + 360 = 340: sector 15
+    EXPECT_EQ(dx, 2);
+    EXPECT_EQ(dy, 0);
+}

@@ -1,0 +1,288 @@
+// The chart display settings of the running program over the demo chart:
+// the display mode, the safety contour, a viewing group switched through
+// the catalogue and the colour scheme each change the drawn chart; the
+// catalogues are saved with the viewing groups and read back the same.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "display/ui/legend_window.h"
+#include "display/ui/object_class_dictionary.h"
+#include "display/ui/view_groups_dlg.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "platform/chartsdk/chart_versions.h"
+#include "platform/win/ini_file.h"
+#include "platform/win/program_folder.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_view_groups.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/display_mode_files.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Waits for the drawing that the last change asked for.
+QImage Drawn(MapView& view, uint64_t passesBefore) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        if (view.Renderer().PassCount() > passesBefore && !view.Renderer().IsDrawing()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            if (!view.Renderer().IsDrawing()) return view.Renderer().FrontSceneImage().copy();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return {};
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class ProgramDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+            GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+        kernel_ = std::exchange(ChartKernelVersion, settingsfile::kViewGroupsMinKernelVersion);
+        win::SetProgramFolder(home_.path());
+        widget_ = new MapViewWidget(&window_);
+        window_.setCentralWidget(widget_);
+        window_.resize(900, 640);
+        window_.show();
+    }
+    void TearDown() override {
+        if (chart_) chart_->Stop();
+        ChartKernelVersion = kernel_;
+        win::SetProgramFolder({});
+    }
+    void Start(ProgramViewGroups& groups, ProgramDisplay& display) {
+        chart_ = std::make_unique<ChartDisplay>(context_);
+        std::string why;
+        ASSERT_TRUE(chart_->Start(home_.path(), BundledDemoEncRoot(), *widget_, &why)) << why;
+        // The bundled defaults record a kernel that keeps the display-mode files;
+        // this bare program folder has none.
+        ChartKernelVersion = settingsfile::kViewGroupsMinKernelVersion;
+        display.Attach();
+        groups.Start(home_.path());
+        display.Start();
+    }
+    QImage Apply(const std::function<void()>& change, const char* name) {
+        MapView& view = *context_.mainView;
+        const uint64_t passes = view.Renderer().PassCount();
+        change();
+        QImage image = Drawn(view, passes);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        image.save(QStringLiteral(PELVO3_PNG_DIR "/display_%1.png").arg(name));
+        return image;
+    }
+
+    int32_t kernel_ = 0;
+    testsupport::TempDir home_;
+    QMainWindow window_;
+    MapViewWidget* widget_ = nullptr;
+    ProgramContext context_ = MakeProgramContext();
+    std::unique_ptr<ChartDisplay> chart_;
+};
+
+TEST_F(ProgramDisplayTest, EachSettingChangesTheChartAndTheCataloguesPersist) {
+    context_.records.settings.safety = 30;
+    context_.records.settings.dispmode = 2;  // User 1: everything on
+    ProgramViewGroups groups(context_);
+    ProgramDisplay display(context_, groups);
+    Start(groups, display);
+    ASSERT_NE(context_.mainView, nullptr);
+    EXPECT_EQ(display.Configs().CurrentMode(), 2);
+    const QImage base = Apply([&] { display.ApplyChartDisplaySettings(); }, "base");
+    ASSERT_FALSE(base.isNull());
+
+    const QImage standard = Apply([&] { display.SetDisplayMode(0); }, "display_base");
+    EXPECT_GT(DifferentPixels(base, standard), 10) << "display mode";
+    EXPECT_EQ(context_.records.settings.dispmode, 0);
+    Apply([&] { display.SetDisplayMode(2); }, "user1");
+
+    const QImage shallow = Apply(
+        [&] {
+            context_.records.settings.safety = 5;
+            display.ApplyChartDisplaySettings();
+        },
+        "safety5");
+    EXPECT_GT(DifferentPixels(base, shallow), 100) << "safety contour";
+    context_.records.settings.safety = 30;
+
+    // A setting changed in the catalogue reaches the chart two seconds later.
+    const QImage noSoundings = Apply(
+        [&] {
+            display.Configs().Current().SetBool(display::cfg::kSoundingsAll, false);
+            display.SecondTick();
+            display.SecondTick();
+        },
+        "no_soundings");
+    EXPECT_GT(DifferentPixels(base, noSoundings), 10) << "viewing group";
+
+    const QImage night = Apply([&] { context_.mainView->SetColourScheme(4); }, "night");
+    EXPECT_GT(DifferentPixels(noSoundings, night), 1000) << "colour scheme";
+
+    display.Save();
+    const win::IniFile file(home_.file(settingsfile::kMapConfigFileName));
+    EXPECT_EQ(file.ReadString("2", "soundings_all", ""), "0");
+    EXPECT_EQ(file.ReadString("1", "soundings_all", ""), "0");  // the default of every mode
+    EXPECT_EQ(file.ReadSection("4").size(), 34u);
+
+    // Read back: the catalogue and its mode's tree as they were.
+    chart_->Stop();
+    chart_.reset();
+    ProgramViewGroups groups2(context_);
+    ProgramDisplay display2(context_, groups2);
+    Start(groups2, display2);
+    EXPECT_FALSE(display2.Configs().Config(2).GetBool(display::cfg::kSoundingsAll));
+    EXPECT_FALSE(groups2.Tables().Tree(2).IsOn(33010, false));
+    EXPECT_TRUE(display2.Configs().Config(2).SameValues(display.Configs().Config(2)));
+}
+
+TEST_F(ProgramDisplayTest, ZoomStepsAndBandsFollowTheMainView) {
+    ProgramViewGroups groups(context_);
+    ProgramDisplay display(context_, groups);
+    Start(groups, display);
+    display.Zoom().ZoomStep = 5;
+    Apply([&] { display.ApplyZoomLevel(false); }, "zoom5");
+    EXPECT_EQ(context_.mainView->Scale(), 15000);
+    display.OnMainViewRedrawn();
+    EXPECT_EQ(display.Zoom().ZoomStep, 5);
+}
+
+TEST_F(ProgramDisplayTest, UserSettingsFileRestoresTheSameChartAndDefaultsTheDocumentedState) {
+    context_.records.settings.safety = 30;
+    context_.records.settings.dispmode = 2;
+    ProgramViewGroups groups(context_);
+    ProgramDisplay display(context_, groups);
+    Start(groups, display);
+    display::TMapConfig& config = display.Configs().Current();
+    const QImage saved = Apply(
+        [&] {
+            config.SetBool(display::cfg::kSoundingsAll, false);
+            config.SetDouble(display::cfg::kShallowContour, 5);
+            display.ApplyChartDisplaySettings();
+        },
+        "user_saved");
+    std::string error;
+    const auto file = home_.file("user_settings/mine.ordcfg");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(display.SaveUserSettings(file, &error)) << error;
+
+    const QImage changed = Apply(
+        [&] {
+            config.SetBool(display::cfg::kSoundingsAll, true);
+            groups.Tables().Tree(2).SwitchOff(20000, true, false);
+            display.ApplyChartDisplaySettings();
+        },
+        "user_changed");
+    EXPECT_GT(DifferentPixels(saved, changed), 10);
+
+    // A damaged file: a message and nothing changed.
+    const auto damaged = home_.write("user_settings/damaged.ordcfg", std::string("\0\x01binary", 8));
+    EXPECT_FALSE(display.LoadUserSettings(damaged, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(config.GetBool(display::cfg::kSoundingsAll));
+
+    const QImage loaded = Apply(
+        [&] {
+            ASSERT_TRUE(display.LoadUserSettings(file, &error)) << error;
+            display.SecondTick();  // applied at the next second
+        },
+        "user_loaded");
+    EXPECT_EQ(DifferentPixels(saved, loaded), 0);
+    EXPECT_FALSE(config.GetBool(display::cfg::kSoundingsAll));
+
+    // Defaults: the standard display in the mode's tree, the fixed settings, S-52, every highlight on.
+    context_.records.settingsFile.mainWindow.agnd_highlight = 0x10000;
+    display.UpdateHighlightNotices();
+    EXPECT_TRUE(display.NoticeStates().highlightsOff);
+    Apply(
+        [&] {
+            display.RestoreDefaults();
+            display.SecondTick();
+        },
+        "defaults");
+    EXPECT_EQ(display.Configs().CurrentMode(), 2);  // the mode stays
+    EXPECT_TRUE(groups.Tables().Tree(2).IsOn(20000, false));
+    EXPECT_TRUE(groups.Tables().Tree(2).IsOff(30000, true));
+    EXPECT_TRUE(config.GetBool(display::cfg::kUnknownShown));
+    EXPECT_FALSE(config.GetBool(display::cfg::kFourShades));
+    EXPECT_EQ(context_.records.settingsFile.mainWindow.agnd_highlight, -1);
+    EXPECT_FALSE(display.NoticeStates().highlightsOff);
+    EXPECT_EQ(context_.records.settings.presMode, 0);
+}
+
+// The windows over the demo chart in the main window: the legend of the
+// datasets at the chart centre, the dictionary of the kernel's classes, the
+// viewing groups; each grabbed to PNG.
+TEST(ProgramDisplayWindows, WindowsShowTheDemoChartsContent) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    MainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    ProgramContext context = MakeProgramContext();
+    context.windows = &window.Windows();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    {
+        ProgramViewGroups groups(context);
+        ProgramDisplay display(context, groups);
+        display.Attach();
+        groups.Start(home.path());
+        display.Start();
+        display.ConnectMainWindow(window);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        ASSERT_FALSE(Drawn(*context.mainView, 0).isNull());  // the legend lists what the chart drew
+
+        ASSERT_TRUE(window.Windows().Show(windowname::kLegend));
+        auto* legend = window.Windows().Find<display::ui::TLegend>(windowname::kLegend);
+        ASSERT_NE(legend, nullptr);
+        ASSERT_FALSE(display.Legend().Rows().empty()) << "datasets at the chart centre";
+        const QString cell = legend->Grid()->item(0, 1)->text();
+        EXPECT_TRUE(cell.startsWith("AA")) << cell.toStdString();
+        EXPECT_EQ(legend->Grid()->item(5, 1)->text(), "Demo");
+        EXPECT_TRUE(legend->grab().save(PELVO3_PNG_DIR "/legend.png"));
+
+        ASSERT_TRUE(window.Windows().Show(windowname::kObjectClasses));
+        auto* dictionary = window.Windows().Find<display::ui::TInt1Dic>(windowname::kObjectClasses);
+        ASSERT_NE(dictionary, nullptr);
+        EXPECT_GT(dictionary->Grid()->rowCount(), 50);
+        bool buoy = false;
+        for (int r = 0; r < dictionary->Grid()->rowCount(); ++r)
+            buoy = buoy || (dictionary->Grid()->item(r, 0) && dictionary->Grid()->item(r, 0)->text() == "BOYLAT");
+        EXPECT_TRUE(buoy);
+        EXPECT_TRUE(dictionary->grab().save(PELVO3_PNG_DIR "/dictionary.png"));
+
+        ASSERT_TRUE(window.Windows().Show(windowname::kViewGroups));
+        auto* groupsWindow = window.Windows().Find<display::ui::TViewGroupsDlg>(windowname::kViewGroups);
+        ASSERT_NE(groupsWindow, nullptr);
+        EXPECT_GT(groupsWindow->Tree()->topLevelItemCount(), 2);
+        EXPECT_TRUE(groupsWindow->grab().save(PELVO3_PNG_DIR "/viewing_groups.png"));
+        window.Windows().CloseAll();
+    }
+    chart.Stop();
+    win::SetProgramFolder({});
+}
+
+}  // namespace
