@@ -27,6 +27,9 @@ TLegend::TLegend(LegendModel& model, QWidget* parent)
     for (int r = 0; r < kLegendRows; ++r) grid_->setItem(r, 0, new QTableWidgetItem(kLegendTitles[r]));
     column->addWidget(grid_);
     resize(360, 487);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (row == 6 && qualityClicked) qualityClicked();
+    });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
         if (!filling_) FillRows(tab);
     });

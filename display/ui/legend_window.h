@@ -23,6 +23,8 @@ public:
 
     std::function<void(LegendModel& model)> refresh;
     std::function<LegendContext()> context;
+    // The "Quality" row clicked: the zones of confidence explain it.
+    std::function<void()> qualityClicked;
     QTableWidget* Grid() { return grid_; }
     QTabBar* Tabs() { return tabs_; }
 

@@ -21,6 +21,7 @@
 #include "display/ui/picture_window.h"
 #include "display/ui/object_class_dictionary.h"
 #include "display/ui/view_groups_dlg.h"
+#include "display/ui/zoc_window.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/window_names.h"
@@ -95,7 +96,8 @@ ProgramDisplay::~ProgramDisplay() {
     }
     if (context_.windows)
         for (const char* name : {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend,
-                                 windowname::kObjectClasses, windowname::kDefaults, windowname::kPicture}) context_.windows->Unregister(name);
+                                 windowname::kObjectClasses, windowname::kDefaults, windowname::kPicture,
+                                 windowname::kZonesOfConfidence}) context_.windows->Unregister(name);
 }
 
 void ProgramDisplay::RegisterWindows() {
@@ -134,6 +136,9 @@ void ProgramDisplay::RegisterWindows() {
         legend->setAttribute(Qt::WA_QuitOnClose, false);
         legend->refresh = [this](display::LegendModel& model) {
             if (!model.PickMode()) RefreshLegendRows(true);
+        };
+        legend->qualityClicked = [this] {
+            if (context_.windows) context_.windows->Show(windowname::kZonesOfConfidence);
         };
         legend->context = [this] {
             display::LegendContext c;
@@ -211,6 +216,11 @@ void ProgramDisplay::RegisterWindows() {
         QObject::connect(def, &QWidget::customContextMenuRequested, window_,
                          [show] { show(display::ui::TDefaultsWin::UserPage); });
     }
+    windows->Register(windowname::kZonesOfConfidence, [] {
+        auto zoc = std::make_unique<display::ui::TZocDlg>();
+        zoc->setAttribute(Qt::WA_QuitOnClose, false);
+        return zoc;
+    });
     windows->Register(windowname::kPicture, [] {
         auto picture = std::make_unique<display::ui::TObjPic>();
         picture->setAttribute(Qt::WA_QuitOnClose, false);
