@@ -95,10 +95,10 @@ TEST(MainWindow, AClickRunsItsCommandWithTheProgramContext) {
     EXPECT_EQ(window.centralWidget(), &window.ChartArea());
     auto* bar = new QWidget(&window);
     bar->setLayout(new QVBoxLayout);
-    auto* button = Named<QPushButton>(bar, "ZoomOutBtn");
+    auto* button = Named<QPushButton>(bar, "ProbeBtn");
     Named<QLabel>(bar, "lbState");
     ASSERT_TRUE(window.Commands().Register("ZoomOutClick", &ZoomOutClick));
-    ASSERT_TRUE(window.BindClick("ZoomOutBtn", "ZoomOutClick"));
+    ASSERT_TRUE(window.BindClick("ProbeBtn", "ZoomOutClick"));
     EXPECT_FALSE(window.BindClick("NoSuchBtn", "ZoomOutClick"));
 
     button->click();  // no context yet: nothing runs
