@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
@@ -18,6 +20,8 @@
 #include "display/ui/danger_highlight_dlg.h"
 #include "display/ui/defaults_win.h"
 #include "display/ui/legend_window.h"
+#include "display/ui/object_inspector.h"
+#include "chart/view/object_search.h"
 #include "display/ui/picture_window.h"
 #include "display/ui/object_class_dictionary.h"
 #include "display/ui/view_groups_dlg.h"
@@ -97,7 +101,7 @@ ProgramDisplay::~ProgramDisplay() {
     if (context_.windows)
         for (const char* name : {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend,
                                  windowname::kObjectClasses, windowname::kDefaults, windowname::kPicture,
-                                 windowname::kZonesOfConfidence}) context_.windows->Unregister(name);
+                                 windowname::kZonesOfConfidence, windowname::kObjectInspector}) context_.windows->Unregister(name);
 }
 
 void ProgramDisplay::RegisterWindows() {
@@ -216,6 +220,30 @@ void ProgramDisplay::RegisterWindows() {
         QObject::connect(def, &QWidget::customContextMenuRequested, window_,
                          [show] { show(display::ui::TDefaultsWin::UserPage); });
     }
+    windows->Register(windowname::kObjectInspector, [this] {
+        auto inspector = std::make_unique<display::ui::TCM93Inspector>(inspector_);
+        inspector->setAttribute(Qt::WA_QuitOnClose, false);
+        inspector->objectSelected = [this](const display::InspectedObject& object) {
+            // The chosen object highlighted on the chart.
+            if (MapView* view = context_.mainView) view->Search().SelectObjectById(object.guid, true, nullptr);
+        };
+        inspector->showLegend = [this] {
+            MapView* view = context_.mainView;
+            if (!view || !context_.windows) return;
+            std::vector<TMapLegendData> rows;
+            const TMapLegendData* current = nullptr;
+            if (view->GetLegendData(&rows, &pickPoint_, true, true))
+                for (const TMapLegendData& row : rows)
+                    if (row.atPoint) current = &row;
+            legend_.SetPickRow(current);
+            if (auto* legend = context_.windows->Find<display::ui::TLegend>(windowname::kLegend);
+                legend && legend->isVisible())
+                legend->FillDatasetTabs();
+            else
+                context_.windows->Show(windowname::kLegend);
+        };
+        return inspector;
+    });
     windows->Register(windowname::kZonesOfConfidence, [] {
         auto zoc = std::make_unique<display::ui::TZocDlg>();
         zoc->setAttribute(Qt::WA_QuitOnClose, false);
@@ -227,6 +255,8 @@ void ProgramDisplay::RegisterWindows() {
         return picture;
     });
     toggleWindow("btnLegend", windowname::kLegend);
+    if (auto* legendButton = window_ ? window_->findChild<QAbstractButton*>("btnLegend") : nullptr)
+        QObject::connect(legendButton, &QAbstractButton::pressed, window_, [this] { legend_.LeavePickMode(); });
     toggleWindow("btnInt1Dic", windowname::kObjectClasses);
     toggleWindow("btnChartMore", windowname::kViewGroups);
     auto showHighlights = [this, windows](display::HighlightPage page) {
@@ -445,6 +475,8 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
     };
     pointer.click = [this](int x, int y) {
         if (notices_.Click(x, y)) return true;
+        if (auto* query = window_->findChild<QAbstractButton*>("QueryBtn"); query && query->isChecked())
+            return PickAt(x, y);
         // A light clicked: its sectors shown, or hidden again.
         if (zoom_.BandZoomStep > 13 || lights_.empty()) return false;
         if (!lightSelection_.Toggle(lights_, 0, x, y)) return false;
@@ -706,5 +738,53 @@ bool ProgramDisplay::ShowPicture(const std::filesystem::path& file, bool removab
     auto* picture = context_.windows->Get<display::ui::TObjPic>(windowname::kPicture);
     if (!picture || !picture->LoadPicture(file.string(), removable, error)) return false;
     context_.windows->Show(windowname::kPicture);
+    return true;
+}
+
+namespace {
+
+// "58 54.000N" and "010 40.000E".
+std::string FormatDegrees(double degrees, bool latitude) {
+    const char hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
+    degrees = std::fabs(degrees);
+    int whole = static_cast<int>(degrees);
+    double minutes = (degrees - whole) * 60.0;
+    if (minutes >= 59.9995) {
+        ++whole;
+        minutes = 0;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, latitude ? "%02d %06.3f%c" : "%03d %06.3f%c", whole, minutes, hemisphere);
+    return text;
+}
+
+}  // namespace
+
+bool ProgramDisplay::PickAt(int x, int y) {
+    MapView* view = context_.mainView;
+    if (!view || !context_.windows) return false;
+    GeoPoint point{};
+    if (!view->ToGeo(x, y, &point)) return false;
+    pickPoint_ = point;
+    chartkernel::Variant picked;
+    std::vector<goGUID> references;
+    if (view->Search().PickObjects(point, 10, &picked)) ObjectReferencesFromBytes(&picked, &references);
+    std::vector<display::InspectedObject> objects;
+    for (const goGUID& r : references) {
+        chartkernel::ComPtr<chartkernel::IGeoObject> object;
+        if (!r.database || r.database->GetObject(r.guid, object.Put()) < 0 || !object) continue;
+        chartkernel::ComPtr<chartkernel::IGeoDictionary> dictionary;
+        r.database->GetDictionary(dictionary.Put());
+        display::InspectedObject o;
+        if (display::ObjectInspectorModel::Describe(object.Get(), dictionary.Get(), &o)) objects.push_back(std::move(o));
+    }
+    inspector_.SetObjects(std::move(objects));
+    auto* inspector = context_.windows->Get<display::ui::TCM93Inspector>(windowname::kObjectInspector);
+    if (!inspector) return false;
+    inspector->setWindowTitle(QString::fromStdString("Cursor pick report at  " + FormatDegrees(nrm2deg(point.lat), true) +
+                                                     "   " + FormatDegrees(nrm2deg(point.lon), false)));
+    context_.windows->Show(windowname::kObjectInspector);
+    inspector->ShowObjects();
+    if (window_) window_->Overlay().update();
     return true;
 }

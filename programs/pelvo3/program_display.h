@@ -20,9 +20,11 @@
 #include "display/light_sectors.h"
 #include "display/overlay_colours.h"
 #include "display/notice_manager.h"
+#include "display/object_inspector_model.h"
 #include "display/user_settings_file.h"
 #include "display/view_groups_model.h"
 #include "display/zoom_control.h"
+#include "platform/geodesy/geodesy.h"
 
 struct ProgramContext;
 class ProgramViewGroups;
@@ -76,6 +78,10 @@ public:
     // A picture (a user object's linked picture, a screenshot) in the picture
     // window; false with the reason when it cannot be read.
     bool ShowPicture(const std::filesystem::path& file, bool removable, std::string* error);
+    // Query mode: the chart objects within 10 pixels of the point in the
+    // inspector; false when the point is off the chart.
+    bool PickAt(int x, int y);
+    display::ObjectInspectorModel& Inspector() { return inspector_; }
     // The legend rows at the reference point (the chart centre).
     void RefreshLegendRows(bool detail);
     // The highlight notices from the masks and what shows route highlights.
@@ -106,6 +112,8 @@ private:
     MainWindow* window_ = nullptr;
     display::NoticeManager notices_;
     display::LegendModel legend_;
+    display::ObjectInspectorModel inspector_;
+    GeoPoint pickPoint_{};
     std::vector<display::LightOnScreen> lights_;
     display::LightSelection lightSelection_;
     display::OverlayColours overlayColours_;

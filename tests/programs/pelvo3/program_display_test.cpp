@@ -13,6 +13,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "display/ui/legend_window.h"
+#include "display/ui/object_inspector.h"
 #include "display/ui/object_class_dictionary.h"
 #include "display/ui/view_groups_dlg.h"
 #include "mainwindow/main_window.h"
@@ -279,6 +280,31 @@ TEST(ProgramDisplayWindows, WindowsShowTheDemoChartsContent) {
         ASSERT_NE(groupsWindow, nullptr);
         EXPECT_GT(groupsWindow->Tree()->topLevelItemCount(), 2);
         EXPECT_TRUE(groupsWindow->grab().save(PELVO3_PNG_DIR "/viewing_groups.png"));
+
+        // The inspector on a buoy picked on the chart, with its attributes.
+        bool found = false;
+        const QSize area = window.ChartArea().size();
+        for (int y = 20; y < area.height() && !found; y += 12)
+            for (int x = 20; x < area.width() && !found; x += 12) {
+                if (!display.PickAt(x, y)) continue;
+                for (const display::InspectedObject& o : display.Inspector().Objects())
+                    found = found || (o.acronym.rfind("BOY", 0) == 0 && !o.name.empty());
+            }
+        ASSERT_TRUE(found) << "no buoy on the demo chart";
+        auto* inspector = window.Windows().Find<display::ui::TCM93Inspector>(windowname::kObjectInspector);
+        ASSERT_NE(inspector, nullptr);
+        EXPECT_TRUE(inspector->isVisible());
+        EXPECT_TRUE(inspector->windowTitle().startsWith("Cursor pick report at  "));
+        int buoyRow = -1;
+        for (size_t i = 0; i < display.Inspector().Objects().size(); ++i)
+            if (display.Inspector().Objects()[i].acronym.rfind("BOY", 0) == 0) buoyRow = static_cast<int>(i);
+        inspector->List()->setCurrentRow(buoyRow);
+        bool named = false;
+        for (int r = 0; r < inspector->Attributes()->rowCount(); ++r)
+            named = named || inspector->Attributes()->item(r, 0)->text() == "OBJNAM";
+        EXPECT_TRUE(named);
+        inspector->ValueDescriptions()->click();
+        EXPECT_TRUE(inspector->grab().save(PELVO3_PNG_DIR "/inspector.png"));
         window.Windows().CloseAll();
     }
     chart.Stop();

@@ -1,0 +1,60 @@
+#include "display/object_inspector_model.h"
+
+namespace display {
+
+namespace ck = chartkernel;
+
+std::vector<std::string> ObjectInspectorModel::Lines() const {
+    std::vector<std::string> lines;
+    for (const InspectedObject& o : objects_) {
+        std::string line = o.acronym;
+        if (!o.className.empty()) line += "  " + o.className;
+        if (!o.name.empty()) line += "  \"" + o.name + "\"";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::pair<std::string, std::string>> ObjectInspectorModel::AttributeRows(size_t index,
+                                                                                     bool descriptions) const {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (index >= objects_.size()) return rows;
+    for (const InspectedAttribute& a : objects_[index].attributes) {
+        std::string value = a.value;
+        if (descriptions && !a.description.empty()) value += " (" + a.description + ")";
+        rows.emplace_back(a.acronym, value);
+    }
+    return rows;
+}
+
+bool ObjectInspectorModel::Describe(ck::IGeoObject* object, ck::IGeoDictionary* dictionary, InspectedObject* out) {
+    if (!object || !out) return false;
+    *out = InspectedObject{};
+    out->object = ck::ComPtr<ck::IGeoObject>(object);
+    object->GetGuid(&out->guid);
+    object->GetAcronym(&out->acronym);
+    int32_t code = 0;
+    char text[128] = {};
+    if (dictionary && ck::SUCCEEDED(object->GetClass(&code)) &&
+        ck::SUCCEEDED(dictionary->GetClassName(code, sizeof text, text)))
+        out->className = text;
+    uint32_t count = 0;
+    if (ck::FAILED(object->GetAttributeCount(&count))) return true;
+    for (uint32_t i = 0; i < count; ++i) {
+        ck::ComPtr<ck::IGeoAttribute> attribute;
+        if (ck::FAILED(object->GetAttributeByIndex(i, attribute.Put())) || !attribute) continue;
+        InspectedAttribute a;
+        attribute->GetAcronym(&a.acronym);
+        attribute->GetText(&a.value);
+        int32_t attributeCode = 0;
+        char name[128] = {};
+        if (dictionary && ck::SUCCEEDED(attribute->GetCode(&attributeCode)) &&
+            ck::SUCCEEDED(dictionary->GetAttributeName(attributeCode, sizeof name, name)))
+            a.description = name;
+        if (a.acronym == "OBJNAM") out->name = a.value;
+        out->attributes.push_back(std::move(a));
+    }
+    return true;
+}
+
+}  // namespace display
