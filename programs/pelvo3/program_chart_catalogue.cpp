@@ -27,6 +27,20 @@ chartkernel::ComPtr<chartkernel::IGeoDatabase> BorrowBase(MapManager* charts, co
     return chartkernel::ComPtr<chartkernel::IGeoDatabase>(lent);
 }
 
+bool CatalogueChartRuns(const ProgramContext& context) {
+    return context.chartManager && context.chartManager->IsInitialised() && context.windows;
+}
+
+// The set-up list's entry for the catalogue, and the auxiliary list's status export.
+void ChartCatalogueCommand(ProgramContext& context, Controls&) {
+    if (CatalogueChartRuns(context)) context.windows->Show(windowname::kChartCatalogue);
+}
+void StatusExportCommand(ProgramContext& context, Controls&) {
+    if (!CatalogueChartRuns(context)) return;
+    if (auto* window = context.windows->Get<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue))
+        window->ExportStatus();
+}
+
 // Under the vertices of the manual update window, over the chart.
 constexpr int kCoverageLayer = 850;
 constexpr const char* kCoverageLayerName = "chartcatalogue";
@@ -108,6 +122,8 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     });
     // Made at start-up, shown when opened.
     window_ = window.Windows().Get<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
+    window.Commands().Register("SetupChartCatalogue", ChartCatalogueCommand);
+    window.Commands().Register("AuxDatabaseStatusExport", StatusExportCommand);
     window.Overlay().AddLayer(kCoverageLayerName, kCoverageLayer, [this](QPainter& painter) {
         MapView* view = context_.mainView;
         manualupdate::CoverageSnapshot coverage = Coverage();

@@ -26,6 +26,18 @@ constexpr int kVertexLayer = 900;
 constexpr const char* kLayerName = "manualupdate";
 constexpr int32_t kMainViewId = 27;
 
+bool ChartRuns(const ProgramContext& context) {
+    return context.chartManager && context.chartManager->IsInitialised() && context.windows;
+}
+
+// The set-up list's entries: each only while the chart kernel runs.
+void ManualUpdateCommand(ProgramContext& context, Controls&) {
+    if (ChartRuns(context)) context.windows->Show(windowname::kManualUpdate);
+}
+void KernelUpdatesCommand(ProgramContext& context, Controls&) {
+    if (ChartRuns(context)) context.windows->Show(windowname::kKernelUpdates);
+}
+
 }  // namespace
 
 ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(context) {}
@@ -71,6 +83,8 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
         return made;
     });
     windows.Get(windowname::kKernelUpdates);
+    window.Commands().Register("SetupManualUpdate", ManualUpdateCommand);
+    window.Commands().Register("SetupKernelUpdates", KernelUpdatesCommand);
 
     // Picks on the main chart go to the manager.
     if (MapView* view = context_.mainView)

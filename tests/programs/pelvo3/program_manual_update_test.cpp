@@ -52,6 +52,10 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     ASSERT_NE(mu, nullptr);
     ASSERT_NE(cc, nullptr);
     EXPECT_FALSE(mu->isVisible());
+    // The set-up list's entries show them.
+    EXPECT_TRUE(window.RunCommand("SetupKernelUpdates"));
+    EXPECT_TRUE(window.Windows().Find(windowname::kKernelUpdates)->isVisible());
+    window.Windows().Hide(windowname::kKernelUpdates);
     EXPECT_FALSE(manualUpdate.OpenWindow("nothing"));
     ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
     EXPECT_TRUE(mu->isVisible());
