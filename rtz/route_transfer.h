@@ -253,6 +253,11 @@ private:
     uint32_t fileCounter_ = 1;
 
     bool senderConfigured_ = false, receiverConfigured_ = false;
+    // The last settings fault of each side that was logged. A network file
+    // that does not load is shown at every step but logged once until its
+    // fault changes: retried five times a second it would grow the log
+    // without end, which only the sender's settings can trim.
+    std::string sendConfigFault_, recvConfigFault_;
     bool firstSendStep_ = true, firstRecvStep_ = true;
     bool alternateInterface_ = false;
     int heartbeatSequence_ = 0;

@@ -53,7 +53,9 @@ void RouteTransfer::ReceiveStep() {
                 SetRecvStatus("Config Loaded", false);
             } else {
                 const std::string e = receiver_->TakeLastError();
-                SetRecvStatus(e.empty() ? "Error MCE-299" : e, true);
+                const std::string fault = e.empty() ? "Error MCE-299" : e;
+                SetRecvStatus(fault, fault != recvConfigFault_);
+                recvConfigFault_ = fault;
             }
         } catch (const std::bad_alloc&) { SetRecvStatus("Error MCE-200", true); } catch (const std::exception& e) {
             SetRecvStatus("Error MCE-201: " + ExceptionClassName(e), true);

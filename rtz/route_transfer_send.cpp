@@ -245,7 +245,9 @@ void RouteTransfer::SendStep() {
                 SetSendStatus("Ready", false);
             } else {
                 const std::string e = sender_->TakeLastError();
-                SetSendStatus(e.empty() ? "Error MCE-299" : e, true);
+                const std::string fault = e.empty() ? "Error MCE-299" : e;
+                SetSendStatus(fault, fault != sendConfigFault_);
+                sendConfigFault_ = fault;
             }
             timers_.sendImageMs = sender_->GetBlockInterval();
             TimersChanged();

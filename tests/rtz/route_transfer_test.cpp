@@ -145,17 +145,30 @@ TEST_F(RouteTransferTest, StartUpOpensBothSocketsAndTheCaptureThenAsksTheOtherSt
     EXPECT_FALSE(s.host.exchangeReady);
 }
 
-TEST_F(RouteTransferTest, SettingsThatDoNotLoadAreReportedEveryStep) {
+// Shown at every step, logged once per fault: retried five times a second,
+// a missing network file would otherwise fill the log without end.
+TEST_F(RouteTransferTest, SettingsThatDoNotLoadAreReportedEveryStepAndLoggedOncePerFault) {
     Station bad(kOwn, kOther, false);
     bad.dir.write("Network.ini", "[Network]\r\nsystem_function_id=EI0001\r\n");
-    bad.transfer->SendStep();
-    bad.transfer->SendStep();
+    auto logged = [&bad](const char* code) {
+        int n = 0;
+        for (const std::string& l : bad.LogLines()) n += l.find(code) != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        bad.transfer->SendStep();
+        bad.transfer->ReceiveStep();
+        EXPECT_EQ(bad.view.sendStatus, "Error MCET-227: Please configure IEC 61162-450 network settings");
+        EXPECT_EQ(bad.view.recvStatus, "Error MCER-205: Missing multicast_port value");
+    }
+    EXPECT_EQ(logged("MCET-227"), 1);
+    EXPECT_EQ(logged("MCER-205"), 1);
+    // Another fault is logged again.
+    bad.dir.write("Network.ini", "[Network]\r\nsystem_function_id=EI0001\r\n[RTZ]\r\nmulticast_port=x\r\n");
     bad.transfer->ReceiveStep();
-    EXPECT_EQ(bad.view.sendStatus, "Error MCET-227: Please configure IEC 61162-450 network settings");
-    EXPECT_EQ(bad.view.recvStatus, "Error MCER-205: Missing multicast_port value");
-    int logged = 0;
-    for (const std::string& l : bad.LogLines()) logged += l.find("MCET-227") != std::string::npos;
-    EXPECT_EQ(logged, 2);
+    EXPECT_EQ(logged("MCER-205"), 1);
+    EXPECT_NE(bad.view.recvStatus.find("MCER-"), std::string::npos);
+    EXPECT_NE(bad.LogLines().back().find(bad.view.recvStatus), std::string::npos) << bad.view.recvStatus;
     EXPECT_EQ(bad.imageSocket->opened, 0);
 }
 
