@@ -1,0 +1,58 @@
+#pragma once
+
+// One entry of the target table on the overlay: radar tracked targets, AIS
+// vessels and aids to navigation, the simulated target and targets of
+// proprietary sentences, with their symbol, vector, past track, CPA
+// graphics, lost cross, selection brackets and labels. Reads the table
+// only.
+
+#include <QColor>
+#include <QPoint>
+
+#include <functional>
+#include <span>
+
+#include "overlay/overlay_canvas.h"
+#include "overlay/speed_vector.h"
+#include "shell/target_types.h"
+
+namespace overlay {
+
+// The program-wide values the target drawing reads.
+struct TargetView {
+    QPoint cursor{-1000, -1000};
+    bool dialogVisible = false;  // the target dialog
+    int selectedTarget = -1, associatedTarget = -1;
+    bool dialogCpa = false;  // its CPA box
+    bool relativeCog = false, targetNames = false;
+    bool cpaDangers = false, cpaAllActive = false;
+    bool shipOutline = true;
+    bool aisSymbolLights = false, aisTrackLine = false, int1 = false;
+    bool alarmBlink = false;
+    bool replay = false;
+    GeoPoint ownGeo;
+    QPoint ownScreen;
+    float ownCog = 0, ownSog = 0;
+    // Whether a slot is shown by the display filter; all shown when empty.
+    std::function<bool(int slot)> isShown;
+    // A target's own colour by its colour index.
+    std::function<QColor(int index)> targetColour;
+};
+
+class TargetPainter {
+public:
+    TargetPainter(std::span<const Arpa_typ> table, SpeedVectorPainter& vectors) : table_(table), vectors_(vectors) {}
+
+    void Draw(OverlayCanvas& c, const TargetView& v, const VectorSettings& vs, int slot, bool alarm, int dx = 0,
+              int dy = 0);
+
+    // True for an AIS search-and-rescue transmitter.
+    static bool IsSart(const Arpa_typ& t);
+
+private:
+    void DrawHull(OverlayCanvas& c, const Arpa_typ& t, double direction, int dx, int dy);
+    std::span<const Arpa_typ> table_;
+    SpeedVectorPainter& vectors_;
+};
+
+}  // namespace overlay
