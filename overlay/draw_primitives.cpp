@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "overlay/raster_pixels.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace overlay {
@@ -68,24 +69,21 @@ int DrawSmallTextBox(QPainter& p, int x, int y, const Background& background, co
 
 void DrawStyledLine(QPainter& p, const QColor& colour, int style, int x1, int y1, int x2, int y2, int width) {
     if (x1 == x2 && y1 == y2) return;
-    QPen pen = p.pen();
-    pen.setColor(colour);
+    Qt::PenStyle penStyle = p.pen().style();
     switch (style) {
-        case kSolid: pen.setStyle(Qt::SolidLine); break;
-        case kDash: pen.setStyle(Qt::DashLine); break;
-        case kDot: pen.setStyle(Qt::DotLine); break;
-        case kDashDot: pen.setStyle(Qt::DashDotLine); break;
-        case kDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+        case kSolid: penStyle = Qt::SolidLine; break;
+        case kDash: penStyle = Qt::DashLine; break;
+        case kDot: penStyle = Qt::DotLine; break;
+        case kDashDot: penStyle = Qt::DashDotLine; break;
+        case kDashDotDot: penStyle = Qt::DashDotDotLine; break;
         default: break;
     }
     if (width == 1 || style == kSolid) {
-        pen.setWidth(width);
-        p.setPen(pen);
+        SetPen(p, colour, width, penStyle);
         p.drawLine(x1, y1, x2, y2);
     } else {
         // Wide patterned pens lose their pattern; parallel thin lines keep it.
-        pen.setWidth(1);
-        p.setPen(pen);
+        SetPen(p, colour, 1, penStyle);
         QLine lines[7];
         int n = 0;
         auto add = [&](int dx, int dy) { lines[n++] = QLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy); };
@@ -102,9 +100,86 @@ void DrawStyledLine(QPainter& p, const QColor& colour, int style, int x1, int y1
         }
         p.drawLines(lines, n);
     }
-    pen = p.pen();
-    pen.setStyle(Qt::SolidLine);
+    SetPen(p, colour, p.pen().width(), Qt::SolidLine);
+}
+
+void SetPen(QPainter& p, const QColor& colour, int width, Qt::PenStyle style) {
+    const QPen& current = p.pen();
+    if (current.color() == colour && current.width() == width && current.style() == style) return;
+    QPen pen(colour, width, style);
     p.setPen(pen);
+}
+
+namespace {
+
+// Offsets of the one-pixel copies of a line `width` pixels wide.
+int WideOffsets(int width, QPoint* out) {
+    int n = 0;
+    out[n++] = QPoint(0, 0);
+    if (width <= 1) return n;
+    out[n++] = QPoint(0, 1);
+    out[n++] = QPoint(1, 0);
+    if (width > 2) {
+        out[n++] = QPoint(0, -1);
+        out[n++] = QPoint(-1, 0);
+    }
+    if (width > 3) {
+        out[n++] = QPoint(1, 1);
+        out[n++] = QPoint(1, -1);
+    }
+    return n;
+}
+
+void ThinPen(QPainter& p) {
+    if (p.pen().width() > 1) SetPen(p, p.pen().color(), 1, p.pen().style());
+}
+
+}  // namespace
+
+void DrawWidePolyline(QPainter& p, const QPoint* points, int count, int width) {
+    ThinPen(p);
+    QPoint offsets[7];
+    const int n = WideOffsets(width, offsets);
+    if (p.pen().style() == Qt::SolidLine) {
+        if (const Pixels image = DirectPixels(p)) {
+            const QRgb colour = p.pen().color().rgb();
+            for (int k = 0; k < n; ++k)
+                for (int i = 0; i + 1 < count; ++i)
+                    PixelLine(image, points[i].x() + offsets[k].x(), points[i].y() + offsets[k].y(),
+                              points[i + 1].x() + offsets[k].x(), points[i + 1].y() + offsets[k].y(), colour);
+            return;
+        }
+    }
+    if (n == 1) {
+        p.drawPolyline(points, count);
+        return;
+    }
+    QPoint moved[16];
+    std::vector<QPoint> heap;
+    QPoint* buffer = moved;
+    if (count > 16) {
+        heap.resize(static_cast<std::size_t>(count));
+        buffer = heap.data();
+    }
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < count; ++i) buffer[i] = points[i] + offsets[k];
+        p.drawPolyline(buffer, count);
+    }
+}
+
+void DrawWideCircle(QPainter& p, QPoint centre, int radius, int width) {
+    ThinPen(p);
+    QPoint offsets[7];
+    const int n = WideOffsets(width, offsets);
+    if (p.pen().style() == Qt::SolidLine) {
+        if (const Pixels image = DirectPixels(p)) {
+            const QRgb colour = p.pen().color().rgb();
+            for (int k = 0; k < n; ++k)
+                PixelCircle(image, centre.x() + offsets[k].x(), centre.y() + offsets[k].y(), radius, colour);
+            return;
+        }
+    }
+    for (int k = 0; k < n; ++k) p.drawEllipse(centre + offsets[k], radius, radius);
 }
 
 bool SegmentsCross(QPointF p1, QPointF p2, QPointF p3, QPointF p4, QPointF* at) {

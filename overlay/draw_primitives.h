@@ -53,6 +53,17 @@ bool DrawLegLabel(OverlayCanvas& c, const QString& first, const QString& second,
 void DrawDirectionArrows(QPainter& p, int count, double direction, int x, int y, double chartRotation,
                          double textScale);
 
+// The pen of that colour, width and style, set only when it differs from the
+// painter's (every pen change costs the raster engine a set-up).
+void SetPen(QPainter& p, const QColor& colour, int width = 1, Qt::PenStyle style = Qt::SolidLine);
+
+// A polyline or circle of a width above 1 laid as parallel one-pixel copies
+// (the offsets of DrawStyledLine's patterned lines) in the pen's colour and
+// style: the raster engine's wide stroker costs several times as much. The
+// pen is left one pixel wide.
+void DrawWidePolyline(QPainter& p, const QPoint* points, int count, int width);
+void DrawWideCircle(QPainter& p, QPoint centre, int radius, int width);
+
 // The crossing point of segments p1-p2 and p3-p4 when they cross properly.
 bool SegmentsCross(QPointF p1, QPointF p2, QPointF p3, QPointF p4, QPointF* at);
 

@@ -122,7 +122,7 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
     if (emphasised && t.kind < 6 && !v.replay) {
         const QColor trackColour =
             int1Track ? own : (nightStatus9 ? colours.Of(Token::NINFO) : colours.Of(Token::ARPAT));
-        p.setPen(QPen(trackColour, 1));
+        SetPen(p, trackColour, 1);
         p.setBrush(trackColour);
         for (int k = n - 1; k >= 1; --k) {
             const QPoint q = historyPoint(k);
@@ -131,10 +131,10 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
         }
         if (int1Track) {
             if (n >= 2) {
-                p.setPen(QPen(own, 2));
+                SetPen(p, own, 1);
                 QPolygon line;
                 for (int k = n - 1; k >= 1; --k) line << historyPoint(k);
-                p.drawPolyline(line);
+                DrawWidePolyline(p, line.constData(), static_cast<int>(line.size()), 2);
             }
             if (n >= 1) {
                 const QPoint q = historyPoint(n - 1);
@@ -185,7 +185,7 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
     } else if (emphasised && t.status == 'T' && vectorKnown) {
         vectors_.Draw(c, vs, t.kind, t.ais.navStatus, dx, dy, speed, course, position);
     }
-    p.setPen(QPen(colour, 1));
+    SetPen(p, colour, 1);
 
     const bool vessel = t.kind == 4 || (t.kind == 0 && t.ais.heading < 4095) || t.kind == 8;
     int markerOffset = 7;
@@ -194,13 +194,12 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
         const double direction = course >= kNotAvailable ? 0 : deg2rad(course - m.chartRotation);
         DrawSarAircraftSymbol(&p, QPoint(x, y), m.pixelsPerMetre, direction);
     } else if (vessel && sart) {
-        p.setPen(QPen(colour, 3));
-        p.drawEllipse(QPoint(x, y), 10, 10);
-        p.setPen(QPen(colour, 2));
-        p.drawLine(x - 6, y - 6, x + 6, y + 6);
-        p.drawLine(x - 6, y + 6, x + 6, y - 6);
+        DrawWideCircle(p, QPoint(x, y), 10, 3);
+        const QPoint d1[2] = {{x - 6, y - 6}, {x + 6, y + 6}}, d2[2] = {{x - 6, y + 6}, {x + 6, y - 6}};
+        DrawWidePolyline(p, d1, 2, 2);
+        DrawWidePolyline(p, d2, 2, 2);
     } else if (vessel) {
-        p.setPen(QPen(colour, 3 + w));
+        const int symbolWidth = 3 + w;
         double s = 0;
         if (t.ais.heading <= 3599 && t.kind != 8) {
             s = t.ais.heading / 10.0;
@@ -230,7 +229,7 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
             DrawSarVesselSymbol(&p, QPoint(x, y), size, noDirection ? 0 : deg2rad(s - m.chartRotation));
         } else {
             const QPoint tri[4] = {pts[0], pts[1], pts[2], pts[3]};
-            p.drawPolyline(tri, 4);
+            DrawWidePolyline(p, tri, 4, symbolWidth);
             if (v.aisSymbolLights && emphasised && !day) {
                 bool any = false;
                 const auto lights = LightsOf(colours, t, &any);
@@ -245,30 +244,28 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
         if (emphasised && v.shipOutline && m.zoomLevel < 17 &&
             static_cast<int>((t.ais.stat.toPort + t.ais.stat.toStarboard) / kMetresPerNauticalMile * m.pixelsPerNm) >=
                 static_cast<int>(3 * m.PixelsPerMm())) {
-            p.setPen(QPen(colour, 2));
+            SetPen(p, colour, 2);
             DrawHull(c, t, s, dx, dy);
-            p.setPen(QPen(colour, 1));
+            SetPen(p, colour, 1);
             hullDrawn = true;
         }
         markerOffset = hullDrawn ? 5 : 6;
     } else if (t.kind == 7) {
         DrawAtonSymbol(c, x, y, hovered || selected, t.ais.aisFlags, t.ais.stat.shipType);
     } else {
-        QPen pen(colour, w + 2);
-        int r = alarm ? 12 : 7;
+        int width = w + 2, r = alarm ? 12 : 7;
+        Qt::PenStyle style = Qt::SolidLine;
         if (t.status == 'Q') {
-            pen.setWidth(w + 1);
-            pen.setStyle(Qt::DotLine);
+            width = w + 1;
+            style = Qt::DotLine;
             r = 12;
         }
-        p.setPen(pen);
+        SetPen(p, colour, 1, style);
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPoint(x, y), r, r);
+        DrawWideCircle(p, QPoint(x, y), r, width);
         markerOffset = r;
     }
-    QPen pen = p.pen();
-    pen.setStyle(Qt::SolidLine);
-    p.setPen(pen);
+    SetPen(p, p.pen().color(), p.pen().width(), Qt::SolidLine);
 
     // Radar markers: R a reference target, X a test target.
     if (t.kind == 0 && (t.ttdFlags & 3)) {
@@ -283,13 +280,14 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
     }
     // Lost.
     if (t.status == 'L' || t.status == 'X') {
-        p.setPen(QPen(colours.Of(Token::SNDG2), 3));
-        p.drawLine(x + 12, y + 12, x - 12, y - 12);
-        p.drawLine(x + 12, y - 12, x - 12, y + 12);
+        SetPen(p, colours.Of(Token::SNDG2), 1);
+        const QPoint d1[2] = {{x + 12, y + 12}, {x - 12, y - 12}}, d2[2] = {{x + 12, y - 12}, {x - 12, y + 12}};
+        DrawWidePolyline(p, d1, 2, 3);
+        DrawWidePolyline(p, d2, 2, 3);
     }
     // Selection brackets.
     if (v.dialogVisible && (slot == v.selectedTarget || (t.association >= 1 && slot == v.associatedTarget))) {
-        p.setPen(QPen(colours.Of(Token::SNDG2), 1));
+        SetPen(p, colours.Of(Token::SNDG2), 1);
         const QPoint brackets[4][3] = {{{x - 20, y - 10}, {x - 20, y - 20}, {x - 10, y - 20}},
                                        {{x + 20, y - 10}, {x + 20, y - 20}, {x + 10, y - 20}},
                                        {{x - 20, y + 10}, {x - 20, y + 20}, {x - 10, y + 20}},
@@ -318,11 +316,16 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
         const QPoint ownShip = v.ownScreen + QPoint(dx, dy);
         const QPoint pOwn = atCpa(v.ownGeo, v.ownSog, v.ownCog);
         DrawStyledLine(p, colour, kDot, ownShip.x(), ownShip.y(), pOwn.x(), pOwn.y(), 1);
-        p.setPen(QPen(colour, 2));
-        p.drawEllipse(pOwn, 5, 5);
+        SetPen(p, colour, 1);
+        DrawWideCircle(p, pOwn, 5, 2);
         c.dirty.AddAround(pOwn.x(), pOwn.y(), 7);
         const QPoint q = atCpa(position, t.speed, t.course);
-        p.drawRect(QRect(QPoint(q.x() - 4, q.y() - 4), QPoint(q.x() + 4, q.y() + 4)));
+        const QPoint square[5] = {{q.x() - 4, q.y() - 4},
+                                  {q.x() + 4, q.y() - 4},
+                                  {q.x() + 4, q.y() + 4},
+                                  {q.x() - 4, q.y() + 4},
+                                  {q.x() - 4, q.y() - 4}};
+        DrawWidePolyline(p, square, 5, 2);
         DrawStyledLine(p, colour, kDot, x, y, q.x(), q.y(), 1);
         c.dirty.AddAround(q.x(), q.y(), 6);
     }

@@ -1,0 +1,193 @@
+// One overlay pass at full HD over a chart picture: 2000 targets (AIS and
+// radar, some with vectors and names), two routes of 500 waypoints with
+// lanes, and the own ship with a full past track ring. Goal: below 8 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "overlay/overlay_pass.h"
+#include "overlay/own_ship_painter.h"
+#include "overlay/own_track.h"
+#include "overlay/plain_viewport.h"
+#include "overlay/route_legs.h"
+#include "overlay/target_layer.h"
+
+namespace {
+
+using namespace overlay;
+
+struct Scene {
+    PlainViewport view{57.7, 11.8, 40, 1920, 1080};
+    QImage chart{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    QImage work{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    std::unique_ptr<std::array<Arpa_typ, kTargetSlots>> table = std::make_unique<std::array<Arpa_typ, kTargetSlots>>();
+    std::unique_ptr<SettingsRecord> settings = std::make_unique<SettingsRecord>();
+    std::unique_ptr<R_typ> routes[2] = {std::make_unique<R_typ>(), std::make_unique<R_typ>()};
+    SpeedVectorPainter vectors;
+    TargetPainter targetPainter{*table, vectors};
+    TargetLayer targets{*table, targetPainter};
+    OwnShipPainter ownShip{vectors};
+    OwnTrack track{*settings};
+    RouteLegPainter legs;
+    OverlayPass pass;
+    OwnShip ship;
+    TargetView tv;
+    VectorSettings vs;
+    TrackInputs in;
+
+    Scene() {
+        chart.fill(QColor(201, 237, 252));
+        const double spanE = 1920 / 2.0 / 40, spanN = 1080 / 2.0 / 40;  // NM from the centre to the edges
+        uint32_t seed = 1;
+        for (int i = 0; i < kTargetSlots; ++i) {
+            Arpa_typ& t = (*table)[i];
+            t.slotInUse = -1;
+            if (i >= kCountedTargetSlots) continue;
+            const bool ais = i % 3 != 0;
+            t.slotInUse = ais ? 257000000 + i : 1000 + i % 2000;
+            t.kind = ais ? 4 : 0;
+            seed = seed * 1103515245u + 12345u;
+            const double fx = (seed >> 8) % 10000 / 5000.0 - 1;
+            seed = seed * 1103515245u + 12345u;
+            const double fy = (seed >> 8) % 10000 / 5000.0 - 1;
+            const GeoPoint g = view.At(fx * spanE, fy * spanN);
+            t.lon = g.lon;
+            t.lat = g.lat;
+            view.ToScreen(g, &t.screenX, &t.screenY);
+            t.status = 'T';
+            t.course = static_cast<float>((i * 7) % 360);
+            t.speed = 5 + i % 15;
+            t.ais.cog = static_cast<uint16_t>(t.course * 10);
+            t.ais.heading = ais ? t.ais.cog : 4095;
+            t.active = i % 5 == 0;
+            std::snprintf(t.name, sizeof t.name, "SHIP %d", i);
+        }
+        for (int r = 0; r < 2; ++r) {
+            R_typ& route = *routes[r];
+            route.count = 500;
+            route.mode = 1;
+            route.defaultLane = 20;
+            route.defaultTurnRadius = 30;
+            route.defaultSpeed = 120;
+            for (int i = 0; i < 500; ++i) {
+                // A zigzag across the chart.
+                const double east = -spanE + 2 * spanE * i / 499.0;
+                const double north = (r == 0 ? -0.3 : 0.3) * spanN + ((i % 2) ? 1.5 : -1.5);
+                const GeoPoint g = view.At(east, north);
+                route.wp[i].lon = g.lon;
+                route.wp[i].lat = g.lat;
+            }
+            PrepareRouteGeometry(route);
+        }
+        legs.settings.primary = routes[0].get();
+        ship.geo = view.At(0, 0);
+        ship.known = true;
+        ship.cog = 45;
+        ship.sog = 12;
+        ship.heading = 44;
+        ship.headingValid = true;
+        ship.positionInputFresh = true;
+        HullFromDimensions(&ship, 120, 20, 60, 10);
+        view.ToScreen(ship.geo, &ship.screen.rx(), &ship.screen.ry());
+        for (int i = 0; i < kPastTrackSlots; ++i) {
+            const GeoPoint g = view.At(-spanE + spanE * i / 720.0, -spanN * 0.5 + spanN * 0.5 * i / 720.0);
+            settings->pastTrack[i] = PastTrackPoint{g.lon, g.lat, 450, 120, 1000000 + i * 60};
+        }
+        settings->pastTrackIndex = 0;
+        in.ownGeo = ship.geo;
+        in.ownScreen = ship.screen;
+        in.positionValid = true;
+        in.positionIsZero = false;
+        tv.ownGeo = ship.geo;
+        tv.ownScreen = ship.screen;
+        tv.ownCog = ship.cog;
+        tv.ownSog = ship.sog;
+
+        pass.SetLayer(kLayerOwnTrack, "track", [this](OverlayCanvas& c) {
+            track.DrawRing(c, in, 0);
+            track.DrawNewest(c, in);
+        });
+        pass.SetLayer(kLayerTargets, "targets",
+                      [this](OverlayCanvas& c) { targets.Draw(c, tv, vs, TargetButtons{}, false); });
+        pass.SetLayer(kLayerOwnShipSymbols, "own ship", [this](OverlayCanvas& c) { ownShip.DrawSymbols(c, ship, {}); });
+        pass.SetLayer(kLayerOwnShipLines, "own lines",
+                      [this](OverlayCanvas& c) { ownShip.DrawLines(c, ship, {}, vs); });
+    }
+
+    DisplayMeasures Measures() const {
+        DisplayMeasures m = view.Measures();
+        m.zoomLevel = 12;
+        return m;
+    }
+    // The chart layer: the chart picture with both routes, lanes included.
+    void ChartLayer() {
+        chartLayer = chart;
+        QPainter p(&chartLayer);
+        DirtyRect dirty;
+        OverlayCanvas c{p, view, Measures(), OverlayColours(), dirty, true};
+        for (auto& route : routes) {
+            PlaceRouteOnScreen(c, *route);
+            for (int i = 0; i + 1 < route->count; ++i) legs.DrawRouteLegs(c, *route, i, 0, 0, true, false);
+        }
+    }
+    // The overlay pass over it.
+    void Pass() {
+        QPainter p(&work);
+        PassState state;
+        state.startupComplete = true;
+        state.displayScale = 50000;
+        state.positionValid = true;
+        state.ownShipScreen = ship.screen;
+        pass.Paint(p, view, Measures(), OverlayColours(), state, true, &chartLayer);
+    }
+    QImage chartLayer;
+};
+
+// The overlay pass of every 100 ms cycle, over the chart layer.
+void BM_OverlayPassFullHd(benchmark::State& state) {
+    Scene scene;
+    scene.tv.targetNames = state.range(0) != 0;
+    scene.ChartLayer();
+    for (auto _ : state) scene.Pass();
+    scene.work.save("/tmp/bench_overlay_pass.png");
+}
+BENCHMARK(BM_OverlayPassFullHd)->Arg(0)->Arg(1)->ArgName("names")->Unit(benchmark::kMillisecond);
+
+// The chart layer's two routes of 500 waypoints with lanes (drawn when the chart is redrawn).
+void BM_ChartLayerRoutes(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.ChartLayer();
+}
+BENCHMARK(BM_ChartLayerRoutes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+namespace {
+// Parts of the pass by themselves.
+void BM_PassPart(benchmark::State& state) {
+    Scene scene;
+    scene.ChartLayer();
+    const char* keep[] = {"none", "track", "targets", "own ship"};
+    const std::string part = keep[state.range(0)];
+    for (const char* name : {"track", "targets", "own ship", "own lines"})
+        if (part != name && !(part == "own ship" && std::string(name) == "own lines")) scene.pass.RemoveLayer(name);
+    for (auto _ : state) scene.Pass();
+    state.SetLabel(part);
+}
+BENCHMARK(BM_PassPart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+}  // namespace

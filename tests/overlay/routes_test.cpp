@@ -1,0 +1,147 @@
+// Route legs on the overlay: centre line, lanes, turn arcs, labels, the
+// wheel-over line and passing point, the wheel-over marker and range
+// circles, checked at their computed pixels.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <memory>
+
+#include "overlay/route_legs.h"
+#include "overlay/wheel_over.h"
+#include "shell/geometry/chart_geo.h"
+#include "fake_view.h"
+
+namespace overlay {
+namespace {
+
+using test::ColourNear;
+using test::FakeView;
+
+struct RouteScene {
+    FakeView view{60, 10, 60};
+    QImage image = test::WhiteBitmap(view);
+    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    RouteLegPainter legs;
+    DirtyRect dirty;
+    OverlayColours colours;
+
+    // West to east, then a 60-degree turn to starboard at waypoint 1 and on.
+    RouteScene() {
+        const double points[4][2] = {{-5, 0}, {0, 0}, {3, -1.732 * 1.7}, {5, -1.732 * 1.7 - 3}};
+        route->count = 4;
+        route->mode = 1;
+        route->routeId = 7;
+        route->defaultLane = 30;        // 0.3 NM
+        route->defaultTurnRadius = 50;  // 0.5 NM
+        route->defaultSpeed = 120;
+        for (int i = 0; i < 4; ++i) {
+            const GeoPoint g = view.At(points[i][0], points[i][1]);
+            route->wp[i].lon = g.lon;
+            route->wp[i].lat = g.lat;
+        }
+        PrepareRouteGeometry(*route);
+        legs.settings.primary = route.get();
+        dirty.SetScreen(view.Width(), view.Height());
+    }
+    void Draw(const char* png) {
+        QPainter p(&image);
+        OverlayCanvas c{p, view, view.Measures(), colours, dirty, true};
+        PlaceRouteOnScreen(c, *route);
+        for (int i = 0; i + 1 < route->count; ++i) legs.DrawRouteLegs(c, *route, i, 0, 0, true, false);
+        WheelOverSettings ws;
+        ws.wheelOverDistance = 30;
+        DrawWheelOverMarker(c, *route, 1, ws);
+        p.setPen(QPen(colours.Of(Token::ARPAT), 1));
+        DrawRangeCircle(c, view.At(0, 0), 0, 2);
+        p.end();
+        image.save(test::PicturePath(png));
+    }
+    QPoint Screen(const ChartPoint& p) {
+        int32_t x = 0, y = 0;
+        view.ToScreen(ToGeoPoint(p), &x, &y);
+        return QPoint(x, y);
+    }
+};
+
+TEST(RoutePicture, LegsLanesTurnsAndWheelOver) {
+    RouteScene s;
+    s.legs.settings.monitoring = true;
+    s.legs.settings.fromWaypoint = 1;
+    s.legs.settings.wheelOverDistance = 20;
+    s.legs.settings.wheelOverTime = 1234;
+    s.Draw("overlay_route.png");
+    const QRgb plrte = s.colours.Of(Token::PLRTE).rgb(), arpat = s.colours.Of(Token::ARPAT).rgb();
+    // Centre line of leg 0 (west to east along y = 300) in PLRTE.
+    EXPECT_GT(ColourNear(s.image, 400 - 150, 300, 1, plrte), 0);
+    // Lanes 0.3 NM (18 pixels) either side.
+    EXPECT_GT(ColourNear(s.image, 400 - 150, 300 - 18, 1, arpat), 0);
+    EXPECT_GT(ColourNear(s.image, 400 - 150, 300 + 18, 1, arpat), 0);
+    EXPECT_EQ(ColourNear(s.image, 400 - 150, 300 - 40, 5, arpat), 0);
+    // The turn at waypoint 1: squares at its turn start and end.
+    const QPoint ts = s.Screen(s.route->wp[1].turnStart), te = s.Screen(s.route->wp[1].turnEnd);
+    EXPECT_GT(ColourNear(s.image, ts.x() + 2, ts.y(), 1, plrte), 0);
+    EXPECT_GT(ColourNear(s.image, te.x() + 2, te.y(), 1, plrte), 0);
+    EXPECT_LT(ts.x(), 400);
+    // The course label of leg 0 ("090T") near the middle of the leg, above it.
+    EXPECT_GT(
+        ColourNear(s.image, (s.route->wp[0].screenX + ts.x()) / 2 - 25, 300 - 15, 12, s.colours.Of(Token::NINFO).rgb()),
+        5);
+    // Monitoring on leg 1 with a 60-degree turn: no passing point, the line
+    // lies along the new course through the wheel-over point 0.2 NM before the turn start.
+    EXPECT_FALSE(s.legs.passing.set);
+    const QPoint wo = s.Screen(RhumbPoint(s.route->wp[1].turnStart, 270, 0.2));
+    EXPECT_GT(ColourNear(s.image, wo.x(), wo.y(), 2, plrte), 0);
+    // The wheel-over marker (NINFO, dash-dot) crosses the chart through the
+    // point 0.3 NM before waypoint 2's turn start on leg 1.
+    const double c1 = s.route->wp[1].legCourse;
+    const QPoint marker = s.Screen(RhumbPoint(s.route->wp[2].turnStart, c1 + 180, 0.3));
+    EXPECT_GT(ColourNear(s.image, marker.x(), marker.y(), 2, s.colours.Of(Token::NINFO).rgb()), 0);
+    // Range circle of 2 NM around the centre: its north point.
+    EXPECT_GT(ColourNear(s.image, 400, 300 - 120, 2, arpat), 0);
+}
+
+TEST(RouteLegs, SmallTurnWheelOverSetsThePassingPoint) {
+    RouteScene s;
+    // Waypoint 2 turns only 10 degrees from leg 1.
+    const ChartPoint wp1{s.route->wp[1].lon, s.route->wp[1].lat};
+    const ChartPoint wp2 = RhumbPoint(wp1, 100, 3);
+    s.route->wp[2].lon = wp2.lon;
+    s.route->wp[2].lat = wp2.lat;
+    PrepareRouteGeometry(*s.route);
+    s.legs.settings.monitoring = true;
+    s.legs.settings.fromWaypoint = 1;
+    s.legs.settings.wheelOverDistance = 20;
+    s.Draw("overlay_route_small_turn.png");
+    ASSERT_TRUE(s.legs.passing.set);
+    double d = 0, b = 0;
+    RL_InvPosComputation(ToGeoPoint(s.route->wp[1].turnStart), ToGeoPoint(s.legs.passing.point), &d, &b);
+    EXPECT_NEAR(d, 0.2, 0.01);
+}
+
+TEST(RouteLegs, SecondaryRouteIsDottedWithoutLabels) {
+    RouteScene s;
+    s.legs.settings.primary = nullptr;
+    s.Draw("overlay_route_secondary.png");
+    const QRgb aplrt = s.colours.Of(Token::APLRT).rgb();
+    EXPECT_GT(ColourNear(s.image, 400 - 150, 300, 2, aplrt), 0);
+    EXPECT_EQ(ColourNear(s.image, (s.route->wp[0].screenX + s.Screen(s.route->wp[1].turnStart).x()) / 2 - 25, 300 - 15,
+                         12, s.colours.Of(Token::NINFO).rgb()),
+              0);
+}
+
+TEST(RangeCircle, InsideAndOffTheChart) {
+    RouteScene s;
+    QPainter p(&s.image);
+    OverlayCanvas c{p, s.view, s.view.Measures(), s.colours, s.dirty, true};
+    EXPECT_EQ(DrawRangeCircle(c, s.view.At(0, 0), 0, 1), 73);
+    // Centre far west of the chart: only the sector facing it, 2-degree steps.
+    const int n = DrawRangeCircle(c, s.view.At(-30, 0), 0, 31);
+    EXPECT_GT(n, 9);
+    EXPECT_LT(n, 181);
+}
+
+}  // namespace
+}  // namespace overlay
