@@ -35,6 +35,7 @@
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     ProgramTides tides(context);
     ProgramManualUpdate manualUpdate(context);
     ProgramChartCatalogue chartCatalogue(context);
+    ProgramOverlay overlay(context);
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
         weather.Start(LoadedProgramFolder());
         tides.Start();
         tides.ConnectMainWindow(window);
+        // Own ship, targets and routes over the chart, repainted every main cycle.
+        overlay.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
@@ -244,9 +248,10 @@ int main(int argc, char** argv) {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();
     };
-    steps.sensorTick = [&runtime, &routeExchange] {
+    steps.sensorTick = [&runtime, &routeExchange, &overlay] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();
+        overlay.MainTick();
     };
 
     window.show();
@@ -263,6 +268,7 @@ int main(int argc, char** argv) {
     reports.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();
+    overlay.Stop();
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.Stop();

@@ -1,0 +1,225 @@
+#include "programs/pelvo3/program_overlay.h"
+
+#include <QPainter>
+
+#include <ctime>
+#include <syslog.h>
+
+#include "alerts/alarm_manager.h"
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "platform/win/caught_failure.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "shell/sensor_slots.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace {
+
+constexpr const char* kOverlayLayerName = "overlay pass";
+constexpr int kOverlayLayerOrder = 500;  // above the chart markers
+
+// Pixels per nautical mile along the centre row: half the width over the
+// distance it covers.
+double PixelsPerNm(ChartViewport& view, int width, int height) {
+    GeoPoint left, centre;
+    if (!view.ToGeo(0, height / 2, &left) || !view.ToGeo(width / 2, height / 2, &centre)) return 0;
+    double distance = 0;
+    InvPosComputation(left, centre, &distance, nullptr);
+    return distance > 0 ? (width / 2.0) / distance : 0;
+}
+
+}  // namespace
+
+ProgramOverlay::ProgramOverlay(ProgramContext& context)
+    : context_(context),
+      track_(context.records.settings),
+      targetPainter_(context.records.targets, vectors_),
+      targets_(context.records.targets, targetPainter_) {
+    targets_.alert = [this](int code, int instance, bool raise) {
+        alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+        if (!manager) return;
+        if (raise) {
+            manager->RaiseAlert(instance, code);
+        } else {
+            manager->ClearAlert(instance, code);
+        }
+    };
+    legs_.settings.primary = &context.records.primaryRoute;
+
+    using overlay::OverlayCanvas;
+    pass_.cyclicWork = [this](OverlayCanvas& c) { track_.Record(c, trackInputs_); };
+    pass_.SetLayer(overlay::kLayerOwnTrack, "own track", [this](OverlayCanvas& c) {
+        track_.DrawRing(c, trackInputs_, trackInputs_.clock - 604800);
+        track_.DrawNewest(c, trackInputs_);
+    });
+    // The routes lie under the targets and the own ship.
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "routes", [this](OverlayCanvas& c) {
+        for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
+            if (route->count < 2) continue;
+            overlay::PlaceRouteOnScreen(c, *route);
+            for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i)
+                legs_.DrawRouteLegs(c, *route, i, 0, 0, true, false);
+        }
+    });
+    pass_.SetLayer(
+        overlay::kLayerTargets, "targets",
+        [this](OverlayCanvas& c) {
+            targets_.Draw(c, targetView_, vectorSettings_, overlay::TargetButtons{}, noMotionData_);
+        },
+        [this](OverlayCanvas&) { targets_.CountOnly(); });
+    pass_.SetLayer(overlay::kLayerOwnShipSymbols, "own ship",
+                   [this](OverlayCanvas& c) { ownShipPainter_.DrawSymbols(c, ship_, shipOptions_); });
+    pass_.SetLayer(overlay::kLayerOwnShipLines, "own ship lines",
+                   [this](OverlayCanvas& c) { ownShipPainter_.DrawLines(c, ship_, shipOptions_, vectorSettings_); });
+    pass_.SetLayer(overlay::kLayerRangeBearingCross, "range and bearing",
+                   [this](OverlayCanvas& c) { ownShipPainter_.DrawRangeBearingCross(c, ship_); });
+}
+
+ProgramOverlay::~ProgramOverlay() { Stop(); }
+
+void ProgramOverlay::ConnectMainWindow(MainWindow& window) {
+    if (window_) return;
+    window_ = &window;
+    ChartOverlay& overlay = window.Overlay();
+    overlay.AddLayer(kOverlayLayerName, kOverlayLayerOrder, [this](QPainter& painter) { Paint(painter); });
+    ChartOverlay::Pointer pointer;
+    pointer.move = [this](int x, int y) { return PointerMove(x, y); };
+    overlay.AddPointer(kOverlayLayerName, std::move(pointer));
+}
+
+void ProgramOverlay::Stop() {
+    if (!window_) return;
+    window_->Overlay().Remove(kOverlayLayerName);
+    window_ = nullptr;
+}
+
+void ProgramOverlay::MainTick() {
+    if (!window_) return;
+    cyclicPending_ = true;
+    window_->Overlay().update();
+}
+
+bool ProgramOverlay::PointerMove(int x, int y) {
+    targetView_.cursor = QPoint(x, y);
+    int hovered = -1;
+    for (int i = 0; i < overlay::kCountedTargetSlots; ++i) {
+        const Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
+        if (t.slotInUse != -1 && std::abs(t.screenX - x) < 12 && std::abs(t.screenY - y) < 12) {
+            hovered = i;
+            break;
+        }
+    }
+    const bool changed = hovered != hoveredSlot_;
+    hoveredSlot_ = hovered;
+    return changed;
+}
+
+void ProgramOverlay::FillInputs() {
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    const sensors::InputFlags& flags = context_.records.inputFlags;
+    const SettingsRecord& settings = context_.records.settings;
+    const settingsfile::SettingsFileValues& file = context_.records.settingsFile;
+    const auto timeout = [this](int slot) {
+        return slot < static_cast<int>(context_.records.sensorTimeouts.size())
+                   ? context_.records.sensorTimeouts[static_cast<std::size_t>(slot)]
+                   : 0;
+    };
+    ChartViewport& view = *context_.mainView;
+
+    ship_.geo = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
+    int32_t x = 0, y = 0;
+    view.ToScreen(ship_.geo, &x, &y);
+    ship_.screen = QPoint(x, y);
+    ship_.known = own.ownPositionValid && (own.ownPosition.lon != 0 || own.ownPosition.lat != 0);
+    ship_.cog = own.cog;
+    ship_.sog = own.sog;
+    ship_.heading = own.heading;
+    ship_.displayHeading = own.heading;
+    ship_.headingValid = timeout(kTimeoutHeading1) >= 1 || timeout(kTimeoutHeading2) >= 1;
+    ship_.rateOfTurn = own.rateOfTurn;
+    ship_.positionInputFresh = timeout(kTimeoutPosition1) >= 1 || timeout(kTimeoutPosition2) >= 1;
+    const double length = settings.boatLength > 0 ? settings.boatLength : 100;
+    const double beam = settings.boatWidth > 0 ? settings.boatWidth : 16;
+    // The reference point amidships on the centre line.
+    overlay::HullFromDimensions(&ship_, length, beam, length / 2, beam / 2);
+
+    shipOptions_.shipsign = settings.shipsign != 0;
+    shipOptions_.shipoutline = settings.shipoutline != 0;
+    shipOptions_.longHeadLine = file.mainWindow.long_heading_line;
+    shipOptions_.replay = flags.replayMode;
+
+    vectorSettings_.vectorMinutes = settings.boatVectorMinutes > 0 ? settings.boatVectorMinutes : 6;
+    vectorSettings_.curvedVector = settings.curvedVector != 0;
+    vectorSettings_.aisSymbolLights = file.targets.ais_symbol_lights;
+    vectorSettings_.rateOfTurn = own.rateOfTurn;
+    vectorSettings_.ownHeading = own.heading;
+    vectorSettings_.ownSpeed = own.sog;
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    trackInputs_.ownGeo = ship_.geo;
+    trackInputs_.ownScreen = ship_.screen;
+    trackInputs_.cog = own.cog;
+    trackInputs_.sog = own.sog;
+    trackInputs_.positionValid = flags.positionValid;
+    trackInputs_.positionIsZero = own.ownPosition.lat == 0 || own.ownPosition.lon == 0;
+    trackInputs_.clock = static_cast<int32_t>(now);
+    trackInputs_.minute = local.tm_hour * 60 + local.tm_min;
+    trackInputs_.trackButton = settings.trackBtnDown != 0;
+    trackInputs_.replay = flags.replayMode;
+    trackInputs_.increasePrecision = file.program.increase_track_precision;
+
+    targetView_.ownGeo = ship_.geo;
+    targetView_.ownScreen = ship_.screen;
+    targetView_.ownCog = own.cog;
+    targetView_.ownSog = own.sog;
+    targetView_.replay = flags.replayMode;
+    targetView_.aisSymbolLights = file.targets.ais_symbol_lights;
+    noMotionData_ = !flags.replayMode && timeout(kTimeoutCogSog1) < 1 && timeout(kTimeoutCogSog2) < 1 &&
+                    timeout(kTimeoutHeading1) < 1 && timeout(kTimeoutHeading2) < 1;
+
+    state_.startupComplete = flags.startupCompleted;
+    state_.displayScale = static_cast<int>(view.Scale());
+    state_.replayActive = flags.replayMode;
+    state_.trackHoldSeconds = 0;
+    state_.positionValid = flags.positionValid;
+    state_.ownShipScreen = ship_.screen;
+}
+
+void ProgramOverlay::Paint(QPainter& widgetPainter) {
+    const bool cyclic = cyclicPending_;
+    cyclicPending_ = false;
+    if (!context_.mainView || !window_) return;
+    MapView& view = *context_.mainView;
+    const QSize size = window_->ChartArea().size();
+    if (size.isEmpty()) return;
+    overlay::DisplayMeasures m;
+    m.mapRect = QRect(QPoint(0, 0), size);
+    m.chartRotation = view.Rotation();
+    m.pixelsPerMetre = view.PixelsPerMetre() > 0 ? view.PixelsPerMetre() : 3937;
+    m.pixelsPerNm = PixelsPerNm(view, size.width(), size.height());
+    m.zoomLevel = window_->State().zoomIndex;
+    if (m.pixelsPerNm <= 0) return;
+    const int scheme = context_.records.settings.colourScheme;
+    const overlay::OverlayColours colours(scheme == 1 ? 3 : (scheme == 2 ? 4 : 0));
+    if (work_.size() != size) work_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    work_.fill(Qt::transparent);
+    // The pass's edge: a failing layer ends this pass only; the next one runs again.
+    try {
+        FillInputs();
+        QPainter painter(&work_);
+        pass_.Paint(painter, view, m, colours, state_, cyclic);
+    } catch (...) {
+        const win::CaughtFailure failure = win::CurrentFailure();
+        failures_.Add(failure.kind);
+        syslog(LOG_ERR, "overlay pass failed (%s): %s", win::FailureKindName(failure.kind), failure.what.c_str());
+        return;
+    }
+    widgetPainter.drawImage(0, 0, work_);
+}

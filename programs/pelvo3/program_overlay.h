@@ -1,0 +1,66 @@
+#pragma once
+
+// The overlay of the running program: the overlay painting pass with its
+// layers (own ship and its past track, targets, the primary and secondary
+// routes) painted over the main chart after each paint of the chart area,
+// fed each pass from the program's records. The 100 ms main cycle marks the
+// next pass cyclic (track recording, capacity alerts) and repaints.
+
+#include <QImage>
+
+#include <memory>
+
+#include "overlay/overlay_pass.h"
+#include "platform/win/caught_failure.h"
+#include "overlay/own_ship_painter.h"
+#include "overlay/own_track.h"
+#include "overlay/route_legs.h"
+#include "overlay/target_layer.h"
+
+class MainWindow;
+struct ProgramContext;
+
+class ProgramOverlay {
+public:
+    explicit ProgramOverlay(ProgramContext& context);
+    ~ProgramOverlay();
+    ProgramOverlay(const ProgramOverlay&) = delete;
+    ProgramOverlay& operator=(const ProgramOverlay&) = delete;
+
+    // Puts the pass on the main window's overlay and its pointer on the targets. Once.
+    void ConnectMainWindow(MainWindow& window);
+    void Stop();
+    // The main cycle: the next pass is a cyclic one.
+    void MainTick();
+
+    // Passes ended by a failure, counted by kind and logged at the pass's edge.
+    const win::FailureCounts& Failures() const { return failures_; }
+
+private:
+    void Paint(QPainter& widgetPainter);
+    bool PointerMove(int x, int y);
+    void FillInputs();
+
+    ProgramContext& context_;
+    MainWindow* window_ = nullptr;
+    overlay::OverlayPass pass_;
+    overlay::SpeedVectorPainter vectors_;
+    overlay::OwnShipPainter ownShipPainter_{vectors_};
+    overlay::OwnTrack track_;
+    overlay::TargetPainter targetPainter_;
+    overlay::TargetLayer targets_;
+    overlay::RouteLegPainter legs_;
+
+    overlay::OwnShip ship_;
+    overlay::OwnShipOptions shipOptions_;
+    overlay::VectorSettings vectorSettings_;
+    overlay::TrackInputs trackInputs_;
+    overlay::TargetView targetView_;
+    overlay::PassState state_;
+    bool noMotionData_ = true;
+
+    QImage work_;
+    bool cyclicPending_ = false;
+    int hoveredSlot_ = -1;
+    win::FailureCounts failures_;
+};
