@@ -9,34 +9,6 @@
 
 namespace overlay {
 
-namespace {
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-}  // namespace
-
-std::string DistanceText(double nm) {
-    if (nm > 100) return Format("%0.f", nm);
-    if (nm > 10) return Format("%0.1f", nm);
-    return Format("%0.2f", nm);
-}
-
-std::pair<std::string, std::string> CrossTrackText(double nm) {
-    const double x = std::abs(nm);
-    if (x < 0.5) return {Format("%.f", x * 1852), "m"};
-    if (x < 1) return {Format("%.3f", x), "NM"};
-    if (x < 10) return {Format("%.2f", x), "NM"};
-    return {Format("%.1f", x), "NM"};
-}
-
-std::string DeviationText(double degrees) {
-    return std::abs(degrees) < 10 ? Format("%.1f °", degrees) : Format("%.f °", degrees);
-}
-
 void PaintCourseDeviationArrow(QPainter& p, const QRect& box, double deviation, const QColor& face,
                                const QColor& text) {
     p.fillRect(box, face);
@@ -52,57 +24,56 @@ void PaintCourseDeviationArrow(QPainter& p, const QRect& box, double deviation, 
     p.setBrush(Qt::NoBrush);
 }
 
-void PaintCrossTrackBar(QPainter& p, const QRect& box, double crossTrack, int laneHundredths, const QColor& face,
-                        const QColor& fill, const QColor& text) {
+double CrossTrackShare(double crossTrack, int laneHundredths) {
+    if (laneHundredths == 0) return 1;
+    return std::clamp(crossTrack * 100 / laneHundredths, -1.0, 1.0);
+}
+
+void PaintCrossTrackBar(QPainter& p, const QRect& box, double share, const QColor& face, const QColor& fill,
+                        const QColor& text) {
     const int h = box.width() / 2;
-    int o = h;
-    if (laneHundredths != 0) o = static_cast<int>(std::clamp(h * crossTrack * 100 / laneHundredths, -1.0 * h, 1.0 * h));
+    const int o = static_cast<int>(h * std::clamp(share, -1.0, 1.0));
     p.fillRect(box, face);
     const int a = box.x() + h, b = box.x() + h - o;
-    p.fillRect(QRect(QPoint(std::min(a, b), box.y()), QPoint(std::max(a, b) - 1, box.bottom())), fill);
+    if (a != b) p.fillRect(QRect(QPoint(std::min(a, b), box.y()), QPoint(std::max(a, b) - 1, box.bottom())), fill);
     p.setPen(text);
     p.drawLine(box.x() + h, box.y(), box.x() + h, box.bottom());
 }
 
-void PaintMonitorPanel(QPainter& p, const QRect& box, const MonitorPanelData& d) {
+void PaintMonitorPanel(QPainter& p, const QRect& box, const std::string& routeName,
+                       const routemonitor::MonitorPanelTexts& t, bool offTrack) {
     const QColor face(236, 236, 236), text(Qt::black), xteFill(214, 51, 132);
     p.fillRect(box, face);
     p.setPen(text);
     QFont font = p.font();
     font.setPointSize(10);
+    font.setBold(false);
     p.setFont(font);
     const QFontMetrics m(font);
     int y = box.y() + 4;
-    auto line = [&](const QString& label, const QString& value) {
+    auto line = [&](const QString& label, const std::string& value) {
         p.setPen(text);
-        p.drawText(QRect(box.x() + 6, y, 70, m.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-        p.drawText(QRect(box.x() + 76, y, box.width() - 82, m.height()), Qt::AlignRight | Qt::AlignVCenter, value);
+        p.drawText(QRect(box.x() + 6, y, 80, m.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        p.drawText(QRect(box.x() + 86, y, box.width() - 92, m.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::fromLatin1(value.c_str()));
         y += m.height() + 4;
     };
-    if (!d.active) {
-        line("Route", "not monitored");
-        return;
-    }
-    line("Route", QString::fromStdString(d.routeName));
-    line("To WP", QString::number(d.toWaypoint));
-    const auto [xte, unit] = CrossTrackText(d.crossTrack);
-    line("XTE", QString::fromStdString(xte + " " + unit + (d.crossTrack > 0 ? " P" : (d.crossTrack < 0 ? " S" : ""))));
-    PaintCrossTrackBar(p, QRect(box.x() + 6, y, box.width() - 12, 10), d.crossTrack, d.laneHundredths, face,
-                       d.offTrack ? QColor(220, 0, 0) : xteFill, text);
+    line("Route", routeName);
+    line(QString::fromLatin1(t.toCaption.empty() ? "To" : t.toCaption.c_str()), t.wpEta);
+    line("XTE", t.crossTrack + " " + t.crossTrackUnit);
+    PaintCrossTrackBar(p, QRect(box.x() + 6, y, box.width() - 12, 10), t.crossTrackBar, face,
+                       offTrack ? QColor(220, 0, 0) : xteFill, text);
     y += 16;
-    char cts[32];
-    std::snprintf(cts, sizeof cts, "%05.1f°", d.courseToSteer);
-    line("CTS", cts);
-    PaintCourseDeviationArrow(p, QRect(box.x() + 6, y, 45, 45), d.courseDeviation * M_PI / 180, face, text);
+    line(QString::fromLatin1(t.ctsCaption.empty() ? "CTS" : t.ctsCaption.c_str()), t.cts);
+    PaintCourseDeviationArrow(p, QRect(box.x() + 6, y, 45, 45), t.deviationDegrees * M_PI / 180, face, text);
     p.setPen(text);
     p.drawText(QRect(box.x() + 56, y, box.width() - 62, 45), Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(DeviationText(d.courseDeviation)));
+               QString::fromLatin1(t.deviation.c_str()));
     y += 49;
-    std::snprintf(cts, sizeof cts, d.nextCourse < 0 ? "---" : "%05.1f °", d.nextCourse);
-    line("Next", cts);
-    line("DTG", QString::fromStdString(DistanceText(d.distanceToWheelOver) + " NM"));
-    line("TTG", QString::fromStdString(d.timeToGo));
-    line("ETA", QString::fromStdString(d.eta));
+    line("Next", t.nextCourse);
+    line("DTG", t.distanceToWol + " NM");
+    line("TTG", t.timeToGo);
+    line("ETA", t.eta);
 }
 
 }  // namespace overlay

@@ -1,9 +1,10 @@
 #pragma once
 
-// The route-monitoring panel's drawings and texts: the course-deviation
-// arrow, the cross-track bar and the number formats, drawn from the values
-// route monitoring publishes. The values come in a plain record so that the
-// panel never reaches into the monitor.
+// The route-monitoring panel drawn over the chart: the texts route
+// monitoring built for its panel (route, waypoint, cross-track distance
+// with its bar, course to steer with the course-deviation arrow, next
+// course, distance and time to the wheel-over line, ETA). The panel reads
+// the monitor's plain text record and never reaches into the monitor.
 
 #include <QColor>
 #include <QPainter>
@@ -11,40 +12,22 @@
 
 #include <string>
 
+#include "routemonitor/monitor_panel_texts.h"
+
 namespace overlay {
-
-// What the panel shows of one monitoring cycle.
-struct MonitorPanelData {
-    bool active = false;
-    std::string routeName;
-    int toWaypoint = 0;              // number shown (1-based)
-    double crossTrack = 0;           // NM, positive to port
-    int laneHundredths = 0;          // 0.01 NM
-    double courseToSteer = 0;        // degrees
-    double nextCourse = -1;          // degrees; negative on the last leg
-    double courseDeviation = 0;      // degrees, steering course minus course to steer
-    double distanceToWheelOver = 0;  // NM
-    std::string timeToGo;            // as the monitor formatted it
-    std::string eta;                 // "%02d.  %02d:%02d" or "---"
-    bool offTrack = false;
-};
-
-// Distances to go: above 100 "%0.f", above 10 "%0.1f", else "%0.2f".
-std::string DistanceText(double nm);
-// Cross-track distance: below 0.5 NM in metres ("m"), below 1 "%.3f" NM,
-// below 10 "%.2f" NM, from 10 on "%.1f" NM. The value and the unit.
-std::pair<std::string, std::string> CrossTrackText(double nm);
-// "%.1f °" below 10 degrees in magnitude, else "%.f °".
-std::string DeviationText(double degrees);
 
 // The 45 x 45 course-deviation arrow turned by the deviation (radians).
 void PaintCourseDeviationArrow(QPainter& p, const QRect& box, double deviation, const QColor& face, const QColor& text);
-// The cross-track bar: filled from the middle by the cross-track distance
-// over the lane (to the left for port), the centre line across.
-void PaintCrossTrackBar(QPainter& p, const QRect& box, double crossTrack, int laneHundredths, const QColor& face,
-                        const QColor& fill, const QColor& text);
-// The whole panel: name, waypoint, XTE bar, CTS with the deviation arrow,
-// distance and time to the wheel-over line, ETA.
-void PaintMonitorPanel(QPainter& p, const QRect& box, const MonitorPanelData& data);
+// The cross-track bar: from the middle by `share` of half its width (-1..1,
+// positive to port: to the left), the centre line across.
+void PaintCrossTrackBar(QPainter& p, const QRect& box, double share, const QColor& face, const QColor& fill,
+                        const QColor& text);
+// The bar's share for a cross-track distance (NM) and lane (0.01 NM): the
+// whole half when the lane is 0.
+double CrossTrackShare(double crossTrack, int laneHundredths);
+
+// The whole panel in `box`; `offTrack` paints the bar in the alarm colour.
+void PaintMonitorPanel(QPainter& p, const QRect& box, const std::string& routeName,
+                       const routemonitor::MonitorPanelTexts& texts, bool offTrack);
 
 }  // namespace overlay

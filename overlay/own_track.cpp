@@ -33,6 +33,12 @@ void OwnTrack::Segment(OverlayCanvas& c, const QColor& colour, QPoint a, QPoint 
     DrawStyledLine(c.p, colour, kSolid, a.x(), a.y(), b.x(), b.y(), width);
 }
 
+void OwnTrack::ChartLayerMark(OverlayCanvas& c, int x, int y, int kind, float course, int32_t time) {
+    if (!kind || !drawTimeMark || !c.chartLayer) return;
+    OverlayCanvas layer{*c.chartLayer, c.view, c.measures, c.colours, c.dirty, c.cyclic, nullptr, c.infoLabels};
+    drawTimeMark(layer, x, y, kind, static_cast<int>(course * 10), time);
+}
+
 void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
     const int minute = settings_.pastTrackMinute;
     const bool newMinute = in.minute != minute;
@@ -47,9 +53,7 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
         if (in.trackButton) {
             if (in.both || !in.visible2) Segment(c, pstrk, in.ownScreen, lastTrackPointScreen_, 2);
             const int kind = timeMarkRequested ? 3 : (in.showMark ? 1 : 0);
-            if (kind && drawTimeMark && c.chartLayer)
-                drawTimeMark(*c.chartLayer, in.ownScreen.x(), in.ownScreen.y(), kind, static_cast<int>(in.cog * 10),
-                             in.clock);
+            ChartLayerMark(c, in.ownScreen.x(), in.ownScreen.y(), kind, in.cog, in.clock);
             const QPoint l = lastTrackPointScreen_;
             c.dirty.Add(l.x() - 1, l.y() - 1, l.x() + 45, l.y() + 25);
         }
@@ -81,9 +85,7 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
             if (second) {
                 if (in.trackButton && i >= 1 && in.mark2) {
                     const int kind = timeMarkRequested ? 3 : (in.showMark ? 2 : 0);
-                    if (kind && drawTimeMark && c.chartLayer)
-                        drawTimeMark(*c.chartLayer, in.pos2Screen.x(), in.pos2Screen.y(), kind,
-                                     static_cast<int>(in.cog2 * 10), in.clock);
+                    ChartLayerMark(c, in.pos2Screen.x(), in.pos2Screen.y(), kind, in.cog2, in.clock);
                 }
                 lastRingGeo_ = in.pos2Geo;
                 lastRingScreen_ = in.pos2Screen;
@@ -97,9 +99,7 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
             } else {
                 if (in.trackButton) {
                     const int kind = timeMarkRequested ? 3 : (in.showMark ? 1 : 0);
-                    if (kind && drawTimeMark && c.chartLayer)
-                        drawTimeMark(*c.chartLayer, in.ownScreen.x(), in.ownScreen.y(), kind,
-                                     static_cast<int>(in.cog * 10), in.clock);
+                    ChartLayerMark(c, in.ownScreen.x(), in.ownScreen.y(), kind, in.cog, in.clock);
                 }
                 lastRingGeo_ = in.ownGeo;
                 lastRingScreen_ = in.ownScreen;
@@ -163,7 +163,7 @@ void OwnTrack::DrawRing(OverlayCanvas& c, const TrackInputs& in, int32_t windowS
             const auto& [point, i] = ringPoints_[k];
             if (i < 0) continue;
             const PastTrackPoint& e = settings_.pastTrack[i];
-            drawTimeMark(c.p, point.x(), point.y(), settings_.pastTrackRequested[i] ? 3 : 1, e.cogX10, e.time);
+            drawTimeMark(c, point.x(), point.y(), settings_.pastTrackRequested[i] ? 3 : 1, e.cogX10, e.time);
         }
     }
 }

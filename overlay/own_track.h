@@ -34,8 +34,8 @@ struct TrackInputs {
     PastTrackEnvironment extra{};  // depth, water temperature, wind
 };
 
-// Kinds of time mark: 1 track 1, 2 track 2, 3 on request.
-using TimeMarkPainter = std::function<void(QPainter& p, int x, int y, int kind, int courseX10, int32_t time)>;
+// Kinds of time mark: 1 track 1, 2 track 2, 3 on request; drawn on the canvas's painter.
+using TimeMarkPainter = std::function<void(OverlayCanvas& c, int x, int y, int kind, int courseX10, int32_t time)>;
 
 class OwnTrack {
 public:
@@ -63,6 +63,8 @@ public:
 
 private:
     void Segment(OverlayCanvas& c, const QColor& colour, QPoint a, QPoint b, int width);
+    // A time mark on the chart layer, when the pass has one.
+    void ChartLayerMark(OverlayCanvas& c, int x, int y, int kind, float course, int32_t time);
 
     SettingsRecord& settings_;
     float lastTrackCourse_ = 0, lastRingCourse_ = 0;

@@ -10,9 +10,11 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "overlay/monitor_panel.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
@@ -54,6 +56,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     using overlay::OverlayCanvas;
     pass_.cyclicWork = [this](OverlayCanvas& c) { track_.Record(c, trackInputs_); };
     pass_.SetLayer(overlay::kLayerOwnTrack, "own track", [this](OverlayCanvas& c) {
+        timeMarks_.Forget();
         track_.DrawRing(c, trackInputs_, trackInputs_.clock - 604800);
         track_.DrawNewest(c, trackInputs_);
     });
@@ -78,6 +81,21 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
                    [this](OverlayCanvas& c) { ownShipPainter_.DrawLines(c, ship_, shipOptions_, vectorSettings_); });
     pass_.SetLayer(overlay::kLayerRangeBearingCross, "range and bearing",
                    [this](OverlayCanvas& c) { ownShipPainter_.DrawRangeBearingCross(c, ship_); });
+    // The route-monitoring panel at the chart's top right while a route is monitored.
+    pass_.SetLayer(overlay::kLayerWeatherPanel + 1, "monitor panel", [this](OverlayCanvas& c) {
+        const ProgramRouteMonitor* monitor = context_.routeMonitor;
+        if (!monitor || !monitor->state().monitoring) return;
+        const R_typ& route = context_.records.primaryRoute;
+        const std::string name = route.routeId == 0xFFFF
+                                     ? "Temporary route"
+                                     : std::string(route.name, strnlen(route.name, sizeof route.name));
+        const QRect box(c.measures.Width() - 216, 8, 208, 236);
+        overlay::PaintMonitorPanel(c.p, box, name, monitor->panelTexts(), monitor->state().offTrackAlert);
+        c.dirty.Add(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    });
+    track_.drawTimeMark = [this](OverlayCanvas& c, int x, int y, int kind, int courseX10, int32_t time) {
+        timeMarks_.Draw(c, courseX10, kind, time, x, y);
+    };
 }
 
 ProgramOverlay::~ProgramOverlay() { Stop(); }
@@ -190,6 +208,22 @@ void ProgramOverlay::FillInputs() {
     state_.trackHoldSeconds = 0;
     state_.positionValid = flags.positionValid;
     state_.ownShipScreen = ship_.screen;
+
+    // The leg route monitoring is on gets its wheel-over line.
+    const ProgramRouteMonitor* monitor = context_.routeMonitor;
+    overlay::RouteLegSettings& legs = legs_.settings;
+    legs.monitoring = monitor && monitor->state().monitoring;
+    legs.fromWaypoint = legs.monitoring ? monitor->state().fromWaypoint : -1;
+    legs.wheelOverDistance =
+        file.mainWindow.wheelOverDistance >= 0 ? file.mainWindow.wheelOverDistance : settings.wolDist;
+    legs.wheelOverTime = -1;
+    if (legs.monitoring && monitor->results().hoursToWheelOver >= 0) {
+        const std::time_t at = now + static_cast<std::time_t>(monitor->results().hoursToWheelOver * 3600);
+        std::tm wo{};
+        localtime_r(&at, &wo);
+        legs.wheelOverTime = wo.tm_hour * 100 + wo.tm_min;
+    }
+    legs_.ownShip = ship_.geo;
 }
 
 void ProgramOverlay::Paint(QPainter& widgetPainter) {
@@ -214,7 +248,7 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     try {
         FillInputs();
         QPainter painter(&work_);
-        pass_.Paint(painter, view, m, colours, state_, cyclic);
+        pass_.Paint(painter, view, m, colours, state_, cyclic, nullptr, nullptr, nullptr);
     } catch (...) {
         const win::CaughtFailure failure = win::CurrentFailure();
         failures_.Add(failure.kind);

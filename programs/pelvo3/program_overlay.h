@@ -13,6 +13,7 @@
 #include "overlay/overlay_pass.h"
 #include "platform/win/caught_failure.h"
 #include "overlay/own_ship_painter.h"
+#include "overlay/marks.h"
 #include "overlay/own_track.h"
 #include "overlay/route_legs.h"
 #include "overlay/target_layer.h"
@@ -50,6 +51,7 @@ private:
     overlay::TargetPainter targetPainter_;
     overlay::TargetLayer targets_;
     overlay::RouteLegPainter legs_;
+    overlay::TimeMarks timeMarks_;
 
     overlay::OwnShip ship_;
     overlay::OwnShipOptions shipOptions_;

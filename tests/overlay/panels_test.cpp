@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "overlay/marks.h"
 #include "overlay/monitor_panel.h"
 #include "overlay/scale_indicator.h"
 #include "fake_view.h"
@@ -53,40 +54,33 @@ TEST(ScaleIndicator, TextsAndHints) {
     EXPECT_EQ(UpdateScaleIndicator(in).hint, "Click to set to compilation scale at centre 1:22000");
 }
 
-TEST(MonitorPanel, NumberFormats) {
-    EXPECT_EQ(DistanceText(123.4), "123");
-    EXPECT_EQ(DistanceText(12.34), "12.3");
-    EXPECT_EQ(DistanceText(1.234), "1.23");
-    EXPECT_EQ(CrossTrackText(-0.1), (std::pair<std::string, std::string>{"185", "m"}));
-    EXPECT_EQ(CrossTrackText(0.75), (std::pair<std::string, std::string>{"0.750", "NM"}));
-    EXPECT_EQ(CrossTrackText(2.5), (std::pair<std::string, std::string>{"2.50", "NM"}));
-    EXPECT_EQ(CrossTrackText(12), (std::pair<std::string, std::string>{"12.0", "NM"}));
-    EXPECT_EQ(DeviationText(-3.25), "-3.2 °");
-    EXPECT_EQ(DeviationText(12.6), "13 °");
-}
-
 TEST(MonitorPanel, CrossTrackBarAndArrowPicture) {
     QImage image(200, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     const QColor face(236, 236, 236), fill(214, 51, 132);
     // Half the lane to port: the bar fills a quarter of the width left of the middle.
-    PaintCrossTrackBar(p, QRect(0, 0, 200, 10), 0.05, 10, face, fill, Qt::black);
+    EXPECT_DOUBLE_EQ(CrossTrackShare(0.05, 10), 0.5);
+    EXPECT_DOUBLE_EQ(CrossTrackShare(-3, 10), -1);
+    EXPECT_DOUBLE_EQ(CrossTrackShare(0.01, 0), 1);
+    PaintCrossTrackBar(p, QRect(0, 0, 200, 10), 0.5, face, fill, Qt::black);
     // No deviation: the arrow's tip 20 pixels above the centre (22, 22).
     PaintCourseDeviationArrow(p, QRect(0, 20, 45, 45), 0, face, Qt::black);
-    MonitorPanelData d;
-    d.active = true;
-    d.routeName = "Demo fairway";
-    d.toWaypoint = 3;
-    d.crossTrack = -0.03;
-    d.laneHundredths = 10;
-    d.courseToSteer = 47.5;
-    d.nextCourse = 92;
-    d.courseDeviation = 12;
-    d.distanceToWheelOver = 1.234;
-    d.timeToGo = "00:06:10";
-    d.eta = "13.  10:42";
-    PaintMonitorPanel(p, QRect(0, 80, 200, 220), d);
+    routemonitor::MonitorPanelTexts t;
+    t.toCaption = "To 3";
+    t.wpEta = "wp 3";
+    t.crossTrack = "56";
+    t.crossTrackUnit = "m";
+    t.crossTrackBar = -0.3f;
+    t.ctsCaption = "To WOL 3 ";
+    t.cts = "047.5\xb0";
+    t.deviation = "12 \xb0";
+    t.deviationDegrees = 12;
+    t.nextCourse = "092.0 \xb0";
+    t.distanceToWol = "1.23";
+    t.timeToGo = "00:06:10";
+    t.eta = "13.  10:42";
+    PaintMonitorPanel(p, QRect(0, 80, 200, 220), "Demo fairway", t, false);
     p.end();
     image.save(test::PicturePath("overlay_monitor_panel.png"));
     EXPECT_EQ(image.pixel(100 - 30, 5), fill.rgb());
@@ -143,6 +137,47 @@ TEST(BearingLines, ReceivedBearingEblAndVrm) {
     DrawVariableRangeMarkers(c2, in);
     q.end();
     EXPECT_EQ(test::ColourNear(again, 400, 300 + 150, 3, colours.Of(Token::NINFO).rgb()), 0);
+}
+
+}  // namespace
+}  // namespace overlay
+
+namespace overlay {
+namespace {
+
+TEST(Marks, TimeMarkIntervalsAndAreaLimit) {
+    EXPECT_TRUE(TimeMarkDue(0, 5, 12));
+    EXPECT_FALSE(TimeMarkDue(1, 5, 12));
+    EXPECT_TRUE(TimeMarkDue(5, 4, 0));
+    EXPECT_FALSE(TimeMarkDue(6, 6, 0));
+    EXPECT_FALSE(TimeMarkDue(9, 0, 0));
+    // 4 x 1 degrees limited to 1 square degree keeps the aspect: 2 x 0.5.
+    const GeoPoint a{deg2nrm(10), deg2nrm(60)}, corner{deg2nrm(14), deg2nrm(59)};
+    const GeoPoint r = LimitAreaSize(a, corner, 1.0);
+    EXPECT_NEAR(nrm2deg(r.lon), 12, 1e-6);
+    EXPECT_NEAR(nrm2deg(r.lat), 59.5, 1e-6);
+    EXPECT_EQ(LimitAreaSize(a, GeoPoint{deg2nrm(10.5), deg2nrm(60.5)}, 1.0), (GeoPoint{deg2nrm(10.5), deg2nrm(60.5)}));
+}
+
+TEST(Marks, OneTimeLabelPerMinute) {
+    test::FakeView view(60, 10, 100);
+    QImage image = test::WhiteBitmap(view);
+    QPainter p(&image);
+    DirtyRect dirty;
+    OverlayCanvas c{p, view, view.Measures(), OverlayColours(), dirty, true};
+    TimeMarks marks;
+    marks.settings.track1Interval = 7;
+    const int32_t t = 1700000000;
+    EXPECT_TRUE(marks.Draw(c, 450, 1, t, 100, 100));
+    EXPECT_FALSE(marks.Draw(c, 450, 1, t + 5, 120, 100));
+    EXPECT_TRUE(marks.Draw(c, 450, 1, t + 60, 140, 100));
+    marks.Forget();
+    EXPECT_TRUE(marks.Draw(c, 450, 1, t + 60, 160, 100));
+    // Off the chart or zoomed in too far: nothing.
+    EXPECT_FALSE(marks.Draw(c, 450, 3, t + 120, -5, 100));
+    DrawMarkSymbol(c, 51, 2, 300, 300, t);
+    p.end();
+    EXPECT_GT(test::ColourNear(image, 300 + 10, 300, 1, OverlayColours().User(2).rgb()), 0);
 }
 
 }  // namespace
