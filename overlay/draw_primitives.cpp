@@ -1,6 +1,8 @@
 #include "overlay/draw_primitives.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 
 #include <cmath>
 
@@ -54,16 +56,37 @@ int DrawTextBox(QPainter& p, int x, int y, const Background& background, const Q
 
 int SmallTextWidth(const QString& text) { return QFontMetrics(SmallFont()).horizontalAdvance(text); }
 
+namespace {
+
+// The small labels (target names, every cycle) laid out once: a text's
+// layout is kept until the cache grows past its bound and is emptied.
+const QStaticText& SmallLabel(const QString& text) {
+    static QHash<QString, QStaticText> cache;
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        if (cache.size() > 4096) cache.clear();
+        QStaticText label(text);
+        label.setTextFormat(Qt::PlainText);
+        label.setPerformanceHint(QStaticText::AggressiveCaching);
+        label.prepare(QTransform(), SmallFont());
+        it = cache.insert(text, label);
+    }
+    return *it;
+}
+
+}  // namespace
+
 int DrawSmallTextBox(QPainter& p, int x, int y, const Background& background, const QString& text,
                      const QColor& colour) {
-    p.setPen(QPen(colour, 1));
+    SetPen(p, colour, 1);
     if (background) p.setBrush(QBrush(*background, Qt::SolidPattern));
-    p.setFont(SmallFont());
-    const QFontMetrics metrics(p.font());
-    const int w = metrics.horizontalAdvance(text), h = metrics.height();
+    if (p.font() != SmallFont()) p.setFont(SmallFont());
+    const QStaticText& label = SmallLabel(text);
+    static const int h = QFontMetrics(SmallFont()).height();
+    const int w = static_cast<int>(label.size().width());
     if (background) RoundBox(p, x, y, x + w + 4, y + h);
     p.setBrush(Qt::NoBrush);
-    TextAt(p, x + 2, y, text);
+    p.drawStaticText(x + 2, y, label);
     return w;
 }
 

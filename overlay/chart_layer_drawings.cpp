@@ -1,0 +1,105 @@
+#include "overlay/chart_layer_drawings.h"
+
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+#include "overlay/draw_primitives.h"
+
+namespace overlay {
+
+void DrawAnchorSymbol(QPainter* p, QPoint centre, int32_t density) {
+    if (!p) return;
+    p->save();
+    const double a = density * 0.001;
+    const int x = centre.x(), y = centre.y();
+    QPen pen = p->pen();
+    pen.setWidth(std::max(2, static_cast<int>(0.6 * a)));
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    const int c = std::max(3, static_cast<int>(0.9 * a)), d = static_cast<int>(3 * a), s = static_cast<int>(2.2 * a);
+    const int g = static_cast<int>(0.9 * a) + 1, y0 = y - (c + static_cast<int>(0.8 * a));
+    const int e = static_cast<int>(3.9 * a) + 2 * c;
+    // The arms: the lower part of the circle around (x, y0), from the
+    // direction of (x - 3e, y0 + 5e) counter-clockwise to that of (x + 3e, y0 + 5e).
+    const double start = std::atan2(-5.0 * e, -3.0 * e) * 180 / M_PI, end = std::atan2(-5.0 * e, 3.0 * e) * 180 / M_PI;
+    double span = end - start;
+    if (span < 0) span += 360;
+    p->drawArc(QRect(x - e, y0 - e, 2 * e, 2 * e), static_cast<int>(start * 16), static_cast<int>(span * 16));
+    p->drawEllipse(QRect(QPoint(x - c, y - c), QPoint(x + c - 1, y + c - 1)));
+    p->drawLine(x, y + c, x, y + c + d);
+    p->drawLine(x, y - c, x, y - c - d);
+    p->drawLine(x - s - 1, y + g - c - d, x + s, y + g - c - d);
+    p->restore();
+}
+
+void DrawAnchorWatch(OverlayCanvas& c, const GeoPoint& anchor, double radiusNm, bool outside) {
+    const QPoint centre = c.ToScreen(anchor);
+    const int q = c.measures.pixelsPerMetre / 1000;
+    c.p.setPen(QPen(c.colours.Of(outside ? Token::DNGHL : Token::UINFB), std::max(2, static_cast<int>(q * 0.6))));
+    c.p.setBrush(Qt::NoBrush);
+    const int r = static_cast<int>(radiusNm * c.measures.pixelsPerNm);
+    c.p.drawEllipse(centre, r, r);
+    DrawAnchorSymbol(&c.p, centre, c.measures.pixelsPerMetre);
+    c.dirty.AddAround(centre.x(), centre.y(), r + 4);
+}
+
+void DrawNorthArrow(OverlayCanvas& c) {
+    static constexpr double kPoints[6][2] = {{7, 0}, {32, 90}, {7, 180}, {7, 0}, {32, 270}, {42, 270}};
+    QPoint pts[6];
+    for (int k = 0; k < 6; ++k) {
+        const double a = deg2rad(kPoints[k][1] - c.measures.chartRotation);
+        pts[k] = QPoint(static_cast<int>(std::cos(a) * kPoints[k][0] + 0.5) + 50,
+                        static_cast<int>(std::sin(a) * kPoints[k][0] + 0.5) + 50);
+    }
+    QPainter& p = c.p;
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(c.colours.Of(Token::UINFB));
+    p.drawPolygon(pts, 5);
+    pts[1] = pts[4];
+    p.setBrush(c.colours.Of(Token::DNGHL));
+    p.drawPolygon(pts, 5);
+    p.setBrush(Qt::NoBrush);
+    p.drawText(QPoint(pts[5].x() - 5, pts[5].y() - 9 + QFontMetrics(p.font()).ascent()), QStringLiteral("N"));
+}
+
+void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const TrailSettings& s) {
+    QPainter& p = c.p;
+    const QColor arpat = c.colours.Of(Token::ARPAT);
+    const int slotCount = std::min<int>(2000, static_cast<int>(targets.size()));
+    for (int i = 0; i < slotCount; ++i) {
+        const Arpa_typ& t = targets[static_cast<std::size_t>(i)];
+        if (t.slotInUse == -1 || t.kind == 3 || t.kind == 7 || t.kind == 8 || s.replay) continue;
+        if (t.kind == 4 && t.ais.navStatus == 109) continue;
+        if (s.isShown && !s.isShown(i)) continue;
+        const bool on = s.trailSwitch ? s.trailSwitch(t) : t.active != 0;
+        const bool trail =
+            (t.kind < 4 && on && ((s.arpa1 && t.slotInUse < 3000) || (s.arpa2 && t.slotInUse >= 3000))) ||
+            (t.kind == 4 && s.ais && on);
+        if (!trail) continue;
+        if (s.dots <= 0) continue;
+        const int n = std::clamp<int>(t.historyCount, 0, kTargetHistoryPoints);
+        const QColor colour = s.int1 && s.targetColour ? s.targetColour(t.colour) : arpat;
+        p.setPen(QPen(colour, 1));
+        p.setBrush(colour);
+        QPolygon line;
+        int drawn = 0;
+        for (int k = n - 1; k >= 1 && drawn < s.dots; --k, ++drawn) {
+            const QPoint q = c.ToScreen(GeoPoint{t.history[k][0], t.history[k][1]});
+            p.drawEllipse(QRect(QPoint(q.x() - 3, q.y() - 3), QPoint(q.x() + 1, q.y() + 1)));
+            line << q;
+        }
+        if (s.trackLine && s.int1) {
+            p.setPen(QPen(colour, 2));
+            if (line.size() >= 2) p.drawPolyline(line);
+            if (n >= 1) {
+                const QPoint q = c.ToScreen(GeoPoint{t.history[n - 1][0], t.history[n - 1][1]});
+                DrawStyledLine(p, colour, kSolid, t.screenX, t.screenY, q.x(), q.y(), 2);
+            }
+        }
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+}  // namespace overlay

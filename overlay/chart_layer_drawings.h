@@ -1,0 +1,42 @@
+#pragma once
+
+// Drawings of the chart layer that read their data directly: the target
+// trails, the anchor watch with its symbol, and the INT 1 north arrow.
+
+#include <QPoint>
+
+#include <functional>
+#include <span>
+
+#include "overlay/overlay_canvas.h"
+#include "shell/target_types.h"
+
+namespace overlay {
+
+// The anchor symbol centred on (x, y), sizes from the pixel density
+// (pixels per metre); pen and brush restored afterwards.
+void DrawAnchorSymbol(QPainter* p, QPoint centre, int32_t pixelsPerMetre);
+
+// The anchor watch: a circle of the radius around the anchor (DNGHL when
+// the ship is outside it, else UINFB) and the anchor symbol.
+void DrawAnchorWatch(OverlayCanvas& c, const GeoPoint& anchor, double radiusNm, bool outside);
+
+// The north arrow at (50, 50), turned by the chart rotation (INT 1 only).
+void DrawNorthArrow(OverlayCanvas& c);
+
+struct TrailSettings {
+    int dots = 0;  // history dots per target (the trail length setting); 0 or less: none
+    bool arpa1 = true, arpa2 = true, ais = true;
+    bool replay = false;
+    bool int1 = false, trackLine = false;  // INT 1 presentation, ais_track_line
+    std::function<bool(int slot)> isShown;
+    // A target's trail switch; by default an activated target has its trail.
+    std::function<bool(const Arpa_typ& target)> trailSwitch;
+    std::function<QColor(int index)> targetColour;
+};
+
+// The trails of the targets whose trail switch is set: dots at history
+// points n - 1 down to 1 (at most `dots`), in INT 1 with the track line.
+void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const TrailSettings& s);
+
+}  // namespace overlay
