@@ -93,6 +93,7 @@ void BuildToolBar(QMainWindow& window) {
     ToolButton(bar, "StdBtn", "Std", "Standard display")->setCheckable(true);
     ToolButton(bar, "btnChartMore", "More", "Chart viewing groups")->setCheckable(true);
     ToolButton(bar, "btnLegend", "?", "Chart legend")->setCheckable(true);
+    ToolButton(bar, "btnSupData", "Layers", "Select chart supplementary data")->setCheckable(true);
     ToolButton(bar, "QueryBtn", "Query", "Chart object query: click an object on the chart")->setCheckable(true);
     ToolButton(bar, "DefBtn", "Default", "Default control settings (right button: user settings files)");
     ToolButton(bar, "btnInt1Dic", "INT-1", "INT-1 Dictionary")->setCheckable(true);

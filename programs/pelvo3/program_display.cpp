@@ -25,6 +25,7 @@
 #include "display/ui/picture_window.h"
 #include "display/ui/object_class_dictionary.h"
 #include "display/ui/view_groups_dlg.h"
+#include "display/ui/supplementary_window.h"
 #include "display/ui/zoc_window.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "mainwindow/chart_overlay.h"
@@ -101,7 +102,8 @@ ProgramDisplay::~ProgramDisplay() {
     if (context_.windows)
         for (const char* name : {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend,
                                  windowname::kObjectClasses, windowname::kDefaults, windowname::kPicture,
-                                 windowname::kZonesOfConfidence, windowname::kObjectInspector}) context_.windows->Unregister(name);
+                                 windowname::kZonesOfConfidence, windowname::kObjectInspector,
+                                 windowname::kSupplementary}) context_.windows->Unregister(name);
 }
 
 void ProgramDisplay::RegisterWindows() {
@@ -244,6 +246,40 @@ void ProgramDisplay::RegisterWindows() {
         };
         return inspector;
     });
+    windows->Register(windowname::kSupplementary, [this] {
+        auto window = std::make_unique<display::ui::TSupplementaryDlg>();
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->databases = [this] {
+            std::vector<std::string> names;
+            MapManager* manager = context_.chartManager;
+            if (!manager) return names;
+            const std::string all = manager->GetBaseNames();
+            for (size_t at = 0; at < all.size();) {
+                const size_t end = all.find(';', at);
+                const std::string name = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+                std::vector<TMapSupplementaryData> products;
+                manager->GetSupplementaryProducts(name, &products);
+                if (!name.empty() && !products.empty()) names.push_back(name);
+                if (end == std::string::npos) break;
+                at = end + 1;
+            }
+            return names;
+        };
+        window->products = [this](const std::string& database) {
+            std::vector<display::ui::SupplementaryProduct> list;
+            std::vector<TMapSupplementaryData> products;
+            if (context_.chartManager) context_.chartManager->GetSupplementaryProducts(database, &products);
+            for (const TMapSupplementaryData& p : products) list.push_back({p.title, p.code, p.enabled});
+            return list;
+        };
+        window->switchProduct = [this](const std::string& database, int32_t code, bool on) {
+            if (!context_.chartManager) return false;
+            const bool now = context_.chartManager->SetSupplementaryProduct(database, code, on, true) != 0;
+            configs_.applyCountdown = 1;  // the chart shows the layer at the next second
+            return now;
+        };
+        return window;
+    });
     windows->Register(windowname::kZonesOfConfidence, [] {
         auto zoc = std::make_unique<display::ui::TZocDlg>();
         zoc->setAttribute(Qt::WA_QuitOnClose, false);
@@ -255,6 +291,7 @@ void ProgramDisplay::RegisterWindows() {
         return picture;
     });
     toggleWindow("btnLegend", windowname::kLegend);
+    toggleWindow("btnSupData", windowname::kSupplementary);
     if (auto* legendButton = window_ ? window_->findChild<QAbstractButton*>("btnLegend") : nullptr)
         QObject::connect(legendButton, &QAbstractButton::pressed, window_, [this] { legend_.LeavePickMode(); });
     toggleWindow("btnInt1Dic", windowname::kObjectClasses);
