@@ -110,6 +110,25 @@ TEST_F(RouteMonitorTest, SailingTheRoutePassesEveryWaypointInOrderAndEndsAtTheFi
     EXPECT_FALSE(alerts.Active(alertcode::kOffTrack));
 }
 
+// The distance to go shrinks with every step sailed, through the turns too:
+// the straight part after a turn is counted while the ship is in the turn.
+TEST_F(RouteMonitorTest, DistanceToGoShrinksSteadilyThroughTheTurns) {
+    Activate(Offset(Wp(0), 90, 0.5));
+    Sail(6);
+    float previous = results.distanceToGo;
+    int turnCycles = 0;
+    for (int i = 0; i < 500 && state.fromWaypoint < 3; ++i) {
+        const CycleOutcome out = Sail(1);
+        if (out.waypointPassed || !out.ran) continue;
+        if (state.inTurn) ++turnCycles;
+        const float step = previous - results.distanceToGo;
+        EXPECT_GT(step, 0.0f) << "cycle " << i;
+        EXPECT_LT(step, 0.2f) << "cycle " << i;  // 0.1 NM sailed per cycle
+        previous = results.distanceToGo;
+    }
+    EXPECT_GT(turnCycles, 0);
+}
+
 TEST_F(RouteMonitorTest, NothingElseIsComputedInTheCycleOfAPass) {
     Activate(Offset(Wp(0), 90, 0.5));
     for (int i = 0; i < 4; ++i) Cycle(Offset(Wp(0), 90, 0.5));
