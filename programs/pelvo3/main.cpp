@@ -28,6 +28,7 @@
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_route_check.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_rtz.h"
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     chart.writeCalibratedPalettes = [&display](MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
+    ProgramRouteCheck routeCheck(context, [&window](const std::string& text) {
+        if (text.empty()) window.statusBar()->clearMessage();
+        else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    });
     ProgramCycles cycles(context, window, splash.get());
     ProgramReports reports(context, window);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
@@ -172,6 +177,7 @@ int main(int argc, char** argv) {
         });
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
+        routeMonitor.onMonitoringStarted = [&routeCheck] { routeCheck.RequestCheck(1); };
         routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
         routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
         routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
@@ -233,11 +239,14 @@ int main(int argc, char** argv) {
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [] { SaveProgramState(); };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display] {
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display, &routeCheck,
+                          &cycles] {
         runtime.Tick1s();
         targetSide.Tick1s();
         reports.SecondTick();
         display.SecondTick();
+        if (cycles.Events().routeDangerResults.Take()) routeCheck.CheckEnded();
+        routeCheck.Tick1s();
         routeExchange.Tick1s();
         userObjects.Tick1s();
         tides.SecondTick();
@@ -271,6 +280,7 @@ int main(int argc, char** argv) {
     overlay.Stop();
     tides.Stop();
     routeExchange.Stop();
+    routeMonitor.onMonitoringStarted = nullptr;
     routeMonitor.Stop();
     targetSide.Stop();
     weather.Stop();

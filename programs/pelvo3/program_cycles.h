@@ -89,6 +89,8 @@ public:
     const win::FailureCounts& StartFailures() const { return startFailures_; }
     bool StartupCompleted() const { return startup_ && startup_->StartupCompleted(); }
     cycles::CycleRequests& Requests() { return requests_; }
+    // What the chart views reported (the end of a route check among them).
+    cycles::ChartEvents& Events() { return chartEvents_; }
     cycles::AlarmIndication& Indication() { return indication_; }
     cycles::ScrollBlinker& Blinker() { return blinker_; }
     cycles::SecondCycle* Second() { return second_.get(); }

@@ -114,8 +114,8 @@ void ProgramRouteMonitor::Activate() {
     };
     const routemonitor::ActivationOutcome out = routemonitor::ActivateRoute(
         context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request, hooks_, activation);
-    (void)out;
     monitor_.Publish(context_.records.primaryRoute);
+    if (out.monitoringSwitchedOn && onMonitoringStarted) onMonitoringStarted();
 }
 
 void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {

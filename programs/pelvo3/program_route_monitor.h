@@ -42,6 +42,8 @@ public:
     const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }
     const routemonitor::MonitorSnapshotStore& snapshots() const { return store_; }
     routemonitor::MonitorHooks& hooks() { return hooks_; }
+    // Monitoring was switched on by an activation (the route is checked then).
+    std::function<void()> onMonitoringStarted;
     routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }
 
 private:

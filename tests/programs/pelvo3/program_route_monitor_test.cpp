@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_check.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -51,6 +52,24 @@ TEST(ProgramRouteMonitorTest, ActivatesTheLoadedRouteAndPublishesForTheOutputs) 
     EXPECT_FALSE(monitor.state().monitoring);
     monitor.Stop();
     EXPECT_EQ(context.routeMonitor, nullptr);
+}
+
+// Without a chart view to run it the check never ends: after its time the
+// mariner is told it failed.
+TEST(ProgramRouteCheckTest, ACheckWithoutResultsIsReportedFailed) {
+    ProgramContext context = MakeProgramContext();
+    R_typ& route = context.records.primaryRoute;
+    const R_typ before = route;
+    MakeZigZag(route);
+    std::vector<std::string> notices;
+    ProgramRouteCheck check(context, [&](const std::string& text) { notices.push_back(text); });
+    check.RequestCheck(1);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), "Checking route 1");
+    for (int i = 0; i < routemonitor::RouteCheckRuns::kCheckSeconds; ++i) check.Tick1s();
+    EXPECT_EQ(notices.back(), "Route check of route 1 failed: no result within 60 s");
+    EXPECT_EQ(check.runs().Counter(1), 0);
+    route = before;
 }
 
 // The target input's hooks reach the target side while it runs: safety texts
