@@ -40,7 +40,7 @@ int32_t ReadCommentDate(const std::string& value, double* date, bool* missing) {
 int32_t ReadComment(const std::string& comment, CommentValues* values) {
     std::string text = comment;
     std::vector<std::string> items;
-    CStrTok tok;
+    shell::common::CStrTok tok;
     for (char* item = tok.First(text.data(), ","); item; item = tok.Next(",")) items.emplace_back(item);
     for (const std::string& item : items) {
         const size_t eq = item.find('=');
@@ -76,7 +76,7 @@ HierarchicalPath ReadHierarchicalPath(const std::string& folder) {
     HierarchicalPath out;
     std::vector<std::string> parts;
     std::string text = folder;
-    CStrTok tok;
+    shell::common::CStrTok tok;
     tok.keepEmpty = true;
     for (char* part = tok.First(text.data(), "\\"); part; part = tok.Next("\\")) parts.emplace_back(part);
     size_t i = 0;

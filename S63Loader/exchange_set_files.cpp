@@ -44,7 +44,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 int32_t Crc32AddRange(uint32_t* running, const uint8_t* buffer, size_t start, size_t count) {
     if (!buffer || !running) return -2;
-    *running = Crc32Update(*running, buffer + start, count);
+    *running = shell::common::Crc32Update(*running, buffer + start, count);
     return 0;
 }
 

@@ -19,7 +19,7 @@ namespace {
 std::vector<std::string> SplitFields(const std::string& line, const char* delimiters) {
     std::vector<std::string> fields;
     std::string text = line;
-    CStrTok tok;
+    shell::common::CStrTok tok;
     tok.keepEmpty = true;
     for (char* field = tok.First(text.data(), delimiters); field; field = tok.Next(delimiters))
         fields.emplace_back(field);
@@ -210,7 +210,7 @@ int32_t S63_BaseEntry::ParseStatusLine(const std::string& line) {
     if (line.size() < 25) return -2;
     // Each field is copied at once: the next step puts the cut character back.
     std::string text = line;
-    CStrTok tok;
+    shell::common::CStrTok tok;
     tok.keepEmpty = true;
     auto take = [](const char* field, std::string* out) {
         if (field) *out = field;

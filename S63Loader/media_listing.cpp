@@ -23,7 +23,7 @@ public:
 
 private:
     std::string text_;
-    CStrTok tok_;
+    shell::common::CStrTok tok_;
     bool started_ = false;
 };
 

@@ -155,7 +155,7 @@ bool TAlarm::FromAlf(int total, int number, int sequence, char cat, char prio, c
 }
 
 void TAlarm::WrapTitle() {
-    const std::string t = TrimBlanks(text.substr(0, 40));
+    const std::string t = shell::common::TrimBlanks(text.substr(0, 40));
     if (t.size() <= 20) {
         title = t;
         return;
@@ -177,7 +177,7 @@ void TAlarm::WrapTitle() {
         if (found) break;
     }
     title =
-        TrimBlanks(t.substr(0, static_cast<std::size_t>(s))) + "\n" + TrimBlanks(t.substr(static_cast<std::size_t>(s)));
+        shell::common::TrimBlanks(t.substr(0, static_cast<std::size_t>(s))) + "\n" + shell::common::TrimBlanks(t.substr(static_cast<std::size_t>(s)));
 }
 
 }  // namespace alerts

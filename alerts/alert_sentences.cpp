@@ -30,7 +30,7 @@ std::string FormatTimeOfDay(double t, bool withMillis) {
 
 // Only mirrored alerts carry the degree sign that must be escaped on the wire.
 std::string AlfText(const TAlarm& a) {
-    std::string t = TrimBlanks(a.text);
+    std::string t = shell::common::TrimBlanks(a.text);
     if (!a.remote) return t;
     std::string out;
     for (char c : t) {

@@ -26,17 +26,17 @@ WindowColours MakeWindowColours(int scheme) {
     const uint32_t chwht = Token(chartScheme, Colour::CHWHT);
 
     // Working colours (channel factors in the 0x00BBGGRR layout: red first).
-    const uint32_t brightRed = ScaleRgb(chred, 1.15f, 1, 1);
-    const uint32_t brightYellow = ScaleRgb(chylw, 1.15f, 1.15f, 1);
-    const uint32_t green = ScaleRgb(chgrn, 0.8f, 1, 0.8f);
-    const uint32_t orange = BlendColour(chred, 0.5f, chylw);
-    const uint32_t brightOrange = BlendColour(brightRed, 0.5f, brightYellow);
-    const uint32_t darkRed = BlendColour(chred, 0.5f, outlw);
-    const uint32_t darkYellow = BlendColour(chylw, 0.5f, outlw);
-    const uint32_t darkGreen = BlendColour(green, 0.3f, outlw);
-    const uint32_t darkOrange = BlendColour(orange, 0.5f, outlw);
-    const uint32_t dimRed = ScaleRgb(chred, 0.8f, 0.8f, 0.8f);
-    const uint32_t dimOrange = ScaleRgb(orange, 0.8f, 0.8f, 0.8f);
+    const uint32_t brightRed = shell::common::ScaleRgb(chred, 1.15f, 1, 1);
+    const uint32_t brightYellow = shell::common::ScaleRgb(chylw, 1.15f, 1.15f, 1);
+    const uint32_t green = shell::common::ScaleRgb(chgrn, 0.8f, 1, 0.8f);
+    const uint32_t orange = shell::common::BlendColour(chred, 0.5f, chylw);
+    const uint32_t brightOrange = shell::common::BlendColour(brightRed, 0.5f, brightYellow);
+    const uint32_t darkRed = shell::common::BlendColour(chred, 0.5f, outlw);
+    const uint32_t darkYellow = shell::common::BlendColour(chylw, 0.5f, outlw);
+    const uint32_t darkGreen = shell::common::BlendColour(green, 0.3f, outlw);
+    const uint32_t darkOrange = shell::common::BlendColour(orange, 0.5f, outlw);
+    const uint32_t dimRed = shell::common::ScaleRgb(chred, 0.8f, 0.8f, 0.8f);
+    const uint32_t dimOrange = shell::common::ScaleRgb(orange, 0.8f, 0.8f, 0.8f);
 
     WindowColours c;
     c.alarmA = day ? ColourPair{chblk, brightRed} : ColourPair{brightRed, darkRed};
@@ -47,7 +47,7 @@ WindowColours MakeWindowColours(int scheme) {
     c.ui[7] = {brightRed, day ? chgrd : outlw};
     c.ui[8] = {brightOrange, day ? chgrd : outlw};
     c.ui[9] = {brightYellow, day ? chgrd : outlw};
-    c.ui[11] = day ? ColourPair{chblk, chylw} : ColourPair{ScaleRgb(chylw, 0.8f, 0.8f, 0.8f), darkYellow};
+    c.ui[11] = day ? ColourPair{chblk, chylw} : ColourPair{shell::common::ScaleRgb(chylw, 0.8f, 0.8f, 0.8f), darkYellow};
     c.indication[3] = day ? ColourPair{chblk, green} : ColourPair{green, darkGreen};
     // Copies that other windows name by their own number.
     c.ui[2] = c.ui[5] = c.indication[0] = c.alarmA;
@@ -56,8 +56,8 @@ WindowColours MakeWindowColours(int scheme) {
     c.ui[14] = c.indication[3];
     c.ui[15] = c.ui[11];
 
-    c.window = day ? ScaleRgb(chwht, 1.1f, 1.1f, 1.1f) : ScaleRgb(nodta, 0.2f, 0.2f, 0.2f);
-    c.windowText = day ? chblk : ScaleRgb(chwht, 0.7f, 0.7f, 0.7f);
-    c.buttonFace = day ? ScaleRgb(nodta, 1.15f, 1.15f, 1.15f) : ScaleRgb(nodta, 0.35f, 0.35f, 0.35f);
+    c.window = day ? shell::common::ScaleRgb(chwht, 1.1f, 1.1f, 1.1f) : shell::common::ScaleRgb(nodta, 0.2f, 0.2f, 0.2f);
+    c.windowText = day ? chblk : shell::common::ScaleRgb(chwht, 0.7f, 0.7f, 0.7f);
+    c.buttonFace = day ? shell::common::ScaleRgb(nodta, 1.15f, 1.15f, 1.15f) : shell::common::ScaleRgb(nodta, 0.35f, 0.35f, 0.35f);
     return c;
 }

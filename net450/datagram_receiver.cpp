@@ -89,7 +89,7 @@ void T450Receiver::CountDroppedDatagrams(uint32_t dropped) {
 
 void T450Receiver::ProcessLines(int32_t port, char* body, bool* new_rejects) {
     if (!body) return;
-    CStrTok lines;
+    shell::common::CStrTok lines;
     char* line = lines.First(body, "\r\n");
     if (!line) return;
 

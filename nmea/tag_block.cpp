@@ -165,7 +165,7 @@ bool ParseTagBlock(char* block, tag_data& tag, nmea_error_counts& counts, const 
     if (!NmeaChecksumMatches(block + star + 1, NmeaXor(block, block + star))) return fault(counts.tag_checksum_error);
 
     block[star] = 0;
-    CStrTok tok;
+    shell::common::CStrTok tok;
     for (char* piece = tok.First(block, ","); piece != nullptr; piece = tok.Next(",")) {
         const std::size_t pieceLength = std::strlen(piece);
         if (pieceLength < 2) return fault(counts.tag_format_error);
@@ -274,7 +274,7 @@ bool SplitTagLine(const char* line, char* out, tag_data& tag, nmea_error_counts&
         return false;
     }
 
-    CStrTok tok;
+    shell::common::CStrTok tok;
     const char* sentence = nullptr;
     for (char* piece = tok.First(out, "\\"); piece != nullptr; piece = tok.Next("\\")) {
         if (IsSentenceStart(piece)) {

@@ -54,7 +54,7 @@ bool IsValidIpAddress(std::string_view text) {
     if (t.size() > 15) return false;
     std::vector<char> buffer(t.begin(), t.end());
     buffer.push_back('\0');
-    CStrTok tok;
+    shell::common::CStrTok tok;
     tok.keepEmpty = true;
     int fields = 0;
     for (char* f = tok.First(buffer.data(), "."); f; f = tok.Next(".")) {

@@ -73,7 +73,7 @@ const char* SettingsLoadResultText(SettingsLoadResult result) {
 }
 
 uint32_t SettingsRecordCrc(const SettingsRecord& record) {
-    return Crc32Update(kSettingsCrcStart, &record, sizeof(record));
+    return shell::common::Crc32Update(kSettingsCrcStart, &record, sizeof(record));
 }
 
 void SetNewBlockValues(SettingsRecord& record) {
@@ -119,7 +119,7 @@ SettingsLoadReport LoadSettingsFile(SettingsRecord& record, const std::filesyste
         } else {
             uint32_t stored = 0;
             for (int i = 3; i >= 0; --i) stored = (stored << 8) | buffer[kSettingsRecordSize + i];
-            if (Crc32Update(kSettingsCrcStart, buffer, kSettingsRecordSize) == stored) {
+            if (shell::common::Crc32Update(kSettingsCrcStart, buffer, kSettingsRecordSize) == stored) {
                 std::memcpy(&record, buffer, kSettingsRecordSize);
                 report.result = SettingsLoadResult::Loaded;
             } else {
@@ -132,7 +132,7 @@ SettingsLoadReport LoadSettingsFile(SettingsRecord& record, const std::filesyste
         // Bytes that did not check out are never used: the block starts new.
         SetNewBlockValues(record);
         if (report.result != SettingsLoadResult::Missing) {
-            report.keptAs = SetDamagedFileAside(file);
+            report.keptAs = shell::common::SetDamagedFileAside(file);
             report.blockSaveHeld = report.keptAs.empty();
         }
     }
@@ -144,7 +144,7 @@ std::filesystem::path SetSettingsFileAside(const std::filesystem::path& folder) 
     const std::filesystem::path file = folder / kSettingsFileName;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    return SetDamagedFileAside(file);
+    return shell::common::SetDamagedFileAside(file);
 }
 
 SettingsLoadReport LoadSettingsBlock(const std::filesystem::path& folder) {

@@ -78,7 +78,7 @@ void nmea_manager::ProcessDatagram(int input, int32_t group, char* data, const u
 void nmea_manager::ProcessLines(int input, int32_t group, char* text) {
     if (!text || input < 0 || input >= kInputCount) return;
     current_group_ = group;
-    CStrTok tok;
+    shell::common::CStrTok tok;
     char* line = tok.First(text, "\r\n");
     if (!line) return;
 

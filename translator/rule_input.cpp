@@ -12,8 +12,8 @@ bool RuleInputValid(const rule_input& in) {
     if (in.use_group && in.group == kAnyGroup) return false;
     if (in.use_talker && in.talker == kAnyTalker) return false;
     if (in.use_formatter && in.formatter == kAnyFormatter) return false;
-    if (in.use_source && !IsStationIdentifier(TrimBlanks(in.source_text))) return false;
-    if (in.use_destination && !IsStationIdentifier(TrimBlanks(in.destination_text))) return false;
+    if (in.use_source && !IsStationIdentifier(shell::common::TrimBlanks(in.source_text))) return false;
+    if (in.use_destination && !IsStationIdentifier(shell::common::TrimBlanks(in.destination_text))) return false;
     return in.use_group || in.use_talker || in.use_formatter || in.use_source || in.use_destination;
 }
 
@@ -24,12 +24,12 @@ nmea_rule RuleFromInput(const rule_input& in) {
     if (in.use_talker) r.talker = in.talker;
     if (in.use_formatter) r.formatter = in.formatter;
     if (in.use_source) {
-        const std::string s = TrimBlanks(in.source_text).substr(0, sizeof r.source - 1);
+        const std::string s = shell::common::TrimBlanks(in.source_text).substr(0, sizeof r.source - 1);
         std::memcpy(r.source, s.data(), s.size());
         r.has_source = true;
     }
     if (in.use_destination) {
-        const std::string s = TrimBlanks(in.destination_text).substr(0, sizeof r.destination - 1);
+        const std::string s = shell::common::TrimBlanks(in.destination_text).substr(0, sizeof r.destination - 1);
         std::memcpy(r.destination, s.data(), s.size());
         r.has_destination = true;
     }

@@ -61,7 +61,7 @@ void self_test::RunManualInput(const std::string& text, std::vector<std::string>
         std::string all;
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back(0);
-        CStrTok tok;
+        shell::common::CStrTok tok;
         for (char* line = tok.First(buffer.data(), "\r\n"); line; line = tok.Next("\r\n")) {
             std::string l = line;
             if (l.empty()) continue;

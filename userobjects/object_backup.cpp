@@ -112,13 +112,13 @@ int ReadBlock(Reader& in, bool oldFormat, Block* b) {
     const bool route = r.type == kRoute;
     b->newLayout = route && (oldFormat ? (r.style == 27 || r.style == 28) : r.time > kNewRouteLayoutTime);
     uint32_t crc = kRouteCrcStart;
-    if (b->newLayout) crc = Crc32Update(crc, &b->rec, sizeof b->rec);
+    if (b->newLayout) crc = shell::common::Crc32Update(crc, &b->rec, sizeof b->rec);
     if (r.type <= 4) {
         for (int i = 0; i < r.valueB; ++i) {
             PointRecord p;
             if (!in.Bytes(&p, sizeof p)) return kBadData;
             if (b->newLayout) {
-                crc = Crc32Update(crc, &p, sizeof p);
+                crc = shell::common::Crc32Update(crc, &p, sizeof p);
                 uint16_t n = 0;
                 std::string t;
                 if (!in.U16(&n)) return kBadData;
@@ -279,13 +279,13 @@ bool ExportBackup(Run& run, const std::filesystem::path& dataFile, std::vector<i
         uint32_t crc = kRouteCrcStart;
         if (route) {
             if (r.time <= kNewRouteLayoutTime) r.time = kNewRouteLayoutTime + 1;
-            crc = Crc32Update(crc, &r, sizeof r);
+            crc = shell::common::Crc32Update(crc, &r, sizeof r);
         }
         out.Bytes(&r, sizeof r);
         for (const PointRecord& p : points) {
             out.Bytes(&p, sizeof p);
             if (route) {
-                crc = Crc32Update(crc, &p, sizeof p);
+                crc = shell::common::Crc32Update(crc, &p, sizeof p);
                 out.Text(store.ReadInfo(r.id, p.number));
             }
         }

@@ -18,7 +18,7 @@ const char* ColourSchemeName(int32_t scheme) {
 namespace {
 
 bool Component(const std::string& text, long* out) {
-    std::string t = TrimWhiteSpace(text);
+    std::string t = shell::common::TrimWhiteSpace(text);
     if (t.empty()) return false;
     char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
@@ -30,7 +30,7 @@ bool Component(const std::string& text, long* out) {
 }  // namespace
 
 bool ParseColourEntry(const std::string& raw, uint32_t* colour) {
-    std::string entry = TrimWhiteSpace(raw);
+    std::string entry = shell::common::TrimWhiteSpace(raw);
     if (entry.empty() || !colour) return false;
     if (entry.size() >= 4 && std::tolower(static_cast<unsigned char>(entry[0])) == 'r' &&
         std::tolower(static_cast<unsigned char>(entry[1])) == 'g' &&

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data + 1, data + size);
     if ((data[0] & 1) != 0) {
         bytes.resize(kSettingsRecordSize, 0);
-        const uint32_t crc = Crc32Update(kSettingsCrcStart, bytes.data(), kSettingsRecordSize);
+        const uint32_t crc = shell::common::Crc32Update(kSettingsCrcStart, bytes.data(), kSettingsRecordSize);
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(crc >> (8 * i)));
     }
     const auto& folder = fuzzfiles::ScratchFolder();

@@ -1,5 +1,7 @@
 #include "shell/common/colour.h"
 
+namespace shell::common {
+
 namespace {
 
 Rgba ColourToRgba(uint32_t colour, uint8_t alpha) {
@@ -58,3 +60,5 @@ uint32_t ScaleRgb(uint32_t colour, float redFactor, float greenFactor, float blu
     out.blue = ScaledByte(pixel.blue * blueFactor);
     return RgbaToColour(out);
 }
+
+}  // namespace shell::common

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace shell::common {
+
 // One pixel as four bytes: red, green, blue, alpha.
 struct Rgba {
     uint8_t red = 0;
@@ -24,3 +26,5 @@ uint32_t BlendColour(uint32_t over, float opacity, uint32_t under);
 
 // Each channel times its factor, truncated and limited to 0..255.
 uint32_t ScaleRgb(uint32_t colour, float redFactor, float greenFactor, float blueFactor);
+
+}  // namespace shell::common

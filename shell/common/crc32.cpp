@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace shell::common {
+
 namespace {
 
 constexpr std::array<uint32_t, 256> MakeCrc32Table() {
@@ -27,3 +29,5 @@ uint32_t Crc32Update(uint32_t crc, const void* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ kCrc32Table[(crc ^ bytes[i]) & 0xFFu];
     return crc;
 }
+
+}  // namespace shell::common

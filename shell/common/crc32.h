@@ -8,8 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace shell::common {
+
 // The crc after one more byte.
 uint32_t Crc32Update(uint32_t crc, uint8_t byte);
 
 // The crc after a run of bytes, the same as one step per byte.
 uint32_t Crc32Update(uint32_t crc, const void* data, std::size_t length);
+
+}  // namespace shell::common

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace shell::common {
+
 int32_t dirtyLeft = 0;
 int32_t dirtyTop = 0;
 int32_t dirtyRight = 0;
@@ -33,3 +35,5 @@ void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     dirtyRight = std::min(dirtyScreenWidth, std::max(dirtyRight, right));
     dirtyBottom = std::min(dirtyScreenHeight, std::max(dirtyBottom, bottom));
 }
+
+}  // namespace shell::common

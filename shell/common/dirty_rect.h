@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace shell::common {
+
 extern int32_t dirtyLeft;
 extern int32_t dirtyTop;
 extern int32_t dirtyRight;
@@ -20,3 +22,5 @@ void SetDirtyRectScreenSize(int32_t width, int32_t height);
 // The first call after the painter cleared the rectangle stores the edges as
 // given (they may lie off screen); later calls grow it within the screen.
 void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+}  // namespace shell::common

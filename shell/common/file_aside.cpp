@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+namespace shell::common {
+
 namespace {
 
 constexpr const char* kDamagedSuffix = ".damaged";
@@ -23,3 +25,5 @@ std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file) {
     }
     return {};
 }
+
+}  // namespace shell::common

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace shell::common {
+
 namespace {
 
 bool IsDelimiter(char c, const char* delimiters) { return c != 0 && std::strchr(delimiters, c) != nullptr; }
@@ -86,3 +88,5 @@ char* CStrTok::Next(const char* delimiters) {
     }
     return (length > 0 || keepEmpty) ? start : nullptr;
 }
+
+}  // namespace shell::common

@@ -10,6 +10,8 @@
 // next call or after Release. The text must stay alive and writable for the
 // whole parse; the destructor does not restore it.
 
+namespace shell::common {
+
 class CStrTok {
 public:
     CStrTok() = default;
@@ -42,3 +44,5 @@ private:
     char* pos = nullptr;
     char savedChar = 0;
 };
+
+}  // namespace shell::common

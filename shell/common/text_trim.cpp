@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace shell::common {
+
 std::string TrimBlanks(std::string_view s) {
     const auto b = s.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
@@ -14,3 +16,5 @@ std::string TrimWhiteSpace(std::string_view s) {
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
 }
+
+}  // namespace shell::common

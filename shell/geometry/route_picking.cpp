@@ -78,8 +78,8 @@ int FindTurnNearPoint(const R_typ* route, const ChartPoint& position, double pix
         if (!(e * pixelsPerMile < kPickPixels)) continue;
         const double beta = Bearing(wp.turnCentre, position);
         const double cOut = wp.legCourse, cIn = route->wp[i - 1].legCourse;
-        const double delta = AngleDiff(cOut, cIn);
-        const double g = AngleDiff(beta, cIn);
+        const double delta = shell::common::AngleDiff(cOut, cIn);
+        const double g = shell::common::AngleDiff(beta, cIn);
         double h;
         if (delta >= 0) {
             h = g + 90;
@@ -106,12 +106,12 @@ bool TurnRadiusFromPoint(const R_typ* route, const ChartPoint& position, int way
     double dW = 0, betaF = 0;
     RhumbDistBearing(&dW, &betaF, foot, here);
     const double betaC = Bearing(here, wp.turnCentre);
-    if (std::fabs(AngleDiff(betaF, betaC)) > 90) {
+    if (std::fabs(shell::common::AngleDiff(betaF, betaC)) > 90) {
         if (radius) *radius = 0;
         return true;
     }
     const double cIn = route->wp[waypoint - 1].legCourse, cOut = wp.legCourse;
-    const double half = std::fabs(180 - AngleDiff(cIn, cOut)) * 0.5;
+    const double half = std::fabs(180 - shell::common::AngleDiff(cIn, cOut)) * 0.5;
     const double s = std::sin(deg2rad(half));
     if (s == 0 || 1 - s == 0) return false;
     if (radius) *radius = s * dW / (1 - s);

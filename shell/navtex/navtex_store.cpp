@@ -467,7 +467,7 @@ NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<na
     NavtexLoadReport report;
     report.read = ReadNavtexFile(file, ring);
     if (report.read.Incomplete()) {
-        report.keptAs = SetDamagedFileAside(file);
+        report.keptAs = shell::common::SetDamagedFileAside(file);
         report.writeHeld = report.keptAs.empty();
     }
     return report;

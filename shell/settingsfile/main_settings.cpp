@@ -14,8 +14,8 @@ namespace {
 // The key of a chart-database list entry: its text up to the first "[",
 // trimmed, or the whole text when that part is empty.
 std::string ChartDbKey(const std::string& text) {
-    std::string key = TrimWhiteSpace(text.substr(0, text.find('[')));
-    if (key.empty()) key = TrimWhiteSpace(text);
+    std::string key = shell::common::TrimWhiteSpace(text.substr(0, text.find('[')));
+    if (key.empty()) key = shell::common::TrimWhiteSpace(text);
     // A key that the file could not give back as it was written (it would
     // read as a section, a comment or another key) is left out.
     if (key.empty() || key[0] == '[' || key[0] == ';' || key.find_first_of("=\r\n") != std::string::npos) return {};

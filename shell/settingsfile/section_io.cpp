@@ -80,7 +80,7 @@ void ReadNumberKey(ReadContext& ctx, const KeyRow& row, int n, const std::string
         case DefaultRule::Computed: def = row.numberDefault ? row.numberDefault(ctx.t, n) : 0.0; break;
     }
     double v = def;
-    const std::string text = TrimWhiteSpace(ctx.ini.ReadString(ctx.section, key, ""));
+    const std::string text = shell::common::TrimWhiteSpace(ctx.ini.ReadString(ctx.section, key, ""));
     // "key=" with nothing after it reads as a missing key.
     if (!text.empty()) {
         const std::optional<double> parsed = ParseNumber(ctx.ini, ctx.section, key, row.type);
@@ -205,7 +205,7 @@ void CheckFileLines(const win::IniFile& ini, SettingsReadResult& result) {
         const int number = static_cast<int>(i) + 1;
         std::string_view line = ini.LineText(i);
         if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // UTF-8 byte-order mark
-        const std::string s = TrimWhiteSpace(line);
+        const std::string s = shell::common::TrimWhiteSpace(line);
         if (s.empty() || s[0] == ';' || s[0] == '#') continue;
         const char* problem = nullptr;
         if (s[0] == '[') {

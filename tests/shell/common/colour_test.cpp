@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace shell::common;
+
 TEST(SwapRedBlue, ExchangesOuterBytesAndClearsTop) {
     EXPECT_EQ(SwapRedBlue(0x00112233u), 0x00332211u);
     EXPECT_EQ(SwapRedBlue(0xFF112233u), 0x00332211u);

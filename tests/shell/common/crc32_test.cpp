@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+using namespace shell::common;
+
 TEST(Crc32Update, SingleStepsMatchTableEntries) {
     struct Case {
         uint32_t crc;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace shell::common;
+
 TEST(AddDirtyRect, FirstCallStoresAsGivenLaterCallsClampToScreen) {
     SetDirtyRectScreenSize(1920, 1080);
     dirtyRectValid = false;

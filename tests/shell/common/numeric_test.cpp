@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace shell::common;
+
 TEST(Clamp, BringsValueIntoRangeUpperBoundFirst) {
     struct Case {
         int32_t value, low, high, expected;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace shell::common;
+
 namespace {
 
 // All fields of text, each null marking the end; the text is released and

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace shell::common;
+
 namespace {
 
 struct TrimCase {
