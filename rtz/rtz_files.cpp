@@ -148,7 +148,7 @@ bool RTZManager::LoadRTZ(const std::string& fileName, DocumentSlot slot) {
         std::error_code ec;
         const uintmax_t size = fs::file_size(path, ec);
         std::string text;
-        if (ec || size > kMaxFileBytes || !ReadTextFileAnyEncoding(path, text)) {
+        if (ec || size > kMaxFileBytes || !shell::text::ReadTextFileAnyEncoding(path, text)) {
             LastError = Substitute("RTZManager::LoadRTZ: Error while loading file '%s'", path);
             return false;
         }

@@ -123,7 +123,7 @@ double ParseRTZDateTime(std::string_view t) {
                day = FieldOrDefault(t, 8, 10, 32), hour = FieldOrDefault(t, 11, 13, 25),
                minute = FieldOrDefault(t, 14, 16, 61), second = FieldOrDefault(t, 17, 19, 61);
     if (year == 1899 || month == 13 || day == 32 || hour == 25 || minute == 61 || second == 61) return 0.0;
-    DateTimeParts parts;
+    shell::text::DateTimeParts parts;
     parts.year = static_cast<int>(year);
     parts.month = static_cast<int>(month);
     parts.day = static_cast<int>(day);
@@ -131,7 +131,7 @@ double ParseRTZDateTime(std::string_view t) {
     parts.minute = static_cast<int>(minute);
     parts.second = static_cast<int>(second);
     double value = 0.0;
-    return EncodeDateTime(parts, value) ? value : 0.0;
+    return shell::text::EncodeDateTime(parts, value) ? value : 0.0;
 }
 
 }  // namespace rtz

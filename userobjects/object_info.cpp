@@ -27,7 +27,7 @@ std::string Printf(const char* format, ...) {
     return text;
 }
 
-std::string Positions(int32_t lat, int32_t lon) { return FormatLatLon(lat, false) + "  " + FormatLatLon(lon, true); }
+std::string Positions(int32_t lat, int32_t lon) { return shell::text::FormatLatLon(lat, false) + "  " + shell::text::FormatLatLon(lon, true); }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ void ObjectInfoModel::SummaryOfRoute(const R_typ& route) {
     if (slot < 0 || slot >= kRouteSlots) return;
     const WP_typ& wp = route.wp[slot];
     summary += critical ? Printf(" Cp %d: ", slot - 500) : Printf(" Wp %d: ", index + 1);
-    summary += FormatLatLon(ToStoreUnits(wp.lat), false) + "  " + FormatLatLon(ToStoreUnits(wp.lon), true);
+    summary += shell::text::FormatLatLon(ToStoreUnits(wp.lat), false) + "  " + shell::text::FormatLatLon(ToStoreUnits(wp.lon), true);
     if (wp.legDistance > 0) {
         double back = wp.legCourse + 180.0;
         if (back >= 360.0) back -= 360.0;

@@ -517,7 +517,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
                 if (!entryStarted) {
                     entryStarted = true;
                     entry.name = rec.Name();
-                    entry.date = UnixToDateTime(rec.time);
+                    entry.date = shell::text::UnixToDateTime(rec.time);
                     entry.length = rec.valueA * (rec.style == 30 ? 1.0 : 0.1);
                     entry.id = rec.id;
                     entry.count = rec.valueB;
@@ -534,7 +534,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
                 entry.distLast = dc;
             }
             if (code == 0 && env.waypointListVisible && waypointRow)
-                waypointRow(j + 1, j + 1, FormatLatLon(p.lat, false), FormatLatLon(p.lon, true));
+                waypointRow(j + 1, j + 1, shell::text::FormatLatLon(p.lat, false), shell::text::FormatLatLon(p.lon, true));
             const QPoint sp = placed.screen[offset + std::size_t(j)];
             if (sp.x() == INT_MIN) continue;
             const int x = sp.x(), y = sp.y();

@@ -27,7 +27,7 @@ std::string Format(const char* format, double a) {
 
 // A position field: the position text without its two inner blanks.
 std::string CsvLatLon(int32_t chart, bool isLongitude) {
-    std::string text = FormatLatLon(ToStoreUnitsRounded(chart), isLongitude);
+    std::string text = shell::text::FormatLatLon(ToStoreUnitsRounded(chart), isLongitude);
     if (text.size() >= 14) {
         text.erase(12, 1);
         text.erase(4, 1);
@@ -36,8 +36,8 @@ std::string CsvLatLon(int32_t chart, bool isLongitude) {
 }
 
 std::string DateText(double dateTime) {
-    DateTimeParts p;
-    if (dateTime == 0 || !DecodeDateTime(dateTime, p)) return {};
+    shell::text::DateTimeParts p;
+    if (dateTime == 0 || !shell::text::DecodeDateTime(dateTime, p)) return {};
     char text[64];
     if (p.hour == 0 && p.minute == 0 && p.second == 0) {
         std::snprintf(text, sizeof text, "%02d.%02d.%04d", p.day, p.month, p.year);

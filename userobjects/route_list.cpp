@@ -17,8 +17,8 @@ std::string Upper(std::string_view s) {
 }
 
 std::string ListDateText(double date) {
-    DateTimeParts p;
-    if (date == 0 || !DecodeDateTime(date, p)) return {};
+    shell::text::DateTimeParts p;
+    if (date == 0 || !shell::text::DecodeDateTime(date, p)) return {};
     char text[32];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", p.day, p.month, p.year);
     return text;

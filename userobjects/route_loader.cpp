@@ -173,7 +173,7 @@ void RouteLoader::AddWaypointSlot(int slot, const PointRecord& p, int j) {
             stamp -= 100;
         }
         if (stamp != settings_.checkValue) r.modified = 1;
-        r.routeDate = UnixToDateTime(object_.time);
+        r.routeDate = shell::text::UnixToDateTime(object_.time);
         r.routeLength = object_.valueA * 0.1f;
         std::string name = object_.Name();
         if (name.empty()) name = "id: " + std::to_string(object_.id);

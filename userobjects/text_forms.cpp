@@ -7,7 +7,7 @@
 namespace userobjects {
 
 std::string CompactLatLon(int32_t value, bool isLongitude) {
-    std::string text = FormatLatLon(value, isLongitude);
+    std::string text = shell::text::FormatLatLon(value, isLongitude);
     if (text.size() >= 14) {
         text.erase(12, 1);
         text.erase(4, 1);

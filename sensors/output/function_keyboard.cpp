@@ -115,9 +115,9 @@ void FunctionKeyboard::VrmKnob(int step) {
     for (int i = 0; i < 2; ++i) {
         if (!controls_.vrmActive[i]) continue;
         controls_.vrmRange[i] = std::max(0.0f, controls_.vrmRange[i] + delta);
-        const bool metric = FormatRange(controls_.vrmMetresWindow[i], nullptr, controls_.vrmRange[i]);
+        const bool metric = shell::text::FormatRange(controls_.vrmMetresWindow[i], nullptr, controls_.vrmRange[i]);
         controls_.vrmUnitMetres[i] = metric;
-        controls_.vrmText[i] = sharedTextBuffer;
+        controls_.vrmText[i] = shell::text::sharedTextBuffer;
         if (links_.repaintOverlay) links_.repaintOverlay();
         return;
     }

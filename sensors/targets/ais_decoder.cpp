@@ -403,8 +403,8 @@ int SafetyText(TargetInput& in, const AisBits& b, int type) {
 // "yyyy-mm-dd  hh:mm" of a date-time, rounded to the minute; empty outside
 // the years 1 to 9999.
 void FormatDateTime(double dateTime, char* out, std::size_t size) {
-    DateTimeParts t;
-    if (!DecodeDateTime(std::round(dateTime * 1440.0) / 1440.0, t)) {
+    shell::text::DateTimeParts t;
+    if (!shell::text::DecodeDateTime(std::round(dateTime * 1440.0) / 1440.0, t)) {
         CopyText(out, size, "");
         return;
     }

@@ -155,13 +155,13 @@ bool NavtexAssembler::HandleNRX(std::string_view sentence, int slot, double now,
         if (day > 0 && month > 0 && year > 0 && f[5].size() >= 4) {
             const long hours = Integer(f[5].substr(0, 2));
             const long minutes = Integer(f[5].substr(2, 2));
-            DateTimeParts t;
+            shell::text::DateTimeParts t;
             t.year = static_cast<int>(year);
             t.month = static_cast<int>(month);
             t.day = static_cast<int>(day);
             t.hour = static_cast<int>(hours);
             t.minute = static_cast<int>(minutes);
-            if (!EncodeDateTime(t, receptionTime)) receptionTime = 0.0;
+            if (!shell::text::EncodeDateTime(t, receptionTime)) receptionTime = 0.0;
         }
         badChars = static_cast<int>(Number(f[10]));
         headerSeen = true;

@@ -28,7 +28,7 @@ constexpr int kAisTalkerIndex = 10;
 // The computer's clock as a date-time (days since 1899-12-30, UTC).
 double ClockNow() {
     const auto seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return kUnixEpochDateTime + seconds / 86400.0;
+    return shell::text::kUnixEpochDateTime + seconds / 86400.0;
 }
 
 // Own-ship values the target input reads, taken fresh for every sentence.

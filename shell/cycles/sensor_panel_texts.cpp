@@ -86,8 +86,8 @@ SensorPanelTexts MakeSensorPanelTexts(const SensorPanelInput& in) {
     if (in.positionType >= 11 && in.positionType <= 13) t.sats.clear();
 
     if (in.positionType != 0) {
-        t.lat = FormatLatLon(TenThousandthMinutes(in.lat), false);
-        t.lon = FormatLatLon(TenThousandthMinutes(in.lon), true);
+        t.lat = shell::text::FormatLatLon(TenThousandthMinutes(in.lat), false);
+        t.lon = shell::text::FormatLatLon(TenThousandthMinutes(in.lon), true);
     } else {
         t.lat = t.lon = kNoValue;
     }

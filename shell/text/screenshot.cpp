@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <system_error>
 
+namespace shell::text {
+
 namespace {
 
 void SetError(std::string* error, const std::string& text) {
@@ -60,3 +62,5 @@ bool SaveScreenshot(const std::filesystem::path& programFolder, std::string* err
     }
     return true;
 }
+
+}  // namespace shell::text

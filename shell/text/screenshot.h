@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace shell::text {
+
 // The file name for a screenshot taken at dateTime (computer clock) in the
 // screens folder, the first one that does not exist yet. Empty when the
 // date-time cannot be split into calendar parts.
@@ -17,3 +19,5 @@ std::filesystem::path ScreenshotFilePath(const std::filesystem::path& screensFol
 // program folder's "Screens" folder, which must exist. Needs a running
 // QGuiApplication. On failure returns false with the reason in error.
 bool SaveScreenshot(const std::filesystem::path& programFolder, std::string* error = nullptr);
+
+}  // namespace shell::text

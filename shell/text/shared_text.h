@@ -7,6 +7,10 @@
 
 #include <cstddef>
 
+namespace shell::text {
+
 constexpr std::size_t kSharedTextBufferSize = 1024;
 
 extern char sharedTextBuffer[kSharedTextBufferSize];
+
+}  // namespace shell::text

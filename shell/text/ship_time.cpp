@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace shell::text {
+
 int16_t shipTimeZone = 0;
 
 namespace {
@@ -124,3 +126,5 @@ bool SetTimeZoneBias(int32_t biasMinutes) {
     tzset();
     return int64_t(timezone) == int64_t(biasMinutes) * 60;
 }
+
+}  // namespace shell::text

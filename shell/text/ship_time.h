@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace shell::text {
+
 // Key "time_zone" of section "MenuSetup" of the main settings file.
 extern int16_t shipTimeZone;
 
@@ -57,3 +59,5 @@ double UnixToDateTime(int64_t seconds);
 // force afterwards; a bias already in force is not written again. Main
 // thread only: it changes the process environment.
 bool SetTimeZoneBias(int32_t biasMinutes);
+
+}  // namespace shell::text

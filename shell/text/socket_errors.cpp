@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace shell::text {
+
 namespace {
 
 struct SocketErrorEntry {
@@ -111,3 +113,5 @@ void SystemErrorText(int code, std::string& text) {
         if (*p != '\n') text += *p;
     }
 }
+
+}  // namespace shell::text

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace shell::text {
+
 // "#10061 Connection refused." into sharedTextBuffer for a Winsock error
 // code of the table, "Error #: <code>" for any other. Returns the buffer.
 const char* WinsockErrorText(int code);
@@ -19,3 +21,5 @@ const char* SocketErrnoText(int errnoValue);
 // The system's message for an errno value without line feeds, "Unknown"
 // when the system has none.
 void SystemErrorText(int code, std::string& text);
+
+}  // namespace shell::text

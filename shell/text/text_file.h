@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+namespace shell::text {
+
 // True when the whole file was read into text; false when it does not exist,
 // is empty, cannot be opened or is read short (text is then empty).
 bool ReadTextFileAnyEncoding(const std::filesystem::path& file, std::string& text);
+
+}  // namespace shell::text

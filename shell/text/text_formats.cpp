@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace shell::text {
+
 namespace {
 
 constexpr char kDegreeSign = '\xB0';
@@ -176,3 +178,5 @@ std::string StripBracketSuffix(const std::string& text) {
     if (bracket != std::string::npos && bracket + 1 > 2) return text.substr(0, bracket - 1);
     return text;
 }
+
+}  // namespace shell::text

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace shell::text {
+
 // A position in 1/600,000 degree as « 58° 32.345' S» (latitude) or
 // «010° 00.000' E» (longitude). Thousandths of a minute are truncated.
 int FormatLatLon(int32_t value, char* out, std::size_t size, bool isLongitude);
@@ -44,3 +46,5 @@ bool FormatRange(bool forceMetric, bool* km, double range);
 // A chart database label «World [2]» back to the database name «World»: a
 // "[" at the third character or later and the character before it are cut.
 std::string StripBracketSuffix(const std::string& text);
+
+}  // namespace shell::text

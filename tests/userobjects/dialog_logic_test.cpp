@@ -46,9 +46,9 @@ TEST(PointList, TypedPositionsFollowTheirLayout) {
     // Stored positions come back in the layout they are typed in.
     for (const char* typed : {" 05\xB0 30.250' N", " 59\xB0 42.600' S"}) {
         const TypedPosition p = ParseTypedLatitude(typed);
-        EXPECT_EQ(FormatLatLon(p.value, false), typed);
+        EXPECT_EQ(shell::text::FormatLatLon(p.value, false), typed);
     }
-    EXPECT_EQ(FormatLatLon(ParseTypedLongitude("010\xB0 15.000' W").value, true), "010\xB0 15.000' W");
+    EXPECT_EQ(shell::text::FormatLatLon(ParseTypedLongitude("010\xB0 15.000' W").value, true), "010\xB0 15.000' W");
 }
 
 TEST_F(StoreTest, TheFirstCommitOfANewLineMakesItAndLaterOnesOnlyStorePoints) {

@@ -59,8 +59,8 @@ void PointListWindow::Refill() {
         const PointRecord& p = points[std::size_t(r)];
         grid_->setItem(r, 0, new QTableWidgetItem(QString::number(p.number)));
         grid_->item(r, 0)->setFlags(Qt::ItemIsEnabled);
-        grid_->setItem(r, 1, new QTableWidgetItem(Latin1(FormatLatLon(p.lat, false))));
-        grid_->setItem(r, 2, new QTableWidgetItem(Latin1(FormatLatLon(p.lon, true))));
+        grid_->setItem(r, 1, new QTableWidgetItem(Latin1(shell::text::FormatLatLon(p.lat, false))));
+        grid_->setItem(r, 2, new QTableWidgetItem(Latin1(shell::text::FormatLatLon(p.lon, true))));
     }
     const int last = static_cast<int>(points.size());
     grid_->setItem(last, 0, new QTableWidgetItem(QString::number(last + 1)));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+using namespace shell::text;
+
 TEST(SaveScreenshot, WritesJpegPicturesWithoutOverwriting) {
     testsupport::TempDir dir;
     const auto screens = dir.path() / "Screens";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace shell::text;
+
 TEST(ScreenshotFilePath, NamedAfterTheClock) {
     testsupport::TempDir dir;
     double when = 0;

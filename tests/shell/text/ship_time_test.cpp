@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace shell::text;
+
 // Runs each test with the process in a fixed zone and the ship's zone 0.
 class ShipTime : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+using namespace shell::text;
+
 TEST(WinsockErrorText, TableTextsAndUnknownCodes) {
     struct Case {
         int code;

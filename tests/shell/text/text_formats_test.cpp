@@ -8,6 +8,8 @@
 #include <climits>
 #include <string>
 
+using namespace shell::text;
+
 TEST(FormatLatLon, DegreesMinutesAndHemisphere) {
     struct Case {
         int32_t value;
