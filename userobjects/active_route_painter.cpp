@@ -37,9 +37,9 @@ void UserObjectPainter::DrawActiveRoute(QPainter* canvas) {
     if (!route) return;
     R_typ& r = *route;
     const int count = std::clamp(r.count, 0, kRouteMaxWaypoints);
-    for (int i = 0; i < count; ++i) ComputeWheelOver(&r, i, env.turn);
-    RouteFlagOpenWaypoint(&r);
-    for (int i = 0; i < count; ++i) ComputeLegLength(&r, i);
+    for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&r, i, env.turn);
+    shell::geometry::RouteFlagOpenWaypoint(&r);
+    for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&r, i);
     if (env.waypointGridChanged) env.waypointGridChanged();
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0;

@@ -63,7 +63,7 @@ void ObjectInfoModel::Activate(const PickedItem& item, R_typ* route) {
     if (isRoute) {
         caption += critical ? " Critical Point" : (item.isWaypoint ? " WP" : " LEG");
         if (!critical && route && route->count > 0 && item.waypointIndex >= 0 && item.waypointIndex < route->count &&
-            RouteWaypointFieldTest(route->routeId, route))
+            shell::geometry::RouteWaypointFieldTest(route->routeId, route))
             caption += " (retour)";
     }
     caption += Printf("  (id: %d)  %02d / %02d - %d  %02d:%02d", o.id, d, mo, y, h, mi);
@@ -122,7 +122,7 @@ void ObjectInfoModel::Activate(const PickedItem& item, R_typ* route) {
             summary += Printf(" Depth: %.1f m\r\n", o.valueA * ((o.lat1 == o.lat2 && o.lon1 == o.lon2) ? 0.01 : 0.1));
     } else if (o.type == kZone || o.type == kField || o.type == kPositionLine) {
         double distance = 0, bearing = 0;
-        RhumbDistBearing(&distance, &bearing, StoreToChart(o.lat2, o.lon2), StoreToChart(o.lat1, o.lon1));
+        shell::geometry::RhumbDistBearing(&distance, &bearing, StoreToChart(o.lat2, o.lon2), StoreToChart(o.lat1, o.lon1));
         if (o.type == kZone) {
             summary += Printf(" Rad.: %.2f Nm (%.2f km.)\r\n", distance, distance * 1.852);
             summary += Printf(" Area: %.2f Nm (%.2f km.)", 3.1416 * distance * distance,
@@ -212,7 +212,7 @@ bool ObjectInfoModel::SaveChanges() {
                 p.lon = o.lon1;
                 p.course = static_cast<uint16_t>(item_.waypointNumber);
                 double distance = 0;
-                RhumbDistBearing(&distance, nullptr, StoreToChart(o.lat1, o.lon1),
+                shell::geometry::RhumbDistBearing(&distance, nullptr, StoreToChart(o.lat1, o.lon1),
                                  ChartPoint{route_->wp[w].lon, route_->wp[w].lat});
                 p.speed = static_cast<uint16_t>(std::lround(distance * 100));
                 p.marker = static_cast<uint16_t>(warningOn ? (warningInNm ? 2 : 1) : 0);

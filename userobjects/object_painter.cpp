@@ -302,7 +302,7 @@ void UserObjectPainter::PointObject(QPainter* canvas, const ObjectRecord& r, int
             store_.DeleteCurrentObject();
             store_.DeletePoints(r.id);
             if (t == kRouteLinked && env.active) {
-                const int w = FindRouteWaypoint(r.style, env.active, env.active->routeId);
+                const int w = shell::geometry::FindRouteWaypoint(r.style, env.active, env.active->routeId);
                 if (w >= 0) env.active->wp[w].linkedObject = 0;
                 if (env.routeSync) {
                     ObjectRecord route;
@@ -341,7 +341,7 @@ void UserObjectPainter::PointObject(QPainter* canvas, const ObjectRecord& r, int
         if (t == kRouteLinked) {
             for (const R_typ* route : {env.primary, env.secondary}) {
                 if (!route) continue;
-                const int w = FindRouteWaypoint(r.style, route, r.time);
+                const int w = shell::geometry::FindRouteWaypoint(r.style, route, r.time);
                 if (w >= 0) const_cast<R_typ*>(route)->wp[w].linkedObject = 1;
             }
         }
@@ -772,7 +772,7 @@ void UserObjectPainter::DrawPolyline(QPainter& p, std::span<const Drawn> points,
         int x0 = points[k].screen.x(), y0 = points[k].screen.y();
         for (int steps = 0; steps < 10000; ++steps) {
             double distance = 0, bearing = 0;
-            const bool more = StepAlongRhumb(start, end, &pieceStart, &distance, limitNm, &bearing, &pieceEnd);
+            const bool more = shell::geometry::StepAlongRhumb(start, end, &pieceStart, &distance, limitNm, &bearing, &pieceEnd);
             int x1 = 0, y1 = 0;
             if (!ToScreen(more ? pieceEnd : end, &x1, &y1)) break;
             const double length = std::abs(x1 - x0) + std::abs(y1 - y0);

@@ -114,7 +114,7 @@ struct DrawEnvironment {
     std::function<void(int seconds)> armSyncCountdown;
     RouteLoadSettings load;
     // The turn computation's program-wide values.
-    TurnContext turn;
+    shell::geometry::TurnContext turn;
     // The route waypoint dialog repaints its grid.
     std::function<void()> waypointGridChanged;
 };

@@ -463,7 +463,7 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
             const ChartPoint here = StoreToChart(pt.lat, pt.lon);
             if (!first) {
                 for (const Segment& s : legs) {
-                    if (GeoSegmentsCross(previous, here, s.a, s.b)) crossing = true;
+                    if (shell::geometry::GeoSegmentsCross(previous, here, s.a, s.b)) crossing = true;
                 }
             }
             first = false;
@@ -478,7 +478,7 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
         if (!dangerArea(zone)) return true;
         const ChartPoint centre = StoreToChart(zone.lat1, zone.lon1), edge = StoreToChart(zone.lat2, zone.lon2);
         for (const Segment& s : legs) {
-            if (GeoCircleCrossesSegment(s.a, s.b, centre, edge)) crossing = true;
+            if (shell::geometry::GeoCircleCrossesSegment(s.a, s.b, centre, edge)) crossing = true;
         }
         return !crossing;
     });
@@ -487,7 +487,7 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
         if (!dangerArea(field)) return true;
         const ChartPoint c1 = StoreToChart(field.lat1, field.lon1), c2 = StoreToChart(field.lat2, field.lon2);
         for (const Segment& s : legs) {
-            if (GeoSegmentCrossesBox(s.a, s.b, c1, c2)) crossing = true;
+            if (shell::geometry::GeoSegmentCrossesBox(s.a, s.b, c1, c2)) crossing = true;
         }
         return !crossing;
     });

@@ -236,7 +236,7 @@ void RouteLoader::ComputeLegs() {
         if (r.mode > 1 && wp.legMode == 1) {
             GreatCircleDistBearing(Position(wp), Position(r.wp[i + 1]), &d, &b);
         } else {
-            RhumbDistBearing(&d, &b, Position(r.wp[i + 1]), Position(wp));
+            shell::geometry::RhumbDistBearing(&d, &b, Position(r.wp[i + 1]), Position(wp));
         }
         wp.legDistance = static_cast<float>(d);
         wp.legCourse = static_cast<float>(b);
@@ -260,7 +260,7 @@ void RouteLoader::PlaceCriticalPoints() {
             if (i + 1 >= r.count) continue;
             bearing = r.wp[i].legCourse;
         }
-        const ChartPoint p = RhumbPoint(Position(r.wp[i]), std::fmod(bearing, 360.0), distance);
+        const ChartPoint p = shell::geometry::RhumbPoint(Position(r.wp[i]), std::fmod(bearing, 360.0), distance);
         cp.lon = p.lon;
         cp.lat = p.lat;
         ScreenPoint(cp);

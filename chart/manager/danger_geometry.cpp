@@ -19,7 +19,7 @@ void AddSegmentCrossings(const std::vector<ChartPoint>& line, const std::vector<
     for (size_t i = 0; i + 1 < line.size(); ++i)
         for (size_t k = 0; k + 1 < zone.size(); ++k) {
             ChartPoint x;
-            if (IntersectGeoSegments(line[i], line[i + 1], zone[k], zone[k + 1], &x) == kSegmentsCross)
+            if (shell::geometry::IntersectGeoSegments(line[i], line[i + 1], zone[k], zone[k + 1], &x) == shell::geometry::kSegmentsCross)
                 found->push_back(x);
         }
 }
@@ -58,7 +58,7 @@ bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, ck::IGeoObject* ar
                 if (ring.size() < 2) continue;
                 for (size_t i = 0; i + 1 < ring.size(); ++i)
                     for (size_t k = 0; k + 1 < zone.size(); ++k)
-                        if (GeoSegmentsCross(ring[i], ring[i + 1], zone[k], zone[k + 1])) return true;
+                        if (shell::geometry::GeoSegmentsCross(ring[i], ring[i + 1], zone[k], zone[k + 1])) return true;
             }
         }
         return false;

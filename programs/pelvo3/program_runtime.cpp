@@ -155,7 +155,7 @@ void ProgramRuntime::Tick1s() {
     chartAlerts_.SetOwnShipFromSensors();
 
     ProgramRecords& records = context_.records;
-    TurnContext turns;
+    shell::geometry::TurnContext turns;
     turns.mainWindowPosition = ChartPoint{records.ownShip.ownPosition.lon, records.ownShip.ownPosition.lat};
     turns.minTurnRadius = records.settings.tcRadiusMin;
     turns.primaryRoute = &records.primaryRoute;

@@ -65,7 +65,7 @@ bool HandleRTE(std::string_view sentence, ReceivedRouteState& state) {
 }
 
 bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, R_typ& route, const RouteDefaults& defaults,
-                       const TurnContext& turns, bool& routeChanged) {
+                       const shell::geometry::TurnContext& turns, bool& routeChanged) {
     if (state.delay <= 0) return false;
     if (routeState > 0) {
         state.delay = 0;
@@ -77,7 +77,7 @@ bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, R_typ& rou
 }
 
 void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const RouteDefaults& defaults,
-                           const TurnContext& turns, bool& routeChanged) {
+                           const shell::geometry::TurnContext& turns, bool& routeChanged) {
     route.count = 0;
     route.criticalPointCount = 0;
     WP_typ copies[kReceivedRouteEntries];
@@ -92,7 +92,7 @@ void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const 
         route.wp[i] = copies[i];
         if (i > 0) {
             double distance = 0, course = 0;
-            RhumbDistBearing(&distance, &course, ChartPoint{route.wp[i].lon, route.wp[i].lat},
+            shell::geometry::RhumbDistBearing(&distance, &course, ChartPoint{route.wp[i].lon, route.wp[i].lat},
                              ChartPoint{route.wp[i - 1].lon, route.wp[i - 1].lat});
             route.wp[i - 1].legDistance = static_cast<float>(distance);
             route.wp[i - 1].legCourse = static_cast<float>(course);
@@ -108,10 +108,10 @@ void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const 
     route.defaultTurnRadius = defaults.turnRadius;
     route.defaultLane = defaults.lane;
     route.defaultSpeed = defaults.speed;
-    for (int i = 0; i < kReceivedRouteEntries; ++i) ComputeWheelOver(&route, i, turns);
-    RouteFlagOpenWaypoint(&route);
-    for (int i = 0; i < kReceivedRouteEntries; ++i) ComputeLegLength(&route, i);
-    route.routeId = kExternalRouteId;
+    for (int i = 0; i < kReceivedRouteEntries; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
+    shell::geometry::RouteFlagOpenWaypoint(&route);
+    for (int i = 0; i < kReceivedRouteEntries; ++i) shell::geometry::ComputeLegLength(&route, i);
+    route.routeId = shell::geometry::kExternalRouteId;
     routeChanged = true;
 }
 

@@ -41,11 +41,11 @@ bool HandleRTE(std::string_view sentence, ReceivedRouteState& state);
 // above 0, i.e. the route is in use) and assembles when it reaches 0. True
 // when a route was assembled.
 bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, R_typ& route, const RouteDefaults& defaults,
-                       const TurnContext& turns, bool& routeChanged);
+                       const shell::geometry::TurnContext& turns, bool& routeChanged);
 
 // Compacts the listed waypoints into the first slots of the route and
 // computes legs and turns.
 void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const RouteDefaults& defaults,
-                           const TurnContext& turns, bool& routeChanged);
+                           const shell::geometry::TurnContext& turns, bool& routeChanged);
 
 }  // namespace targets

@@ -281,7 +281,7 @@ void ApplyTargetSettings() {
     r.timeZoneSeconds = block.timeZone * 600;  // steps of 10 minutes
 }
 
-void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const TurnContext& turns,
+void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const shell::geometry::TurnContext& turns,
                            bool& routeChanged) {
     TargetSentenceRouter& router = ProgramTargetRouter();
     router.SecondTick();

@@ -29,7 +29,7 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& sentence);
 
 // The one-second work of the target input: radar countdowns, the NAVTEX
 // input, and the received route (assembled into the primary route).
-void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const TurnContext& turns,
+void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const shell::geometry::TurnContext& turns,
                            bool& routeChanged);
 
 }  // namespace targets

@@ -386,7 +386,7 @@ void CopyText(char* dest, std::size_t size, const char* text) {
 
 void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float& range, float& bearing) {
     double d = 0, b = 0;
-    RhumbDistBearing(&d, &b, ChartPoint{lon, lat}, ChartPoint{own.lon, own.lat});
+    shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{lon, lat}, ChartPoint{own.lon, own.lat});
     if (b < 0) b += 360.0;
     range = static_cast<float>(d);
     bearing = static_cast<float>(b);

@@ -5,6 +5,8 @@
 #include "platform/geodesy/geodesy.h"
 #include "shell/route_types.h"
 
+namespace shell::geometry {
+
 inline GeoPoint ToGeoPoint(const ChartPoint& p) { return GeoPoint{p.lon, p.lat}; }
 
 inline ChartPoint ToChartPoint(const GeoPoint& p) { return ChartPoint{p.lon, p.lat}; }
@@ -22,3 +24,5 @@ inline ChartPoint RhumbPoint(const ChartPoint& from, double bearingDeg, double d
     RL_DirPosComputation(ToGeoPoint(from), &out, deg2rad(bearingDeg), distanceNm);
     return ToChartPoint(out);
 }
+
+}  // namespace shell::geometry

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace shell::geometry {
+
 namespace {
 
 // Pieces of one walk; a leg half round the world has about 540.
@@ -122,3 +124,5 @@ void SplitRhumbLeg(const ChartPoint& legStart, const ChartPoint& legEnd, ChartPo
     }
     finish();
 }
+
+}  // namespace shell::geometry

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace shell::geometry {
+
 // Waypoints to walk: the stored count, kept inside the record whatever it holds.
 inline int BoundedWaypointCount(const R_typ& route) { return std::clamp(route.count, 0, kRouteSlots); }
 
@@ -21,3 +23,5 @@ inline double LaneNm(const R_typ& route, const WP_typ& wp) {
 }
 
 inline ChartPoint WaypointPosition(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }
+
+}  // namespace shell::geometry

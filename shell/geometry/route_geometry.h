@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace shell::geometry {
+
 // Route id of a route received from outside and not stored.
 constexpr int32_t kExternalRouteId = 65535;
 
@@ -93,3 +95,5 @@ bool ProjectOntoLeg(const R_typ* route, const ChartPoint& position, int leg, dou
 int FindTurnNearPoint(const R_typ* route, const ChartPoint& position, double pixelsPerMile);
 // Turn radius (NM) whose arc passes the position's foot on the bisector of waypoint i.
 bool TurnRadiusFromPoint(const R_typ* route, const ChartPoint& position, int waypoint, double* radius);
+
+}  // namespace shell::geometry

@@ -2,6 +2,8 @@
 
 #include "shell/geometry/route_bounds.h"
 
+namespace shell::geometry {
+
 int FindRouteWaypoint(int number, const R_typ* route, int32_t id) {
     if (!route || number < 0) return -1;
     const int n = BoundedWaypointCount(*route);
@@ -31,3 +33,5 @@ bool RouteWaypointFieldTest(int32_t id, const R_typ* route) {
         if (route->wp[i].dbId == id) return route->wp[i].number > route->wp[i + 1].number;
     return false;
 }
+
+}  // namespace shell::geometry

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace shell::geometry {
+
 namespace {
 
 // How near, in pixels, the mouse must come to a lane edge, an arc or a waypoint.
@@ -117,3 +119,5 @@ bool TurnRadiusFromPoint(const R_typ* route, const ChartPoint& position, int way
     if (radius) *radius = s * dW / (1 - s);
     return true;
 }
+
+}  // namespace shell::geometry

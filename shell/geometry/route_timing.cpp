@@ -2,6 +2,8 @@
 
 #include "shell/geometry/route_bounds.h"
 
+namespace shell::geometry {
+
 namespace {
 
 constexpr double kMinutesPerDay = 1440.0;
@@ -59,3 +61,5 @@ bool RouteDistanceAndTimeFromToWaypoint(const R_typ* route, int end, double* tim
                                         const RouteTimingContext& context) {
     return RouteDistanceAndTime(route, context.toWaypointIndex, end, distance, time, context);
 }
+
+}  // namespace shell::geometry

@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+namespace shell::geometry {
+
 namespace {
 
 __extension__ typedef __int128 WideInt;
@@ -355,3 +357,5 @@ double ProjectPointOnInfiniteLine(double ax, double ay, double bx, double by, do
     if (footY) *footY = fy;
     return (fx - px) * (fx - px) + (fy - py) * (fy - py);
 }
+
+}  // namespace shell::geometry

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace shell::geometry {
+
 struct ScreenPoint {
     int32_t x = 0;
     int32_t y = 0;
@@ -95,3 +97,5 @@ double ProjectPointOnSegment(double ax, double ay, double bx, double by, double 
 // Squared distance from p to its foot on the unbounded line through a and b.
 double ProjectPointOnInfiniteLine(double ax, double ay, double bx, double by, double px, double py, double* footX,
                                   double* footY);
+
+}  // namespace shell::geometry

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace shell::geometry {
+
 namespace {
 
 // The leg's computed bearing differs from the planned course by more than
@@ -133,3 +135,5 @@ void ComputeLegLength(R_typ* route, int a) {
     const int radius = wp.turnRadius != 0 ? wp.turnRadius : route->defaultTurnRadius;
     wp.turnArc = static_cast<float>(radius * 0.000174533 * delta);
 }
+
+}  // namespace shell::geometry

@@ -26,7 +26,7 @@ std::unique_ptr<R_typ> LongRoute() {
     }
     for (int i = 0; i + 1 < r->count; ++i) {
         double d = 0, b = 0;
-        RhumbDistBearing(&d, &b, ChartPoint{r->wp[i + 1].lon, r->wp[i + 1].lat},
+        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{r->wp[i + 1].lon, r->wp[i + 1].lat},
                          ChartPoint{r->wp[i].lon, r->wp[i].lat});
         r->wp[i].legDistance = static_cast<float>(d);
         r->wp[i].legCourse = static_cast<float>(b);
@@ -36,10 +36,10 @@ std::unique_ptr<R_typ> LongRoute() {
 
 void BM_RecomputeWholeRoute(benchmark::State& state) {
     auto r = LongRoute();
-    const TurnContext ctx;
+    const shell::geometry::TurnContext ctx;
     for (auto _ : state) {
-        for (int a = 0; a < r->count; ++a) ComputeWheelOver(r.get(), a, ctx);
-        for (int a = 0; a < r->count; ++a) ComputeLegLength(r.get(), a);
+        for (int a = 0; a < r->count; ++a) shell::geometry::ComputeWheelOver(r.get(), a, ctx);
+        for (int a = 0; a < r->count; ++a) shell::geometry::ComputeLegLength(r.get(), a);
         benchmark::DoNotOptimize(r->wp[250].legLength);
     }
 }
@@ -47,11 +47,11 @@ BENCHMARK(BM_RecomputeWholeRoute)->Unit(benchmark::kMillisecond);
 
 void BM_RouteDistanceAndTime(benchmark::State& state) {
     auto r = LongRoute();
-    for (int a = 0; a < r->count; ++a) ComputeWheelOver(r.get(), a, {});
-    for (int a = 0; a < r->count; ++a) ComputeLegLength(r.get(), a);
+    for (int a = 0; a < r->count; ++a) shell::geometry::ComputeWheelOver(r.get(), a, {});
+    for (int a = 0; a < r->count; ++a) shell::geometry::ComputeLegLength(r.get(), a);
     double d = 0, t = 0;
     for (auto _ : state) {
-        RouteDistanceAndTime(r.get(), 0, r->count - 1, &d, &t, {});
+        shell::geometry::RouteDistanceAndTime(r.get(), 0, r->count - 1, &d, &t, {});
         benchmark::DoNotOptimize(d);
     }
 }
@@ -63,13 +63,13 @@ void BM_SplitRhumbLegWithCache(benchmark::State& state) {
     GeoPoint end;
     RL_DirPosComputation(GeoPoint{s.lon, s.lat}, &end, deg2rad(250.0), 300.0);
     const ChartPoint e{end.lon, end.lat};
-    RhumbPieceCache cache;
+    shell::geometry::RhumbPieceCache cache;
     ChartPoint a, b;
     double along = 0;
     for (auto _ : state) {
         GeoPoint ship;
         RL_DirPosComputation(GeoPoint{s.lon, s.lat}, &ship, deg2rad(250.0), along);
-        SplitRhumbLeg(s, e, &a, &cache, ChartPoint{ship.lon, ship.lat}, &b);
+        shell::geometry::SplitRhumbLeg(s, e, &a, &cache, ChartPoint{ship.lon, ship.lat}, &b);
         along = std::fmod(along + 0.01, 300.0);
         benchmark::DoNotOptimize(a);
     }

@@ -15,7 +15,7 @@ struct ReceivedRoute : ::testing::Test {
     std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
     ReceivedRouteState state;
     RouteDefaults defaults{120, 50, 30};
-    TurnContext turns;
+    shell::geometry::TurnContext turns;
     bool changed = false;
 
     void Wpl(const char* lat, const char* ns, const char* lon, const char* ew, const char* name) {

@@ -16,13 +16,13 @@ inline ChartPoint Deg(double lon, double lat) { return ChartPoint{deg2nrm(lon), 
 
 inline double Distance(const ChartPoint& a, const ChartPoint& b) {
     double d = 0;
-    RhumbDistBearing(&d, nullptr, b, a);
+    shell::geometry::RhumbDistBearing(&d, nullptr, b, a);
     return d;
 }
 
 inline double BearingDeg(const ChartPoint& from, const ChartPoint& to) {
     double b = 0;
-    RhumbDistBearing(nullptr, &b, to, from);
+    shell::geometry::RhumbDistBearing(nullptr, &b, to, from);
     return b;
 }
 
@@ -53,7 +53,7 @@ inline std::unique_ptr<R_typ> MakeRoute(const std::vector<std::pair<double, doub
         double d = 0, b = 0;
         const WP_typ& a = route->wp[i];
         const WP_typ& n = route->wp[i + 1];
-        RhumbDistBearing(&d, &b, ChartPoint{n.lon, n.lat}, ChartPoint{a.lon, a.lat});
+        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{n.lon, n.lat}, ChartPoint{a.lon, a.lat});
         route->wp[i].legDistance = static_cast<float>(d);
         route->wp[i].legCourse = static_cast<float>(b);
     }
@@ -61,9 +61,9 @@ inline std::unique_ptr<R_typ> MakeRoute(const std::vector<std::pair<double, doub
 }
 
 // Turn geometry and leg lengths of every waypoint, as the route editor does.
-inline void ComputeTurns(R_typ& route, const TurnContext& context = {}) {
-    for (int a = 0; a < route.count; ++a) ComputeWheelOver(&route, a, context);
-    for (int a = 0; a < route.count; ++a) ComputeLegLength(&route, a);
+inline void ComputeTurns(R_typ& route, const shell::geometry::TurnContext& context = {}) {
+    for (int a = 0; a < route.count; ++a) shell::geometry::ComputeWheelOver(&route, a, context);
+    for (int a = 0; a < route.count; ++a) shell::geometry::ComputeLegLength(&route, a);
 }
 
 inline ChartPoint Position(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }

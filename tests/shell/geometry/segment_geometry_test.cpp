@@ -9,6 +9,8 @@
 #include <limits>
 #include <numbers>
 
+using namespace shell::geometry;
+
 namespace {
 
 ChartPoint ChartDeg(double lon, double lat) { return ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }

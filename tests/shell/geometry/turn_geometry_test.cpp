@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace shell::geometry;
+
 namespace {
 
 using namespace routefixture;
