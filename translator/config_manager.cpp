@@ -44,7 +44,7 @@ bool config_manager::Load(bool rulesOnly) {
         win::IniFile ini(FileName());
         bool result = true;
         if (!rulesOnly) {
-            result = IsValidSystemFunctionId(ini.ReadString(kMain, "system_function_id", ""));
+            result = shell::network::IsValidSystemFunctionId(ini.ReadString(kMain, "system_function_id", ""));
             input_ip = ini.ReadString(kMain, "input_ip", input_ip);
             backup_input_ip = ini.ReadString(kMain, "backup_input_ip", input_ip);
             output_ip = ini.ReadString(kMain, "output_ip", output_ip);

@@ -42,7 +42,7 @@ bool network_config::LoadNetworkFile() {
         ValuesFromSettings();
         win::IniFile ini(FileName());
         const std::string sfi = ini.ReadString(kSection, "system_function_id", "");
-        const bool sfiOk = IsValidSystemFunctionId(sfi);
+        const bool sfiOk = shell::network::IsValidSystemFunctionId(sfi);
         if (sfiOk) {
             system_function_id = sfi;
         } else {
@@ -103,7 +103,7 @@ network_check network_config::Validate(const std::string& sfi, const std::string
                                        const std::string& kestra, bool changed, bool locked) {
     network_check c;
     // Exactly six characters, naming an ECDIS ("EI") or an electronic chart system ("EC").
-    const bool sfiOk = sfi.size() == 6 && IsValidSystemFunctionId(sfi) &&
+    const bool sfiOk = sfi.size() == 6 && shell::network::IsValidSystemFunctionId(sfi) &&
                        (sfi.compare(0, 2, "EI") == 0 || sfi.compare(0, 2, "EC") == 0);
     if (!sfiOk) {
         c.valid = false;

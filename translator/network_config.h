@@ -27,7 +27,7 @@ struct network_check {
 
 class network_config {
 public:
-    static constexpr const char* kFileName = kNetworkFileName;
+    static constexpr const char* kFileName = shell::network::kNetworkFileName;
     static constexpr const char* kSection = "Network";
 
     network_config(std::filesystem::path folder, config_manager* settings);

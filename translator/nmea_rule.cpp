@@ -24,7 +24,7 @@ bool nmea_rule::operator==(const nmea_rule& o) const {
            formatter == o.formatter && output == o.output;
 }
 
-bool IsStationIdentifier(const std::string& text) { return text.size() == 6 && IsValidSystemFunctionId(text); }
+bool IsStationIdentifier(const std::string& text) { return text.size() == 6 && shell::network::IsValidSystemFunctionId(text); }
 
 std::string RuleToText(const nmea_rule& rule) {
     const char* group = rule.group == kAnyGroup ? "" : nmea_manager::GroupName(rule.group);

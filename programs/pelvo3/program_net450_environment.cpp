@@ -12,7 +12,7 @@ using net450::Net450NetworkSettings;
 using net450::SensorNetSlot;
 
 Net450NetworkSettings ProgramNet450Environment::NetworkSettings() const {
-    return Net450NetworkSettings{systemFunctionId, iecIp, backupIecIp,
+    return Net450NetworkSettings{shell::network::systemFunctionId, shell::network::iecIp, shell::network::backupIecIp,
                                  settingsfile::settingsFileValues.sensors.capture_buffer_mb << 20};
 }
 

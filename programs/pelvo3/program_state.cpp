@@ -50,7 +50,7 @@ bool LoadProgramState(const ShowStartMessage& show) {
     if (monitorRead.hasErrors() && !mainRead.errorShown) settingsfile::ShowSettingsReadError(host);
     settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
 
-    ReadNetworkFile({}, &netConfig);
+    shell::network::ReadNetworkFile({}, &netConfig);
     navtexWriteHeld = LoadNavtexStore(NavtexStorePath(programFolder), navtexRing).writeHeld;
 
     SetSettingsFolder(programFolder);

@@ -5,6 +5,8 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 
+namespace shell::network {
+
 bool IsValidSystemFunctionId(std::string_view id) {
     if (id.size() < 6) return false;
     for (std::size_t i = 0; i < 2; ++i)
@@ -53,3 +55,5 @@ void ReadNetworkFile(const LocalAddressSink& setLocalAddress, Net_cfg_typ* recor
     if (record) *record = {settings.systemFunctionId, settings.iecIp, settings.backupIecIp, settings.kestraIp};
     if (setLocalAddress && !local.empty()) setLocalAddress(local);
 }
+
+}  // namespace shell::network

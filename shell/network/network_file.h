@@ -12,6 +12,8 @@
 #include "shell/network/network_settings.h"
 #include "shell/network_config.h"
 
+namespace shell::network {
+
 inline constexpr const char* kNetworkFileName = "Network.ini";
 
 // At least six characters: two capitals 'A'..'Z', then four digits; what
@@ -32,3 +34,5 @@ using LocalAddressSink = std::function<void(const std::string&)>;
 // values. setLocalAddress is given when the main window exists; record, when
 // given, receives the four texts as well (the network windows' record).
 void ReadNetworkFile(const LocalAddressSink& setLocalAddress = {}, Net_cfg_typ* record = nullptr);
+
+}  // namespace shell::network

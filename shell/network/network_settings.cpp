@@ -1,5 +1,7 @@
 #include "shell/network/network_settings.h"
 
+namespace shell::network {
+
 std::string systemFunctionId;
 std::string iecIp;
 std::string backupIecIp;
@@ -17,3 +19,5 @@ void StoreNetworkSettings(const NetworkSettings& settings) {
     kestraIp = settings.kestraIp;
     rtzTransferEnabled = settings.rtzTransferEnabled;
 }
+
+}  // namespace shell::network

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace shell::network {
+
 extern std::string systemFunctionId;  // "EI0001": two capitals, four digits; empty = not configured
 extern std::string iecIp;             // adapter on the primary 450 network
 extern std::string backupIecIp;       // adapter on the backup 450 network
@@ -25,3 +27,5 @@ struct NetworkSettings {
 
 NetworkSettings CurrentNetworkSettings();
 void StoreNetworkSettings(const NetworkSettings& settings);
+
+}  // namespace shell::network

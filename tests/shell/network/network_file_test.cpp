@@ -5,6 +5,8 @@
 #include "platform/win/program_folder.h"
 #include "support/temp_dir.h"
 
+using namespace shell::network;
+
 using testsupport::TempDir;
 
 namespace {
