@@ -13,17 +13,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto path = fuzzfiles::WriteScratch("Navtex.txt", data, size);
     std::vector<navtexmsgtyp> ring(kNavtexRingSlots);
-    const NavtexReadResult read = ReadNavtexFile(path, ring);
-    fuzzfiles::Require(read.opened && read.loaded <= kNavtexStoredSlots);
+    const shell::navtex::NavtexReadResult read = shell::navtex::ReadNavtexFile(path, ring);
+    fuzzfiles::Require(read.opened && read.loaded <= shell::navtex::kNavtexStoredSlots);
     fuzzfiles::Require(read.examined <= 16 * size + 4096);
 
-    int32_t newest = kNavtexStoredSlots - 1;
-    fuzzfiles::Require(WriteNavtexFile(path, ring, newest));
+    int32_t newest = shell::navtex::kNavtexStoredSlots - 1;
+    fuzzfiles::Require(shell::navtex::WriteNavtexFile(path, ring, newest));
     std::vector<navtexmsgtyp> again(kNavtexRingSlots);
-    const NavtexReadResult back = ReadNavtexFile(path, again);
+    const shell::navtex::NavtexReadResult back = shell::navtex::ReadNavtexFile(path, again);
     for (const navtexmsgtyp& message : ring)
         if (message.text.find("##") != std::string::npos) return 0;
     fuzzfiles::Require(back.damaged == 0 && back.loaded == read.loaded);
-    for (int slot = 0; slot < kNavtexStoredSlots; ++slot) fuzzfiles::Require(again[slot].text == ring[slot].text);
+    for (int slot = 0; slot < shell::navtex::kNavtexStoredSlots; ++slot) fuzzfiles::Require(again[slot].text == ring[slot].text);
     return 0;
 }

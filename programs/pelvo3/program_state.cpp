@@ -51,7 +51,7 @@ bool LoadProgramState(const ShowStartMessage& show) {
     settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
 
     shell::network::ReadNetworkFile({}, &netConfig);
-    navtexWriteHeld = LoadNavtexStore(NavtexStorePath(programFolder), navtexRing).writeHeld;
+    navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), navtexRing).writeHeld;
 
     SetSettingsFolder(programFolder);
     SettingsSaveHooks hooks;
@@ -67,5 +67,5 @@ bool LoadProgramState(const ShowStartMessage& show) {
 void SaveProgramState() {
     if (programFolder.empty()) return;
     SaveSettings(false);
-    if (!navtexWriteHeld) WriteNavtexFile(NavtexStorePath(programFolder), navtexRing, navtexNewest);
+    if (!navtexWriteHeld) shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder), navtexRing, shell::navtex::navtexNewest);
 }

@@ -190,7 +190,7 @@ void NavtexAssembler::Complete(std::span<navtexmsgtyp> ring, int32_t& newest, do
     if (!headerSeen || ring.size() < std::size_t(kRingMessages)) return;
 
     std::vector<GeoPoint> found;
-    ExtractTextPositions(text, found);
+    shell::navtex::ExtractTextPositions(text, found);
 
     const int existing = FindNavtexMessage(ring, std::string_view(code, 4), frequency, now);
     if (existing >= 0) {

@@ -180,7 +180,7 @@ TargetSentenceRouter& ProgramTargetRouter() {
         r.sources.setSensorTimeout = [](int id, int seconds) { sensors::SetSensorTimeout(id, seconds); };
         r.navtexMasks = &navtexMasks;
         r.navtexRing = std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots);
-        r.navtexNewest = &navtexNewest;
+        r.navtexNewest = &shell::navtex::navtexNewest;
         r.route = &primaryRoute;
         r.hooks.radarCursor = ApplyRadarCursor;
         r.hooks.now = ClockNow;

@@ -1,5 +1,7 @@
 #include "shell/navtex/navtex_mask.h"
 
+namespace shell::navtex {
+
 namespace {
 
 int HexDigitValue(char c) {
@@ -61,3 +63,5 @@ std::string NavtexMaskText(const std::string& mask) {
     }
     return text.empty() ? "<empty>" : text;
 }
+
+}  // namespace shell::navtex

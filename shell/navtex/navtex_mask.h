@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace shell::navtex {
+
 constexpr int kNavtexMaskFlags = 32;
 
 // Sets flags 0 to 25 to defaultValue, then from the last character of the
@@ -22,3 +24,5 @@ std::string NavtexFlagsToMask(const bool* flags, int count);
 // The letters of a mask read with default true, runs of three or more
 // joined: «A, C-E, G»; «<empty>» when no letter is set.
 std::string NavtexMaskText(const std::string& mask);
+
+}  // namespace shell::navtex

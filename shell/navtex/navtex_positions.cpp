@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+namespace shell::navtex {
+
 namespace {
 
 // The text with blanks around it, read by 1-based index as the position forms
@@ -183,3 +185,5 @@ bool ExtractTextPositions(std::string_view text, std::vector<GeoPoint>& position
     if (positions.empty()) FindDecimalDegreePairs(p, positions);
     return !positions.empty();
 }
+
+}  // namespace shell::navtex

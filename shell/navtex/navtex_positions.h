@@ -9,7 +9,11 @@
 #include <string_view>
 #include <vector>
 
+namespace shell::navtex {
+
 // Replaces the list by the positions found in the text (chart units,
 // longitude first), in text order. True when at least one was found.
 // Positions on the equator or the Greenwich meridian count.
 bool ExtractTextPositions(std::string_view text, std::vector<GeoPoint>& positions);
+
+}  // namespace shell::navtex

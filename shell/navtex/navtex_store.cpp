@@ -15,6 +15,8 @@
 #include <vector>
 #include <unistd.h>
 
+namespace shell::navtex {
+
 int32_t navtexNewest = 299;
 
 namespace {
@@ -472,3 +474,5 @@ NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<na
     }
     return report;
 }
+
+}  // namespace shell::navtex

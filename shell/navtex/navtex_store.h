@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <span>
 
+namespace shell::navtex {
+
 constexpr int kNavtexStoredSlots = 300;
 constexpr int kNavtexAssemblySlot = 300;
 // Two receptions of one message closer than this (days) are one message.
@@ -76,3 +78,5 @@ struct NavtexLoadReport {
 // "Navtex.txt.damaged" ("-2", ...) and the ring keeps what could be read
 // (nothing when the store was unreadable).
 NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<navtexmsgtyp> ring);
+
+}  // namespace shell::navtex

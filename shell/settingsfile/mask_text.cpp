@@ -5,16 +5,16 @@
 namespace settingsfile {
 
 void MaskTextToFlags(const std::string& text, const FieldRef& flags) {
-    bool work[kNavtexMaskFlags] = {};
-    for (int i = 0; i < kNavtexMaskFlags; ++i) work[i] = flags.flag(static_cast<std::size_t>(i));
-    NavtexMaskToFlags(text, work, true);
-    for (int i = 0; i < kNavtexMaskFlags; ++i) flags.setFlag(static_cast<std::size_t>(i), work[i]);
+    bool work[shell::navtex::kNavtexMaskFlags] = {};
+    for (int i = 0; i < shell::navtex::kNavtexMaskFlags; ++i) work[i] = flags.flag(static_cast<std::size_t>(i));
+    shell::navtex::NavtexMaskToFlags(text, work, true);
+    for (int i = 0; i < shell::navtex::kNavtexMaskFlags; ++i) flags.setFlag(static_cast<std::size_t>(i), work[i]);
 }
 
 std::string FlagsToMaskText(const FieldRef& flags) {
-    bool work[kNavtexMaskFlags] = {};
-    for (int i = 0; i < kNavtexMaskFlags; ++i) work[i] = flags.flag(static_cast<std::size_t>(i));
-    return NavtexFlagsToMask(work, kNavtexMaskFlags);
+    bool work[shell::navtex::kNavtexMaskFlags] = {};
+    for (int i = 0; i < shell::navtex::kNavtexMaskFlags; ++i) work[i] = flags.flag(static_cast<std::size_t>(i));
+    return shell::navtex::NavtexFlagsToMask(work, shell::navtex::kNavtexMaskFlags);
 }
 
 }  // namespace settingsfile

@@ -42,7 +42,7 @@ void Read(benchmark::State& state, const std::string& bytes) {
     const StoreFile store(bytes);
     std::vector<navtexmsgtyp> ring(kNavtexRingSlots);
     for (auto _ : state) {
-        const NavtexReadResult result = ReadNavtexFile(store.file(), ring);
+        const shell::navtex::NavtexReadResult result = shell::navtex::ReadNavtexFile(store.file(), ring);
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

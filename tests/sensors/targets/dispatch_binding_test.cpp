@@ -72,11 +72,11 @@ TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer) {
     targets::ProgramTargetRouter().receivedRoute.delay = 0;
 
     for (navtexmsgtyp& m : navtexRing) m = navtexmsgtyp{};
-    const int32_t before = navtexNewest;
+    const int32_t before = shell::navtex::navtexNewest;
     targets::ProgramTargetRouter().hooks.now = [] { return 37069.7; };
     Feed(6, WithChecksum("$CRNRX,001,001,03,BA01,1,120000,27,06,2001,10,0,A,ZCZC_BA01_TEST_NNNN") + "\r\n");
-    EXPECT_NE(navtexNewest, before);
-    EXPECT_EQ(navtexRing[navtexNewest].text, "ZCZC BA01 TEST NNNN");
+    EXPECT_NE(shell::navtex::navtexNewest, before);
+    EXPECT_EQ(navtexRing[shell::navtex::navtexNewest].text, "ZCZC BA01 TEST NNNN");
 
     // Object transfers from an input the settings do not name are refused.
     int taken = 0;

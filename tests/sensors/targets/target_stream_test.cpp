@@ -77,7 +77,7 @@ TEST_P(TargetStream, AisRadarRouteAndNavtexStreams) {
     EXPECT_EQ(sensorTimeouts[7], 10);
     EXPECT_NEAR(nrm2deg(primaryRoute.wp[22].lat), 57.0 + 35.0 / 60.0, 1e-6);
     EXPECT_EQ(targets::ProgramTargetRouter().receivedRoute.list[1], 22);
-    EXPECT_EQ(navtexRing[navtexNewest].text, "ZCZC GA42 GALE WARNING NNNN");
+    EXPECT_EQ(navtexRing[shell::navtex::navtexNewest].text, "ZCZC GA42 GALE WARNING NNNN");
     targets::ProgramTargetRouter().receivedRoute = targets::ReceivedRouteState{};
 }
 

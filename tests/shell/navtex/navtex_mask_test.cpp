@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace shell::navtex;
+
 TEST(NavtexMaskToFlags, DefaultThenDigitsFromTheEnd) {
     bool flags[kNavtexMaskFlags];
     for (bool& f : flags) f = false;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace shell::navtex;
+
 namespace {
 
 std::vector<navtexmsgtyp> EmptyRing() { return std::vector<navtexmsgtyp>(kNavtexRingSlots); }
