@@ -27,7 +27,7 @@ char* Printf(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    return xmlBStrDup(text);
+    return xmlbind::xmlBStrDup(text);
 }
 
 char* Hundredths(int v) { return Printf("%.2f", v * 0.01); }
@@ -82,17 +82,17 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
         if (!f) return failed("Failed to create XML factory");
         root = f->New_route(nullptr);
         if (!root) return failed("Failed to create empty RTZ XML object");
-        root->SetProlog(xmlBStrDup("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
-        root->SetXmlnsXsi(xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
-        root->SetXmlnsXsd(xmlBStrDup("http://www.w3.org/2001/XMLSchema"));
-        root->SetXmlns(xmlBStrDup("http://www.cirm.org/RTZ/1/0"));
-        root->SetVersion(xmlBStrDup("1.0"));
+        root->SetProlog(xmlbind::xmlBStrDup("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+        root->SetXmlnsXsi(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
+        root->SetXmlnsXsd(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema"));
+        root->SetXmlns(xmlbind::xmlBStrDup("http://www.cirm.org/RTZ/1/0"));
+        root->SetVersion(xmlbind::xmlBStrDup("1.0"));
 
         RTZ::RouteInfoType* info = f->New_RouteInfoType(nullptr);
         if (!info) return failed("could not create RTZ routeInfo");
-        info->SetRouteName(xmlBStrDup(EncodeAttributeText(RouteName(*route)).c_str()));
+        info->SetRouteName(xmlbind::xmlBStrDup(EncodeAttributeText(RouteName(*route)).c_str()));
         root->SetRouteInfo(info);
-        xmlBBase::AdoptChild(root, info);
+        xmlbind::xmlBBase::AdoptChild(root, info);
 
         RTZ::WaypointsType* wps = f->New_WaypointsType(nullptr);
         if (!wps) return failed("could not create waypointsType");
@@ -101,7 +101,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
             RTZ::DefaultWaypointType* def = f->New_DefaultWaypointType(nullptr);
             if (!def) return failed("could not create defaultWaypointType");
             wps->SetDefaultWaypoint(def);
-            xmlBBase::AdoptChild(wps, def);
+            xmlbind::xmlBBase::AdoptChild(wps, def);
             if (route->defaultTurnRadius != 0) def->SetRadius(Hundredths(route->defaultTurnRadius));
             if (route->defaultLane != 0 || route->defaultSpeed != 0) {
                 RTZ::LegType* leg = f->New_LegType(nullptr);
@@ -112,7 +112,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
                 }
                 if (route->defaultSpeed != 0) leg->SetSpeedMin(Tenths(route->defaultSpeed));
                 def->SetLeg(leg);
-                xmlBBase::AdoptChild(def, leg);
+                xmlbind::xmlBBase::AdoptChild(def, leg);
             }
         }
 
@@ -134,7 +134,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
             pos->SetLat(Printf("%.7f", nrm2deg(wp.lat)));
             pos->SetLon(Printf("%.7f", nrm2deg(wp.lon)));
             w->SetPosition(pos);
-            xmlBBase::AdoptChild(w, pos);
+            xmlbind::xmlBBase::AdoptChild(w, pos);
             RTZ::LegType* leg = f->New_LegType(nullptr);
             if (!leg) {
                 delete w;
@@ -166,16 +166,16 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
                     if (!route->tags.empty()) text += "Route tags: " + route->tags + "\r\n";
                 }
                 text += wp.name;
-                if (!text.empty()) leg->SetLegInfo(xmlBStrDup(EncodeAttributeText(text).c_str()));
+                if (!text.empty()) leg->SetLegInfo(xmlbind::xmlBStrDup(EncodeAttributeText(text).c_str()));
             }
             w->SetLeg(leg);
-            xmlBBase::AdoptChild(w, leg);
+            xmlbind::xmlBBase::AdoptChild(w, leg);
             if (wp.delay > 0) manualMark = true;  // a negative stay means none
             wps->AddWaypoint(w);
             prev = i;
             ++n;
         }
-        xmlBBase::AdoptChild(root, wps);
+        xmlbind::xmlBBase::AdoptChild(root, wps);
         if (!manualMark && !calculatedMark) {
             Target(slot) = root;
             return true;
@@ -186,13 +186,13 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
         root->SetSchedules(schedules);
         RTZ::ScheduleType* schedule = f->New_ScheduleType(nullptr);
         if (!schedule) return failed("could not create scheduleType");
-        schedule->SetId(xmlBStrDup("1"));
+        schedule->SetId(xmlbind::xmlBStrDup("1"));
         schedules->AddSchedule(schedule);
         if (manualMark) {
             RTZ::ManualType* manual = f->New_ManualType(nullptr);
             if (!manual) return failed("could not create manualType");
             schedule->SetManual(manual);
-            xmlBBase::AdoptChild(schedule, manual);
+            xmlbind::xmlBBase::AdoptChild(schedule, manual);
             prev = 0;
             n = 1;
             for (int i = 0; i < count; ++i) {
@@ -203,7 +203,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
                     RTZ::ScheduleElementType* e = f->New_ScheduleElementType(nullptr);
                     if (!e) return failed("could not create scheduleElementType");
                     e->SetWaypointId(Printf("%d", n));
-                    if (wp.delay > 0) e->SetStay(xmlBStrDup(Stay(wp.delay).c_str()));
+                    if (wp.delay > 0) e->SetStay(xmlbind::xmlBStrDup(Stay(wp.delay).c_str()));
                     if (speed) e->SetSpeed(Tenths(route->wp[prev].speed));
                     manual->AddScheduleElement(e);
                 }
@@ -215,7 +215,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
             RTZ::CalculatedType* calculated = f->New_CalculatedType(nullptr);
             if (!calculated) return failed("could not create calculatedType");
             schedule->SetCalculated(calculated);
-            xmlBBase::AdoptChild(schedule, calculated);
+            xmlbind::xmlBBase::AdoptChild(schedule, calculated);
             prev = 0;
             n = 1;
             for (int i = 0; i < count; ++i) {
@@ -232,7 +232,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
                 ++n;
             }
         }
-        xmlBBase::AdoptChild(root, schedules);
+        xmlbind::xmlBBase::AdoptChild(root, schedules);
         Target(slot) = root;
         return true;
     } catch (const std::exception&) {

@@ -27,7 +27,7 @@ constexpr uintmax_t kMaxFileBytes = 64u << 20;
 std::string Folder(const fs::path& p) { return p.string() + "/"; }
 
 // A parse error on one line: the excerpt may carry line breaks.
-std::string OneLineError(const xmlBContext& context) {
+std::string OneLineError(const xmlbind::xmlBContext& context) {
     std::string reason = context.ErrorMessage();
     ReplaceAll(reason, "\r\n", "");
     ReplaceAll(reason, "\n", "");
@@ -37,7 +37,7 @@ std::string OneLineError(const xmlBContext& context) {
 
 // Empty when the file text reads as a document, else why not.
 std::string ReadBackError(const std::string& fileText) {
-    xmlBStringContext context;
+    xmlbind::xmlBStringContext context;
     if (!context.AppendText(DocumentTextFromFile(fileText).c_str())) return "Out of memory";
     std::unique_ptr<RTZ::route> root(RTZ::RTZAcceptor.AcceptRoot_route(&context));
     return root ? std::string() : OneLineError(context);
@@ -153,7 +153,7 @@ bool RTZManager::LoadRTZ(const std::string& fileName, DocumentSlot slot) {
             return false;
         }
         text = DocumentTextFromFile(std::move(text));
-        xmlBStringContext context;
+        xmlbind::xmlBStringContext context;
         if (!context.AppendText(text.c_str())) {
             LastError = Substitute("RTZManager::LoadRTZ: Error while loading file '%s'", path);
             return false;
@@ -193,11 +193,11 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
             }
             target = (tempFolder_ / "route.rtz").string();
         }
-        doc->SetProlog(xmlBStrDup("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-        doc->SetXmlnsXsi(xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
-        doc->SetXmlnsXsd(xmlBStrDup("http://www.w3.org/2001/XMLSchema"));
-        doc->SetXmlns(xmlBStrDup("http://www.cirm.org/RTZ/1/0"));
-        xmlBStringBuffer printed;
+        doc->SetProlog(xmlbind::xmlBStrDup("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        doc->SetXmlnsXsi(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
+        doc->SetXmlnsXsd(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema"));
+        doc->SetXmlns(xmlbind::xmlBStrDup("http://www.cirm.org/RTZ/1/0"));
+        xmlbind::xmlBStringBuffer printed;
         doc->Print(&printed, nullptr, nullptr, 0);
 
         TidyOutcome tidy = TidyRtzText(

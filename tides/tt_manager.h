@@ -155,7 +155,7 @@ private:
     // lastError after `where`, when the text cannot be read.
     template <class Root>
     std::unique_ptr<Root> ReadReply(const std::string& reply,
-                                    Root* (TotalTideXML::TotalTideXMLAcceptor_::*accept)(xmlBContext*),
+                                    Root* (TotalTideXML::TotalTideXMLAcceptor_::*accept)(xmlbind::xmlBContext*),
                                     const char* where);
     void StopWorker();
 
@@ -186,9 +186,9 @@ private:
 
 template <class Root>
 std::unique_ptr<Root> TTManager::ReadReply(const std::string& reply,
-                                           Root* (TotalTideXML::TotalTideXMLAcceptor_::*accept)(xmlBContext*),
+                                           Root* (TotalTideXML::TotalTideXMLAcceptor_::*accept)(xmlbind::xmlBContext*),
                                            const char* where) {
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(reply.c_str());
     std::unique_ptr<Root> doc((TotalTideXML::TotalTideXMLAcceptor.*accept)(&ctx));
     if (!doc) SetLastError(std::string(where) + ": XML parser failed to accept data, Reason: " + ctx.ErrorMessage());

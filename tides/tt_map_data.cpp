@@ -43,11 +43,11 @@ bool TTManager::RebuildList(std::string* list, const TTStationMap& cache, bool t
                              : mapStream.emplace(station.stationNumber.c_str(), TTMapStreamData(&station)).second;
         if (!inserted) continue;
         StationNumber* number = f->NewStationNumber(&TotalTideXMLAcceptor);
-        number->SetValue(xmlBStrDup(station.stationNumber.c_str()));
+        number->SetValue(xmlbind::xmlBStrDup(station.stationNumber.c_str()));
         request->AddStationNumber(number);
     }
     if (request->GetStationNumberCount() > 0) {
-        xmlBStringBuffer buffer;
+        xmlbind::xmlBStringBuffer buffer;
         request->Print(&buffer, nullptr, nullptr, 0);
         *list = buffer.c_str();
     } else {
@@ -135,7 +135,7 @@ bool TTManager::UpdateMapData() {
 TTFetchedPredictions ReadFetchedPredictions(const std::string& reply) {
     TTFetchedPredictions fetched;
     if (reply.empty()) return fetched;
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(reply.c_str());
     fetched.document.reset(TotalTideXMLAcceptor.AcceptPredictions(&ctx));
     if (!fetched.document) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace xmlbind {
+
 char* xmlBStrDup(const char* text) {
     if (!text) return nullptr;
     return xmlBStrDupN(text, static_cast<int>(std::strlen(text)));
@@ -111,3 +113,5 @@ bool xmlBList::Append(xmlBBase* child) {
 }
 
 Factory::~Factory() = default;
+
+}  // namespace xmlbind

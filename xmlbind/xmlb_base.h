@@ -5,6 +5,8 @@
 // helpers. Generated classes own their attribute texts and children through
 // their own fields; the tree links below never own anything.
 
+namespace xmlbind {
+
 class xmlBBuffer;
 
 // Owned texts of the element classes are NUL-terminated blocks allocated with
@@ -68,3 +70,5 @@ class Factory {
 public:
     virtual ~Factory();
 };
+
+}  // namespace xmlbind

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace xmlbind {
+
 void xmlBBuffer::NewLine() { PutChar('\n'); }
 
 xmlBStringBuffer::~xmlBStringBuffer() { Free(); }
@@ -83,3 +85,5 @@ void xmlBPrintInt(xmlBBuffer* buffer, int value) {
     std::snprintf(local, sizeof local, "%d", value);
     buffer->PutString(local);
 }
+
+}  // namespace xmlbind

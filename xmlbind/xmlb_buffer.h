@@ -2,6 +2,8 @@
 
 // Text sinks the element classes print into.
 
+namespace xmlbind {
+
 class xmlBBuffer {
 public:
     virtual void NewLine();
@@ -51,3 +53,5 @@ private:
 void xmlBPrintDouble(xmlBBuffer* buffer, double value);
 // Writes a 32-bit integer in decimal.
 void xmlBPrintInt(xmlBBuffer* buffer, int value);
+
+}  // namespace xmlbind

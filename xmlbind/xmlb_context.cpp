@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace xmlbind {
+
 xmlBContext::xmlBContext() = default;
 xmlBContext::~xmlBContext() = default;
 
@@ -476,3 +478,5 @@ int xmlBStringContext::AppendText(const char* s) {
     text.PutString(s);
     return text.DroppedWrites() == before ? 1 : 0;
 }
+
+}  // namespace xmlbind

@@ -6,6 +6,8 @@
 
 #include "xmlbind/xmlb_buffer.h"
 
+namespace xmlbind {
+
 class xmlBContext {
 public:
     // Deepest element nesting a parse accepts. Every nesting level costs a
@@ -117,3 +119,5 @@ public:
     int position = 0;
     xmlBStringBuffer text;
 };
+
+}  // namespace xmlbind

@@ -5,6 +5,8 @@
 #include "xmlbind/xmlb_buffer.h"
 #include "xmlbind/xmlb_context.h"
 
+namespace xmlbind {
+
 char* xmlBReadText(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode, int badAfterA, int badEntity) {
     xmlBStringBuffer collected;
     int last = '.';
@@ -177,3 +179,5 @@ void xmlBPrintRawValue(xmlBBuffer* buffer, const char* text) {
             buffer->PutChar(*p);
     }
 }
+
+}  // namespace xmlbind

@@ -4,6 +4,8 @@
 // (and attribute values) on output. The acceptor of every family with element
 // text forwards to these with its own two error numbers.
 
+namespace xmlbind {
+
 class xmlBBuffer;
 class xmlBContext;
 
@@ -37,3 +39,5 @@ void xmlBEscapeText(xmlBBuffer* buffer, const char* text);
 // between apostrophes) is written as "&quot;" so the printed value keeps its
 // double quotes. A null text writes nothing.
 void xmlBPrintRawValue(xmlBBuffer* buffer, const char* text);
+
+}  // namespace xmlbind

@@ -26,9 +26,9 @@ std::string bigRequest(int products) {
 void BM_Parse(benchmark::State& state) {
     std::string text = bigRequest(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(text.c_str());
-        xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
+        xmlbind::xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
         benchmark::DoNotOptimize(root);
         delete root;
     }
@@ -38,11 +38,11 @@ BENCHMARK(BM_Parse)->Arg(10)->Arg(1000);
 
 void BM_Print(benchmark::State& state) {
     std::string text = bigRequest(static_cast<int>(state.range(0)));
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
-    xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
+    xmlbind::xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
     for (auto _ : state) {
-        xmlBStringBuffer buffer;
+        xmlbind::xmlBStringBuffer buffer;
         root->Print(&buffer, nullptr, nullptr, 0);
         benchmark::DoNotOptimize(buffer.text);
     }
@@ -52,11 +52,11 @@ BENCHMARK(BM_Print)->Arg(10)->Arg(1000);
 
 void BM_DeepClone(benchmark::State& state) {
     std::string text = bigRequest(static_cast<int>(state.range(0)));
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
-    xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
+    xmlbind::xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
     for (auto _ : state) {
-        xmlBBase* copy = root->DeepClone(nullptr);
+        xmlbind::xmlBBase* copy = root->DeepClone(nullptr);
         benchmark::DoNotOptimize(copy);
         delete copy;
     }

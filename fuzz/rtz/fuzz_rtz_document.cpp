@@ -21,14 +21,14 @@ namespace {
 
 using fuzzfiles::Require;
 
-std::string Printed(const xmlBBase* e) {
-    xmlBStringBuffer b;
+std::string Printed(const xmlbind::xmlBBase* e) {
+    xmlbind::xmlBStringBuffer b;
     e->Print(&b, nullptr, nullptr, 0);
     return b.c_str();
 }
 
 RTZ::route* Parse(const std::string& text) {
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());  // ends at a NUL byte, as a file read does
     return RTZ::RTZAcceptor.AcceptRoot_route(&ctx);
 }

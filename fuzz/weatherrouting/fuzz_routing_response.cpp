@@ -12,14 +12,14 @@
 
 namespace {
 
-std::string printTree(const xmlBBase& e) {
-    xmlBStringBuffer b;
+std::string printTree(const xmlbind::xmlBBase& e) {
+    xmlbind::xmlBStringBuffer b;
     e.Print(&b, nullptr, nullptr, 0);
     return b.c_str();
 }
 
 std::unique_ptr<SWRouting::Response> read(const std::string& text) {
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     std::unique_ptr<SWRouting::Response> r(SWRouting::g_swRoutingAcceptor.AcceptResponse(&ctx));
     if (!r && !ctx.ErrorFlag()) std::abort();  // no tree must mean an error
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = printTree(*second);
     auto third = read(text);
     if (!third || printTree(*third) != text) std::abort();
-    std::unique_ptr<xmlBBase> copy(second->DeepClone(nullptr));
+    std::unique_ptr<xmlbind::xmlBBase> copy(second->DeepClone(nullptr));
     if (!copy || printTree(*copy) != text) std::abort();
     return 0;
 }

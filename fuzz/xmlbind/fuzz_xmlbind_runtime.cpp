@@ -13,8 +13,8 @@
 namespace {
 
 std::string printNumber(double v) {
-    xmlBStringBuffer printed;
-    xmlBPrintDouble(&printed, v);
+    xmlbind::xmlBStringBuffer printed;
+    xmlbind::xmlBPrintDouble(&printed, v);
     return printed.c_str();
 }
 
@@ -23,7 +23,7 @@ std::string printNumber(double v) {
 // differ once; after that the text is stable.)
 void checkNumberRoundTrip(double v) {
     std::string once = printNumber(v);
-    xmlBStringContext again;
+    xmlbind::xmlBStringContext again;
     again.AppendText(once.c_str());
     double back = again.ParseDouble();
     if (printNumber(back) != once) std::abort();
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     int op = data[0];
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());  // the text ends at a NUL byte, as from a file
 
     switch (op % 8) {
@@ -72,15 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
         case 6: {
-            char* s = xmlBReadText(&ctx, op & 0x20 ? 16 : -1, op & 0x40 ? ';' : 0, (op >> 3) % 3, 145, 146);
+            char* s = xmlbind::xmlBReadText(&ctx, op & 0x20 ? 16 : -1, op & 0x40 ? ';' : 0, (op >> 3) % 3, 145, 146);
             if (s) {
                 // Escaped text reads back unchanged.
-                xmlBStringBuffer escaped;
-                xmlBEscapeText(&escaped, s);
+                xmlbind::xmlBStringBuffer escaped;
+                xmlbind::xmlBEscapeText(&escaped, s);
                 escaped.PutChar('<');
-                xmlBStringContext back;
+                xmlbind::xmlBStringContext back;
                 back.AppendText(escaped.c_str());
-                char* t = xmlBReadText(&back, -1, 0, 0, 145, 146);
+                char* t = xmlbind::xmlBReadText(&back, -1, 0, 0, 145, 146);
                 if (!t || std::strcmp(s, t) != 0) std::abort();
                 delete[] t;
             }
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default:
             ctx.SetPos(static_cast<int>(size % (text.size() + 2)));
             ctx.SetError(text.c_str());
-            if (std::strlen(ctx.ErrorMessage()) >= xmlBContext::MessageSize) std::abort();
+            if (std::strlen(ctx.ErrorMessage()) >= xmlbind::xmlBContext::MessageSize) std::abort();
             break;
     }
     return 0;

@@ -11,8 +11,8 @@
 
 namespace {
 
-std::string printTree(const xmlBBase* e) {
-    xmlBStringBuffer b;
+std::string printTree(const xmlbind::xmlBBase* e) {
+    xmlbind::xmlBStringBuffer b;
     e->Print(&b, nullptr, nullptr, 0);
     return b.c_str();
 }
@@ -21,9 +21,9 @@ std::string printTree(const xmlBBase* e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
-    xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
+    xmlbind::xmlBBase* root = WeatherxmlAcceptor.AcceptDocument(&ctx);
     if (!root) {
         if (!ctx.ErrorFlag()) std::abort();  // no tree must mean an error
         return 0;
@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ctx.ErrorFlag()) std::abort();
 
     std::string printed = printTree(root);
-    xmlBStringContext again;
+    xmlbind::xmlBStringContext again;
     again.AppendText(printed.c_str());
-    xmlBBase* reread = WeatherxmlAcceptor.AcceptDocument(&again);
+    xmlbind::xmlBBase* reread = WeatherxmlAcceptor.AcceptDocument(&again);
     if (!reread || printTree(reread) != printed) std::abort();
 
-    xmlBBase* clone = root->DeepClone(nullptr);
+    xmlbind::xmlBBase* clone = root->DeepClone(nullptr);
     if (!clone || printTree(clone) != printed) std::abort();
 
     delete clone;

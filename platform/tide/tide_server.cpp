@@ -30,7 +30,7 @@ constexpr double kMaxSamples = 200000.0;
 UtcSeconds FromOle(double ole) { return (ole - kOleEpochUnixDays) * 86400.0; }
 double ToOle(UtcSeconds t) { return t / 86400.0 + kOleEpochUnixDays; }
 
-char* Dup(const std::string& s) { return xmlBStrDup(s.c_str()); }
+char* Dup(const std::string& s) { return xmlbind::xmlBStrDup(s.c_str()); }
 
 std::string Fixed(double v, int decimals) {
     char text[64];
@@ -61,8 +61,8 @@ bool KindWanted(int32_t filter, StationKind kind) {
     return (filter == kStreamStations) == (kind == StationKind::Stream);
 }
 
-std::string Printed(const xmlBBase* root) {
-    xmlBStringBuffer buffer;
+std::string Printed(const xmlbind::xmlBBase* root) {
+    xmlbind::xmlBStringBuffer buffer;
     root->Print(&buffer, nullptr, nullptr, 0);
     return buffer.c_str();
 }
@@ -225,7 +225,7 @@ private:
 
     // The known stations a TideStations request lists, in its order.
     bool ReadRequest(const std::string& request, std::vector<int32_t>* records) const {
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         if (!ctx.AppendText(request.c_str())) return false;
         std::unique_ptr<TideStationsType> doc(TotalTideXMLAcceptor.AcceptTideStations(&ctx));
         if (!doc) return false;

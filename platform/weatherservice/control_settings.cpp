@@ -41,7 +41,7 @@ void TakeText(const Values& v, const char* id, std::string* out) {
 }  // namespace
 
 bool ReadControlSettings(const std::string& document, ControlSettings* settings) {
-    xmlBStringContext context;
+    xmlbind::xmlBStringContext context;
     context.AppendText(document.c_str());
     std::unique_ptr<Weather_Cfg_Main> root(WeatherxmlAcceptor.AcceptSavedConfiguration(&context));
     if (!root) return false;

@@ -134,7 +134,7 @@ TEST(RtzBinding, FullDocumentReadsPrintsAndCopiesToTheSameText) {
     EXPECT_EQ(printed(again.root.get()), text);
 
     // A copy prints the same and outlives its source.
-    std::unique_ptr<xmlBBase> copy(route->DeepClone(nullptr));
+    std::unique_ptr<xmlbind::xmlBBase> copy(route->DeepClone(nullptr));
     p.root.reset();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->classId, 7801);
@@ -153,12 +153,12 @@ TEST(RtzBinding, CapitalRouteRootReadsPrintsAndCopiesWithoutProlog) {
     const std::string text = printed(root);
     EXPECT_EQ(text.rfind("<Route\n version=\"1.0\"\n>\n<routeInfo\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 9), "\n</Route>");
-    std::unique_ptr<xmlBBase> copy(root->DeepClone(nullptr));
+    std::unique_ptr<xmlbind::xmlBBase> copy(root->DeepClone(nullptr));
     ASSERT_NE(dynamic_cast<RTZ::RouteType*>(copy.get()), nullptr);
     EXPECT_EQ(printed(copy.get()), text);
 
     // The type attribute on request, and the tags handed to Print.
-    xmlBStringBuffer typed;
+    xmlbind::xmlBStringBuffer typed;
     root->Print(&typed, "<r", "</r>", 1);
     EXPECT_EQ(std::string(typed.c_str()).rfind("<r xsi:type=\"Route\"\n", 0), 0u);
     EXPECT_EQ(std::string(typed.c_str()).substr(typed.Length() - 4), "</r>");
@@ -185,7 +185,7 @@ TEST(RtzBinding, XsiTypeChoosesTheRootClass) {
         {" xsi:type=\"Other\"" + body, 0},
     };
     for (const Case& c : cases) {
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(c.text.c_str());
         std::unique_ptr<RTZ::route> r(RTZ::RTZAcceptor.AcceptByXsiType_route(&ctx, nullptr, 0));
         EXPECT_EQ(r ? r->classId : 0, c.classId) << c.text;
@@ -250,7 +250,7 @@ TEST(RtzBinding, BuiltElementsAndSetters) {
 
     RTZ::RTZFactory* f = RTZ::RTZAcceptor.GetFactory();
     std::unique_ptr<RTZ::ScheduleElementType> e(f->New_ScheduleElementType(nullptr));
-    e->SetWaypointId(xmlBStrDup("3"));
+    e->SetWaypointId(xmlbind::xmlBStrDup("3"));
     EXPECT_EQ(printed(e.get()), "<sheduleElement\n waypointId=\"3\"\n>\n</sheduleElement>\n");
     e->SetWaypointId(nullptr);  // a mandatory value left out prints empty
     EXPECT_EQ(printed(e.get()), "<sheduleElement\n waypointId=\"\"\n>\n</sheduleElement>\n");
@@ -259,7 +259,7 @@ TEST(RtzBinding, BuiltElementsAndSetters) {
     EXPECT_EQ(leg->classId, 7807);
     EXPECT_EQ(printed(leg.get()), "<leg\n/>\n");
     leg->geometryType = 2;
-    leg->SetLegInfo(xmlBStrDup("a&amp;b"));  // texts go out as they were set
+    leg->SetLegInfo(xmlbind::xmlBStrDup("a&amp;b"));  // texts go out as they were set
     EXPECT_EQ(printed(leg.get()), "<leg\n geometryType=\"Orthodrome\"\n legInfo=\"a&amp;b\"\n/>\n");
 }
 

@@ -11,21 +11,21 @@
 
 namespace rtztest {
 
-inline std::string printed(const xmlBBase* element) {
-    xmlBStringBuffer buffer;
+inline std::string printed(const xmlbind::xmlBBase* element) {
+    xmlbind::xmlBStringBuffer buffer;
     element->Print(&buffer, nullptr, nullptr, 0);
     return buffer.c_str();
 }
 
 struct Parsed {
-    std::unique_ptr<xmlBBase> root;
+    std::unique_ptr<xmlbind::xmlBBase> root;
     std::string message;  // the first error's message, empty on success
 };
 
 // The recorded error text is the message followed by an excerpt of the
 // document that begins with up to 40 characters before the error position;
 // the excerpt is cut off by finding where those characters start.
-inline std::string messageOf(const xmlBContext& ctx, const std::string& text) {
+inline std::string messageOf(const xmlbind::xmlBContext& ctx, const std::string& text) {
     const std::string full = ctx.ErrorMessage();
     const size_t pos = static_cast<size_t>(ctx.ErrorPosition());
     const size_t start = std::min(pos < 40 ? 0 : pos - 40, text.size());
@@ -37,8 +37,8 @@ inline std::string messageOf(const xmlBContext& ctx, const std::string& text) {
 }
 
 template <class Root>
-Parsed parseWith(Root* (RTZ::RTZAcceptor_::*entry)(xmlBContext*), const std::string& text) {
-    xmlBStringContext ctx;
+Parsed parseWith(Root* (RTZ::RTZAcceptor_::*entry)(xmlbind::xmlBContext*), const std::string& text) {
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     Parsed p;
     p.root.reset((RTZ::RTZAcceptor.*entry)(&ctx));

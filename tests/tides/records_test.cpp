@@ -19,8 +19,8 @@ using testing::At;
 using namespace TotalTideXML;
 
 template <class Root>
-std::unique_ptr<Root> ParseAs(Root* (TotalTideXMLAcceptor_::*accept)(xmlBContext*), const std::string& text) {
-    xmlBStringContext ctx;
+std::unique_ptr<Root> ParseAs(Root* (TotalTideXMLAcceptor_::*accept)(xmlbind::xmlBContext*), const std::string& text) {
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     std::unique_ptr<Root> root((TotalTideXMLAcceptor.*accept)(&ctx));
     EXPECT_NE(root, nullptr) << ctx.ErrorMessage();

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+using namespace xmlbind;
+
 namespace {
 
 using namespace xmlbtest;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+using namespace xmlbind;
+
 namespace {
 
 std::string printDouble(double v) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+using namespace xmlbind;
+
 namespace {
 
 struct DemoResult {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+using namespace xmlbind;
+
 namespace {
 
 struct TextResult {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace xmlbind;
+
 namespace {
 
 using namespace xmlbtest;

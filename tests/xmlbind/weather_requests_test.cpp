@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+using namespace xmlbind;
+
 namespace {
 
 using namespace xmlbtest;

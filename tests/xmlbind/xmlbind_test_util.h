@@ -10,8 +10,8 @@
 
 namespace xmlbtest {
 
-inline std::string printed(const xmlBBase* element) {
-    xmlBStringBuffer buffer;
+inline std::string printed(const xmlbind::xmlBBase* element) {
+    xmlbind::xmlBStringBuffer buffer;
     element->Print(&buffer, nullptr, nullptr, 0);
     return buffer.c_str();
 }
@@ -33,7 +33,7 @@ inline std::string excerptOf(const std::string& text, int position, size_t messa
 
 // The recorded message without its excerpt; "<excerpt mismatch>" when the
 // field does not end in the excerpt the text gives.
-inline std::string messageOf(const xmlBContext& ctx, const std::string& text) {
+inline std::string messageOf(const xmlbind::xmlBContext& ctx, const std::string& text) {
     std::string full = ctx.ErrorMessage();
     for (size_t len = 0; len <= full.size(); ++len) {
         std::string excerpt = excerptOf(text, ctx.ErrorPosition(), len);
@@ -44,14 +44,14 @@ inline std::string messageOf(const xmlBContext& ctx, const std::string& text) {
 }
 
 struct Result {
-    std::unique_ptr<xmlBBase> root;
+    std::unique_ptr<xmlbind::xmlBBase> root;
     std::string message;  // empty when the parse succeeded
 };
 
 // Parses text with one of the acceptor's entries (a member pointer).
 template <class Root>
-Result parseWith(Root* (WeatherxmlAcceptor_::*entry)(xmlBContext*), const std::string& text) {
-    xmlBStringContext ctx;
+Result parseWith(Root* (WeatherxmlAcceptor_::*entry)(xmlbind::xmlBContext*), const std::string& text) {
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     Root* root = (WeatherxmlAcceptor.*entry)(&ctx);
     Result r;

@@ -71,7 +71,7 @@ void emitClassHead(Writer& w, const Class& c) {
                       " under another name.");
     else
         w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) + ".");
-    w.line(0, "class " + c.name + " : public " + (variant ? c.base : std::string("xmlBBase")) + " {");
+    w.line(0, "class " + c.name + " : public " + (variant ? c.base : std::string("xmlbind::xmlBBase")) + " {");
     w.line(0, "public:");
     w.line(1, "static const int ClassId = " + std::to_string(c.id) + ";");
     w.line(0, "");
@@ -79,12 +79,12 @@ void emitClassHead(Writer& w, const Class& c) {
     w.line(1, "~" + c.name + "() override;");
     w.line(
         1,
-        "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
-    w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
+        "void Print(xmlbind::xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
+    w.line(1, "xmlbind::xmlBBase* DeepClone(xmlbind::xmlBBase* target) const override;");
     const std::string pre = variant ? "" : "virtual ", post = variant ? " override" : "";
-    w.line(1, pre + "void Parse(xmlBContext* ctx, const char* closeTag, int reserved)" + post + ";");
-    w.line(1, pre + "void ParseContent(xmlBContext* ctx)" + post + ";");
-    w.line(1, pre + "void PrintContent(xmlBBuffer* buffer) const" + post + ";");
+    w.line(1, pre + "void Parse(xmlbind::xmlBContext* ctx, const char* closeTag, int reserved)" + post + ";");
+    w.line(1, pre + "void ParseContent(xmlbind::xmlBContext* ctx)" + post + ";");
+    w.line(1, pre + "void PrintContent(xmlbind::xmlBBuffer* buffer) const" + post + ";");
 }
 
 void emitClassDecl(Writer& w, const Family& f, const Class& c) {
@@ -127,7 +127,7 @@ void emitClassDecl(Writer& w, const Family& f, const Class& c) {
         if (c.rawContent) w.line(1, "char* content = nullptr;  // the inner text, verbatim");
         for (const Item& it : c.items) {
             if (it.kind == ItemKind::List)
-                w.line(1, "xmlBList* " + it.member + " = nullptr;  // of " + it.cls);
+                w.line(1, "xmlbind::xmlBList* " + it.member + " = nullptr;  // of " + it.cls);
             else if (it.kind != ItemKind::Text)
                 w.line(1, it.cls + "* " + it.member + " = nullptr;");
         }
@@ -144,7 +144,7 @@ void emitClassDecl(Writer& w, const Family& f, const Class& c) {
         else if (it.kind == ItemKind::Choice)
             for (const Alternative& a : it.alternatives) w.line(1, a.cls + "* " + a.element + " = nullptr;");
         else if (it.kind == ItemKind::List)
-            w.line(1, "xmlBList* " + it.member + " = nullptr;");
+            w.line(1, "xmlbind::xmlBList* " + it.member + " = nullptr;");
         else
             w.line(1, it.cls + "* " + it.member + " = nullptr;");
     }
@@ -228,7 +228,7 @@ void emitChoiceParse(Writer& w, const Family& f, const Item& it) {
         w.line(2, a.cls + "* child = " + acc + "." + f.acceptOf(*f.find(a.cls)) + "(ctx, nullptr, 0);");
         w.line(2, "Set" + accessorName(a.element) + "(child);");
         w.line(2, "if (ctx->ErrorFlag()) return;");
-        w.line(2, "xmlBBase::AdoptChild(this, child);");
+        w.line(2, "xmlbind::xmlBBase::AdoptChild(this, child);");
         w.line(2, "break;");
         w.line(1, "}");
     }
@@ -275,12 +275,12 @@ void emitListAccessors(Writer& w, const Class& c, const Item& it) {
     w.line(0, "void " + c.name + "::Add" + it.acc + "(" + it.cls + "* child)");
     w.line(0, "{");
     w.line(1, "if (!child) return;");
-    w.line(1, "if (!" + it.member + ") " + it.member + " = new (std::nothrow) xmlBList;");
+    w.line(1, "if (!" + it.member + ") " + it.member + " = new (std::nothrow) xmlbind::xmlBList;");
     w.line(1, "if (!" + it.member + " || !" + it.member + "->Append(child)) {");
     w.line(2, "delete child;  // out of memory: the element could not be kept");
     w.line(2, "return;");
     w.line(1, "}");
-    w.line(1, "xmlBBase::AdoptChild(this, child);");
+    w.line(1, "xmlbind::xmlBBase::AdoptChild(this, child);");
     w.line(0, "}");
     w.line(0, "");
     w.line(0, "int " + c.name + "::Get" + it.acc + "Count() const");
@@ -300,7 +300,7 @@ void emitListAccessors(Writer& w, const Class& c, const Item& it) {
 void emitAttributeLoop(Writer& w, const Family& f, const Class& c) {
     if (c.attrs.empty()) {
         w.line(1, "// No attributes of its own: any given is skipped.");
-        w.line(1, "while (xmlBContext::IsNameChar(ctx->Peek())) {");
+        w.line(1, "while (xmlbind::xmlBContext::IsNameChar(ctx->Peek())) {");
         w.line(2, "if (!ctx->SkipUnknownAttribute()) return;");
         w.line(1, "}");
     } else {
@@ -314,7 +314,7 @@ void emitAttributeLoop(Writer& w, const Family& f, const Class& c) {
         w.line(2, "int a = -1;");
         emitAttrTrie(w, &trie, 2);
         w.line(2, "if (a < 0) {");
-        w.line(3, "if (!xmlBContext::IsNameChar(ctx->Peek())) break;  // end of the attributes");
+        w.line(3, "if (!xmlbind::xmlBContext::IsNameChar(ctx->Peek())) break;  // end of the attributes");
         w.line(3, "if (!ctx->SkipUnknownAttribute()) return;");
         w.line(3, "continue;");
         w.line(2, "}");
@@ -373,7 +373,7 @@ void emitAttributeLoop(Writer& w, const Family& f, const Class& c) {
 namespace {
 
 void emitParse(Writer& w, const Family& f, const Class& c) {
-    w.line(0, "void " + c.name + "::Parse(xmlBContext* ctx, const char* closeTag, int)");
+    w.line(0, "void " + c.name + "::Parse(xmlbind::xmlBContext* ctx, const char* closeTag, int)");
     w.line(0, "{");
     w.line(1, "if (ctx->SkipWhitespace()) return;");
     emitAttributeLoop(w, f, c);
@@ -388,7 +388,7 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
 
     // Content
-    w.line(0, "void " + c.name + "::ParseContent(xmlBContext* ctx)");
+    w.line(0, "void " + c.name + "::ParseContent(xmlbind::xmlBContext* ctx)");
     w.line(0, "{");
     const std::string acc = f.acceptor();
     if (c.rawContent) {
@@ -431,7 +431,7 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
                               childTags(f, it, false) + ", 0);");
                 w.line(2, "Set" + it.acc + "(child);");
                 w.line(2, "if (ctx->ErrorFlag()) return;");
-                w.line(2, "xmlBBase::AdoptChild(this, child);");
+                w.line(2, "xmlbind::xmlBBase::AdoptChild(this, child);");
                 w.line(1, "}");
                 break;
             case ItemKind::Optional:
@@ -442,7 +442,7 @@ void emitParse(Writer& w, const Family& f, const Class& c) {
                               childTags(f, it, false) + ", 0);");
                 w.line(2, "Set" + it.acc + "(child);");
                 w.line(2, "if (ctx->ErrorFlag()) return;");
-                w.line(2, "xmlBBase::AdoptChild(this, child);");
+                w.line(2, "xmlbind::xmlBBase::AdoptChild(this, child);");
                 w.line(1, "}");
                 break;
             case ItemKind::List:
@@ -536,15 +536,15 @@ AttrPrint attrPrint(const Family& f, const Attribute& a) {
     switch (a.kind) {
         case AttrKind::Text:
             if (f.lineLayout) {
-                p.value = "xmlBPrintRawValue(buffer, " + m + ");";
+                p.value = "xmlbind::xmlBPrintRawValue(buffer, " + m + ");";
             } else {
                 // Escaped, so that a value can neither end its quotes nor inject markup.
-                p.value = "xmlBEscapeText(buffer, " + m + " ? " + m + " : \"\");";
+                p.value = "xmlbind::xmlBEscapeText(buffer, " + m + " ? " + m + " : \"\");";
             }
             if (!a.required) p.cond = m;
             break;
         case AttrKind::Raw:
-            p.value = "xmlBPrintRawValue(buffer, " + m + ");";
+            p.value = "xmlbind::xmlBPrintRawValue(buffer, " + m + ");";
             if (!a.required) p.cond = m;
             break;
         case AttrKind::Enum:
@@ -552,11 +552,11 @@ AttrPrint attrPrint(const Family& f, const Attribute& a) {
             p.cond = m + " != 0";
             break;
         case AttrKind::Decimal:
-            p.value = "xmlBPrintDouble(buffer, " + m + ");";
+            p.value = "xmlbind::xmlBPrintDouble(buffer, " + m + ");";
             if (!a.required) p.cond = m + " != 0.0";
             break;
         case AttrKind::Int:
-            p.value = "xmlBPrintInt(buffer, " + m + ");";
+            p.value = "xmlbind::xmlBPrintInt(buffer, " + m + ");";
             if (!a.required) p.cond = m + " != 0";
             break;
         case AttrKind::Bool:
@@ -574,7 +574,7 @@ AttrPrint attrPrint(const Family& f, const Attribute& a) {
 // the text without a line break.
 void emitPrintLines(Writer& w, const Family& f, const Class& c) {
     const std::string& pm = f.prologMember;
-    w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char*" + std::string(c.root ? " openTag" : "") +
+    w.line(0, "void " + c.name + "::Print(xmlbind::xmlBBuffer* buffer, const char*" + std::string(c.root ? " openTag" : "") +
                   ", const char*" + std::string(c.root ? " closeTag" : "") + ", int" +
                   std::string(c.root ? " withXsiType" : "") + ") const");
     w.line(0, "{");
@@ -609,7 +609,7 @@ void emitPrintLines(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
 
     w.line(0,
-           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+           "void " + c.name + "::PrintContent(xmlbind::xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
     w.line(0, "{");
     if (c.rawContent) w.line(1, "if (content) buffer->PutString(content);");
     emitChildPrints(w, f, c);
@@ -621,7 +621,7 @@ void emitPrintLines(Writer& w, const Family& f, const Class& c) {
 // line end; a text-content element keeps its text on the tag's line.
 void emitPrintElements(Writer& w, const Family& f, const Class& c) {
     const std::string acc = f.acceptor();
-    w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char*, const char*, int) const");
+    w.line(0, "void " + c.name + "::Print(xmlbind::xmlBBuffer* buffer, const char*, const char*, int) const");
     w.line(0, "{");
     w.line(1, "buffer->PutString(" + lit("<" + c.element) + ");");
     w.line(1, "buffer->PutChar('>');");
@@ -632,7 +632,7 @@ void emitPrintElements(Writer& w, const Family& f, const Class& c) {
     w.line(0, "}");
     w.line(0, "");
     w.line(0,
-           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+           "void " + c.name + "::PrintContent(xmlbind::xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
     w.line(0, "{");
     if (c.textContent) w.line(1, acc + "." + f.escapeOpName + "(buffer, value);");
     auto textLine = [&](const Item& it, const std::string& value) {
@@ -655,7 +655,7 @@ void emitPrintElements(Writer& w, const Family& f, const Class& c) {
                              "buffer->PutString(" + acc + "." + enumTextOf(f, it.enumName) + "(" + it.member + "));");
                 } else if (it.isInt) {
                     if (!it.required) w.line(1, "if (" + it.member + " != 0)");
-                    textLine(it, "xmlBPrintInt(buffer, " + it.member + ");");
+                    textLine(it, "xmlbind::xmlBPrintInt(buffer, " + it.member + ");");
                 } else {
                     if (!it.required) w.line(1, "if (" + it.member + ")");
                     textLine(it, acc + "." + f.escapeOpName + "(buffer, " + it.member + ");");
@@ -673,7 +673,7 @@ void emitPrintElements(Writer& w, const Family& f, const Class& c) {
             case ItemKind::List:
                 if (it.group == 0) {
                     w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
-                    w.line(2, "xmlBPrintList(Get" + it.acc + "(i), buffer, nullptr, nullptr, 0);");
+                    w.line(2, "xmlbind::xmlBPrintList(Get" + it.acc + "(i), buffer, nullptr, nullptr, 0);");
                     break;
                 }
                 if (groupsDone) break;
@@ -692,7 +692,7 @@ void emitPrintElements(Writer& w, const Family& f, const Class& c) {
                         w.line(2, "printedGroup = true;");
                         for (const Item* g : lists) {
                             w.line(2, "for (int i = 0; i < Get" + g->acc + "Count(); ++i)");
-                            w.line(3, "xmlBPrintList(Get" + g->acc + "(i), buffer, nullptr, nullptr, 0);");
+                            w.line(3, "xmlbind::xmlBPrintList(Get" + g->acc + "(i), buffer, nullptr, nullptr, 0);");
                         }
                         w.line(1, "}");
                     }
@@ -714,7 +714,7 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
         return;
     }
     w.line(0, "void " + c.name +
-                  "::Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const");
+                  "::Print(xmlbind::xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const");
     w.line(0, "{");
     if (c.root) w.line(1, "if (" + f.prologMember + ") buffer->PutString(" + f.prologMember + ");");
     w.line(1, "buffer->PutString(closeTag && openTag ? openTag : " + lit("<" + c.element) + ");");
@@ -738,7 +738,7 @@ void emitPrint(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
 
     w.line(0,
-           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+           "void " + c.name + "::PrintContent(xmlbind::xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
     w.line(0, "{");
     emitChildPrints(w, f, c);
     w.line(0, "}");
@@ -760,11 +760,11 @@ void emitChildPrints(Writer& w, const Family& f, const Class& c) {
                 break;
             case ItemKind::List:
                 w.line(1, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
-                w.line(2, "xmlBPrintList(Get" + it.acc + "(i), buffer, " + childTags(f, it, true) + ", 0);");
+                w.line(2, "xmlbind::xmlBPrintList(Get" + it.acc + "(i), buffer, " + childTags(f, it, true) + ", 0);");
                 break;
             case ItemKind::Text:
                 if (it.isInt) {
-                    std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); xmlBPrintInt(buffer, " +
+                    std::string body = "buffer->PutString(" + lit("<" + it.element + ">") + "); xmlbind::xmlBPrintInt(buffer, " +
                                        it.member + "); buffer->PutString(" + lit("</" + it.element + ">") + ");";
                     if (it.required) {
                         w.line(1, body);
@@ -800,7 +800,7 @@ void emitVariantLifecycle(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
     w.line(0, c.name + "::~" + c.name + "() = default;");
     w.line(0, "");
-    w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
+    w.line(0, "xmlbind::xmlBBase* " + c.name + "::DeepClone(xmlbind::xmlBBase* target) const");
     w.line(0, "{");
     w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() + ".GetFactory()->" +
                   f.createOf(c) + "(nullptr);");
@@ -864,7 +864,7 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     }
 
     // Deep copy
-    w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
+    w.line(0, "xmlbind::xmlBBase* " + c.name + "::DeepClone(xmlbind::xmlBBase* target) const");
     w.line(0, "{");
     if (f.lineLayout) {
         w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() +
@@ -880,7 +880,7 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
     }
     w.line(2, "return nullptr;");
     w.line(1, "}");
-    w.line(1, "xmlBBase::DeepClone(copy);");
+    w.line(1, "xmlbind::xmlBBase::DeepClone(copy);");
     // The line layout copies only present texts: an absent one leaves the
     // target's own.
     const std::string when = f.lineLayout ? "if (%) " : "";
@@ -888,7 +888,7 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
         std::string cond = when;
         size_t at = cond.find('%');
         if (at != std::string::npos) cond.replace(at, 1, member);
-        w.line(1, cond + "copy->Set" + acc + "(xmlBStrDup(" + member + "));");
+        w.line(1, cond + "copy->Set" + acc + "(xmlbind::xmlBStrDup(" + member + "));");
     };
     if (f.lineLayout && c.root) copyText("Prolog", pm);
     for (const Attribute& a : c.attrs) {
@@ -914,7 +914,7 @@ void emitLifecycle(Writer& w, const Family& f, const Class& c) {
                 if (it.isInt || it.textKind == TextKind::Enum)
                     w.line(1, "copy->" + it.member + " = " + it.member + ";");
                 else
-                    w.line(1, "copy->Set" + it.acc + "(xmlBStrDup(" + it.member + "));");
+                    w.line(1, "copy->Set" + it.acc + "(xmlbind::xmlBStrDup(" + it.member + "));");
                 break;
             case ItemKind::One:
             case ItemKind::Optional:
@@ -1020,7 +1020,7 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     }
 
     w.line(0, "// Creates the element classes of the family; each creator ignores its argument.");
-    w.line(0, "class " + f.factory() + " : public Factory {");
+    w.line(0, "class " + f.factory() + " : public xmlbind::Factory {");
     w.line(0, "public:");
     for (const Class& c : f.classes)
         w.line(1, "virtual " + c.name + "* " + f.createOf(c) + "(" + f.acceptorClass() + "* acceptor);");
@@ -1034,11 +1034,11 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     w.line(1, f.acceptorClass() + "& operator=(const " + f.acceptorClass() + "&) = delete;");
     for (const Class& c : f.classes) {
         w.line(1,
-               "virtual " + c.name + "* " + f.acceptOf(c) + "(xmlBContext* ctx, const char* closeTag, int reserved);");
+               "virtual " + c.name + "* " + f.acceptOf(c) + "(xmlbind::xmlBContext* ctx, const char* closeTag, int reserved);");
         if (!c.xsiVariant.empty()) {
             w.line(1, "// A " + c.name + " or a " + c.xsiVariant + " as a leading xsi:type attribute says.");
             w.line(1, "virtual " + c.name + "* AcceptByXsiType_" + c.name +
-                          "(xmlBContext* ctx, const char* closeTag, int reserved);");
+                          "(xmlbind::xmlBContext* ctx, const char* closeTag, int reserved);");
         }
     }
     w.line(1, "virtual ~" + f.acceptorClass() + "();");
@@ -1046,28 +1046,28 @@ std::string emitHeader(const Family& f, const std::string& sourceName) {
     for (const Class& c : f.classes) {
         if (!c.root) continue;
         anyRoot = true;
-        w.line(1, "virtual " + c.name + "* " + f.rootAcceptOf(c) + "(xmlBContext* ctx);");
+        w.line(1, "virtual " + c.name + "* " + f.rootAcceptOf(c) + "(xmlbind::xmlBContext* ctx);");
     }
     if (anyRoot) {
         if (f.manualDispatch) w.line(1, "// Written by hand beside the description.");
         w.line(1, "// A document of any root of the family; the class identifier tells which.");
-        w.line(1, "virtual xmlBBase* AcceptDocument(xmlBContext* ctx);");
+        w.line(1, "virtual xmlbind::xmlBBase* AcceptDocument(xmlbind::xmlBContext* ctx);");
     }
     w.line(0, "");
     if (usesEntities(f)) {
         w.line(1,
-               "char* " + f.textReaderName + "(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
-        w.line(1, "int " + f.entityOpName + "(xmlBContext* ctx);");
-        w.line(1, "void " + f.escapeOpName + "(xmlBBuffer* buffer, const char* text);");
+               "char* " + f.textReaderName + "(xmlbind::xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode);");
+        w.line(1, "int " + f.entityOpName + "(xmlbind::xmlBContext* ctx);");
+        w.line(1, "void " + f.escapeOpName + "(xmlbind::xmlBBuffer* buffer, const char* text);");
     }
     if (!f.booleanCodes.empty()) {
         w.line(1, "// A lenient boolean (1/0, true/false, TRUE/FALSE, on/off, yes/no ...): 1 or 0.");
-        w.line(1, "int ReadBoolean(xmlBContext* ctx);");
+        w.line(1, "int ReadBoolean(xmlbind::xmlBContext* ctx);");
     }
     for (const Enumeration& e : f.enums) {
         w.line(1, "// The value at the position, 1.." + std::to_string(e.values.size()) +
                       ", or 0 (nothing recorded) for any other text.");
-        w.line(1, "int Parse" + e.name + "(xmlBContext* ctx);");
+        w.line(1, "int Parse" + e.name + "(xmlbind::xmlBContext* ctx);");
         w.line(1, "// The text of a value, \"\" for 0 and unknown values.");
         w.line(1, "const char* " + e.name + e.textSuffix + "(int value) const;");
     }
@@ -1090,7 +1090,7 @@ namespace {
 void emitXsiAccept(Writer& w, const Family& f, const Class& c) {
     const Class* v = f.find(c.xsiVariant);
     w.line(0, c.name + "* " + f.acceptorClass() + "::AcceptByXsiType_" + c.name +
-                  "(xmlBContext* ctx, const char* closeTag, int reserved)");
+                  "(xmlbind::xmlBContext* ctx, const char* closeTag, int reserved)");
     w.line(0, "{");
     w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
     w.line(1, "if (!ctx->MatchString(\"xsi:type=\")) return " + f.acceptOf(c) + "(ctx, closeTag, reserved);");
@@ -1108,7 +1108,7 @@ void emitXsiAccept(Writer& w, const Family& f, const Class& c) {
 }
 
 void emitEnum(Writer& w, const Family& f, const Enumeration& e) {
-    w.line(0, "int " + f.acceptorClass() + "::Parse" + e.name + "(xmlBContext* ctx)");
+    w.line(0, "int " + f.acceptorClass() + "::Parse" + e.name + "(xmlbind::xmlBContext* ctx)");
     w.line(0, "{");
     w.line(1, "switch (ctx->Peek()) {");
     for (size_t i = 0; i < e.values.size(); ++i) {
@@ -1174,7 +1174,7 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
     w.line(0, "");
     for (const Class& c : f.classes) {
         w.line(0, c.name + "* " + f.acceptorClass() + "::" + f.acceptOf(c) +
-                      "(xmlBContext* ctx, const char* closeTag, int reserved)");
+                      "(xmlbind::xmlBContext* ctx, const char* closeTag, int reserved)");
         w.line(0, "{");
         w.line(1, "if (ctx->ErrorFlag() || !ctx->EnterElement()) return nullptr;");
         w.line(1, c.name + "* element = factory->" + f.createOf(c) + "(this);");
@@ -1202,14 +1202,14 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         w.line(0, "// Stores the text before the root's start tag as its prolog.");
         w.line(0, "template <class Root>");
         w.line(0, "static Root* acceptRoot(" + f.acceptorClass() +
-                      "*, xmlBContext* ctx, Root* root, int start, int rootStart)");
+                      "*, xmlbind::xmlBContext* ctx, Root* root, int start, int rootStart)");
         w.line(0, "{");
         w.line(1, "if (root && start < rootStart) root->SetProlog(ctx->Substring(start, rootStart - start));");
         w.line(1, "return root;");
         w.line(0, "}");
         w.line(0, "");
         for (const Class* c : roots) {
-            w.line(0, c->name + "* " + f.acceptorClass() + "::" + f.rootAcceptOf(*c) + "(xmlBContext* ctx)");
+            w.line(0, c->name + "* " + f.acceptorClass() + "::" + f.rootAcceptOf(*c) + "(xmlbind::xmlBContext* ctx)");
             w.line(0, "{");
             if (c->keepsProlog) w.line(1, "int start = ctx->GetPos();");
             w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
@@ -1228,7 +1228,7 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
         bool anyProlog = false;
         for (const Class* c : roots) anyProlog = anyProlog || c->keepsProlog;
         if (!f.manualDispatch) {
-            w.line(0, "xmlBBase* " + f.acceptorClass() + "::AcceptDocument(xmlBContext* ctx)");
+            w.line(0, "xmlbind::xmlBBase* " + f.acceptorClass() + "::AcceptDocument(xmlbind::xmlBContext* ctx)");
             w.line(0, "{");
             if (anyProlog) w.line(1, "int start = ctx->GetPos();");
             w.line(1, "if (ctx->SkipWhitespace()) return nullptr;");
@@ -1241,31 +1241,31 @@ std::string emitSource(const Family& f, const std::string& headerInclude, const 
 
     if (usesEntities(f)) {
         w.line(0, "char* " + f.acceptorClass() + "::" + f.textReaderName +
-                      "(xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
+                      "(xmlbind::xmlBContext* ctx, int maxLength, int terminator, int whitespaceMode)");
         w.line(0, "{");
-        w.line(1, "return xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) +
+        w.line(1, "return xmlbind::xmlBReadText(ctx, maxLength, terminator, whitespaceMode, " + std::to_string(f.badAfterA) +
                       ", " + std::to_string(f.badEntity) + ");");
         w.line(0, "}");
         w.line(0, "");
-        w.line(0, "int " + f.acceptorClass() + "::" + f.entityOpName + "(xmlBContext* ctx)");
+        w.line(0, "int " + f.acceptorClass() + "::" + f.entityOpName + "(xmlbind::xmlBContext* ctx)");
         w.line(0, "{");
-        w.line(1, "return xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) +
+        w.line(1, "return xmlbind::xmlBDecodeEntity(ctx, " + std::to_string(f.badAfterA) + ", " + std::to_string(f.badEntity) +
                       ");");
         w.line(0, "}");
         w.line(0, "");
-        w.line(0, "void " + f.acceptorClass() + "::" + f.escapeOpName + "(xmlBBuffer* buffer, const char* text)");
+        w.line(0, "void " + f.acceptorClass() + "::" + f.escapeOpName + "(xmlbind::xmlBBuffer* buffer, const char* text)");
         w.line(0, "{");
-        w.line(1, "xmlBEscapeText(buffer, text);");
+        w.line(1, "xmlbind::xmlBEscapeText(buffer, text);");
         w.line(0, "}");
     }
     if (!f.booleanCodes.empty()) {
         w.line(0, "");
-        w.line(0, "int " + f.acceptorClass() + "::ReadBoolean(xmlBContext* ctx)");
+        w.line(0, "int " + f.acceptorClass() + "::ReadBoolean(xmlbind::xmlBContext* ctx)");
         w.line(0, "{");
         std::string codes;
         for (int code : f.booleanCodes) codes += (codes.empty() ? "" : ", ") + std::to_string(code);
         w.line(1, "static const int codes[] = {" + codes + "};");
-        w.line(1, "return xmlBReadBoolean(ctx, codes);");
+        w.line(1, "return xmlbind::xmlBReadBoolean(ctx, codes);");
         w.line(0, "}");
     }
     for (size_t i = 0; i < f.enums.size(); ++i) {

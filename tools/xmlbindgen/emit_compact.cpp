@@ -44,8 +44,8 @@ std::string readExpr(const Family& f, ValueType t, const std::string& enumName) 
 
 std::string printStatement(const Family& f, ValueType t, const std::string& enumName, const std::string& m) {
     switch (t) {
-        case ValueType::Number: return "xmlBPrintDouble(buffer, " + m + ");";
-        case ValueType::Int: return "xmlBPrintInt(buffer, " + m + ");";
+        case ValueType::Number: return "xmlbind::xmlBPrintDouble(buffer, " + m + ");";
+        case ValueType::Int: return "xmlbind::xmlBPrintInt(buffer, " + m + ");";
         case ValueType::Bool: return "buffer->PutString(" + m + " ? \"TRUE\" : \"FALSE\");";
         case ValueType::Enum:
             return "buffer->PutString(" + f.acceptor() + "." + enumName + f.findEnum(enumName)->textSuffix + "(" + m +
@@ -78,7 +78,7 @@ std::string parseTags(const Family& f, const std::string& element, const std::st
 void declare(Writer& w, const Family& f, const Class& c) {
     w.line(0, "// <" + c.element + ">, class identifier " + std::to_string(c.id) +
                   (c.givenName ? "; the parent gives its element name." : "."));
-    w.line(0, "class " + c.name + " : public xmlBBase {");
+    w.line(0, "class " + c.name + " : public xmlbind::xmlBBase {");
     w.line(0, "public:");
     w.line(1, "static const int ClassId = " + std::to_string(c.id) + ";");
     w.line(0, "");
@@ -86,11 +86,11 @@ void declare(Writer& w, const Family& f, const Class& c) {
     w.line(1, "~" + c.name + "() override;");
     w.line(
         1,
-        "void Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
-    w.line(1, "xmlBBase* DeepClone(xmlBBase* target) const override;");
-    w.line(1, "virtual void Parse(xmlBContext* ctx, const char* closeTag, int reserved);");
-    w.line(1, "virtual void ParseContent(xmlBContext* ctx);");
-    w.line(1, "virtual void PrintContent(xmlBBuffer* buffer) const;");
+        "void Print(xmlbind::xmlBBuffer* buffer, const char* openTag, const char* closeTag, int withXsiType) const override;");
+    w.line(1, "xmlbind::xmlBBase* DeepClone(xmlbind::xmlBBase* target) const override;");
+    w.line(1, "virtual void Parse(xmlbind::xmlBContext* ctx, const char* closeTag, int reserved);");
+    w.line(1, "virtual void ParseContent(xmlbind::xmlBContext* ctx);");
+    w.line(1, "virtual void PrintContent(xmlbind::xmlBBuffer* buffer) const;");
     w.line(0, "");
     for (const Attribute& a : c.attrs)
         if (a.kind == AttrKind::Raw || a.kind == AttrKind::Text) w.line(1, "void Set" + a.acc + "(char* value);");
@@ -117,7 +117,7 @@ void declare(Writer& w, const Family& f, const Class& c) {
             w.line(1, cType(it.valueType) + " " + it.member + " = " + zero(it.valueType) + ";" +
                           (it.valueType == ValueType::Enum ? "  // " + it.enumName + ": 0 not set" : ""));
         else if (it.kind == ItemKind::List)
-            w.line(1, "xmlBList* " + it.member + " = nullptr;  // of " + it.cls);
+            w.line(1, "xmlbind::xmlBList* " + it.member + " = nullptr;  // of " + it.cls);
         else
             w.line(1, it.cls + "* " + it.member + " = nullptr;");
     }
@@ -169,7 +169,7 @@ void lifecycle(Writer& w, const Family& f, const Class& c) {
             emitChildSetter(w, c, it.acc, it.cls, it.member);
     }
 
-    w.line(0, "xmlBBase* " + c.name + "::DeepClone(xmlBBase* target) const");
+    w.line(0, "xmlbind::xmlBBase* " + c.name + "::DeepClone(xmlbind::xmlBBase* target) const");
     w.line(0, "{");
     w.line(1, c.name + "* copy = target ? dynamic_cast<" + c.name + "*>(target) : " + f.acceptor() + ".GetFactory()->" +
                   f.createOf(c) + "(nullptr);");
@@ -177,21 +177,21 @@ void lifecycle(Writer& w, const Family& f, const Class& c) {
     w.line(2, "if (!target) std::fputs(\"Warning!!! Cannot allocate an instance of " + c.name + "\\n\", stdout);");
     w.line(2, "return nullptr;");
     w.line(1, "}");
-    w.line(1, "xmlBBase::DeepClone(copy);");
-    if (c.root && c.keepsProlog) w.line(1, "copy->SetProlog(xmlBStrDup(" + f.prologMember + "));");
+    w.line(1, "xmlbind::xmlBBase::DeepClone(copy);");
+    if (c.root && c.keepsProlog) w.line(1, "copy->SetProlog(xmlbind::xmlBStrDup(" + f.prologMember + "));");
     for (const Attribute& a : c.attrs) {
         if (a.kind == AttrKind::Bool)
             w.line(1, "copy->" + a.member + " = " + a.member + ";");
         else
-            w.line(1, "copy->Set" + a.acc + "(xmlBStrDup(" + a.member + "));");
+            w.line(1, "copy->Set" + a.acc + "(xmlbind::xmlBStrDup(" + a.member + "));");
     }
     if (c.valueClass) w.line(1, "copy->value = value;");
-    if (c.textContent) w.line(1, "copy->SetValue(xmlBStrDup(value));");
+    if (c.textContent) w.line(1, "copy->SetValue(xmlbind::xmlBStrDup(value));");
     for (const Item& it : c.items) {
         switch (it.kind) {
             case ItemKind::Value:
                 if (isOwnedTextValue(it))
-                    w.line(1, "copy->Set" + it.acc + "(xmlBStrDup(" + it.member + "));");
+                    w.line(1, "copy->Set" + it.acc + "(xmlbind::xmlBStrDup(" + it.member + "));");
                 else
                     w.line(1, "copy->" + it.member + " = " + it.member + ";");
                 if (!it.flagMember.empty()) w.line(1, "copy->" + it.flagMember + " = " + it.flagMember + ";");
@@ -242,7 +242,7 @@ void readElement(Writer& w, const Family& f, const Item& it, int in) {
                    parseTags(f, it.element, it.cls) + ");");
     w.line(in, "Set" + it.acc + "(child);");
     w.line(in, "if (ctx->ErrorFlag()) return;");
-    w.line(in, "xmlBBase::AdoptChild(this, child);");
+    w.line(in, "xmlbind::xmlBBase::AdoptChild(this, child);");
 }
 
 // One child in its place: a mandatory one must start here, an optional one
@@ -357,7 +357,7 @@ void readGroup(Writer& w, const Family& f, const Class& c) {
 
 void parse(Writer& w, const Family& f, const Class& c) {
     const std::string own = lit(closeTagOf(c.element));
-    w.line(0, "void " + c.name + "::Parse(xmlBContext* ctx, const char*" + (c.givenName ? " closeTag" : "") + ", int)");
+    w.line(0, "void " + c.name + "::Parse(xmlbind::xmlBContext* ctx, const char*" + (c.givenName ? " closeTag" : "") + ", int)");
     w.line(0, "{");
     w.line(1, "if (ctx->SkipWhitespace()) return;");
     emitAttributeLoop(w, f, c);
@@ -371,7 +371,7 @@ void parse(Writer& w, const Family& f, const Class& c) {
     w.line(0, "}");
     w.line(0, "");
 
-    w.line(0, "void " + c.name + "::ParseContent(xmlBContext* ctx)");
+    w.line(0, "void " + c.name + "::ParseContent(xmlbind::xmlBContext* ctx)");
     w.line(0, "{");
     if (c.valueClass) {
         w.line(1, "if (ctx->SkipWhitespace()) return;");
@@ -439,9 +439,9 @@ void print(Writer& w, const Family& f, const Class& c) {
     const std::string own = lit("<" + c.element), ownClose = lit(closeTagOf(c.element));
     if (c.givenName)
         w.line(0,
-               "void " + c.name + "::Print(xmlBBuffer* buffer, const char* openTag, const char* closeTag, int) const");
+               "void " + c.name + "::Print(xmlbind::xmlBBuffer* buffer, const char* openTag, const char* closeTag, int) const");
     else
-        w.line(0, "void " + c.name + "::Print(xmlBBuffer* buffer, const char*, const char*, int) const");
+        w.line(0, "void " + c.name + "::Print(xmlbind::xmlBBuffer* buffer, const char*, const char*, int) const");
     w.line(0, "{");
     if (c.root && c.keepsProlog) w.line(1, "if (" + f.prologMember + ") buffer->PutString(" + f.prologMember + ");");
     w.line(1, "buffer->PutString(" + (c.givenName ? "closeTag && openTag ? openTag : " + own : own) + ");");
@@ -452,9 +452,9 @@ void print(Writer& w, const Family& f, const Class& c) {
         } else {
             w.line(2, "buffer->PutString(" + lit(" " + a.name + "=\"") + ");");
             if (a.kind == AttrKind::Raw)
-                w.line(2, "xmlBPrintRawValue(buffer, " + a.member + ");");
+                w.line(2, "xmlbind::xmlBPrintRawValue(buffer, " + a.member + ");");
             else
-                w.line(2, "xmlBEscapeText(buffer, " + a.member + ");");
+                w.line(2, "xmlbind::xmlBEscapeText(buffer, " + a.member + ");");
             w.line(2, "buffer->PutChar('\"');");
         }
         w.line(1, "}");
@@ -466,7 +466,7 @@ void print(Writer& w, const Family& f, const Class& c) {
     w.line(0, "");
 
     w.line(0,
-           "void " + c.name + "::PrintContent(xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
+           "void " + c.name + "::PrintContent(xmlbind::xmlBBuffer*" + std::string(c.hasContent() ? " buffer" : "") + ") const");
     w.line(0, "{");
     if (c.valueClass) {
         // The value is always written, zero and false included.
@@ -498,7 +498,7 @@ void print(Writer& w, const Family& f, const Class& c) {
                 }
                 w.line(in, "for (int i = 0; i < Get" + it.acc + "Count(); ++i)");
                 w.line(in + 1,
-                       "xmlBPrintList(Get" + it.acc + "(i), buffer, " + printTags(f, it.element, it.cls) + ", 0);");
+                       "xmlbind::xmlBPrintList(Get" + it.acc + "(i), buffer, " + printTags(f, it.element, it.cls) + ", 0);");
                 if (!it.wrapper.empty()) {
                     w.line(2, "buffer->PutString(" + lit(closeTagOf(it.wrapper)) + ");");
                     w.line(1, "}");
@@ -587,7 +587,7 @@ void emitCompactClass(Writer& w, const Family& f, const Class& c) {
 void emitCompactEnum(Writer& w, const Family& f, const Enumeration& e) {
     TrieNode trie;
     for (size_t i = 0; i < e.values.size(); ++i) trieAdd(trie, e.values[i], static_cast<int>(i) + 1);
-    w.line(0, "int " + f.acceptorClass() + "::Parse" + e.name + "(xmlBContext* ctx)");
+    w.line(0, "int " + f.acceptorClass() + "::Parse" + e.name + "(xmlbind::xmlBContext* ctx)");
     w.line(0, "{");
     EnumEmitter em{w, e.codes};
     em.node(&trie, 1, 0, true);

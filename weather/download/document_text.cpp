@@ -25,8 +25,8 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 std::string BreakAfterTags(std::string_view text) { return ReplaceAll(text, ">", ">\r\n"); }
 
-std::string PrintElement(const xmlBBase& element) {
-    xmlBStringBuffer buffer;
+std::string PrintElement(const xmlbind::xmlBBase& element) {
+    xmlbind::xmlBStringBuffer buffer;
     element.Print(&buffer, nullptr, nullptr, 0);
     return buffer.c_str();
 }

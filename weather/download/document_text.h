@@ -21,10 +21,10 @@ bool EndsWith(std::string_view text, std::string_view end);
 std::string BreakAfterTags(std::string_view text);
 
 // The element's printed text.
-std::string PrintElement(const xmlBBase& element);
+std::string PrintElement(const xmlbind::xmlBBase& element);
 
 // An owned copy for the binding's setters.
-inline char* Dup(const std::string& text) { return xmlBStrDup(text.c_str()); }
+inline char* Dup(const std::string& text) { return xmlbind::xmlBStrDup(text.c_str()); }
 inline std::string Text(const char* value) { return value ? std::string(value) : std::string(); }
 
 // One plain file or folder name: not empty, not "." or "..", no '/'. A
@@ -36,8 +36,8 @@ WeatherxmlFactory* Factory();
 
 // Parses text with one of the acceptor's root entries; null on any error.
 template <typename Root>
-std::unique_ptr<Root> ParseRoot(const std::string& text, Root* (WeatherxmlAcceptor_::*accept)(xmlBContext*)) {
-    xmlBStringContext context;
+std::unique_ptr<Root> ParseRoot(const std::string& text, Root* (WeatherxmlAcceptor_::*accept)(xmlbind::xmlBContext*)) {
+    xmlbind::xmlBStringContext context;
     if (!context.AppendText(text.c_str())) return nullptr;
     return std::unique_ptr<Root>((WeatherxmlAcceptor.*accept)(&context));
 }

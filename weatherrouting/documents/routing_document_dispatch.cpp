@@ -10,14 +10,14 @@ namespace {
 
 // Keeps what stood before the root tag (declaration, comments, blanks) as
 // the request's prolog, so that the request prints back as it was read.
-Request* withProlog(xmlBContext* ctx, Request* request, int start, int rootStart) {
+Request* withProlog(xmlbind::xmlBContext* ctx, Request* request, int start, int rootStart) {
     if (request && start < rootStart) request->SetProlog(ctx->Substring(start, rootStart - start));
     return request;
 }
 
 }  // namespace
 
-xmlBBase* SWRoutingAcceptor_::AcceptDocument(xmlBContext* ctx) {
+xmlbind::xmlBBase* SWRoutingAcceptor_::AcceptDocument(xmlbind::xmlBContext* ctx) {
     const int start = ctx->GetPos();
     if (ctx->SkipWhitespace()) return nullptr;
     const int rootStart = ctx->GetPos();

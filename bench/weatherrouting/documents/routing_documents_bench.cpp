@@ -20,7 +20,7 @@ const std::string& responseText() {
 void BM_ParseResponse(benchmark::State& state) {
     const std::string& text = responseText();
     for (auto _ : state) {
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(text.c_str());
         Response* response = g_swRoutingAcceptor.AcceptResponse(&ctx);
         if (!response) state.SkipWithError(ctx.ErrorMessage());
@@ -34,7 +34,7 @@ BENCHMARK(BM_ParseResponse)->Unit(benchmark::kMillisecond);
 void BM_PrintResponse(benchmark::State& state) {
     auto response = makeResponse(500);
     for (auto _ : state) {
-        xmlBStringBuffer buffer;
+        xmlbind::xmlBStringBuffer buffer;
         response->Print(&buffer, nullptr, nullptr, 0);
         benchmark::DoNotOptimize(buffer.text);
     }
@@ -45,7 +45,7 @@ BENCHMARK(BM_PrintResponse)->Unit(benchmark::kMillisecond);
 void BM_CloneResponse(benchmark::State& state) {
     auto response = makeResponse(500);
     for (auto _ : state) {
-        xmlBBase* copy = response->DeepClone(nullptr);
+        xmlbind::xmlBBase* copy = response->DeepClone(nullptr);
         benchmark::DoNotOptimize(copy);
         delete copy;
     }

@@ -26,8 +26,8 @@ protected:
         ASSERT_EQ(server_->Prepare(0), TotalTideServer::kOk);
     }
     template <class Root>
-    std::unique_ptr<Root> Parse(Root* (TotalTideXMLAcceptor_::*accept)(xmlBContext*), const std::string& text) {
-        xmlBStringContext ctx;
+    std::unique_ptr<Root> Parse(Root* (TotalTideXMLAcceptor_::*accept)(xmlbind::xmlBContext*), const std::string& text) {
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(text.c_str());
         std::unique_ptr<Root> root((TotalTideXMLAcceptor.*accept)(&ctx));
         EXPECT_NE(root, nullptr) << ctx.ErrorMessage();

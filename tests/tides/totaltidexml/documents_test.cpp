@@ -14,14 +14,14 @@ namespace TotalTideXML {
 namespace {
 
 struct Parsed {
-    std::unique_ptr<xmlBBase> root;
+    std::unique_ptr<xmlbind::xmlBBase> root;
     std::string message;  // the recorded error without its excerpt; empty on success
 };
 
 enum class Root { TideStations, Stations, Predictions, Any };
 
 Parsed Parse(Root which, const std::string& text) {
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     Parsed p;
     switch (which) {
@@ -37,8 +37,8 @@ Parsed Parse(Root which, const std::string& text) {
     return p;
 }
 
-std::string Printed(const xmlBBase* e) {
-    xmlBStringBuffer buffer;
+std::string Printed(const xmlbind::xmlBBase* e) {
+    xmlbind::xmlBStringBuffer buffer;
     e->Print(&buffer, nullptr, nullptr, 0);
     return buffer.c_str();
 }
@@ -94,7 +94,7 @@ TEST(TotalTideStations, PrintsOneElementALineAndCopiesReadBackTheSame) {
               "<Station>\n<StationNumber>0002</StationNumber>\n<Name>Sund stream</Name>\n"
               "<Position>59,11</Position>\n<Type>Stream</Type>\n<Country></Country>\n<TimeZone>0</TimeZone>\n"
               "<Note></Note>\n<Stream>\n</Stream>\n</Station>\n</Stations>\n");
-    std::unique_ptr<xmlBBase> copy(p.root->DeepClone(nullptr));
+    std::unique_ptr<xmlbind::xmlBBase> copy(p.root->DeepClone(nullptr));
     p.root.reset();  // the copy owns its own tree
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(Printed(copy.get()), text);
@@ -109,7 +109,7 @@ TEST(TotalTideStations, RequestDocumentBuiltThroughTheFactory) {
     EXPECT_EQ(Printed(root.get()), "<TideStations>\n</TideStations>\n");
     for (const char* number : {"12", "A&B"}) {
         StationNumber* n = factory->NewStationNumber(&TotalTideXMLAcceptor);
-        n->SetValue(xmlBStrDup(number));
+        n->SetValue(xmlbind::xmlBStrDup(number));
         root->AddStationNumber(n);
     }
     std::string text = Printed(root.get());
@@ -311,7 +311,7 @@ TEST(TotalTidePredictions, TideAndStreamContent) {
         expected.replace(expected.find(self), self.size(), std::string("<") + t + "></" + t + ">");
     }
     EXPECT_EQ(text, expected);
-    std::unique_ptr<xmlBBase> copy(root->DeepClone(nullptr));
+    std::unique_ptr<xmlbind::xmlBBase> copy(root->DeepClone(nullptr));
     EXPECT_EQ(Printed(copy.get()), text);
 }
 

@@ -52,7 +52,7 @@ TEST(RoutingDocuments, RequestBuiltAsTheClientBuildsItPrintsAsExpectedAndReadsBa
     const std::string text = printed(*request);
     EXPECT_EQ(text, kTwoWaypointRequest);
 
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     std::unique_ptr<Request> back(g_swRoutingAcceptor.AcceptRequest(&ctx));
     ASSERT_TRUE(back) << ctx.ErrorMessage();
@@ -77,7 +77,7 @@ TEST(RoutingDocuments, RequestBuiltAsTheClientBuildsItPrintsAsExpectedAndReadsBa
 TEST(RoutingDocuments, DocumentsRoundTripAndCopyWhole) {
     struct Case {
         const char* what;
-        std::unique_ptr<xmlBBase> document;
+        std::unique_ptr<xmlbind::xmlBBase> document;
     };
     std::vector<Case> cases;
     for (int n : {2, 3, 50, 500}) {
@@ -96,7 +96,7 @@ TEST(RoutingDocuments, DocumentsRoundTripAndCopyWhole) {
         EXPECT_EQ(back->classId, c.document->classId);
         EXPECT_EQ(printed(*back), text);
 
-        std::unique_ptr<xmlBBase> copy(c.document->DeepClone(nullptr));
+        std::unique_ptr<xmlbind::xmlBBase> copy(c.document->DeepClone(nullptr));
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->classId, c.document->classId);
         EXPECT_EQ(printed(*copy), text);
@@ -142,7 +142,7 @@ TEST(RoutingDocuments, FailedCalculationCarriesItsMessage) {
         "<Response><responseID>R</responseID><requestID>Q</requestID><requestType>EvaluateRoute</requestType>"
         "<status>CompletedWithError</status><ticketID>T</ticketID>"
         "<errorMessage> Land &lt;ahead&gt; </errorMessage></Response>";
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     std::unique_ptr<Response> r(g_swRoutingAcceptor.AcceptResponse(&ctx));
     ASSERT_TRUE(r) << ctx.ErrorMessage();
@@ -159,9 +159,9 @@ TEST(RoutingDocuments, RequestKeepsItsPrologAndNamespace) {
     const std::string prolog = "<?xml version=\"1.0\"?>\n<!-- written by the client -->\n  ";
     for (bool dispatch : {false, true}) {
         SCOPED_TRACE(dispatch ? "AcceptDocument" : "AcceptRequest");
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText((prolog + body).c_str());
-        std::unique_ptr<xmlBBase> root(dispatch ? g_swRoutingAcceptor.AcceptDocument(&ctx)
+        std::unique_ptr<xmlbind::xmlBBase> root(dispatch ? g_swRoutingAcceptor.AcceptDocument(&ctx)
                                                 : g_swRoutingAcceptor.AcceptRequest(&ctx));
         ASSERT_TRUE(root) << ctx.ErrorMessage();
         const auto* r = static_cast<const Request*>(root.get());
@@ -179,59 +179,59 @@ TEST(RoutingDocuments, RequestKeepsItsPrologAndNamespace) {
 
 TEST(RoutingDocuments, FactoryMakesEveryClassInSlotOrder) {
     SWRoutingFactory& f = factory();
-    std::vector<xmlBBase* (*)(SWRoutingFactory&)> makers = {
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewRoute(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewWaypoint(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewNillable_Value(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewBasicLoadingCondition(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewTicket(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewTicketStatus(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewOptimizerSettings(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewOptimizerExplicitCosts(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewExtendedLoadingCondition(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewLngTankFill(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewSectionWeight(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewVesselPosition(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewDynStabCriteria(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewEvaluatedRoute(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewPerformanceWaypoint(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewDynamics(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewAcceleration(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewDoubleMetric(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewArrayOfDoubleType(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewDynamicStability(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewBoolMetric(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewArrayOfBooleanType(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewEffectiveHeelAngle(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewGirderBendingMoment(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewBendingMoment(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewLngTankSloshing(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewRelativeMotion(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewBodyMotion(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewPerformance(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewWeather(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewRequest(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewResponse(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewLegTypeEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewWaypointTypeEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewCalculationStatusEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewOptimizerAccuracyEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewOptimizerGeographicSpreadEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewOptimizerPriorityEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.NewRequestTypeEnum(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.Newboolean_element(nullptr); },
-        [](SWRoutingFactory& f) -> xmlBBase* { return f.Newsw_double(nullptr); },
+    std::vector<xmlbind::xmlBBase* (*)(SWRoutingFactory&)> makers = {
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewRoute(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewWaypoint(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewNillable_Value(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewBasicLoadingCondition(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewTicket(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewTicketStatus(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewOptimizerSettings(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewOptimizerExplicitCosts(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewExtendedLoadingCondition(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewLngTankFill(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewSectionWeight(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewVesselPosition(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewDynStabCriteria(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewEvaluatedRoute(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewPerformanceWaypoint(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewDynamics(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewAcceleration(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewDoubleMetric(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewArrayOfDoubleType(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewDynamicStability(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewBoolMetric(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewArrayOfBooleanType(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewEffectiveHeelAngle(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewGirderBendingMoment(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewBendingMoment(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewLngTankSloshing(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewRelativeMotion(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewBodyMotion(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewPerformance(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewWeather(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewRequest(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewResponse(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewLegTypeEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewWaypointTypeEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewCalculationStatusEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewOptimizerAccuracyEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewOptimizerGeographicSpreadEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewOptimizerPriorityEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.NewRequestTypeEnum(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.Newboolean_element(nullptr); },
+        [](SWRoutingFactory& f) -> xmlbind::xmlBBase* { return f.Newsw_double(nullptr); },
     };
     ASSERT_EQ(makers.size(), 41u);
     for (size_t slot = 0; slot < makers.size(); ++slot) {
         SCOPED_TRACE(slot);
-        std::unique_ptr<xmlBBase> a(makers[slot](f)), b(makers[slot](f));
+        std::unique_ptr<xmlbind::xmlBBase> a(makers[slot](f)), b(makers[slot](f));
         ASSERT_TRUE(a && b);
         EXPECT_NE(a.get(), b.get());
         EXPECT_EQ(a->classId, 7801 + static_cast<int>(slot));
         EXPECT_EQ(a->parent, nullptr);
         // A copy without a target is a new element of the same class.
-        std::unique_ptr<xmlBBase> copy(a->DeepClone(nullptr));
+        std::unique_ptr<xmlbind::xmlBBase> copy(a->DeepClone(nullptr));
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->classId, a->classId);
         EXPECT_EQ(printed(*copy), printed(*a));
@@ -271,7 +271,7 @@ TEST(RoutingDocuments, BadInputGivesTheFirstError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(c.text.c_str());
         EXPECT_EQ(g_swRoutingAcceptor.AcceptDocument(&ctx), nullptr);
         EXPECT_EQ(xmlbtest::messageOf(ctx, c.text), c.message);
@@ -280,7 +280,7 @@ TEST(RoutingDocuments, BadInputGivesTheFirstError) {
     // Numbers with huge exponents read without hanging.
     for (const char* number : {"1e999999999", "1e-999999999", "-7e2147483647", "9999999999999999999999999e99"}) {
         SCOPED_TRACE(number);
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         const std::string text = std::string("<double>") + number + "</double>";
         ctx.AppendText(text.c_str());
         ASSERT_TRUE(ctx.MatchString("<double"));

@@ -17,11 +17,11 @@ namespace {
 
 using namespace routingtest;
 
-using Accept = std::function<xmlBBase*(xmlBContext*, const char*, int)>;
+using Accept = std::function<xmlbind::xmlBBase*(xmlbind::xmlBContext*, const char*, int)>;
 
 template <class T>
-Accept accept(T* (SWRoutingAcceptor_::*op)(xmlBContext*, const char*, int)) {
-    return [op](xmlBContext* ctx, const char* closeTag, int length) -> xmlBBase* {
+Accept accept(T* (SWRoutingAcceptor_::*op)(xmlbind::xmlBContext*, const char*, int)) {
+    return [op](xmlbind::xmlBContext* ctx, const char* closeTag, int length) -> xmlbind::xmlBBase* {
         return (g_swRoutingAcceptor.*op)(ctx, closeTag, length);
     };
 }
@@ -81,14 +81,14 @@ const std::vector<Slot>& slots() {
 }
 
 struct Read {
-    std::unique_ptr<xmlBBase> element;
+    std::unique_ptr<xmlbind::xmlBBase> element;
     std::string message;  // the first error without its excerpt, "" when read
 };
 
 // Reads one element of the class in slot as its parent does: "<" and the
 // name are taken, the acceptor reads the rest.
 Read read(int slot, const std::string& text, const char* closeTag = nullptr) {
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
     size_t name = text.find_first_of(" />", 1);
     EXPECT_TRUE(ctx.MatchString(text.substr(0, name).c_str()));
@@ -192,7 +192,7 @@ TEST(RoutingElements, EveryClassReadsPrintsAndCopiesItself) {
         ASSERT_TRUE(r.element) << r.message;
         EXPECT_EQ(r.element->classId, 7801 + static_cast<int>(slot));
         EXPECT_EQ(printed(*r.element), texts[slot]);
-        std::unique_ptr<xmlBBase> copy(r.element->DeepClone(nullptr));
+        std::unique_ptr<xmlbind::xmlBBase> copy(r.element->DeepClone(nullptr));
         r.element.reset();  // the copy owns all of its own
         ASSERT_TRUE(copy);
         EXPECT_EQ(printed(*copy), texts[slot]);
@@ -441,12 +441,12 @@ TEST(RoutingElements, ParentsGiveTheNamesOfSomeElements) {
 // The mended fault: a child its group requires is written even when it is
 // zero, so that what is printed reads back with its own classes.
 TEST(RoutingElements, RequiredChildrenAreWrittenZeroIncluded) {
-    std::vector<std::pair<int, std::unique_ptr<xmlBBase>>> empty;
-    empty.emplace_back(1, std::unique_ptr<xmlBBase>(factory().NewWaypoint(nullptr)));
-    empty.emplace_back(3, std::unique_ptr<xmlBBase>(factory().NewBasicLoadingCondition(nullptr)));
-    empty.emplace_back(14, std::unique_ptr<xmlBBase>(factory().NewPerformanceWaypoint(nullptr)));
-    empty.emplace_back(28, std::unique_ptr<xmlBBase>(factory().NewPerformance(nullptr)));
-    empty.emplace_back(29, std::unique_ptr<xmlBBase>(factory().NewWeather(nullptr)));
+    std::vector<std::pair<int, std::unique_ptr<xmlbind::xmlBBase>>> empty;
+    empty.emplace_back(1, std::unique_ptr<xmlbind::xmlBBase>(factory().NewWaypoint(nullptr)));
+    empty.emplace_back(3, std::unique_ptr<xmlbind::xmlBBase>(factory().NewBasicLoadingCondition(nullptr)));
+    empty.emplace_back(14, std::unique_ptr<xmlbind::xmlBBase>(factory().NewPerformanceWaypoint(nullptr)));
+    empty.emplace_back(28, std::unique_ptr<xmlbind::xmlBBase>(factory().NewPerformance(nullptr)));
+    empty.emplace_back(29, std::unique_ptr<xmlbind::xmlBBase>(factory().NewWeather(nullptr)));
     for (const auto& [slot, element] : empty) {
         const std::string text = printed(*element);
         SCOPED_TRACE(text);

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace routingtest;
-using Reader = int (SWRoutingAcceptor_::*)(xmlBContext*);
+using Reader = int (SWRoutingAcceptor_::*)(xmlbind::xmlBContext*);
 
 struct ReadCase {
     const char* text;
@@ -25,7 +25,7 @@ struct ReadCase {
 void check(const std::vector<ReadCase>& cases) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.text);
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(c.text);
         const int value = (g_swRoutingAcceptor.*c.reader)(&ctx);
         if (*c.message) {
@@ -175,7 +175,7 @@ TEST(RoutingLexer, TextContentWithCdataAndTheThreeWhiteSpaceModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(c.text);
         char* value = g_swRoutingAcceptor.ReadTextContent(&ctx, c.maxLength, 0, c.mode);
         if (c.value)
@@ -189,7 +189,7 @@ TEST(RoutingLexer, TextContentWithCdataAndTheThreeWhiteSpaceModes) {
             EXPECT_FALSE(ctx.ErrorFlag()) << ctx.ErrorMessage();
     }
 
-    xmlBStringBuffer out;
+    xmlbind::xmlBStringBuffer out;
     g_swRoutingAcceptor.WriteEscapedText(&out, "a\"b&c'd<e>f\xe9");
     EXPECT_STREQ(out.c_str(), "a&quot;b&amp;c&apos;d&lt;e&gt;f\xe9");
 }
@@ -224,9 +224,9 @@ TEST(RoutingLexer, RootNameChoosesTheDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        xmlBStringContext ctx;
+        xmlbind::xmlBStringContext ctx;
         ctx.AppendText(c.text.c_str());
-        std::unique_ptr<xmlBBase> root(g_swRoutingAcceptor.AcceptDocument(&ctx));
+        std::unique_ptr<xmlbind::xmlBBase> root(g_swRoutingAcceptor.AcceptDocument(&ctx));
         if (c.classId) {
             ASSERT_TRUE(root) << ctx.ErrorMessage();
             EXPECT_EQ(root->classId, c.classId);
@@ -237,12 +237,12 @@ TEST(RoutingLexer, RootNameChoosesTheDocument) {
     }
 
     // The root acceptors check the start tag; the dispatch does not need to.
-    xmlBStringContext ctx;
+    xmlbind::xmlBStringContext ctx;
     const std::string status = "<TicketStatus/>";
     ctx.AppendText(status.c_str());
     EXPECT_EQ(g_swRoutingAcceptor.AcceptTicket(&ctx), nullptr);
     EXPECT_EQ(xmlbtest::messageOf(ctx, status), "White space expected after TAG");
-    xmlBStringContext other;
+    xmlbind::xmlBStringContext other;
     other.AppendText("<Ticket/>");
     EXPECT_EQ(g_swRoutingAcceptor.AcceptResponse(&other), nullptr);
     EXPECT_EQ(xmlbtest::messageOf(other, "<Ticket/>"), "String expected: <Response\n");

@@ -16,8 +16,8 @@ using namespace SWRouting;
 
 inline SWRoutingFactory& factory() { return *g_swRoutingAcceptor.GetFactory(); }
 
-inline std::string printed(const xmlBBase& element, const char* openTag = nullptr, const char* closeTag = nullptr) {
-    xmlBStringBuffer buffer;
+inline std::string printed(const xmlbind::xmlBBase& element, const char* openTag = nullptr, const char* closeTag = nullptr) {
+    xmlbind::xmlBStringBuffer buffer;
     element.Print(&buffer, openTag, closeTag, 0);
     return buffer.c_str();
 }
@@ -38,10 +38,10 @@ inline Waypoint* requestWaypoint(int i, int count) {
     w->LegType = i == count - 1 ? 3 : 1 + i % 2;
     w->WaypointType = i == 0 || i == count - 1 ? 1 : 2;
     w->StoppageDuration = i == 1 ? 2.5 : 0.0;
-    w->SetName(xmlBStrDup(("WP " + std::to_string(i) + (i == 1 ? " <Pilot & \"Tug\">" : "")).c_str()));
+    w->SetName(xmlbind::xmlBStrDup(("WP " + std::to_string(i) + (i == 1 ? " <Pilot & \"Tug\">" : "")).c_str()));
     Nillable_Value* time = factory().NewNillable_Value(nullptr);
     if (i == 0)
-        time->SetValue(xmlBStrDup("2026-12-13T06:00:00Z"));
+        time->SetValue(xmlbind::xmlBStrDup("2026-12-13T06:00:00Z"));
     else
         time->nil = 1;
     w->SetTime(time);
@@ -50,13 +50,13 @@ inline Waypoint* requestWaypoint(int i, int count) {
 
 inline std::unique_ptr<Request> makeRequest(int waypoints, int requestType = 3) {
     std::unique_ptr<Request> r(factory().NewRequest(nullptr));
-    r->SetProlog(xmlBStrDup("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n"));
-    r->SetXmlnsXsi(xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
-    r->SetRequestID(xmlBStrDup("{9A1C5E20-7B1D-4C11-9E0B-3D6F2A4B8C01}"));
+    r->SetProlog(xmlbind::xmlBStrDup("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n"));
+    r->SetXmlnsXsi(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
+    r->SetRequestID(xmlbind::xmlBStrDup("{9A1C5E20-7B1D-4C11-9E0B-3D6F2A4B8C01}"));
     r->requestType = requestType;
     Route* route = factory().NewRoute(nullptr);
-    route->SetETD(xmlBStrDup("2026-12-13T06:00:00Z"));
-    route->SetRouteId(xmlBStrDup("Lisbon-Dakar"));
+    route->SetETD(xmlbind::xmlBStrDup("2026-12-13T06:00:00Z"));
+    route->SetRouteId(xmlbind::xmlBStrDup("Lisbon-Dakar"));
     route->RouteSpeedSetting = 14.5;
     for (int i = 0; i < waypoints; ++i) route->AddWaypoint(requestWaypoint(i, waypoints));
     r->SetRoute(route);
@@ -78,7 +78,7 @@ inline std::unique_ptr<Request> makeRequest(int waypoints, int requestType = 3) 
     settings->MaxSpeed = 18.0;
     settings->MinSpeed = 8.0;
     settings->MaxWaveHeightConstraint = 6.5;
-    settings->SetTargetArrivalTime(xmlBStrDup("2026-12-20T12:00:00Z"));
+    settings->SetTargetArrivalTime(xmlbind::xmlBStrDup("2026-12-20T12:00:00Z"));
     OptimizerExplicitCosts* costs = factory().NewOptimizerExplicitCosts(nullptr);
     costs->DayCost = 25000.0;
     costs->EarlyArrivalCost = 1000.0;
@@ -164,7 +164,7 @@ inline Dynamics* fullDynamics(int i) {
     d->SetGirderVerticalBendingMoments(girder);
     LngTankSloshing* sloshing = factory().NewLngTankSloshing(nullptr);
     sloshing->SetLongitudinalIndex(metric(0.2));
-    sloshing->SetTankId(xmlBStrDup("Tank 1 & 2"));
+    sloshing->SetTankId(xmlbind::xmlBStrDup("Tank 1 & 2"));
     sloshing->SetTransverseIndex(metric(0.3));
     d->AddLngTankSloshing(sloshing);
     RelativeMotion* relative = factory().NewRelativeMotion(nullptr);
@@ -221,7 +221,7 @@ inline PerformanceWaypoint* performanceWaypoint(int i, int count) {
     w->LegCourse = i == 0 ? 0.0 : 200.5;
     w->LegDistance = i == count - 1 ? 0.0 : 7.5;
     w->LegDurationHours = 0.5 + i % 3;
-    w->SetLegDuration(xmlBStrDup("PT30M"));
+    w->SetLegDuration(xmlbind::xmlBStrDup("PT30M"));
     w->LegIsSpeedOptimizable = 1;
     w->LegIsTrackOptimizable = i % 2;
     w->LegSpeedSetting = 14.5;
@@ -229,14 +229,14 @@ inline PerformanceWaypoint* performanceWaypoint(int i, int count) {
     w->LegRpmSetting = 78.0;
     w->LegType = 1 + i % 3;
     w->WaypointType = i == 0 ? 1 : 3;
-    w->SetName(xmlBStrDup(("P" + std::to_string(i)).c_str()));
+    w->SetName(xmlbind::xmlBStrDup(("P" + std::to_string(i)).c_str()));
     if (i == 2) {
         w->StoppageDuration = 1.5;
         w->HasStoppageDuration = 1;
         w->StoppageDurationHours = 1.5;
         w->HasStoppageDurationHours = 1;
     }
-    w->SetTime(xmlBStrDup("2026-12-13T06:00:00Z"));
+    w->SetTime(xmlbind::xmlBStrDup("2026-12-13T06:00:00Z"));
     w->SetLegPerformance(legPerformance(i));
     w->SetLegWeather(legWeather(i));
     w->SetLegDynamics(fullDynamics(i));
@@ -247,17 +247,17 @@ inline PerformanceWaypoint* performanceWaypoint(int i, int count) {
 // (CompletedWithError) an error message instead.
 inline std::unique_ptr<Response> makeResponse(int waypoints, int status = 3) {
     std::unique_ptr<Response> r(factory().NewResponse(nullptr));
-    r->SetResponseID(xmlBStrDup("R-0001"));
-    r->SetRequestID(xmlBStrDup("{9A1C5E20-7B1D-4C11-9E0B-3D6F2A4B8C01}"));
-    r->SetTicketID(xmlBStrDup("T-42"));
+    r->SetResponseID(xmlbind::xmlBStrDup("R-0001"));
+    r->SetRequestID(xmlbind::xmlBStrDup("{9A1C5E20-7B1D-4C11-9E0B-3D6F2A4B8C01}"));
+    r->SetTicketID(xmlbind::xmlBStrDup("T-42"));
     r->requestType = 2;
     r->status = status;
     if (status == 4) {
-        r->SetErrorMessage(xmlBStrDup("No route found: land <Cape Verde> & shallows"));
+        r->SetErrorMessage(xmlbind::xmlBStrDup("No route found: land <Cape Verde> & shallows"));
         return r;
     }
     EvaluatedRoute* route = factory().NewEvaluatedRoute(nullptr);
-    route->SetRouteId(xmlBStrDup("Lisbon-Dakar"));
+    route->SetRouteId(xmlbind::xmlBStrDup("Lisbon-Dakar"));
     for (int i = 0; i < waypoints; ++i) route->AddWaypoint(performanceWaypoint(i, waypoints));
     route->TotalDistance = 1520.5;
     route->HasTotalDistance = 1;
@@ -271,10 +271,10 @@ inline std::unique_ptr<Response> makeResponse(int waypoints, int status = 3) {
 }
 
 // Reads a whole document through the root dispatch; the error text when it fails.
-inline std::unique_ptr<xmlBBase> readDocument(const std::string& text, std::string* error = nullptr) {
-    xmlBStringContext ctx;
+inline std::unique_ptr<xmlbind::xmlBBase> readDocument(const std::string& text, std::string* error = nullptr) {
+    xmlbind::xmlBStringContext ctx;
     ctx.AppendText(text.c_str());
-    std::unique_ptr<xmlBBase> root(g_swRoutingAcceptor.AcceptDocument(&ctx));
+    std::unique_ptr<xmlbind::xmlBBase> root(g_swRoutingAcceptor.AcceptDocument(&ctx));
     if (error) *error = ctx.ErrorFlag() ? ctx.ErrorMessage() : "";
     return root;
 }
