@@ -15,6 +15,8 @@
 #include "platform/chartkernel/variant.h"
 #include "platform/win/locks.h"
 
+namespace chart::dangers {
+
 struct DangerDatabase {
     std::string name;
     chartkernel::ComPtr<chartkernel::IGeoDatabase> database;
@@ -64,3 +66,5 @@ public:
     virtual ordan::util::CritSection* RouteResultLock() { return nullptr; }
     virtual ordan::util::CritSection* RouteDangerLock() { return nullptr; }
 };
+
+}  // namespace chart::dangers

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+namespace chart::dangers {
+
 namespace {
 
 using chartkernel::ComPtr;
@@ -324,3 +326,5 @@ int32_t DangerHighlighter::ZoneCorridorPixels(const ZoneDangerObjects& collector
     const double dy = ends[1].y() - ends[0].y();
     return static_cast<int32_t>(std::ceil(std::sqrt(dx * dx + dy * dy)));
 }
+
+}  // namespace chart::dangers

@@ -16,6 +16,8 @@
 #include "chart/dangers/zone_danger_objects.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
+namespace chart::dangers {
+
 // Mask bits (bit n enables the row n of object classes).
 constexpr int32_t kHighlightTrafficZone = 1 << 1;
 constexpr int32_t kHighlightRestrictedArea = 1 << 3;
@@ -95,3 +97,5 @@ private:
     bool day_;
     HighlightColours colours_;
 };
+
+}  // namespace chart::dangers

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace chart::dangers {
+
 namespace {
 
 constexpr int32_t kDangerClasses[] = {4,  5,  6,  7,  8,  9,   11,  14,  15,  16,  17,  18,  19,  21,
@@ -81,3 +83,5 @@ bool RouteDangerLess(const TDangerObject& a, const TDangerObject& b) {
 bool DangerObjectEqual(const TDangerObject& a, const TDangerObject& b) {
     return a.leg == b.leg && a.piece == b.piece && a.turn == b.turn && a.guid == b.guid;
 }
+
+}  // namespace chart::dangers

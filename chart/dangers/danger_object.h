@@ -10,6 +10,8 @@
 
 #include "platform/chartkernel/kernel_object.h"
 
+namespace chart::dangers {
+
 // Object classes of the marker records (no chart object behind them).
 constexpr int32_t kCheckFailureClass = 27270;  // "Check failure"
 constexpr int32_t kCheckTooManyClass = 27274;  // "Check failure (too many objects)"
@@ -57,3 +59,5 @@ bool DangerObjectLess(const TDangerObject& a, const TDangerObject& b);
 bool RouteDangerLess(const TDangerObject& a, const TDangerObject& b);
 // Same hit: leg, piece, turn flag and GUID.
 bool DangerObjectEqual(const TDangerObject& a, const TDangerObject& b);
+
+}  // namespace chart::dangers

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace chart::dangers {
+
 namespace {
 
 using chartkernel::ComPtr;
@@ -391,3 +393,5 @@ void OwnShipZoneCheck::Wake() {
     else
         wokenBeforeStart_ = true;
 }
+
+}  // namespace chart::dangers

@@ -21,6 +21,8 @@
 #include "chart/dangers/zone_danger_objects.h"
 #include "platform/win/worker_thread.h"
 
+namespace chart::dangers {
+
 // The shared own-ship danger data: the last published collector under its lock.
 struct OwnShipDangerData {
     ordan::util::CritSection lock;
@@ -113,3 +115,5 @@ private:
     std::atomic<bool> wokenBeforeStart_{false};
     win::WorkerThread worker_{{.waitMs = 1000}, [this] { RunCycle(); }};
 };
+
+}  // namespace chart::dangers

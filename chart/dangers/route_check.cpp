@@ -3,6 +3,8 @@
 #include <exception>
 #include <algorithm>
 
+namespace chart::dangers {
+
 namespace {
 
 using chartkernel::ComPtr;
@@ -322,3 +324,5 @@ void RouteCheck::StopWorker() {
     stopRequested_ = true;
     worker_.Stop();
 }
+
+}  // namespace chart::dangers

@@ -20,6 +20,8 @@
 #include "chart/dangers/zone_danger_objects.h"
 #include "platform/win/worker_thread.h"
 
+namespace chart::dangers {
+
 struct TRouteCheckLeg {
     int32_t leg = 0;    // waypoint index
     int32_t piece = 0;  // 0 the turn area, 1.. the leg's corridor pieces
@@ -115,3 +117,5 @@ private:
                                   RunPass();
                               }};
 };
+
+}  // namespace chart::dangers

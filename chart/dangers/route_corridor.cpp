@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chart::dangers {
+
 namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
@@ -52,3 +54,5 @@ std::vector<TRouteCheckLeg> BuildRouteCorridor(const std::vector<GeoPoint>& wayp
     }
     return pieces;
 }
+
+}  // namespace chart::dangers

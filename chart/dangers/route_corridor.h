@@ -9,5 +9,9 @@
 
 #include "chart/dangers/route_check.h"
 
+namespace chart::dangers {
+
 std::vector<TRouteCheckLeg> BuildRouteCorridor(const std::vector<GeoPoint>& waypoints, double halfWidthNm,
                                                double pieceLengthNm);
+
+}  // namespace chart::dangers

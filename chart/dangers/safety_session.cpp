@@ -4,6 +4,8 @@
 
 #include "platform/chartkernel/kernel_factory.h"
 
+namespace chart::dangers {
+
 using chartkernel::ComPtr;
 using chartkernel::HRESULT;
 
@@ -63,3 +65,5 @@ bool ReadDangerProperty(DangerCheckHost& host, int32_t id, chartkernel::Variant*
     }
     return !out->IsEmpty();
 }
+
+}  // namespace chart::dangers

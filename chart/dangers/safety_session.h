@@ -9,6 +9,8 @@
 #include "chart/dangers/danger_check_host.h"
 #include "platform/chartkernel/safety_navigation.h"
 
+namespace chart::dangers {
+
 struct SafetyKernelObjects {
     chartkernel::ComPtr<chartkernel::ISafetyNavigation2> navigation;
     chartkernel::ComPtr<chartkernel::ISafetyContourCM93v3> contour;
@@ -47,3 +49,5 @@ void ApplySafetyParameters(const SafetyKernelObjects& objects, const SafetyQuery
 // Reads a display property; a failed lookup is counted. False when the
 // property is missing or failed.
 bool ReadDangerProperty(DangerCheckHost& host, int32_t id, chartkernel::Variant* out, SafetyFailures* failures);
+
+}  // namespace chart::dangers

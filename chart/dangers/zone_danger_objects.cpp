@@ -6,6 +6,8 @@
 
 #include "platform/chartkernel/geometry_tests.h"
 
+namespace chart::dangers {
+
 namespace {
 
 using chartkernel::ComPtr;
@@ -251,3 +253,5 @@ void FormatDanger(TDangerObject* record, const goGUID& reference) {
         FillDangerText(record, object.Get());
     } catch (const std::exception&) {}
 }
+
+}  // namespace chart::dangers

@@ -17,6 +17,8 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/locks.h"
 
+namespace chart::dangers {
+
 // A reference to a chart object: its database (counted; null in a marker)
 // and its GUID.
 struct goGUID {
@@ -90,3 +92,5 @@ bool IsNonEncDatabaseName(const std::string& name);  // "World", "Professional+"
 
 // A non-ENC data set whose header marks it as an overview.
 bool IsOverviewHeader(const std::vector<uint8_t>& header);
+
+}  // namespace chart::dangers

@@ -202,7 +202,7 @@ bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {
             if (!SmallestScaleCellAt(database.Get(), point, &best)) continue;
             ComPtr<IGeoDataSet> dataset;
             if (FAILED(database->GetDataSet(best, dataset.Put())) || !dataset) continue;
-            if (ObjectHasStatusProperty(dataset.Get())) return true;
+            if (chart::dangers::ObjectHasStatusProperty(dataset.Get())) return true;
         } catch (const std::exception&) {}
     }
     return false;

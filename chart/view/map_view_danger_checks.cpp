@@ -14,15 +14,15 @@ QColor FromColorRef(uint32_t c, const QColor& fallback) { return c == 0 ? fallba
 
 }  // namespace
 
-MapViewDangerChecks::MapViewDangerChecks(MapView& view, OwnShipDangerData* shared)
-    : view_(view), shared_(shared ? shared : &MapAGNDData()), ownShip_(*this, shared_), route_(*this) {}
+MapViewDangerChecks::MapViewDangerChecks(MapView& view, chart::dangers::OwnShipDangerData* shared)
+    : view_(view), shared_(shared ? shared : &chart::dangers::MapAGNDData()), ownShip_(*this, shared_), route_(*this) {}
 
 MapViewDangerChecks::~MapViewDangerChecks() {
     ownShip_.StopWorker();
     route_.StopWorker();
 }
 
-chartkernel::HRESULT MapViewDangerChecks::Init(const SafetyKernelMaker& maker) {
+chartkernel::HRESULT MapViewDangerChecks::Init(const chart::dangers::SafetyKernelMaker& maker) {
     const chartkernel::HRESULT own = ownShip_.Init(maker);
     const chartkernel::HRESULT route = route_.Init(maker);
     return own < 0 ? own : route;
@@ -32,7 +32,7 @@ int32_t MapViewDangerChecks::SetOwnShip(int32_t lon, int32_t lat, double course,
                                         double turn) {
     const int32_t result = view_.Dangers().SetOwnShip(lon, lat, course, speed, chartSelection, turn);
     if (result == 0) {
-        OwnShipBlock ship;
+        chart::dangers::OwnShipBlock ship;
         ship.set = true;
         ship.position = GeoPoint{lon, lat};
         ship.course = course;
@@ -44,14 +44,14 @@ int32_t MapViewDangerChecks::SetOwnShip(int32_t lon, int32_t lat, double course,
 
 void MapViewDangerChecks::ClearOwnShip() {
     view_.Dangers().ClearOwnShip();
-    ownShip_.SetOwnShip(OwnShipBlock{});
+    ownShip_.SetOwnShip(chart::dangers::OwnShipBlock{});
 }
 
 int32_t MapViewDangerChecks::SetZoneDangerParams(int32_t shipHeight, int32_t lookAheadSeconds, double halfWidthNm,
                                                  int32_t holdSeconds, double minimumSpeed, uint8_t skipNonEnc) {
     if (!view_.IsReady()) return 1;
     try {
-        ZoneCheckParams params = ownShip_.Params();
+        chart::dangers::ZoneCheckParams params = ownShip_.Params();
         params.shipHeight = shipHeight;
         params.lookAheadSeconds = lookAheadSeconds;  // 0 keeps the worker's value
         params.halfWidthNm = halfWidthNm;            // out of range: kept
@@ -74,7 +74,7 @@ int32_t MapViewDangerChecks::SetZoneDangerParams(int32_t shipHeight, int32_t loo
 
 int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs) {
     if (!view_.IsReady()) return 1;
-    ZoneCheckParams params = ownShip_.Params();
+    chart::dangers::ZoneCheckParams params = ownShip_.Params();
     params.halfWidthNm = 0;
     ownShip_.SetParams(params);
     ownShip_.SetInterval(intervalMs);
@@ -97,12 +97,12 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
                                                int32_t leg, int32_t piece) {
     if (!view_.IsReady()) return false;
     try {
-        chartkernel::ComPtr<ZoneDangerObjects> collector;
+        chartkernel::ComPtr<chart::dangers::ZoneDangerObjects> collector;
         if (source == 0) {
             ordan::util::AutoLockCritSection lock(shared_->lock);
             collector = shared_->collector;
         } else {
-            const RouteDangerSet set = route_.CopyDangerSet(source == 2 ? 2 : 1);
+            const chart::dangers::RouteDangerSet set = route_.CopyDangerSet(source == 2 ? 2 : 1);
             auto l = set.find(leg);
             if (l == set.end()) return false;
             auto p = l->second.find(piece);
@@ -115,7 +115,7 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
             // The shared collector changes only under its lock.
             ordan::util::cLock lock(source == 0 ? &shared_->lock : nullptr);
             zone = collector->polygon;
-            for (const goGUID& ref : firstList ? collector->first : collector->second)
+            for (const chart::dangers::goGUID& ref : firstList ? collector->first : collector->second)
                 if (ref.guid == object && ref.database &&
                     ref.database->GetObject(object, found.Put()) == chartkernel::S_OK && found)
                     break;
@@ -151,25 +151,25 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
 bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode) {
     if (!view_.IsReady()) return true;
     try {
-        if (classCode != 0 && classCode != 112) return DangerHighlightBit(nullptr, mask, classCode);
-        for (const DangerDatabase& entry : DangerDatabases()) {
+        if (classCode != 0 && classCode != 112) return chart::dangers::DangerHighlightBit(nullptr, mask, classCode);
+        for (const chart::dangers::DangerDatabase& entry : DangerDatabases()) {
             chartkernel::ComPtr<chartkernel::IGeoObject> found;
             if (entry.database && entry.database->GetObject(object, found.Put()) == chartkernel::S_OK && found)
-                return DangerHighlightBit(found.Get(), mask, 0);
+                return chart::dangers::DangerHighlightBit(found.Get(), mask, 0);
         }
         return true;
     } catch (const std::exception&) { return true; }
 }
 
-void MapViewDangerChecks::SetReportHook(std::function<void(const DangerCheckReport&)> hook) {
+void MapViewDangerChecks::SetReportHook(std::function<void(const chart::dangers::DangerCheckReport&)> hook) {
     std::lock_guard<std::mutex> lock(hookMutex_);
     hook_ = std::move(hook);
 }
 
-std::vector<DangerDatabase> MapViewDangerChecks::DangerDatabases() {
-    std::vector<DangerDatabase> out;
+std::vector<chart::dangers::DangerDatabase> MapViewDangerChecks::DangerDatabases() {
+    std::vector<chart::dangers::DangerDatabase> out;
     for (const TMapViewDatabase& record : view_.Databases()) {
-        DangerDatabase entry;
+        chart::dangers::DangerDatabase entry;
         entry.name = record.name;
         // A manual-update wrapper answers with the database behind it.
         if (record.database) chartkernel::QueryAs(record.database.Get(), &entry.database);
@@ -187,15 +187,15 @@ void MapViewDangerChecks::Redraw() {
     view_.EndUpdate();
 }
 
-void MapViewDangerChecks::Report(const DangerCheckReport& report) {
-    if (report.status == DangerCheckStatus::Failed || report.status == DangerCheckStatus::NotRun) {
+void MapViewDangerChecks::Report(const chart::dangers::DangerCheckReport& report) {
+    if (report.status == chart::dangers::DangerCheckStatus::Failed || report.status == chart::dangers::DangerCheckStatus::NotRun) {
         char text[200];
         std::snprintf(text, sizeof text, "<MapView::%s> Check failed (%d): %s",
-                      report.code == kRouteCheckReport ? "RouteCheck" : "ZoneDangerCheck", report.failures,
+                      report.code == chart::dangers::kRouteCheckReport ? "RouteCheck" : "ZoneDangerCheck", report.failures,
                       report.reason.c_str());
         view_.Log(0, text);
     }
-    std::function<void(const DangerCheckReport&)> hook;
+    std::function<void(const chart::dangers::DangerCheckReport&)> hook;
     {
         std::lock_guard<std::mutex> lock(hookMutex_);
         hook = hook_;
@@ -203,8 +203,8 @@ void MapViewDangerChecks::Report(const DangerCheckReport& report) {
     if (hook) hook(report);
 }
 
-HighlightColours MapViewDangerChecks::Colours() {
-    HighlightColours colours;
+chart::dangers::HighlightColours MapViewDangerChecks::Colours() {
+    chart::dangers::HighlightColours colours;
     colours.chblk = FromColorRef(view_.GetPaletteColour(2), colours.chblk);
     colours.chgrf = FromColorRef(view_.GetPaletteColour(4), colours.chgrf);
     colours.lityw = FromColorRef(view_.GetPaletteColour(16), colours.lityw);
@@ -212,8 +212,8 @@ HighlightColours MapViewDangerChecks::Colours() {
     return colours;
 }
 
-std::vector<RouteDangerSet> MapViewDangerChecks::ShownRouteSets() {
-    std::vector<RouteDangerSet> sets;
+std::vector<chart::dangers::RouteDangerSet> MapViewDangerChecks::ShownRouteSets() {
+    std::vector<chart::dangers::RouteDangerSet> sets;
     if (route_.AlwaysHighlightRoutes()) {
         sets.push_back(route_.CopyDangerSet(1));
         sets.push_back(route_.CopyDangerSet(2));
@@ -236,31 +236,31 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
         presentation.As(&properties) < 0)
         return;
     // The highlight entries first, then the pass's own table.
-    HighlightDisplayParams params;
-    BuildHighlightDisplayParams(&params);
+    chart::dangers::HighlightDisplayParams params;
+    chart::dangers::BuildHighlightDisplayParams(&params);
     const uint32_t passCount = pass.idCount ? pass.idCount : pass.valueCount;
     for (uint32_t i = 0; i < passCount && pass.ids && pass.values; ++i)
         if (!params.Find(pass.ids[i])) params.Add(pass.ids[i], pass.values[i]);
     chartkernel::CMDispParams table = params.Table();
 
-    DangerHighlighter highlighter(canvas, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
+    chart::dangers::DangerHighlighter highlighter(canvas, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
     std::set<chartkernel::GUID> highlighted;  // an object on several legs is drawn once
     properties->SetProperty(5, chartkernel::Variant::I4(1));
     try {
-        for (const RouteDangerSet& set : ShownRouteSets())
+        for (const chart::dangers::RouteDangerSet& set : ShownRouteSets())
             for (const auto& [leg, pieces] : set)
                 for (const auto& [piece, collector] : pieces) {
                     QPolygonF zone;
                     if (collector->failed || !highlighter.ZoneOnScreen(*collector, &zone)) continue;
                     for (int list = 0; list < 2; ++list) {
                         const bool first = list == 1;
-                        if (first ? !(mask & kHighlightSafetyContour) : !(mask & ~kHighlightSafetyContour)) continue;
-                        for (const goGUID& ref : first ? collector->first : collector->second) {
+                        if (first ? !(mask & chart::dangers::kHighlightSafetyContour) : !(mask & ~chart::dangers::kHighlightSafetyContour)) continue;
+                        for (const chart::dangers::goGUID& ref : first ? collector->first : collector->second) {
                             if (!ref.database || highlighted.count(ref.guid)) continue;
                             chartkernel::ComPtr<chartkernel::IGeoObject> object;
                             if (ref.database->GetObject(ref.guid, object.Put()) != chartkernel::S_OK || !object)
                                 continue;
-                            if (!DangerHighlightBit(object.Get(), mask, 0)) continue;
+                            if (!chart::dangers::DangerHighlightBit(object.Get(), mask, 0)) continue;
                             presentation->DrawObject(object.Get(), &canvas, &table);
                             highlighted.insert(ref.guid);
                         }
@@ -273,19 +273,19 @@ void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, cha
 void MapViewDangerChecks::DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) {
     const int32_t mask = view.Dangers().RouteHighlightMask() & route_.RouteHighlightMask();
     if (mask == 0) return;
-    const std::vector<RouteDangerSet> sets = ShownRouteSets();
+    const std::vector<chart::dangers::RouteDangerSet> sets = ShownRouteSets();
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
-    DangerHighlighter highlighter(local, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
+    chart::dangers::DangerHighlighter highlighter(local, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
     bool wide = false;
-    for (const RouteDangerSet& set : sets)
+    for (const chart::dangers::RouteDangerSet& set : sets)
         for (const auto& [leg, pieces] : set)
             for (const auto& [piece, collector] : pieces)
                 wide = wide || highlighter.ZoneCorridorPixels(*collector) >= kMinCorridorPixels;
     if (!wide) return;
     // Areas under the points: first the outside-danger lists, then the dangers.
     for (bool first : {true, false})
-        for (const RouteDangerSet& set : sets)
+        for (const chart::dangers::RouteDangerSet& set : sets)
             for (const auto& [leg, pieces] : set)
                 for (const auto& [piece, collector] : pieces) {
                     if (collector->failed && collector->ReferenceCount() == 0)
@@ -300,9 +300,9 @@ bool MapViewDangerChecks::DrawPresentDangers(MapView& view, QPainter& dc, chartk
     if (mask == 0 || !view.Dangers().OwnShip().set) return false;
     chartkernel::GeoCanvas local = canvas;
     local.dc = &dc;
-    DangerHighlighter highlighter(local, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
+    chart::dangers::DangerHighlighter highlighter(local, view.PixelsPerMetre(), view.State().PaletteScheme() == 0, Colours());
     ordan::util::AutoLockCritSection lock(shared_->lock);
-    const ZoneDangerObjects& collector = *shared_->collector;
+    const chart::dangers::ZoneDangerObjects& collector = *shared_->collector;
     if (collector.ReferenceCount() > 0) {
         int32_t drawn = 0;
         if (!collector.first.empty()) drawn += highlighter.DrawDangerHighlights(collector, true, mask);

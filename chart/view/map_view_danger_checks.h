@@ -18,16 +18,16 @@
 // Route-check highlights are drawn only when a corridor is this wide on screen.
 constexpr int32_t kMinCorridorPixels = 21;
 
-class MapViewDangerChecks : public MapViewDangerPlugin, public DangerCheckHost {
+class MapViewDangerChecks : public MapViewDangerPlugin, public chart::dangers::DangerCheckHost {
 public:
-    explicit MapViewDangerChecks(MapView& view, OwnShipDangerData* shared = &MapAGNDData());
+    explicit MapViewDangerChecks(MapView& view, chart::dangers::OwnShipDangerData* shared = &chart::dangers::MapAGNDData());
     ~MapViewDangerChecks() override;
 
     // Makes both checks' kernel objects; the first failure is returned (and reported).
-    chartkernel::HRESULT Init(const SafetyKernelMaker& maker = MakeSafetyKernelObjects);
-    OwnShipZoneCheck& OwnShip() { return ownShip_; }
-    RouteCheck& Route() { return route_; }
-    OwnShipDangerData& Shared() { return *shared_; }
+    chartkernel::HRESULT Init(const chart::dangers::SafetyKernelMaker& maker = chart::dangers::MakeSafetyKernelObjects);
+    chart::dangers::OwnShipZoneCheck& OwnShip() { return ownShip_; }
+    chart::dangers::RouteCheck& Route() { return route_; }
+    chart::dangers::OwnShipDangerData& Shared() { return *shared_; }
 
     // The view's own-ship call, passed on to the zone check when the view took it.
     int32_t SetOwnShip(int32_t lon, int32_t lat, double course, double speed, uint8_t chartSelection, double turn);
@@ -51,13 +51,13 @@ public:
     bool IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode);
 
     // Where reports go (the alert side); called on the checks' threads.
-    void SetReportHook(std::function<void(const DangerCheckReport&)> hook);
+    void SetReportHook(std::function<void(const chart::dangers::DangerCheckReport&)> hook);
 
     // DangerCheckHost
-    std::vector<DangerDatabase> DangerDatabases() override;
+    std::vector<chart::dangers::DangerDatabase> DangerDatabases() override;
     chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override;
     void Redraw() override;
-    void Report(const DangerCheckReport& report) override;
+    void Report(const chart::dangers::DangerCheckReport& report) override;
     ordan::util::CritSection* OwnShipResultLock() override { return view_.Dangers().OwnShipResultLock(); }
     ordan::util::CritSection* RouteLegLock() override { return view_.Dangers().RouteLegLock(); }
     ordan::util::CritSection* RouteResultLock() override { return view_.Dangers().RouteResultLock(); }
@@ -72,13 +72,13 @@ public:
     void Stop(MapView& view) override;
 
 private:
-    HighlightColours Colours();
-    std::vector<RouteDangerSet> ShownRouteSets();
+    chart::dangers::HighlightColours Colours();
+    std::vector<chart::dangers::RouteDangerSet> ShownRouteSets();
 
     MapView& view_;
-    OwnShipDangerData* shared_;
-    OwnShipZoneCheck ownShip_;
-    RouteCheck route_;
+    chart::dangers::OwnShipDangerData* shared_;
+    chart::dangers::OwnShipZoneCheck ownShip_;
+    chart::dangers::RouteCheck route_;
     std::mutex hookMutex_;
-    std::function<void(const DangerCheckReport&)> hook_;
+    std::function<void(const chart::dangers::DangerCheckReport&)> hook_;
 };

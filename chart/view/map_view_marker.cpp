@@ -155,7 +155,7 @@ void MapViewSearch::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IG
 void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, GeoCanvas* canvas) {
     if (!canvas || !canvas->projection) return;
     const int32_t ppmDown = view_.PixelsPerMetre();
-    const int32_t size = HighlightPixels(11.74, ppmDown);
+    const int32_t size = chart::dangers::HighlightPixels(11.74, ppmDown);
     if (IsNullGuid(&selectedObject_)) return;
     ComPtr<IGeoObject> object;
     if (FAILED(FindSelectedObject(selectedObject_, object.Put())) || !object) return;
@@ -195,8 +195,8 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
             }
         }
         const QColor colour = ColorRefColour(view_.MappedPaletteColour(36));
-        QPen pen(colour, HighlightPixels(1.2, ppmDown), Qt::SolidLine);
-        const QBrush pattern = DotScreenBrush(colour);
+        QPen pen(colour, chart::dangers::HighlightPixels(1.2, ppmDown), Qt::SolidLine);
+        const QBrush pattern = chart::dangers::DotScreenBrush(colour);
         dc.setBackgroundMode(Qt::TransparentMode);
         dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
@@ -210,7 +210,7 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
         if (ToDevice(canvas->viewport, shape.points, &points) && !points.empty()) {
             switch (shape.kind) {
                 case 1:
-                    DrawDangerMarker(dc, QPointF(points[0].x, points[0].y).toPoint(), size, pen, nullptr, nullptr);
+                    chart::dangers::DrawDangerMarker(dc, QPointF(points[0].x, points[0].y).toPoint(), size, pen, nullptr, nullptr);
                     break;
                 case 2:
                     dc.setBrush(Qt::NoBrush);
@@ -236,7 +236,7 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
                             const QPointF at(p.x, p.y);
                             if (bound.isNull() || (at.x() >= bound.left() && at.x() <= bound.right() &&
                                                    at.y() >= bound.top() && at.y() <= bound.bottom()))
-                                DrawDangerMarker(dc, at.toPoint(), size, pen, nullptr, nullptr);
+                                chart::dangers::DrawDangerMarker(dc, at.toPoint(), size, pen, nullptr, nullptr);
                         }
                         break;
                     }
@@ -249,7 +249,7 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
                             if (!feature || i >= feature->soundings.size()) continue;
                             if (feature->soundings[i].depth > depthLimit) continue;
                         }
-                        DrawDangerMarker(dc, QPointF(points[i].x, points[i].y).toPoint(), size, pen, nullptr, nullptr);
+                        chart::dangers::DrawDangerMarker(dc, QPointF(points[i].x, points[i].y).toPoint(), size, pen, nullptr, nullptr);
                     }
                     break;
                 }

@@ -215,7 +215,7 @@ HRESULT MapViewSearch::EnumerateVisibleObjects(int32_t mode, const PlaneRect& pl
 
 // ---- searches ------------------------------------------------------------------------------
 
-HRESULT MapViewSearch::SearchObjects(const GeoPoint& point, int32_t radius, std::vector<goGUID>* out,
+HRESULT MapViewSearch::SearchObjects(const GeoPoint& point, int32_t radius, std::vector<chart::dangers::goGUID>* out,
                                      TideStationRef* station, std::vector<GUID>* guids, IUnknown** drawnRecord,
                                      bool compilationScaleOnly) {
     if (drawnRecord) {
@@ -248,7 +248,7 @@ HRESULT MapViewSearch::SearchObjects(const GeoPoint& point, int32_t radius, std:
                                              if (!filterMode) {
                                                  if (compilationScaleOnly && code != kClassCompilationScale)
                                                      return true;
-                                                 out->push_back(goGUID{o.database, o.drawn.object});
+                                                 out->push_back(chart::dangers::goGUID{o.database, o.drawn.object});
                                                  return true;
                                              }
                                              if (station && IsStationClass(code)) {
@@ -270,7 +270,7 @@ bool MapViewSearch::PickObjects(const GeoPoint& point, int32_t radius, Variant* 
     if (!out || radius <= 0) return false;
     out->Clear();
     if (!view_.presentation_ || !view_.canvasProjection_) return false;
-    std::vector<goGUID> found;
+    std::vector<chart::dangers::goGUID> found;
     try {
         SearchObjects(point, radius, &found, nullptr, nullptr, drawnRecord, false);
         if (found.empty()) return false;
@@ -292,7 +292,7 @@ uint32_t MapViewSearch::GetCscaleAt(const GeoPoint* point) {
     const GeoPoint at = view_.PointOrCentre(point);
     if (!view_.presentation_ || !view_.canvasProjection_) return 0;
     uint32_t result = 0;
-    std::vector<goGUID> found;
+    std::vector<chart::dangers::goGUID> found;
     try {
         SearchObjects(at, 1, &found, nullptr, nullptr, nullptr, true);
         if (!found.empty() && found.front().database) {

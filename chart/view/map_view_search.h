@@ -33,7 +33,7 @@ public:
     // Objects the current display shows within radius pixels of the point. Plain
     // mode (no station, no GUID list): references into out. Filter mode: the last
     // tide station into station, piracy reports (class 58600) into guids.
-    chartkernel::HRESULT SearchObjects(const GeoPoint& point, int32_t radius, std::vector<goGUID>* out,
+    chartkernel::HRESULT SearchObjects(const GeoPoint& point, int32_t radius, std::vector<chart::dangers::goGUID>* out,
                                        TideStationRef* station, std::vector<chartkernel::GUID>* guids,
                                        chartkernel::IUnknown** drawnRecord, bool compilationScaleOnly);
     // The objects under the point as a byte array of references (ObjectReferencesToBytes).

@@ -12,11 +12,11 @@ bool IsStationClass(int32_t c) { return c == 53360 || c == 53361 || c == 53362 |
 
 bool IsNullGuid(const GUID* guid) { return !guid || guid->IsNull(); }
 
-Variant ObjectReferencesToBytes(std::vector<goGUID>* references) {
+Variant ObjectReferencesToBytes(std::vector<chart::dangers::goGUID>* references) {
     if (!references || references->empty()) return Variant();
     std::vector<uint8_t> bytes(references->size() * kObjectReferenceSize);
     uint8_t* at = bytes.data();
-    for (goGUID& r : *references) {
+    for (chart::dangers::goGUID& r : *references) {
         IGeoDatabase* database = r.database.Detach();  // the record keeps the reference
         std::memcpy(at, &database, sizeof database);
         std::memcpy(at + sizeof database, &r.guid, sizeof(GUID));
@@ -26,7 +26,7 @@ Variant ObjectReferencesToBytes(std::vector<goGUID>* references) {
     return Variant::Bytes(std::move(bytes));
 }
 
-bool ObjectReferencesFromBytes(Variant* bytes, std::vector<goGUID>* out) {
+bool ObjectReferencesFromBytes(Variant* bytes, std::vector<chart::dangers::goGUID>* out) {
     if (!bytes || !out) return false;
     if (bytes->Type() != (VT_ARRAY | VT_UI1)) return false;
     const std::vector<uint8_t>& raw = bytes->ByteArray();
@@ -36,7 +36,7 @@ bool ObjectReferencesFromBytes(Variant* bytes, std::vector<goGUID>* out) {
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* at = raw.data() + i * kObjectReferenceSize;
         IGeoDatabase* database = nullptr;
-        goGUID r;
+        chart::dangers::goGUID r;
         std::memcpy(&database, at, sizeof database);
         std::memcpy(&r.guid, at + sizeof database, sizeof(GUID));
         r.database = ComPtr<IGeoDatabase>::Adopt(database);

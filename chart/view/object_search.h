@@ -33,11 +33,11 @@ constexpr size_t kObjectReferenceSize = sizeof(void*) + sizeof(chartkernel::GUID
 
 // The references as a VT_ARRAY | VT_UI1 value; each record keeps the
 // reference its goGUID held (the list is emptied).
-chartkernel::Variant ObjectReferencesToBytes(std::vector<goGUID>* references);
+chartkernel::Variant ObjectReferencesToBytes(std::vector<chart::dangers::goGUID>* references);
 // Takes the references back out of such a value (adopting the counted
 // references) and empties it. False for any other value or a length that is
 // not a whole number of records.
-bool ObjectReferencesFromBytes(chartkernel::Variant* bytes, std::vector<goGUID>* out);
+bool ObjectReferencesFromBytes(chartkernel::Variant* bytes, std::vector<chart::dangers::goGUID>* out);
 
 // The geometry summary of an object as the kernel returns it.
 struct GeometrySummary {

@@ -38,7 +38,7 @@ chartkernel::GUID GuidFromBytes(const std::array<uint8_t, 16>& bytes) {
     return guid;
 }
 
-alerts::DangerObject ToAlertDanger(const TDangerObject& record) {
+alerts::DangerObject ToAlertDanger(const chart::dangers::TDangerObject& record) {
     alerts::DangerObject d;
     d.objectId = GuidBytes(record.guid);
     d.database = record.name;
@@ -46,7 +46,7 @@ alerts::DangerObject ToAlertDanger(const TDangerObject& record) {
     return d;
 }
 
-alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record) {
+alerts::RouteCheckRecord ToRouteCheckRecord(const chart::dangers::TDangerObject& record) {
     alerts::RouteCheckRecord r;
     r.objectId = GuidBytes(record.guid);
     r.databaseName = record.name;
@@ -68,12 +68,12 @@ alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record) {
     return r;
 }
 
-void MarkFailedCheck(DangerCheckStatus status, std::vector<alerts::DangerObject>& areas) {
-    if (status != DangerCheckStatus::Failed && status != DangerCheckStatus::NotRun) return;
+void MarkFailedCheck(chart::dangers::DangerCheckStatus status, std::vector<alerts::DangerObject>& areas) {
+    if (status != chart::dangers::DangerCheckStatus::Failed && status != chart::dangers::DangerCheckStatus::NotRun) return;
     const auto isFailure = [](const alerts::DangerObject& d) { return alerts::IsCheckFailureClass(d.objectClass); };
     if (std::any_of(areas.begin(), areas.end(), isFailure)) return;
     alerts::DangerObject marker;
-    marker.objectId = GuidBytes(CheckFailureMarkerGuid());
+    marker.objectId = GuidBytes(chart::dangers::CheckFailureMarkerGuid());
     marker.objectClass = alerts::kCheckFailureClass;
     areas.push_back(marker);
 }
@@ -102,8 +102,8 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
     if (!view.IsReady()) return fail("The chart view is not ready for the anti-grounding check");
     auto checks = std::make_shared<MapViewDangerChecks>(view);
     if (checks->Init() < 0) return fail("The anti-grounding check objects could not be made");
-    checks->SetReportHook([this](const DangerCheckReport& report) {
-        if (report.code != kOwnShipCheckReport) return;
+    checks->SetReportHook([this](const chart::dangers::DangerCheckReport& report) {
+        if (report.code != chart::dangers::kOwnShipCheckReport) return;
         lastStatus_.store(static_cast<int32_t>(report.status));
         reports_.fetch_add(1);
         published_.store(true);
@@ -150,15 +150,15 @@ void ChartAlertCheck::SetOwnShipFromSensors() {
 
 bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches) {
     if (!checks_ || !published_.exchange(false)) return false;
-    std::vector<TDangerObject> first, second;
+    std::vector<chart::dangers::TDangerObject> first, second;
     checks_->OwnShip().TakeZoneDangerLists(&first, &second);
 
     std::vector<alerts::DangerObject> contour, areas;
     contour.reserve(first.size());
     areas.reserve(second.size() + 1);
-    for (const TDangerObject& r : first) contour.push_back(ToAlertDanger(r));
-    for (const TDangerObject& r : second) areas.push_back(ToAlertDanger(r));
-    MarkFailedCheck(static_cast<DangerCheckStatus>(lastStatus_.load()), areas);
+    for (const chart::dangers::TDangerObject& r : first) contour.push_back(ToAlertDanger(r));
+    for (const chart::dangers::TDangerObject& r : second) areas.push_back(ToAlertDanger(r));
+    MarkFailedCheck(static_cast<chart::dangers::DangerCheckStatus>(lastStatus_.load()), areas);
 
     if (manager) {
         alerts::ChartCheckContext context;
@@ -181,8 +181,8 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
         std::vector<alerts::RouteCheckRecord> records1, records2;
         records1.reserve(first.size());
         records2.reserve(second.size());
-        for (const TDangerObject& r : first) records1.push_back(ToRouteCheckRecord(r));
-        for (const TDangerObject& r : second) records2.push_back(ToRouteCheckRecord(r));
+        for (const chart::dangers::TDangerObject& r : first) records1.push_back(ToRouteCheckRecord(r));
+        for (const chart::dangers::TDangerObject& r : second) records2.push_back(ToRouteCheckRecord(r));
         ownShipResults(records1, records2);
     }
     return true;

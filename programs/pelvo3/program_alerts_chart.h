@@ -25,14 +25,14 @@ struct ProgramContext;
 struct ProgramRecords;
 
 // One result record as the alert side reads it.
-alerts::DangerObject ToAlertDanger(const TDangerObject& record);
-alerts::RouteCheckRecord ToRouteCheckRecord(const TDangerObject& record);
+alerts::DangerObject ToAlertDanger(const chart::dangers::TDangerObject& record);
+alerts::RouteCheckRecord ToRouteCheckRecord(const chart::dangers::TDangerObject& record);
 std::array<uint8_t, 16> GuidBytes(const chartkernel::GUID& guid);
 chartkernel::GUID GuidFromBytes(const std::array<uint8_t, 16>& bytes);
 
 // A check that did not run through is never taken for a clean one: its area
 // list gets the "Check failure" record when it holds no failure record yet.
-void MarkFailedCheck(DangerCheckStatus status, std::vector<alerts::DangerObject>& areas);
+void MarkFailedCheck(chart::dangers::DangerCheckStatus status, std::vector<alerts::DangerObject>& areas);
 
 // Look-ahead seconds and zone half-width (NM) of the two choice lists, by
 // their stored index; an index out of range takes the nearest end.

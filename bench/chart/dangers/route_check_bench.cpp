@@ -22,20 +22,20 @@ GeoPoint Demo(double x, double y) {
     return GeoPoint{deg2nrm(p.lon), deg2nrm(p.lat)};
 }
 
-class BenchHost : public DangerCheckHost {
+class BenchHost : public chart::dangers::DangerCheckHost {
 public:
-    std::vector<DangerDatabase> DangerDatabases() override { return databases; }
+    std::vector<chart::dangers::DangerDatabase> DangerDatabases() override { return databases; }
     chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override {
-        if (id == kPropSafetyContour || id == kPropSafetyDepth) {
+        if (id == chart::dangers::kPropSafetyContour || id == chart::dangers::kPropSafetyDepth) {
             *out = chartkernel::Variant::R4(10.0f);
             return chartkernel::S_OK;
         }
         out->Clear();
         return chartkernel::S_FALSE;
     }
-    void Report(const DangerCheckReport& r) override { last = r; }
-    std::vector<DangerDatabase> databases;
-    DangerCheckReport last;
+    void Report(const chart::dangers::DangerCheckReport& r) override { last = r; }
+    std::vector<chart::dangers::DangerDatabase> databases;
+    chart::dangers::DangerCheckReport last;
 };
 
 // 21 waypoints (20 legs) zigzagging west to east and back north of the fairway.
@@ -72,22 +72,22 @@ void BM_RouteCheckTwentyLegs(benchmark::State& state) {
         import->ImportFolder(PELVO_DEMO_ENC_ROOT, &imported, &failed);
         host.databases.push_back({"(S57-DEMO)", db});
 
-        RouteCheck check(host);
+        chart::dangers::RouteCheck check(host);
         if (check.Init() < 0) {
             state.SkipWithError("no safety-navigation objects");
             return;
         }
-        const std::vector<TRouteCheckLeg> pieces = BuildRouteCorridor(TwentyLegRoute(), 0.1, 0.25);
-        std::vector<TDangerObject> first, second;
+        const std::vector<chart::dangers::TRouteCheckLeg> pieces = chart::dangers::BuildRouteCorridor(TwentyLegRoute(), 0.1, 0.25);
+        std::vector<chart::dangers::TDangerObject> first, second;
         for (auto _ : state) {
             check.ClearRouteCheckLegs();
-            for (const TRouteCheckLeg& piece : pieces) check.AddRouteCheckLeg(&piece);
+            for (const chart::dangers::TRouteCheckLeg& piece : pieces) check.AddRouteCheckLeg(&piece);
             check.StartRouteCheck(true, false);
             check.RunPass();
             check.TakeRouteCheckResults(&first, &second);
             benchmark::DoNotOptimize(second.data());
         }
-        if (host.last.status == DangerCheckStatus::Failed || host.last.status == DangerCheckStatus::NotRun)
+        if (host.last.status == chart::dangers::DangerCheckStatus::Failed || host.last.status == chart::dangers::DangerCheckStatus::NotRun)
             state.SkipWithError("route check failed");
         state.counters["pieces"] = static_cast<double>(pieces.size());
         state.counters["records"] = static_cast<double>(first.size() + second.size());

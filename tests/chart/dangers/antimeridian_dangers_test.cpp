@@ -9,6 +9,8 @@
 #include "chart/dangers/route_corridor.h"
 #include "danger_fixture.h"
 
+using namespace chart::dangers;
+
 namespace dangertest {
 namespace {
 

@@ -31,9 +31,9 @@ inline GeoPoint Demo(double x, double y) { return testsupport::DemoPoint(x, y); 
 // the meridian; longitudes wrap).
 inline GeoPoint Dateline(double x, double y) { return testsupport::DatelinePoint(x, y); }
 
-class TestHost : public DangerCheckHost {
+class TestHost : public chart::dangers::DangerCheckHost {
 public:
-    std::vector<DangerDatabase> DangerDatabases() override { return databases; }
+    std::vector<chart::dangers::DangerDatabase> DangerDatabases() override { return databases; }
     HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) override {
         if (id == failProperty) return chartkernel::E_FAIL;
         for (const auto& p : properties)
@@ -45,7 +45,7 @@ public:
         return chartkernel::S_FALSE;
     }
     void Redraw() override { ++redraws; }
-    void Report(const DangerCheckReport& report) override {
+    void Report(const chart::dangers::DangerCheckReport& report) override {
         std::lock_guard<std::mutex> lock(mutex);
         reports.push_back(report);
     }
@@ -53,24 +53,24 @@ public:
     ordan::util::CritSection* RouteResultLock() override { return &routeResultLock; }
     ordan::util::CritSection* RouteDangerLock() override { return &routeDangerLock; }
 
-    DangerCheckReport LastReport() {
+    chart::dangers::DangerCheckReport LastReport() {
         std::lock_guard<std::mutex> lock(mutex);
-        return reports.empty() ? DangerCheckReport{} : reports.back();
+        return reports.empty() ? chart::dangers::DangerCheckReport{} : reports.back();
     }
     size_t ReportCount() {
         std::lock_guard<std::mutex> lock(mutex);
         return reports.size();
     }
 
-    std::vector<DangerDatabase> databases;
+    std::vector<chart::dangers::DangerDatabase> databases;
     std::vector<std::pair<int32_t, chartkernel::Variant>> properties = {
-        {kPropSafetyContour, chartkernel::Variant::R4(10.0f)},
-        {kPropSafetyDepth, chartkernel::Variant::R4(10.0f)},
+        {chart::dangers::kPropSafetyContour, chartkernel::Variant::R4(10.0f)},
+        {chart::dangers::kPropSafetyDepth, chartkernel::Variant::R4(10.0f)},
     };
     int32_t failProperty = -1;
     std::atomic<int> redraws{0};  // called from the check workers
     std::mutex mutex;
-    std::vector<DangerCheckReport> reports;
+    std::vector<chart::dangers::DangerCheckReport> reports;
     ordan::util::CritSection ownShipLock, routeResultLock, routeDangerLock;
 };
 
@@ -108,9 +108,9 @@ private:
 };
 
 // A maker that puts a FaultyNavigation in front of the kernel's; *made gets it.
-inline SafetyKernelMaker FaultyMaker(ComPtr<FaultyNavigation>* made) {
-    return [made](SafetyKernelObjects* out) {
-        HRESULT hr = MakeSafetyKernelObjects(out);
+inline chart::dangers::SafetyKernelMaker FaultyMaker(ComPtr<FaultyNavigation>* made) {
+    return [made](chart::dangers::SafetyKernelObjects* out) {
+        HRESULT hr = chart::dangers::MakeSafetyKernelObjects(out);
         if (hr < 0) return hr;
         *made = FaultyNavigation::Create(out->navigation);
         out->navigation = ComPtr<chartkernel::ISafetyNavigation2>(made->Get());
@@ -137,7 +137,7 @@ protected:
     TestHost host_;
 };
 
-inline int CountClass(const std::vector<TDangerObject>& list, int32_t cls) {
+inline int CountClass(const std::vector<chart::dangers::TDangerObject>& list, int32_t cls) {
     int n = 0;
     for (const auto& r : list) n += r.objectClass == cls;
     return n;

@@ -9,6 +9,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "support/temp_dir.h"
 
+using namespace chart::dangers;
+
 namespace {
 
 using chartkernel::ComPtr;

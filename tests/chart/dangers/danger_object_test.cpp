@@ -10,6 +10,8 @@
 #include "platform/chartkernel/chart_kernel.h"
 #include "support/temp_dir.h"
 
+using namespace chart::dangers;
+
 namespace {
 
 using chartkernel::ComPtr;

@@ -4,6 +4,8 @@
 #include "chart/dangers/own_ship_zone_check.h"
 #include "danger_fixture.h"
 
+using namespace chart::dangers;
+
 namespace dangertest {
 namespace {
 

@@ -5,6 +5,8 @@
 #include "chart/dangers/route_corridor.h"
 #include "danger_fixture.h"
 
+using namespace chart::dangers;
+
 namespace dangertest {
 namespace {
 

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
         checks_ = std::make_shared<MapViewDangerChecks>(view_, &shared_);
         ASSERT_EQ(checks_->Init(), chartkernel::S_OK);
-        checks_->SetReportHook([this](const DangerCheckReport& r) {
+        checks_->SetReportHook([this](const chart::dangers::DangerCheckReport& r) {
             std::lock_guard<std::mutex> lock(mutex_);
             reports_.push_back(r);
         });
@@ -68,7 +68,7 @@ protected:
             }
         return hits;
     }
-    DangerCheckReport Last() {
+    chart::dangers::DangerCheckReport Last() {
         std::lock_guard<std::mutex> lock(mutex_);
         return reports_.back();
     }
@@ -76,10 +76,10 @@ protected:
     viewtest::DemoDatabase demo_;
     viewtest::FakeWindow window_{400, 300};
     MapView view_;
-    OwnShipDangerData shared_;
+    chart::dangers::OwnShipDangerData shared_;
     std::shared_ptr<MapViewDangerChecks> checks_;
     std::mutex mutex_;
-    std::vector<DangerCheckReport> reports_;
+    std::vector<chart::dangers::DangerCheckReport> reports_;
 };
 
 TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck) {
@@ -89,9 +89,9 @@ TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck) {
     ASSERT_EQ(checks_->DangerDatabases().size(), 1u);
     ASSERT_TRUE(checks_->DangerDatabases()[0].database);
     EXPECT_TRUE(checks_->OwnShip().RunCycle());
-    ASSERT_EQ(Reports(kOwnShipCheckReport), 1u);
-    EXPECT_EQ(Last().status, DangerCheckStatus::Dangers);
-    std::vector<TDangerObject> first, second;
+    ASSERT_EQ(Reports(chart::dangers::kOwnShipCheckReport), 1u);
+    EXPECT_EQ(Last().status, chart::dangers::DangerCheckStatus::Dangers);
+    std::vector<chart::dangers::TDangerObject> first, second;
     checks_->OwnShip().TakeZoneDangerLists(&first, &second);  // under the view's own-ship result lock
     int wrecks = 0;
     for (const auto& r : second) wrecks += r.objectClass == 159;
@@ -100,7 +100,7 @@ TEST_F(MapViewDangerChecksTest, OwnShipZoneThroughTheViewFindsTheWreck) {
 
 TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions) {
     EXPECT_EQ(checks_->SetZoneDangerParams(12, 0, 10.0, 75, 0.2, 0), 0);
-    ZoneCheckParams p = checks_->OwnShip().Params();
+    chart::dangers::ZoneCheckParams p = checks_->OwnShip().Params();
     EXPECT_DOUBLE_EQ(p.halfWidthNm, 0.1);  // 10 NM is out of range: kept
     EXPECT_EQ(p.holdSeconds, 60);
     EXPECT_DOUBLE_EQ(p.lookAheadSeconds, 300);  // 0 keeps the look-ahead
@@ -116,7 +116,7 @@ TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions) {
     ASSERT_EQ(checks_->SetOwnShip(start.lon, start.lat, 0.0, 10.0, 0, 0.0), 0);
     ASSERT_TRUE(checks_->OwnShip().RunCycle());
     EXPECT_EQ(checks_->GetZoneDangerPoints().size(), 5u);
-    std::vector<TDangerObject> first, second;
+    std::vector<chart::dangers::TDangerObject> first, second;
     checks_->OwnShip().TakeZoneDangerLists(&first, &second);
     chartkernel::GUID wreck{};
     for (const auto& r : second)
@@ -143,16 +143,16 @@ TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions) {
 
 TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighted) {
     const std::vector<GeoPoint> route = {Demo(-6000.0, 450.0), Demo(-1500.0, 450.0)};
-    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5)) checks_->Route().AddRouteCheckLeg(&leg);
+    for (const chart::dangers::TRouteCheckLeg& leg : chart::dangers::BuildRouteCorridor(route, 0.1, 0.5)) checks_->Route().AddRouteCheckLeg(&leg);
     checks_->Route().StartRouteCheck(true);  // the worker's first pass runs at once
-    ASSERT_TRUE(WaitFor([&] { return Reports(kRouteCheckReport) >= 1; }));
-    EXPECT_EQ(Last().status, DangerCheckStatus::Dangers);
+    ASSERT_TRUE(WaitFor([&] { return Reports(chart::dangers::kRouteCheckReport) >= 1; }));
+    EXPECT_EQ(Last().status, chart::dangers::DangerCheckStatus::Dangers);
     EXPECT_FALSE(checks_->Route().CopyDangerSet(1).empty());
 
     // Checked again: armed until the view's next drawing pass wakes it.
-    for (const TRouteCheckLeg& leg : BuildRouteCorridor(route, 0.1, 0.5)) checks_->Route().AddRouteCheckLeg(&leg);
+    for (const chart::dangers::TRouteCheckLeg& leg : chart::dangers::BuildRouteCorridor(route, 0.1, 0.5)) checks_->Route().AddRouteCheckLeg(&leg);
     checks_->Route().StartRouteCheck(true);
-    ASSERT_TRUE(WaitFor([&] { return Reports(kRouteCheckReport) >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return Reports(chart::dangers::kRouteCheckReport) >= 2; }));
     EXPECT_FALSE(checks_->Route().Armed());
 
     // The next scene carries the highlight round the wreck; with the route
@@ -163,7 +163,7 @@ TEST_F(MapViewDangerChecksTest, RouteCheckRunsAfterTheDrawingPassAndIsHighlighte
 
     // With the route-check overlay on, the kernel's presentation draws the
     // hazards too (a DNGHL ring round the wreck).
-    view_.Dangers().SetHighlightMasks(-1, kHighlightNavigationalHazards);
+    view_.Dangers().SetHighlightMasks(-1, chart::dangers::kHighlightNavigationalHazards);
     const int plain = HighlightPixelsNearWreck(18);
     view_.Dangers().SetDangerOverlays(1, 0);
     EXPECT_TRUE(view_.Dangers().RouteCheckOverlay());

@@ -83,16 +83,16 @@ TEST(ObjectSearch, ReferencesTravelInTheByteArrayWithTheirCounts) {
     ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
     const uint32_t base = Count(db.Get());
     {
-        std::vector<goGUID> list;
-        list.push_back(goGUID{db, GUID{1, 2, 3, {4}}});
-        list.push_back(goGUID{db, GUID{5, 6, 7, {8}}});
+        std::vector<chart::dangers::goGUID> list;
+        list.push_back(chart::dangers::goGUID{db, GUID{1, 2, 3, {4}}});
+        list.push_back(chart::dangers::goGUID{db, GUID{5, 6, 7, {8}}});
         Variant bytes = ObjectReferencesToBytes(&list);
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(bytes.Type(), VT_ARRAY | VT_UI1);
         EXPECT_EQ(bytes.ByteArray().size(), 2 * kObjectReferenceSize);
         EXPECT_EQ(Count(db.Get()), base + 2);  // the array holds the two references
 
-        std::vector<goGUID> back;
+        std::vector<chart::dangers::goGUID> back;
         ASSERT_TRUE(ObjectReferencesFromBytes(&bytes, &back));
         EXPECT_TRUE(bytes.IsEmpty());
         ASSERT_EQ(back.size(), 2u);
@@ -102,10 +102,10 @@ TEST(ObjectSearch, ReferencesTravelInTheByteArrayWithTheirCounts) {
         EXPECT_EQ(Count(db.Get()), base);
     }
     // Nothing found gives an empty value; bad arrays are refused untouched.
-    std::vector<goGUID> none;
+    std::vector<chart::dangers::goGUID> none;
     EXPECT_TRUE(ObjectReferencesToBytes(&none).IsEmpty());
     Variant odd = Variant::Bytes(std::vector<uint8_t>(kObjectReferenceSize + 1));
-    std::vector<goGUID> out;
+    std::vector<chart::dangers::goGUID> out;
     EXPECT_FALSE(ObjectReferencesFromBytes(&odd, &out));
     EXPECT_FALSE(odd.IsEmpty());
     Variant number = Variant::I4(3);

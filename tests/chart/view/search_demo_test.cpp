@@ -60,7 +60,7 @@ protected:
     }
     static void Settle(MapView& view) { ASSERT_TRUE(WaitUntilSettled(view)); }
     GUID FindGuid(MapView& view, const GeoPoint& at, int32_t classCode) {
-        std::vector<goGUID> refs;
+        std::vector<chart::dangers::goGUID> refs;
         const std::vector<int32_t> classes = PickClasses(view, at, &refs);
         for (size_t i = 0; i < classes.size(); ++i)
             if (classes[i] == classCode) return refs[i].guid;

@@ -88,13 +88,13 @@ inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const TMapV
 
 // Class codes of the objects a pick at the point found, in order; their
 // references in *refs when asked.
-inline std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<goGUID>* refs = nullptr) {
+inline std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<chart::dangers::goGUID>* refs = nullptr) {
     chartkernel::Variant picked;
     std::vector<int32_t> classes;
     if (!view.Search().PickObjects(at, 10, &picked)) return classes;
-    std::vector<goGUID> found;
+    std::vector<chart::dangers::goGUID> found;
     EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
-    for (const goGUID& r : found) {
+    for (const chart::dangers::goGUID& r : found) {
         chartkernel::ComPtr<chartkernel::IGeoObject> object;
         int32_t code = -1;
         if (r.database && r.database->GetObject(r.guid, object.Put()) >= 0 && object) object->GetClass(&code);

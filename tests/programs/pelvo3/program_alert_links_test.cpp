@@ -156,15 +156,15 @@ TEST(ChartAlertHandOver, AFailedCheckIsNeverTakenForAClean) {
     alerts::DangerObject failure;
     failure.objectClass = alerts::kCheckFailureClass;
     struct Case {
-        DangerCheckStatus status;
+        chart::dangers::DangerCheckStatus status;
         std::vector<alerts::DangerObject> in;
         std::size_t failures;
     };
     const Case cases[] = {
-        {DangerCheckStatus::Clean, {}, 0},         {DangerCheckStatus::Dangers, {area}, 0},
-        {DangerCheckStatus::Failed, {area}, 1},     // marker added
-        {DangerCheckStatus::Failed, {failure}, 1},  // the check's own record is enough
-        {DangerCheckStatus::NotRun, {}, 1},
+        {chart::dangers::DangerCheckStatus::Clean, {}, 0},         {chart::dangers::DangerCheckStatus::Dangers, {area}, 0},
+        {chart::dangers::DangerCheckStatus::Failed, {area}, 1},     // marker added
+        {chart::dangers::DangerCheckStatus::Failed, {failure}, 1},  // the check's own record is enough
+        {chart::dangers::DangerCheckStatus::NotRun, {}, 1},
     };
     for (const Case& c : cases) {
         std::vector<alerts::DangerObject> areas = c.in;
@@ -178,7 +178,7 @@ TEST(ChartAlertHandOver, AFailedCheckIsNeverTakenForAClean) {
     // the zone ahead was not checked.
     alerts::AlarmManager manager(true);
     std::vector<alerts::DangerObject> contour, areas;
-    MarkFailedCheck(DangerCheckStatus::NotRun, areas);
+    MarkFailedCheck(chart::dangers::DangerCheckStatus::NotRun, areas);
     alerts::ChartCheckContext context;
     manager.CheckChartAreaAlerts(&contour, &areas, context);
     ASSERT_EQ(manager.Alerts().size(), 1u);
@@ -186,7 +186,7 @@ TEST(ChartAlertHandOver, AFailedCheckIsNeverTakenForAClean) {
 }
 
 TEST(ChartAlertHandOver, ResultRecordsKeepIdentityFlagsAndPlace) {
-    TDangerObject d;
+    chart::dangers::TDangerObject d;
     d.guid.Data1 = 0x01020304;
     d.guid.Data4[7] = 0x99;
     d.name = "(S57)Demo";
