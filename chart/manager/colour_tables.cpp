@@ -8,6 +8,8 @@
 
 #include "platform/win/ini_file.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 const char* ColourSchemeName(int32_t scheme) {
@@ -179,3 +181,5 @@ ck::PaletteHandle symb_palette_t::MakePalette() const {
     for (const Entry& e : entries_) palette->entries.push_back(e.colour);
     return palette;
 }
+
+}  // namespace chart::manager

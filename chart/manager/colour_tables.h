@@ -10,6 +10,8 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
+namespace chart::manager {
+
 // Scheme keys of the palette files, by scheme number 0..4.
 const char* ColourSchemeName(int32_t scheme);
 
@@ -66,3 +68,5 @@ private:
     std::vector<Entry> entries_;
     int32_t filled_ = 0;
 };
+
+}  // namespace chart::manager

@@ -4,6 +4,8 @@
 // catalogue, weather), so that they all look alike.
 #include <QFont>
 
+namespace chart::manager {
+
 struct ControlFonts {
     QFont font1{"Arial Narrow", 12, QFont::Normal};
     QFont font2{"Haettenschweiler", 16, QFont::Normal};
@@ -18,3 +20,5 @@ public:
 protected:
     ~IControlAppearance() = default;
 };
+
+}  // namespace chart::manager

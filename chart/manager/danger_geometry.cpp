@@ -6,6 +6,8 @@
 #include "chart/manager/polygon_tests.h"
 #include "shell/geometry/segment_geometry.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -121,3 +123,5 @@ bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* obj
         return true;
     } catch (const std::exception&) { return false; }
 }
+
+}  // namespace chart::manager

@@ -7,6 +7,8 @@
 #include "platform/chartkernel/geo_database.h"
 #include "shell/route_types.h"
 
+namespace chart::manager {
+
 // True unless the zone lies within the area without touching its boundary
 // (also true when anything cannot be read: a danger is never dropped).
 bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, chartkernel::IGeoObject* area);
@@ -19,3 +21,5 @@ bool GeometryNearObject(const std::vector<ChartPoint>& zone, chartkernel::IGeoOb
 // Mean of chart positions; longitudes are taken relative to the first so
 // that points on both sides of the 180th meridian average near it.
 ChartPoint MeanChartPosition(const std::vector<ChartPoint>& points);
+
+}  // namespace chart::manager

@@ -11,6 +11,8 @@
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/kernel_services.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -93,3 +95,5 @@ const QRegion* DataSetRegions::FindRegion(ck::IGeoObject* object) const {
         return it == regions_.end() ? nullptr : &it->second;
     } catch (const std::exception&) { return nullptr; }
 }
+
+}  // namespace chart::manager

@@ -12,6 +12,8 @@
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
+namespace chart::manager {
+
 class DataSetRegions {
 public:
     using Iterators = std::map<chartkernel::IGeoDatabase*, chartkernel::ComPtr<chartkernel::IGeoDataSetIterator>>;
@@ -37,3 +39,5 @@ private:
 
     std::map<Key, QRegion> regions_;
 };
+
+}  // namespace chart::manager

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace chart::manager {
+
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
@@ -74,3 +76,5 @@ double SplitVariantTime(double oleDate, bool* flag16, bool* flag8) {
     if (flag8) *flag8 = (ms & 0xFF & 8) != 0;
     return VariantTimeToDate(oleDate);
 }
+
+}  // namespace chart::manager

@@ -10,6 +10,9 @@
 // date (values 32, 16, 8, 4 and 2; the rest of the field is 0).
 
 // The date-time with its milliseconds dropped.
+
+namespace chart::manager {
+
 double DateTimeToOleDate(double dateTime);
 // The date-time without milliseconds, the flags added as milliseconds.
 double ConvertDateTimeFields(double dateTime, bool flag32, bool flag16, bool flag8, bool flag4, bool flag2);
@@ -18,3 +21,5 @@ double VariantTimeToDate(double oleDate);
 // The date alone, and the flags 16 and 8 of the milliseconds (either out may
 // be null).
 double SplitVariantTime(double oleDate, bool* flag16, bool* flag8);
+
+}  // namespace chart::manager

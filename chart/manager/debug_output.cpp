@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <mutex>
 
+namespace chart::manager {
+
 namespace {
 std::mutex& SinkMutex() {
     static std::mutex m;
@@ -35,3 +37,5 @@ void DebugOutput(const std::string& text) {
     static const bool toStderr = std::getenv("PELVO_DEBUG_OUTPUT") != nullptr;
     if (toStderr) std::fprintf(stderr, "%s\n", text.c_str());
 }
+
+}  // namespace chart::manager

@@ -4,8 +4,12 @@
 #include <functional>
 #include <string>
 
+namespace chart::manager {
+
 using DebugOutputSink = std::function<void(const std::string&)>;
 // Null restores the default (standard error when PELVO_DEBUG_OUTPUT is set,
 // else nothing). Returns the sink that was installed before.
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink);
 void DebugOutput(const std::string& text);
+
+}  // namespace chart::manager

@@ -10,6 +10,8 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 bool IsMainProductBase(const std::string& name) {
@@ -207,3 +209,5 @@ void RegReadLocalMachineKeyNames(const std::string& key, std::vector<std::string
     if (!registry.KeyExists(win::Registry::Root::LocalMachine, key)) return;
     for (std::string& n : registry.SubKeys(win::Registry::Root::LocalMachine, key)) names->push_back(std::move(n));
 }
+
+}  // namespace chart::manager

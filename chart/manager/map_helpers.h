@@ -11,6 +11,8 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::manager {
+
 // Exact, case-sensitive name tests.
 bool IsMainProductBase(const std::string& name);   // Professional+, World, JeppesenPRIMAR, ENC+, CAES
 bool IsChartProductBase(const std::string& name);  // the main products without World
@@ -74,3 +76,5 @@ std::string RegReadLocalMachineString(const std::string& key, const std::string&
                                       const std::filesystem::path& store = {});
 void RegReadLocalMachineKeyNames(const std::string& key, std::vector<std::string>* names,
                                  const std::filesystem::path& store = {});
+
+}  // namespace chart::manager

@@ -11,6 +11,8 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 void TMapGeoDatabase::ReleaseKernelObjects() {
@@ -102,3 +104,5 @@ MapViewLink* MapManager::MainView() const {
         if (v && v->ViewId() == 27) return v;
     return nullptr;
 }
+
+}  // namespace chart::manager

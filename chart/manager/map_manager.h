@@ -19,6 +19,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartkernel/tide_calculators.h"
 
+namespace chart::manager {
+
 class TMapUpdateListCache;
 
 // Event callback: kind 0 log line (value 0 life cycle and views, 1 database
@@ -291,3 +293,5 @@ private:
     std::string registryFile_;
     ControlFonts fonts_;
 };
+
+}  // namespace chart::manager

@@ -11,6 +11,8 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -444,3 +446,5 @@ ck::HRESULT MapManager::LoadPiracy(ck::IGeoDatabase* rawDatabase) {
         return ck::S_OK;
     });
 }
+
+}  // namespace chart::manager

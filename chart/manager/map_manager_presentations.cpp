@@ -9,6 +9,8 @@
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/program_folder.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -352,3 +354,5 @@ bool MapManager::ApplyFonts(IControlAppearance* control) const {
         return control->SetFonts(fonts_.font3, fonts_.font2, fonts_.font1);
     } catch (const std::exception&) { return false; }
 }
+
+}  // namespace chart::manager

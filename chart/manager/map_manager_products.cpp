@@ -10,6 +10,8 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -170,3 +172,5 @@ int32_t MapManager::SwitchOffSupplementaryProducts(const std::string& name, bool
     }
     return 1;
 }
+
+}  // namespace chart::manager

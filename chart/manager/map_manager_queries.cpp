@@ -15,6 +15,8 @@
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -253,3 +255,5 @@ void MapManager::ForgetUpdateList(const std::string& name) {
                                       [&](const UpdateListEntry& e) { return e.name == name; }),
                        updateLists_.end());
 }
+
+}  // namespace chart::manager

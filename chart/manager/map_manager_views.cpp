@@ -3,6 +3,8 @@
 
 #include "chart/manager/map_manager.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 int32_t MapManager::AddView(MapViewLink* view, const TMapViewInitialValues* values) {
@@ -118,3 +120,5 @@ int32_t MapManager::CentreViewsOnDataset(int32_t viewId, const std::string& data
     }
     return result;
 }
+
+}  // namespace chart::manager

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace chart::manager {
+
 // The display-parameter block: 70 four-byte values (floats or ints by slot).
 struct TMapDisplayParams {
     union Slot {
@@ -58,3 +60,5 @@ struct TMapViewInitialValues {
         return record;
     }
 };
+
+}  // namespace chart::manager

@@ -11,6 +11,8 @@
 // The manager itself reads only the presentation name and the display category.
 #include "chart/manager/map_view_initial_values.h"
 
+namespace chart::manager {
+
 class MapManager;
 struct TMapGeoDatabase;
 
@@ -76,3 +78,5 @@ public:
     bool aioLayer = false;  // main view only
     std::string presentationName;
 };
+
+}  // namespace chart::manager

@@ -1,5 +1,7 @@
 #include "chart/manager/object_class_filter.h"
 
+namespace chart::manager {
+
 int32_t ObjectClassFilter::SlotNumber(int32_t code) {
     struct Range {
         int32_t first, last, slot;
@@ -31,3 +33,5 @@ bool ObjectClassFilter::IsAnySet() const {
         if (slots_[i] != 0) return true;
     return false;
 }
+
+}  // namespace chart::manager

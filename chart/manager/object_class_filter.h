@@ -3,6 +3,8 @@
 // its own: 0 no rule, -1 hide, 1 show. A plain value, copied whole.
 #include <cstdint>
 
+namespace chart::manager {
+
 class ObjectClassFilter {
 public:
     static constexpr int32_t kSlots = 227;
@@ -22,3 +24,5 @@ private:
     int32_t sink_ = 0;
     int32_t slots_[kSlots + 1] = {};  // [0] unused
 };
+
+}  // namespace chart::manager

@@ -3,6 +3,8 @@
 #include <exception>
 #include <cstring>
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 namespace {
@@ -439,3 +441,5 @@ ck::HRESULT CreatePackedGeoDataSetIterator(ck::IGeoDataSetIterator* source, ck::
     *out = it.Detach();
     return ck::S_OK;
 }
+
+}  // namespace chart::manager

@@ -10,6 +10,8 @@
 #include "platform/chartkernel/geo_database.h"
 #include "shell/route_types.h"
 
+namespace chart::manager {
+
 struct attr_t {
     uint8_t a400 = 0;
     uint16_t a401 = 0;
@@ -94,3 +96,5 @@ bool GetAreaRings(chartkernel::IGeoObject* object, std::vector<std::vector<std::
 // delivers from its current position (one reference for the caller).
 chartkernel::HRESULT CreatePackedGeoDataSetIterator(chartkernel::IGeoDataSetIterator* source,
                                                     chartkernel::IGeoDataSetIterator** out);
+
+}  // namespace chart::manager

@@ -1,5 +1,7 @@
 #include "chart/manager/polygon_tests.h"
 
+namespace chart::manager {
+
 bool ArrayVertexSource(void* state, int32_t* x, int32_t* y) {
     auto* s = static_cast<ArraySourceState*>(state);
     if (!s || !s->points || s->next >= s->count) return false;
@@ -120,3 +122,5 @@ bool IsPointInRings(int32_t ringCount, const int32_t* ringSizes, const int32_t* 
     }
     return (total & 1) != 0;
 }
+
+}  // namespace chart::manager

@@ -7,6 +7,8 @@
 
 #include "shell/route_types.h"
 
+namespace chart::manager {
+
 // Delivers the next vertex; false at the end.
 using VertexSource = bool (*)(void* state, int32_t* x, int32_t* y);
 
@@ -41,3 +43,5 @@ bool IsPointInRing(const ChartPoint& point, const ChartPoint* ring, int32_t coun
 int32_t CountRayCrossings(int32_t count, const int32_t* points, int32_t X, int32_t Y);
 // Even-odd over several rings stored one after the other.
 bool IsPointInRings(int32_t ringCount, const int32_t* ringSizes, const int32_t* points, int32_t X, int32_t Y);
+
+}  // namespace chart::manager

@@ -4,6 +4,8 @@
 
 #include "chart/manager/map_helpers.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 bool CM93v3_QueriesShuffle_dataset::Usable() const {
@@ -164,3 +166,5 @@ ck::HRESULT CM93v3_QueriesShuffle(const std::vector<ck::IGeoDatabaseQuery*>& que
     }
     return ck::S_OK;
 }
+
+}  // namespace chart::manager

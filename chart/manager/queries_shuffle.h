@@ -7,6 +7,8 @@
 
 #include "platform/chartkernel/geo_database.h"
 
+namespace chart::manager {
+
 struct CM93v3_QueriesShuffle_dataset {
     uint32_t source = 0;
     uint32_t value20 = 0;
@@ -43,3 +45,5 @@ void SortShuffleEntries(std::vector<CM93v3_QueriesShuffle_dataset>* entries, uin
 chartkernel::HRESULT CM93v3_QueriesShuffle(const std::vector<chartkernel::IGeoDatabaseQuery*>& queries,
                                            std::vector<chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery>>* result,
                                            uint32_t scaleLimit, bool mixed);
+
+}  // namespace chart::manager

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace chart::manager {
+
 void CRastrTool::Clear() {
     state_ = 0;
     newLine_ = true;
@@ -263,3 +265,5 @@ bool FillRastrToolFromRegion(const uint8_t* data, size_t size, CRastrTool* tool)
     }
     return FillRastrToolFromRects(rects, tool);
 }
+
+}  // namespace chart::manager

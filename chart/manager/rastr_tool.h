@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace chart::manager {
+
 struct RastrPoint {
     int32_t x = 0;
     int32_t y = 0;
@@ -82,3 +84,5 @@ bool FillRastrToolFromRects(const std::vector<RegionRect>& rects, CRastrTool* to
 // The same from an RGNDATA block: 32-byte header (rectangle count at 8),
 // then the rectangles; a count beyond the block's size is refused.
 bool FillRastrToolFromRegion(const uint8_t* regionData, size_t size, CRastrTool* tool);
+
+}  // namespace chart::manager

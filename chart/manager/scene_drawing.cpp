@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace chart::manager {
+
 namespace {
 
 QSize PrimaryScreenSize() {
@@ -175,3 +177,5 @@ UncoveredMargins FindUncoveredPointOfWindow(QWindow* window) {
     return FindUncoveredPointOfWindow(
         client, [window](int32_t x, int32_t y) { return QGuiApplication::topLevelAt(QPoint(x, y)) == window; });
 }
+
+}  // namespace chart::manager

@@ -19,6 +19,8 @@
 class QPainter;
 class QWindow;
 
+namespace chart::manager {
+
 // Image of width x height (0: the primary screen's width or height). Depth 8
 // gives an indexed image whose colour table is the palette (entry i for index
 // i; grey i where the palette has no entry); its pixels are not handed out.
@@ -57,3 +59,5 @@ UncoveredMargins FindUncoveredPointOfWindow(const QRect& clientOnScreen,
                                             const std::function<bool(int32_t x, int32_t y)>& isWindowAt);
 // A top-level window against the other top-level windows of the program.
 UncoveredMargins FindUncoveredPointOfWindow(QWindow* window);
+
+}  // namespace chart::manager

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace chart::manager {
+
 void ComputeShipPointSpeeds(double courseDeg, double speed, double headingDeg, double betaDeg, double distanceM,
                             double* transverse1, double* transverse2, double* longitudinal) {
     constexpr double kRad = std::numbers::pi / 180.0;
@@ -19,3 +21,5 @@ void ComputeShipPointSpeeds(double courseDeg, double speed, double headingDeg, d
     if (transverse2) *transverse2 = drift - turn;
     if (longitudinal) *longitudinal = along;
 }
+
+}  // namespace chart::manager

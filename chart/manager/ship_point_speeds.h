@@ -3,5 +3,10 @@
 // ship's motion over the ground split along and across the heading, plus the
 // turn term of a point at distance L from the pivot. Results are in the unit
 // of the speed.
+
+namespace chart::manager {
+
 void ComputeShipPointSpeeds(double courseDeg, double speed, double headingDeg, double betaDeg, double distanceM,
                             double* transverse1, double* transverse2, double* longitudinal);
+
+}  // namespace chart::manager

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 KernelResultError::KernelResultError(ck::HRESULT code)
@@ -37,3 +39,5 @@ ck::HRESULT C3DObjectHelper::ToScreen(ck::PlanePoint* out, uint32_t index, ck::I
     }
     return ck::S_OK;
 }
+
+}  // namespace chart::manager

@@ -9,6 +9,8 @@
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
+namespace chart::manager {
+
 // A kernel result that ends a constructor.
 class KernelResultError : public std::runtime_error {
 public:
@@ -43,3 +45,5 @@ private:
     chartkernel::ComPtr<chartkernel::IGeoObject> object_;
     std::vector<GeoPoint3D> points_;
 };
+
+}  // namespace chart::manager

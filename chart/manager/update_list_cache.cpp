@@ -5,6 +5,8 @@
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/kernel_services.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 // Listens on the notify manager for one database and invalidates its cache.
@@ -140,3 +142,5 @@ bool TMapUpdateListCache::Find(const std::string& cell, TMapUpdateListEntry* out
         }
     return false;
 }
+
+}  // namespace chart::manager

@@ -11,6 +11,8 @@
 
 #include "platform/chartkernel/geo_database.h"
 
+namespace chart::manager {
+
 struct TMapUpdateListEntry {
     std::string cell;  // 8-character cell name
     uint16_t update = 0;
@@ -52,3 +54,5 @@ private:
     std::vector<uint8_t> bytes_;
     std::unique_ptr<MapUpdateCacheInvalidator> invalidator_;
 };
+
+}  // namespace chart::manager

@@ -6,6 +6,8 @@
 #include "chart/manager/scene_drawing.h"
 #include "platform/chartkernel/kernel_factory.h"
 
+namespace chart::manager {
+
 namespace ck = chartkernel;
 
 void Scene::Free() {
@@ -160,3 +162,5 @@ void CThreadData::TakeResults(ck::Variant* result1, ck::Variant* result2) {
     result1_.Clear();
     result2_.Clear();
 }
+
+}  // namespace chart::manager

@@ -17,6 +17,8 @@
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
+namespace chart::manager {
+
 struct SceneParameters {
     int32_t centreX = 0;
     int32_t centreY = 0;
@@ -117,3 +119,5 @@ private:
     bool signalled_ = true;
     chartkernel::Variant result1_, result2_;
 };
+
+}  // namespace chart::manager

@@ -92,7 +92,7 @@ void MapView::LogDebug(int32_t value, const std::string& text) const {
 
 // ---- life cycle ---------------------------------------------------------------------
 
-int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitialValues* monitor) {
+int32_t MapView::Init(MapViewWindow* window, int32_t kind, const chart::manager::TMapViewInitialValues* monitor) {
     LogDebug(0, "<MapView::Init> Starting");
     RegisterRenderClasses();
     kind_ = kind;
@@ -123,8 +123,8 @@ int32_t MapView::Init(MapViewWindow* window, int32_t kind, const TMapViewInitial
     canvas_.projection = canvasProjection_.Get();
     canvas_.viewport = canvasViewport_.Get();
     try {
-        ApplyInitialView(TMapViewInitialValues::Default());
-        ApplyDisplayParamsToTable(TMapViewInitialValues::Default().displayParams);
+        ApplyInitialView(chart::manager::TMapViewInitialValues::Default());
+        ApplyDisplayParamsToTable(chart::manager::TMapViewInitialValues::Default().displayParams);
         TGeoProjectionInit read;
         if (SUCCEEDED(canvasProjection_->GetInit(&read)))
             state_.ChangePosition([&](ViewPosition& p) { p.init = read; });
@@ -182,7 +182,7 @@ void MapView::UnInit() {
     managerInitialised = false;
 }
 
-void MapView::ApplyInitialView(const TMapViewInitialValues& v) {
+void MapView::ApplyInitialView(const chart::manager::TMapViewInitialValues& v) {
     state_.ChangePosition([&](ViewPosition& p) {
         p.init.scale = static_cast<uint32_t>(std::clamp(v.scale, 1.0, 500000000.0));
         p.scale = p.init.scale;
@@ -199,7 +199,7 @@ void MapView::ApplyInitialView(const TMapViewInitialValues& v) {
     });
 }
 
-int32_t MapView::ApplyInitialValues(const TMapViewInitialValues* v) {
+int32_t MapView::ApplyInitialValues(const chart::manager::TMapViewInitialValues* v) {
     if (!v) return 1;
     BeginUpdate();
     ApplyInitialView(*v);
@@ -240,7 +240,7 @@ static bool IsPresentation(IUnknown* object) {
 HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
     try {
         switch (kind) {
-            case viewobject::kPresentationLibrary: {
+            case chart::manager::viewobject::kPresentationLibrary: {
                 ComPtr<IPresentationLibrary> lib;
                 if (object &&
                     FAILED(object->QueryInterface(IPresentationLibrary::kIID, reinterpret_cast<void**>(lib.Put()))))
@@ -259,7 +259,7 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                 EndUpdate(false);
                 return S_OK;
             }
-            case viewobject::kMainPresentation: {
+            case chart::manager::viewobject::kMainPresentation: {
                 if (!IsPresentation(object)) return E_INVALIDARG;
                 const ComPtr<IUnknown> held(object);
                 BeginUpdate();
@@ -268,13 +268,13 @@ HRESULT MapView::SetKernelObject(int32_t kind, IUnknown* object) {
                 EndUpdate(false);
                 return S_OK;
             }
-            case viewobject::kSecondPresentation: {
+            case chart::manager::viewobject::kSecondPresentation: {
                 if (!IsPresentation(object)) return E_INVALIDARG;
                 secondPresentation_ = ComPtr<IUnknown>(object);
                 LoadColourMap(secondPresentation_.Get());
                 return S_OK;
             }
-            case viewobject::kProjection: {
+            case chart::manager::viewobject::kProjection: {
                 ComPtr<IGeoProjection> p;
                 if (object && FAILED(object->QueryInterface(IGeoProjection::kIID, reinterpret_cast<void**>(p.Put()))))
                     return E_INVALIDARG;
@@ -293,10 +293,10 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
     IUnknown* object = nullptr;
     ComPtr<IDisplayList> frontList;
     switch (kind) {
-        case viewobject::kPresentationLibrary: object = library_.Get(); break;
-        case viewobject::kMainPresentation: object = presentation_.Get(); break;
-        case viewobject::kSecondPresentation: object = secondPresentation_.Get(); break;
-        case viewobject::kProjection: object = canvasProjection_.Get(); break;
+        case chart::manager::viewobject::kPresentationLibrary: object = library_.Get(); break;
+        case chart::manager::viewobject::kMainPresentation: object = presentation_.Get(); break;
+        case chart::manager::viewobject::kSecondPresentation: object = secondPresentation_.Get(); break;
+        case chart::manager::viewobject::kProjection: object = canvasProjection_.Get(); break;
         case 13:
             frontList = renderer_.FrontDisplayList();
             object = frontList.Get();
@@ -324,12 +324,12 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
 
 HRESULT MapView::SetOption(int32_t kind, int32_t value) {
     switch (kind) {
-        case viewoption::kDangerWorker:
-        case viewoption::kDangerInterval:
+        case chart::manager::viewoption::kDangerWorker:
+        case chart::manager::viewoption::kDangerInterval:
             // The own-ship worker belongs to the danger checks; without them
             // there is no worker and nothing to do.
             return dangers_.SetWorkerOption(kind, value);
-        case viewoption::kBackgroundDraw:
+        case chart::manager::viewoption::kBackgroundDraw:
             if (value)
                 renderer_.StartBackgroundDraw();
             else

@@ -88,7 +88,7 @@ struct TMapViewSymb {
     chartkernel::GUID clsid{};
 };
 
-class MapView : public chartkernel::IGeoDatabaseQueryFilter, public MapViewLink, public ChartViewport {
+class MapView : public chartkernel::IGeoDatabaseQueryFilter, public chart::manager::MapViewLink, public ChartViewport {
 public:
     MapView();
     virtual ~MapView();
@@ -114,7 +114,7 @@ public:
     // ---- life cycle ----------------------------------------------------
     void SetNotify(MapViewNotify notify);
     // 1 on success or when already initialised, 0 on failure.
-    int32_t Init(MapViewWindow* window, int32_t kind, const TMapViewInitialValues* monitor = nullptr);
+    int32_t Init(MapViewWindow* window, int32_t kind, const chart::manager::TMapViewInitialValues* monitor = nullptr);
     void UnInit();
     bool IsInitialised() const { return initialised_; }
     int32_t Kind() const { return kind_; }
@@ -123,11 +123,11 @@ public:
     // the manager-initialised flag (MapViewLink members); a view driven
     // without a manager marks itself attached.
     void SetAttached(bool attached) { managerInitialised = attached; }
-    MapManager* Owner() const { return owner; }
+    chart::manager::MapManager* Owner() const { return owner; }
     bool IsReady() const override { return initialised_ && managerInitialised; }
     void SetSupplementaryProducts(bool on) { supplementaryProducts_ = on; }
     // 1 for a null record, else 0; applies the whole record and redraws.
-    int32_t ApplyInitialValues(const TMapViewInitialValues* values);
+    int32_t ApplyInitialValues(const chart::manager::TMapViewInitialValues* values);
     chartkernel::HRESULT SetKernelObject(int32_t kind, chartkernel::IUnknown* object) override;
     chartkernel::HRESULT GetKernelObject(int32_t kind, chartkernel::IUnknown** out);
     chartkernel::HRESULT SetOption(int32_t kind, int32_t value) override;
@@ -135,11 +135,11 @@ public:
 
     // ---- what the chart manager calls (MapViewLink) ------------------------
     int32_t ViewId() const override { return kind_; }
-    void ApplyInitialValues(const TMapViewInitialValues& values) override { ApplyInitialValues(&values); }
-    const TMapViewInitialValues& DefaultInitialValues() const override { return TMapViewInitialValues::Default(); }
+    void ApplyInitialValues(const chart::manager::TMapViewInitialValues& values) override { ApplyInitialValues(&values); }
+    const chart::manager::TMapViewInitialValues& DefaultInitialValues() const override { return chart::manager::TMapViewInitialValues::Default(); }
     // The manager's record: a counted reference of each of its interfaces.
-    chartkernel::HRESULT AddDatabase(const TMapGeoDatabase& database) override;
-    chartkernel::HRESULT RemoveDatabase(const TMapGeoDatabase& database) override;
+    chartkernel::HRESULT AddDatabase(const chart::manager::TMapGeoDatabase& database) override;
+    chartkernel::HRESULT RemoveDatabase(const chart::manager::TMapGeoDatabase& database) override;
     chartkernel::IUnknown* MainPresentation() const override { return presentation_.Get(); }
     chartkernel::HRESULT SelectObject(const char16_t* guidText, int32_t flag, void* reserved,
                                       int32_t reserved2) override;
@@ -227,8 +227,8 @@ public:
     // The view table: kernel properties every drawing pass starts from.
     void SetKernelProperty(int32_t id, const chartkernel::Variant& value);
     chartkernel::HRESULT GetKernelProperty(int32_t id, chartkernel::Variant* out) const;
-    int32_t SetDisplayParams(const TMapDisplayParams* params);
-    void GetDefaultDisplayParams(TMapDisplayParams* out) const;
+    int32_t SetDisplayParams(const chart::manager::TMapDisplayParams* params);
+    void GetDefaultDisplayParams(chart::manager::TMapDisplayParams* out) const;
     int32_t SetDisplayCategory(int32_t category) override;
     // View ready: the chart manager takes both values and reloads the presentations.
     void SetPaletteBrightness(int32_t first, int32_t second);
@@ -281,13 +281,13 @@ private:
     friend class MapViewSearch;
     friend class MapViewDangerHost;
 
-    void ApplyInitialView(const TMapViewInitialValues& values);
+    void ApplyInitialView(const chart::manager::TMapViewInitialValues& values);
     void UpdateProjection();
     void LoadColourMap(chartkernel::IUnknown* secondPresentation);
     void UpdateDatabaseMix();
     void LogDebug(int32_t value, const std::string& text) const;
     ClientRect WindowClient() const;
-    void ApplyDisplayParamsToTable(const TMapDisplayParams& params);
+    void ApplyDisplayParamsToTable(const chart::manager::TMapDisplayParams& params);
     void SetupDrawingProjection();
     GeoPoint PointOrCentre(const GeoPoint* point) const;
     // The palette's colour of an entry of the colour-index map (0 without a palette).
@@ -297,13 +297,13 @@ private:
     int32_t ApplyViewingGroups(int32_t* textMask);
 
     // queries of a drawing pass (mode 0) or a search (modes 1 to 3)
-    chartkernel::HRESULT createQueries(TMapViewQueries* queries, const ClientRect& screen,
+    chartkernel::HRESULT createQueries(chart::manager::TMapViewQueries* queries, const ClientRect& screen,
                                        chartkernel::GeoCanvas* canvas, int32_t mode, bool* outFlag = nullptr);
     chartkernel::HRESULT SetupQuery(chartkernel::IGeoDatabaseQuery* query, const TMapViewDatabase& record,
                                     const GeoCover& area, uint32_t queryScale, uint32_t baseScale,
                                     int32_t overrideScale, int32_t overrideBand, int32_t flags, bool lightsMode,
                                     bool mode2);
-    int32_t ReleaseQueries(TMapViewQueries* queries, bool keep, chartkernel::IViewingGroupFilter* filter);
+    int32_t ReleaseQueries(chart::manager::TMapViewQueries* queries, bool keep, chartkernel::IViewingGroupFilter* filter);
     int32_t ReleaseQueryArray(chartkernel::IGeoDatabaseQuery** queries, int32_t count, bool skip,
                               chartkernel::IViewingGroupFilter* filter);
     // companion: the database's cell-property interface (IGeoDatabaseCells).

@@ -38,8 +38,8 @@ bool ReadCellHeader(IGeoDatabase* database, const GUID& id, CellHeader* out) {
     if (!database) return false;
     std::vector<uint8_t> block;
     if (FAILED(database->GetDataSetHeader(id, &block))) return false;
-    DatasetHeaderValues v;
-    if (!ReadDatasetHeader(block, &v)) return false;
+    chart::manager::DatasetHeaderValues v;
+    if (!chart::manager::ReadDatasetHeader(block, &v)) return false;
     out->scale = static_cast<uint32_t>(v.scale);
     out->band = v.level;
     out->marker = v.status;
@@ -159,7 +159,7 @@ bool MapView::IsPointInDatasetCoverage(const GeoPoint& point, const GUID& datase
                 ring[2 * k + 1] = static_cast<int32_t>(raw[at + 2 * k + 1] - static_cast<uint32_t>(point.lat));
             }
             at += static_cast<size_t>(count) * 2;
-            if (count >= 3 && IsPointInPolygon(0, 0, ring.data(), static_cast<int32_t>(count))) ++*inside;
+            if (count >= 3 && chart::manager::IsPointInPolygon(0, 0, ring.data(), static_cast<int32_t>(count))) ++*inside;
             return true;
         };
         for (uint32_t p = 0; p < polygons && at < n; ++p) {

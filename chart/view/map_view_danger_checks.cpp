@@ -227,7 +227,7 @@ std::vector<chart::dangers::RouteDangerSet> MapViewDangerChecks::ShownRouteSets(
 // does not yet hold the chart's objects, and asking it would hide every
 // highlight.
 void MapViewDangerChecks::DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,
-                                                              const chartkernel::CMDispParams& pass, Scene& /*scene*/) {
+                                                              const chartkernel::CMDispParams& pass, chart::manager::Scene& /*scene*/) {
     const int32_t mask = view.Dangers().RouteHighlightMask() & route_.RouteHighlightMask();
     if (mask == 0 || !view.Dangers().RouteCheckOverlay() || view.RadarOverlay()) return;
     chartkernel::ComPtr<chartkernel::IGeoPresentation> presentation;

@@ -65,7 +65,7 @@ public:
 
     // MapViewDangerPlugin
     void DrawRouteDangersThroughPresentation(MapView& view, chartkernel::GeoCanvas& canvas,
-                                             const chartkernel::CMDispParams& pass, Scene& scene) override;
+                                             const chartkernel::CMDispParams& pass, chart::manager::Scene& scene) override;
     void DrawRouteDangerHighlights(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) override;
     bool DrawPresentDangers(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas) override;
     void AfterDrawingPass(MapView& view) override;

@@ -85,7 +85,7 @@ void MapViewDangerHost::SetUpForKind(int32_t kind) {
     datasetClipping_ = false;
 }
 
-void MapViewDangerHost::ApplyInitialValues(const TMapViewInitialValues& v) {
+void MapViewDangerHost::ApplyInitialValues(const chart::manager::TMapViewInitialValues& v) {
     groundingMask_ = v.groundingHighlightMask;
     routeMask_ = v.routeHighlightMask;
     zoneHalfWidth_ = v.zoneHalfWidth;

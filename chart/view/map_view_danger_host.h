@@ -28,7 +28,7 @@ public:
     // Drawing pass, before the play: route dangers drawn by the kernel
     // presentation (pass table in force, the scene's drawn-objects record set).
     virtual void DrawRouteDangersThroughPresentation(MapView& /*view*/, chartkernel::GeoCanvas& /*canvas*/,
-                                                     const chartkernel::CMDispParams& /*pass*/, Scene& /*scene*/) {}
+                                                     const chartkernel::CMDispParams& /*pass*/, chart::manager::Scene& /*scene*/) {}
     // Drawing pass, after the play: route-danger object highlights.
     virtual void DrawRouteDangerHighlights(MapView& /*view*/, QPainter& /*dc*/, chartkernel::GeoCanvas& /*canvas*/) {}
     // Presenting: own-ship danger highlights into the composed picture
@@ -87,7 +87,7 @@ private:
     void ReleaseLocks();
     // The view kind's overlay defaults (the overview shows the alarm list).
     void SetUpForKind(int32_t kind);
-    void ApplyInitialValues(const TMapViewInitialValues& values);
+    void ApplyInitialValues(const chart::manager::TMapViewInitialValues& values);
     // The radar overlay came on or went off: both danger overlays go off.
     void RadarOverlaySwitched();
     // Stops the checks' workers (the view is being released).

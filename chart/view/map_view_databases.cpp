@@ -196,7 +196,7 @@ uint32_t MapView::MappedPaletteColour(size_t index) const {
 
 // ---- queries ------------------------------------------------------------------------
 
-HRESULT MapView::createQueries(TMapViewQueries* queries, const ClientRect& screen, GeoCanvas* canvas, int32_t mode,
+HRESULT MapView::createQueries(chart::manager::TMapViewQueries* queries, const ClientRect& screen, GeoCanvas* canvas, int32_t mode,
                                bool* outFlag) {
     if (!queries || !canvas || !canvas->projection) return E_INVALIDARG;
     ordan::util::cLock lock(queryLock_.get());
@@ -301,7 +301,7 @@ HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& re
     return hr;
 }
 
-int32_t MapView::ReleaseQueries(TMapViewQueries* queries, bool keep, IViewingGroupFilter* filter) {
+int32_t MapView::ReleaseQueries(chart::manager::TMapViewQueries* queries, bool keep, IViewingGroupFilter* filter) {
     if (!queries) return 0;
     ordan::util::cLock lock(queryLock_.get());
     try {
@@ -333,7 +333,7 @@ int32_t MapView::ReleaseQueryArray(IGeoDatabaseQuery** queries, int32_t count, b
 
 namespace {
 
-TMapViewDatabase ViewRecordOf(const TMapGeoDatabase& source) {
+TMapViewDatabase ViewRecordOf(const chart::manager::TMapGeoDatabase& source) {
     TMapViewDatabase record;
     record.name = source.name;
     if (source.database) record.database = ComPtr<IUnknown>(source.database.Get());
@@ -345,6 +345,6 @@ TMapViewDatabase ViewRecordOf(const TMapGeoDatabase& source) {
 
 }  // namespace
 
-HRESULT MapView::AddDatabase(const TMapGeoDatabase& database) { return AddDatabase(ViewRecordOf(database)); }
+HRESULT MapView::AddDatabase(const chart::manager::TMapGeoDatabase& database) { return AddDatabase(ViewRecordOf(database)); }
 
-HRESULT MapView::RemoveDatabase(const TMapGeoDatabase& database) { return RemoveDatabase(ViewRecordOf(database)); }
+HRESULT MapView::RemoveDatabase(const chart::manager::TMapGeoDatabase& database) { return RemoveDatabase(ViewRecordOf(database)); }

@@ -74,7 +74,7 @@ const DisplaySlot* SlotOfProperty(int32_t property) {
     return nullptr;
 }
 
-Variant SlotValue(const TMapDisplayParams& p, const DisplaySlot& s) {
+Variant SlotValue(const chart::manager::TMapDisplayParams& p, const DisplaySlot& s) {
     switch (s.kind) {
         case SlotKind::Float: return Variant::R4(p.values[s.slot].f);
         case SlotKind::Date: {
@@ -106,7 +106,7 @@ int32_t MapView::ObjectClassSlot(int32_t code) {
     return -1;
 }
 
-void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
+void MapView::ApplyDisplayParamsToTable(const chart::manager::TMapDisplayParams& p) {
     auto put = [&](int32_t property) {
         if (const DisplaySlot* s = SlotOfProperty(property)) SetKernelProperty(property, SlotValue(p, *s));
     };
@@ -118,7 +118,7 @@ void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
     SetKernelProperty(79, Variant::I4(0));
     for (int32_t id : kPropertyOrderC) put(id);
     // A kernel above 5.0 takes the other-text switch as a property of its own.
-    if (MapManager::KernelVersion() > 500) {
+    if (chart::manager::MapManager::KernelVersion() > 500) {
         SetKernelProperty(viewprop::kNewerKernel, Variant::I4(1));
         SetKernelProperty(viewprop::kOtherTexts, Variant::I4(p.values[11].i));
     }
@@ -136,14 +136,14 @@ void MapView::ApplyDisplayParamsToTable(const TMapDisplayParams& p) {
     SetKernelProperty(33, Variant::I4(0x7FFFFFFF));
 }
 
-int32_t MapView::SetDisplayParams(const TMapDisplayParams* params) {
+int32_t MapView::SetDisplayParams(const chart::manager::TMapDisplayParams* params) {
     if (!params) return 1;
     BeginUpdate();
     ApplyDisplayParamsToTable(*params);
     return EndUpdate(false);
 }
 
-void MapView::GetDefaultDisplayParams(TMapDisplayParams* out) const {
+void MapView::GetDefaultDisplayParams(chart::manager::TMapDisplayParams* out) const {
     if (!out) return;
     for (const DisplaySlot& s : kDisplaySlots) {
         if (s.kind == SlotKind::Float) {

@@ -44,7 +44,7 @@ std::string MapViewRenderer::PositionText() const {
     return text;
 }
 
-void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* canvas, Scene* scene) {
+void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCanvas* canvas, chart::manager::Scene* scene) {
     if (!dc || !rect || !canvas || !scene) return;
     // 1. Rectangles: only what the projection can show is drawn; a rotated
     // chart is queried over the whole window's diagonal.
@@ -73,7 +73,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
     canvas->bottom = draw.bottom;
     canvas->dc = dc;
     dc->save();
-    TMapViewQueries queries;
+    chart::manager::TMapViewQueries queries;
 
     // 2. Viewing groups and the presentations held for the pass.
     int32_t textMask = 0;
@@ -269,7 +269,7 @@ void MapViewRenderer::DrawChartBackground(QPainter* dc, IUnknown* second) {
     const ClientRect rect{-(sw / 2), -(sh / 2), sw / 2, sh / 2};
     if (!view_.decorationOff_ && second) {
         bool changed = true;
-        SceneParameters p;
+        chart::manager::SceneParameters p;
         p.scale = 1;
         // The presentation's identity: a reloaded presentation draws it anew.
         p.pixelDensity = static_cast<int32_t>(reinterpret_cast<uintptr_t>(second) & 0x7FFFFFFF);

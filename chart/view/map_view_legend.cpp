@@ -112,7 +112,7 @@ bool FillFromHeaderBlock(TMapLegendData* record, IGeoDatabase* database, IGeoDat
     ReadLegendFileTime(block, 36, &record->issueDate);
     ReadLegendFileTime(block, 28, &record->updateIssueDate);
     int32_t scale = 0;
-    if (ReadHeaderInt32(block, 16, &scale)) record->compilationScale = scale;
+    if (chart::manager::ReadHeaderInt32(block, 16, &scale)) record->compilationScale = scale;
     Variant v;
     uint32_t update = 0;
     if (SUCCEEDED(dataset->GetProperty(2, &v)) && v.Type() == VT_UI4 && v.ToUInt32(&update))
@@ -235,7 +235,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
             try {
                 std::vector<uint8_t> block;
                 int32_t type = -1;
-                if (FAILED(entry.database->GetDataSetHeader(id, &block)) || !ReadHeaderInt32(block, 56, &type) ||
+                if (FAILED(entry.database->GetDataSetHeader(id, &block)) || !chart::manager::ReadHeaderInt32(block, 56, &type) ||
                     (type != 0 && type != 189))
                     continue;
                 ComPtr<IGeoDataSet> dataset;
@@ -243,7 +243,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
                 TMapLegendData record;
                 record.databaseName = name;
                 record.atPoint = isAtPoint ? 1 : 0;
-                record.enc = IsDatasetHeaderUsable(entry.database.Get(), id) ? 1 : 0;
+                record.enc = chart::manager::IsDatasetHeaderUsable(entry.database.Get(), id) ? 1 : 0;
                 bool filled;
                 if (detail) {
                     record.safetyDepth = safetyDepth;

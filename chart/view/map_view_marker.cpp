@@ -278,7 +278,7 @@ int32_t MapViewSearch::ShowObjectInDatabase(const std::string& databaseName, con
     }
     if (!record) return 1;
     ComPtr<IGeoDatabase> db;
-    HRESULT hr = GetUnderlyingGeoDatabase(record.Get(), db.Put());
+    HRESULT hr = chart::manager::GetUnderlyingGeoDatabase(record.Get(), db.Put());
     if (FAILED(hr) || !db) return FAILED(hr) ? hr : E_FAIL;
     ComPtr<IGeoDataSet> dataSet;
     hr = db->GetDataSet(id, dataSet.Put());
@@ -315,7 +315,7 @@ int32_t MapViewSearch::ShowObjectInDatabase(const std::string& databaseName, con
         std::vector<uint8_t> header;
         int32_t compilation = 0;
         // A header without a compilation scale leaves the scale as it is.
-        if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && ReadHeaderInt32(header, 16, &compilation) &&
+        if (SUCCEEDED(db->GetDataSetHeader(id, &header)) && chart::manager::ReadHeaderInt32(header, 16, &compilation) &&
             compilation > 0) {
             view_.state_.ChangePosition([&](ViewPosition& p) {
                 p.init.scale = static_cast<uint32_t>(compilation);

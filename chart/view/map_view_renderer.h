@@ -96,7 +96,7 @@ public:
     void SetMarkerPainter(MapViewMarkerPainter painter);
 
     // ---- the drawing pass ----------------------------------------------------------
-    void BackgroundDraw(QPainter* dc, const ClientRect* rect, chartkernel::GeoCanvas* canvas, Scene* scene);
+    void BackgroundDraw(QPainter* dc, const ClientRect* rect, chartkernel::GeoCanvas* canvas, chart::manager::Scene* scene);
     void SetPassProperty(int32_t id, const chartkernel::Variant& value);
     chartkernel::HRESULT GetPassProperty(int32_t id, chartkernel::Variant* out) const;
     void DrawChartBackground(QPainter* dc, chartkernel::IUnknown* secondPresentation);
@@ -112,14 +112,14 @@ private:
     void ReleaseKernelObjects();
     // The view has its starting state: a waiting thread may draw.
     void MarkReady();
-    static bool SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewSnapshot& state);
+    static bool SceneMatchesState(const chart::manager::Scene& scene, const ClientRect& client, const ViewSnapshot& state);
     bool FrontMatches(const ClientRect& client) const;
     std::string PositionText() const;
 
     MapView& view_;
-    Scene front_;
-    Scene back_;
-    Scene decoration_;
+    chart::manager::Scene front_;
+    chart::manager::Scene back_;
+    chart::manager::Scene decoration_;
     std::unique_ptr<MapViewEvent> redrawEvent_;
     std::unique_ptr<MapViewEvent> readyEvent_;
     std::atomic<int32_t> updateCount_{0};

@@ -177,7 +177,7 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
             ComPtr<IGeoDictionary> dictionary;
             if (FAILED(record.companion->QueryInterface(IUpdateCompanion::kIID,
                                                         reinterpret_cast<void**>(companion.Put()))) ||
-                FAILED(GetUnderlyingGeoDatabase(record.database.Get(), database.Put())) || !database ||
+                FAILED(chart::manager::GetUnderlyingGeoDatabase(record.database.Get(), database.Put())) || !database ||
                 FAILED(companion->GetDatabase(updates.Put())) || !updates ||
                 FAILED(database->GetDictionary(dictionary.Put())) || !dictionary)
                 continue;
@@ -193,7 +193,7 @@ int32_t MapView::CollectReviewedUpdates(TMapReviewedList* list, TMapPreviousVers
                     cells.push_back(o.dataSet);
             }
             if (cells.empty()) continue;
-            const std::shared_ptr<TMapUpdateListCache> cache = owner->GetUpdateListCache(record.name);
+            const std::shared_ptr<chart::manager::TMapUpdateListCache> cache = owner->GetUpdateListCache(record.name);
             if (!cache) continue;
             const std::vector<uint8_t> updateList = cache->Records();
             ComPtr<IGeoDatabaseCells> cellProperties;

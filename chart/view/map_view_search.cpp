@@ -76,7 +76,7 @@ HRESULT MapViewSearch::EnumerateVisibleObjects(int32_t mode, const PlaneRect& pl
     canvas.right = deviceRect.right;
     canvas.bottom = deviceRect.bottom;
 
-    TMapViewQueries queries;
+    chart::manager::TMapViewQueries queries;
     const ClientRect queryRect{
         static_cast<int32_t>(std::floor(planeRect.left)), static_cast<int32_t>(std::floor(planeRect.top)),
         static_cast<int32_t>(std::ceil(planeRect.right)), static_cast<int32_t>(std::ceil(planeRect.bottom))};
@@ -331,7 +331,7 @@ HRESULT MapViewSearch::FindDatasetAt(double lon, double lat, IUnknown** database
     }
     for (const TMapViewDatabase& record : records) {
         ComPtr<IGeoDatabase> db;
-        if (!record.database || FAILED(GetUnderlyingGeoDatabase(record.database.Get(), db.Put())) || !db) continue;
+        if (!record.database || FAILED(chart::manager::GetUnderlyingGeoDatabase(record.database.Get(), db.Put())) || !db) continue;
         const uintptr_t tag = reinterpret_cast<uintptr_t>(db.Get());
         for (const DrawnObject& hit : hits) {
             if (hit.database != tag || hit.dataSet.IsNull()) continue;
@@ -355,7 +355,7 @@ int32_t MapViewSearch::ShowObject(IGeoObject* object, bool show) {
         {
             std::vector<uint8_t> header;
             int32_t value = 0;
-            if (SUCCEEDED(dataSet->GetHeader(&header)) && ReadHeaderInt32(header, 16, &value))
+            if (SUCCEEDED(dataSet->GetHeader(&header)) && chart::manager::ReadHeaderInt32(header, 16, &value))
                 dataSetScale = static_cast<uint32_t>(value);
         }
         bool shown = false;

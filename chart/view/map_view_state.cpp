@@ -17,8 +17,8 @@ ViewSnapshot MapViewState::Snapshot() const {
     return s;
 }
 
-SceneParameters ViewSnapshot::Parameters() const {
-    SceneParameters p;
+chart::manager::SceneParameters ViewSnapshot::Parameters() const {
+    chart::manager::SceneParameters p;
     p.centreX = init.centreLon;
     p.centreY = init.centreLat;
     p.scale = static_cast<int32_t>(init.scale);

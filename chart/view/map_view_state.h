@@ -38,7 +38,7 @@ struct ViewSnapshot {
     double rotation = 0;
     chartkernel::PaletteHandle palette;
     int32_t databaseCount = 0;
-    SceneParameters Parameters() const;
+    chart::manager::SceneParameters Parameters() const;
 };
 
 class MapViewState {

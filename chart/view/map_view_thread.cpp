@@ -163,7 +163,7 @@ void MapViewRenderer::MarkReady() {
 
 // ---- state snapshot -----------------------------------------------------------------------
 
-bool MapViewRenderer::SceneMatchesState(const Scene& scene, const ClientRect& client, const ViewSnapshot& s) {
+bool MapViewRenderer::SceneMatchesState(const chart::manager::Scene& scene, const ClientRect& client, const ViewSnapshot& s) {
     return scene.IsCurrent(client.Width(), client.Height(), s.Parameters());
 }
 

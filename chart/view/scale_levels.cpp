@@ -19,7 +19,7 @@ bool IsBandPrimaryDatabase(const std::string& name) {
 }
 
 bool IsEncDatasetHeader(int32_t marker, int32_t producer) {
-    return marker == 0 && producer != -1 && producer != 0xFFFF && !IsNonEncProducer(producer);
+    return marker == 0 && producer != -1 && producer != 0xFFFF && !chart::manager::IsNonEncProducer(producer);
 }
 
 void AppendReducedScaleLevels(std::vector<TMapViewScaleLevel> levels, std::vector<TMapViewScaleLevel>* out) {

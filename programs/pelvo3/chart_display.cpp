@@ -83,7 +83,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     if (!PrepareDemoDatabase(chartArea, demoEncRoot, *encImport, &reason)) return fail(reason);
 
     chartkernel::RegisterRenderClasses();
-    manager_ = std::make_unique<MapManager>();
+    manager_ = std::make_unique<chart::manager::MapManager>();
     manager_->SetRegistryFile(registry.string());
     if (writeCalibratedPalettes)
         manager_->writeCalibratedPalettes = [this](const std::vector<TMapSymbolization>&) {
@@ -100,7 +100,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     widget.SetView(view_.get());
     if (view_->Init(&widget, kMapViewMain) != 1) return fail("The chart view could not be initialised");
 
-    TMapViewInitialValues values;
+    chart::manager::TMapViewInitialValues values;
     values.centreLat = deg2nrm(kStartLatDeg);
     values.centreLon = deg2nrm(kStartLonDeg);
     values.scale = kStartScale;

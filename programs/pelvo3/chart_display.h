@@ -12,7 +12,9 @@
 
 #include "chart/view/map_view.h"
 
+namespace chart::manager {
 class MapManager;
+}
 class MapView;
 class MapViewWidget;
 struct ProgramContext;
@@ -40,12 +42,12 @@ public:
     MapViewNotify viewNotify;
     // Writes the calibrated palette files each time the manager writes its
     // own (given to the manager before it opens the charts). Set before Start.
-    std::function<void(MapManager& manager)> writeCalibratedPalettes;
-    MapManager* Manager() const { return manager_.get(); }
+    std::function<void(chart::manager::MapManager& manager)> writeCalibratedPalettes;
+    chart::manager::MapManager* Manager() const { return manager_.get(); }
 
 private:
     ProgramContext& context_;
-    std::unique_ptr<MapManager> manager_;
+    std::unique_ptr<chart::manager::MapManager> manager_;
     std::unique_ptr<MapView> view_;
     MapViewWidget* widget_ = nullptr;
 };

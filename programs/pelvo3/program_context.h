@@ -15,7 +15,9 @@
 #include "shell/target_types.h"
 
 struct SettingsRecord;
+namespace chart::manager {
 class MapManager;
+}
 class MapView;
 namespace net450 {
 class T450Receiver;
@@ -84,7 +86,7 @@ struct ProgramContext {
     ProgramSensors sensors;
 
     // The running parts; null while not running.
-    MapManager* chartManager = nullptr;
+    chart::manager::MapManager* chartManager = nullptr;
     MapView* mainView = nullptr;
     ProgramOutput* output = nullptr;  // the output threads and the state they read
     ProgramAlerts* alerts = nullptr;

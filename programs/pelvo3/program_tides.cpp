@@ -41,7 +41,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
     context_.tides = this;
     if (manager_->available()) manager_->SetTimeZone(context_.records.settings.timeZone);
     // The charts' product 81 is the tide server's display while it runs.
-    if (MapManager* charts = context_.chartManager) {
+    if (chart::manager::MapManager* charts = context_.chartManager) {
         charts->tideServerDisplay.available = [this] { return manager_ && manager_->available(); };
         charts->tideServerDisplay.enabled = [this] { return manager_ && manager_->IsMapDataEnabled(); };
         charts->tideServerDisplay.setEnabled = [this](bool on) {
@@ -82,7 +82,7 @@ void ProgramTides::Stop() {
         context_.windows->Unregister(windowname::kTotalTide);
         context_.windows->Unregister(windowname::kTideInfo);
     }
-    if (MapManager* charts = context_.chartManager) charts->tideServerDisplay = {};
+    if (chart::manager::MapManager* charts = context_.chartManager) charts->tideServerDisplay = {};
     manager_.reset();
 }
 
@@ -160,15 +160,15 @@ bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {
 // The charts' tides layer (product 183) is on while the kernel window shows
 // and goes back off only where the window switched it on.
 void ProgramTides::TidesProduct(bool shown) {
-    MapManager* charts = context_.chartManager;
+    chart::manager::MapManager* charts = context_.chartManager;
     if (!charts || charts->TideDatabaseName().empty()) return;
     const std::string& database = charts->TideDatabaseName();
     constexpr int32_t kTidesLayer = chartkernel::kTidesProduct;
     if (shown) {
-        std::vector<TMapSupplementaryData> products;
+        std::vector<chart::manager::TMapSupplementaryData> products;
         charts->GetSupplementaryProducts(database, &products);
         tidesProductWasOn_ = true;
-        for (const TMapSupplementaryData& p : products)
+        for (const chart::manager::TMapSupplementaryData& p : products)
             if (p.code == kTidesLayer) tidesProductWasOn_ = p.enabled;
         if (!tidesProductWasOn_) {
             charts->SetSupplementaryProduct(database, kTidesLayer, true, true);
@@ -227,7 +227,7 @@ bool ProgramTides::TideButton() {
         kernel->hide();
         return false;
     }
-    MapManager* charts = context_.chartManager;
+    chart::manager::MapManager* charts = context_.chartManager;
     if (charts && view) {
         const GeoPoint centre = view->Centre();
         chartkernel::GUID port{};

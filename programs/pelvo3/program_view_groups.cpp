@@ -7,7 +7,7 @@
 
 void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;
-    settingsfile::ReadDisplayModeFiles(folder_, MapManager::KernelVersion(), tables_);
+    settingsfile::ReadDisplayModeFiles(folder_, chart::manager::MapManager::KernelVersion(), tables_);
     started_ = true;
     ApplyToMainView();
 }
@@ -17,5 +17,5 @@ void ProgramViewGroups::ApplyToMainView() {
 }
 
 void ProgramViewGroups::Save() {
-    if (started_) settingsfile::WriteDisplayModeFiles(folder_, MapManager::KernelVersion(), tables_, changed);
+    if (started_) settingsfile::WriteDisplayModeFiles(folder_, chart::manager::MapManager::KernelVersion(), tables_, changed);
 }

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 // Empty on success, else the step that failed.
-inline std::string AttachDemoView(MapView& view, chartkernel::IGeoDatabase* db, const TMapViewInitialValues& values,
+inline std::string AttachDemoView(MapView& view, chartkernel::IGeoDatabase* db, const chart::manager::TMapViewInitialValues& values,
                                   int scheme = 0) {
     using namespace chartkernel;
     ComPtr<IPresentationLibrary> library;
@@ -24,7 +24,7 @@ inline std::string AttachDemoView(MapView& view, chartkernel::IGeoDatabase* db, 
         if (!ok && failed.empty()) failed = what;
         return ok;
     };
-    step(view.SetKernelObject(viewobject::kPresentationLibrary, library.Get()) == S_OK, "library refused");
+    step(view.SetKernelObject(chart::manager::viewobject::kPresentationLibrary, library.Get()) == S_OK, "library refused");
     if (db) {
         TMapViewDatabase record;
         record.name = "Demo";
@@ -36,14 +36,14 @@ inline std::string AttachDemoView(MapView& view, chartkernel::IGeoDatabase* db, 
     step(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put()) == S_OK &&
              library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, second.Put()) == S_OK,
          "no presentation");
-    step(view.SetKernelObject(viewobject::kMainPresentation, presentation.Get()) == S_OK &&
-             view.SetKernelObject(viewobject::kSecondPresentation, second.Get()) == S_OK,
+    step(view.SetKernelObject(chart::manager::viewobject::kMainPresentation, presentation.Get()) == S_OK &&
+             view.SetKernelObject(chart::manager::viewobject::kSecondPresentation, second.Get()) == S_OK,
          "presentation refused");
     ComPtr<IPaletteService> service;
     PaletteHandle palette;
     step(library.As(&service) == S_OK && service->MakePalette(&palette, scheme, 0, 0, 0, 0) == S_OK, "no palette");
     step(view.SetPalette(palette, scheme) == S_OK, "palette refused");
-    step(view.SetOption(viewoption::kBackgroundDraw, 1) == S_OK, "no drawing thread");
+    step(view.SetOption(chart::manager::viewoption::kBackgroundDraw, 1) == S_OK, "no drawing thread");
     view.ApplyInitialValues(&values);
     view.SetAttached(true);
     view.EndUpdate(false);

@@ -29,7 +29,7 @@ void BM_IsPointInRing(benchmark::State& state) {
     int32_t x = 0;
     for (auto _ : state) {
         x = (x + 7919) % 2000000 - 1000000;
-        benchmark::DoNotOptimize(IsPointInRing(ChartPoint{x, 1234}, ring.data(), static_cast<int32_t>(ring.size())));
+        benchmark::DoNotOptimize(chart::manager::IsPointInRing(ChartPoint{x, 1234}, ring.data(), static_cast<int32_t>(ring.size())));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -58,17 +58,17 @@ std::vector<uint8_t> AreaBlock(int points) {
 
 void BM_ParseArea(benchmark::State& state) {
     const auto block = AreaBlock(static_cast<int>(state.range(0)));
-    geo_metrics_t m;
+    chart::manager::geo_metrics_t m;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ParseGeometryBlock(block, 3, &m));
-        benchmark::DoNotOptimize(AreaRingsOf(m));
+        benchmark::DoNotOptimize(chart::manager::ParseGeometryBlock(block, 3, &m));
+        benchmark::DoNotOptimize(chart::manager::AreaRingsOf(m));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
 BENCHMARK(BM_ParseArea)->Arg(100)->Arg(10000);
 
 void BM_SortDatasets(benchmark::State& state) {
-    std::vector<CM93v3_QueriesShuffle_dataset> entries(static_cast<size_t>(state.range(0)));
+    std::vector<chart::manager::CM93v3_QueriesShuffle_dataset> entries(static_cast<size_t>(state.range(0)));
     uint32_t seed = 1;
     for (size_t i = 0; i < entries.size(); ++i) {
         seed = seed * 1103515245 + 12345;
@@ -79,22 +79,22 @@ void BM_SortDatasets(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto copy = entries;
-        SortShuffleEntries(&copy, 100000, true);
+        chart::manager::SortShuffleEntries(&copy, 100000, true);
         benchmark::DoNotOptimize(copy.data());
     }
 }
 BENCHMARK(BM_SortDatasets)->Arg(50)->Arg(2000);
 
 void BM_RegionOutline(benchmark::State& state) {
-    std::vector<RegionRect> rects;
+    std::vector<chart::manager::RegionRect> rects;
     for (int band = 0; band < state.range(0); ++band)
         for (int k = 0; k < 4; ++k) rects.push_back({k * 100 + band % 7, band * 10, k * 100 + 60, band * 10 + 10});
     for (auto _ : state) {
-        CRastrTool tool;
-        FillRastrToolFromRects(rects, &tool);
+        chart::manager::CRastrTool tool;
+        chart::manager::FillRastrToolFromRects(rects, &tool);
         int32_t n = 0, total = 0;
         const int32_t* counts = nullptr;
-        const RastrPoint* points = nullptr;
+        const chart::manager::RastrPoint* points = nullptr;
         benchmark::DoNotOptimize(tool.GetPolygons(&n, &counts, &points, &total));
     }
 }
@@ -104,10 +104,10 @@ BENCHMARK(BM_RegionOutline)->Arg(100)->Arg(1000);
 // dataset region broken up by other windows may give.
 void BM_OutlineRegionOfSquares(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    std::vector<RegionRect> rects;
+    std::vector<chart::manager::RegionRect> rects;
     for (int row = 0; row < side; ++row)
         for (int col = 0; col < side; ++col) rects.push_back({col * 20, row * 20, col * 20 + 10, row * 20 + 10});
-    for (auto _ : state) benchmark::DoNotOptimize(CreateOutlineRegion(rects));
+    for (auto _ : state) benchmark::DoNotOptimize(chart::manager::CreateOutlineRegion(rects));
     state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_OutlineRegionOfSquares)->Arg(10)->Arg(40);

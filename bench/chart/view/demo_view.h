@@ -34,7 +34,7 @@ struct DemoView {
         if (!std::filesystem::exists(root / "CATALOG.031")) return;
         if (!testsupport::ImportDemoDatabase(dir.path().toStdString(), "Demo", root, &db).empty()) return;
         if (view.Init(&window, kMapViewMain) != 1) return;
-        TMapViewInitialValues values;
+        chart::manager::TMapViewInitialValues values;
         values.centreLat = deg2nrm(58.9);
         values.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
         ready = testsupport::AttachDemoView(view, db.Get(), values).empty();
@@ -65,7 +65,7 @@ inline DemoView& Demo() {
 // The point queries over a settled 1:20,000 scene (both demo cells shown).
 inline DemoView* SettledDemo() {
     DemoView& demo = Demo();
-    static MapManager manager;  // the legend answers views with a chart manager
+    static chart::manager::MapManager manager;  // the legend answers views with a chart manager
     if (!demo.ready) return nullptr;
     demo.view.owner = &manager;
     demo.view.SetView(20000, deg2nrm(10.7), deg2nrm(58.9), 0, 0);

@@ -7,6 +7,8 @@
 #include "chart/manager/ship_point_speeds.h"
 #include "platform/chartkernel/variant.h"
 
+using namespace chart::manager;
+
 namespace {
 
 namespace ck = chartkernel;

@@ -6,6 +6,8 @@
 #include "chart/manager/polygon_tests.h"
 #include "chart/manager/queries_shuffle.h"
 
+using namespace chart::manager;
+
 namespace {
 
 constexpr int32_t kUnitsPerDegree = static_cast<int32_t>(4294967296.0 / 360.0);

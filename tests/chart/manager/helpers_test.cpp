@@ -5,6 +5,8 @@
 #include "chart/manager/update_list_cache.h"
 #include "support/temp_dir.h"
 
+using namespace chart::manager;
+
 namespace {
 
 TEST(ProductNames, Table) {

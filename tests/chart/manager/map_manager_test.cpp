@@ -24,6 +24,8 @@
 #include "recording_view.h"
 #include "support/temp_dir.h"
 
+using namespace chart::manager;
+
 namespace chartkernel {
 HRESULT CreateTideCalculator(IUnknown** out);
 }

@@ -4,6 +4,8 @@
 
 #include "chart/manager/rastr_tool.h"
 
+using namespace chart::manager;
+
 namespace {
 
 using Outline = std::vector<RastrPoint>;

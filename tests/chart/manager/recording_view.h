@@ -7,7 +7,7 @@
 
 #include "chart/manager/map_manager.h"
 
-class RecordingView : public MapViewLink {
+class RecordingView : public chart::manager::MapViewLink {
 public:
     explicit RecordingView(int32_t id, bool ready = true) : id_(id), ready_(ready) {}
 
@@ -19,7 +19,7 @@ public:
     chartkernel::PaletteHandle palette;
     int32_t paletteScheme = -1;
     int32_t displayCategory = -1;
-    TMapViewInitialValues defaults;
+    chart::manager::TMapViewInitialValues defaults;
     bool backgroundDraw = false;
     double chartTime = 0.0;
 
@@ -37,31 +37,31 @@ public:
     }
     chartkernel::HRESULT SetKernelObject(int32_t kind, chartkernel::IUnknown* object) override {
         Record("SetKernelObject(" + std::to_string(kind) + ")");
-        if (kind == viewobject::kMainPresentation) main = object;
+        if (kind == chart::manager::viewobject::kMainPresentation) main = object;
         return chartkernel::S_OK;
     }
     chartkernel::HRESULT SetOption(int32_t kind, int32_t value) override {
         Record("SetOption(" + std::to_string(kind) + "," + std::to_string(value) + ")");
-        if (kind == viewoption::kBackgroundDraw) backgroundDraw = value != 0;
+        if (kind == chart::manager::viewoption::kBackgroundDraw) backgroundDraw = value != 0;
         return chartkernel::S_OK;
     }
-    void ApplyInitialValues(const TMapViewInitialValues& values) override {
+    void ApplyInitialValues(const chart::manager::TMapViewInitialValues& values) override {
         Record(&values == &defaults ? "ApplyInitialValues(default)" : "ApplyInitialValues");
     }
-    const TMapViewInitialValues& DefaultInitialValues() const override { return defaults; }
+    const chart::manager::TMapViewInitialValues& DefaultInitialValues() const override { return defaults; }
     int32_t SetDisplayCategory(int32_t category) override {
         Record("SetDisplayCategory");
         displayCategory = category;
         return 0;
     }
-    chartkernel::HRESULT AddDatabase(const TMapGeoDatabase& database) override {
+    chartkernel::HRESULT AddDatabase(const chart::manager::TMapGeoDatabase& database) override {
         Record("AddDatabase(" + database.name + ")");
         for (const std::string& n : databases)
             if (n == database.name) return chartkernel::S_OK;
         databases.push_back(database.name);
         return chartkernel::S_OK;
     }
-    chartkernel::HRESULT RemoveDatabase(const TMapGeoDatabase& database) override {
+    chartkernel::HRESULT RemoveDatabase(const chart::manager::TMapGeoDatabase& database) override {
         Record("RemoveDatabase(" + database.name + ")");
         std::erase(databases, database.name);
         return chartkernel::S_OK;

@@ -4,6 +4,8 @@
 
 #include "chart/manager/scene_drawing.h"
 
+using namespace chart::manager;
+
 namespace {
 
 TEST(SceneBitmap, DepthsAndPixelMemory) {

@@ -9,6 +9,8 @@
 #include "platform/chartkernel/kernel_services.h"
 #include "support/temp_dir.h"
 
+using namespace chart::manager;
+
 namespace {
 
 namespace ck = chartkernel;

@@ -31,7 +31,7 @@ protected:
     }
     void Start(MapView& view, FakeWindow& window, const GeoPoint& centre) {
         ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
-        TMapViewInitialValues values = DemoValues(20000);
+        chart::manager::TMapViewInitialValues values = DemoValues(20000);
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;
         values.displayFlagC = 0;

@@ -20,7 +20,7 @@ protected:
         std::string why;
         if (!demo_.Open(&why)) GTEST_SKIP() << why;
     }
-    void Start(MapView& view, FakeWindow& window, const TMapViewInitialValues& values) {
+    void Start(MapView& view, FakeWindow& window, const chart::manager::TMapViewInitialValues& values) {
         ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
         AttachView(view, demo_.db.Get(), values);
         ASSERT_TRUE(WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
@@ -61,7 +61,7 @@ TEST_F(DemoScene, LandWaterAndNorthArrowInTheDrawnScene) {
     // The north arrow's shaft runs from (50, 81) up to (50, 19).
     FakeWindow window2(800, 600);
     MapView noArrow;
-    TMapViewInitialValues values = DemoValues(20000);
+    chart::manager::TMapViewInitialValues values = DemoValues(20000);
     values.displayFlagC = 0;
     Start(noArrow, window2, values);
     const QImage plain = noArrow.Renderer().FrontSceneImage();
@@ -113,7 +113,7 @@ TEST_F(DemoScene, DecorationOutsideTheCellsAndPlainFillWhenSwitchedOff) {
 TEST_F(DemoScene, RotatedViewStillCoversTheWindow) {
     FakeWindow window(800, 600);
     MapView view;
-    TMapViewInitialValues values = DemoValues(20000);
+    chart::manager::TMapViewInitialValues values = DemoValues(20000);
     values.rotation = 45;
     Start(view, window, values);
     const QImage image = view.Renderer().FrontSceneImage();

@@ -17,7 +17,7 @@ TEST(ViewDisplay, DefaultBlockAndFixedValuesReachTheViewTable) {
     FakeWindow window(100, 100);
     MapView view;
     ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
-    TMapDisplayParams params;
+    chart::manager::TMapDisplayParams params;
     view.GetDefaultDisplayParams(&params);
     EXPECT_EQ(params.values[1].f, 30.0f);
     EXPECT_EQ(params.values[12].i, 2);
@@ -54,7 +54,7 @@ TEST(ViewDisplay, NewerKernelPropertiesOnlyAbove500) {
         FakeWindow window(100, 100);
         MapView view;
         ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
-        TMapDisplayParams params;
+        chart::manager::TMapDisplayParams params;
         view.GetDefaultDisplayParams(&params);
         params.values[11].i = 1;  // other text shown
         view.SetDisplayParams(&params);

@@ -176,7 +176,7 @@ TEST(DrawingThreadFailure, AFailingThreadRestartsWithADelayUpToTheLimit) {
     EXPECT_EQ(view.Renderer().UpdateCount(), 1) << "a failing drawing object leaves the bracket balanced";
     ASSERT_EQ(view.SetOption(11, 1), S_OK);
     const auto start = std::chrono::steady_clock::now();
-    TMapViewInitialValues values = DemoValues();
+    chart::manager::TMapViewInitialValues values = DemoValues();
     view.ApplyInitialValues(&values);
     view.SetAttached(true);
     view.EndUpdate(false);

@@ -63,7 +63,7 @@ protected:
 
     DemoDatabase demo_;
     FakeWindow window_{800, 600};
-    MapManager manager_;
+    chart::manager::MapManager manager_;
     MapView view_;
 };
 

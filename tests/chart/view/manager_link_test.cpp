@@ -18,7 +18,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     if (!demo.Open(&why)) GTEST_SKIP() << why;
     demo.db = nullptr;  // the manager opens its own
     RegisterRenderClasses();
-    MapManager manager;
+    chart::manager::MapManager manager;
     manager.SetRegistryFile((demo.dir_.path() / "Registry.ini").string());
     ASSERT_EQ(manager.Init("Demo"), 1);
 
@@ -26,7 +26,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     MapView view;
     view.BeginUpdate();
     ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
-    TMapViewInitialValues values = DemoValues(20000);
+    chart::manager::TMapViewInitialValues values = DemoValues(20000);
     values.zoneHalfWidth = 0.25;
     values.shipHeight = 31;
     values.resultHoldTime = 4;
@@ -37,7 +37,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_EQ(view.Owner(), &manager);
     EXPECT_TRUE(view.IsReady());
     EXPECT_EQ(view.ViewId(), kMapViewMain);
-    EXPECT_EQ(manager.MainView(), static_cast<MapViewLink*>(&view));
+    EXPECT_EQ(manager.MainView(), static_cast<chart::manager::MapViewLink*>(&view));
     ASSERT_EQ(view.Databases().size(), 1u);
     EXPECT_TRUE(view.Databases()[0].databaseInfo) << "the manager's cell-property interface is kept";
     EXPECT_TRUE(view.Databases()[0].companion);
@@ -47,7 +47,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_EQ(view.Dangers().ZoneHalfWidth(), 0.25);
     EXPECT_EQ(view.Dangers().ShipHeight(), 31);
     EXPECT_EQ(view.Dangers().ResultHoldTime(), 4);
-    EXPECT_EQ(&view.DefaultInitialValues(), &TMapViewInitialValues::Default());
+    EXPECT_EQ(&view.DefaultInitialValues(), &chart::manager::TMapViewInitialValues::Default());
     ASSERT_TRUE(WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
 
     // Brightness goes to the manager, which hands the view fresh presentations.
@@ -62,7 +62,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_TRUE(view.GetCellsAt(DegPoint(58.9, 10.7), &databases, &cells, false, false, false));
 
     // A record with neither interface is refused; an unknown name is not removed.
-    TMapGeoDatabase empty;
+    chart::manager::TMapGeoDatabase empty;
     empty.name = "Nothing";
     EXPECT_EQ(view.AddDatabase(empty), E_INVALIDARG);
     EXPECT_EQ(view.RemoveDatabase(empty), E_FAIL);

@@ -24,7 +24,7 @@ protected:
         std::string why;
         if (!demo_.Open(&why)) GTEST_SKIP() << why;
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
-        TMapViewInitialValues values = viewtest::DemoValues(20000);
+        chart::manager::TMapViewInitialValues values = viewtest::DemoValues(20000);
         const GeoPoint centre = Demo(-2300.0, 450.0);  // the wreck
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;

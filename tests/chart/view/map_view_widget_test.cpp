@@ -24,7 +24,7 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     MapView view;
     widget.SetView(&view);
     ASSERT_EQ(view.Init(&widget, kMapViewMain), 1);
-    TMapViewInitialValues values = DemoValues(30000);
+    chart::manager::TMapViewInitialValues values = DemoValues(30000);
     values.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
     values.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
     AttachView(view, demo.db.Get(), values);

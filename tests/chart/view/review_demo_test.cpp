@@ -61,7 +61,7 @@ protected:
         ASSERT_EQ(manager_.Init("Demo"), 1);
         view_.BeginUpdate();
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
-        TMapViewInitialValues values = DemoValues(15000);
+        chart::manager::TMapViewInitialValues values = DemoValues(15000);
         const GeoPoint a = positions_["Met buoy"], b = positions_["Wave buoy"];
         values.centreLat = (a.lat + b.lat) / 2;
         values.centreLon = (a.lon + b.lon) / 2;
@@ -121,7 +121,7 @@ protected:
     DemoDatabase demo_;
     GeoRect cover_;
     std::map<std::string, GeoPoint> positions_;
-    MapManager manager_;
+    chart::manager::MapManager manager_;
     FakeWindow window_{640, 480};
     MapView view_;
 };

@@ -60,7 +60,7 @@ TEST(UpdateReview, WhatCountsAsAChange) {
 
 TEST(UpdateReview, SettingsReachTheKernelTable) {
     MapView view;
-    MapManager manager;
+    chart::manager::MapManager manager;
     view.owner = &manager;
     const double s = Date(2024, 3, 1), e = Date(2024, 3, 10);
     view.SetUpdateReview(1, &s, 0, &e);

@@ -41,7 +41,7 @@ protected:
     // A main view centred on a demo position at a scale, drawn once.
     void Start(MapView& view, FakeWindow& window, const GeoPoint& centre, double scale = 20000) {
         ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
-        TMapViewInitialValues values = DemoValues(scale);
+        chart::manager::TMapViewInitialValues values = DemoValues(scale);
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;
         values.displayFlagC = 0;

@@ -81,7 +81,7 @@ public:
 
 // Attaches a view: library, database, presentation, palette, thread and
 // initial values, then ends the opening update (one pass).
-inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const TMapViewInitialValues& values,
+inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const chart::manager::TMapViewInitialValues& values,
                        int scheme = 0) {
     ASSERT_EQ(testsupport::AttachDemoView(view, db, values, scheme), "");
 }
@@ -104,8 +104,8 @@ inline std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::
     return classes;
 }
 
-inline TMapViewInitialValues DemoValues(double scale = 20000) {
-    TMapViewInitialValues v;
+inline chart::manager::TMapViewInitialValues DemoValues(double scale = 20000) {
+    chart::manager::TMapViewInitialValues v;
     v.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
     v.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
     v.scale = scale;

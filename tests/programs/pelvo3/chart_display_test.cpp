@@ -53,8 +53,8 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         // The view is attached through the chart manager, which holds the database.
         ASSERT_NE(chart.Manager(), nullptr);
         ASSERT_EQ(chart.Manager()->Views().size(), 1u);
-        EXPECT_EQ(chart.Manager()->Views()[0], static_cast<MapViewLink*>(chart.View()));
-        EXPECT_EQ(chart.Manager()->MainView(), static_cast<MapViewLink*>(chart.View()));
+        EXPECT_EQ(chart.Manager()->Views()[0], static_cast<chart::manager::MapViewLink*>(chart.View()));
+        EXPECT_EQ(chart.Manager()->MainView(), static_cast<chart::manager::MapViewLink*>(chart.View()));
         EXPECT_EQ(chart.View()->Owner(), chart.Manager());
         EXPECT_TRUE(chart.View()->IsReady());
         ASSERT_EQ(chart.View()->Databases().size(), 1u);
