@@ -170,7 +170,7 @@ EncArchiveOutcome ArchiveEncUsageLog(const std::filesystem::path& programFolder,
             return outcome;
         }
     }
-    uint32_t crc = Crc32Update(kEncArchiveCrcStart, ring.data(), ring.size());
+    uint32_t crc = shell::common::Crc32Update(kEncArchiveCrcStart, ring.data(), ring.size());
     uint8_t tail[4];
     Put32(tail, crc);
     ring.append(reinterpret_cast<const char*>(tail), 4);
@@ -192,7 +192,7 @@ EncArchiveOutcome ArchiveEncUsageLog(const std::filesystem::path& programFolder,
 bool VerifyEncArchive(const std::filesystem::path& archive) {
     std::string bytes;
     if (!win::ReadFileBytes(archive, &bytes) || bytes.size() != kEncArchiveBytes) return false;
-    const uint32_t crc = Crc32Update(kEncArchiveCrcStart, bytes.data(), kEncUsageFileBytes);
+    const uint32_t crc = shell::common::Crc32Update(kEncArchiveCrcStart, bytes.data(), kEncUsageFileBytes);
     return Get32(reinterpret_cast<const uint8_t*>(bytes.data()) + kEncUsageFileBytes) == crc;
 }
 

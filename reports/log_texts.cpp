@@ -30,9 +30,9 @@ std::string Compact(std::string text) {
 
 int32_t SixHundredThousandths(int32_t chartUnits) { return static_cast<int32_t>(nrm2deg(chartUnits) * 600000.0); }
 
-std::string LogLatitude(int32_t chartUnits) { return Compact(FormatLatLon(SixHundredThousandths(chartUnits), false)); }
+std::string LogLatitude(int32_t chartUnits) { return Compact(shell::text::FormatLatLon(SixHundredThousandths(chartUnits), false)); }
 
-std::string LogLongitude(int32_t chartUnits) { return Compact(FormatLatLon(SixHundredThousandths(chartUnits), true)); }
+std::string LogLongitude(int32_t chartUnits) { return Compact(shell::text::FormatLatLon(SixHundredThousandths(chartUnits), true)); }
 
 std::string LongDateText(int year, int month, int day) {
     const QString text = QLocale().toString(QDate(year, month, day), QLocale::LongFormat);

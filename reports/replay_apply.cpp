@@ -83,7 +83,7 @@ void ReplayStateSink::ApplyRadarTarget(const ReplayRecord& r) {
     report.speed = static_cast<float>(r.c * 0.1);
     report.course = static_cast<float>(r.d * 0.1);
     double distance = 0, bearing = 0;
-    RhumbDistBearing(&distance, &bearing, ChartPoint{r.a, r.b}, ChartPoint{own_.ownPosition.lon, own_.ownPosition.lat});
+    shell::geometry::RhumbDistBearing(&distance, &bearing, ChartPoint{r.a, r.b}, ChartPoint{own_.ownPosition.lon, own_.ownPosition.lat});
     if (bearing < 0) bearing += 360.0;
     report.distance = static_cast<float>(distance);
     report.bearing = static_cast<float>(bearing);

@@ -64,7 +64,7 @@ std::string Unescaped(const std::string& field) {
 }  // namespace
 
 std::string ReportDuration(double hours) {
-    std::string text = FormatTimeToGo(static_cast<float>(hours), 1.0f, false);
+    std::string text = shell::text::FormatTimeToGo(static_cast<float>(hours), 1.0f, false);
     if (text.size() >= 2 && std::tolower(static_cast<unsigned char>(text[text.size() - 2])) == 'm' &&
         std::tolower(static_cast<unsigned char>(text.back())) == 'i')
         text += 'n';
@@ -98,8 +98,8 @@ void FillRouteReportData(TReportRouteData& data, const R_typ& route, const std::
         TReportRouteWP entry;
         entry.remark = TrimmedRemark(wp.name);
         entry.number = std::to_string(i + 1);
-        entry.latitude = FormatLatLon(SixHundredThousandths(wp.lat), false);
-        entry.longitude = FormatLatLon(SixHundredThousandths(wp.lon), true);
+        entry.latitude = shell::text::FormatLatLon(SixHundredThousandths(wp.lat), false);
+        entry.longitude = shell::text::FormatLatLon(SixHundredThousandths(wp.lon), true);
         if (i < count - 1) {
             const double distance = static_cast<double>(wp.legLength) + wp.turnArc;
             const double speed = (wp.speed != 0 ? wp.speed : defaultSpeed) * 0.1;

@@ -242,12 +242,12 @@ std::string TextRouteListReport(const R_typ& route, const std::string& now) {
         text += Format("%8.1f   %05.1f\xB0", distance, static_cast<double>(wp.legCourse));
         text += Format("%6.1f %6.2f %6.2f%6d", speed, lane, turn, static_cast<int>(wp.delay));
         const double hours = speed > 0 ? distance / speed : 0;
-        text += "   " + StripBlanks(FormatTimeToGo(static_cast<float>(distance), static_cast<float>(speed), false)) + "\n";
+        text += "   " + StripBlanks(shell::text::FormatTimeToGo(static_cast<float>(distance), static_cast<float>(speed), false)) + "\n";
         totalDistance += distance;
         totalHours += hours + wp.delay / 60.0;
     }
     text += Format("\n\nTotal:%33.1f Nm%35s", totalDistance, "") +
-            StripBlanks(FormatTimeToGo(static_cast<float>(totalHours), 1.0f, false)) + "\n";
+            StripBlanks(shell::text::FormatTimeToGo(static_cast<float>(totalHours), 1.0f, false)) + "\n";
     return text;
 }
 

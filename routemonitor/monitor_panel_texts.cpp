@@ -95,11 +95,11 @@ MonitorPanelTexts BuildPanelTexts(const R_typ& route, MonitorState& state, const
 
     const bool noSpeed = own.sog <= 0 && options.etaActualSpeed;
     if (noSpeed) {
-        t.timeToGo = kUnknownTimeToGo;
+        t.timeToGo = shell::text::kUnknownTimeToGo;
         t.timeToGoClock = "..............";
     } else {
-        t.timeToGo = FormatTimeToGo(results.distanceToWheelOver, own.sog, false);
-        t.timeToGoClock = FormatTimeToGoClock(results.distanceToWheelOver, own.sog);
+        t.timeToGo = shell::text::FormatTimeToGo(results.distanceToWheelOver, own.sog, false);
+        t.timeToGoClock = shell::text::FormatTimeToGoClock(results.distanceToWheelOver, own.sog);
     }
     if (results.speedToGo >= 0 || (options.etaActualSpeed && settings.requiredArrivalWaypoint >= 0 &&
                                    settings.requiredArrivalWaypoint == state.toWaypoint)) {
@@ -113,7 +113,7 @@ MonitorPanelTexts BuildPanelTexts(const R_typ& route, MonitorState& state, const
             t.eta = "---";
         }
     } else if (noSpeed) {
-        t.eta = kUnknownTimeToGo;
+        t.eta = shell::text::kUnknownTimeToGo;
     } else if (results.eta > 0) {
         const std::time_t at = static_cast<std::time_t>(results.eta);
         std::tm tm{};

@@ -36,8 +36,8 @@ BearingRangeText FormatBearingAndRange(const ChartPoint& from, const ChartPoint&
     t.bearingDeg = b;
     t.bearing = Format("%05.1f\xB0", b);
     bool km = false;
-    const bool metric = FormatRange(false, &km, db.distance);
-    t.range = sharedTextBuffer;
+    const bool metric = shell::text::FormatRange(false, &km, db.distance);
+    t.range = shell::text::sharedTextBuffer;
     t.unit = metric ? (km ? "km" : "m") : "NM";
     return t;
 }
@@ -85,7 +85,7 @@ std::optional<CpaTexts> CursorCpaTexts(const ChartPoint& own, float cog, float s
     if (!(sog > 1.0f)) return std::nullopt;
     float tcpa = 0, cpa = 0;
     CpaTexts t;
-    if (!ComputeCpa(own, cog, sog, cursor, 0.0f, 0.0f, &tcpa, &cpa)) {
+    if (!shell::geometry::ComputeCpa(own, cog, sog, cursor, 0.0f, 0.0f, &tcpa, &cpa)) {
         t.cpa = FormatCpa(0);
         t.tcpa = FormatTcpa(0);
         return t;

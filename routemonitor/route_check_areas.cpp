@@ -104,9 +104,9 @@ void BuildRouteCheckAreas(const R_typ& route, int a, std::vector<RouteCheckArea>
         ChartPoint inner;
         bool fixed = false;
         ChartPoint crossing;
-        const int crossed = right ? IntersectGeoSegments(bs, ts, ss, ns, &crossing)
-                                  : IntersectGeoSegments(bp, tp, sp, np, &crossing);
-        if (crossed == kSegmentsCross) {
+        const int crossed = right ? shell::geometry::IntersectGeoSegments(bs, ts, ss, ns, &crossing)
+                                  : shell::geometry::IntersectGeoSegments(bp, tp, sp, np, &crossing);
+        if (crossed == shell::geometry::kSegmentsCross) {
             inner = crossing;
             if (right) ss = ts = gs = crossing;
             else sp = tp = gp = crossing;

@@ -9,7 +9,7 @@ namespace routemonitor {
 
 DistBearing Toward(const ChartPoint& from, const ChartPoint& to) {
     DistBearing r;
-    RhumbDistBearing(&r.distance, &r.bearing, to, from);
+    shell::geometry::RhumbDistBearing(&r.distance, &r.bearing, to, from);
     return r;
 }
 
@@ -73,7 +73,7 @@ void PrepareRouteGeometry(R_typ& route) {
     const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
     for (int i = 0; i + 1 < n; ++i) {
         double d = 0, b = 0;
-        RhumbDistBearing(&d, &b, PositionOf(route.wp[i + 1]), PositionOf(route.wp[i]));
+        shell::geometry::RhumbDistBearing(&d, &b, PositionOf(route.wp[i + 1]), PositionOf(route.wp[i]));
         route.wp[i].legDistance = static_cast<float>(d);
         route.wp[i].legCourse = static_cast<float>(b);
     }
@@ -81,9 +81,9 @@ void PrepareRouteGeometry(R_typ& route) {
         route.wp[n - 1].legDistance = 0;
         route.wp[n - 1].legCourse = n > 1 ? route.wp[n - 2].legCourse : 0;
     }
-    const TurnContext context;
-    for (int i = 0; i < n; ++i) ComputeWheelOver(&route, i, context);
-    for (int i = 0; i < n; ++i) ComputeLegLength(&route, i);
+    const shell::geometry::TurnContext context;
+    for (int i = 0; i < n; ++i) shell::geometry::ComputeWheelOver(&route, i, context);
+    for (int i = 0; i < n; ++i) shell::geometry::ComputeLegLength(&route, i);
 }
 
 }  // namespace routemonitor

@@ -217,7 +217,7 @@ void RouteMonitor::CrossTrack(const R_typ& route, const OwnShipInput& own) {
             const ChartPoint legStart = route.wp[k].turnEnd;
             const ChartPoint legEnd = route.wp[k + 1].turnStart;
             ChartPoint a = legStart, b = legEnd;
-            SplitRhumbLeg(legStart, legEnd, &a, &pieceCache_, own.position, &b);
+            shell::geometry::SplitRhumbLeg(legStart, legEnd, &a, &pieceCache_, own.position, &b);
             const DistBearing toA = Toward(own.position, a);
             const double legBearing = Toward(a, b).bearing;
             results_.crossTrack = Sin(toA.bearing - legBearing) * toA.distance;

@@ -71,7 +71,7 @@ private:
     MonitorState& state_;
     MonitorResults& results_;
     MonitorSnapshotStore* store_;
-    RhumbPieceCache pieceCache_;
+    shell::geometry::RhumbPieceCache pieceCache_;
     double turnAngle_ = 0;  // previous leg course minus current, 0..360
 };
 

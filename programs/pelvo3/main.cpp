@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
         routeExchange.Start(LoadedProgramFolder(), &window);
-        routeExchange.ConnectMainWindow(window, CurrentNetworkSettings().rtzTransferEnabled);
+        routeExchange.ConnectMainWindow(window, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
         // The replay record, logs and reports.
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());

@@ -198,7 +198,7 @@ void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std
         links.printerAvailable = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
         links.databases = [&context] {
             std::vector<std::pair<std::string, bool>> list;
-            if (MapManager* manager = context.chartManager) {
+            if (chart::manager::MapManager* manager = context.chartManager) {
                 const int32_t count = manager->GetInstalledBaseCount();
                 for (int32_t i = 0; i < count; ++i) {
                     std::string name, label;

@@ -104,7 +104,7 @@ TEST_F(EncUsage, ArchiveIsSealedOncePerHour) {
     EXPECT_EQ(info.st_mode & 0777, 0444u);
     EXPECT_TRUE(VerifyEncArchive(first.file));
     const auto ring = Ring();
-    uint32_t crc = Crc32Update(kEncArchiveCrcStart, ring.data(), ring.size());
+    uint32_t crc = shell::common::Crc32Update(kEncArchiveCrcStart, ring.data(), ring.size());
     std::ifstream in(first.file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes[kEncUsageFileBytes], crc & 0xFF);
