@@ -20,7 +20,7 @@ namespace {
 
 // The chart manager lends its database without a reference; the pointer
 // returned holds one of its own.
-chartkernel::ComPtr<chartkernel::IGeoDatabase> BorrowBase(MapManager* charts, const std::string& name) {
+chartkernel::ComPtr<chartkernel::IGeoDatabase> BorrowBase(chart::manager::MapManager* charts, const std::string& name) {
     chartkernel::IGeoDatabase* lent = nullptr;
     if (!charts || !charts->IsInitialised() || chartkernel::FAILED(charts->GetBase(name, &lent, nullptr)))
         return {};
@@ -57,7 +57,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     manualupdate::ui::ChartCatalogueHooks hooks;
     hooks.databaseNames = [this] {
         std::vector<std::string> names;
-        MapManager* charts = context_.chartManager;
+        chart::manager::MapManager* charts = context_.chartManager;
         if (!charts || !charts->IsInitialised()) return names;
         for (uint32_t i = 0;; ++i) {
             chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
@@ -84,7 +84,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
         }
     };
     hooks.removeCell = [this](const std::string& name, const manualupdate::CatalogueCell& cell, std::string* why) {
-        MapManager* charts = context_.chartManager;
+        chart::manager::MapManager* charts = context_.chartManager;
         chartkernel::ComPtr<chartkernel::IGeoDatabase> db = BorrowBase(charts, name);
         chartkernel::ComPtr<chartkernel::IGeoDatabaseImport> import;
         if (!db || chartkernel::FAILED(db.As(&import))) {
