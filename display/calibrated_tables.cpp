@@ -25,7 +25,7 @@ struct ExtraToken {
 };
 constexpr ExtraToken kExtraTokens[] = {{"BKAJ1", 61}, {"BKAJ2", 62}, {"LAND2", 63}};
 
-void Report(const char* text) { DebugOutput(std::string("<ColorCalibrator GetCalibratedTable> Error: ") + text); }
+void Report(const char* text) { chart::manager::DebugOutput(std::string("<ColorCalibrator GetCalibratedTable> Error: ") + text); }
 
 std::optional<ColourTable> ReadyTable(const std::filesystem::path& folder, const std::string& file,
                                       const std::string& table) {
@@ -121,7 +121,7 @@ bool FilesOfScheme(uint32_t scheme, bool int1, CalibrationFiles* out) {
 int32_t GetCalibratedTable(const std::filesystem::path& colourFolder, uint32_t scheme,
                            std::vector<tagCALCOLOR>* list, bool int1) {
     if (!list) {
-        DebugOutput("<ColorCalibrator GetCalibratedTable> Error: colTable pointer was NULL");
+        chart::manager::DebugOutput("<ColorCalibrator GetCalibratedTable> Error: colTable pointer was NULL");
         return 1;
     }
     list->clear();

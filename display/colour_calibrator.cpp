@@ -145,13 +145,13 @@ std::optional<LuminanceTable> ReadLuminance(int32_t steps, const std::filesystem
 std::optional<ColourTable> read_color_table(const std::filesystem::path& colFile, const std::string& tableName) {
     const auto lines = ReadLines(colFile, 255);
     if (!lines) {
-        DebugOutput("<ColorCalibrator read_color_table> failed to open file");
+        chart::manager::DebugOutput("<ColorCalibrator read_color_table> failed to open file");
         return std::nullopt;
     }
     size_t i = 0;
     while (i < lines->size() && !(StartsWith((*lines)[i], "COLS") && StartsWith((*lines)[i], tableName, 19))) ++i;
     if (i == lines->size()) {
-        DebugOutput("<ColorCalibrator read_color_table> can't find table");
+        chart::manager::DebugOutput("<ColorCalibrator read_color_table> can't find table");
         return std::nullopt;
     }
     ColourTable table;
@@ -169,21 +169,21 @@ std::optional<ColourTable> read_color_table(const std::filesystem::path& colFile
         if (row.L > table.referenceWhite) table.referenceWhite = row.L;
         table.rows.push_back(std::move(row));
     }
-    DebugOutput("<ColorCalibrator read_color_table> premature end of file.");
+    chart::manager::DebugOutput("<ColorCalibrator read_color_table> premature end of file.");
     return std::nullopt;
 }
 
 std::optional<ColourTable> ReadPalFile(const std::filesystem::path& palFile, const std::string& tableName) {
     const auto lines = ReadLines(palFile, 255);
     if (!lines) {
-        DebugOutput("<ColorCalibrator ReadPalFile> failed to open file");
+        chart::manager::DebugOutput("<ColorCalibrator ReadPalFile> failed to open file");
         return std::nullopt;
     }
     size_t i = 0;
     while (i < lines->size() && !(StartsWith((*lines)[i], "Table:") && StartsWith((*lines)[i], tableName, 7))) ++i;
     // The line after the header is skipped whatever it holds.
     if (i + 1 >= lines->size()) {
-        DebugOutput("<ColorCalibrator ReadPalFile> can't find table");
+        chart::manager::DebugOutput("<ColorCalibrator ReadPalFile> can't find table");
         return std::nullopt;
     }
     ColourTable table;
@@ -204,7 +204,7 @@ std::optional<ColourTable> ReadPalFile(const std::filesystem::path& palFile, con
         table.rows.push_back(std::move(row));
         if (last) return table;
     }
-    DebugOutput("<ColorCalibrator ReadPalFile> premature end of file.");
+    chart::manager::DebugOutput("<ColorCalibrator ReadPalFile> premature end of file.");
     return std::nullopt;
 }
 
@@ -386,7 +386,7 @@ int32_t WriteCalibratedTable(const std::filesystem::path& calFile, const ColourT
     std::string format = ReadConfigValue("general", "output_format", monitorFile, 255).value_or("");
     tagCOLOURTABLE probe;
     if (format.empty() || !FormatReportLine(format, probe, marker, nullptr)) {
-        if (!format.empty()) DebugOutput("<ColorCalibrator WriteCalibratedTable> output_format does not fit a report line");
+        if (!format.empty()) chart::manager::DebugOutput("<ColorCalibrator WriteCalibratedTable> output_format does not fit a report line");
         format = kDefaultReportFormat;
     }
     out << "\r\n\r\n\r\nTable: " << tableName << "\r\n\r\n";

@@ -12,7 +12,7 @@ namespace {
 
 bool On(const TMapViewingGroup& tree, int32_t group) { return tree.IsOn(group, false); }
 
-void SetCommon(TMapDisplayParams& b, const TMapConfig& c, const DisplayPushSettings& s) {
+void SetCommon(chart::manager::TMapDisplayParams& b, const TMapConfig& c, const DisplayPushSettings& s) {
     SetDisplayParam(b, 0, c.GetDouble(cfg::kShallowContour));
     SetDisplayParam(b, 1, SafetyContourInUse(s));
     SetDisplayParam(b, 2, c.GetDouble(cfg::kDeepContour));
@@ -29,7 +29,7 @@ double SafetyContourInUse(const DisplayPushSettings& s) {
     return s.standby ? s.harbourSafetyContour : s.safetyContour;
 }
 
-void FillMainDisplayParams(TMapDisplayParams& b, const TMapConfig& c, const TMapViewingGroup& tree,
+void FillMainDisplayParams(chart::manager::TMapDisplayParams& b, const TMapConfig& c, const TMapViewingGroup& tree,
                            const DisplayPushSettings& s) {
     SetCommon(b, c, s);
     SetDisplayParam(b, 31, s.connHeight);
@@ -51,7 +51,7 @@ void FillMainDisplayParams(TMapDisplayParams& b, const TMapConfig& c, const TMap
     b.values[kDisplayBlockViewSwitchSlot].i = 1;
 }
 
-void FillMiniDisplayParams(TMapDisplayParams& b, const TMapConfig& c, const DisplayPushSettings& s) {
+void FillMiniDisplayParams(chart::manager::TMapDisplayParams& b, const TMapConfig& c, const DisplayPushSettings& s) {
     SetCommon(b, c, s);
     SetDisplayParam(b, 5, c.GetBool(cfg::kSimplifiedSymbols) ? 1 : 0);
     SetDisplayParam(b, 22, 1);
@@ -102,7 +102,7 @@ PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& c
                                      int32_t displayMode, const DisplayPushSettings& s) {
     PushResult result;
     main.BeginUpdate();
-    TMapDisplayParams block;
+    chart::manager::TMapDisplayParams block;
     main.GetDefaultDisplayParams(&block);
     FillMainDisplayParams(block, config, tree, s);
     main.SetDisplayParams(&block);
@@ -112,7 +112,7 @@ PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& c
     main.SetViewingGroups(&tree);
     result.configSynced = config.SyncFromViewingGroups(tree);
 
-    ObjectClassFilter filter;
+    chart::manager::ObjectClassFilter filter;
     config.ApplyObjectClassFilter(filter);
     int32_t classSlots[228] = {};
     for (int32_t code = 0; code < 60000; ++code) {
@@ -136,7 +136,7 @@ PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& c
 
 void ApplyMiniMapDisplaySettings(MapView& mini, const TMapConfig& config, const DisplayPushSettings& s) {
     mini.BeginUpdate();
-    TMapDisplayParams block;
+    chart::manager::TMapDisplayParams block;
     mini.GetDefaultDisplayParams(&block);
     FillMiniDisplayParams(block, config, s);
     mini.SetDisplayParams(&block);

@@ -40,9 +40,9 @@ struct DisplayPushSettings {
 // The safety contour in use: the harbour value in standby mode.
 double SafetyContourInUse(const DisplayPushSettings& s);
 // Overwrites the main-view entries of a block already filled with the view's defaults.
-void FillMainDisplayParams(TMapDisplayParams& block, const TMapConfig& config, const TMapViewingGroup& tree,
+void FillMainDisplayParams(chart::manager::TMapDisplayParams& block, const TMapConfig& config, const TMapViewingGroup& tree,
                            const DisplayPushSettings& s);
-void FillMiniDisplayParams(TMapDisplayParams& block, const TMapConfig& config, const DisplayPushSettings& s);
+void FillMiniDisplayParams(chart::manager::TMapDisplayParams& block, const TMapConfig& config, const DisplayPushSettings& s);
 std::array<uint8_t, 9> MainDisplayFlags(const DisplayPushSettings& s);
 std::array<uint8_t, 9> MiniDisplayFlags();
 // The route mask the main view gets: the mariner's only while route

@@ -210,7 +210,7 @@ bool TMapConfig::SyncFromViewingGroups(const TMapViewingGroup& tree) {
     return changed;
 }
 
-bool TMapConfig::ApplyObjectClassFilter(ObjectClassFilter& filter) const {
+bool TMapConfig::ApplyObjectClassFilter(chart::manager::ObjectClassFilter& filter) const {
     bool written = false;
     auto apply = [&](int32_t kind, int32_t code) {
         if ((kind == lkHideObjectClass || kind == lkShowObjectClass) && code != 0) {

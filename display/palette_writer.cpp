@@ -117,7 +117,7 @@ std::string RegistryStep(win::IniFile& ini, const PalettePresentation& p, const 
         for (int i = 0; i < kPalettes; ++i) {
             std::vector<ck::tagCMColorEntry> entries;
             int32_t start = 0;
-            ReadColourTableIni(i, name, &entries, &start, file.string());
+            chart::manager::ReadColourTableIni(i, name, &entries, &start, file.string());
             if (i == 0) ini.WriteInteger(name, "Colors", static_cast<int>(entries.size()));
             if (entries.empty()) continue;
             std::vector<uint32_t> colours;

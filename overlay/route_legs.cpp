@@ -24,16 +24,16 @@ void PrepareRouteGeometry(R_typ& route) {
     const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
     for (int i = 0; i + 1 < count; ++i) {
         double d = 0, b = 0;
-        RhumbDistBearing(&d, &b, ChartPoint{route.wp[i + 1].lon, route.wp[i + 1].lat},
+        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{route.wp[i + 1].lon, route.wp[i + 1].lat},
                          ChartPoint{route.wp[i].lon, route.wp[i].lat});
         route.wp[i].legDistance = static_cast<float>(d);
         route.wp[i].legCourse = static_cast<float>(b);
     }
-    const TurnContext context;
+    const shell::geometry::TurnContext context;
     // Twice: a turn's checks look at the next waypoint's turn start.
     for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < count; ++i) ComputeWheelOver(&route, i, context);
-    for (int i = 0; i < count; ++i) ComputeLegLength(&route, i);
+        for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&route, i, context);
+    for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&route, i);
 }
 
 void PlaceRouteOnScreen(OverlayCanvas& c, R_typ& route) {
@@ -53,7 +53,7 @@ double Norm360(double a) {
     return a < 0 ? a + 360 : a;
 }
 
-ChartPoint Offset(const ChartPoint& p, double bearingDeg, double nm) { return RhumbPoint(p, Norm360(bearingDeg), nm); }
+ChartPoint Offset(const ChartPoint& p, double bearingDeg, double nm) { return shell::geometry::RhumbPoint(p, Norm360(bearingDeg), nm); }
 
 // Qt's arc angle (degrees counter-clockwise from 3 o'clock) of P seen from K.
 double ArcAngle(QPoint k, QPoint p) {
@@ -72,7 +72,7 @@ void CounterClockwiseArc(QPainter& p, QPoint k, int r, QPoint a, QPoint b, int d
 
 bool RectMeets(const GeoRect& view, const ChartPoint* points, int n) {
     TGeoPolygone polygon;
-    for (int k = 0; k < n; ++k) TGeoPolygone__add_GeoPoint(&polygon, ToGeoPoint(points[k]));
+    for (int k = 0; k < n; ++k) TGeoPolygone__add_GeoPoint(&polygon, shell::geometry::ToGeoPoint(points[k]));
     GeoRect cover;
     if (!TGeoPolygone__calcCover_GeoRect(polygon, &cover)) return false;
     return cross__GeoRect_GeoRect(cover, view);
@@ -98,7 +98,7 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
     const RouteLegSettings& s = settings;
     const DisplayMeasures& m = c.measures;
     const QPoint offset(dx, dy);
-    auto screen = [&](const ChartPoint& p) { return c.ToScreen(ToGeoPoint(p)) + offset; };
+    auto screen = [&](const ChartPoint& p) { return c.ToScreen(shell::geometry::ToGeoPoint(p)) + offset; };
 
     GeoRect view = kWholeWorldGeoRect;
     c.view.VisibleArea(&view);
@@ -132,7 +132,7 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
     const QPoint S = screen(a.turnEnd), E = screen(b.turnStart);
     if (S == E) return;
     double distance = 0, az = 0;
-    RL_InvPosComputation(ToGeoPoint(a.turnEnd), ToGeoPoint(b.turnStart), &distance, &az);
+    RL_InvPosComputation(shell::geometry::ToGeoPoint(a.turnEnd), shell::geometry::ToGeoPoint(b.turnStart), &distance, &az);
     const double azDeg = rad2deg(az);
     if (route.mode == 2 && i + 1 == s.pointCount) b.legCourse = a.legCourse;
 
@@ -283,7 +283,7 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
     const RouteLegSettings& s = settings;
     const DisplayMeasures& m = c.measures;
     const QPoint offset(dx, dy);
-    auto screen = [&](const ChartPoint& p) { return c.ToScreen(ToGeoPoint(p)) + offset; };
+    auto screen = [&](const ChartPoint& p) { return c.ToScreen(shell::geometry::ToGeoPoint(p)) + offset; };
     const WP_typ& a = route.wp[i];
     const double lane = LaneNm(route, i);
     QPainter& p = c.p;
@@ -305,7 +305,7 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
         ChartPoint back = prev.turnEnd, forward = route.wp[i + 1].turnStart;
         if (distance > 2) {
             double d = 0, bearing = 0;
-            RhumbDistBearing(&d, &bearing, prev.turnEnd, a.turnStart);
+            shell::geometry::RhumbDistBearing(&d, &bearing, prev.turnEnd, a.turnStart);
             back = Offset(a.turnStart, bearing, 2);
             forward = Offset(a.turnEnd, az, 2);
         }
@@ -316,9 +316,9 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
             const ChartPoint q1 = Offset(a.turnEnd, az + side, lane);
             const ChartPoint q2 = Offset(forward, az + side, lane);
             ChartPoint at;
-            code[k] = IntersectGeoSegments(p1, p2, q1, q2, &at);
+            code[k] = shell::geometry::IntersectGeoSegments(p1, p2, q1, q2, &at);
             prevEnd[k] = screen(p2);
-            if (code[k] == kSegmentsCross) {
+            if (code[k] == shell::geometry::kSegmentsCross) {
                 edgeStart[k] = at;
                 prevEnd[k] = screen(at);
             } else if (code[k] == 7) {
@@ -367,7 +367,7 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
         if (i < route.count - 2) {
             const WP_typ& next = route.wp[i + 1];
             double nd = 0, naz = 0;
-            RL_InvPosComputation(ToGeoPoint(next.turnEnd), ToGeoPoint(route.wp[i + 2].turnStart), &nd, &naz);
+            RL_InvPosComputation(shell::geometry::ToGeoPoint(next.turnEnd), shell::geometry::ToGeoPoint(route.wp[i + 2].turnStart), &nd, &naz);
             const ChartPoint nextStart = nd > 2 ? Offset(next.turnEnd, rad2deg(naz), 2) : next.turnEnd;
             const double nextLane = LaneNm(route, i + 1);
             for (int k = 0; k < 2; ++k) {
@@ -375,13 +375,13 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
                 const ChartPoint lastPieceStart =
                     Offset(pieces > 1 ? Offset(a.turnEnd, az, (pieces - 1) * step) : a.turnEnd, az + side, lane);
                 ChartPoint at;
-                if (IntersectGeoSegments(lastPieceStart, Offset(b.turnStart, az + side, lane),
+                if (shell::geometry::IntersectGeoSegments(lastPieceStart, Offset(b.turnStart, az + side, lane),
                                          Offset(next.turnEnd, rad2deg(naz) + side, nextLane),
                                          Offset(route.wp[i + 2].turnStart, rad2deg(naz) + side, nextLane),
-                                         &at) == kSegmentsCross ||
-                    IntersectGeoSegments(lastPieceStart, Offset(b.turnStart, az + side, lane),
+                                         &at) == shell::geometry::kSegmentsCross ||
+                    shell::geometry::IntersectGeoSegments(lastPieceStart, Offset(b.turnStart, az + side, lane),
                                          Offset(next.turnEnd, rad2deg(naz) + side, nextLane),
-                                         Offset(nextStart, rad2deg(naz) + side, nextLane), &at) == kSegmentsCross)
+                                         Offset(nextStart, rad2deg(naz) + side, nextLane), &at) == shell::geometry::kSegmentsCross)
                     endPoint[k] = at;
             }
         }
@@ -459,7 +459,7 @@ bool RouteLegPainter::DrawGreatCircleLeg(OverlayCanvas& c, const R_typ& route, i
         c.p.drawLine(last, q);
         last = q;
         double nm = 0, bearing = 0;
-        RhumbDistBearing(&nm, &bearing, ToChartPoint(points.points[k]), ToChartPoint(ownShip));
+        shell::geometry::RhumbDistBearing(&nm, &bearing, shell::geometry::ToChartPoint(points.points[k]), shell::geometry::ToChartPoint(ownShip));
         if (nm < best) {
             best = nm;
             nearestGreatCirclePoint = points.points[k];

@@ -42,7 +42,7 @@ void TargetLayer::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettin
                 t.cpa = t.tcpa = 1023;
             } else {
                 float tcpa = 0, cpa = 0;
-                if (ComputeCpa(ChartPoint{v.ownGeo.lon, v.ownGeo.lat}, v.ownCog, v.ownSog, ChartPoint{t.lon, t.lat},
+                if (shell::geometry::ComputeCpa(ChartPoint{v.ownGeo.lon, v.ownGeo.lat}, v.ownCog, v.ownSog, ChartPoint{t.lon, t.lat},
                                t.course, t.speed, &tcpa, &cpa)) {
                     t.tcpa = tcpa;
                     t.cpa = cpa;

@@ -15,8 +15,8 @@ namespace {
 
 ChartPoint Direct(const ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out;
-    DirPosComputation_f(ToGeoPoint(from), &out, static_cast<float>(deg2rad(bearingDeg)), static_cast<float>(nm));
-    return ToChartPoint(out);
+    DirPosComputation_f(shell::geometry::ToGeoPoint(from), &out, static_cast<float>(deg2rad(bearingDeg)), static_cast<float>(nm));
+    return shell::geometry::ToChartPoint(out);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ bool DrawWheelOverMarker(OverlayCanvas& c, const R_typ& route, int i, const Whee
     int leg = i;
     ChartPoint p;
     if (s.hoveredWaypoint == -1) {
-        const ChartPoint from = route.mode == 2 ? ToChartPoint(s.cursorGeo) : route.wp[i + 1].turnStart;
+        const ChartPoint from = route.mode == 2 ? shell::geometry::ToChartPoint(s.cursorGeo) : route.wp[i + 1].turnStart;
         p = Direct(from, route.wp[i].legCourse + 180, w);
     } else {
         if (!s.primary || i < 1) return false;
@@ -44,7 +44,7 @@ bool DrawWheelOverMarker(OverlayCanvas& c, const R_typ& route, int i, const Whee
     // the chart's edges; false when no part of it crosses the chart.
     const QRectF box(m.mapRect.x(), m.mapRect.y(), m.mapRect.width(), m.mapRect.height());
     auto across = [&](const ChartPoint& a, const ChartPoint& b, bool ray) {
-        const QPointF sa = c.ToScreen(ToGeoPoint(a)), sb = c.ToScreen(ToGeoPoint(b));
+        const QPointF sa = c.ToScreen(shell::geometry::ToGeoPoint(a)), sb = c.ToScreen(shell::geometry::ToGeoPoint(b));
         const QPointF d = sb - sa;
         if (d.x() == 0 && d.y() == 0) return false;
         double t0 = ray ? 0 : -1e9, t1 = 1e9;

@@ -9,9 +9,9 @@
 #include "chart/manager/map_view_initial_values.h"
 
 // False when no slot of the block feeds the parameter.
-bool SetDisplayParam(TMapDisplayParams& block, int32_t parameter, double value);
+bool SetDisplayParam(chart::manager::TMapDisplayParams& block, int32_t parameter, double value);
 // The entry as a double; false when no slot feeds the parameter.
-bool GetDisplayParam(const TMapDisplayParams& block, int32_t parameter, double* value);
+bool GetDisplayParam(const chart::manager::TMapDisplayParams& block, int32_t parameter, double* value);
 
 // The block's one switch that is not a kernel parameter (kept by the view
 // and handed to every drawing pass).

@@ -360,7 +360,7 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
     return shown;
 }
 
-bool SetDisplayParam(TMapDisplayParams& block, int32_t parameter, double value) {
+bool SetDisplayParam(chart::manager::TMapDisplayParams& block, int32_t parameter, double value) {
     const DisplaySlot* s = SlotOfProperty(parameter);
     if (!s) return false;
     switch (s->kind) {
@@ -371,7 +371,7 @@ bool SetDisplayParam(TMapDisplayParams& block, int32_t parameter, double value) 
     return true;
 }
 
-bool GetDisplayParam(const TMapDisplayParams& block, int32_t parameter, double* value) {
+bool GetDisplayParam(const chart::manager::TMapDisplayParams& block, int32_t parameter, double* value) {
     const DisplaySlot* s = SlotOfProperty(parameter);
     if (!s || !value) return false;
     switch (s->kind) {

@@ -86,7 +86,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     manager_ = std::make_unique<chart::manager::MapManager>();
     manager_->SetRegistryFile(registry.string());
     if (writeCalibratedPalettes)
-        manager_->writeCalibratedPalettes = [this](const std::vector<TMapSymbolization>&) {
+        manager_->writeCalibratedPalettes = [this](const std::vector<chart::manager::TMapSymbolization>&) {
             writeCalibratedPalettes(*manager_);
         };
     if (manager_->Init(kDatabaseName) != 1) return fail("The chart manager could not open the chart database");

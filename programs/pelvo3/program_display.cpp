@@ -159,9 +159,9 @@ void ProgramDisplay::RegisterWindows() {
         auto dictionary = std::make_unique<display::ui::TInt1Dic>();
         dictionary->setAttribute(Qt::WA_QuitOnClose, false);
         dictionary->classes = [this](std::vector<display::ui::ObjectClassEntry>* out) {
-            std::vector<TMapAcronym> acronyms;
+            std::vector<chart::manager::TMapAcronym> acronyms;
             if (!context_.chartManager || !context_.chartManager->GetAcronyms(&acronyms)) return false;
-            for (const TMapAcronym& a : acronyms) out->push_back({a.acronym, a.name});
+            for (const chart::manager::TMapAcronym& a : acronyms) out->push_back({a.acronym, a.name});
             return true;
         };
         return dictionary;
@@ -528,11 +528,11 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
         button->setChecked(true);
 }
 
-void ProgramDisplay::WritePalettes(MapManager& manager) {
+void ProgramDisplay::WritePalettes(chart::manager::MapManager& manager) {
     if (!win::ProgramFolderSet()) return;
     const std::filesystem::path folder = win::ProgramPath("\\Color");
     std::vector<display::ColorCalibrator::PalettePresentation> presentations;
-    for (const TMapSymbolization& s : manager.Symbolizations())
+    for (const chart::manager::TMapSymbolization& s : manager.Symbolizations())
         presentations.push_back({s.presentation.Get(), s.name, s.topic});
     const win::Registry registry(manager.RegistryFile());
     using display::ColorCalibrator::WritePaletteFile;

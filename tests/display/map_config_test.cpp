@@ -219,7 +219,7 @@ TEST(MapConfigApply, DisplayParametersGoOutInCatalogueOrder) {
 TEST(MapConfigApply, CatalogueWritesNoObjectClassSlot) {
     TMapConfig c;
     for (int id = 0; id < cfg::kCount; ++id) c.SetBool(id, true);
-    ObjectClassFilter filter;
+    chart::manager::ObjectClassFilter filter;
     EXPECT_FALSE(c.ApplyObjectClassFilter(filter));
     EXPECT_FALSE(filter.IsAnySet());
 }

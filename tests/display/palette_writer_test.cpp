@@ -40,7 +40,7 @@ protected:
     std::vector<uint32_t> Colours(const std::string& section, int scheme) const {
         std::vector<ck::tagCMColorEntry> entries;
         int32_t start = 0;
-        ReadColourTableIni(scheme, section, &entries, &start, dir.file("Kestra.pal").string());
+        chart::manager::ReadColourTableIni(scheme, section, &entries, &start, dir.file("Kestra.pal").string());
         std::vector<uint32_t> out;
         for (const auto& e : entries) out.push_back(e.colour);
         return out;

@@ -61,7 +61,7 @@ struct RouteScene {
     }
     QPoint Screen(const ChartPoint& p) {
         int32_t x = 0, y = 0;
-        view.ToScreen(ToGeoPoint(p), &x, &y);
+        view.ToScreen(shell::geometry::ToGeoPoint(p), &x, &y);
         return QPoint(x, y);
     }
 };
@@ -92,12 +92,12 @@ TEST(RoutePicture, LegsLanesTurnsAndWheelOver) {
     // Monitoring on leg 1 with a 60-degree turn: no passing point, the line
     // lies along the new course through the wheel-over point 0.2 NM before the turn start.
     EXPECT_FALSE(s.legs.passing.set);
-    const QPoint wo = s.Screen(RhumbPoint(s.route->wp[1].turnStart, 270, 0.2));
+    const QPoint wo = s.Screen(shell::geometry::RhumbPoint(s.route->wp[1].turnStart, 270, 0.2));
     EXPECT_GT(ColourNear(s.image, wo.x(), wo.y(), 2, plrte), 0);
     // The wheel-over marker (NINFO, dash-dot) crosses the chart through the
     // point 0.3 NM before waypoint 2's turn start on leg 1.
     const double c1 = s.route->wp[1].legCourse;
-    const QPoint marker = s.Screen(RhumbPoint(s.route->wp[2].turnStart, c1 + 180, 0.3));
+    const QPoint marker = s.Screen(shell::geometry::RhumbPoint(s.route->wp[2].turnStart, c1 + 180, 0.3));
     EXPECT_GT(ColourNear(s.image, marker.x(), marker.y(), 2, s.colours.Of(Token::NINFO).rgb()), 0);
     // Range circle of 2 NM around the centre: its north point.
     EXPECT_GT(ColourNear(s.image, 400, 300 - 120, 2, arpat), 0);
@@ -107,7 +107,7 @@ TEST(RouteLegs, SmallTurnWheelOverSetsThePassingPoint) {
     RouteScene s;
     // Waypoint 2 turns only 10 degrees from leg 1.
     const ChartPoint wp1{s.route->wp[1].lon, s.route->wp[1].lat};
-    const ChartPoint wp2 = RhumbPoint(wp1, 100, 3);
+    const ChartPoint wp2 = shell::geometry::RhumbPoint(wp1, 100, 3);
     s.route->wp[2].lon = wp2.lon;
     s.route->wp[2].lat = wp2.lat;
     PrepareRouteGeometry(*s.route);
@@ -117,7 +117,7 @@ TEST(RouteLegs, SmallTurnWheelOverSetsThePassingPoint) {
     s.Draw("overlay_route_small_turn.png");
     ASSERT_TRUE(s.legs.passing.set);
     double d = 0, b = 0;
-    RL_InvPosComputation(ToGeoPoint(s.route->wp[1].turnStart), ToGeoPoint(s.legs.passing.point), &d, &b);
+    RL_InvPosComputation(shell::geometry::ToGeoPoint(s.route->wp[1].turnStart), shell::geometry::ToGeoPoint(s.legs.passing.point), &d, &b);
     EXPECT_NEAR(d, 0.2, 0.01);
 }
 
