@@ -19,7 +19,9 @@
 #include "platform/chartkernel/variant.h"
 
 class TMapViewingGroup;
+namespace chart::manager {
 class ObjectClassFilter;
+}
 class MapView;
 namespace win {
 class IniFile;
@@ -119,7 +121,7 @@ public:
     std::string GetDescription(int32_t id) const;
 
     bool SyncFromViewingGroups(const TMapViewingGroup& tree);
-    bool ApplyObjectClassFilter(ObjectClassFilter& filter) const;
+    bool ApplyObjectClassFilter(chart::manager::ObjectClassFilter& filter) const;
     bool ApplyDisplayParameters(const KernelPropertySink& sink) const;
     bool ApplyDisplayParameters(MapView* view) const;
 

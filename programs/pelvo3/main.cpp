@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
-    chart.writeCalibratedPalettes = [&display](MapManager& manager) { display.WritePalettes(manager); };
+    chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
     ProgramRouteCheck routeCheck(context, [&window](const std::string& text) {

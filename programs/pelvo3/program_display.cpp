@@ -251,13 +251,13 @@ void ProgramDisplay::RegisterWindows() {
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->databases = [this] {
             std::vector<std::string> names;
-            MapManager* manager = context_.chartManager;
+            chart::manager::MapManager* manager = context_.chartManager;
             if (!manager) return names;
             const std::string all = manager->GetBaseNames();
             for (size_t at = 0; at < all.size();) {
                 const size_t end = all.find(';', at);
                 const std::string name = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-                std::vector<TMapSupplementaryData> products;
+                std::vector<chart::manager::TMapSupplementaryData> products;
                 manager->GetSupplementaryProducts(name, &products);
                 if (!name.empty() && !products.empty()) names.push_back(name);
                 if (end == std::string::npos) break;
@@ -267,9 +267,9 @@ void ProgramDisplay::RegisterWindows() {
         };
         window->products = [this](const std::string& database) {
             std::vector<display::ui::SupplementaryProduct> list;
-            std::vector<TMapSupplementaryData> products;
+            std::vector<chart::manager::TMapSupplementaryData> products;
             if (context_.chartManager) context_.chartManager->GetSupplementaryProducts(database, &products);
-            for (const TMapSupplementaryData& p : products) list.push_back({p.title, p.code, p.enabled});
+            for (const chart::manager::TMapSupplementaryData& p : products) list.push_back({p.title, p.code, p.enabled});
             return list;
         };
         window->switchProduct = [this](const std::string& database, int32_t code, bool on) {
@@ -804,10 +804,10 @@ bool ProgramDisplay::PickAt(int x, int y) {
     if (!view->ToGeo(x, y, &point)) return false;
     pickPoint_ = point;
     chartkernel::Variant picked;
-    std::vector<goGUID> references;
+    std::vector<chart::dangers::goGUID> references;
     if (view->Search().PickObjects(point, 10, &picked)) ObjectReferencesFromBytes(&picked, &references);
     std::vector<display::InspectedObject> objects;
-    for (const goGUID& r : references) {
+    for (const chart::dangers::goGUID& r : references) {
         chartkernel::ComPtr<chartkernel::IGeoObject> object;
         if (!r.database || r.database->GetObject(r.guid, object.Put()) < 0 || !object) continue;
         chartkernel::ComPtr<chartkernel::IGeoDictionary> dictionary;

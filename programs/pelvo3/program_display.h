@@ -29,7 +29,9 @@
 struct ProgramContext;
 class ProgramViewGroups;
 class MainWindow;
+namespace chart::manager {
 class MapManager;
+}
 class QPainter;
 
 class ProgramDisplay {
@@ -57,7 +59,7 @@ public:
     // The palette files of the colour folder from the calibrated tables of
     // the monitor in use; with them in place the chart takes its colours
     // from the calibrated file. Called by the chart manager as it writes its own.
-    void WritePalettes(MapManager& manager);
+    void WritePalettes(chart::manager::MapManager& manager);
 
     display::TMapConfigs& Configs() { return configs_; }
     display::ZoomControl& Zoom() { return zoom_; }

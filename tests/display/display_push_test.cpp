@@ -10,15 +10,15 @@ using namespace display;
 
 namespace {
 
-double Param(const TMapDisplayParams& b, int32_t parameter) {
+double Param(const chart::manager::TMapDisplayParams& b, int32_t parameter) {
     double v = -999;
     EXPECT_TRUE(GetDisplayParam(b, parameter, &v)) << parameter;
     return v;
 }
 
-TMapDisplayParams Defaults() {
+chart::manager::TMapDisplayParams Defaults() {
     MapView view;
-    TMapDisplayParams b;
+    chart::manager::TMapDisplayParams b;
     view.GetDefaultDisplayParams(&b);
     return b;
 }
@@ -40,7 +40,7 @@ TEST(DisplayPushBlock, MainViewEntries) {
     s.safetyDepth = 14;
     s.connHeight = 20;
     s.zoomStep = 12;
-    TMapDisplayParams b = Defaults();
+    chart::manager::TMapDisplayParams b = Defaults();
     FillMainDisplayParams(b, c, Tree(), s);
     const std::pair<int32_t, double> expected[] = {
         {0, 5},  {1, 12}, {2, 30}, {7, 14}, {31, 20}, {10, 2}, {14, 0},  {19, 0},     {34, 0},
@@ -58,7 +58,7 @@ TEST(DisplayPushBlock, StandbyUsesTheHarbourSafetyContour) {
     s.safetyContour = 12;
     s.harbourSafetyContour = 5;
     s.standby = true;
-    TMapDisplayParams main = Defaults(), mini = Defaults();
+    chart::manager::TMapDisplayParams main = Defaults(), mini = Defaults();
     FillMainDisplayParams(main, c, Tree(), s);
     FillMiniDisplayParams(mini, c, s);
     EXPECT_EQ(Param(main, 1), 5);
@@ -83,7 +83,7 @@ TEST(DisplayPushBlock, TextEntriesFollowTheTree) {
         TMapViewingGroup t = Tree();
         t.SwitchOff(1000, true, false);
         for (int32_t g : k.on) t.SwitchOn(g, true, false);
-        TMapDisplayParams b = Defaults();
+        chart::manager::TMapDisplayParams b = Defaults();
         FillMainDisplayParams(b, TMapConfig(), t, DisplayPushSettings());
         EXPECT_EQ(Param(b, 8), k.p8);
         EXPECT_EQ(Param(b, 9), k.p9);
@@ -98,7 +98,7 @@ TEST(DisplayPushBlock, MiniViewEntries) {
     c.SetBool(cfg::kSimplifiedSymbols, true);
     DisplayPushSettings s;
     s.connHeight = 20;
-    TMapDisplayParams b = Defaults();
+    chart::manager::TMapDisplayParams b = Defaults();
     FillMiniDisplayParams(b, c, s);
     const std::pair<int32_t, double> expected[] = {{5, 1},  {22, 1}, {10, 0}, {14, 1}, {19, 0}, {40, 0},
                                                    {41, 0}, {44, 0}, {54, 0}, {55, 0}, {31, 0}, {8, 1}};
