@@ -340,7 +340,7 @@ bool FormatReportLine(const std::string& format, const tagCOLOURTABLE& row, cons
             digits = 0;
             while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && digits++ < 3) ++j;
         }
-        std::string spec = format.substr(i, j - i);
+        std::string directive = format.substr(i, j - i);
         const bool wide = j < format.size() && format[j] == 'l';
         if (wide) ++j;
         if (j >= format.size() || next >= std::size(kArgs)) return false;
@@ -351,19 +351,19 @@ bool FormatReportLine(const std::string& format, const tagCOLOURTABLE& row, cons
             case Text: {
                 if (conversion != 's') return false;
                 const std::string& text = next == 0 ? row.token : next == 1 ? row.name : marker;
-                std::snprintf(buf, sizeof buf, (spec + 's').c_str(), text.c_str());
+                std::snprintf(buf, sizeof buf, (directive + 's').c_str(), text.c_str());
                 break;
             }
             case Real: {
                 if (std::string_view("fFeEgG").find(conversion) == std::string_view::npos) return false;
                 const double v = next == 2 ? row.x : next == 3 ? row.y : next == 4 ? row.L : row.dE;
-                std::snprintf(buf, sizeof buf, (spec + conversion).c_str(), v);
+                std::snprintf(buf, sizeof buf, (directive + conversion).c_str(), v);
                 break;
             }
             case Integer: {
                 if (conversion != 'd' && conversion != 'i') return false;
                 const int32_t v = next == 5 ? row.R : next == 6 ? row.G : row.B;
-                std::snprintf(buf, sizeof buf, (spec + 'd').c_str(), static_cast<int>(v));
+                std::snprintf(buf, sizeof buf, (directive + 'd').c_str(), static_cast<int>(v));
                 break;
             }
         }

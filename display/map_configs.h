@@ -43,7 +43,7 @@ public:
     // True once when the countdown ran out on this tick.
     bool TickApplyCountdown();
 
-    // The viewing-groups dialog's part (Part 4.201): set while it applies a
+    // The viewing-groups dialog's part: set while it applies a
     // click on its own tree; told when a setting switched groups.
     std::function<bool()> viewGroupsClickInProgress;
     std::function<void()> viewGroupsSwitched;
