@@ -23,7 +23,7 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
     h.addLeg = [this](const routemonitor::RouteCheckArea& area) {
         MapViewDangerChecks* checks = Checks();
         if (!checks) return;
-        TRouteCheckLeg leg;
+        chart::dangers::TRouteCheckLeg leg;
         leg.leg = area.leg;
         leg.piece = area.piece;
         leg.turnPiece = area.turn ? 1 : 0;
@@ -37,9 +37,9 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
         if (MapViewDangerChecks* checks = Checks()) checks->Route().StartRouteCheck(primary);
     };
     h.recomputeTurns = [](R_typ& route) {
-        const TurnContext turns;
-        for (int i = 0; i < route.count && i < kRouteMaxWaypoints; ++i) ComputeWheelOver(&route, i, turns);
-        RouteFlagOpenWaypoint(&route);
+        const shell::geometry::TurnContext turns;
+        for (int i = 0; i < route.count && i < kRouteMaxWaypoints; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
+        shell::geometry::RouteFlagOpenWaypoint(&route);
     };
     h.showPanel = [this](const std::string& text) {
         if (notice_) notice_(text);
