@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -600,38 +601,49 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     SettingsRecord& b = context_.records.settings;
     settingsfile::SettingsFileValues& f = context_.records.settingsFile;
     std::vector<display::UserSettingKey> keys;
-    auto add = [&keys](const char* section, const char* key, UserSettingType type, auto& field) {
-        using Field = std::remove_reference_t<decltype(field)>;
-        keys.push_back({section, key, type, [&field] { return static_cast<double>(field); },
-                        [&field](double v) { field = static_cast<Field>(v); }});
+    // The settings record is packed, so a field may sit off its alignment: it
+    // is reached through its address and copied bytewise, never bound to a
+    // reference.
+    auto add = [&keys](const char* section, const char* key, UserSettingType type, auto* field) {
+        using Field = std::remove_pointer_t<decltype(field)>;
+        keys.push_back({section, key, type,
+                        [field] {
+                            Field value;
+                            std::memcpy(&value, field, sizeof value);
+                            return static_cast<double>(value);
+                        },
+                        [field](double v) {
+                            const Field value = static_cast<Field>(v);
+                            std::memcpy(field, &value, sizeof value);
+                        }});
     };
     const auto B = UserSettingType::Bool, I = UserSettingType::Int, D = UserSettingType::Double;
-    add("ShipData", "ais_active", I, b.aisActive);
-    add("ShipData", "language", I, b.language);
-    add("MenuSetup", "hints", B, b.hints);
-    add("MenuSetup", "user_res", I, b.userRes);
-    add("MenuSetup", "boat_off", I, b.boatOff);
-    add("MenuSetup", "boat_sens", I, b.boatSens);
-    add("MenuSetup", "boat_vector", I, b.boatVector);
-    add("MenuSetup", "shipsign", B, b.shipsign);
-    add("MenuSetup", "shipoutline", B, b.shipoutline);
-    add("MenuSetup", "ais_range", I, b.aisRange);
-    add("MenuSetup", "targets_show_aton", B, f.targets.targets_show_aton);
-    add("MenuSetup", "targets_show_sart", B, f.targets.targets_show_sart);
-    add("MenuSetup", "targets_show_sarair", B, f.targets.targets_show_sarair);
-    add("MenuSetup", "targets_show_name", B, f.targets.targets_show_name);
-    add("MenuSetup", "targets_show_relcrs", B, f.targets.targets_show_relcrs);
-    add("MenuSetup", "safe_fwd", I, b.safeFwd);
-    add("MenuSetup", "agnd_highlight", I, f.mainWindow.agnd_highlight);
-    add("MenuSetup", "route_highlight", I, f.mainWindow.route_highlight);
-    add("MenuSetup", "warning_special", B, f.mainWindow.warning_special);
-    add("MenuSetup", "warning_navhazards", B, f.mainWindow.warning_navhazards);
-    add("MenuSetup", "warning_repeat_60s", B, f.mainWindow.warning_repeat_60s);
-    add("Dialogs", "pres_mode", I, b.presMode);
-    add("Setup", "track_select_last_num_days", D, f.program.trackSelectDays);
-    add("Setup", "show_ass_tgt_as_ais", B, f.sensors.show_ass_tgt_as_ais);
-    add("Options", "show_all_routes_edit", B, f.mainWindow.show_all_routes_edit);
-    add("Options", "show_all_routes_select", B, f.mainWindow.show_all_routes_select);
+    add("ShipData", "ais_active", I, &b.aisActive);
+    add("ShipData", "language", I, &b.language);
+    add("MenuSetup", "hints", B, &b.hints);
+    add("MenuSetup", "user_res", I, &b.userRes);
+    add("MenuSetup", "boat_off", I, &b.boatOff);
+    add("MenuSetup", "boat_sens", I, &b.boatSens);
+    add("MenuSetup", "boat_vector", I, &b.boatVector);
+    add("MenuSetup", "shipsign", B, &b.shipsign);
+    add("MenuSetup", "shipoutline", B, &b.shipoutline);
+    add("MenuSetup", "ais_range", I, &b.aisRange);
+    add("MenuSetup", "targets_show_aton", B, &f.targets.targets_show_aton);
+    add("MenuSetup", "targets_show_sart", B, &f.targets.targets_show_sart);
+    add("MenuSetup", "targets_show_sarair", B, &f.targets.targets_show_sarair);
+    add("MenuSetup", "targets_show_name", B, &f.targets.targets_show_name);
+    add("MenuSetup", "targets_show_relcrs", B, &f.targets.targets_show_relcrs);
+    add("MenuSetup", "safe_fwd", I, &b.safeFwd);
+    add("MenuSetup", "agnd_highlight", I, &f.mainWindow.agnd_highlight);
+    add("MenuSetup", "route_highlight", I, &f.mainWindow.route_highlight);
+    add("MenuSetup", "warning_special", B, &f.mainWindow.warning_special);
+    add("MenuSetup", "warning_navhazards", B, &f.mainWindow.warning_navhazards);
+    add("MenuSetup", "warning_repeat_60s", B, &f.mainWindow.warning_repeat_60s);
+    add("Dialogs", "pres_mode", I, &b.presMode);
+    add("Setup", "track_select_last_num_days", D, &f.program.trackSelectDays);
+    add("Setup", "show_ass_tgt_as_ais", B, &f.sensors.show_ass_tgt_as_ais);
+    add("Options", "show_all_routes_edit", B, &f.mainWindow.show_all_routes_edit);
+    add("Options", "show_all_routes_select", B, &f.mainWindow.show_all_routes_select);
     return keys;
 }
 
