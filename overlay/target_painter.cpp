@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "overlay/draw_primitives.h"
-#include "overlay/special_symbols.h"
+#include "overlay/target_extra_symbols.h"
 
 namespace overlay {
 

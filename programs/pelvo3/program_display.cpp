@@ -21,7 +21,7 @@
 #include "display/ui/danger_highlight_dlg.h"
 #include "display/ui/defaults_win.h"
 #include "display/ui/legend_window.h"
-#include "display/ui/object_inspector.h"
+#include "display/ui/object_query_window.h"
 #include "chart/view/object_search.h"
 #include "display/ui/picture_window.h"
 #include "display/ui/object_class_dictionary.h"

@@ -20,7 +20,7 @@
 #include "display/light_sectors.h"
 #include "display/overlay_colours.h"
 #include "display/notice_manager.h"
-#include "display/object_inspector_model.h"
+#include "display/object_query_model.h"
 #include "display/user_settings_file.h"
 #include "display/view_groups_model.h"
 #include "display/zoom_control.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "overlay/special_symbols.h"
+#include "overlay/target_extra_symbols.h"
 #include "overlay/target_layer.h"
 #include "fake_view.h"
 

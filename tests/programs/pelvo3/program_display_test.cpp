@@ -13,7 +13,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "display/ui/legend_window.h"
-#include "display/ui/object_inspector.h"
+#include "display/ui/object_query_window.h"
 #include "display/ui/object_class_dictionary.h"
 #include "display/ui/view_groups_dlg.h"
 #include "mainwindow/main_window.h"

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "display/object_inspector_model.h"
+#include "display/object_query_model.h"
 
 namespace display::ui {
 

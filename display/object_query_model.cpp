@@ -1,4 +1,4 @@
-#include "display/object_inspector_model.h"
+#include "display/object_query_model.h"
 
 namespace display {
 

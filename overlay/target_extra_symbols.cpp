@@ -1,4 +1,4 @@
-#include "overlay/special_symbols.h"
+#include "overlay/target_extra_symbols.h"
 
 #include <QFontMetrics>
 #include <QPolygon>

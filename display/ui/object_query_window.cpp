@@ -1,4 +1,4 @@
-#include "display/ui/object_inspector.h"
+#include "display/ui/object_query_window.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
