@@ -1,0 +1,19 @@
+#pragma once
+
+// Request ids name the files of the exchange directory and of the
+// "Routing" folder; only a plain identifier may do that.
+
+#include <string>
+#include <string_view>
+
+namespace SWRouting {
+
+// Letters, digits, '-', '_' and the braces of a GUID; 1 to 80 characters.
+// Nothing that could leave a folder or name a device.
+bool IsPlainRequestId(std::string_view id);
+
+// A text fit for one field of an LST sentence: line breaks become blanks,
+// commas are dropped.
+std::string LstFieldText(std::string_view text);
+
+}  // namespace SWRouting
