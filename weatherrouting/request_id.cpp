@@ -1,5 +1,7 @@
 #include "weatherrouting/request_id.h"
 
+#include <cctype>
+
 namespace SWRouting {
 
 bool IsPlainRequestId(std::string_view id) {
@@ -20,6 +22,11 @@ std::string LstFieldText(std::string_view text) {
         out += c == '\r' || c == '\n' ? ' ' : c;
     }
     return out;
+}
+
+std::string LowerText(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 }  // namespace SWRouting

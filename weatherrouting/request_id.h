@@ -16,4 +16,7 @@ bool IsPlainRequestId(std::string_view id);
 // commas are dropped.
 std::string LstFieldText(std::string_view text);
 
+// The text in lower case (ASCII letters).
+std::string LowerText(std::string text);
+
 }  // namespace SWRouting

@@ -26,13 +26,8 @@ std::string Format(const char* format, auto... args) {
     return buffer;
 }
 
-std::string Lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 void RemoveAllNoCase(std::string* text, const std::string& what) {
-    for (size_t at = Lowered(*text).find(what); at != std::string::npos; at = Lowered(*text).find(what))
+    for (size_t at = LowerText(*text).find(what); at != std::string::npos; at = LowerText(*text).find(what))
         text->erase(at, what.size());
 }
 

@@ -5,6 +5,7 @@
 // carries and the route coloured by the wind and wave limits; one slot is
 // the selected one. Main thread only.
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,8 +46,8 @@ public:
 
     // Limits as the mariner sets them; stored 0.01 below (0 stays 0) and
     // compared with a strict greater-than, so a value at the limit counts as over.
-    double GetWindLimit() const { return windLimit_ == 0 ? 0 : windLimit_ + 0.01; }
-    double GetWaveLimit() const { return waveLimit_ == 0 ? 0 : waveLimit_ + 0.01; }
+    double GetWindLimit() const { return Reported(windLimit_); }
+    double GetWaveLimit() const { return Reported(waveLimit_); }
     void SetWindLimit(double knots);
     void SetWaveLimit(double metres);
     double StoredWindLimit() const { return windLimit_; }
@@ -97,6 +98,9 @@ public:
     void SetLastError(std::string text) { lastError_ = std::move(text); }
 
 private:
+    // The limit as set: 0.01 above the stored value, in whole hundredths so
+    // that 40 reads back as 40 and not as 39.99999999999999.
+    static double Reported(double stored) { return stored == 0 ? 0 : std::round((stored + 0.01) * 100.0) / 100.0; }
     RoutingResultSlot* SlotFor(int slot);
     const RoutingResultSlot* SlotFor(int slot) const;
     const RoutingResultSlot* SlotOrSelected(int slot) const;
