@@ -1,0 +1,223 @@
+#include "platform/weatherservice/grib_reader.h"
+
+#include <eccodes.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "platform/win/ole_date.h"
+#include "platform/weatherservice/weather_classes.h"
+
+namespace weatherservice {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Mapping {
+    const char* shortName;
+    int32_t paramClass;
+    Component component;
+};
+
+// ecCodes' short names (GRIB 1 and 2, ECMWF and NCEP tables) of what the
+// display shows.
+constexpr Mapping kMappings[] = {
+    {"msl", kClassPressure, Component::Scalar},      {"prmsl", kClassPressure, Component::Scalar},
+    {"2t", kClassTemperature, Component::Scalar},    {"t2m", kClassTemperature, Component::Scalar},
+    {"10u", kClassWind, Component::U},               {"10v", kClassWind, Component::V},
+    {"u10", kClassWind, Component::U},               {"v10", kClassWind, Component::V},
+    {"ucurr", kClassCurrent, Component::U},          {"vcurr", kClassCurrent, Component::V},
+    {"uogrd", kClassCurrent, Component::U},          {"vogrd", kClassCurrent, Component::V},
+    {"tp", kClassRainSnow, Component::Scalar},       {"ci", kClassIce, Component::Scalar},
+    {"icec", kClassIce, Component::Scalar},          {"shts", kClassSwell, Component::Height},
+    {"mdts", kClassSwell, Component::Direction},     {"swdir", kClassSwell, Component::Direction},
+    {"mpts", kClassSwell, Component::Period},        {"swper", kClassSwell, Component::Period},
+    {"shww", kClassWindWaves, Component::Height},    {"mdww", kClassWindWaves, Component::Direction},
+    {"mpww", kClassWindWaves, Component::Period},    {"swh", kClassTotalWaves, Component::Height},
+    {"htsgw", kClassTotalWaves, Component::Height},  {"mwd", kClassTotalWaves, Component::Direction},
+    {"dirpw", kClassTotalWaves, Component::Direction}, {"mwp", kClassTotalWaves, Component::Period},
+    {"perpw", kClassTotalWaves, Component::Period},  {"2d", kClassDewPoint, Component::Scalar},
+    {"d2m", kClassDewPoint, Component::Scalar},      {"tcc", kClassCloudCover, Component::Scalar},
+    {"sst", kClassSeaTemperature, Component::Scalar}, {"zos", kClassWaterLevel, Component::Scalar},
+};
+
+const Mapping* Find(const std::string& shortName) {
+    for (const Mapping& m : kMappings)
+        if (shortName == m.shortName) return &m;
+    return nullptr;
+}
+
+std::string GetString(codes_handle* h, const char* key) {
+    char buffer[128] = {};
+    size_t length = sizeof buffer;
+    if (codes_get_string(h, key, buffer, &length) != 0) return {};
+    return buffer;
+}
+
+long GetLong(codes_handle* h, const char* key, long def) {
+    long v = 0;
+    return codes_get_long(h, key, &v) == 0 ? v : def;
+}
+
+double GetDouble(codes_handle* h, const char* key, double def) {
+    double v = 0;
+    return codes_get_double(h, key, &v) == 0 ? v : def;
+}
+
+// The scale from the file's unit to the base unit of the class.
+double BaseScale(const Mapping& m, const std::string& units) {
+    if (m.paramClass == kClassRainSnow && units == "m") return 1000.0;
+    if ((m.paramClass == kClassIce || m.paramClass == kClassCloudCover) &&
+        (units == "(0 - 1)" || units == "Proportion" || units == "proportion" || units == "Fraction"))
+        return 100.0;
+    return 1.0;
+}
+
+// One message into a field in north-to-south, west-to-east order. False for
+// grids the display cannot place.
+bool ReadField(codes_handle* h, GridField* g) {
+    if (GetString(h, "gridType") != "regular_ll") return false;
+    const long ni = GetLong(h, "Ni", 0), nj = GetLong(h, "Nj", 0);
+    if (ni <= 0 || nj <= 0 || ni * nj > 50'000'000) return false;
+    const double lat1 = GetDouble(h, "latitudeOfFirstGridPointInDegrees", NAN);
+    const double lon1 = GetDouble(h, "longitudeOfFirstGridPointInDegrees", NAN);
+    const double lat2 = GetDouble(h, "latitudeOfLastGridPointInDegrees", NAN);
+    const double lon2 = GetDouble(h, "longitudeOfLastGridPointInDegrees", NAN);
+    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2)) return false;
+    const bool iNegative = GetLong(h, "iScansNegatively", 0) != 0;
+    const bool jPositive = GetLong(h, "jScansPositively", 0) != 0;
+    if (GetLong(h, "jPointsAreConsecutive", 0) != 0) return false;
+    // Increments from the corners: the stated ones are rounded in GRIB 1.
+    double spanLon = iNegative ? lon1 - lon2 : lon2 - lon1;
+    while (spanLon < 0) spanLon += 360.0;
+    const double spanLat = std::fabs(lat1 - lat2);
+    g->ni = static_cast<int>(ni);
+    g->nj = static_cast<int>(nj);
+    g->di = ni > 1 ? spanLon / (ni - 1) : GetDouble(h, "iDirectionIncrementInDegrees", 1.0);
+    g->dj = nj > 1 ? spanLat / (nj - 1) : GetDouble(h, "jDirectionIncrementInDegrees", 1.0);
+    if (!(g->di > 0) || !(g->dj > 0)) return false;
+    g->north = std::max(lat1, lat2);
+    double west = iNegative ? lon2 : lon1;
+    west = std::fmod(west, 360.0);
+    if (west >= 180.0) west -= 360.0;
+    if (west < -180.0) west += 360.0;
+    g->west = west;
+    g->wrapsAround = std::fabs(g->di * ni - 360.0) < g->di * 0.01;
+
+    size_t count = 0;
+    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return false;
+    std::vector<double> raw(count);
+    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return false;
+    const double missing = GetDouble(h, "missingValue", 9999.0);
+    const bool bitmap = GetLong(h, "bitmapPresent", 0) != 0;
+    g->values.assign(count, NAN);
+    for (long j = 0; j < nj; ++j) {
+        const long row = jPositive ? nj - 1 - j : j;
+        for (long i = 0; i < ni; ++i) {
+            const long column = iNegative ? ni - 1 - i : i;
+            const double v = raw[static_cast<size_t>(j * ni + i)];
+            if (bitmap && v == missing) continue;
+            g->values[static_cast<size_t>(row * ni + column)] = static_cast<float>(v);
+        }
+    }
+    return true;
+}
+
+bool ValidTime(codes_handle* h, double* out) {
+    const long date = GetLong(h, "validityDate", -1);
+    const long time = GetLong(h, "validityTime", -1);
+    if (date < 0 || time < 0) return false;
+    win::SystemTime t;
+    t.year = static_cast<int>(date / 10000);
+    t.month = static_cast<int>(date / 100 % 100);
+    t.day = static_cast<int>(date % 100);
+    t.hour = static_cast<int>(time / 100);
+    t.minute = static_cast<int>(time % 100);
+    return win::SystemTimeToVariantTime(t, out);
+}
+
+using Collected = std::map<int32_t, ForecastParameter>;
+
+HRESULT ReadFile(const fs::path& path, Collected* collected, int* usable) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return kLoadFileNotFound;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return kLoadCannotAccess;
+    int error = 0;
+    int messages = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, file, PRODUCT_GRIB, &error)) {
+        ++messages;
+        const Mapping* m = Find(GetString(h, "shortName"));
+        GridField field;
+        double time = 0;
+        if (m && ValidTime(h, &time) && ReadField(h, &field)) {
+            const double scale = BaseScale(*m, GetString(h, "units"));
+            if (scale != 1.0)
+                for (float& v : field.values) v = static_cast<float>(v * scale);
+            ForecastParameter& p = (*collected)[m->paramClass];
+            p.paramClass = m->paramClass;
+            p.components[m->component][time] = std::move(field);
+            ++*usable;
+        }
+        codes_handle_delete(h);
+    }
+    std::fclose(file);
+    if (error != 0 || messages == 0) return kLoadWrongFormat;
+    return S_OK;
+}
+
+bool IsGribName(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".grb" || ext == ".grib" || ext == ".grb2" || ext == ".grib2";
+}
+
+}  // namespace
+
+HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const ForecastData>* out) {
+    if (!out) return E_INVALIDARG;
+    out->reset();
+    if (path.empty()) return kLoadFileNotFound;
+    Collected collected;
+    int usable = 0;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if (IsGribName(it->path())) files.push_back(it->path());
+        if (ec) return kLoadCannotAccess;
+        if (files.empty()) return kLoadFileNotFound;
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            const HRESULT hr = ReadFile(f, &collected, &usable);
+            if (hr != S_OK) return hr;
+        }
+    } else {
+        const HRESULT hr = ReadFile(path, &collected, &usable);
+        if (hr != S_OK) return hr;
+    }
+    auto data = std::make_shared<ForecastData>();
+    for (auto& [cls, p] : collected) {
+        // A wind or current needs both components.
+        if ((cls == kClassWind || cls == kClassCurrent) &&
+            (!p.components.count(Component::U) || !p.components.count(Component::V)))
+            continue;
+        p.firstTime = 1e300;
+        p.lastTime = -1e300;
+        for (const auto& [component, series] : p.components) {
+            p.firstTime = std::min(p.firstTime, series.begin()->first);
+            p.lastTime = std::max(p.lastTime, series.rbegin()->first);
+        }
+        data->parameters.push_back(std::move(p));
+    }
+    if (data->parameters.empty()) return kLoadWrongFormat;
+    *out = std::move(data);
+    return S_OK;
+}
+
+}  // namespace weatherservice

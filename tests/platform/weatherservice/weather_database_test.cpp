@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/weatherservice/conditions_interpreter.h"
+#include "platform/weatherservice/grib_reader.h"
+#include "platform/weatherservice/route_analyzer.h"
+#include "platform/weatherservice/weather_classes.h"
+#include "platform/weatherservice/weather_database.h"
+#include "platform/win/ole_date.h"
+#include "support/temp_dir.h"
+#include "tools/gribgen/depression.h"
+#include "tools/gribgen/grib_forecast.h"
+
+namespace ws = weatherservice;
+using testsupport::TempDir;
+
+namespace {
+
+constexpr double kHour = 1.0 / 24.0;
+
+gribgen::ForecastPlan Plan(std::vector<gribgen::Field> fields) {
+    gribgen::ForecastPlan plan;
+    plan.north = 62.0;
+    plan.south = 56.0;
+    plan.west = 6.0;
+    plan.east = 14.0;
+    plan.resolution = 0.5;
+    plan.periodHours = 12;
+    plan.stepHours = 6;
+    plan.fields = std::move(fields);
+    return plan;
+}
+
+std::string Grib(const gribgen::ForecastPlan& plan) {
+    std::string bytes, error;
+    EXPECT_TRUE(gribgen::WriteForecast(plan, &bytes, &error)) << error;
+    return bytes;
+}
+
+double Start() {
+    double t = 0;
+    win::EncodeDateTime(2024, 1, 1, 0, 0, 0, 0, &t);
+    return t;
+}
+
+const std::vector<gribgen::Field> kAll = {gribgen::Field::Pressure,    gribgen::Field::WindU,
+                                          gribgen::Field::WindV,       gribgen::Field::Temperature,
+                                          gribgen::Field::WaveHeight,  gribgen::Field::CloudCover};
+
+ws::WeatherDatabase Loaded(const std::string& path) {
+    ws::WeatherDatabase db;
+    EXPECT_EQ(db.Open(""), ws::S_OK);
+    EXPECT_EQ(db.LoadForecast(path), ws::S_OK);
+    return db;
+}
+
+}  // namespace
+
+TEST(WeatherDatabase, ListsTheClassesAndTimesOfAGribForecast) {
+    TempDir dir;
+    const auto db = Loaded(dir.write("f.grb", Grib(Plan(kAll))).string());
+    ASSERT_EQ(db.ParamCount(), 5);
+    const int32_t expected[] = {ws::kClassPressure, ws::kClassTemperature, ws::kClassWind, ws::kClassTotalWaves,
+                                ws::kClassCloudCover};
+    for (int i = 0; i < 5; ++i) {
+        int32_t c = 0;
+        double first = 0, last = 0;
+        ASSERT_EQ(db.GetParamClass(i, &c), ws::S_OK);
+        EXPECT_EQ(c, expected[i]);
+        ASSERT_EQ(db.GetParamTimes(i, &first, &last), ws::S_OK);
+        EXPECT_NEAR(first, Start(), 1e-6);
+        EXPECT_NEAR(last, Start() + 12 * kHour, 1e-6);
+    }
+    int32_t c = 0;
+    EXPECT_EQ(db.GetParamClass(5, &c), ws::E_INVALIDARG);
+}
+
+TEST(WeatherDatabase, ValuesAreBilinearInSpaceAndLinearInTime) {
+    TempDir dir;
+    auto db = Loaded(dir.write("f.grb", Grib(Plan(kAll))).string());
+    const double t0 = Start() + 6 * kHour;
+    // On a grid point the file's value, within the packing's precision.
+    EXPECT_NEAR(db.Value(ws::kClassPressure, ws::kMetricPressure, t0, 59.0, 10.0), gribgen::PressurePa(59.0, 10.0, 6),
+                2.0);
+    // Midway between grid points and between time steps: the means.
+    const double corners = (db.Value(1, 5, t0, 59.0, 10.0) + db.Value(1, 5, t0, 59.0, 10.5) +
+                            db.Value(1, 5, t0, 59.5, 10.0) + db.Value(1, 5, t0, 59.5, 10.5)) /
+                           4.0;
+    EXPECT_NEAR(db.Value(1, 5, t0, 59.25, 10.25), corners, 1e-6);
+    const double steps = (db.Value(1, 5, t0, 59.0, 10.0) + db.Value(1, 5, t0 + 6 * kHour, 59.0, 10.0)) / 2.0;
+    EXPECT_NEAR(db.Value(1, 5, t0 + 3 * kHour, 59.0, 10.0), steps, 1e-6);
+    // Wind from the components: speed and the direction it comes from.
+    double u = 0, v = 0;
+    gribgen::WindMs(58.0, 8.0, 6, &u, &v);
+    EXPECT_NEAR(db.Value(ws::kClassWind, ws::kMetricSpeed, t0, 58.0, 8.0), std::hypot(u, v), 0.01);
+    double from = std::atan2(-u, -v) * 180.0 / M_PI;
+    if (from < 0) from += 360;
+    EXPECT_NEAR(db.Value(ws::kClassWind, ws::kMetricDirection, t0, 58.0, 8.0), from, 0.1);
+    // Outside the area or the time range, or a metric the class lacks: none.
+    EXPECT_EQ(db.Value(1, 5, t0, 70.0, 10.0), ws::kNoValue);
+    EXPECT_EQ(db.Value(1, 5, t0, 59.0, 20.0), ws::kNoValue);
+    EXPECT_EQ(db.Value(1, 5, Start() - kHour, 59.0, 10.0), ws::kNoValue);
+    EXPECT_EQ(db.Value(1, 11, t0, 59.0, 10.0), ws::kNoValue);
+    // The time offset shifts what is reported and asked.
+    db.SetTimeOffset(2 * kHour);
+    double first = 0, last = 0;
+    db.GetParamTimes(0, &first, &last);
+    EXPECT_NEAR(first, Start() + 2 * kHour, 1e-9);
+    EXPECT_NEAR(db.Value(1, 5, t0 + 2 * kHour, 59.0, 10.0), gribgen::PressurePa(59.0, 10.0, 6), 2.0);
+}
+
+TEST(WeatherDatabase, LoadResultsOfBadInput) {
+    TempDir dir;
+    const std::string good = Grib(Plan({gribgen::Field::Pressure}));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ws::HRESULT expected;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), ws::kLoadWrongFormat},
+        {"foreign", "<html>not a forecast</html>", ws::kLoadWrongFormat},
+        {"empty", "", ws::kLoadWrongFormat},
+        {"a good one and the start of another", good + good.substr(0, 100), ws::kLoadWrongFormat},
+    };
+    for (const Case& c : cases) {
+        ws::WeatherDatabase db;
+        db.Open("");
+        EXPECT_EQ(db.LoadForecast(dir.write(std::string(c.what) + ".grb", c.bytes).string()), c.expected) << c.what;
+        EXPECT_EQ(db.ParamCount(), 0) << c.what;
+    }
+    ws::WeatherDatabase db;
+    EXPECT_EQ(db.LoadForecast(dir.write("g.grb", good).string()), ws::E_ABORT);  // not opened
+    db.Open("");
+    EXPECT_EQ(db.LoadForecast((dir.path() / "missing.grb").string()), ws::kLoadFileNotFound);
+}
+
+TEST(WeatherDatabase, AFolderOfFilesMakesOneForecast) {
+    TempDir dir;
+    dir.write("db/a.grb", Grib(Plan({gribgen::Field::Pressure})));
+    dir.write("db/b.GRB", Grib(Plan({gribgen::Field::WindU, gribgen::Field::WindV})));
+    dir.write("db/readme.txt", "not GRIB");
+    const auto db = Loaded((dir.path() / "db").string());
+    EXPECT_EQ(db.ParamCount(), 2);
+    // A wind without its second component is no wind.
+    TempDir other;
+    const auto half = Loaded(other.write("u.grb", Grib(Plan({gribgen::Field::Pressure, gribgen::Field::WindU}))).string());
+    EXPECT_EQ(half.ParamCount(), 1);
+}
+
+TEST(CycloneData, ReadsTracksAndFindsTheCycloneNearAPosition) {
+    const std::string xml =
+        "<Cyclones><Cyclone name=\"ALPHA\" category=\"3\" wmoHeader=\"WTNT31 KNHC\">"
+        "<Point time=\"2024-01-01T00:00:00Z\" kind=\"3\" lat=\"14\" lon=\"-45\" course=\"270\" speed=\"5\" "
+        "maxWind=\"40\" maxGust=\"50\"/>"
+        "<Point time=\"2024-01-01T12:00:00Z\" kind=\"2\" lat=\"15\" lon=\"-47\"/>"
+        "</Cyclone></Cyclones>";
+    std::shared_ptr<const ws::CycloneData> data;
+    ASSERT_EQ(ws::ParseCyclones(xml, &data), ws::S_OK);
+    const double mid = Start() + 6 * kHour;
+    EXPECT_EQ(data->ValueAt(ws::kMetricName, mid, 14.5, -46.0, 0.7).text, "ALPHA");
+    EXPECT_EQ(data->ValueAt(ws::kMetricPointKind, mid, 14.5, -46.0, 0.7).integer, 4);  // interpolated
+    EXPECT_EQ(data->ValueAt(ws::kMetricPointKind, Start(), 14.0, -45.0, 0.7).integer, 3);
+    EXPECT_EQ(data->ValueAt(ws::kMetricMaxWind, Start(), 14.0, -45.0, 0.7).number, 40.0);
+    EXPECT_TRUE(data->ValueAt(ws::kMetricName, mid, 16.0, -46.0, 0.7).empty());
+    EXPECT_TRUE(data->ValueAt(ws::kMetricName, Start() + 1, 15.0, -47.0, 0.7).empty());
+
+    struct Case {
+        const char* text;
+        ws::HRESULT expected;
+    } cases[] = {
+        {"<Cyclones/>", ws::S_FALSE},
+        {"<Storms/>", ws::kLoadWrongCyclones},
+        {"not xml at all", ws::kLoadWrongCyclones},
+        {"<Cyclones><Cyclone name=\"A\"><Point time=\"2024-01-01T00:00:00Z\" lat=\"95\" lon=\"0\"/></Cyclone></Cyclones>",
+         ws::kLoadBadCyclonePoints},
+        {"<Cyclones><Cyclone name=\"A\"><Point time=\"yesterday\" lat=\"5\" lon=\"0\"/></Cyclone></Cyclones>",
+         ws::kLoadBadCyclonePoints},
+        {"<Cyclones><Cyclone name=\"A\"><Point time=\"2024-01-01T00:00:00Z\" lat=\"5\"", ws::kLoadWrongCyclones},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ws::ParseCyclones(c.text, &data), c.expected) << c.text;
+}
+
+TEST(WeatherDatabase, CyclonesFollowTheForecastAsClasses16And17) {
+    TempDir dir;
+    auto db = Loaded(dir.write("f.grb", Grib(Plan({gribgen::Field::Pressure}))).string());
+    const auto file = dir.write("c.xml",
+                                "<Cyclones><Cyclone name=\"B\"><Point time=\"2024-01-05T00:00:00Z\" lat=\"5\" "
+                                "lon=\"60\"/></Cyclone></Cyclones>");
+    EXPECT_EQ(db.LoadCyclones(file.string()), ws::S_OK);
+    ASSERT_EQ(db.ParamCount(), 3);
+    int32_t c = 0;
+    db.GetParamClass(1, &c);
+    EXPECT_EQ(c, ws::kClassCycloneTrack);
+    db.GetParamClass(2, &c);
+    EXPECT_EQ(c, ws::kClassCyclone);
+    // A wrong file keeps the cyclones; one saying none are in effect drops them.
+    EXPECT_EQ(db.LoadCyclones(dir.write("bad.xml", "<x/>").string()), ws::kLoadWrongCyclones);
+    EXPECT_EQ(db.ParamCount(), 3);
+    EXPECT_EQ(db.LoadCyclones(dir.write("none.xml", "<Cyclones/>").string()), ws::S_FALSE);
+    EXPECT_EQ(db.ParamCount(), 1);
+}
+
+TEST(ConditionsInterpreter, AnySetWhoseTermsAllHold) {
+    ws::ConditionsInterpreter in;
+    ASSERT_EQ(in.SetConditions("4,15,>,10.295798&10,25,>,4.000000|1,5,<,98000.000000"), ws::S_OK);
+    int32_t state = -1;
+    in.Evaluate(4, 15, 12.0, &state);
+    EXPECT_EQ(state, ws::kAlarmNone);  // the waves are not known yet
+    in.Evaluate(10, 25, 4.5, &state);
+    EXPECT_EQ(state, ws::kAlarmRaised);
+    in.ResetEvaluation();
+    in.Evaluate(1, 5, 97000.0, &state);
+    EXPECT_EQ(state, ws::kAlarmRaised);
+    // A text that does not read keeps the conditions.
+    for (const char* bad : {"4,15,>>,1", "4,15,>", "x,15,>,1", "4,15,>,1&", "4,15,>,abc"})
+        EXPECT_EQ(in.SetConditions(bad), ws::E_INVALIDARG) << bad;
+    EXPECT_EQ(in.sets().size(), 2u);
+    EXPECT_EQ(in.SetConditions(""), ws::S_OK);
+    in.Evaluate(1, 5, 90000.0, &state);
+    EXPECT_EQ(state, ws::kAlarmNone);
+}
+
+TEST(RouteAnalyzer, AlarmStatesAlongTheRoute) {
+    TempDir dir;
+    const auto db = Loaded(dir.write("f.grb", Grib(Plan(kAll))).string());
+    ws::ConditionsInterpreter in;
+    // Pressure below 1000 hPa: near the depression's centre only.
+    ASSERT_EQ(in.SetConditions("1,5,<,100000.000000"), ws::S_OK);
+    const auto centre = gribgen::DepressionAt(12);
+    std::vector<ws::RouteQuery> route = {
+        {Start() + 12 * kHour, centre.latitude, centre.longitude, 10, 90, -1},
+        {Start() + 6 * kHour, 61.5, 6.5, 10, 90, -1},
+        {Start() + 6 * kHour, 80.0, 6.5, 10, 90, -1},  // off the forecast
+    };
+    ws::RouteAnalyzer analyzer;
+    EXPECT_EQ(analyzer.Analyze(route), ws::E_ABORT);
+    analyzer.SetInterpreter(&in);
+    analyzer.SetDatabase(&db);
+    ASSERT_EQ(analyzer.Analyze(route), ws::S_OK);
+    EXPECT_EQ(route[0].alarmState, ws::kAlarmRaised);
+    EXPECT_EQ(route[1].alarmState, ws::kAlarmNone);
+    EXPECT_EQ(route[2].alarmState, ws::kAlarmNone);
+}
