@@ -42,7 +42,9 @@ double DegreesApart(double lat1, double lon1, double lat2, double lon2) {
     return std::hypot(lat1 - lat2, dlon);
 }
 
-bool TrackPointAt(const Cyclone& c, double time, CyclonePoint* out) {
+}  // namespace
+
+bool CycloneTrackPointAt(const Cyclone& c, double time, CyclonePoint* out) {
     const auto& pts = c.points;
     if (pts.empty() || time < pts.front().time - 1e-6 || time > pts.back().time + 1e-6) return false;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -66,15 +68,13 @@ bool TrackPointAt(const Cyclone& c, double time, CyclonePoint* out) {
     return false;
 }
 
-}  // namespace
-
 WeatherValue CycloneData::ValueAt(int32_t metric, double time, double lat, double lon, double tolerance) const {
     const Cyclone* best = nullptr;
     CyclonePoint point;
     double bestDistance = tolerance;
     for (const Cyclone& c : cyclones) {
         CyclonePoint p;
-        if (!TrackPointAt(c, time, &p)) continue;
+        if (!CycloneTrackPointAt(c, time, &p)) continue;
         const double d = DegreesApart(lat, lon, p.lat, p.lon);
         if (d <= bestDistance) {
             bestDistance = d;

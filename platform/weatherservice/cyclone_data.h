@@ -52,6 +52,10 @@ struct CycloneData {
     WeatherValue ValueAt(int32_t metric, double time, double lat, double lon, double tolerance) const;
 };
 
+// Where a cyclone is at a time (UTC): a track point, or between two an
+// interpolated one of kind 4. False outside its track's times.
+bool CycloneTrackPointAt(const Cyclone& cyclone, double time, CyclonePoint* out);
+
 // S_OK with cyclones, S_FALSE for a file that says none are in effect, or
 // a load result of grib_reader.h (file missing or unreadable, wrong format,
 // wrong point values).
