@@ -1,0 +1,192 @@
+#include "platform/net/line_server.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "platform/net/line_request.h"
+
+namespace net {
+
+struct LineServer::Client {
+    int id = 0;
+    QTcpSocket* socket = nullptr;
+    QTimer* idle = nullptr;
+    bool closing = false;  // a picture is going out; the connection ends after it
+};
+
+struct LineServer::Clients {
+    std::map<int, Client> byId;
+};
+
+namespace {
+
+std::string PeerText(const QHostAddress& address) {
+    bool ok = false;
+    const quint32 v4 = address.toIPv4Address(&ok);
+    return ok ? QHostAddress(v4).toString().toStdString() : address.toString().toStdString();
+}
+
+}  // namespace
+
+LineServer::LineServer() : clients_(std::make_unique<Clients>()) {}
+
+LineServer::~LineServer() { Close(); }
+
+bool LineServer::Listen(const std::string& localAddress, int port, std::string& error) {
+    Close();
+    QHostAddress address;
+    if (!address.setAddress(QString::fromStdString(localAddress.empty() ? "0.0.0.0" : localAddress))) {
+        error = "not an address: " + localAddress;
+        return false;
+    }
+    auto server = std::make_unique<QTcpServer>();
+    if (!server->listen(address, static_cast<quint16>(port))) {
+        error = server->errorString().toStdString();
+        return false;
+    }
+    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [this] { Accept(); });
+    server_ = std::move(server);
+    return true;
+}
+
+void LineServer::Close() {
+    for (auto& [id, c] : clients_->byId) {
+        c.socket->disconnect();
+        c.socket->abort();
+        c.socket->deleteLater();
+    }
+    clients_->byId.clear();
+    if (server_) {
+        server_->close();
+        server_.release()->deleteLater();
+    }
+}
+
+bool LineServer::IsListening() const { return server_ && server_->isListening(); }
+
+int LineServer::Port() const { return server_ ? server_->serverPort() : 0; }
+
+void LineServer::SetAllowedPeers(std::set<std::string> peers) { allowed_ = std::move(peers); }
+
+int LineServer::ClientCount() const { return static_cast<int>(clients_->byId.size()); }
+
+bool LineServer::IsConnected(int client) const {
+    const auto it = clients_->byId.find(client);
+    return it != clients_->byId.end() && !it->second.closing &&
+           it->second.socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void LineServer::Accept() {
+    while (server_ && server_->hasPendingConnections()) {
+        QTcpSocket* socket = server_->nextPendingConnection();
+        if (!socket) break;
+        const std::string peer = PeerText(socket->peerAddress());
+        std::string reason;
+        if (!allowed_.count(peer))
+            reason = "not a configured peer";
+        else if (ClientCount() >= kMaxClients)
+            reason = "too many clients";
+        if (!reason.empty()) {
+            ++refused_;
+            socket->abort();
+            socket->deleteLater();
+            if (onRefused) onRefused(peer, reason);
+            continue;
+        }
+        const int id = nextId_++;
+        Client& c = clients_->byId[id];
+        c.id = id;
+        c.socket = socket;
+        // The socket reads no more than one chunk ahead; the rest waits in the system.
+        socket->setReadBufferSize(static_cast<qint64>(kMaxLineChunk) + 1);
+        c.idle = new QTimer(socket);
+        c.idle->setSingleShot(true);
+        c.idle->start(kIdleLimitMs);
+        QObject::connect(c.idle, &QTimer::timeout, socket, [this, id] { Drop(id); });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, id] {
+            const auto it = clients_->byId.find(id);
+            if (it != clients_->byId.end()) Read(it->second);
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, id] { Drop(id); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, id] {
+            const auto it = clients_->byId.find(id);
+            if (it != clients_->byId.end() && it->second.closing && it->second.socket->bytesToWrite() == 0)
+                it->second.socket->disconnectFromHost();
+        });
+    }
+}
+
+void LineServer::Read(Client& c) {
+    const int id = c.id;
+    const QByteArray data = c.socket->read(static_cast<qint64>(kMaxLineChunk) + 1);
+    if (data.isEmpty()) return;
+    c.idle->start(kIdleLimitMs);
+    if (static_cast<std::size_t>(data.size()) > kMaxLineChunk) {
+        // Not a request: drop it and what follows of it.
+        ++droppedChunks_;
+        c.socket->readAll();
+        return;
+    }
+    if (onChunk) onChunk(id, std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    // The handler may have sent and closed; more may wait.
+    const auto it = clients_->byId.find(id);
+    if (it != clients_->byId.end() && it->second.socket->bytesAvailable() > 0)
+        QTimer::singleShot(0, it->second.socket, [this, id] {
+            const auto again = clients_->byId.find(id);
+            if (again != clients_->byId.end()) Read(again->second);
+        });
+}
+
+void LineServer::Drop(int client) {
+    const auto it = clients_->byId.find(client);
+    if (it == clients_->byId.end()) return;
+    QTcpSocket* socket = it->second.socket;
+    clients_->byId.erase(it);
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+}
+
+void LineServer::SendAndClose(Client& c, const std::string& data) {
+    c.closing = true;
+    c.socket->write(data.data(), static_cast<qint64>(data.size()));
+    if (c.socket->bytesToWrite() == 0) c.socket->disconnectFromHost();
+}
+
+void LineServer::SendScreenshot(int client, const std::string& jpeg) {
+    const auto it = clients_->byId.find(client);
+    if (it == clients_->byId.end() || it->second.closing ||
+        it->second.socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    char header[32];
+    std::snprintf(header, sizeof header, "$SCDMP,%zu\r\n", jpeg.size());
+    if (jpeg.empty()) {
+        it->second.socket->write(header);
+        return;
+    }
+    SendAndClose(it->second, header + jpeg);
+}
+
+int LineServer::SendToAll(const std::string& jpeg) {
+    // A send may end a connection at once, which removes it from the table.
+    std::vector<int> ids;
+    for (const auto& [id, c] : clients_->byId) ids.push_back(id);
+    int sent = 0;
+    for (int id : ids) {
+        const auto it = clients_->byId.find(id);
+        if (it == clients_->byId.end() || it->second.closing ||
+            it->second.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        SendAndClose(it->second, jpeg);
+        ++sent;
+    }
+    return sent;
+}
+
+}  // namespace net

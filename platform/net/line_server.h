@@ -1,0 +1,72 @@
+#pragma once
+
+// The line server's transport (TCP, port 2006): connections only from the
+// configured peer addresses (others are closed at once and counted), a
+// bounded number of clients at a time, each chunk handed on as it arrived
+// (at most kMaxLineChunk bytes; a larger one is dropped), pictures sent to
+// one client or to all, each connection closed once its picture has gone
+// out. A client that stays idle past the idle limit is closed. Main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+class QTcpServer;
+
+namespace net {
+
+class LineServer {
+public:
+    static constexpr int kDefaultPort = 2006;
+    static constexpr int kMaxClients = 16;
+    static constexpr int kIdleLimitMs = 60000;
+
+    LineServer();
+    ~LineServer();
+    LineServer(const LineServer&) = delete;
+    LineServer& operator=(const LineServer&) = delete;
+
+    bool Listen(const std::string& localAddress, int port, std::string& error);
+    void Close();
+    bool IsListening() const;
+    int Port() const;
+
+    // The addresses allowed to talk to the server (IPv4 text); empty: nobody.
+    void SetAllowedPeers(std::set<std::string> peers);
+
+    int ClientCount() const;
+    bool IsConnected(int client) const;
+    // "$SCDMP,<size>\r\n" and the picture; the connection closes once sent.
+    void SendScreenshot(int client, const std::string& jpeg);
+    // The picture alone to every connected client, each closed once sent.
+    // Returns the number of clients it went to.
+    int SendToAll(const std::string& jpeg);
+
+    // One chunk of one client (its number stays the same while it is connected).
+    std::function<void(int client, std::string_view chunk)> onChunk;
+    // A connection was refused: its address and why.
+    std::function<void(const std::string& address, const std::string& reason)> onRefused;
+
+    uint64_t Refused() const { return refused_; }
+    uint64_t DroppedChunks() const { return droppedChunks_; }
+
+private:
+    struct Client;
+    struct Clients;
+    void Accept();
+    void Read(Client& c);
+    void Drop(int client);
+    void SendAndClose(Client& c, const std::string& data);
+
+    std::unique_ptr<QTcpServer> server_;
+    std::unique_ptr<Clients> clients_;
+    std::set<std::string> allowed_;
+    int nextId_ = 1;
+    uint64_t refused_ = 0;
+    uint64_t droppedChunks_ = 0;
+};
+
+}  // namespace net
