@@ -154,8 +154,12 @@ TEST(ConningServer, TwoClientsGreetedAndTheThirdRefused) {
     a.write(QByteArray(100000, 'z'));
     const char hdt[] = "$EIHDT,123.4,T*2B\r\n";
     server.SendToClients(hdt, sizeof hdt - 1);
-    ASSERT_TRUE(nettest::Pump([&] { return b.bytesAvailable() > 0 && b.canReadLine(); }));
-    EXPECT_TRUE(b.readAll().endsWith(hdt));
+    QByteArray gotB;
+    ASSERT_TRUE(nettest::Pump([&] {
+        gotB += b.readAll();
+        return gotB.endsWith(hdt);
+    }));
+    EXPECT_EQ(gotB, QByteArray("Welcome to TcpSrv\r\n") + hdt);
 
     a.disconnectFromHost();
     ASSERT_TRUE(nettest::Pump([&] { return server.ClientCount() == 1; }));
