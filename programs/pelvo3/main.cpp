@@ -26,6 +26,7 @@
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     });
     ProgramCycles cycles(context, window, splash.get());
     ProgramReports reports(context, window);
+    ProgramNetwork network(context);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
@@ -220,6 +222,8 @@ int main(int argc, char** argv) {
         routeExchange.ConnectRouteLibrary(userObjects.store());
         // The replay record, logs and reports.
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
+        // Sensor sockets, conning and line servers, the data transfer between stations.
+        network.Start({LoadedProgramFolder(), ShowNotice, [&window] { return ScreenJpeg(&window); }});
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
@@ -240,8 +244,9 @@ int main(int argc, char** argv) {
     };
     steps.save = [] { SaveProgramState(); };
     steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display, &routeCheck,
-                          &cycles] {
+                          &cycles, &network] {
         runtime.Tick1s();
+        network.Tick1s();
         targetSide.Tick1s();
         reports.SecondTick();
         display.SecondTick();
@@ -275,6 +280,7 @@ int main(int argc, char** argv) {
     cycles.Stop();
     startupGate = false;
     reports.Stop();
+    network.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();
     overlay.Stop();

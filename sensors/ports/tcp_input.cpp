@@ -27,7 +27,8 @@ TcpInput::~TcpInput() { Close(); }
 void TcpInput::Configure(const std::string& address, int port) {
     Close();
     address_ = address;
-    port_ = address.empty() || port <= 0 || port > 65535 ? 0 : port;
+    // "0.0.0.0" configures a UDP listener (the program's network side), not a client.
+    port_ = address.empty() || address == "0.0.0.0" || port <= 0 || port > 65535 ? 0 : port;
     retryAtMs_ = 0;
     text_.reserve(kPollBytes + 1024);
 }

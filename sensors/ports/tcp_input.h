@@ -20,7 +20,8 @@ public:
     TcpInput(const TcpInput&) = delete;
     TcpInput& operator=(const TcpInput&) = delete;
 
-    // An empty address or port 0 switches the input off.
+    // An empty address or port 0 switches the input off; so does "0.0.0.0",
+    // which names a UDP listener rather than a peer to connect to.
     void Configure(const std::string& address, int port);
     void Close();
 

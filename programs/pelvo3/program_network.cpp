@@ -1,0 +1,329 @@
+#include "programs/pelvo3/program_network.h"
+
+#include <QBuffer>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <syslog.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "alerts/alarm_manager.h"
+#include "mainwindow/commands/data_transfer.h"
+#include "platform/net/sensor_read.h"
+#include "platform/net/upload_name.h"
+#include "platform/win/ini_file.h"
+#include "platform/zip/zip_archive.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "sensors/own_ship.h"
+#include "sensors/input_hooks.h"
+#include "sensors/output/heading_forward.h"
+#include "sensors/ports/port.h"
+#include "sensors/ports/tcp_input.h"
+#include "shell/network/network_settings.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_copy.h"
+#include "userobjects/object_store.h"
+
+namespace {
+
+constexpr int kSecondStationSlot = 5;  // the settings block's station addresses
+constexpr int kThirdStationSlot = 4;
+constexpr int kLostBackupLinkCode = 539;
+constexpr int kLostBackupLinkInstance = 1539;
+
+std::string Field(const char (&text)[16]) { return std::string(text, strnlen(text, sizeof text)); }
+
+// The conning server as the heading forwarder's client sink.
+class ConningSink : public sensors::output::TcpClientSink {
+public:
+    explicit ConningSink(net::ConningServer& server) : server_(server) {}
+    bool HasClient() const override { return server_.ClientCount() > 0; }
+    void SendToClients(const char* text, std::size_t length) override { server_.SendToClients(text, length); }
+
+private:
+    net::ConningServer& server_;
+};
+
+}  // namespace
+
+ProgramNetwork::ProgramNetwork(ProgramContext& context) : context_(context) {}
+
+ProgramNetwork::~ProgramNetwork() { Stop(); }
+
+std::string ProgramNetwork::StationAddress(int station) const {
+    const SettingsRecord& s = context_.records.settings;
+    return Field(s.tcpAdr[station == 1 ? kThirdStationSlot : kSecondStationSlot]);
+}
+
+void ProgramNetwork::ReadSettings() {
+    const settingsfile::SettingsFileValues& file = context_.records.settingsFile;
+    localAddress_ = file.mainWindow.radar_net_own_ip.empty() ? "0.0.0.0" : file.mainWindow.radar_net_own_ip;
+    if (!shell::network::kestraIp.empty()) localAddress_ = shell::network::kestraIp;
+    radarPort_ = file.mainWindow.udp_from_radar_port;
+    // The transfer's port and the remote displays allowed on the line server
+    // are settings of this system (port 21 needs a privileged program here).
+    const win::IniFile ini(host_.programFolder / settingsfile::kMainSettingsFileName);
+    ftpPort_ = ini.ReadInteger("Setup", "transfer_ftp_port", 21);
+    linePort_ = ini.ReadInteger("Setup", "line_server_port", net::LineServer::kDefaultPort);
+    conningPort_ = ini.ReadInteger("Setup", "conning_port", net::ConningServer::kDefaultPort);
+    remoteViewClients_.clear();
+    std::string clients = ini.ReadString("Setup", "remote_view_clients", "");
+    for (std::size_t at = 0; at <= clients.size();) {
+        std::size_t end = clients.find_first_of(", ", at);
+        if (end == std::string::npos) end = clients.size();
+        if (end > at) remoteViewClients_.insert(clients.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+bool ProgramNetwork::Start(Host host, std::string* problem) {
+    Stop();
+    host_ = std::move(host);
+    started_ = true;
+    ReadSettings();
+    routeSyncActive = !unit3 && std::filesystem::exists(host_.programFolder / "SetRtReplicateActive.txt");
+    std::string error;
+    loginReady_ = net::LoadOrCreateTransferLogin(host_.programFolder / net::kTransferLoginFile, login_, error);
+    if (!loginReady_) {
+        Log("data transfer off: " + error);
+        if (problem) *problem = error;
+    }
+
+    for (int i = 0; i < kNetworkInputs; ++i)
+        udpInputs_[static_cast<std::size_t>(i)].onDatagram = [this, i](std::string_view data, const std::string& from) {
+            OnDatagram(i, data, from);
+        };
+
+    conning_.onClientsChanged = [](int clients) { sensors::inputFlags.tcpClientConnected = clients > 0; };
+    sensors::Hooks().forwardHeading = [this](float heading) {
+        if (!started_) return;
+        ConningSink adapter(conning_);
+        sensors::output::SendHeadingToTcpClients(heading, &adapter, &sensors::ComPorts().OutputLock());
+    };
+
+    line_.onChunk = [this](int client, std::string_view chunk) { OnLineChunk(client, chunk); };
+    line_.onRefused = [this](const std::string& address, const std::string& reason) {
+        ++counters_.refusals;
+        Log("line server refused " + address + ": " + reason);
+    };
+
+    ftp_.SetFolder(host_.programFolder / "Data");
+    ftp_.SetLogin(login_);
+    ftp_.checkUpload = [](const std::filesystem::path& received, const std::string& storedName) {
+        // An archive is taken only when every member reads back with its CRC.
+        if (storedName.size() >= 4 && storedName.compare(storedName.size() - 4, 4, ".zip") == 0)
+            return zip::TestZip(received) == zip::ZipError::kNone;
+        return true;
+    };
+    ftp_.onRefused = [this](const std::string& address, const std::string& reason) {
+        ++counters_.refusals;
+        Log("data transfer refused " + address + ": " + reason);
+    };
+    ftp_.onUploadStored = [this](const net::StoredUpload& upload) { OnUploadStored(upload); };
+    KeepOpen();
+    return loginReady_;
+}
+
+void ProgramNetwork::Stop() {
+    if (!started_) return;
+    started_ = false;
+    sensors::Hooks().forwardHeading = nullptr;
+    sensors::inputFlags.tcpClientConnected = false;
+    for (auto& input : udpInputs_) input.Close();
+    conning_.Close();
+    line_.Close();
+    ftp_.Close();
+    uploader_.Cancel();
+    if (peerLink_) {
+        peerLink_->abort();
+        peerLink_.reset();
+    }
+    queue_.clear();
+    transferCountdown_ = 0;
+}
+
+void ProgramNetwork::KeepOpen() {
+    const SettingsRecord& s = context_.records.settings;
+    std::string error;
+    for (int i = 0; i < kNetworkInputs; ++i) {
+        net::UdpSensorInput& input = udpInputs_[static_cast<std::size_t>(i)];
+        const bool udp = Field(s.tcpAdr[i]) == "0.0.0.0" && s.tcpPort[i] > 0;
+        if (!udp) {
+            input.Close();
+        } else if (!input.IsOpen() || input.Port() != s.tcpPort[i]) {
+            if (!input.Open("0.0.0.0", s.tcpPort[i], error)) LogOnce("udp" + std::to_string(i), "UDP input " + std::to_string(i + 1) + ": " + error);
+        }
+    }
+    if (s.conningIp && !conning_.IsListening() && !conning_.Listen(localAddress_, conningPort_, error))
+        LogOnce("conning", "conning server: " + error);
+    if (!s.conningIp && conning_.IsListening()) conning_.Close();
+
+    std::set<std::string> peers = remoteViewClients_;
+    std::set<std::string> stations;
+    for (int station = 0; station < 2; ++station)
+        if (const std::string a = StationAddress(station); !a.empty()) stations.insert(a);
+    peers.insert(stations.begin(), stations.end());
+    line_.SetAllowedPeers(peers);
+    if (!line_.IsListening() && !line_.Listen(localAddress_, linePort_, error)) LogOnce("line", "line server: " + error);
+
+    ftp_.SetAllowedPeers(stations);
+    if (loginReady_ && !ftp_.IsListening() && !ftp_.Listen(localAddress_, ftpPort_, error))
+        LogOnce("ftp", "data transfer server: " + error);
+}
+
+void ProgramNetwork::OnDatagram(int input, std::string_view data, const std::string& source) {
+    const std::string_view text = net::DatagramSentenceText(data);
+    if (text.empty()) {
+        ++counters_.datagramsRejected;
+        return;
+    }
+    int target = input;
+    if (context_.records.settings.tcpPort[input] == radarPort_) {
+        const net::RadarSource radar = net::RadarSourceOf(source);
+        if (radar == net::RadarSource::kFirst) target = 4;
+        if (radar == net::RadarSource::kSecond) target = 5;
+    }
+    sensors::TcpInput* buffer = sensors::TcpInputAt(target);
+    if (!buffer) return;
+    counters_.udpBytesDropped += net::AppendBounded(buffer->Text(), buffer->ReadPosition(), text);
+}
+
+void ProgramNetwork::OnLineChunk(int client, std::string_view chunk) {
+    const net::LineRequest request = net::ParseLineRequest(chunk);
+    if (request.kind == net::LineRequestKind::kScreenshot) {
+        if (!line_.IsConnected(client)) return;
+        line_.SendScreenshot(client, host_.screenshotJpeg ? host_.screenshotJpeg() : std::string());
+    }
+    if (routeSyncActive && !request.acknowledgedIds.empty() && context_.userObjects &&
+        context_.userObjects->store()) {
+        const int32_t active = context_.records.editedRoute ? context_.records.editedRoute->routeId : 0;
+        counters_.acknowledged += static_cast<uint64_t>(
+            datatransfer::ConfirmAcknowledgedRoutes(*context_.userObjects->store(), request.acknowledgedIds, active, 0));
+    }
+    // Requests for the server view's picture need the third chart view, which
+    // this program does not make: they are read and dropped.
+}
+
+void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
+    if (alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr)
+        manager->ClearAlert(kLostBackupLinkInstance, kLostBackupLinkCode);
+    if (upload.file.filename() != net::kTransferArchiveName) return;
+    if (!context_.userObjects || !context_.userObjects->store()) return;
+    if (routeSyncActive) ConnectPeerLink();
+    userobjects::CopyOptions options;
+    options.tracks = options.routes = options.symbols = options.lines = true;
+    userobjects::CopyContext copy;
+    copy.file = upload.file;
+    copy.peerTransferReceiving = true;
+    copy.unit3 = unit3;
+    copy.fromOtherStation = unit3 || upload.clientAddress != StationAddress(0);
+    copy.routeSync = routeSyncActive;
+    copy.showMessages = false;
+    copy.activeRoute = context_.records.editedRoute;
+    copy.primaryRouteId = context_.records.primaryRoute.routeId;
+    copy.secondaryRouteId = context_.records.secondaryRoute.routeId;
+    copy.sendToPeer = [this](const std::string& text) { return SendToPeer(text); };
+    userobjects::CopyUserObjects(*context_.userObjects->store(), options, copy);
+    ++counters_.imported;
+    if (onImported) onImported();
+}
+
+void ProgramNetwork::ConnectPeerLink() {
+    if (peerLink_ && peerLink_->state() != QAbstractSocket::UnconnectedState) return;
+    const std::string peer = StationAddress(0);
+    if (peer.empty()) return;
+    peerLink_ = std::make_unique<QTcpSocket>();
+    QObject::connect(peerLink_.get(), &QAbstractSocket::stateChanged, peerLink_.get(),
+                     [this](QAbstractSocket::SocketState) { peerLinkIdle_ = kPeerLinkIdleSeconds; });
+    QObject::connect(peerLink_.get(), &QAbstractSocket::errorOccurred, peerLink_.get(),
+                     [this](QAbstractSocket::SocketError) { peerLinkIdle_ = 0; });
+    if (localAddress_ != "0.0.0.0") peerLink_->bind(QHostAddress(QString::fromStdString(localAddress_)));
+    peerLink_->connectToHost(QString::fromStdString(peer), static_cast<quint16>(linePort_));
+    peerLinkIdle_ = kPeerLinkIdleSeconds;
+}
+
+bool ProgramNetwork::SendToPeer(const std::string& text) {
+    if (!peerLink_ || peerLink_->state() == QAbstractSocket::UnconnectedState) return false;
+    return peerLink_->write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+}
+
+bool ProgramNetwork::OpenDataTransfer(const std::filesystem::path& file, int station) {
+    if (StationAddress(station).size() < datatransfer::kMinStationAddressLength) return false;
+    queue_.push_back(Upload{file, station, 0, 0});
+    StartNextUpload();
+    return true;
+}
+
+void ProgramNetwork::StartNextUpload() {
+    if (uploader_.Running() || queue_.empty() || !loginReady_) return;
+    if (queue_.front().waitSeconds > 0) return;
+    running_ = queue_.front();
+    queue_.pop_front();
+    ++running_.attempts;
+    net::FtpUploadRequest request;
+    request.host = StationAddress(running_.station);
+    request.port = ftpPort_;
+    request.localAddress = localAddress_;
+    request.file = running_.file;
+    request.login = login_;
+    request.totalSeconds = kSessionSeconds;
+    transferCountdown_ = kSessionSeconds;
+    uploader_.Start(request, [this](const net::FtpUploadResult& result) { UploadDone(result); });
+}
+
+void ProgramNetwork::UploadDone(const net::FtpUploadResult& result) {
+    transferCountdown_ = 0;
+    if (result.ok) {
+        ++counters_.uploadsDone;
+    } else if (running_.attempts < kUploadAttempts) {
+        Log("data transfer to " + StationAddress(running_.station) + " failed, trying again: " + result.error);
+        running_.waitSeconds = kRetrySeconds;
+        queue_.push_front(running_);
+    } else {
+        ++counters_.uploadsFailed;
+        Log("data transfer to " + StationAddress(running_.station) + " failed: " + result.error);
+        if (host_.notice)
+            host_.notice("Data transfer", "The data could not be sent to " + StationAddress(running_.station) +
+                                              ":\n" + result.error);
+    }
+    StartNextUpload();
+}
+
+void ProgramNetwork::Tick1s() {
+    if (!started_) return;
+    KeepOpen();
+    if (transferCountdown_ > 0) --transferCountdown_;
+    for (Upload& u : queue_)
+        if (u.waitSeconds > 0) --u.waitSeconds;
+    StartNextUpload();
+    if (peerLinkIdle_ > 0 && --peerLinkIdle_ == 0 && peerLink_) peerLink_->abort();
+}
+
+void ProgramNetwork::Log(const std::string& text) const { syslog(LOG_WARNING, "pelvo3 network: %s", text.c_str()); }
+
+void ProgramNetwork::LogOnce(const std::string& key, const std::string& text) {
+    // A socket that cannot open is tried every second: its reason is logged once.
+    std::string& last = lastProblem_[key];
+    if (last == text) return;
+    last = text;
+    Log(text);
+}
+
+std::string ScreenJpeg(QWidget* widget) {
+    QPixmap picture;
+    if (widget && widget->screen()) picture = widget->screen()->grabWindow(0);
+    if (picture.isNull() && widget) picture = widget->grab();
+    if (picture.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPEG")) return {};
+    return bytes.toStdString();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// The main window's network side in the running program: the UDP sensor
+// inputs (an input configured with the address "0.0.0.0"), the heading server
+// for conning displays, the line server (screenshots for remote displays,
+// route acknowledgements of the other station) and the user-data transfer
+// between stations (FTP server receiving uploads, FTP uploads to a peer, the
+// peer link on which imported routes are acknowledged). Everything runs on
+// the main thread; the one-second tick reopens what is closed.
+//
+// The transfer's login is the installation's own (TransferLogin.txt in the
+// program folder, written at first start); the servers answer only the
+// configured peer stations.
+
+#include <QTcpSocket>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/net/conning_server.h"
+#include "platform/net/ftp_server.h"
+#include "platform/net/ftp_upload.h"
+#include "platform/net/line_server.h"
+#include "platform/net/transfer_login.h"
+#include "platform/net/udp_sensor_input.h"
+
+struct ProgramContext;
+
+class ProgramNetwork {
+public:
+    struct Host {
+        std::filesystem::path programFolder;
+        // A failure the mariner must see (an upload that could not be made).
+        std::function<void(const std::string& caption, const std::string& text)> notice;
+        // The whole screen as a JPEG picture; empty when none can be had.
+        std::function<std::string()> screenshotJpeg;
+    };
+
+    static constexpr int kNetworkInputs = 4;
+    static constexpr int kSessionSeconds = 60;
+    static constexpr int kPeerLinkIdleSeconds = 60;
+    static constexpr int kUploadAttempts = 3;
+    static constexpr int kRetrySeconds = 10;
+
+    explicit ProgramNetwork(ProgramContext& context);
+    ~ProgramNetwork();
+    ProgramNetwork(const ProgramNetwork&) = delete;
+    ProgramNetwork& operator=(const ProgramNetwork&) = delete;
+
+    // Reads the addresses and the transfer login and opens the sockets.
+    // False with the reason when the transfer login cannot be had (the rest runs).
+    bool Start(Host host, std::string* problem = nullptr);
+    void Tick1s();
+    void Stop();
+
+    // Uploads a file to the second (0) or third (1) station. While an upload
+    // runs the file waits its turn; a failed upload is tried again, and its
+    // last failure shown. False when that station has no address.
+    bool OpenDataTransfer(const std::filesystem::path& file, int station = 0);
+
+    // What the settings give.
+    const std::string& LocalAddress() const { return localAddress_; }
+    std::string StationAddress(int station) const;
+    bool routeSyncActive = false;  // routes are synchronised with the second station
+    bool unit3 = false;
+
+    struct Counters {
+        uint64_t udpBytesDropped = 0;
+        uint64_t datagramsRejected = 0;
+        uint64_t acknowledged = 0;  // routes confirmed by the other station
+        uint64_t imported = 0;      // transfer archives imported
+        uint64_t uploadsDone = 0, uploadsFailed = 0;
+        uint64_t refusals = 0;  // connections, logins and uploads refused
+    };
+    const Counters& counters() const { return counters_; }
+    int TransferCountdown() const { return transferCountdown_; }
+    bool UploadPending() const { return !queue_.empty() || uploader_.Running(); }
+
+    net::FtpServer& ftpServer() { return ftp_; }
+    net::LineServer& lineServer() { return line_; }
+    net::ConningServer& conningServer() { return conning_; }
+
+    // After a transfer archive was imported (tests and the redraw).
+    std::function<void()> onImported;
+
+private:
+    struct Upload {
+        std::filesystem::path file;
+        int station = 0;
+        int attempts = 0;
+        int waitSeconds = 0;
+    };
+    void ReadSettings();
+    void KeepOpen();
+    void OnDatagram(int input, std::string_view data, const std::string& source);
+    void OnLineChunk(int client, std::string_view chunk);
+    void OnUploadStored(const net::StoredUpload& upload);
+    void ConnectPeerLink();
+    bool SendToPeer(const std::string& text);
+    void StartNextUpload();
+    void UploadDone(const net::FtpUploadResult& result);
+    void Log(const std::string& text) const;
+    void LogOnce(const std::string& key, const std::string& text);
+
+    ProgramContext& context_;
+    Host host_;
+    bool started_ = false;
+    std::string localAddress_ = "0.0.0.0";
+    int radarPort_ = 10028;
+    int ftpPort_ = 21;
+    int linePort_ = net::LineServer::kDefaultPort;
+    int conningPort_ = net::ConningServer::kDefaultPort;
+    std::set<std::string> remoteViewClients_;
+    net::TransferLogin login_;
+    bool loginReady_ = false;
+
+    std::array<net::UdpSensorInput, kNetworkInputs> udpInputs_;
+    net::ConningServer conning_;
+    net::LineServer line_;
+    net::FtpServer ftp_;
+    net::FtpUploader uploader_;
+    std::unique_ptr<QTcpSocket> peerLink_;
+    int peerLinkIdle_ = 0;
+    std::deque<Upload> queue_;
+    Upload running_;
+    int transferCountdown_ = 0;
+    Counters counters_;
+    std::map<std::string, std::string> lastProblem_;
+};
+
+class QWidget;
+// The screen the widget is on as a JPEG picture (the widget alone when the
+// screen cannot be grabbed); empty when neither can.
+std::string ScreenJpeg(QWidget* widget);
