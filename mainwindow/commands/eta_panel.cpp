@@ -93,7 +93,7 @@ StgTtg SpeedToGoTimeToGo(std::optional<double> distance, double etd, double eta,
         r.keep = "> 100 days";
         return r;
     }
-    r.keep = Trimmed(FormatTimeToGo(static_cast<float>(keep), 1.0f, true));
+    r.keep = Trimmed(shell::text::FormatTimeToGo(static_cast<float>(keep), 1.0f, true));
     return r;
 }
 

@@ -12,6 +12,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/commands/data_transfer.h"
+#include "platform/net/line_request.h"
 #include "platform/net/sensor_read.h"
 #include "platform/net/upload_name.h"
 #include "platform/win/ini_file.h"
@@ -119,7 +120,7 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
     ftp_.checkUpload = [](const std::filesystem::path& received, const std::string& storedName) {
         // An archive is taken only when every member reads back with its CRC.
         if (storedName.size() >= 4 && storedName.compare(storedName.size() - 4, 4, ".zip") == 0)
-            return zip::TestZip(received) == zip::ZipError::kNone;
+            return platform::zip::TestZip(received) == platform::zip::ZipError::kNone;
         return true;
     };
     ftp_.onRefused = [this](const std::string& address, const std::string& reason) {

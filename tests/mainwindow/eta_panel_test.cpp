@@ -38,7 +38,9 @@ TEST(EtaPanel, DistancesAlongTheRoute) {
     for (const Case& c : cases) {
         const auto d = Distance(r, c.from, c.to);
         ASSERT_EQ(d.has_value(), c.distance.has_value()) << c.from << " " << c.to;
-        if (d) EXPECT_NEAR(*d, *c.distance, 1e-9) << c.from << " " << c.to;
+        if (d) {
+            EXPECT_NEAR(*d, *c.distance, 1e-9) << c.from << " " << c.to;
+        }
     }
     EXPECT_EQ(PointName(kShip), "Ship");
     EXPECT_EQ(PointName(2), "WP3");
@@ -76,10 +78,10 @@ TEST(EtaPanel, KeepingThePresentSpeed) {
     StgTtg same = SpeedToGoTimeToGo(20.0, etd, eta, 10.0, 10.0);
     EXPECT_EQ(same.label, "STG");
     EXPECT_EQ(same.keep, "---");
-    // 30 NM in 2 h, now 20 kn, then 10 kn: keep 20 kn for an hour.
-    StgTtg faster = SpeedToGoTimeToGo(30.0, etd, eta, 20.0, 10.0);
+    // 35 NM in 2 h, now 20 kn, then 10 kn: keep 20 kn for an hour and a half.
+    StgTtg faster = SpeedToGoTimeToGo(35.0, etd, eta, 20.0, 10.0);
     EXPECT_EQ(faster.label, "Min STG");
-    EXPECT_EQ(faster.keep, "1 hr 00 min");
+    EXPECT_EQ(faster.keep, "1 hr 30 min");
     EXPECT_EQ(SpeedToGoTimeToGo(30.0, etd, eta, 5.0, 10.0).label, "Max STG");
     // The distance is covered at the chosen speed already: nothing to keep.
     EXPECT_EQ(SpeedToGoTimeToGo(15.0, etd, eta, 20.0, 10.0).keep, "---");
