@@ -223,7 +223,11 @@ int main(int argc, char** argv) {
         // The replay record, logs and reports.
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
         // Sensor sockets, conning and line servers, the data transfer between stations.
-        network.Start({LoadedProgramFolder(), ShowNotice, [&window] { return ScreenJpeg(&window); }});
+        ProgramNetwork::Host networkHost;
+        networkHost.programFolder = LoadedProgramFolder();
+        networkHost.notice = ShowNotice;
+        networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
+        network.Start(networkHost);
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;

@@ -54,34 +54,54 @@ private:
 
 }  // namespace
 
+NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesystem::path& programFolder) {
+    NetworkConfig c;
+    const SettingsRecord& s = context.records.settings;
+    const settingsfile::SettingsFileValues& file = context.records.settingsFile;
+    c.localAddress = file.mainWindow.radar_net_own_ip.empty() ? "0.0.0.0" : file.mainWindow.radar_net_own_ip;
+    if (!shell::network::kestraIp.empty()) c.localAddress = shell::network::kestraIp;
+    c.secondStation = Field(s.tcpAdr[kSecondStationSlot]);
+    c.thirdStation = Field(s.tcpAdr[kThirdStationSlot]);
+    for (std::size_t i = 0; i < c.inputAddress.size(); ++i) {
+        c.inputAddress[i] = Field(s.tcpAdr[i]);
+        c.inputPort[i] = s.tcpPort[i];
+    }
+    c.radarPort = file.mainWindow.udp_from_radar_port;
+    c.conning = s.conningIp != 0;
+    // The transfer's port and the remote displays allowed on the line server
+    // are settings of this system (port 21 needs a privileged program here).
+    const win::IniFile ini(programFolder / settingsfile::kMainSettingsFileName);
+    c.ftpPort = ini.ReadInteger("Setup", "transfer_ftp_port", 21);
+    c.linePort = ini.ReadInteger("Setup", "line_server_port", net::LineServer::kDefaultPort);
+    c.conningPort = ini.ReadInteger("Setup", "conning_port", net::ConningServer::kDefaultPort);
+    const std::string clients = ini.ReadString("Setup", "remote_view_clients", "");
+    for (std::size_t at = 0; at <= clients.size();) {
+        std::size_t end = clients.find_first_of(", ", at);
+        if (end == std::string::npos) end = clients.size();
+        if (end > at) c.remoteViewClients.insert(clients.substr(at, end - at));
+        at = end + 1;
+    }
+    c.routeSync = std::filesystem::exists(programFolder / "SetRtReplicateActive.txt");
+    return c;
+}
+
 ProgramNetwork::ProgramNetwork(ProgramContext& context) : context_(context) {}
 
 ProgramNetwork::~ProgramNetwork() { Stop(); }
 
 std::string ProgramNetwork::StationAddress(int station) const {
-    const SettingsRecord& s = context_.records.settings;
-    return Field(s.tcpAdr[station == 1 ? kThirdStationSlot : kSecondStationSlot]);
+    return station == 1 ? config_.thirdStation : config_.secondStation;
 }
 
 void ProgramNetwork::ReadSettings() {
-    const settingsfile::SettingsFileValues& file = context_.records.settingsFile;
-    localAddress_ = file.mainWindow.radar_net_own_ip.empty() ? "0.0.0.0" : file.mainWindow.radar_net_own_ip;
-    if (!shell::network::kestraIp.empty()) localAddress_ = shell::network::kestraIp;
-    radarPort_ = file.mainWindow.udp_from_radar_port;
-    // The transfer's port and the remote displays allowed on the line server
-    // are settings of this system (port 21 needs a privileged program here).
-    const win::IniFile ini(host_.programFolder / settingsfile::kMainSettingsFileName);
-    ftpPort_ = ini.ReadInteger("Setup", "transfer_ftp_port", 21);
-    linePort_ = ini.ReadInteger("Setup", "line_server_port", net::LineServer::kDefaultPort);
-    conningPort_ = ini.ReadInteger("Setup", "conning_port", net::ConningServer::kDefaultPort);
-    remoteViewClients_.clear();
-    std::string clients = ini.ReadString("Setup", "remote_view_clients", "");
-    for (std::size_t at = 0; at <= clients.size();) {
-        std::size_t end = clients.find_first_of(", ", at);
-        if (end == std::string::npos) end = clients.size();
-        if (end > at) remoteViewClients_.insert(clients.substr(at, end - at));
-        at = end + 1;
-    }
+    config_ = host_.config ? host_.config() : ReadNetworkConfig(context_, host_.programFolder);
+    // Route synchronisation never runs on the third unit.
+    if (config_.unit3) config_.routeSync = false;
+}
+
+userobjects::TDbObj* ProgramNetwork::Store() const {
+    if (host_.store) return host_.store();
+    return context_.userObjects ? context_.userObjects->store() : nullptr;
 }
 
 bool ProgramNetwork::Start(Host host, std::string* problem) {
@@ -89,7 +109,6 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
     host_ = std::move(host);
     started_ = true;
     ReadSettings();
-    routeSyncActive = !unit3 && std::filesystem::exists(host_.programFolder / "SetRtReplicateActive.txt");
     std::string error;
     loginReady_ = net::LoadOrCreateTransferLogin(host_.programFolder / net::kTransferLoginFile, login_, error);
     if (!loginReady_) {
@@ -151,31 +170,33 @@ void ProgramNetwork::Stop() {
 }
 
 void ProgramNetwork::KeepOpen() {
-    const SettingsRecord& s = context_.records.settings;
+    ReadSettings();
+    const NetworkConfig& c = config_;
     std::string error;
     for (int i = 0; i < kNetworkInputs; ++i) {
         net::UdpSensorInput& input = udpInputs_[static_cast<std::size_t>(i)];
-        const bool udp = Field(s.tcpAdr[i]) == "0.0.0.0" && s.tcpPort[i] > 0;
+        const std::size_t n = static_cast<std::size_t>(i);
+        const bool udp = c.inputAddress[n] == "0.0.0.0" && c.inputPort[n] > 0;
         if (!udp) {
             input.Close();
-        } else if (!input.IsOpen() || input.Port() != s.tcpPort[i]) {
-            if (!input.Open("0.0.0.0", s.tcpPort[i], error)) LogOnce("udp" + std::to_string(i), "UDP input " + std::to_string(i + 1) + ": " + error);
+        } else if (!input.IsOpen() || input.Port() != c.inputPort[n]) {
+            if (!input.Open("0.0.0.0", c.inputPort[n], error)) LogOnce("udp" + std::to_string(i), "UDP input " + std::to_string(i + 1) + ": " + error);
         }
     }
-    if (s.conningIp && !conning_.IsListening() && !conning_.Listen(localAddress_, conningPort_, error))
+    if (c.conning && !conning_.IsListening() && !conning_.Listen(c.localAddress, c.conningPort, error))
         LogOnce("conning", "conning server: " + error);
-    if (!s.conningIp && conning_.IsListening()) conning_.Close();
+    if (!c.conning && conning_.IsListening()) conning_.Close();
 
-    std::set<std::string> peers = remoteViewClients_;
+    std::set<std::string> peers = c.remoteViewClients;
     std::set<std::string> stations;
     for (int station = 0; station < 2; ++station)
         if (const std::string a = StationAddress(station); !a.empty()) stations.insert(a);
     peers.insert(stations.begin(), stations.end());
     line_.SetAllowedPeers(peers);
-    if (!line_.IsListening() && !line_.Listen(localAddress_, linePort_, error)) LogOnce("line", "line server: " + error);
+    if (!line_.IsListening() && !line_.Listen(c.localAddress, c.linePort, error)) LogOnce("line", "line server: " + error);
 
     ftp_.SetAllowedPeers(stations);
-    if (loginReady_ && !ftp_.IsListening() && !ftp_.Listen(localAddress_, ftpPort_, error))
+    if (loginReady_ && !ftp_.IsListening() && !ftp_.Listen(c.localAddress, c.ftpPort, error))
         LogOnce("ftp", "data transfer server: " + error);
 }
 
@@ -186,7 +207,7 @@ void ProgramNetwork::OnDatagram(int input, std::string_view data, const std::str
         return;
     }
     int target = input;
-    if (context_.records.settings.tcpPort[input] == radarPort_) {
+    if (config_.inputPort[static_cast<std::size_t>(input)] == config_.radarPort) {
         const net::RadarSource radar = net::RadarSourceOf(source);
         if (radar == net::RadarSource::kFirst) target = 4;
         if (radar == net::RadarSource::kSecond) target = 5;
@@ -202,11 +223,11 @@ void ProgramNetwork::OnLineChunk(int client, std::string_view chunk) {
         if (!line_.IsConnected(client)) return;
         line_.SendScreenshot(client, host_.screenshotJpeg ? host_.screenshotJpeg() : std::string());
     }
-    if (routeSyncActive && !request.acknowledgedIds.empty() && context_.userObjects &&
-        context_.userObjects->store()) {
+    userobjects::TDbObj* store = Store();
+    if (config_.routeSync && !request.acknowledgedIds.empty() && store) {
         const int32_t active = context_.records.editedRoute ? context_.records.editedRoute->routeId : 0;
         counters_.acknowledged += static_cast<uint64_t>(
-            datatransfer::ConfirmAcknowledgedRoutes(*context_.userObjects->store(), request.acknowledgedIds, active, 0));
+            datatransfer::ConfirmAcknowledgedRoutes(*store, request.acknowledgedIds, active, 0));
     }
     // Requests for the server view's picture need the third chart view, which
     // this program does not make: they are read and dropped.
@@ -216,22 +237,23 @@ void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
     if (alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr)
         manager->ClearAlert(kLostBackupLinkInstance, kLostBackupLinkCode);
     if (upload.file.filename() != net::kTransferArchiveName) return;
-    if (!context_.userObjects || !context_.userObjects->store()) return;
-    if (routeSyncActive) ConnectPeerLink();
+    userobjects::TDbObj* store = Store();
+    if (!store) return;
+    if (config_.routeSync) ConnectPeerLink();
     userobjects::CopyOptions options;
     options.tracks = options.routes = options.symbols = options.lines = true;
     userobjects::CopyContext copy;
     copy.file = upload.file;
     copy.peerTransferReceiving = true;
-    copy.unit3 = unit3;
-    copy.fromOtherStation = unit3 || upload.clientAddress != StationAddress(0);
-    copy.routeSync = routeSyncActive;
+    copy.unit3 = config_.unit3;
+    copy.fromOtherStation = config_.unit3 || upload.clientAddress != StationAddress(0);
+    copy.routeSync = config_.routeSync;
     copy.showMessages = false;
     copy.activeRoute = context_.records.editedRoute;
     copy.primaryRouteId = context_.records.primaryRoute.routeId;
     copy.secondaryRouteId = context_.records.secondaryRoute.routeId;
     copy.sendToPeer = [this](const std::string& text) { return SendToPeer(text); };
-    userobjects::CopyUserObjects(*context_.userObjects->store(), options, copy);
+    userobjects::CopyUserObjects(*store, options, copy);
     ++counters_.imported;
     if (onImported) onImported();
 }
@@ -245,8 +267,9 @@ void ProgramNetwork::ConnectPeerLink() {
                      [this](QAbstractSocket::SocketState) { peerLinkIdle_ = kPeerLinkIdleSeconds; });
     QObject::connect(peerLink_.get(), &QAbstractSocket::errorOccurred, peerLink_.get(),
                      [this](QAbstractSocket::SocketError) { peerLinkIdle_ = 0; });
-    if (localAddress_ != "0.0.0.0") peerLink_->bind(QHostAddress(QString::fromStdString(localAddress_)));
-    peerLink_->connectToHost(QString::fromStdString(peer), static_cast<quint16>(linePort_));
+    if (config_.localAddress != "0.0.0.0")
+        peerLink_->bind(QHostAddress(QString::fromStdString(config_.localAddress)));
+    peerLink_->connectToHost(QString::fromStdString(peer), static_cast<quint16>(config_.linePort));
     peerLinkIdle_ = kPeerLinkIdleSeconds;
 }
 
@@ -270,8 +293,8 @@ void ProgramNetwork::StartNextUpload() {
     ++running_.attempts;
     net::FtpUploadRequest request;
     request.host = StationAddress(running_.station);
-    request.port = ftpPort_;
-    request.localAddress = localAddress_;
+    request.port = config_.ftpPort;
+    request.localAddress = config_.localAddress;
     request.file = running_.file;
     request.login = login_;
     request.totalSeconds = kSessionSeconds;

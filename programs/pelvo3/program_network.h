@@ -32,6 +32,29 @@
 #include "platform/net/udp_sensor_input.h"
 
 struct ProgramContext;
+namespace userobjects {
+class TDbObj;
+}
+
+// The addresses and ports of the network side, from the settings.
+struct NetworkConfig {
+    std::string localAddress = "0.0.0.0";  // the station's own address: servers listen, clients send from it
+    std::string secondStation, thirdStation;
+    std::array<std::string, 4> inputAddress{};  // tcp_adr_1..4: "0.0.0.0" listens for UDP
+    std::array<int, 4> inputPort{};
+    int radarPort = 10028;  // UDP inputs on this port sort radar datagrams by source
+    int ftpPort = 21;
+    int linePort = 2006;
+    int conningPort = 2000;
+    bool conning = false;
+    std::set<std::string> remoteViewClients;  // remote displays allowed on the line server
+    bool routeSync = false;                   // routes are synchronised with the second station
+    bool unit3 = false;
+};
+
+// The configuration from the settings block, the main settings file of the
+// program folder and the network file.
+NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesystem::path& programFolder);
 
 class ProgramNetwork {
 public:
@@ -41,6 +64,10 @@ public:
         std::function<void(const std::string& caption, const std::string& text)> notice;
         // The whole screen as a JPEG picture; empty when none can be had.
         std::function<std::string()> screenshotJpeg;
+        // Empty: the settings, read again every second.
+        std::function<NetworkConfig()> config;
+        // Empty: the program's user-object store.
+        std::function<userobjects::TDbObj*()> store;
     };
 
     static constexpr int kNetworkInputs = 4;
@@ -65,11 +92,8 @@ public:
     // last failure shown. False when that station has no address.
     bool OpenDataTransfer(const std::filesystem::path& file, int station = 0);
 
-    // What the settings give.
-    const std::string& LocalAddress() const { return localAddress_; }
+    const NetworkConfig& Config() const { return config_; }
     std::string StationAddress(int station) const;
-    bool routeSyncActive = false;  // routes are synchronised with the second station
-    bool unit3 = false;
 
     struct Counters {
         uint64_t udpBytesDropped = 0;
@@ -98,6 +122,7 @@ private:
         int waitSeconds = 0;
     };
     void ReadSettings();
+    userobjects::TDbObj* Store() const;
     void KeepOpen();
     void OnDatagram(int input, std::string_view data, const std::string& source);
     void OnLineChunk(int client, std::string_view chunk);
@@ -112,12 +137,7 @@ private:
     ProgramContext& context_;
     Host host_;
     bool started_ = false;
-    std::string localAddress_ = "0.0.0.0";
-    int radarPort_ = 10028;
-    int ftpPort_ = 21;
-    int linePort_ = net::LineServer::kDefaultPort;
-    int conningPort_ = net::ConningServer::kDefaultPort;
-    std::set<std::string> remoteViewClients_;
+    NetworkConfig config_;
     net::TransferLogin login_;
     bool loginReady_ = false;
 

@@ -1,0 +1,253 @@
+// The network side of the program on loopback: a UDP sensor source feeding
+// an input, the line server answering only configured peers with a JPEG of
+// the screen, and two stations with their own program folders exchanging a
+// route through the data transfer, acknowledged back over the peer link.
+
+#include "programs/pelvo3/program_network.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/net/transfer_login.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/ports/tcp_input.h"
+#include "support/temp_dir.h"
+#include "userobjects/object_copy.h"
+#include "userobjects/object_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Done>
+bool Pump(Done done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A port nobody listens on now, for the given address.
+int FreePort(const char* address) {
+    QTcpSocket probe;
+    QTcpServer server;
+    server.listen(QHostAddress(address), 0);
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+
+std::string Jpeg() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes.toStdString();
+}
+
+struct Station {
+    testsupport::TempDir folder;
+    std::unique_ptr<userobjects::TDbObj> store;
+    NetworkConfig config;
+    ProgramNetwork network;
+
+    Station(ProgramContext& context, const std::string& address) : network(context) {
+        userobjects::StoreSettings settings;
+        settings.programFolder = folder.path();
+        store = std::make_unique<userobjects::TDbObj>(settings, userobjects::StoreHooks{});
+        EXPECT_TRUE(store->OpenDatabase());
+        config.localAddress = address;
+    }
+    bool Start() {
+        ProgramNetwork::Host host;
+        host.programFolder = folder.path();
+        host.config = [this] { return config; };
+        host.store = [this] { return store.get(); };
+        host.screenshotJpeg = Jpeg;
+        return network.Start(host);
+    }
+    int32_t AddRoute(const std::string& name, int16_t style) {
+        userobjects::ObjectRecord r;
+        r.type = userobjects::kRoute;
+        r.id = store->NewObjectId(userobjects::kRoute);
+        r.lat1 = 36000000;
+        r.lon1 = 6000000;
+        r.time = 1700000000;
+        r.style = style;
+        r.valueB = 2;
+        r.SetName(name);
+        EXPECT_EQ(store->AddObject(&r), 0);
+        for (int i = 1; i <= 2; ++i) {
+            userobjects::PointRecord p;
+            p.objectId = r.id;
+            p.number = static_cast<int16_t>(i);
+            p.lat = 36000000 + i * 1000;
+            p.lon = 6000000 + i * 1000;
+            store->SavePoint(p);
+        }
+        return r.id;
+    }
+    int16_t RouteStyle(int32_t id) {
+        userobjects::ObjectRecord r;
+        return store->ReadObject(userobjects::kRoute, id, &r) == 0 ? r.style : -1;
+    }
+    bool HoldsRouteNamed(const std::string& name) {
+        bool found = false;
+        store->ForEachObject(userobjects::kRoute, [&](const userobjects::ObjectRecord& r) {
+            found = found || r.Name() == name;
+            return !found;
+        });
+        return found;
+    }
+};
+
+class ProgramNetworkTest : public ::testing::Test {
+protected:
+    ProgramContext context = MakeProgramContext();
+};
+
+TEST_F(ProgramNetworkTest, UdpSourceFeedsItsInput) {
+    Station station(context, "127.0.0.1");
+    station.config.inputAddress[1] = "0.0.0.0";
+    station.config.inputPort[1] = FreePort("0.0.0.0");
+    station.Start();
+    sensors::TcpInput* input = sensors::TcpInputAt(1);
+    input->Text().clear();
+    QUdpSocket sender;
+    sender.writeDatagram("junk$GPHDT,123.4,T*00\r\n", QHostAddress::LocalHost,
+                         static_cast<quint16>(station.config.inputPort[1]));
+    sender.writeDatagram("no sentence", QHostAddress::LocalHost, static_cast<quint16>(station.config.inputPort[1]));
+    ASSERT_TRUE(Pump([&] { return station.network.counters().datagramsRejected == 1; }));
+    EXPECT_EQ(input->Text(), "$GPHDT,123.4,T*00\r\n");
+    // A flood never grows the input past its bound.
+    const QByteArray sentence("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+    QByteArray burst;
+    while (burst.size() < 1000) burst += sentence;
+    for (int i = 0; i < 400 && station.network.counters().udpBytesDropped == 0; ++i) {
+        sender.writeDatagram(burst, QHostAddress::LocalHost, static_cast<quint16>(station.config.inputPort[1]));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Pump([&] { return station.network.counters().udpBytesDropped > 0; }));
+    EXPECT_LE(input->Text().size(), 0x20000u);
+    input->Text().clear();
+}
+
+TEST_F(ProgramNetworkTest, LineServerAnswersOnlyConfiguredPeers) {
+    Station station(context, "127.0.0.1");
+    station.config.linePort = FreePort("127.0.0.1");
+    station.config.remoteViewClients = {"127.0.0.1"};
+    station.Start();
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.config.linePort));
+    client.write("$PODNQ,1\r\n");
+    QByteArray got;
+    ASSERT_TRUE(Pump([&] {
+        got += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }));
+    got += client.readAll();
+    const int headerEnd = got.indexOf("\r\n");
+    ASSERT_TRUE(got.startsWith("$SCDMP,")) << got.left(40).toStdString();
+    const QByteArray picture = got.mid(headerEnd + 2);
+    EXPECT_EQ(got.mid(7, headerEnd - 7).toInt(), picture.size());
+    EXPECT_FALSE(QImage::fromData(picture, "JPEG").isNull());
+
+    // Another address is not answered.
+    station.config.remoteViewClients = {"192.0.2.7"};
+    station.network.Tick1s();
+    QTcpSocket stranger;
+    stranger.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.config.linePort));
+    stranger.write("$PODNQ,1\r\n");
+    ASSERT_TRUE(Pump([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(stranger.readAll().isEmpty());
+    EXPECT_GE(station.network.counters().refusals, 1u);
+}
+
+// Two stations, each in its own program folder with its own address.
+class TwoStations : public ProgramNetworkTest {
+protected:
+    void SetUp() override {
+        a = std::make_unique<Station>(context, "127.0.0.11");
+        b = std::make_unique<Station>(context, "127.0.0.12");
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress("127.0.0.12"), 0)) GTEST_SKIP() << "no second loopback address";
+        for (Station* s : {a.get(), b.get()}) {
+            s->config.ftpPort = FreePort("127.0.0.12");
+            s->config.linePort = s->config.ftpPort + 1;
+            s->config.routeSync = true;
+        }
+        b->config.ftpPort = a->config.ftpPort;
+        b->config.linePort = a->config.linePort;
+        a->config.secondStation = "127.0.0.12";
+        b->config.secondStation = "127.0.0.11";
+    }
+    // The mariner copies the first station's login to the second.
+    void ShareLogin() {
+        net::TransferLogin login;
+        std::string error;
+        ASSERT_TRUE(net::LoadOrCreateTransferLogin(a->folder.path() / net::kTransferLoginFile, login, error));
+        fs::copy_file(a->folder.path() / net::kTransferLoginFile, b->folder.path() / net::kTransferLoginFile);
+    }
+    fs::path ExportMarkedRoutes() {
+        userobjects::CopyContext copy;
+        copy.showMessages = false;
+        return userobjects::SendTransferData(*a->store, copy, a->config.secondStation, false);
+    }
+    std::unique_ptr<Station> a, b;
+};
+
+TEST_F(TwoStations, RouteReachesTheOtherStoreAndIsAcknowledged) {
+    ShareLogin();
+    ASSERT_TRUE(a->Start());
+    ASSERT_TRUE(b->Start());
+    const int32_t id = a->AddRoute("Passage east", 27);
+    const fs::path archive = ExportMarkedRoutes();
+    ASSERT_FALSE(archive.empty());
+    ASSERT_TRUE(a->network.OpenDataTransfer(archive, 0));
+    ASSERT_TRUE(Pump([&] { return b->network.counters().imported == 1; }, 15000));
+    EXPECT_TRUE(b->HoldsRouteNamed("Passage east"));
+    EXPECT_TRUE(a->HoldsRouteNamed("Passage east"));
+    // The second station acknowledges over its peer link; the first marks the route confirmed.
+    ASSERT_TRUE(Pump([&] { return a->RouteStyle(id) == 28; }, 10000));
+    EXPECT_TRUE(Pump([&] { return a->network.counters().uploadsDone == 1; }));
+}
+
+TEST_F(TwoStations, WrongLoginIsRefusedAndNothingImported) {
+    // Each station has its own login: nobody copied it across.
+    ASSERT_TRUE(a->Start());
+    ASSERT_TRUE(b->Start());
+    a->AddRoute("Never sent", 27);
+    const fs::path archive = ExportMarkedRoutes();
+    ASSERT_TRUE(a->network.OpenDataTransfer(archive, 0));
+    ASSERT_TRUE(Pump([&] { return b->network.counters().refusals >= 1; }, 15000));
+    Pump([&] { return !a->network.UploadPending() && a->network.counters().uploadsFailed > 0; }, 2000);
+    EXPECT_EQ(b->network.counters().imported, 0u);
+    EXPECT_FALSE(b->HoldsRouteNamed("Never sent"));
+    EXPECT_FALSE(fs::exists(b->folder.path() / "Data" / "TransferData.zip"));
+}
+
+TEST_F(TwoStations, UploadFromAnUnconfiguredAddressIsRefused) {
+    ShareLogin();
+    b->config.secondStation = "127.0.0.13";  // the first station is not its peer
+    ASSERT_TRUE(a->Start());
+    ASSERT_TRUE(b->Start());
+    a->AddRoute("Stranger", 27);
+    ASSERT_TRUE(a->network.OpenDataTransfer(ExportMarkedRoutes(), 0));
+    ASSERT_TRUE(Pump([&] { return b->network.counters().refusals >= 1; }, 15000));
+    EXPECT_EQ(b->network.counters().imported, 0u);
+    EXPECT_FALSE(b->HoldsRouteNamed("Stranger"));
+}
+
+}  // namespace
