@@ -1,0 +1,91 @@
+// The display and zoom commands' values: brilliance slider, palettes,
+// orientation, the compact panel, zoom steps and scale presets.
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/commands/display_commands.h"
+#include "mainwindow/commands/zoom_commands.h"
+
+namespace {
+
+using namespace displaycommands;
+using namespace zoomcommands;
+
+TEST(DisplayCommands, BrillianceSlider) {
+    struct Case {
+        int brightness, position;
+    } cases[] = {{0, 0}, {7, 0}, {10, 0}, {11, 1}, {50, 4}, {59, 4}, {60, 5}, {196, 8}, {200, 9}, {255, 9}, {300, 10}};
+    for (const Case& c : cases) EXPECT_EQ(SliderPositionFor(c.brightness), c.position) << c.brightness;
+    // Stored 50 lies on step 4 (40..59): moving back there keeps it, green; another step is red at its threshold.
+    EXPECT_TRUE(SliderMoved(4, 50).green);
+    EXPECT_EQ(SliderMoved(4, 50).sliderBrightness, 50);
+    EXPECT_FALSE(SliderMoved(6, 50).green);
+    EXPECT_EQ(SliderMoved(6, 50).sliderBrightness, 82);
+    EXPECT_EQ(SliderMoved(10, 255).sliderBrightness, 255);
+}
+
+TEST(DisplayCommands, PalettesReachTheMonitorAndKeyboard) {
+    const SchemeBrightness stored{200, 90, 20};
+    struct Case {
+        int scheme, command, brightness;
+        const char* keyboard;
+    } cases[] = {{0, 2, 200, "A01,200"}, {1, 3, 90, "A01,200"}, {2, 4, 20, "A01,100"}, {5, 7, 255, "A01,200"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MonitorCommandFor(c.scheme), c.command) << c.scheme;
+        EXPECT_EQ(MonitorBrightnessFor(c.scheme, stored), c.brightness) << c.scheme;
+        EXPECT_EQ(FunctionKeyboardText(c.scheme), c.keyboard) << c.scheme;
+    }
+}
+
+TEST(DisplayCommands, OrientationAndPanels) {
+    EXPECT_EQ(OrientationOffset(0, 35, 'H', 90), 0);
+    EXPECT_EQ(OrientationOffset(2, 35, 'H', 90), 35);
+    EXPECT_EQ(OrientationOffset(3, 35, 'N', 90), 0);
+    EXPECT_EQ(OrientationOffset(4, 35, 'C', 90), 90);
+    EXPECT_EQ(OrientationOffset(3, 35, 'H', 90), 35);
+    EXPECT_TRUE(CompactPanelShown(true, false, false));
+    EXPECT_FALSE(CompactPanelShown(true, true, false));
+    EXPECT_FALSE(CompactPanelShown(true, false, true));
+    EXPECT_FALSE(CompactPanelShown(false, false, false));
+    EXPECT_DOUBLE_EQ(WeatherTimeOffset(-12), 12.0 / 144);
+}
+
+TEST(ZoomCommands, StepsAtTheEndsAndOffTheTable) {
+    ZoomState s;
+    s.zoomIndex = 0;
+    EXPECT_EQ(ZoomIn(s, MouseButton::kLeft), Apply::kNothing);
+    EXPECT_EQ(s.zoomIndex, 0);
+    s.zoomIndex = 20;
+    EXPECT_EQ(ZoomOut(s, MouseButton::kLeft, 100000000.0), Apply::kNothing);
+    EXPECT_EQ(s.zoomIndex, 20);
+    // On the table: one step out. Off the table: back to the current step first.
+    s.zoomIndex = 8;
+    EXPECT_EQ(ZoomOut(s, MouseButton::kLeft, 50000.0), Apply::kStep);
+    EXPECT_EQ(s.zoomIndex, 9);
+    EXPECT_EQ(ZoomOut(s, MouseButton::kMiddle, 60000.0), Apply::kStep);
+    EXPECT_EQ(s.zoomIndex, 9);
+    // Right button without range zoom: the step changes, nothing is applied.
+    EXPECT_EQ(ZoomIn(s, MouseButton::kRight), Apply::kNothing);
+    EXPECT_EQ(s.zoomIndex, 8);
+    s.autoRangeZoom = true;
+    EXPECT_EQ(ZoomIn(s, MouseButton::kRight), Apply::kByOwnShipRange);
+    s.zoomIndex = 19;
+    EXPECT_EQ(ZoomOut(s, MouseButton::kRight, 40000000.0), Apply::kWorldThenStep);
+    EXPECT_EQ(s.zoomIndex, 20);
+}
+
+TEST(ZoomCommands, PresetsRecentreOnlyFromCrossingDownInAuto) {
+    for (const Preset& p : kPresets) {
+        ZoomState s;
+        EXPECT_EQ(SelectPreset(s, p, true), p.level <= 13) << p.command;
+        EXPECT_FALSE(SelectPreset(s, p, false)) << p.command;
+        EXPECT_EQ(s.zoomIndex, p.level);
+        EXPECT_EQ(s.presetZoomIndex, p.level);
+        EXPECT_EQ(s.scaleBand, p.band);
+        EXPECT_EQ(kZoomScales[static_cast<std::size_t>(p.level)], p.scale) << p.command;
+    }
+    EXPECT_EQ(RadarOfTarget(1999), 1);
+    EXPECT_EQ(RadarOfTarget(2000), 2);
+}
+
+}  // namespace
