@@ -1,0 +1,97 @@
+#include "mainwindow/commands/ebl_vrm.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace eblvrm {
+
+namespace {
+
+// The numeric edit rule: empty, a leading separator or a trailing comma is
+// not complete yet; the unit goes; either separator is the decimal point.
+std::optional<double> ReadNumber(std::string text, const std::string& unit) {
+    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
+    if (!unit.empty())
+        for (std::size_t at = text.find(unit); at != std::string::npos; at = text.find(unit)) text.erase(at, unit.size());
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    text.erase(0, first);
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The degree sign as the program's 8-bit text and as UTF-8.
+std::string WithoutDegrees(std::string text) {
+    for (const char* sign : {"\xC2\xB0", "\xB0"})
+        for (std::size_t at = text.find(sign); at != std::string::npos; at = text.find(sign)) text.erase(at, std::strlen(sign));
+    return text;
+}
+
+}  // namespace
+
+double EblFromUpDown(int tenths) {
+    const double ebl = tenths / 10.0;
+    if (ebl > 359.95) return 359.9;
+    if (ebl < 0) return 0;
+    return ebl;
+}
+
+int UpDownFromKnob(double knob) { return static_cast<int>((knob + 0.05) * 10.0); }
+
+std::optional<double> ParseEblEdit(const std::string& text) {
+    const auto value = ReadNumber(WithoutDegrees(text), "");
+    if (!value) return std::nullopt;
+    const double rounded = std::floor(*value * 10.0 + 0.5) / 10.0;
+    return rounded < 0 ? 0.0 : rounded;
+}
+
+double VrmStep(double vrm, int direction, bool metres) {
+    const double size = std::fabs(vrm);
+    double step;
+    if (metres)
+        step = size < 0.1 ? 1 * kNmPerMetre : size < 1.0 ? 10 * kNmPerMetre : 100 * kNmPerMetre;
+    else
+        step = size < 24.0 ? 0.01 : size < 240.0 ? 0.1 : 1.0;
+    return vrm + (direction >= 0 ? step : -step);
+}
+
+std::optional<double> ParseVrmEdit(const std::string& text, bool metres, bool kilometresShown) {
+    auto value = ReadNumber(WithoutDegrees(text), "");
+    if (!value) return std::nullopt;
+    const double v = std::max(*value, 0.0);
+    if (!metres) return v;
+    return kilometresShown ? v * kNmPerKilometre : v * kNmPerMetre;
+}
+
+bool ToggleRelative(bool relative, int headingValidSeconds) { return !relative && headingValidSeconds > 0; }
+
+EventMark ToggleEventMark(int key, bool positionValid, const EventMarkState& state, int selectedMarkType,
+                          bool keepSymbolFilter) {
+    EventMark m;
+    if (!positionValid) return m;
+    if (key == 121) {
+        if (state.active && state.countdown > 0) {
+            m.action = MarkAction::kDeleteMark;
+            return m;
+        }
+        m.action = MarkAction::kMarkWithBearing;
+        m.symbolType = 50;
+        m.flag = 1;
+        m.pressSymbolFilter = true;
+        return m;
+    }
+    m.action = MarkAction::kMarkOnly;
+    m.symbolType = key == 122 ? 51 : key == 123 ? 50 : selectedMarkType;
+    m.flag = 4;
+    m.pressSymbolFilter = !keepSymbolFilter;
+    return m;
+}
+
+}  // namespace eblvrm

@@ -1,0 +1,54 @@
+#pragma once
+
+// The EBL, the VRMs, the readout units and the event mark as plain steps:
+// the bearing from the knob, the up-down and the typed text, the VRM's step
+// and typed value, the true/relative and NM/metre toggles, and what a key
+// of the event mark does.
+
+#include <optional>
+#include <string>
+
+namespace eblvrm {
+
+constexpr double kNmPerMetre = 1.0 / 1852.0;
+constexpr double kNmPerKilometre = 0.5399568034557235;
+
+// EBL from the up-down's value (tenths of a degree): 0..359.9.
+double EblFromUpDown(int tenths);
+// The up-down's value for the knob's position.
+int UpDownFromKnob(double knob);
+// A typed EBL ("12,34°", "12.34"): rounded to a tenth, negative gives 0;
+// nothing while the text is not complete. Reads the same on every locale.
+std::optional<double> ParseEblEdit(const std::string& text);
+
+// One step of the VRM up-down (direction +1 or -1), metres or NM by the
+// readout unit; no limit is applied.
+double VrmStep(double vrm, int direction, bool metres);
+// A typed VRM: NM, or with metres on kilometres when the unit button reads
+// "km", else metres. Negative gives 0; nothing while incomplete.
+std::optional<double> ParseVrmEdit(const std::string& text, bool metres, bool kilometresShown);
+
+// The true/relative toggle: relative only while the heading is valid.
+bool ToggleRelative(bool relative, int headingValidSeconds);
+
+// The event mark keys: F10 (121) the button, F11 (122), F12 (123).
+enum class MarkAction {
+    kNothing,         // no own-ship position, or too slow for a key
+    kDeleteMark,      // a second press within the countdown
+    kMarkWithBearing, // a mark of type 50 with the bearing tool from it
+    kMarkOnly,        // a mark of the given type, no bearing
+};
+struct EventMark {
+    MarkAction action = MarkAction::kNothing;
+    int symbolType = 0;
+    int flag = 0;
+    bool pressSymbolFilter = false;  // press the symbol buttons and check "All"
+};
+struct EventMarkState {
+    bool active = false;
+    int countdown = -1;  // seconds; -1 off
+};
+EventMark ToggleEventMark(int key, bool positionValid, const EventMarkState& state, int selectedMarkType,
+                          bool keepSymbolFilter);
+
+}  // namespace eblvrm
