@@ -67,6 +67,17 @@ std::vector<Command> TrackRequestCommands(const Settings& settings, int current,
     return commands;
 }
 
+Readiness RequestTrackControl(const Settings& settings, const Situation& situation, int current, int waypoints,
+                              int warnSeconds, ModeCountdowns& countdowns,
+                              const std::function<void(const Command&)>& send) {
+    Readiness r = CheckReadiness(settings, situation);
+    if (!r.Ready()) return r;
+    StartTrackRequest(countdowns);
+    for (const Command& c : TrackRequestCommands(settings, current, waypoints, warnSeconds))
+        if (send) send(c);
+    return r;
+}
+
 void StartTrackRequest(ModeCountdowns& countdowns) {
     countdowns.trackRequest = kTrackRequestSeconds;
     countdowns.headingRequest = 0;

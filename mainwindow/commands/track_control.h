@@ -73,6 +73,12 @@ constexpr int kHeadingHoldSeconds = 5;
 // warnSeconds is the waypoint pre-warning time.
 std::vector<Command> TrackRequestCommands(const Settings& settings, int current, int waypoints, int warnSeconds);
 
+// The whole track button: the readiness check and, when ready, the mode
+// countdowns and the commands in order through send. Nothing is sent on a refusal.
+Readiness RequestTrackControl(const Settings& settings, const Situation& situation, int current, int waypoints,
+                              int warnSeconds, ModeCountdowns& countdowns,
+                              const std::function<void(const Command&)>& send);
+
 // The heading request; fromButton: the mariner pressed it (the hold countdown starts).
 Command HeadingRequest(ModeCountdowns& countdowns, bool fromButton);
 // The countdowns of an accepted track request.
