@@ -266,4 +266,20 @@ TEST(FtpTransfer, RefusesDownloadsFolderCommandsAndActiveMode) {
     }
 }
 
+TEST(FtpTransfer, GarbageAndOverlongCommandsEndOnlyThatClient) {
+    Station station;
+    QTcpSocket noisy;
+    noisy.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.server.Port()));
+    ASSERT_TRUE(nettest::Pump([&] { return noisy.bytesAvailable() > 0; }));
+    QByteArray junk(100000, '\x01');
+    junk[500] = '\0';
+    noisy.write(junk);
+    ASSERT_TRUE(nettest::Pump([&] { return noisy.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(nettest::Pump([&] { return station.server.ClientCount() == 0; }));
+    // The server still takes a proper upload afterwards.
+    TempDir sender;
+    Write(sender.path() / "TransferData.zip", "PK");
+    EXPECT_TRUE(station.Upload(station.Request(sender.path() / "TransferData.zip")).ok);
+}
+
 }  // namespace

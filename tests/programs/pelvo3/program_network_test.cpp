@@ -250,4 +250,19 @@ TEST_F(TwoStations, UploadFromAnUnconfiguredAddressIsRefused) {
     EXPECT_FALSE(b->HoldsRouteNamed("Stranger"));
 }
 
+TEST_F(TwoStations, TruncatedArchiveIsRefusedAndNothingImported) {
+    ShareLogin();
+    ASSERT_TRUE(a->Start());
+    ASSERT_TRUE(b->Start());
+    a->AddRoute("Cut short", 27);
+    const fs::path archive = ExportMarkedRoutes();
+    ASSERT_FALSE(archive.empty());
+    fs::resize_file(archive, fs::file_size(archive) / 2);
+    ASSERT_TRUE(a->network.OpenDataTransfer(archive, 0));
+    ASSERT_TRUE(Pump([&] { return b->network.counters().refusals >= 1; }, 15000));
+    EXPECT_EQ(b->network.counters().imported, 0u);
+    EXPECT_FALSE(b->HoldsRouteNamed("Cut short"));
+    EXPECT_FALSE(fs::exists(b->folder.path() / "Data" / "TransferData.zip"));
+}
+
 }  // namespace
