@@ -1,0 +1,252 @@
+#include "mainwindow/commands/settings_pages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+const char* const kKindNames[] = {"Routes", "Tracks", "Symbols", "Line/areas"};
+const char* const kLookAheadItems[] = {" 0.1 sec.", " 10 sec.", " 20 sec.", " 30 sec.", " 1 min.",  " 2 min.",  " 3 min.",
+                                       " 4 min.",   " 5 min.",  " 6 min.",  " 10 min.", " 15 min.", " 20 min.", " 30 min."};
+const char* const kSectorItems[] = {"\u00b1 1 m",   "\u00b1 5 m",   "\u00b1 10 m",  "\u00b1 20 m",
+                                    "\u00b1 50 m",  "\u00b1 100 m", "\u00b1 150 m", "\u00b1 0.1 NM",
+                                    "\u00b1 0.2 NM", "\u00b1 0.3 NM", "\u00b1 0.5 NM", "\u00b1 1.0 NM"};
+
+}  // namespace
+
+SettingsPages::SettingsPages(QWidget* parent) : QTabWidget(parent) {
+    setObjectName("ToolDlg");
+    addTab(BuildDataPage(), "Data");
+    addTab(BuildSafetyPage(), "Safety");
+}
+
+QWidget* SettingsPages::BuildDataPage() {
+    auto* page = Named(new QWidget(this), "TabData");
+    auto* layout = new QHBoxLayout(page);
+    functions_ = Named(new QGroupBox(" Function ", page), "rgDataData");
+    functionRows_ = new QVBoxLayout(functions_);
+    functionGroup_ = new QButtonGroup(functions_);
+    QObject::connect(functionGroup_, &QButtonGroup::idClicked, functions_, [this](int id) { FunctionClicked(id); });
+    layout->addWidget(functions_);
+
+    auto* middle = new QVBoxLayout;
+    kinds_ = Named(new QListWidget(page), "cklDataCopy");
+    for (const char* kind : kKindNames) {
+        auto* item = new QListWidgetItem(kind, kinds_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    kinds_->setMaximumHeight(90);
+    QObject::connect(kinds_, &QListWidget::itemChanged, kinds_, [this](QListWidgetItem*) { RefreshDataOptions(); });
+    middle->addWidget(kinds_);
+    copyFrom_ = Named(new QDateEdit(QDate::currentDate().addYears(-1), page), "dtCopyFrom");
+    copyFrom_->setDisplayFormat("'from 'dd.MMM.yy");
+    middle->addWidget(copyFrom_);
+    layout->addLayout(middle);
+
+    auto* selection = Named(new QGroupBox(" Selection ", page), "gbDataSelection");
+    auto* rows = new QVBoxLayout(selection);
+    all_ = Named(new QRadioButton("All", selection), "rbDataAll");
+    shown_ = Named(new QRadioButton("Display selection", selection), "rbDataShown");
+    area_ = Named(new QCheckBox("Limited area", selection), "ckDataArea");
+    oldFormat_ = Named(new QCheckBox("Old format", selection), "ckOldFormat");
+    oldFormat_->setToolTip("DIDidazo / Kestra < ver.4.7.1.10");
+    oldFormat_->setVisible(false);
+    all_->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(all_), static_cast<QWidget*>(shown_), static_cast<QWidget*>(area_),
+                       static_cast<QWidget*>(oldFormat_)})
+        rows->addWidget(w);
+    QObject::connect(all_, &QRadioButton::clicked, all_, [this] { RefreshDataOptions(); });
+    QObject::connect(shown_, &QRadioButton::clicked, shown_, [this] { RefreshDataOptions(); });
+    QObject::connect(area_, &QCheckBox::clicked, area_, [this] { RefreshDataOptions(); });
+    auto* executeButton = Named(new QPushButton("Execute", selection), "btnDataExecute");
+    QObject::connect(executeButton, &QPushButton::clicked, executeButton, [this] { ExecuteClicked(); });
+    rows->addWidget(executeButton);
+    layout->addWidget(selection);
+    SetStations({});
+    return page;
+}
+
+void SettingsPages::SetStations(const datatransfer::StationNames& stations) {
+    for (QAbstractButton* b : functionGroup_->buttons()) {
+        functionGroup_->removeButton(b);
+        delete b;
+    }
+    const std::vector<std::string> entries = datatransfer::FunctionEntries(stations);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto* b = new QRadioButton(QString::fromLatin1(entries[i].c_str()), functions_);
+        functionRows_->addWidget(b);
+        functionGroup_->addButton(b, static_cast<int>(i));
+    }
+    // The list starts on "from file".
+    functionGroup_->button(1)->setChecked(true);
+    FunctionClicked(1);
+}
+
+void SettingsPages::FunctionClicked(int index) {
+    function_ = datatransfer::FunctionOfEntry(index, static_cast<int>(functionGroup_->buttons().size()));
+    // Every function but copy in works on a limited area by default.
+    area_->setChecked(function_ != datatransfer::kCopyIn);
+    if (function_ == datatransfer::kCopyIn) all_->setChecked(true);
+    oldFormat_->setChecked(false);
+    RefreshDataOptions();
+}
+
+void SettingsPages::RefreshDataOptions() {
+    datatransfer::PanelInput in = tools ? tools() : datatransfer::PanelInput{};
+    in.function = function_;
+    in.allSelected = all_->isChecked();
+    in.limitedAreaChecked = area_->isChecked();
+    for (int k = 0; k < 4; ++k) in.kindChecked[static_cast<std::size_t>(k)] = kinds_->item(k)->checkState() == Qt::Checked;
+    const datatransfer::PanelState s = datatransfer::UpdateDataCopyOptions(in);
+    const QSignalBlocker block(kinds_);
+    for (int k = 0; k < 4; ++k) {
+        QListWidgetItem* item = kinds_->item(k);
+        const auto n = static_cast<std::size_t>(k);
+        item->setFlags(s.kindEnabled[n] ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+        item->setCheckState(s.kindChecked[n] ? Qt::Checked : Qt::Unchecked);
+    }
+    shown_->setEnabled(s.displaySelectionEnabled);
+    (s.allSelected ? all_ : shown_)->setChecked(true);
+    area_->setEnabled(s.limitedAreaEnabled);
+    area_->setChecked(s.limitedAreaChecked);
+    copyFrom_->setVisible(s.datePickerVisible);
+    oldFormat_->setVisible(s.oldFormatVisible);
+}
+
+void SettingsPages::ExecuteClicked() {
+    DataRequest r;
+    r.function = function_;
+    r.station = datatransfer::StationOfEntry(functionGroup_->checkedId());
+    for (int k = 0; k < 4; ++k) r.kinds[static_cast<std::size_t>(k)] = kinds_->item(k)->checkState() == Qt::Checked;
+    r.selectionMask = datatransfer::SelectionMask(all_->isChecked(), shown_->isChecked(), area_->isChecked());
+    r.copyFromDays = QDate(1970, 1, 1).daysTo(copyFrom_->date());
+    r.oldFormat = oldFormat_->isChecked();
+    if (execute) execute(r);
+}
+
+QWidget* SettingsPages::BuildSafetyPage() {
+    auto* page = Named(new QWidget(this), "TabSafety");
+    auto* form = new QFormLayout(page);
+    auto spinWithText = [&](const char* spinName, const char* textName, int low, int high, const char* hint,
+                            QSpinBox*& spin, QLineEdit*& text) {
+        auto* row = new QHBoxLayout;
+        text = Named(new QLineEdit(page), textName);
+        text->setToolTip(hint);
+        text->setMaximumWidth(90);
+        spin = Named(new QSpinBox(page), spinName);
+        spin->setRange(low, high);
+        spin->setToolTip(hint);
+        row->addWidget(text);
+        row->addWidget(spin);
+        return row;
+    };
+    form->addRow("Safety contour", spinWithText("udSafetyContour", "edSafetyContour", 0, 1000,
+                                                "Safety contour setting (grounding alarm limit)", contour_, contourText_));
+    form->addRow("Safety depth", spinWithText("udSafetyDepth", "edSafetyDepth", 0, 1000, "Safety depth setting", depth_,
+                                              depthText_));
+    lookAhead_ = Named(new QComboBox(page), "cbFwd");
+    for (const char* item : kLookAheadItems) lookAhead_->addItem(item);
+    form->addRow("Look ahead", lookAhead_);
+    sector_ = Named(new QComboBox(page), "cbSector");
+    for (const char* item : kSectorItems) sector_->addItem(QString::fromUtf8(item));
+    form->addRow("Sector", sector_);
+    vector_ = Named(new QComboBox(page), "cbBoatVector");
+    for (int minutes : safetysettings::kBoatVectorMinutes) vector_->addItem(QString(" %1 min.").arg(minutes));
+    form->addRow("Vector", vector_);
+    form->addRow("Wheel over", spinWithText("udWheelover", "edWheelover", -1, 100, "Distance from wp to change to next",
+                                            wheelOver_, wheelOverText_));
+    const char* const checks[][2] = {{"ckWorldCheck", "Check non-ENC bases"},
+                                     {"ckSafeHazards", "Auto danger display"},
+                                     {"ckAlarmWp", "New WP / CTS alarm"},
+                                     {"ckRouteActivate", "Auto route activate"}};
+    for (std::size_t i = 0; i < checks_.size(); ++i) {
+        checks_[i] = Named(new QCheckBox(checks[i][1], page), checks[i][0]);
+        form->addRow(checks_[i]);
+        QObject::connect(checks_[i], &QCheckBox::clicked, checks_[i], [this] { SafetyEdited(); });
+    }
+    standby_ = Named(new QCheckBox("Standby Mode", page), "ckNoAlarm");
+    form->addRow(standby_);
+
+    QObject::connect(contour_, &QSpinBox::valueChanged, contour_, [this](int v) { ContourEntered(v); });
+    for (QSpinBox* spin : {depth_, wheelOver_})
+        QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int) { SafetyEdited(); });
+    for (QComboBox* combo : {lookAhead_, sector_, vector_})
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int) { SafetyEdited(); });
+    QObject::connect(standby_, &QCheckBox::clicked, standby_, [this] { SafetyEdited(); });
+    // Typed numbers go through the numeric edit rule into their up-downs.
+    auto typed = [this](QLineEdit* edit, QSpinBox* spin, const char* unit) {
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [spin, unit](const QString& text) {
+            if (const auto v = safetysettings::ParseWholeNumber(text.toStdString(), unit)) spin->setValue(*v);
+        });
+    };
+    typed(contourText_, contour_, "m");
+    typed(depthText_, depth_, "m");
+    ShowSafety(safety_);
+    return page;
+}
+
+void SettingsPages::ShowSafety(const SafetyValues& v) {
+    showing_ = true;
+    safety_ = v;
+    contour_->setValue(v.safetyContour);
+    depth_->setValue(v.safetyDepth);
+    contourText_->setText(QString::fromStdString(safetysettings::MetresText(v.standby ? v.harbourContour : v.safetyContour)));
+    depthText_->setText(QString::fromStdString(safetysettings::MetresText(v.safetyDepth)));
+    lookAhead_->setCurrentIndex(v.lookAheadIndex);
+    sector_->setCurrentIndex(v.sectorIndex);
+    vector_->setCurrentIndex(v.boatVectorIndex);
+    wheelOver_->setValue(v.wheelOver);
+    wheelOverText_->setText(QString::fromStdString(safetysettings::WheelOverText(v.wheelOver)));
+    const bool flags[] = {v.checkNonEnc, v.autoDangers, v.waypointAlarm, v.autoActivate};
+    for (std::size_t i = 0; i < checks_.size(); ++i) checks_[i]->setChecked(flags[i]);
+    standby_->setChecked(v.standby);
+    showing_ = false;
+}
+
+void SettingsPages::ContourEntered(int value) {
+    if (showing_) return;
+    if (safety_.standby && value == safety_.harbourContour) return;
+    SafetyValues v = safety_;
+    v.safetyContour = safetysettings::SafetyContourFor(value, draughtDm, minimumSafetyDepth);
+    v.safetyDepth = v.safetyContour;
+    // Another contour ends standby.
+    v.standby = false;
+    ShowSafety(v);
+    if (safetyChanged) safetyChanged(safety_);
+}
+
+void SettingsPages::SafetyEdited() {
+    if (showing_) return;
+    SafetyValues v = safety_;
+    v.safetyDepth = depth_->value();
+    v.lookAheadIndex = lookAhead_->currentIndex();
+    v.sectorIndex = sector_->currentIndex();
+    v.boatVectorIndex = vector_->currentIndex();
+    v.wheelOver = wheelOver_->value();
+    v.checkNonEnc = checks_[0]->isChecked();
+    v.autoDangers = checks_[1]->isChecked();
+    v.waypointAlarm = checks_[2]->isChecked();
+    v.autoActivate = checks_[3]->isChecked();
+    v.standby = standby_->isChecked();
+    ShowSafety(v);
+    if (safetyChanged) safetyChanged(safety_);
+}

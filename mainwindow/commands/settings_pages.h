@@ -1,0 +1,106 @@
+#pragma once
+
+// Two of the main window's settings pages as one tab window: "Data" (copy
+// the mariner's objects out, in, to a peer station, or delete them) and
+// "Safety" (safety contour and depth, look-ahead, sector, vector, wheel-over,
+// standby). The pages only wire their controls (named as the program names
+// them) to the plain logic of data_transfer.h and safety_settings.h and hand
+// what the mariner chose to the program through the callbacks.
+
+#include <QTabWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "mainwindow/commands/data_transfer.h"
+#include "mainwindow/commands/safety_settings.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QLineEdit;
+class QVBoxLayout;
+
+// What Execute asks of the program.
+struct DataRequest {
+    int function = datatransfer::kCopyIn;
+    int station = 0;  // for a transfer: 0 the second station, 1 the third
+    std::array<bool, 4> kinds{};  // routes, tracks, symbols, lines
+    int selectionMask = 1;
+    int64_t copyFromDays = 0;  // days since 1970 of the "from" date
+    bool oldFormat = false;
+};
+
+// The safety values the page shows and the program keeps.
+struct SafetyValues {
+    int safetyContour = 10;
+    int safetyDepth = 10;
+    int lookAheadIndex = 8;
+    int sectorIndex = 5;
+    int boatVectorIndex = 5;
+    int wheelOver = -1;  // hundredths of a NM, -1 off
+    bool checkNonEnc = false, autoDangers = false, waypointAlarm = false, autoActivate = false;
+    bool standby = false;
+    int harbourContour = 5;
+};
+
+class SettingsPages : public QTabWidget {
+public:
+    explicit SettingsPages(QWidget* parent = nullptr);
+
+    // Data page.
+    void SetStations(const datatransfer::StationNames& stations);
+    // The tools that open the kinds of object for "Display selection".
+    std::function<datatransfer::PanelInput()> tools;
+    std::function<void(const DataRequest&)> execute;
+    int Function() const { return function_; }
+
+    // Safety page.
+    void ShowSafety(const SafetyValues& values);
+    const SafetyValues& Safety() const { return safety_; }
+    int draughtDm = 0;
+    int minimumSafetyDepth = 0;
+    std::function<void(const SafetyValues&)> safetyChanged;
+
+private:
+    QWidget* BuildDataPage();
+    QWidget* BuildSafetyPage();
+    void FunctionClicked(int index);
+    void RefreshDataOptions();
+    void ExecuteClicked();
+    void ContourEntered(int value);
+    void SafetyEdited();
+
+    int function_ = datatransfer::kCopyIn;
+    QGroupBox* functions_ = nullptr;
+    QVBoxLayout* functionRows_ = nullptr;
+    QButtonGroup* functionGroup_ = nullptr;
+    QListWidget* kinds_ = nullptr;
+    QRadioButton* all_ = nullptr;
+    QRadioButton* shown_ = nullptr;
+    QCheckBox* area_ = nullptr;
+    QDateEdit* copyFrom_ = nullptr;
+    QCheckBox* oldFormat_ = nullptr;
+
+    SafetyValues safety_;
+    bool showing_ = false;
+    QSpinBox* contour_ = nullptr;
+    QSpinBox* depth_ = nullptr;
+    QLineEdit* contourText_ = nullptr;
+    QLineEdit* depthText_ = nullptr;
+    QComboBox* lookAhead_ = nullptr;
+    QComboBox* sector_ = nullptr;
+    QComboBox* vector_ = nullptr;
+    QSpinBox* wheelOver_ = nullptr;
+    QLineEdit* wheelOverText_ = nullptr;
+    QCheckBox* standby_ = nullptr;
+    std::array<QCheckBox*, 4> checks_{};
+};
