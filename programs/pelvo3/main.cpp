@@ -27,6 +27,7 @@
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     ProgramCycles cycles(context, window, splash.get());
     ProgramReports reports(context, window);
     ProgramNetwork network(context);
+    ProgramSettingsPages settingsPages(context, network);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
@@ -202,9 +204,18 @@ int main(int argc, char** argv) {
         // until opened ("--window=manualupdate", "--window=catalogue").
         manualUpdate.Start(LoadedProgramFolder(), window);
         chartCatalogue.Start(LoadedProgramFolder(), window);
+        // Sensor sockets, conning and line servers, the data transfer between stations.
+        ProgramNetwork::Host networkHost;
+        networkHost.programFolder = LoadedProgramFolder();
+        networkHost.notice = ShowNotice;
+        networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
+        network.Start(networkHost);
+        settingsPages.notice = ShowNotice;
+        settingsPages.Start(LoadedProgramFolder());
         for (const QString& argument : QApplication::arguments()) {
             if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)) &&
-                !manualUpdate.OpenWindow(argument.mid(9)) && !chartCatalogue.OpenWindow(argument.mid(9)))
+                !manualUpdate.OpenWindow(argument.mid(9)) && !chartCatalogue.OpenWindow(argument.mid(9)) &&
+                !settingsPages.OpenWindow(argument.mid(9).toStdString()))
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
         // The weather managers, after the chart side; the tide manager with
@@ -222,12 +233,6 @@ int main(int argc, char** argv) {
         routeExchange.ConnectRouteLibrary(userObjects.store());
         // The replay record, logs and reports.
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
-        // Sensor sockets, conning and line servers, the data transfer between stations.
-        ProgramNetwork::Host networkHost;
-        networkHost.programFolder = LoadedProgramFolder();
-        networkHost.notice = ShowNotice;
-        networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
-        network.Start(networkHost);
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
@@ -284,6 +289,7 @@ int main(int argc, char** argv) {
     cycles.Stop();
     startupGate = false;
     reports.Stop();
+    settingsPages.Stop();
     network.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();

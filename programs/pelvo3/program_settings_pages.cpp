@@ -1,0 +1,147 @@
+#include "programs/pelvo3/program_settings_pages.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+
+#include "mainwindow/commands/settings_pages.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "userobjects/object_copy.h"
+
+namespace {
+
+SafetyValues FromSettings(const SettingsRecord& s) {
+    SafetyValues v;
+    v.safetyContour = s.safety;
+    v.safetyDepth = s.safetyDepth;
+    v.lookAheadIndex = s.safeFwd;
+    v.sectorIndex = s.safeSector;
+    v.boatVectorIndex = s.boatVector;
+    v.wheelOver = s.wolDist;
+    v.checkNonEnc = s.agWorld != 0;
+    v.autoDangers = s.autoSafeHaz != 0;
+    v.waypointAlarm = s.alarmWp != 0;
+    v.autoActivate = s.rtActivate != 0;
+    return v;
+}
+
+void ToSettings(const SafetyValues& v, SettingsRecord& s) {
+    s.safety = static_cast<int16_t>(v.safetyContour);
+    s.safetyDepth = static_cast<int16_t>(v.safetyDepth);
+    s.safeFwd = static_cast<int16_t>(v.lookAheadIndex);
+    s.safeFwdValue = static_cast<int16_t>(safetysettings::LookAheadAt(v.lookAheadIndex).seconds);
+    s.safeSector = static_cast<int16_t>(v.sectorIndex);
+    s.boatVector = static_cast<int16_t>(v.boatVectorIndex);
+    s.boatVectorMinutes = static_cast<int16_t>(safetysettings::BoatVectorAt(v.boatVectorIndex));
+    s.wolDist = static_cast<int16_t>(v.wheelOver);
+    s.agWorld = v.checkNonEnc ? 1 : 0;
+    s.autoSafeHaz = v.autoDangers ? 1 : 0;
+    s.alarmWp = v.waypointAlarm ? 1 : 0;
+    s.rtActivate = v.autoActivate ? 1 : 0;
+}
+
+}  // namespace
+
+ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
+    : context_(context), network_(network) {}
+
+ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }
+
+void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
+    folder_ = programFolder;
+    if (!context_.windows || registered_) return;
+    registered_ = context_.windows->Register(kWindowName, [this] {
+        auto pages = std::make_unique<SettingsPages>();
+        pages->setWindowTitle("Settings");
+        pages->resize(640, 420);
+        SettingsRecord& settings = context_.records.settings;
+        datatransfer::StationNames stations;
+        stations.secondAddress = network_.StationAddress(0);
+        stations.thirdAddress = network_.StationAddress(1);
+        stations.secondName = exportId;
+        stations.thirdName = exportId2;
+        pages->SetStations(stations);
+        pages->draughtDm = settings.draught;
+        pages->ShowSafety(FromSettings(settings));
+        pages->safetyChanged = [this](const SafetyValues& v) { ToSettings(v, context_.records.settings); };
+        pages->tools = [this] {
+            datatransfer::PanelInput in;
+            in.activeRouteStored = context_.records.editedRoute && context_.records.editedRoute->routeId != 0;
+            return in;
+        };
+        pages->execute = [this](const DataRequest& r) { Execute(r); };
+        return pages;
+    });
+}
+
+void ProgramSettingsPages::Stop() {
+    if (registered_ && context_.windows) context_.windows->Unregister(kWindowName);
+    registered_ = false;
+}
+
+bool ProgramSettingsPages::OpenWindow(const std::string& name) {
+    if (name != "settings" || !context_.windows) return false;
+    return context_.windows->Show(kWindowName);
+}
+
+bool ProgramSettingsPages::Execute(const DataRequest& r) {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store) return false;
+    // An area is drawn on the chart, which this station does not offer yet:
+    // the mariner is told rather than the whole store being taken.
+    if ((r.selectionMask & 4) != 0) {
+        if (notice) notice("Area", "Drawing a limited area on the chart is not available: untick \"Limited area\".");
+        return false;
+    }
+    userobjects::CopyOptions o;
+    o.bySelection = (r.selectionMask & 2) != 0;
+    o.routes = r.kinds[datatransfer::kRoutes];
+    o.tracks = r.kinds[datatransfer::kTracks];
+    o.symbols = r.kinds[datatransfer::kSymbols];
+    o.lines = r.kinds[datatransfer::kLines];
+    userobjects::CopyContext c;
+    c.copyFrom = r.copyFromDays * 86400;
+    c.oldFormat = r.oldFormat;
+    c.activeRoute = context_.records.editedRoute;
+    c.primaryRouteId = context_.records.primaryRoute.routeId;
+    c.secondaryRouteId = context_.records.secondaryRoute.routeId;
+    const QString dataFolder = QString::fromStdString((folder_ / "Data").string());
+    switch (r.function) {
+        case datatransfer::kCopyOut: {
+            const QString chosen = QFileDialog::getSaveFileName(nullptr, "to file", dataFolder, "DIDidazo data (*.zip)");
+            if (chosen.isEmpty()) return false;
+            c.file = datatransfer::CopyOutFileName(chosen.toStdString());
+            o.exportMode = true;
+            o.askOverwrite = true;
+            break;
+        }
+        case datatransfer::kCopyIn: {
+            const QString chosen = QFileDialog::getOpenFileName(nullptr, "from file", dataFolder,
+                                                                "DIDidazo data (*.zip);;ZEROv text data (*.lst)");
+            if (chosen.isEmpty()) return false;
+            c.file = chosen.toStdString();
+            break;
+        }
+        case datatransfer::kTransfer:
+            c.file = folder_ / "Temp" / "TransferData.zip";
+            o.exportMode = true;
+            break;
+        default:
+            if (notice) notice("Delete", "Deleting works on a limited area drawn on the chart, which is not available.");
+            return false;
+    }
+    c.showMessages = true;
+    const userobjects::CopyResult result = userobjects::CopyUserObjects(*store, o, c);
+    if (r.function == datatransfer::kTransfer) {
+        if (!result.written) {
+            if (notice) notice("Data transfer", "Nothing was written for the other station.");
+            return false;
+        }
+        return network_.OpenDataTransfer(c.file, r.station);
+    }
+    return true;
+}
