@@ -89,3 +89,32 @@ TEST(ZoomCommands, PresetsRecentreOnlyFromCrossingDownInAuto) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayDetail, StateByteAndSettingsRecord) {
+    using displaycommands::Detail;
+    // Bits 2 and 3 stay; the detail sets the rest.
+    auto c = displaycommands::ChooseDetail(Detail::kBase, 0, 0x1F);
+    EXPECT_EQ(c.stateByte, 0x0C);
+    EXPECT_EQ(c.settingsIndex, 0);
+    c = displaycommands::ChooseDetail(Detail::kStandard, 0, 0x07);
+    EXPECT_EQ(c.stateByte, 0x14);
+    EXPECT_EQ(c.category, 1);
+    // No user button checked: level 1.
+    c = displaycommands::ChooseDetail(Detail::kUser, 0, 0x10);
+    EXPECT_EQ(c.stateByte, 0x01);
+    EXPECT_EQ(c.settingsIndex, 2);
+    c = displaycommands::ChooseDetail(Detail::kUser, 3, 0x04);
+    EXPECT_EQ(c.stateByte, 0x07);
+    EXPECT_EQ(c.settingsIndex, 4);
+    EXPECT_EQ(c.category, 2);
+    // INT 1 sets bit 2 only when clicked; S-52 clears it only when clicked.
+    EXPECT_EQ(displaycommands::SymbolSetStateByte(true, true, 0x11), 0x15);
+    EXPECT_EQ(displaycommands::SymbolSetStateByte(true, false, 0x11), 0x11);
+    EXPECT_EQ(displaycommands::SymbolSetStateByte(false, true, 0x1D), 0x11);
+    EXPECT_EQ(displaycommands::SymbolSetStateByte(false, false, 0x1D), 0x1D);
+    EXPECT_EQ(displaycommands::MagnificationText(12), "x1.2");
+}
+
+}  // namespace

@@ -80,3 +80,32 @@ TEST(EventMark, KeysAndTheSecondPress) {
 }
 
 }  // namespace
+
+#include "mainwindow/commands/curved_ebl.h"
+
+namespace {
+
+TEST(CurvedEbl, ModesLimitsAndEntries) {
+    using namespace curvedebl;
+    EXPECT_EQ(NextMode(kOff, true), kAutopilot);
+    EXPECT_EQ(NextMode(kAutopilot, true), kManual);
+    EXPECT_EQ(NextMode(kManual, true), kOff);
+    EXPECT_EQ(NextMode(kOff, false), kManual);
+    EXPECT_EQ(Title(kAutopilot), "Curved EBL - AP");
+    EXPECT_FALSE(CourseAndTurnEditable(kAutopilot));
+    EXPECT_TRUE(CourseAndTurnEditable(kManual));
+    EXPECT_EQ(CoursePosition(-10), 3590);  // 359.0 degrees
+    EXPECT_EQ(CoursePosition(3600), 0);
+    EXPECT_EQ(TurnPosition(1200), 1000);
+    EXPECT_EQ(DistancePosition(-3), 0);
+    EXPECT_EQ(CourseText(1234), "123.4\xB0");
+    EXPECT_EQ(TurnText(25), "0.25 NM");
+    EXPECT_EQ(DistanceText(15), "1.5 NM");
+    EXPECT_EQ(ParseDistance("1.5 NM"), 15);
+    EXPECT_EQ(ParseDistance("1,5 NM"), 15);
+    EXPECT_EQ(ParseTurn("0,25NM"), 25);
+    EXPECT_EQ(ParseCourse("123.4\xB0"), 1234);
+    EXPECT_FALSE(ParseDistance("NM"));
+}
+
+}  // namespace

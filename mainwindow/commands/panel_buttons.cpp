@@ -1,0 +1,84 @@
+#include "mainwindow/commands/panel_buttons.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace panelbuttons {
+
+namespace {
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    std::size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    return s.substr(i);
+}
+
+void EraseAll(std::string& text, const std::string& part) {
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
+}
+
+// Either separator is the decimal point, on every locale.
+std::optional<double> Number(std::string text) {
+    text = Trimmed(text);
+    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
+    std::replace(text.begin(), text.end(), ',', '.');
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e6)
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<int> ParseDraughtEdit(const std::string& typed) {
+    std::string text = typed;
+    EraseAll(text, "m");
+    const auto v = Number(text);
+    if (!v) return std::nullopt;
+    return std::clamp(static_cast<int>(std::floor(*v * 10.0 + 1e-9)), 1, 500);
+}
+
+std::optional<int> ParseWheelOverEdit(const std::string& typed) {
+    std::string dashless = typed;
+    EraseAll(dashless, "-");
+    if (Trimmed(dashless).empty()) return -1;
+    std::string text = typed;
+    EraseAll(text, "m.");
+    const auto v = Number(text);
+    if (!v) return std::nullopt;
+    return std::clamp(static_cast<int>(std::floor(*v * 100.0 + 1e-9)), -1, 100);
+}
+
+VideoStep ShowVideoInput(const VideoSetup& setup, int n) {
+    VideoStep step;
+    if (n < 0 || n > 3) return step;
+    step.select = true;
+    if (!setup.keypadAttached && setup.standby) return step;
+    if (setup.allowed && setup.inputPort[n] != -1 && setup.chartInput != -1) {
+        step.shown = true;
+        step.command = setup.secondMonitor ? 33 : 31;
+    }
+    return step;
+}
+
+std::optional<int> HideVideoInput(const VideoSetup& setup) {
+    if (setup.chartInput == -1) return std::nullopt;
+    return setup.secondMonitor ? 32 : 30;
+}
+
+std::optional<int> VesselWatchAlertCode(int aisVesselWatch) {
+    if (aisVesselWatch <= 0) return std::nullopt;
+    return aisVesselWatch == 1 ? 550 : 282;
+}
+
+bool RouteBarFliesOut(int x, int y, bool routeDown, bool toolbarVisible, bool otherBarShown) {
+    return x <= 4 && y < 390 && routeDown && toolbarVisible && !otherBarShown;
+}
+
+std::string NextWindReference(const std::string& caption) { return caption == "T" ? "R" : "T"; }
+
+}  // namespace panelbuttons

@@ -1,0 +1,134 @@
+#include "mainwindow/commands/side_panels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace sidepanels {
+
+namespace {
+
+constexpr double kOffsetStepDegrees = 1.0 / 60000.0;
+
+std::optional<double> ReadNumber(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '+'), text.end());
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    text.erase(0, first);
+    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (std::fabs(value) > 1e6) return std::nullopt;
+    return value;
+}
+
+std::string OffsetText(double degrees, char positive, char negative) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%5.3f' %c", std::fabs(degrees) * 60.0, degrees > 0 ? positive : negative);
+    return text;
+}
+
+}  // namespace
+
+int NextLayout(int shown, int count) { return count <= 0 ? 0 : (shown + 1) % count; }
+
+TideButton TideButtonOverChartPorts(bool windowVisible, bool searchFound) {
+    TideButton b;
+    if (windowVisible) {
+        b.hideWindow = true;
+        return b;
+    }
+    b.showPort = searchFound;
+    b.buttonDown = true;
+    return b;
+}
+
+DrCourse DeadReckoningCourse(DrMode mode, int v, double heading) {
+    DrCourse c;
+    if (mode == DrMode::kAbsolute) {
+        // The up-down wraps round the compass; the wrapping step itself is not a course.
+        if (v >= 360) return {false, 0, 0};
+        if (v < 0) return {false, 359, 0};
+        return {true, v, static_cast<double>(v)};
+    }
+    const int limited = std::clamp(v, -30, 30);
+    double course = std::fmod(heading + limited, 360.0);
+    if (course < 0) course += 360.0;
+    return {true, limited, course};
+}
+
+DrSpeed DeadReckoningSpeed(DrMode mode, int tenths, double speedThroughWater) {
+    if (mode == DrMode::kAbsolute) {
+        const int limited = std::clamp(tenths, 0, 999);
+        return {limited, limited * 0.1};
+    }
+    const int limited = std::clamp(tenths, -100, 100);
+    return {limited, speedThroughWater + limited * 0.1};
+}
+
+std::string DeadReckoningCourseText(DrMode mode, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, mode == DrMode::kOffset && value >= 0 ? "+%d" : "%d", value);
+    return text;
+}
+
+std::string DeadReckoningSpeedText(DrMode mode, int tenths) {
+    char text[16];
+    std::snprintf(text, sizeof text, mode == DrMode::kOffset && tenths >= 0 ? "+%.1f" : "%.1f", tenths * 0.1);
+    return text;
+}
+
+std::optional<int> ParseDrCourse(const std::string& text) {
+    const auto v = ReadNumber(text);
+    if (!v) return std::nullopt;
+    return static_cast<int>(std::floor(*v + 0.5));
+}
+
+std::optional<int> ParseDrSpeed(const std::string& text) {
+    const auto v = ReadNumber(text);
+    if (!v) return std::nullopt;
+    return static_cast<int>(std::floor(*v * 10.0 + 1e-9));
+}
+
+bool ReadOffsetText(const std::string& text, PositionOffset& offset) {
+    if (text.size() < 8) return false;
+    const auto minutes = ReadNumber(text.substr(0, 5));
+    if (!minutes) return false;
+    const double degrees = *minutes / 60.0;
+    switch (text[7]) {
+        case 'N': offset.latitude = degrees; return true;
+        case 'S': offset.latitude = -degrees; return true;
+        case 'E': offset.longitude = degrees; return true;
+        case 'W': offset.longitude = -degrees; return true;
+        default: return false;
+    }
+}
+
+std::string StepLatitudeOffset(PositionOffset& offset, bool up) {
+    offset.latitude += up ? kOffsetStepDegrees : -kOffsetStepDegrees;
+    const std::string text = OffsetText(offset.latitude, 'N', 'S');
+    ReadOffsetText(text, offset);  // the edit's change stores what it shows
+    return text;
+}
+
+std::string StepLongitudeOffset(PositionOffset& offset, bool up) {
+    offset.longitude += up ? kOffsetStepDegrees : -kOffsetStepDegrees;
+    const std::string text = OffsetText(offset.longitude, 'E', 'W');
+    ReadOffsetText(text, offset);
+    return text;
+}
+
+int MiniSpeed(int value) { return std::clamp(value, 1, 6); }
+
+int SettingsPageToOpen(int clicked, const std::vector<std::string>& captions) {
+    if (clicked >= 0 && clicked < static_cast<int>(captions.size()) && captions[static_cast<std::size_t>(clicked)] == "- - - -")
+        return 1;
+    return clicked;
+}
+
+}  // namespace sidepanels

@@ -1,0 +1,66 @@
+#pragma once
+
+// The side panels' small commands as plain steps: the layout cycles, the
+// tide button's chart-port look-up, the dead-reckoning course and speed
+// entry, the navigation position offset, the mini view's speed and the
+// settings page a click may open.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sidepanels {
+
+// The next layout of a panel that cycles through `count` layouts.
+int NextLayout(int shown, int count);
+
+// The tide button over the chart databases' tide ports. The port is taken
+// only from a search that found one now: a port remembered from an earlier
+// search is never shown for another place.
+struct TideButton {
+    bool hideWindow = false;  // the window was shown: hide it, release the button
+    bool showPort = false;    // fetch the port the search found and show it
+    bool buttonDown = false;
+};
+TideButton TideButtonOverChartPorts(bool windowVisible, bool searchFound);
+
+// Dead reckoning: absolute entries are the value, offsets add to the heading
+// or to the speed through the water.
+enum class DrMode { kAbsolute, kOffset };
+struct DrCourse {
+    bool accepted = false;
+    int upDown = 0;        // the up-down's position afterwards
+    double course = 0;     // degrees, when accepted
+};
+DrCourse DeadReckoningCourse(DrMode mode, int value, double heading);
+struct DrSpeed {
+    int upDown = 0;  // tenths
+    double speed = 0;
+};
+DrSpeed DeadReckoningSpeed(DrMode mode, int tenths, double speedThroughWater);
+// The edit's text for a value: "+5", "-3", "12.3", "+0.5".
+std::string DeadReckoningCourseText(DrMode mode, int value);
+std::string DeadReckoningSpeedText(DrMode mode, int tenths);
+// Typed values ("+" dropped, either decimal separator): the course in whole
+// degrees rounded, the speed in tenths rounded down; nothing when unreadable.
+std::optional<int> ParseDrCourse(const std::string& text);
+std::optional<int> ParseDrSpeed(const std::string& text);
+
+// Navigation position offset, degrees (north and east positive).
+struct PositionOffset {
+    double latitude = 0, longitude = 0;
+};
+// "0.010' N": minutes then the hemisphere; false (nothing changed) for another letter.
+bool ReadOffsetText(const std::string& text, PositionOffset& offset);
+// One up-down step of 0.001 minute; the edit's new text.
+std::string StepLatitudeOffset(PositionOffset& offset, bool up);
+std::string StepLongitudeOffset(PositionOffset& offset, bool up);
+
+// The mini view's speed setting, 1..6.
+int MiniSpeed(int value);
+
+// The settings page a click opens: a page captioned "- - - -" is not
+// offered and the second page opens instead.
+int SettingsPageToOpen(int clicked, const std::vector<std::string>& captions);
+
+}  // namespace sidepanels

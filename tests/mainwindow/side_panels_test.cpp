@@ -1,0 +1,91 @@
+// Side panel cycles, the tide button, dead reckoning entry and the position offset.
+
+#include "mainwindow/commands/side_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+using namespace sidepanels;
+
+TEST(SidePanels, CyclesAndPages) {
+    EXPECT_EQ(NextLayout(0, 4), 1);
+    EXPECT_EQ(NextLayout(3, 4), 0);
+    EXPECT_EQ(NextLayout(2, 3), 0);
+    EXPECT_EQ(MiniSpeed(0), 1);
+    EXPECT_EQ(MiniSpeed(9), 6);
+    const std::vector<std::string> captions = {"Setup", "Chart", "Boat", "- - - -", "Log"};
+    EXPECT_EQ(SettingsPageToOpen(3, captions), 1);
+    EXPECT_EQ(SettingsPageToOpen(4, captions), 4);
+}
+
+TEST(SidePanels, TideButtonNeverShowsAStalePort) {
+    TideButton b = TideButtonOverChartPorts(true, true);
+    EXPECT_TRUE(b.hideWindow);
+    EXPECT_FALSE(b.buttonDown);
+    b = TideButtonOverChartPorts(false, true);
+    EXPECT_TRUE(b.showPort);
+    EXPECT_TRUE(b.buttonDown);
+    // A failed search shows nothing, even when an earlier search found a port.
+    b = TideButtonOverChartPorts(false, false);
+    EXPECT_FALSE(b.showPort);
+    EXPECT_TRUE(b.buttonDown);
+}
+
+TEST(DeadReckoning, CourseAndSpeedEntries) {
+    // Absolute: 359 up wraps to 0, 0 down to 359, the wrapping step is not a course.
+    DrCourse c = DeadReckoningCourse(DrMode::kAbsolute, 360, 0);
+    EXPECT_FALSE(c.accepted);
+    EXPECT_EQ(c.upDown, 0);
+    c = DeadReckoningCourse(DrMode::kAbsolute, -1, 0);
+    EXPECT_EQ(c.upDown, 359);
+    c = DeadReckoningCourse(DrMode::kAbsolute, 125, 0);
+    EXPECT_DOUBLE_EQ(c.course, 125);
+    // Offset: within ±30 of the heading.
+    c = DeadReckoningCourse(DrMode::kOffset, 45, 350);
+    EXPECT_EQ(c.upDown, 30);
+    EXPECT_DOUBLE_EQ(c.course, 20);
+    c = DeadReckoningCourse(DrMode::kOffset, -40, 10);
+    EXPECT_DOUBLE_EQ(c.course, 340);
+    EXPECT_DOUBLE_EQ(DeadReckoningSpeed(DrMode::kAbsolute, 123, 0).speed, 12.3);
+    EXPECT_EQ(DeadReckoningSpeed(DrMode::kAbsolute, -5, 0).upDown, 0);
+    EXPECT_DOUBLE_EQ(DeadReckoningSpeed(DrMode::kOffset, 250, 8.0).speed, 18.0);
+    EXPECT_EQ(DeadReckoningCourseText(DrMode::kOffset, 5), "+5");
+    EXPECT_EQ(DeadReckoningCourseText(DrMode::kAbsolute, 5), "5");
+    EXPECT_EQ(DeadReckoningSpeedText(DrMode::kOffset, -5), "-0.5");
+}
+
+TEST(DeadReckoning, TypedValuesOnEveryLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(ParseDrSpeed("12,37"), 123);
+    EXPECT_EQ(ParseDrSpeed("12.37"), 123);
+    EXPECT_EQ(ParseDrCourse("+5"), 5);
+    EXPECT_EQ(ParseDrCourse("-4.6"), -5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_FALSE(ParseDrCourse("abc"));
+    EXPECT_FALSE(ParseDrSpeed(""));
+}
+
+TEST(PositionOffset, StepsAndTypedOffsets) {
+    PositionOffset o;
+    std::string text;
+    for (int i = 0; i < 10; ++i) text = StepLatitudeOffset(o, true);
+    EXPECT_EQ(text, "0.010' N");
+    EXPECT_NEAR(o.latitude * 60, 0.010, 1e-9);
+    PositionOffset down;
+    for (int i = 0; i < 10; ++i) text = StepLatitudeOffset(down, false);
+    EXPECT_EQ(text, "0.010' S");
+    EXPECT_NEAR(down.latitude * 60, -0.010, 1e-9);
+    EXPECT_EQ(StepLongitudeOffset(o, false), "0.001' W");
+    PositionOffset typed;
+    EXPECT_TRUE(ReadOffsetText("2.500' E", typed));
+    EXPECT_NEAR(typed.longitude, 2.5 / 60, 1e-12);
+    EXPECT_FALSE(ReadOffsetText("2.500' X", typed));
+    EXPECT_FALSE(ReadOffsetText("2.5", typed));
+}
+
+}  // namespace
