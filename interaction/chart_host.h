@@ -1,0 +1,115 @@
+#pragma once
+
+// What the chart's click, mouse and key handling ask of the main window
+// around them: its buttons and windows by name, its commands by handler
+// name, the alert acknowledge, the notices, the own ship and targets, and
+// the tools that live in other windows. Every call has a harmless default,
+// so a test overrides only what it looks at.
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interaction/interaction_state.h"
+#include "userobjects/records.h"
+
+namespace interaction {
+
+class ChartHost {
+public:
+    virtual ~ChartHost() = default;
+
+    // ---- controls by name (the twin on the second toolbar follows) ----
+    virtual bool IsDown(std::string_view /*button*/) const { return false; }
+    virtual void SetDown(std::string_view /*button*/, bool /*down*/) {}
+    virtual bool IsEnabledButton(std::string_view /*button*/) const { return true; }
+    virtual bool IsShown(std::string_view /*windowOrPanel*/) const { return false; }
+    virtual void SetShown(std::string_view /*windowOrPanel*/, bool /*shown*/) {}
+    // A command handler of the main window by its name ("RtOkExecute").
+    virtual void RunCommand(std::string_view /*handler*/) {}
+    // Sets a button (and its twin) down or toggles it, then runs its handler.
+    void Press(std::string_view button, std::string_view handler) {
+        SetDown(button, true);
+        RunCommand(handler);
+    }
+    void Toggle(std::string_view button, std::string_view handler) {
+        SetDown(button, !IsDown(button));
+        RunCommand(handler);
+    }
+
+    // ---- the program around ----
+    virtual void NoteOperatorActivity() {}
+    virtual bool StartupDone() const { return true; }
+    virtual int ScreenWidth() const { return INT_MAX; }
+    // The chart shows one of the eight directional move cursors.
+    virtual bool MoveCursorShown() const { return false; }
+    virtual bool NoticeClick(int /*x*/, int /*y*/, MouseButton) { return false; }
+    // True when an alert was acknowledged (and the click is used up).
+    virtual bool AcknowledgeAlarms(int /*acknowledge*/, int /*list*/, int /*other*/) { return false; }
+    // The own ship's screen position; false without a position.
+    virtual bool OwnShipScreen(ScreenPoint* /*out*/) const { return false; }
+    virtual GeoPoint OwnShipPosition() const { return {}; }
+    virtual void PaintOverlay() {}
+    virtual void ApplyZoomLevel(int /*level*/) {}
+    virtual double ZoomStepScale(int /*level*/) const { return 0; }
+    virtual int64_t Now() const { return 0; }
+    virtual void Message(const std::string& /*caption*/, const std::string& /*text*/) {}
+    virtual bool AskYesNo(const std::string& /*caption*/, const std::string& /*text*/) { return false; }
+
+    // ---- the route side ----
+    virtual void StartRouteCheck() {}
+    virtual void RefreshRouteTable() {}
+    virtual bool TrackControlEnabled() const { return false; }
+    // The three track-control defaults of a new route, already scaled.
+    virtual void TrackControlDefaults(int16_t* first, int16_t* second, int16_t* third) const {
+        *first = *second = *third = 0;
+    }
+    virtual int MinTurnRadius() const { return 0; }
+    // The route is monitored and edited under track control (the editor's
+    // backup flag), and whether track control runs in its mode 2.
+    virtual bool EditUnderTrackControl() const { return false; }
+    virtual bool TrackControlMode2() const { return false; }
+
+    // ---- user objects and chart objects ----
+    // Shows the query dialog for a user object (its name and info).
+    virtual void ShowObjectQuery(const userobjects::ObjectRecord& /*record*/) {}
+    virtual void HideObjectQuery() {}
+    // The chart objects at a position within a pixel radius: shows the pick
+    // report; false when nothing is there.
+    virtual bool ShowChartPickReport(const GeoPoint& /*at*/, int /*radius*/) { return false; }
+    // User objects filtered by colour: the colour's bit set in the mask.
+    virtual void ShowColour(int /*colourCode*/, bool /*symbols*/) {}
+
+    // ---- tools in other windows ----
+    // The bearing tool (bearing button down, man-overboard bearing off).
+    virtual void BearingClick(MouseButton, int /*x*/, int /*y*/) {}
+    // Targets: the first selectable target under the click; true when one was taken.
+    virtual bool TargetClick(int /*x*/, int /*y*/) { return false; }
+    // The route-generation dialog takes a position.
+    virtual void SpecifiedPosition(const GeoPoint& /*at*/) {}
+    virtual void RestrictionLine(const GeoPoint& /*a*/, const GeoPoint& /*b*/) {}
+    virtual void DataAreaSelected(bool /*forWeather*/) {}
+    // Synthesises a key-down (and with up, a key-up) of a virtual key to the focused control.
+    virtual void SendKey(int /*virtualKey*/, bool /*up*/ = false) {}
+    // Points of the screen readers that the mouse hovers (lights, labels).
+    virtual std::vector<ScreenPoint> LightPoints() const { return {}; }
+    virtual std::vector<ScreenPoint> LabelPoints() const { return {}; }
+    virtual bool LightsCursorOn() const { return false; }
+    virtual const R_typ* PrimaryRoute() const { return nullptr; }
+
+    // ---- keys ----
+    // The name of the control that has the focus; empty for the chart.
+    virtual std::string Focused() const { return {}; }
+    virtual bool DroppedDown(std::string_view /*combo*/) const { return false; }
+    // Combo indexes, spin boxes and sliders by name.
+    virtual int Value(std::string_view /*control*/) const { return 0; }
+    virtual void SetValue(std::string_view /*control*/, int /*value*/) {}
+    // A switch of the settings ("enable_keypad", "ckScrollWheel", ...).
+    virtual bool Setting(std::string_view /*name*/) const { return false; }
+    virtual double OwnShipSpeed() const { return 0; }
+    virtual bool PositionReceived() const { return false; }
+};
+
+}  // namespace interaction

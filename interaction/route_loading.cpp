@@ -1,0 +1,55 @@
+#include "interaction/route_loading.h"
+
+#include <vector>
+
+#include "userobjects/object_store.h"
+
+namespace interaction {
+
+using userobjects::ObjectRecord;
+using userobjects::PointRecord;
+
+bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward, ChartViewport* view,
+                     userobjects::RouteLoadSettings settings) {
+    ObjectRecord rec;
+    if (store.ReadObject(userobjects::kRoute, id, &rec) != 0) return false;
+    const std::vector<PointRecord> points = store.Points(id);
+    const int mode = route.mode;
+    ResetRoute(route);
+    settings.forward = forward;
+    userobjects::RouteLoader loader(store);
+    loader.Begin(route, rec, settings, false, view);
+    constexpr std::size_t kBatch = 500;
+    for (std::size_t start = 0; start < points.size(); start += kBatch) {
+        const std::size_t end = std::min(points.size(), start + kBatch);
+        for (std::size_t j = start; j < end; ++j)
+            loader.Point(points[j], static_cast<int>(j - start), static_cast<int>(end - start));
+        loader.EndBatch();
+    }
+    loader.Finish();
+    route.routeId = id;
+    route.loaded = 1;
+    route.loadPending = 0;
+    route.mode = mode == 0 ? 1 : mode;
+    return true;
+}
+
+int RepairRouteNumbering(userobjects::TDbObj& store, int32_t id) {
+    const std::vector<PointRecord> points = store.Points(id);
+    int expected = 1, firstRepaired = 0;
+    for (PointRecord p : points) {
+        if (p.number == userobjects::kFirstCriticalPoint) expected = userobjects::kFirstCriticalPoint;
+        if (p.number >= userobjects::kFirstCriticalPoint && expected < userobjects::kFirstCriticalPoint) break;
+        if (p.number != expected) {
+            const int old = p.number;
+            p.number = static_cast<int16_t>(expected);
+            store.SavePoint(p);
+            store.DeletePoint(id, old);
+            if (firstRepaired == 0) firstRepaired = expected;
+        }
+        ++expected;
+    }
+    return firstRepaired;
+}
+
+}  // namespace interaction

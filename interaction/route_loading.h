@@ -1,0 +1,27 @@
+#pragma once
+
+// A stored route read into a route slot through the store's route loader,
+// in stored order or reversed.
+
+#include <cstdint>
+
+#include "shell/route_types.h"
+#include "userobjects/route_loader.h"
+
+class ChartViewport;
+namespace userobjects {
+class TDbObj;
+}
+
+namespace interaction {
+
+// False (the slot untouched) when there is no route with that id.
+bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward, ChartViewport* view,
+                     userobjects::RouteLoadSettings settings = {});
+
+// Walks a route's stored points and gives every point the number it should
+// have (1, 2, ...; critical points from 501 keep theirs). The first number
+// that was wrong, or 0 when none was.
+int RepairRouteNumbering(userobjects::TDbObj& store, int32_t id);
+
+}  // namespace interaction

@@ -1,0 +1,281 @@
+// The click chains of the chart's modes on a fake chart.
+
+#include <gtest/gtest.h>
+
+#include "interaction/route_recentre.h"
+#include "interaction_fixture.h"
+
+namespace interaction::test {
+namespace {
+
+using userobjects::ObjectRecord;
+using userobjects::PointRecord;
+
+class ClickTest : public InteractionTest {};
+
+TEST_F(ClickTest, DrawingARouteStoresEachPointAndARightClickFinishes) {
+    StartRouteDraw();
+    Click({100, 100});
+    Click({103, 102});  // within 5 pixels of the last point: nothing
+    Click({200, 150});
+    Click({300, 100});
+    Click({400, 200});
+    Click({500, 100});
+    ASSERT_NE(route->routeId, 0);
+    const auto points = Stored(route->routeId);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(route->count, 5);
+    EXPECT_EQ(s.pointCount, 5);
+    EXPECT_EQ(ScreenOfStored(points[2]), (ScreenPoint{300, 100}));
+    EXPECT_GT(route->wp[0].legDistance, 0);
+    Right({600, 300});
+    EXPECT_EQ(host.commands, std::vector<std::string>{"RtOkExecute"});
+}
+
+TEST_F(ClickTest, ClicksOffTheChartDoNothing) {
+    StartRouteDraw();
+    Click({801, 100});        // beyond the screen
+    Click({400, -10000000});  // beyond the north pole
+    EXPECT_EQ(route->routeId, 0);
+    EXPECT_EQ(s.pointCount, 0);
+    EXPECT_EQ(host.activity, 2);  // still operator activity
+}
+
+TEST_F(ClickTest, ARouteAcrossTheAntimeridianKeepsItsSides) {
+    FakeChart dateLine(0, 179.99, 6000);
+    ChartClickHandler h(s, *store, dateLine, host);
+    StartRouteDraw();
+    h.ChartClick(true, MouseButton::kLeft, 300, 300);
+    h.ChartClick(true, MouseButton::kLeft, 500, 300);
+    const auto points = Stored(route->routeId);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_GT(points[0].lon, 0);
+    EXPECT_LT(points[1].lon, 0);
+    EXPECT_NEAR(points[1].lon / 600000.0, -179.9933, 0.001);
+}
+
+TEST_F(ClickTest, TheFiveHundredthPointEndsTheRoute) {
+    StartRouteDraw();
+    for (int i = 0; i < 520; ++i) Click({10 + (i % 50) * 15, 10 + (i / 50) * 20});
+    EXPECT_EQ(Stored(route->routeId).size(), 500u);
+    EXPECT_EQ(route->count, 500);
+    ASSERT_FALSE(host.commands.empty());
+    EXPECT_EQ(host.commands.front(), "RtOkExecute");
+}
+
+TEST_F(ClickTest, EditingMovesInsertsAndDeletesWaypoints) {
+    const int32_t id = DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}});
+    // Pick waypoint 2 and drop it elsewhere.
+    Click({202, 98});
+    EXPECT_EQ(s.movingPoint, 2);
+    Click({200, 250});
+    EXPECT_EQ(s.movingPoint, -1);
+    EXPECT_EQ(ScreenOfStored(Stored(id)[1]), (ScreenPoint{200, 250}));
+    EXPECT_EQ(route->wp[1].screenY, 250);
+    // A click on the leg from waypoint 3 to 4 inserts a point there that follows the mouse.
+    Click({350, 104});
+    EXPECT_EQ(s.movingPoint, 4);
+    EXPECT_EQ(route->count, 5);
+    Click({350, 40});
+    auto points = Stored(id);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(ScreenOfStored(points[3]), (ScreenPoint{350, 40}));
+    // A right click on a waypoint deletes it.
+    Right({300, 100});
+    points = Stored(id);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(ScreenOfStored(points[2]), (ScreenPoint{350, 40}));
+    EXPECT_EQ(route->count, 4);
+}
+
+TEST_F(ClickTest, InsertingBeforeTheSteeredWaypointShiftsMonitoring) {
+    DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}});
+    host.primary = route.get();
+    s.monitoringActive = true;
+    s.fromWaypoint = 2;
+    s.toWaypoint = s.toWaypointShown = 3;
+    Click({150, 100});  // leg 0
+    EXPECT_EQ(s.fromWaypoint, 3);
+    EXPECT_EQ(s.toWaypoint, 4);
+    Click({150, 60});
+    Right({150, 60});  // and deleted again
+    EXPECT_EQ(s.fromWaypoint, 2);
+    EXPECT_EQ(s.toWaypoint, 3);
+}
+
+TEST_F(ClickTest, TrackControlProtectsTheLegsAroundTheTarget) {
+    const int32_t id = DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}});
+    host.trackControl = true;
+    s.fromWaypoint = 2;
+    for (ScreenPoint p : {ScreenPoint{200, 100}, ScreenPoint{300, 100}, ScreenPoint{400, 100}}) {
+        Click(p);
+        EXPECT_EQ(s.movingPoint, -1);
+    }
+    Click({250, 100});  // the current leg
+    EXPECT_EQ(Stored(id).size(), 5u);
+    Click({100, 100});  // the first waypoint is free
+    EXPECT_EQ(s.movingPoint, 1);
+}
+
+TEST_F(ClickTest, SymbolsArePlacedMovedAndDeleted) {
+    s.editActive = s.symbolPlaceMode = true;
+    s.symbolCode = 52;
+    s.symbolColour = 3;
+    Click({300, 300});
+    std::vector<ObjectRecord> marks;
+    auto read = [&] {
+        marks.clear();
+        store->ForEachObject(userobjects::kSymbol, [&](const ObjectRecord& r) { return marks.push_back(r), true; });
+    };
+    read();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].valueB, 52);
+    s.symbolPlaceMode = false;
+    s.symbolMoveMode = true;
+    Click({305, 296});
+    EXPECT_NE(s.heldSymbolId, 0);
+    Click({500, 500});
+    read();
+    ASSERT_EQ(marks.size(), 1u);
+    ScreenPoint at;
+    chart.ToScreen(StoreToGeo(marks[0].lat1, marks[0].lon1), &at.x, &at.y);
+    EXPECT_EQ(at, (ScreenPoint{500, 500}));
+    EXPECT_EQ(s.heldSymbolId, 0);
+    s.symbolMoveMode = false;
+    s.deleteMode = 5;
+    Click({100, 100});  // nothing there
+    read();
+    EXPECT_EQ(marks.size(), 1u);
+    Click({501, 499});
+    read();
+    EXPECT_TRUE(marks.empty());
+}
+
+TEST_F(ClickTest, RoutePickLoadsForwardOnLeftAndReversedOnRight) {
+    const int32_t id = DrawRoute({{100, 100}, {200, 100}, {300, 100}});
+    std::snprintf(route->name, sizeof route->name, "Fjord");
+    ObjectRecord rec;
+    store->ReadObject(userobjects::kRoute, id, &rec);
+    rec.SetName("Fjord");
+    store->RewriteObject(rec);
+    for (bool right : {false, true}) {
+        ResetRoute(*route);
+        s.selectMode = 2;
+        s.editActive = true;
+        if (right) {
+            Right({150, 101});
+        } else {
+            Click({150, 101});
+        }
+        EXPECT_EQ(route->routeId, id);
+        EXPECT_EQ(route->count, 3);
+        EXPECT_EQ(s.routeForward, !right);
+        EXPECT_EQ(s.selectMode, 0);
+        EXPECT_EQ(std::string(route->name), right ? "Fjord (Retour)" : "Fjord");
+        EXPECT_EQ(route->wp[0].screenX, right ? 300 : 100);
+    }
+}
+
+TEST_F(ClickTest, AGapInTheStoredNumbersIsRepairedAndReported) {
+    const int32_t id = DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}});
+    PointRecord p;
+    store->ReadPoint(id, 3, &p);
+    store->DeletePoint(id, 3);
+    ResetRoute(*route);
+    s.selectMode = 2;
+    Click({400, 100});
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Warning !: WP 3 is repaired. Check route onward from this wp!");
+    const auto points = Stored(id);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[2].number, 3);
+}
+
+TEST_F(ClickTest, QueryStepsThroughOverlappingObjects) {
+    host.SetDown("QueryBtn", true);
+    host.SetDown("SymbolBtn", true);
+    ASSERT_TRUE(clicks->editor().SaveMarkObject(chart.At(60, 10), 51, 0, 2));
+    ASSERT_TRUE(clicks->editor().SaveMarkObject(chart.At(60, 10), 52, 0, 2));
+    host.queried.clear();
+    for (int i = 0; i < 3; ++i) Click({400, 300});
+    ASSERT_EQ(host.queried.size(), 3u);
+    EXPECT_NE(host.queried[0], host.queried[1]);
+    EXPECT_EQ(host.queried[0], host.queried[2]);
+    Click({700, 500});  // nothing of ours: the chart's pick report
+    EXPECT_EQ(host.pickReports, 1);
+}
+
+TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
+    s.zoomLevel = 10;
+    Right({600, 400});
+    EXPECT_EQ(s.zoomLevel, 11);
+    EXPECT_EQ(host.zoomApplied, std::vector<int>{11});
+    EXPECT_EQ(chart.centred, 1);
+    EXPECT_EQ(s.chartMovedSeconds, 0);
+    s.zoomLevel = 20;
+    Right({600, 400});
+    EXPECT_EQ(s.zoomLevel, 20);
+}
+
+TEST_F(ClickTest, ClickingAMonitoredWaypointBeforeTheTargetKeepsTheNextStop) {
+    DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}});
+    route->mode = kRouteLoaded;
+    host.primary = route.get();
+    s.editedRoute = nullptr;
+    s.fromWaypoint = 2;
+    s.toWaypoint = 3;
+    Click({200, 100});
+    EXPECT_EQ(s.toWaypoint, 3);
+    Click({300, 100});
+    EXPECT_EQ(s.toWaypoint, 2);
+}
+
+TEST(EtaCheck, PairsFollowTheClicks) {
+    struct Case {
+        int from, to, hit, target, toWp;
+        int wantFrom, wantTo;
+    };
+    const Case cases[] = {
+        {-1, -1, kOwnShipHit, 2, 4, kOwnShipHit, 4},  // own ship first
+        {kOwnShipHit, 4, 6, 2, 4, kOwnShipHit, 6},    // then a waypoint
+        {kOwnShipHit, 6, 6, 2, 4, -1, -1},            // the waypoint again clears
+        {kOwnShipHit, 6, kOwnShipHit, 2, 4, -1, -1},  // the own ship again clears
+        {3, 7, 9, 2, 4, 3, 9},                        // beyond the pair
+        {3, 7, 1, 2, 4, 1, 7},                        // before it
+        {3, 9, 4, 2, 5, 4, 9},                        // nearer the start
+        {3, 9, 8, 2, 5, 3, 8},                        // nearer the end
+        {kOwnShipHit, 6, 1, 2, 4, 1, kOwnShipHit},    // a passed waypoint before the ship
+    };
+    for (const Case& c : cases) {
+        int f = c.from, t = c.to;
+        EtaCheckClick(c.hit, &f, &t, c.target, c.toWp);
+        EXPECT_EQ(f, c.wantFrom) << c.from << " " << c.to << " " << c.hit;
+        EXPECT_EQ(t, c.wantTo) << c.from << " " << c.to << " " << c.hit;
+    }
+}
+
+TEST(RouteRecentre, EdgesAndLookAhead) {
+    RecentreSettings st;
+    st.width = 800;
+    st.height = 600;
+    st.offset = 5;
+    st.sensitivity = 5;
+    st.lookAhead = 100;
+    ScreenPoint c;
+    // Near the centre, heading north, behind the look-ahead line: stays.
+    EXPECT_FALSE(NeedsRouteRecentre(st, {400, 450}, 0, &c));
+    // Heading north beyond the look-ahead line.
+    EXPECT_TRUE(NeedsRouteRecentre(st, {400, 350}, 0, &c));
+    EXPECT_EQ(c.x, 400);
+    EXPECT_EQ(c.y, 350 - static_cast<int>((5 + 1) * 600 * 0.04));
+    // Near the east edge.
+    EXPECT_TRUE(NeedsRouteRecentre(st, {770, 300}, 180, &c));
+    // Zoomed in: a box of w x 0.02 x (11 - sensitivity) around the centre.
+    st.zoomLevel = 14;
+    EXPECT_FALSE(NeedsRouteRecentre(st, {400 + 96, 300}, 0, &c));
+    EXPECT_TRUE(NeedsRouteRecentre(st, {400 + 97, 300}, 0, &c));
+    EXPECT_EQ(c, (ScreenPoint{497, 300}));
+}
+
+}  // namespace
+}  // namespace interaction::test

@@ -1,0 +1,117 @@
+#pragma once
+
+// A chart window for the interaction tests: a plain linear picture of
+// 800 x 600 pixels, `ppd` pixels per degree in both axes, centred where the
+// test says; and a host that records what the click handling asks for.
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/view/chart_viewport.h"
+#include "interaction/chart_host.h"
+
+namespace interaction::test {
+
+class FakeChart : public ChartViewport {
+public:
+    FakeChart(double lat = 60, double lon = 10, double ppd = 6000) : lat0_(lat), lon0_(lon), ppd_(ppd) {}
+    bool ToScreen(const GeoPoint& p, int32_t* x, int32_t* y) override {
+        *x = static_cast<int32_t>(std::lround(400 + (nrm2deg(p.lon) - lon0_) * ppd_));
+        *y = static_cast<int32_t>(std::lround(300 - (nrm2deg(p.lat) - lat0_) * ppd_));
+        return true;
+    }
+    bool ToGeo(int32_t x, int32_t y, GeoPoint* out) override {
+        const double lat = lat0_ - (y - 300) / ppd_;
+        if (lat > 90 || lat < -90) return false;
+        double lon = lon0_ + (x - 400) / ppd_;
+        while (lon >= 180) lon -= 360;
+        while (lon < -180) lon += 360;
+        out->lon = deg2nrm(lon);
+        out->lat = deg2nrm(lat);
+        return true;
+    }
+    ClientRect ScreenArea() const override { return {0, 0, 800, 600}; }
+    bool VisibleArea(GeoRect*) override { return false; }
+    int32_t PixelsPerMetre() const override { return 3937; }
+    double Scale() const override { return scale; }
+    double Rotation() const override { return 0; }
+    GeoPoint Centre() const override { return GeoPoint{deg2nrm(lon0_), deg2nrm(lat0_)}; }
+    bool SetScale(double s) override { return scale = s, true; }
+    bool SetRotation(double) override { return false; }
+    bool SetCentre(const GeoPoint& c) override {
+        lat0_ = nrm2deg(c.lat);
+        lon0_ = nrm2deg(c.lon);
+        ++centred;
+        return true;
+    }
+    void Invalidate() override {}
+    void Repaint() override {}
+
+    GeoPoint At(double lat, double lon) const { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
+    ScreenPoint Screen(double lat, double lon) {
+        ScreenPoint p;
+        ToScreen(At(lat, lon), &p.x, &p.y);
+        return p;
+    }
+    double scale = 50000;
+    int centred = 0;
+
+private:
+    double lat0_, lon0_, ppd_;
+};
+
+class FakeHost : public ChartHost {
+public:
+    bool IsDown(std::string_view b) const override { return down.count(std::string(b)) > 0; }
+    void SetDown(std::string_view b, bool d) override {
+        if (d) {
+            down.insert(std::string(b));
+        } else {
+            down.erase(std::string(b));
+        }
+    }
+    bool IsShown(std::string_view w) const override { return shown.count(std::string(w)) > 0; }
+    void SetShown(std::string_view w, bool s) override {
+        if (s) {
+            shown.insert(std::string(w));
+        } else {
+            shown.erase(std::string(w));
+        }
+    }
+    void RunCommand(std::string_view h) override { commands.push_back(std::string(h)); }
+    void NoteOperatorActivity() override { ++activity; }
+    int ScreenWidth() const override { return 800; }
+    bool OwnShipScreen(ScreenPoint* out) const override {
+        if (!ownShip) return false;
+        *out = ownShipAt;
+        return true;
+    }
+    void PaintOverlay() override { ++paints; }
+    void ApplyZoomLevel(int level) override { zoomApplied.push_back(level); }
+    int64_t Now() const override { return 1700000000; }
+    void Message(const std::string& caption, const std::string& text) override {
+        messages.push_back(caption + ": " + text);
+    }
+    void ShowObjectQuery(const userobjects::ObjectRecord& r) override { queried.push_back(r.id); }
+    bool ShowChartPickReport(const GeoPoint&, int) override { return ++pickReports, true; }
+    bool EditUnderTrackControl() const override { return trackControl; }
+    std::vector<ScreenPoint> LightPoints() const override { return lights; }
+    bool LightsCursorOn() const override { return true; }
+    const R_typ* PrimaryRoute() const override { return primary; }
+    void RefreshRouteTable() override { ++tableRefreshes; }
+
+    std::set<std::string> down, shown;
+    std::vector<std::string> commands, messages;
+    std::vector<int32_t> queried;
+    std::vector<int> zoomApplied;
+    std::vector<ScreenPoint> lights;
+    int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
+    bool ownShip = false, trackControl = false;
+    ScreenPoint ownShipAt;
+    const R_typ* primary = nullptr;
+};
+
+}  // namespace interaction::test

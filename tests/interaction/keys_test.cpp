@@ -1,0 +1,218 @@
+// Keys, wheel and the function keyboard.
+
+#include <gtest/gtest.h>
+
+#include "interaction/function_keys.h"
+#include "interaction/key_handler.h"
+#include "interaction_fixture.h"
+
+namespace interaction::test {
+namespace {
+
+class KeyHost : public FakeHost {
+public:
+    std::string Focused() const override { return focused; }
+    bool DroppedDown(std::string_view c) const override { return dropped == c; }
+    int Value(std::string_view c) const override {
+        auto it = values.find(std::string(c));
+        return it == values.end() ? 0 : it->second;
+    }
+    void SetValue(std::string_view c, int v) override { values[std::string(c)] = v; }
+    bool Setting(std::string_view n) const override { return settings.count(std::string(n)) > 0; }
+    void SendKey(int key, bool up) override {
+        if (!up) sent.push_back(key);
+    }
+    int64_t Now() const override { return clock; }
+    double ZoomStepScale(int) const override { return 50000; }
+
+    std::string focused, dropped;
+    std::map<std::string, int> values;
+    std::set<std::string> settings;
+    std::vector<int> sent;
+    int64_t clock = 1000;
+};
+
+class KeysTest : public userobjects::test::StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        clicks = std::make_unique<ChartClickHandler>(s, *store, chart, host);
+        keys = std::make_unique<KeyHandler>(s, chart, host, *clicks);
+    }
+    bool Key(int k, vk::Shift shift = {}) { return keys->KeyDown(true, k, shift); }
+
+    FakeChart chart;
+    KeyHost host;
+    InteractionState s;
+    std::unique_ptr<ChartClickHandler> clicks;
+    std::unique_ptr<KeyHandler> keys;
+};
+
+TEST_F(KeysTest, KeyTableRunsTheButtonsCommands) {
+    struct Case {
+        int key;
+        const char* command;
+        const char* button;
+    };
+    const Case cases[] = {{'0', "AisExecute", "AisBtn"},
+                          {'8', "BearingExecute", "BearingBtn"},
+                          {vk::kF2, "QueryExecute", "QueryBtn"},
+                          {vk::kF6, "RouteExecute", "RouteBtn"},
+                          {'A', "WorldExecute", nullptr},
+                          {'W', "GlobalExecute", nullptr},
+                          {vk::kPrior, "ZoomOutBtnMouseDown", nullptr}};
+    for (const Case& c : cases) {
+        host.commands.clear();
+        EXPECT_TRUE(Key(c.key));
+        EXPECT_EQ(host.commands, std::vector<std::string>{c.command}) << c.key;
+        if (c.button) EXPECT_TRUE(host.IsDown(c.button)) << c.key;
+    }
+    // With the route toolbar open, F6 finishes the route instead.
+    host.commands.clear();
+    host.SetShown("RouteBar", true);
+    Key(vk::kF6);
+    EXPECT_EQ(host.commands, std::vector<std::string>{"RtOkExecute"});
+}
+
+TEST_F(KeysTest, EditBoxesAndOpenListsKeepTheirKeys) {
+    host.focused = "edCross";
+    EXPECT_FALSE(Key(vk::kLeft));
+    EXPECT_FALSE(Key('5'));
+    EXPECT_EQ(chart.centred, 0);
+    host.focused.clear();
+    host.dropped = "dtLogDate";
+    EXPECT_FALSE(Key(vk::kPrior));
+    EXPECT_TRUE(host.commands.empty());
+    host.dropped.clear();
+    EXPECT_TRUE(Key(vk::kLeft));
+    EXPECT_EQ(chart.centred, 1);
+}
+
+TEST_F(KeysTest, TheVideoPictureTakesTheFirstKeyExceptThreeDeleteAndHome) {
+    host.SetShown("VideoInput", true);
+    Key('6');
+    EXPECT_EQ(host.commands, std::vector<std::string>{"HideVideoInput"});
+    host.commands.clear();
+    Key('3');
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"HideVideoInput", "StdExecute"}));
+}
+
+TEST_F(KeysTest, TheHeartbeatChordActsOnlyInServiceMode) {
+    vk::Shift chord{true, true, true};
+    Key('Q', chord);
+    EXPECT_FALSE(keys->heartbeatStopped);
+    EXPECT_TRUE(host.messages.empty());
+    keys->serviceMode = true;
+    Key('Q', chord);
+    EXPECT_TRUE(keys->heartbeatStopped);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Heartbeat: STOPPED !"});
+    Key('Q');
+    EXPECT_FALSE(keys->heartbeatStopped);
+}
+
+TEST_F(KeysTest, TimeMarksAreAMinuteApart) {
+    Key(vk::kF9);
+    EXPECT_TRUE(keys->timeMarkRequested);
+    keys->timeMarkRequested = false;
+    host.clock += 59;
+    Key(vk::kF9);
+    EXPECT_FALSE(keys->timeMarkRequested);
+    host.clock += 1;
+    Key(vk::kF9);
+    EXPECT_TRUE(keys->timeMarkRequested);
+}
+
+TEST_F(KeysTest, RapidRepeatedKeysAreSafe) {
+    for (int i = 0; i < 2000; ++i) Key(i % 2 ? vk::kReturn : vk::kSubtract);
+    for (int i = 0; i < 100; ++i) keys->Wheel(i % 3 ? 120 : -120, {});
+    EXPECT_GE(s.zoomLevel, 0);
+    EXPECT_LE(s.zoomLevel, 20);
+}
+
+TEST_F(KeysTest, WheelZoomsOnlyWhenTheSettingIsOn) {
+    s.zoomLevel = 18;
+    keys->Wheel(-120, {});
+    EXPECT_EQ(s.zoomLevel, 18);
+    host.settings.insert("ckScrollWheel");
+    keys->Wheel(-120, {});
+    EXPECT_EQ(s.zoomLevel, 19);  // the view is at the table's scale
+    keys->Wheel(-120, {});
+    EXPECT_EQ(s.zoomLevel, 19);
+    EXPECT_TRUE(keys->centrePointerRequested);
+    host.focused = "edSafetyDepth";
+    keys->Wheel(120, {});
+    EXPECT_EQ(host.Value("udSafetyDepth"), 1);
+}
+
+class FunctionKeysTest : public ::testing::Test {
+protected:
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) fk.Tick();
+    }
+    std::string Typed() const {
+        std::string text;
+        for (int k : host.sent) {
+            if (k == vk::kBack) {
+                if (!text.empty()) text.pop_back();
+            } else {
+                text += static_cast<char>(k);
+            }
+        }
+        return text;
+    }
+    InteractionState s;
+    KeyHost host;
+    FunctionKeyboard fk{s, host};
+};
+
+TEST_F(FunctionKeysTest, MultiTapCyclesThroughTheKeysLetters) {
+    fk.keypadTextMode = 2;
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5; ++i) {
+        fk.HandleFunctionKey(19);
+        shown.push_back(Typed());
+        Ticks(20);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"2", "A", "B", "C", "2"}));
+    Ticks(30);  // the tap window ends: a new character
+    fk.HandleFunctionKey(19);
+    EXPECT_EQ(Typed(), "22");
+}
+
+TEST_F(FunctionKeysTest, ARepeatWithinThreeHundredMillisecondsIsIgnored) {
+    fk.keypadTextMode = 1;
+    fk.HandleFunctionKey(20);
+    Ticks(14);
+    fk.HandleFunctionKey(20);
+    EXPECT_EQ(Typed(), "3");
+    Ticks(1);
+    fk.HandleFunctionKey(20);
+    EXPECT_EQ(Typed(), "33");
+}
+
+TEST_F(FunctionKeysTest, WaypointTableModeAddsLettersWithoutDeleting) {
+    fk.keypadTextMode = 3;
+    fk.HandleFunctionKey(23);
+    Ticks(16);
+    fk.HandleFunctionKey(23);
+    EXPECT_EQ(Typed(), "6N");
+}
+
+TEST_F(FunctionKeysTest, KeypadZoomStopsAtTheEnds) {
+    constexpr uint32_t kWaiting = 0x200;
+    s.zoomLevel = 20;
+    fk.HandleKeypadKey(1, kWaiting, 2048);
+    EXPECT_EQ(s.zoomLevel, 20);
+    s.zoomLevel = 0;
+    fk.HandleKeypadKey(1, kWaiting, 512);
+    EXPECT_EQ(s.zoomLevel, 0);
+    EXPECT_FALSE(fk.HandleKeypadKey(1, 0x400, 512));  // no key waiting
+    EXPECT_TRUE(fk.keypadAttention[0]);
+    const int activity = host.activity;
+    EXPECT_TRUE(fk.HandleKeypadKey(2, kWaiting, 12345));  // unknown: only activity
+    EXPECT_EQ(host.activity, activity + 1);
+    EXPECT_TRUE(host.commands.empty());
+}
+
+}  // namespace
+}  // namespace interaction::test
