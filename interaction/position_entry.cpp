@@ -15,7 +15,8 @@ struct Parts {
 };
 Parts Split(int32_t chart) {
     const double deg = nrm2deg(chart);
-    const long a = std::labs(static_cast<long>(deg * 600000.0));
+    // To the nearest ten-thousandth of a minute: chart units are finer.
+    const long a = std::labs(std::lround(deg * 600000.0));
     return Parts{static_cast<int>(a / 600000), static_cast<int>((a % 600000) / 10000),
                  static_cast<int>((a % 10000) / 10)};
 }

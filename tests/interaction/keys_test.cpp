@@ -65,9 +65,7 @@ TEST_F(KeysTest, KeyTableRunsTheButtonsCommands) {
         host.commands.clear();
         EXPECT_TRUE(Key(c.key));
         EXPECT_EQ(host.commands, std::vector<std::string>{c.command}) << c.key;
-        if (c.button) {
-            EXPECT_TRUE(host.IsDown(c.button)) << c.key;
-        }
+        if (c.button) { EXPECT_TRUE(host.IsDown(c.button)) << c.key; }
     }
     // With the route toolbar open, F6 finishes the route instead.
     host.commands.clear();

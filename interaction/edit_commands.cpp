@@ -1,0 +1,404 @@
+#include "interaction/edit_commands.h"
+
+#include <memory>
+#include <system_error>
+
+#include "interaction/route_loading.h"
+#include "platform/win/ini_file.h"
+#include "platform/win/path_inside.h"
+#include "shell/geometry/route_geometry.h"
+#include "userobjects/object_copy.h"
+#include "userobjects/object_store.h"
+#include "userobjects/route_files.h"
+
+namespace interaction {
+
+using userobjects::ObjectRecord;
+using userobjects::PointRecord;
+
+namespace {
+
+std::string RouteName(const R_typ& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); }
+
+}  // namespace
+
+EditCommands::EditCommands(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view, ChartHost& host,
+                           RouteSlots slots)
+    : s_(state), store_(store), view_(view), host_(host), slots_(slots) {}
+
+int64_t EditCommands::Now() const {
+    const int64_t now = host_.Now();
+    return now != 0 ? now : store_.Now();
+}
+
+bool EditCommands::Reload(R_typ& route, bool forward) {
+    const int mode = route.mode;
+    const bool ok = LoadStoredRoute(store_, route, route.routeId, forward, &view_);
+    route.mode = mode;
+    return ok;
+}
+
+// ---- routes ----
+
+void EditCommands::RtDrawExecute(bool sender) {
+    R_typ& r = Active();
+    if (sender && r.mode == kRouteDrawing) return RtOkExecute(sender);
+    if (!MayEndMonitoring()) return;
+    s_.editActive = true;
+    host_.SetDown("AutoBtn", false);
+    s_.deleteMode = 0;
+    s_.selectMode = 0;
+    s_.pointCount = 0;
+    s_.movingPoint = s_.insertLeg = s_.turnDragIndex = s_.laneDragIndex = -1;
+    ResetRoute(r);
+    r.mode = kRouteDrawing;
+    r.loadPending = 0;
+    r.appendMode = 0;
+    if (IsPrimary()) s_.fromWaypoint = 0;
+    s_.routeForward = true;
+    s_.redrawRequested = true;
+    host_.SetDown("btnDrawRt", true);
+    host_.SetDown("BearingBtn", false);
+}
+
+void EditCommands::RtDrawPlusExecute(bool sender) {
+    R_typ& r = Active();
+    if (sender && r.mode == kRouteDrawing) return RtOkExecute(sender);
+    if (r.routeId == 0 || r.count < 1) return;
+    userobjects::SaveRouteSnapshot(store_, r, "continue draw");
+    s_.editActive = true;
+    host_.SetDown("AutoBtn", false);
+    host_.SetDown("btnDrawPlusRt", true);
+    s_.etaCheckFrom = s_.etaCheckTo = -1;
+    r.mode = kRouteDrawing;
+    Reload(r, s_.routeForward);
+    s_.pointCount = r.count;
+    const WP_typ& last = r.wp[std::max(0, r.count - 1)];
+    s_.anchorGeo = GeoPoint{last.lon, last.lat};
+    view_.SetCentre(s_.anchorGeo);
+    int32_t x = 0, y = 0;
+    if (view_.ToScreen(s_.anchorGeo, &x, &y)) s_.anchorScreen = ScreenPoint{x, y};
+    s_.redrawRequested = true;
+    host_.SetShown("RoutePanel", true);
+}
+
+void EditCommands::RtEditExecute(bool sender) {
+    R_typ& r = Active();
+    if (sender && r.mode == kRouteEditing) return RtOkExecute(sender);
+    if (r.routeId == 0) return;
+    userobjects::SaveRouteSnapshot(store_, r, "edit");
+    s_.editActive = true;
+    r.mode = kRouteEditing;
+    s_.movingPoint = s_.insertLeg = s_.turnDragIndex = s_.laneDragIndex = -1;
+    if (r.routeId != shell::geometry::kExternalRouteId) Reload(r, s_.routeForward);
+    s_.pointCount = r.count;
+    host_.SetDown("btnChangeRt", true);
+    host_.RefreshRouteTable();
+    s_.redrawRequested = true;
+}
+
+void EditCommands::RtOkExecute(bool sender) {
+    R_typ& r = Active();
+    host_.SetShown("RoutePanel", false);
+    s_.redrawRequested = true;
+    if (s_.editActive) {
+        s_.editActive = false;
+        host_.SetDown("btnDelRt", false);
+        if (host_.IsDown("btnDrawPlusRt") || host_.IsDown("btnRtIndex")) {
+            ObjectRecord rec;
+            if (r.routeId != 0 && store_.ReadObject(userobjects::kRoute, r.routeId, &rec) == 0) {
+                rec.time = static_cast<int32_t>(Now());
+                if (host_.IsDown("btnDrawPlusRt")) rec.valueA = rec.valueB = 0;
+                store_.RewriteObject(rec);
+            }
+        }
+        for (const char* b : {"btnDrawPlusRt", "btnDrawRt", "btnChangeRt", "btnRtIndex"}) host_.SetDown(b, false);
+        s_.selectMode = 0;
+        if (s_.deleteMode == 2) s_.deleteMode = 0;
+        r.loadPending = 0;
+        r.modified = 1;
+    } else {
+        host_.SetShown("RouteBar", false);
+        if (r.routeId == 0) host_.SetDown("RouteBtn", false);
+    }
+    const int mode = r.mode;
+    if (mode == kRouteDrawing && r.routeId != 0) {
+        // The flag bytes of the stored points follow the waypoints.
+        for (const PointRecord& p : store_.Points(r.routeId)) {
+            if (p.number < 1 || p.number > r.count) continue;
+            const WP_typ& wp = r.wp[StoredPointNumber(s_, 0) == 1 ? p.number - 1 : r.count - p.number];
+            if (p.depthScale != wp.legFlags) {
+                PointRecord q = p;
+                q.depthScale = wp.legFlags;
+                store_.SavePoint(q);
+            }
+        }
+    }
+    if (mode == kRouteEditing) {
+        if (r.routeId == shell::geometry::kExternalRouteId) {
+            r.mode = kRouteLoaded;
+            r.recompute = 1;
+            s_.pointCount = 0;
+            return;
+        }
+        ObjectRecord rec;
+        if (store_.ReadObject(userobjects::kRoute, r.routeId, &rec) == 0) {
+            rec.valueB = static_cast<uint16_t>(r.count);
+            rec.valueA = 0;
+            rec.time = static_cast<int32_t>(Now());
+            store_.RewriteObject(rec);
+        }
+        r.recompute = 1;
+    }
+    if (mode == kRouteDrawing || mode == kRouteEditing) {
+        r.routeLength = 0;
+        const int points = mode == kRouteDrawing ? s_.pointCount : r.count;
+        if (points < 2) {
+            if (r.routeId != 0) store_.DeleteObject(userobjects::kRoute, r.routeId);
+            ResetRoute(r);
+        } else {
+            r.recompute = 1;
+            r.mode = kRouteLoaded;
+            Reload(r, s_.routeForward);
+            r.mode = kRouteLoaded;
+            host_.StartRouteCheck();
+        }
+    }
+    s_.pointCount = 0;
+    s_.movingPoint = s_.insertLeg = s_.turnDragIndex = s_.laneDragIndex = -1;
+    s_.indexLineMode = 0;
+    (void)sender;
+}
+
+void EditCommands::DeleteRoutingFiles(const std::string& requestName) {
+    // The name comes from stored text: only files inside the routing folder
+    // are ever deleted, whatever the name holds.
+    if (requestName.empty()) return;
+    const std::filesystem::path folder = store_.settings().programFolder / "Routing";
+    for (const char* ext : {".req", ".rsp"}) {
+        const std::filesystem::path file = folder / (requestName + ext);
+        if (file.filename() != std::filesystem::path(requestName + ext)) continue;
+        if (!win::LiesInside(folder, file)) continue;
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+}
+
+void EditCommands::RtDelExecute(bool sender) {
+    R_typ& r = Active();
+    s_.editActive = true;
+    if (r.routeId != 0) {
+        const std::string question = auxText ? auxText(9) : std::string();
+        if (host_.AskYesNo(RouteName(r), question)) {
+            userobjects::SaveRouteSnapshot(store_, r, "delete");
+            std::string from, weatherRouting, tag, owner, to;
+            if (r.routeId != shell::geometry::kExternalRouteId &&
+                store_.ReadObjectInfo(r.routeId, &from, &weatherRouting, &tag, &owner, &to))
+                DeleteRoutingFiles(weatherRouting);
+            if (r.routeId != shell::geometry::kExternalRouteId) store_.DeleteObject(userobjects::kRoute, r.routeId);
+            ResetRoute(r);
+            s_.pointCount = 0;
+            s_.redrawRequested = true;
+        }
+        host_.SetDown("btnDelRt", false);
+        s_.deleteMode = 0;
+        s_.editActive = false;
+        return;
+    }
+    // No route in the slot: the next route picked on the chart is loaded for deleting.
+    s_.deleteMode = 2;
+    s_.selectMode = 2;
+    (void)sender;
+}
+
+void EditCommands::RtSelectExecute(bool sender) {
+    R_typ& r = Active();
+    if (!MayEndMonitoring()) return;
+    if (s_.selectMode == 2) {
+        s_.selectMode = 0;
+        s_.editActive = false;
+        return;
+    }
+    s_.editActive = true;
+    s_.savedRouteId = r.routeId;
+    ResetRoute(r);
+    s_.routeForward = true;
+    s_.selectMode = 2;
+    s_.redrawRequested = true;
+    (void)sender;
+}
+
+void EditCommands::btnRtBackExecute() {
+    R_typ& r = Active();
+    if (r.routeId == 0 || !MayEndMonitoring()) return;
+    s_.routeForward = !s_.routeForward;
+    r.mode = kRouteLoaded;
+    Reload(r, s_.routeForward);
+    r.recompute = 1;
+    s_.redrawRequested = true;
+}
+
+void EditCommands::btnRtUndoClick() {
+    const std::filesystem::path folder = store_.settings().programFolder / "Data";
+    const std::filesystem::path idFile = folder / "RouteSnapshot.id", lstFile = folder / "RouteSnapshot.lst";
+    std::error_code ec;
+    if (!std::filesystem::exists(idFile, ec) || !std::filesystem::exists(lstFile, ec)) {
+        host_.Message("Kestra", "No route snapshots have been made yet, there is nothing to undo.");
+        return;
+    }
+    win::IniFile ini(idFile.string());
+    const int32_t id = ini.ReadInteger("RouteSnapshot", "route_num", 0);
+    const std::string name = ini.ReadString("RouteSnapshot", "route_name", "");
+    const std::string operation = ini.ReadString("RouteSnapshot", "route_operation", "");
+    if (id == 0) return;
+    char text[256];
+    if (!name.empty()) {
+        std::snprintf(text, sizeof text, "Undo %s operation on the route '%s'?\nThe restored route will be selected.",
+                      operation.c_str(), name.c_str());
+    } else {
+        std::snprintf(text, sizeof text,
+                      "Undo %s operation on the route with id '%d'?\nThe restored route will be selected.",
+                      operation.c_str(), id);
+    }
+    if (!host_.AskYesNo("Undo route operation?", text)) return;
+    if (!MayEndMonitoring()) return;
+
+    // The snapshot goes in first, beside what is stored; only when it is in
+    // is the route it replaces deleted.
+    auto scratch = std::make_unique<R_typ>();
+    userobjects::CopyResult result;
+    try {
+        userobjects::CopyOptions options;
+        options.routes = true;
+        options.singleRoute = true;
+        userobjects::CopyContext context;
+        context.file = lstFile;
+        context.activeRoute = scratch.get();
+        context.showMessages = false;
+        result = userobjects::CopyUserObjects(store_, options, context);
+    } catch (const std::exception&) { result = {}; }
+    if (result.importedRouteId == 0) {
+        host_.Message("Undo route operation?",
+                      "The route could not be restored from its snapshot; the current route is kept.");
+        return;
+    }
+    if (result.importedRouteId != id) store_.DeleteObject(userobjects::kRoute, id);
+    R_typ& r = Active();
+    ResetRoute(r);
+    r.routeId = result.importedRouteId;
+    s_.routeForward = true;
+    r.mode = kRouteLoaded;
+    Reload(r, true);
+    r.mode = kRouteLoaded;
+    r.recompute = 1;
+    s_.redrawRequested = true;
+    ini.WriteBool("RouteSnapshot", "route_restored", true);
+    ini.UpdateFile();
+    if (snapshotUsed) snapshotUsed();
+}
+
+// ---- symbols ----
+
+void EditCommands::sy_drawExecute() {
+    s_.editActive = true;
+    s_.symbolPlaceMode = true;
+    s_.symbolMoveMode = false;
+    s_.deleteMode = 0;
+}
+
+void EditCommands::sy_editExecute() {
+    s_.editActive = true;
+    s_.symbolMoveMode = true;
+    s_.symbolPlaceMode = false;
+    s_.deleteMode = 0;
+    s_.heldSymbolId = 0;
+}
+
+void EditCommands::sy_delExecute() {
+    s_.editActive = true;
+    s_.symbolPlaceMode = s_.symbolMoveMode = false;
+    s_.deleteMode = 5;
+    s_.redrawRequested = true;
+}
+
+void EditCommands::SyOkExecute() {
+    host_.SetDown("btnSyOk", false);
+    if (s_.editActive) {
+        s_.editActive = false;
+        s_.symbolPlaceMode = s_.symbolMoveMode = false;
+        s_.deleteMode = 0;
+        s_.heldSymbolId = 0;
+        s_.redrawRequested = true;
+        return;
+    }
+    host_.SetShown("SymbBar", false);
+    host_.SetShown("SymbSelection", false);
+    host_.SetDown("SymbSelBtn", false);
+    host_.SetShown("RoutePanel", false);
+    s_.redrawRequested = true;
+}
+
+// ---- lines ----
+
+void EditCommands::LiDrawExecute() {
+    s_.editActive = true;
+    s_.deleteMode = 0;
+    s_.pointCount = 0;
+    s_.lineEditMode = 2;
+    s_.editedObjectId = 0;
+    s_.linePoints.clear();
+}
+
+void EditCommands::LiEditExecute() {
+    s_.editActive = true;
+    s_.deleteMode = 0;
+    s_.lineEditMode = 3;
+    s_.selectMode = 3;
+    s_.movingPoint = -1;
+}
+
+void EditCommands::LiDdelExecute() {
+    s_.editActive = true;
+    s_.deleteMode = 3;
+    s_.lineEditMode = 0;
+}
+
+void EditCommands::LiOkExecute() {
+    if (s_.lineEditMode == 3 && s_.lineType < 2 && s_.deleteMode == 0 && s_.editedObjectId != 0) {
+        ObjectRecord rec;
+        if (store_.ReadObject(userobjects::kLine, s_.editedObjectId, &rec) == 0) {
+            rec.style = static_cast<int16_t>(s_.lineColour + (rec.style >= 11 ? 10 : 0));
+            rec.valueA = 0;
+            rec.time = static_cast<int32_t>(Now());
+            store_.RewriteObject(rec);
+        }
+    }
+    if (s_.lineEditMode == 2 && s_.editedObjectId != 0) {
+        if (s_.pointCount == 1) {
+            // A line of one point is no line.
+            store_.DeleteObject(userobjects::kLine, s_.editedObjectId);
+        }
+    }
+    host_.SetDown("btnLiOk", false);
+    host_.SetDown("btnLiList", false);
+    if (s_.editActive) {
+        s_.editActive = false;
+        s_.deleteMode = 0;
+        s_.selectMode = 0;
+        s_.editedObjectId = 0;
+        s_.pointCount = 0;
+        s_.movingPoint = -1;
+        if (s_.lineEditMode > 1) {
+            s_.lineEditMode = 0;
+            s_.redrawRequested = true;
+        }
+        s_.linePoints.clear();
+    } else {
+        host_.SetShown("LineBar", false);
+        s_.redrawRequested = true;
+    }
+    host_.SetShown("CrossPanel", false);
+    host_.SetShown("RoutePanel", false);
+}
+
+}  // namespace interaction

@@ -1,0 +1,80 @@
+#pragma once
+
+// The route toolbar's editing commands (draw, continue, change, finish,
+// delete, pick, reverse, undo) and the symbol and line toolbars' edit
+// commands, over the interaction state, the route slots and the store.
+// Every change that can be undone first writes the route snapshot; undo
+// imports the snapshot before it deletes anything, so a failed restore
+// leaves the current route as it was.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "chart/view/chart_viewport.h"
+#include "interaction/chart_host.h"
+#include "interaction/interaction_state.h"
+
+namespace userobjects {
+class TDbObj;
+}
+
+namespace interaction {
+
+struct RouteSlots {
+    R_typ* primary = nullptr;
+    R_typ* secondary = nullptr;
+    R_typ** active = nullptr;  // the edited route: primary or secondary
+};
+
+class EditCommands {
+public:
+    EditCommands(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view, ChartHost& host,
+                 RouteSlots slots);
+
+    // ---- routes ----
+    void RtDrawExecute(bool sender);
+    void RtDrawPlusExecute(bool sender);
+    void RtEditExecute(bool sender);
+    void RtOkExecute(bool sender);
+    void RtDelExecute(bool sender);
+    void RtSelectExecute(bool sender);
+    void btnRtBackExecute();
+    void btnRtUndoClick();
+
+    // ---- symbols ----
+    void sy_drawExecute();
+    void sy_editExecute();
+    void sy_delExecute();
+    void SyOkExecute();
+    // ---- lines and areas ----
+    void LiDrawExecute();
+    void LiEditExecute();
+    void LiDdelExecute();
+    void LiOkExecute();
+
+    // Route monitoring may end (asks the mariner while it runs); none: yes.
+    std::function<bool()> endRouteMonitoring;
+    // The language's question texts by AuxText number; none: empty.
+    std::function<std::string(int number)> auxText;
+    // The snapshot-present flag of the route snapshot was cleared.
+    std::function<void()> snapshotUsed;
+
+    R_typ& Active() { return **slots_.active; }
+
+private:
+    bool IsPrimary() { return *slots_.active == slots_.primary; }
+    bool MayEndMonitoring() { return !IsPrimary() || !endRouteMonitoring || endRouteMonitoring(); }
+    bool Reload(R_typ& route, bool forward);
+    void DeleteRoutingFiles(const std::string& requestName);
+    int64_t Now() const;
+
+    InteractionState& s_;
+    userobjects::TDbObj& store_;
+    ChartViewport& view_;
+    ChartHost& host_;
+    RouteSlots slots_;
+};
+
+}  // namespace interaction

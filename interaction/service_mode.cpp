@@ -1,0 +1,119 @@
+#include "interaction/service_mode.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace interaction {
+
+namespace {
+
+constexpr const char* kWatchdogTitles[] = {"Vodavura", "Vizarezu7"};
+struct RunValue {
+    const char* key;
+    const char* value;
+};
+constexpr RunValue kRunValues[] = {
+    {"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run", "VODAvura"},
+    {"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run", "VIZArezu7"},
+    {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "VODAvura"},
+    {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "VIZArezu7"},
+};
+
+bool Exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+}  // namespace
+
+char DriveLetterFromMask(uint32_t mask) {
+    for (int i = 0; i < 26; ++i)
+        if (mask & (1u << i)) return static_cast<char>('A' + i);
+    return static_cast<char>('A' + 26);
+}
+
+bool ServiceMode::WatchdogRuns() const {
+    if (!hooks_.windowExists) return false;
+    for (const char* title : kWatchdogTitles)
+        if (hooks_.windowExists(title)) return true;
+    return false;
+}
+
+bool ServiceMode::CheckServiceModeAndWatchdog() {
+    if (settings_.unit3) {
+        routeReplicationActive = false;
+    } else if (Exists(settings_.workingFolder / kRouteReplicationMarker)) {
+        routeReplicationActive = true;
+    }
+    serviceMode = Exists(MarkerPath());
+    if (hooks_.servicePanel) hooks_.servicePanel(serviceMode);
+    if (serviceMode) return true;
+
+    auto clearAlert = [&] {
+        if (hooks_.watchdogAlert) hooks_.watchdogAlert(false);
+    };
+    if (!settings_.monitorAlarm || WatchdogRuns()) {
+        clearAlert();
+        watchdogEntryMissing = false;
+        return false;
+    }
+    std::string commandLine;
+    if (hooks_.registryRead) {
+        for (const RunValue& v : kRunValues) {
+            commandLine = hooks_.registryRead(v.key, v.value);
+            if (!commandLine.empty()) break;
+        }
+    }
+    if (commandLine.empty()) {
+        // Nothing can start the watchdog: say so, and keep the alert up
+        // until it runs or is not wanted.
+        watchdogStarted = false;
+        if (!watchdogEntryMissing && hooks_.log)
+            hooks_.log("No automatic-start entry of the start-up watchdog was found.");
+        watchdogEntryMissing = true;
+        if (hooks_.watchdogAlert) hooks_.watchdogAlert(true);
+        return false;
+    }
+    watchdogEntryMissing = false;
+    watchdogStarted = true;
+    for (std::size_t at = commandLine.find("/s"); at != std::string::npos; at = commandLine.find("/s", at + 2))
+        commandLine[at + 1] = 'x';
+    if (hooks_.startProcess && !hooks_.startProcess(commandLine) && hooks_.log)
+        hooks_.log("The start-up watchdog could not be started: " + commandLine);
+    return false;
+}
+
+void ServiceMode::Supervise() {
+    if (serviceMode || !settings_.monitorAlarm) return;
+    if ((watchdogStarted || watchdogEntryMissing) && !WatchdogRuns() && hooks_.watchdogAlert)
+        hooks_.watchdogAlert(true);
+}
+
+bool ServiceMode::EnterServiceMode() {
+    std::ofstream marker(MarkerPath(), std::ios::trunc);
+    marker << "service mode\n";
+    marker.close();
+    CheckServiceModeAndWatchdog();
+    return serviceMode;
+}
+
+bool ServiceMode::LeaveServiceMode() {
+    std::error_code ec;
+    std::filesystem::remove(MarkerPath(), ec);
+    CheckServiceModeAndWatchdog();
+    return !serviceMode;
+}
+
+void ServiceMode::OnVolumeArrival(uint32_t unitMask, std::string* chartLoadPath, std::string* aioLoadPath) {
+    CheckServiceModeAndWatchdog();
+    if (unitMask == 0) return;
+    const std::string drive = std::string(1, DriveLetterFromMask(unitMask)) + ":";
+    for (std::string* path : {chartLoadPath, aioLoadPath}) {
+        if (!path || path->size() < 2 || (*path)[1] != ':') continue;
+        const std::string old = path->substr(0, 2);
+        for (std::size_t at = path->find(old); at != std::string::npos; at = path->find(old, at + drive.size()))
+            path->replace(at, old.size(), drive);
+    }
+}
+
+}  // namespace interaction

@@ -1,0 +1,82 @@
+#pragma once
+
+// Service mode and the start-up watchdog. Service mode is on while the
+// marker file "ordan.xxx" lies in the program folder, and that file is
+// written and removed only by the explicit service command: a file that
+// anyone can put on a removable medium never switches it on. Outside
+// service mode the watchdog program is started from its automatic-start
+// entry when it does not run yet; a missing entry is reported and raised as
+// the watchdog alert rather than passed over.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace interaction {
+
+// The alert of a watchdog that does not run.
+constexpr int kWatchdogAlertCode = 556;
+constexpr int kWatchdogAlertInstance = 1556;
+inline constexpr const char* kWatchdogAlertText = "System watchdog is offline";
+inline constexpr const char* kServiceMarkerName = "ordan.xxx";
+inline constexpr const char* kRouteReplicationMarker = "SetRtReplicateActive.txt";
+
+struct ServiceModeHooks {
+    // A top-level window of the watchdog with that title runs.
+    std::function<bool(const std::string& title)> windowExists;
+    // An automatic-start value under HKEY_LOCAL_MACHINE; empty when missing.
+    std::function<std::string(const std::string& key, const std::string& value)> registryRead;
+    // Starts a command line in a new process group; false when it could not start.
+    std::function<bool(const std::string& commandLine)> startProcess;
+    // Raises (true) or clears (false) the watchdog alert.
+    std::function<void(bool raise)> watchdogAlert;
+    // The service-mode panel shown or hidden.
+    std::function<void(bool shown)> servicePanel;
+    // A line for the program's log.
+    std::function<void(const std::string& text)> log;
+};
+
+struct ServiceModeSettings {
+    std::filesystem::path programFolder;
+    std::filesystem::path workingFolder;  // where the route-replication marker is looked up
+    bool unit3 = false;
+    bool monitorAlarm = true;
+};
+
+// 'A' plus the index of the lowest set bit of bits 0..25; 'A' + 26 without one.
+char DriveLetterFromMask(uint32_t mask);
+
+class ServiceMode {
+public:
+    ServiceMode(ServiceModeSettings settings, ServiceModeHooks hooks)
+        : settings_(std::move(settings)), hooks_(std::move(hooks)) {}
+
+    // Decides service mode and route replication, and keeps the watchdog
+    // running outside service mode. Returns serviceMode.
+    bool CheckServiceModeAndWatchdog();
+    // The one-second supervision: the alert while the started watchdog is gone.
+    void Supervise();
+    // The service command: writes or removes the marker, then checks again.
+    bool EnterServiceMode();
+    bool LeaveServiceMode();
+    // A volume arrived: the check again, and the two load paths with their
+    // drive part moved to the new volume (the settings themselves unchanged).
+    void OnVolumeArrival(uint32_t unitMask, std::string* chartLoadPath, std::string* aioLoadPath);
+    void OnVolumeRemoved() { CheckServiceModeAndWatchdog(); }
+
+    std::filesystem::path MarkerPath() const { return settings_.programFolder / kServiceMarkerName; }
+
+    bool serviceMode = false;
+    bool routeReplicationActive = false;
+    bool watchdogStarted = true;
+    bool watchdogEntryMissing = false;
+
+private:
+    bool WatchdogRuns() const;
+
+    ServiceModeSettings settings_;
+    ServiceModeHooks hooks_;
+};
+
+}  // namespace interaction

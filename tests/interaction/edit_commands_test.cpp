@@ -1,0 +1,160 @@
+// The route, symbol and line edit commands with the store and route undo.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "interaction/edit_commands.h"
+#include "interaction_fixture.h"
+#include "platform/win/ini_file.h"
+
+namespace interaction::test {
+namespace {
+
+using userobjects::ObjectRecord;
+
+class UndoHost : public FakeHost {
+public:
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        questions.push_back(caption + ": " + text);
+        return yes;
+    }
+    std::vector<std::string> questions;
+    bool yes = true;
+};
+
+class EditCommandsTest : public InteractionTest {
+protected:
+    void SetUp() override {
+        InteractionTest::SetUp();
+        secondary = std::make_unique<R_typ>();
+        active = route.get();
+        commands = std::make_unique<EditCommands>(s, *store, chart, undoHost,
+                                                  RouteSlots{route.get(), secondary.get(), &active});
+        clicks = std::make_unique<ChartClickHandler>(s, *store, chart, undoHost);
+    }
+    void Draw(const std::vector<ScreenPoint>& points) {
+        commands->RtDrawExecute(true);
+        for (ScreenPoint p : points) clicks->ChartClick(true, MouseButton::kLeft, p.x, p.y);
+        commands->RtOkExecute(true);
+    }
+    int RouteCount() {
+        int n = 0;
+        store->ForEachObject(userobjects::kRoute, [&](const ObjectRecord&) { return ++n, true; });
+        return n;
+    }
+
+    UndoHost undoHost;
+    std::unique_ptr<R_typ> secondary;
+    R_typ* active = nullptr;
+    std::unique_ptr<EditCommands> commands;
+};
+
+TEST_F(EditCommandsTest, DrawEditAndUndo) {
+    Draw({{100, 100}, {200, 150}, {300, 100}, {400, 150}, {500, 100}});
+    const int32_t first = route->routeId;
+    EXPECT_EQ(route->mode, kRouteLoaded);
+    EXPECT_EQ(route->count, 5);
+    EXPECT_FALSE(s.editActive);
+
+    commands->RtEditExecute(true);
+    EXPECT_EQ(route->mode, kRouteEditing);
+    clicks->ChartClick(true, MouseButton::kRight, 300, 100);  // delete waypoint 3
+    clicks->ChartClick(true, MouseButton::kLeft, 200, 150);   // move waypoint 2
+    clicks->ChartClick(true, MouseButton::kLeft, 200, 300);
+    commands->RtOkExecute(true);
+    EXPECT_EQ(route->count, 4);
+    EXPECT_EQ(route->wp[1].screenY, 300);
+    ObjectRecord rec;
+    ASSERT_EQ(store->ReadObject(userobjects::kRoute, first, &rec), 0);
+    EXPECT_EQ(rec.valueB, 4);
+
+    commands->btnRtUndoClick();
+    ASSERT_EQ(undoHost.questions.size(), 1u);
+    EXPECT_NE(undoHost.questions[0].find("Undo edit operation on the route with id"), std::string::npos);
+    EXPECT_EQ(RouteCount(), 1);
+    EXPECT_NE(route->routeId, first);
+    EXPECT_EQ(route->count, 5);
+    EXPECT_EQ(route->wp[2].screenX, 300);
+    EXPECT_EQ(route->wp[1].screenY, 150);
+    win::IniFile ini((dir.path() / "Data" / "RouteSnapshot.id").string());
+    EXPECT_TRUE(ini.ReadBool("RouteSnapshot", "route_restored", false));
+}
+
+TEST_F(EditCommandsTest, AFailedRestoreKeepsTheCurrentRoute) {
+    Draw({{100, 100}, {200, 150}, {300, 100}});
+    commands->RtEditExecute(true);
+    commands->RtOkExecute(true);
+    const int32_t id = route->routeId;
+    std::ofstream(dir.path() / "Data" / "RouteSnapshot.lst", std::ios::trunc) << "garbage\n";
+    commands->btnRtUndoClick();
+    EXPECT_EQ(route->routeId, id);
+    EXPECT_EQ(route->count, 3);
+    EXPECT_EQ(RouteCount(), 1);
+    ASSERT_FALSE(undoHost.messages.empty());
+    EXPECT_NE(undoHost.messages.back().find("the current route is kept"), std::string::npos);
+}
+
+TEST_F(EditCommandsTest, UndoWithoutSnapshotSaysSo) {
+    commands->btnRtUndoClick();
+    EXPECT_EQ(undoHost.messages,
+              std::vector<std::string>{"Kestra: No route snapshots have been made yet, there is nothing to undo."});
+}
+
+TEST_F(EditCommandsTest, ARouteOfOnePointIsNotKept) {
+    Draw({{100, 100}});
+    EXPECT_EQ(route->routeId, 0);
+    EXPECT_EQ(route->mode, kRouteEmpty);
+    EXPECT_EQ(RouteCount(), 0);
+}
+
+TEST_F(EditCommandsTest, DeletingARouteRemovesOnlyItsOwnRoutingFiles) {
+    Draw({{100, 100}, {200, 150}});
+    const auto routing = dir.path() / "Routing";
+    std::filesystem::create_directories(routing);
+    std::ofstream(routing / "mine.req") << "r";
+    std::ofstream(routing / "mine.rsp") << "r";
+    std::ofstream(dir.path() / "keep.req") << "k";
+    store->WriteInfo(route->routeId, 1, "{SW}mine\r\n");
+    commands->RtDelExecute(true);
+    EXPECT_FALSE(std::filesystem::exists(routing / "mine.req"));
+    EXPECT_FALSE(std::filesystem::exists(routing / "mine.rsp"));
+    EXPECT_EQ(RouteCount(), 0);
+
+    Draw({{100, 100}, {200, 150}});
+    store->WriteInfo(route->routeId, 1, "{SW}../keep\r\n");
+    commands->RtDelExecute(true);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "keep.req"));
+    EXPECT_EQ(RouteCount(), 0);
+}
+
+TEST_F(EditCommandsTest, SymbolAndLineEditsEndWithTheirOk) {
+    commands->LiDrawExecute();
+    clicks->ChartClick(true, MouseButton::kLeft, 100, 100);
+    const int32_t line = s.editedObjectId;
+    ASSERT_NE(line, 0);
+    commands->LiOkExecute();  // a line of one point is deleted
+    ObjectRecord rec;
+    EXPECT_NE(store->ReadObject(userobjects::kLine, line, &rec), 0);
+    EXPECT_FALSE(s.editActive);
+    EXPECT_EQ(s.lineEditMode, 0);
+
+    commands->LiDrawExecute();
+    for (ScreenPoint p : {ScreenPoint{100, 100}, ScreenPoint{200, 100}, ScreenPoint{200, 200}})
+        clicks->ChartClick(true, MouseButton::kLeft, p.x, p.y);
+    const int32_t kept = s.editedObjectId;
+    commands->LiOkExecute();
+    EXPECT_EQ(Stored(kept).size(), 3u);
+
+    commands->sy_drawExecute();
+    clicks->ChartClick(true, MouseButton::kLeft, 300, 300);
+    commands->SyOkExecute();
+    EXPECT_FALSE(s.symbolPlaceMode);
+    EXPECT_FALSE(s.editActive);
+    int marks = 0;
+    store->ForEachObject(userobjects::kSymbol, [&](const ObjectRecord&) { return ++marks, true; });
+    EXPECT_EQ(marks, 1);
+}
+
+}  // namespace
+}  // namespace interaction::test
