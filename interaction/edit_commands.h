@@ -31,7 +31,7 @@ struct RouteSlots {
 class EditCommands {
 public:
     EditCommands(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view, ChartHost& host,
-                 RouteSlots slots);
+                 RouteSlots routeSlots);
 
     // ---- routes ----
     void RtDrawExecute(bool sender);

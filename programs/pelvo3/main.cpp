@@ -38,6 +38,7 @@
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     ProgramManualUpdate manualUpdate(context);
     ProgramChartCatalogue chartCatalogue(context);
     ProgramOverlay overlay(context);
+    ProgramInteraction interaction(context);
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
@@ -225,6 +227,8 @@ int main(int argc, char** argv) {
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.
         overlay.ConnectMainWindow(window);
+        // The chart's clicks, mouse, keys and edit commands.
+        interaction.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
@@ -266,6 +270,10 @@ int main(int argc, char** argv) {
         tides.SecondTick();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
+    steps.sensorSecond = [second = steps.sensorSecond, &interaction] {
+        second();
+        interaction.Tick1s();
+    };
     steps.hourTick = [&tides] { tides.HourTick(); };
     steps.mainViewDrawn = [&tides, &display] {
         display.OnMainViewRedrawn();
@@ -293,6 +301,7 @@ int main(int argc, char** argv) {
     network.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();
+    interaction.Stop();
     overlay.Stop();
     tides.Stop();
     routeExchange.Stop();

@@ -1,0 +1,341 @@
+#include "programs/pelvo3/program_interaction.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <ctime>
+#include <syslog.h>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "display/zoom_steps.h"
+#include "interaction/edit_overlay.h"
+#include "interaction/ui/position_dialog.h"
+#include "interaction/virtual_keys.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "platform/win/registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_user_objects.h"
+
+namespace {
+
+constexpr const char* kInteractionLayerName = "interaction";
+constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
+
+QString InteractionText(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The virtual key of a Qt key event; 0 for keys the chart does not use.
+int ChartVirtualKey(const QKeyEvent& e) {
+    const int k = e.key();
+    const bool keypad = e.modifiers() & Qt::KeypadModifier;
+    if (keypad) {
+        switch (k) {
+            case Qt::Key_Asterisk: return interaction::vk::kMultiply;
+            case Qt::Key_Plus: return interaction::vk::kAdd;
+            case Qt::Key_Minus: return interaction::vk::kSubtract;
+            case Qt::Key_Slash: return interaction::vk::kDivide;
+            default: break;
+        }
+    }
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return interaction::vk::kF1 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return interaction::vk::kReturn;
+        case Qt::Key_Escape: return interaction::vk::kEscape;
+        case Qt::Key_Space: return interaction::vk::kSpace;
+        case Qt::Key_PageUp: return interaction::vk::kPrior;
+        case Qt::Key_PageDown: return interaction::vk::kNext;
+        case Qt::Key_Home: return interaction::vk::kHome;
+        case Qt::Key_Left: return interaction::vk::kLeft;
+        case Qt::Key_Up: return interaction::vk::kUp;
+        case Qt::Key_Right: return interaction::vk::kRight;
+        case Qt::Key_Down: return interaction::vk::kDown;
+        case Qt::Key_Insert: return interaction::vk::kInsert;
+        case Qt::Key_Delete: return interaction::vk::kDelete;
+        case Qt::Key_Backspace: return interaction::vk::kBack;
+        default: return 0;
+    }
+}
+
+interaction::vk::Shift InteractionShift(Qt::KeyboardModifiers m) {
+    return {static_cast<bool>(m & Qt::ShiftModifier), static_cast<bool>(m & Qt::ControlModifier),
+            static_cast<bool>(m & Qt::AltModifier)};
+}
+
+}  // namespace
+
+// The main window as the interaction sees it. Buttons and panels the window
+// does not have (yet) keep their state here, so that the modes they stand
+// for still work.
+class ProgramInteraction::Host : public interaction::ChartHost {
+public:
+    Host(ProgramInteraction& owner, ProgramContext& context) : owner_(owner), context_(context) {}
+    MainWindow* window = nullptr;
+
+    bool IsDown(std::string_view b) const override {
+        if (window && window->WindowControls().Has(b)) return window->WindowControls().IsChecked(b);
+        return down_.count(std::string(b)) > 0;
+    }
+    void SetDown(std::string_view b, bool d) override {
+        if (window && window->WindowControls().Has(b)) return window->WindowControls().SetChecked(b, d);
+        if (d) {
+            down_.insert(std::string(b));
+        } else {
+            down_.erase(std::string(b));
+        }
+    }
+    bool IsShown(std::string_view w) const override {
+        if (w == "PosDlg") return owner_.dialog_ && owner_.dialog_->isVisible();
+        if (window && window->WindowControls().Has(w)) return window->WindowControls().IsVisible(w);
+        return shown_.count(std::string(w)) > 0;
+    }
+    void SetShown(std::string_view w, bool s) override {
+        if (window && window->WindowControls().Has(w)) return window->WindowControls().SetVisible(w, s);
+        if (s) {
+            shown_.insert(std::string(w));
+        } else {
+            shown_.erase(std::string(w));
+        }
+    }
+    void RunCommand(std::string_view handler) override {
+        if (!owner_.RunCommand(std::string(handler)) && window) window->RunCommand(handler);
+    }
+    void PaintOverlay() override {
+        if (window) window->Overlay().update();
+    }
+    void ApplyZoomLevel(int level) override {
+        if (!context_.display) return;
+        context_.display->Zoom().ZoomStep = level;
+        context_.display->ApplyZoomLevel(false);
+    }
+    double ZoomStepScale(int level) const override {
+        return level >= 0 && level < display::kZoomSteps ? display::ZoomStepScales[static_cast<std::size_t>(level)] : 0;
+    }
+    int64_t Now() const override { return static_cast<int64_t>(std::time(nullptr)); }
+    void Message(const std::string& caption, const std::string& text) override {
+        owner_.messages.push_back(caption + ": " + text);
+        syslog(LOG_INFO, "%s: %s", caption.c_str(), text.c_str());
+        if (owner_.message) return owner_.message(caption, text);
+        if (window) window->statusBar()->showMessage(InteractionText(caption + ": " + text));
+    }
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        if (owner_.askYesNo) return owner_.askYesNo(caption, text);
+        return QMessageBox::question(window, InteractionText(caption), InteractionText(text)) == QMessageBox::Yes;
+    }
+    bool ShowChartPickReport(const GeoPoint& at, int) override {
+        if (!context_.display || !context_.mainView) return false;
+        int32_t x = 0, y = 0;
+        if (!context_.mainView->ToScreen(at, &x, &y)) return false;
+        return context_.display->PickAt(x, y);
+    }
+    void ShowObjectQuery(const userobjects::ObjectRecord& r) override {
+        if (window) window->statusBar()->showMessage(QString("%1 %2").arg(r.id).arg(InteractionText(r.Name())));
+    }
+    const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
+    std::string Focused() const override {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    }
+
+private:
+    ProgramInteraction& owner_;
+    ProgramContext& context_;
+    std::set<std::string> down_, shown_;
+};
+
+ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(context) {}
+
+ProgramInteraction::~ProgramInteraction() { Stop(); }
+
+void ProgramInteraction::Sync() {
+    state_.editedRoute = context_.records.editedRoute;
+    if (context_.display) state_.zoomLevel = context_.display->Zoom().ZoomStep;
+}
+
+bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
+    if (window_) return true;
+    if (!context_.mainView || !context_.userObjects || !context_.userObjects->store()) return false;
+    window_ = &window;
+    userobjects::TDbObj& store = *context_.userObjects->store();
+    MapView& view = *context_.mainView;
+    host_ = std::make_unique<Host>(*this, context_);
+    host_->window = &window;
+    Sync();
+    clicks_ = std::make_unique<interaction::ChartClickHandler>(state_, store, view, *host_);
+    mouse_ = std::make_unique<interaction::MouseHandler>(state_, view, *host_, *clicks_);
+    keys_ = std::make_unique<interaction::KeyHandler>(state_, view, *host_, *clicks_);
+    functionKeys_ = std::make_unique<interaction::FunctionKeyboard>(state_, *host_);
+    interaction::RouteSlots routeSlots{&context_.records.primaryRoute, &context_.records.secondaryRoute,
+                                       &context_.records.editedRoute};
+    commands_ = std::make_unique<interaction::EditCommands>(state_, store, view, *host_, routeSlots);
+
+    const std::filesystem::path folder = store.settings().programFolder;
+    interaction::ServiceModeSettings serviceSettings;
+    serviceSettings.programFolder = folder;
+    serviceSettings.workingFolder = std::filesystem::current_path();
+    interaction::ServiceModeHooks hooks;
+    hooks.windowExists = [](const std::string&) { return false; };
+    hooks.registryRead = [folder](const std::string& key, const std::string& value) {
+        win::Registry registry(folder / win::Registry::kFileName);
+        return registry.ReadString(win::Registry::Root::LocalMachine, key, value);
+    };
+    hooks.startProcess = [](const std::string& commandLine) {
+        QStringList parts = QProcess::splitCommand(QString::fromStdString(commandLine));
+        if (parts.isEmpty()) return false;
+        const QString program = parts.takeFirst();
+        return QProcess::startDetached(program, parts);
+    };
+    hooks.watchdogAlert = [this](bool raise) {
+        if (raise && window_) window_->statusBar()->showMessage(interaction::kWatchdogAlertText);
+    };
+    hooks.log = [](const std::string& text) { syslog(LOG_WARNING, "%s", text.c_str()); };
+    service_ = std::make_unique<interaction::ServiceMode>(serviceSettings, hooks);
+    service_->CheckServiceModeAndWatchdog();
+    keys_->serviceMode = service_->serviceMode;
+
+    interaction::ui::PositionDialog::Hooks dialogHooks;
+    dialogHooks.chartCentre = [this] { return context_.mainView ? context_.mainView->Centre() : GeoPoint{}; };
+    dialogHooks.ok = [this] {
+        Sync();
+        if (context_.mainView) position_.Ok(state_, *context_.mainView, *host_, *clicks_);
+        if (window_) window_->Overlay().update();
+    };
+    dialogHooks.close = [this] { RunCommand("btnPositionClick"); };
+    dialogHooks.shownChanged = [this](bool shown) { functionKeys_->keypadTextMode = shown ? 1 : 0; };
+    dialog_ = std::make_unique<interaction::ui::PositionDialog>(position_, dialogHooks, &window);
+
+    window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
+                              [this](QPainter& painter) { PaintLayer(painter); });
+    window.ChartArea().installEventFilter(this);
+    window.ChartArea().setFocusPolicy(Qt::StrongFocus);
+    window.ChartArea().setMouseTracking(true);
+    return true;
+}
+
+void ProgramInteraction::Stop() {
+    if (!window_) return;
+    window_->ChartArea().removeEventFilter(this);
+    window_->Overlay().Remove(kInteractionLayerName);
+    dialog_.reset();
+    window_ = nullptr;
+}
+
+void ProgramInteraction::Tick1s() {
+    if (service_) service_->Supervise();
+    if (state_.chartMovedSeconds >= 0) ++state_.chartMovedSeconds;
+}
+
+bool ProgramInteraction::RunCommand(const std::string& name) {
+    if (!commands_) return false;
+    interaction::EditCommands& c = *commands_;
+    Sync();
+    if (name == "RtDrawExecute")
+        c.RtDrawExecute(true);
+    else if (name == "RtDrawPlusExecute")
+        c.RtDrawPlusExecute(true);
+    else if (name == "RtEditExecute")
+        c.RtEditExecute(true);
+    else if (name == "RtOkExecute")
+        c.RtOkExecute(true);
+    else if (name == "RtDelExecute")
+        c.RtDelExecute(true);
+    else if (name == "RtSelectExecute")
+        c.RtSelectExecute(true);
+    else if (name == "btnRtBackExecute")
+        c.btnRtBackExecute();
+    else if (name == "btnRtUndoClick")
+        c.btnRtUndoClick();
+    else if (name == "sy_drawExecute")
+        c.sy_drawExecute();
+    else if (name == "sy_editExecute")
+        c.sy_editExecute();
+    else if (name == "sy_delExecute")
+        c.sy_delExecute();
+    else if (name == "SyOkExecute")
+        c.SyOkExecute();
+    else if (name == "LiDrawExecute")
+        c.LiDrawExecute();
+    else if (name == "LiEditExecute")
+        c.LiEditExecute();
+    else if (name == "LiDdelExecute")
+        c.LiDdelExecute();
+    else if (name == "LiOkExecute")
+        c.LiOkExecute();
+    else if (name == "btnPositionClick") {
+        if (!dialog_) return true;
+        const bool show = !dialog_->isVisible();
+        dialog_->setVisible(show);
+        host_->SetDown("btnPosition", show);
+    } else if (name == "EnterServiceMode") {
+        if (service_) keys_->serviceMode = service_->EnterServiceMode();
+    } else if (name == "LeaveServiceMode") {
+        if (service_) keys_->serviceMode = !service_->LeaveServiceMode();
+    } else {
+        return false;
+    }
+    if (window_) window_->Overlay().update();
+    return true;
+}
+
+void ProgramInteraction::PaintLayer(QPainter& painter) {
+    if (!context_.mainView || !window_) return;
+    overlay::DirtyRect dirty;
+    overlay::OverlayCanvas canvas{painter, *context_.mainView, {}, overlay::OverlayColours(), dirty};
+    canvas.measures.mapRect = window_->ChartArea().rect();
+    interaction::EditOverlayInputs in;
+    in.lineBarShown = host_->IsShown("LineBar");
+    in.primaryRoute = state_.editedRoute == &context_.records.primaryRoute;
+    interaction::PaintEditOverlays(canvas, state_, in);
+}
+
+bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
+    if (!window_ || watched != &window_->ChartArea()) return QObject::eventFilter(watched, event);
+    Sync();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint p = e->position().toPoint();
+            // The other layers' pointers see a left click first.
+            if (e->button() == Qt::LeftButton && window_->Overlay().Click(p.x(), p.y())) return true;
+            const interaction::MouseButton button = e->button() == Qt::RightButton ? interaction::MouseButton::kRight
+                                                    : e->button() == Qt::MiddleButton
+                                                        ? interaction::MouseButton::kMiddle
+                                                        : interaction::MouseButton::kLeft;
+            mouse_->MouseDown(button, p.x(), p.y());
+            window_->Overlay().update();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: mouse_->MouseUp(); return true;
+        case QEvent::MouseMove: {
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            mouse_->MouseMove(p.x(), p.y());
+            return false;  // the overlay's pointers follow the mouse too
+        }
+        case QEvent::Wheel: {
+            const auto* e = static_cast<QWheelEvent*>(event);
+            keys_->Wheel(e->angleDelta().y(), InteractionShift(e->modifiers()));
+            return true;
+        }
+        case QEvent::KeyPress: {
+            const auto* e = static_cast<QKeyEvent*>(event);
+            const int key = ChartVirtualKey(*e);
+            if (key == 0) return false;
+            const bool used = keys_->KeyDown(true, key, InteractionShift(e->modifiers()));
+            window_->Overlay().update();
+            return used;
+        }
+        default: return QObject::eventFilter(watched, event);
+    }
+}

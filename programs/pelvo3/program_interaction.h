@@ -1,0 +1,80 @@
+#pragma once
+
+// The chart's interaction in the running program: the chart area's mouse,
+// wheel and keys reach the click, mouse and key handling; the route, symbol
+// and line edit commands act on the program's routes and the user-object
+// store; the editing overlays are painted over the chart; the position
+// dialog and service mode with the start-up watchdog run here.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "interaction/chart_click.h"
+#include "interaction/edit_commands.h"
+#include "interaction/function_keys.h"
+#include "interaction/key_handler.h"
+#include "interaction/mouse_handler.h"
+#include "interaction/position_entry.h"
+#include "interaction/service_mode.h"
+
+class MainWindow;
+struct ProgramContext;
+namespace interaction::ui {
+class PositionDialog;
+}
+
+class ProgramInteraction : public QObject {
+public:
+    explicit ProgramInteraction(ProgramContext& context);
+    ~ProgramInteraction() override;
+
+    // Once the main view and the user-object store run: the chart area's
+    // events, the overlay layer, the commands. False when either is missing.
+    bool ConnectMainWindow(MainWindow& window);
+    void Stop();
+    // The one-second supervision of the watchdog.
+    void Tick1s();
+
+    interaction::InteractionState& State() { return state_; }
+    interaction::ChartClickHandler* Clicks() { return clicks_.get(); }
+    interaction::MouseHandler* Mouse() { return mouse_.get(); }
+    interaction::KeyHandler* Keys() { return keys_.get(); }
+    interaction::EditCommands* Commands() { return commands_.get(); }
+    interaction::FunctionKeyboard* FunctionKeys() { return functionKeys_.get(); }
+    interaction::PositionEntry& Position() { return position_; }
+    interaction::ui::PositionDialog* PositionDialog() { return dialog_.get(); }
+    interaction::ServiceMode* Service() { return service_.get(); }
+    // Runs a command of the interaction by its handler name; false when it has none of that name.
+    bool RunCommand(const std::string& name);
+
+    // Questions and messages; empty: the standard boxes.
+    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    std::function<void(const std::string& caption, const std::string& text)> message;
+    std::vector<std::string> messages;  // every message shown, for the log
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Host;
+    void Sync();
+    void PaintLayer(class QPainter& painter);
+
+    ProgramContext& context_;
+    MainWindow* window_ = nullptr;
+    interaction::InteractionState state_;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<interaction::ChartClickHandler> clicks_;
+    std::unique_ptr<interaction::MouseHandler> mouse_;
+    std::unique_ptr<interaction::KeyHandler> keys_;
+    std::unique_ptr<interaction::FunctionKeyboard> functionKeys_;
+    std::unique_ptr<interaction::EditCommands> commands_;
+    std::unique_ptr<interaction::ServiceMode> service_;
+    interaction::PositionEntry position_;
+    std::unique_ptr<interaction::ui::PositionDialog> dialog_;
+};

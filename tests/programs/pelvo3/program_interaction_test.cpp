@@ -1,0 +1,244 @@
+// The chart's interaction in the running program over the demo chart:
+// synthetic mouse and key events on the chart area draw, edit, store and
+// undo a route, place, move and delete a symbol and a line, and pick a
+// chart object for its report.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "interaction/object_picker.h"
+#include "interaction/ui/position_dialog.h"
+#include "mainwindow/main_window.h"
+#include "platform/win/program_folder.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_view_groups.h"
+#include "support/temp_dir.h"
+#include "userobjects/object_store.h"
+
+namespace {
+
+using userobjects::ObjectRecord;
+using userobjects::PointRecord;
+
+void Settle(MapView& view) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        if (view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class InteractionRun : public ::testing::Test {
+protected:
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget& area = window.ChartArea();
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &release);
+    }
+    void Key(int qtKey) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(&window.ChartArea(), &press);
+    }
+    QPoint Screen(const WP_typ& wp) {
+        int32_t x = 0, y = 0;
+        context.mainView->ToScreen(GeoPoint{wp.lon, wp.lat}, &x, &y);
+        return QPoint(x, y);
+    }
+    std::vector<PointRecord> Points(int32_t id) {
+        std::vector<PointRecord> out;
+        store()->ForEachPoint(id, [&](const PointRecord& p) { return out.push_back(p), true; });
+        return out;
+    }
+    int Count(int type) {
+        int n = 0;
+        store()->ForEachObject(type, [&](const ObjectRecord&) { return ++n, true; });
+        return n;
+    }
+    userobjects::TDbObj* store() { return context.userObjects->store(); }
+
+    testsupport::TempDir home;
+    MainWindow window;
+    ProgramContext context = MakeProgramContext();
+};
+
+TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    win::SetProgramFolder(home.path());
+    window.resize(1280, 800);
+    window.statusBar()->showMessage("ready");  // the chart area keeps its size from here on
+    window.show();
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramUserObjects userObjects(context);
+    context.userObjects = &userObjects;
+    UserObjectsHost objectsHost;
+    objectsHost.mainWindow = &window;
+    objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+    ASSERT_TRUE(userObjects.Start(home.path(), objectsHost));
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ProgramViewGroups groups(context);
+    ProgramDisplay display(context, groups);
+    context.display = &display;
+    display.Attach();
+    groups.Start(home.path());
+    display.Start();
+    display.ConnectMainWindow(window);
+    Settle(*context.mainView);
+
+    ProgramInteraction interaction(context);
+    ASSERT_TRUE(interaction.ConnectMainWindow(window));
+    interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+    interaction.message = [](const std::string&, const std::string&) {};
+    R_typ& route = *context.records.editedRoute;
+
+    // A new route of five waypoints; a right click finishes it.
+    ASSERT_TRUE(interaction.RunCommand("RtDrawExecute"));
+    const QPoint drawn[] = {{200, 200}, {350, 260}, {500, 200}, {650, 280}, {800, 220}};
+    for (QPoint p : drawn) Press(p.x(), p.y());
+    Press(900, 500, Qt::RightButton);
+    ASSERT_NE(route.routeId, 0);
+    EXPECT_EQ(route.mode, 1);
+    ASSERT_EQ(route.count, 5);
+    const int32_t first = route.routeId;
+    EXPECT_EQ(Points(first).size(), 5u);
+    EXPECT_LE((Screen(route.wp[2]) - drawn[2]).manhattanLength(), 2);
+
+    // Change it: drag waypoint 2, insert one on the last leg, delete the first.
+    ASSERT_TRUE(interaction.RunCommand("RtEditExecute"));
+    Press(350, 260);
+    Press(360, 380);
+    const QPoint middle = (Screen(route.wp[3]) + Screen(route.wp[4])) / 2;
+    Press(middle.x(), middle.y());
+    Press(middle.x(), middle.y() + 60);
+    EXPECT_EQ(route.count, 6);
+    Press(200, 200, Qt::RightButton);
+    EXPECT_EQ(route.count, 5);
+    // Lane of leg 0 and turn radius of waypoint 2 by dragging their handles.
+    interaction::InteractionState& s = interaction.State();
+    s.laneDragIndex = 0;
+    s.movingPoint = 1;
+    const QPoint legMiddle = (Screen(route.wp[0]) + Screen(route.wp[1])) / 2;
+    Press(legMiddle.x() + 3, legMiddle.y() + 3);
+    EXPECT_EQ(s.laneDragIndex, -1);
+    route.wp[1].turnRadius = 35;  // kept when the drag cannot tell a radius
+    s.turnDragIndex = 1;
+    s.movingPoint = 2;
+    Press(Screen(route.wp[1]).x() + 20, Screen(route.wp[1]).y() + 20);
+    const int radius = route.wp[1].turnRadius;
+    EXPECT_GE(radius, 1);
+    EXPECT_LE(radius, 100);
+    ASSERT_TRUE(interaction.RunCommand("RtOkExecute"));
+    EXPECT_EQ(route.mode, 1);
+    ASSERT_EQ(route.count, 5);
+    auto stored = Points(first);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_GT(stored[0].speed, 0);       // the lane width of leg 0
+    EXPECT_EQ(stored[1].depth, radius);  // the turn radius
+    EXPECT_LE((Screen(route.wp[0]) - QPoint(360, 380)).manhattanLength(), 2);
+    QApplication::processEvents();
+    QDir().mkpath(PELVO3_PNG_DIR);
+    EXPECT_TRUE(window.grab().save(PELVO3_PNG_DIR "/interaction_route_edited.png"));
+
+    // Undo brings back the route as it was before the change.
+    ASSERT_TRUE(interaction.RunCommand("btnRtUndoClick"));
+    EXPECT_EQ(Count(userobjects::kRoute), 1);
+    EXPECT_NE(route.routeId, first);
+    ASSERT_EQ(route.count, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LE((Screen(route.wp[i]) - drawn[i]).manhattanLength(), 2)
+            << i << ": " << Screen(route.wp[i]).x() << "," << Screen(route.wp[i]).y();
+    EXPECT_EQ(Points(route.routeId).size(), 5u);
+
+    // A symbol placed, moved and deleted.
+    interaction.RunCommand("sy_drawExecute");
+    Press(300, 500);
+    interaction.RunCommand("SyOkExecute");
+    ASSERT_EQ(Count(userobjects::kSymbol), 1);
+    interaction.RunCommand("sy_editExecute");
+    Press(300, 500);
+    Press(400, 550);
+    interaction.RunCommand("SyOkExecute");
+    interaction.RunCommand("sy_delExecute");
+    Press(300, 500);
+    EXPECT_EQ(Count(userobjects::kSymbol), 1);  // nothing there any more
+    Press(400, 550);
+    EXPECT_EQ(Count(userobjects::kSymbol), 0);
+    interaction.RunCommand("SyOkExecute");
+
+    // A line drawn, a vertex moved and the line deleted.
+    interaction.RunCommand("LiDrawExecute");
+    for (QPoint p : {QPoint(200, 600), QPoint(300, 650), QPoint(400, 600)}) Press(p.x(), p.y());
+    interaction.RunCommand("LiOkExecute");
+    ASSERT_EQ(Count(userobjects::kLine), 1);
+    interaction.RunCommand("LiEditExecute");
+    Press(300, 650);  // picks the line for editing
+    Press(300, 650);  // takes the vertex
+    Press(300, 700);  // and drops it
+    interaction.RunCommand("LiOkExecute");
+    int32_t line = 0;
+    store()->ForEachObject(userobjects::kLine, [&](const ObjectRecord& r) { return line = r.id, false; });
+    ASSERT_EQ(Points(line).size(), 3u);
+    int32_t x = 0, y = 0;
+    const PointRecord moved = Points(line)[1];
+    context.mainView->ToScreen(interaction::StoreToGeo(moved.lat, moved.lon), &x, &y);
+    EXPECT_NEAR(y, 700, 1);
+    interaction.RunCommand("LiDdelExecute");
+    Press(200, 600);
+    EXPECT_EQ(Count(userobjects::kLine), 0);
+    interaction.RunCommand("LiOkExecute");
+
+    // The query key, then a click on a chart object shows its report.
+    Key(Qt::Key_F2);
+    bool reported = false;
+    for (int yy = 40; yy < 760 && !reported; yy += 15)
+        for (int xx = 40; xx < 1200 && !reported; xx += 15) {
+            Press(xx, yy);
+            reported = !display.Inspector().Objects().empty();
+        }
+    EXPECT_TRUE(reported);
+    Key(Qt::Key_F2);
+
+    // Bad input: keys hammered and clicks at the edges leave the route whole.
+    for (int i = 0; i < 200; ++i) Key(i % 2 ? Qt::Key_Return : Qt::Key_Escape);
+    Press(0, 0);
+    Press(window.ChartArea().width() - 1, window.ChartArea().height() - 1, Qt::RightButton);
+    EXPECT_EQ(route.count, 5);
+    EXPECT_EQ(Points(route.routeId).size(), 5u);
+
+    // The position dialog places a waypoint by coordinates.
+    interaction.RunCommand("btnPositionClick");
+    ASSERT_NE(interaction.PositionDialog(), nullptr);
+    EXPECT_TRUE(interaction.PositionDialog()->isVisible());
+    EXPECT_TRUE(interaction.PositionDialog()->grab().save(PELVO3_PNG_DIR "/interaction_position_dialog.png"));
+    interaction.RunCommand("btnPositionClick");
+
+    interaction.Stop();
+    display.Save();
+    chart.Stop();
+    userObjects.Stop();
+}
+
+}  // namespace
