@@ -1,0 +1,165 @@
+// The AIO manager: one per process, its life and the installed AVCS list.
+// The portrayal operations are in aio_portrayal.cpp.
+
+#include "aio/aio_manager.h"
+
+#include <mutex>
+
+#include "aio/aio_chart_host.h"
+#include "platform/chartsdk/chart_versions.h"
+
+namespace razava {
+
+namespace {
+
+// The class-wide pointer. Instance and the last Release meet under this
+// lock, so a manager going away is never handed out again.
+std::recursive_mutex gInstanceMutex;
+RazavaAIOManager* gInstance = nullptr;
+
+std::mutex gHostMutex;
+std::shared_ptr<AioChartHost> gHost;
+
+}  // namespace
+
+void SetAioChartHost(std::shared_ptr<AioChartHost> host) {
+    std::lock_guard lock(gHostMutex);
+    gHost = std::move(host);
+}
+
+std::shared_ptr<AioChartHost> GetAioChartHost() {
+    std::lock_guard lock(gHostMutex);
+    return gHost;
+}
+
+const char* PaletteNameOfScheme(int32_t scheme) {
+    switch (scheme) {
+        case 0: return "DAY";
+        case 1:
+        case 2:
+        case 3: return "DUSK";
+        case 4: return "NIGHT";
+        default: return "DAY";
+    }
+}
+
+sdk::SDKRefPtr<RazavaAIOManager> RazavaAIOManager::Instance() {
+    try {
+        if (ChartSdkLevel <= 0) return {};
+        std::lock_guard lock(gInstanceMutex);
+        if (!gInstance) {
+            auto* made = new RazavaAIOManager();
+            gInstance = made;
+        }
+        return sdk::RefOf(gInstance);
+    } catch (...) {
+        return {};
+    }
+}
+
+RazavaAIOManager::RazavaAIOManager() {
+    sdk::RegisterGeodatabaseReadComponents();
+    workspaceProvider_ = sdk::RefOf(new RazavaAIOWorkspaceProvider());
+    symbolSetInit_[S52Symbols] = SymbolizationInitInfo{"s52"};
+    symbolSetInit_[AioSymbols] = SymbolizationInitInfo{"aio"};
+    paletteNames_ = {{0, "DAY"}, {3, "DUSK"}, {4, "NIGHT"}};
+    colourTokens_ = {{2, "CHBLK"}, {3, "CHGRD"}, {4, "CHGRF"}, {5, "CHRED"},
+                     {6, "CHGRN"}, {8, "CHMGD"}, {28, "DEPDW"}, {37, "RESBL"}};
+    OnCreated();
+}
+
+RazavaAIOManager::~RazavaAIOManager() {
+    installedAvcs_.clear();
+    symbolizer_.Release();
+    symbolSetCatalogue_.Release();
+    workspaceProvider_.Release();
+}
+
+uint32_t RazavaAIOManager::AddRef() {
+    try {
+        std::lock_guard lock(gInstanceMutex);
+        return static_cast<uint32_t>(++refCount_);
+    } catch (...) {
+        return 0;
+    }
+}
+
+uint32_t RazavaAIOManager::Release() {
+    int32_t left = 0;
+    try {
+        std::lock_guard lock(gInstanceMutex);
+        left = --refCount_;
+        if (left == 0 && gInstance == this) gInstance = nullptr;
+    } catch (...) {
+        return 0;
+    }
+    if (left == 0) delete this;
+    return static_cast<uint32_t>(left);
+}
+
+SDKResult RazavaAIOManager::QueryInterface(const char*, void**) { return sdk::SDK_E_NOT_SUPPORTED; }
+
+SDKResult RazavaAIOManager::GetWorkspaceProvider(sdk::SDKRefPtr<RazavaAIOWorkspaceProvider>& out) {
+    out = workspaceProvider_;
+    return 0;
+}
+
+SDKResult RazavaAIOManager::UpdateInstalledAvcs(const std::string& name, const std::string& sourcePath) {
+    try {
+        sdk::SDKRefPtr<ISENCSourceInfo> builder;
+        sdk::CreateComponent("SENCBuilderCID", ISENCSourceInfo::kName, &builder);
+        if (builder.IsNull()) return sdk::SDK_E_FACTORY;
+        auto makePath = [&](SDKAny* value) {
+            SDKAnyInitString(value);
+            SDKStringCreateA(sdk::AnyStringPointer(*value), sourcePath.c_str(), static_cast<int32_t>(sourcePath.size()));
+        };
+        SDKAny path;
+        makePath(&path);
+        bool found = false;
+        uint64_t flags = 1;
+        const SDKResult inspected = builder->InspectSource(&path, &found, &flags);
+        SDKAnyClear(&path);
+        if (SDKFailed(inspected) || !found) return sdk::SDK_E_FACTORY;
+        if (flags & 1) return 0;
+        char code[2] = {0, 0};
+        makePath(&path);
+        builder->GetProducerCode(&path, code);
+        SDKAnyClear(&path);
+        ordan::util::cLock lock(lock_);
+        if (code[0] == 'G' && code[1] == 'B')
+            installedAvcs_.insert(name);
+        else
+            installedAvcs_.erase(name);
+        return OnAvcsListChanged();
+    } catch (...) {
+        return sdk::SDK_E_GENERAL;
+    }
+}
+
+SDKResult RazavaAIOManager::RemoveInstalledAvcs(const std::string& name) {
+    try {
+        if (name.empty()) return 0;
+        ordan::util::cLock lock(lock_);
+        std::string plain;
+        for (char c : name)
+            if (c != '(' && c != ')') plain.push_back(c);
+        installedAvcs_.erase(plain);
+        return OnAvcsListChanged();
+    } catch (...) {
+        return sdk::SDK_E_GENERAL;
+    }
+}
+
+bool RazavaAIOManager::IsAvcsDatabase(const std::string& name) { return name == "CAES" || name == "(S63-GB)"; }
+
+std::set<std::string> RazavaAIOManager::InstalledAvcs() {
+    ordan::util::cLock lock(lock_);
+    return installedAvcs_;
+}
+
+bool RazavaAIOManager::S52Mode() {
+    ordan::util::cLock lock(lock_);
+    return s52Mode_;
+}
+
+}  // namespace razava
