@@ -70,6 +70,8 @@ public:
     int32_t EndUpdate(bool noRedraw);
     int32_t UpdateCount() const { return updateCount_.load(); }
     uint64_t PassCount() const { return passCount_.load(); }
+    // The canvas of the pass the drawing thread runs (draw-stage hooks only).
+    chartkernel::GeoCanvas* ThreadCanvas() const { return threadCanvas_; }
     uint64_t SwapCount() const { return swapCount_.load(); }
     // Drawing passes that ended by an exception, by kind.
     const win::FailureCounts& PassFailures() const { return passFailures_; }
