@@ -24,8 +24,11 @@ QImage* DeviceImage(QPainter* dc) {
 }
 
 bool ViewportOrigin(QPainter* dc, int32_t* x, int32_t* y) {
-    if (!dc) return false;
-    const QPointF o = dc->transform().map(QPointF(0, 0));
+    const QImage* image = DeviceImage(dc);
+    if (!image) return false;
+    // The view's logical origin on its scene: the draw stages hand the
+    // painter over in pixels, the canvas is in logical units.
+    const QPointF o = chartkernel::SceneLogicalTransform(image->width(), image->height()).map(QPointF(0, 0));
     *x = static_cast<int32_t>(std::lround(o.x()));
     *y = static_cast<int32_t>(std::lround(o.y()));
     return true;

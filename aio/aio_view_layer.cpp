@@ -80,6 +80,14 @@ void AioViewLayer::Draw(MapView& view, QPainter& dc, int which) {
     // The stage's painter is the pass's device context.
     chartkernel::GeoCanvas pass = *canvas;
     pass.dc = &dc;
+    // The pass's own display list is filled only when the kernel's drawing
+    // ends; until then the datasets shown are those of the scene on screen.
+    chartkernel::ComPtr<chartkernel::IDisplayList> front;
+    int32_t databases = 0;
+    if (!pass.displayList || pass.displayList->GetDatabaseCount(&databases) < 0 || databases == 0) {
+        front = view.Renderer().FrontDisplayList();
+        if (front) pass.displayList = front.Get();
+    }
     if (which == 0) {
         auto layer = LayerRenderer();
         if (!layer.IsNull()) layer->Render(&pass, &dc);

@@ -60,8 +60,9 @@ void Datasets(AioDatabaseWriter& w) {
 
 const std::vector<DemoNotice>& DemoNotices() {
     static const std::vector<DemoNotice> notices = {
-        // T: fairway works west of the island, harbour cell only.
-        {{11, 0}, kClassTemporary, "NM T 123/26 Pelvo fairway works", -2300, -400, -1300, 400},
+        // T: fairway works west of the island, harbour cell only; it reaches
+        // beyond the harbour cell's west limit (x = -2500).
+        {{11, 0}, kClassTemporary, "NM T 123/26 Pelvo fairway works", -3500, -400, -1300, 400},
         // P: new depths in the approach north of the island, both cells.
         {{12, 0}, kClassPreliminary, "NM P 45/26 Pelvo north depths", -1500, 1200, 1500, 2800},
         // EP: buoyage south of the island, no ENCAFF (clip rectangle only).
@@ -69,7 +70,7 @@ const std::vector<DemoNotice>& DemoNotices() {
         // N.I.: in the second dataset, across its west edge (x = 0).
         {{21, 0}, kClassNoInformation, "No information Pelvo east", -1500, 3200, 3500, 4800},
         // P naming a cell that no view shows: never drawn.
-        {{14, 0}, kClassPreliminary, "NM P 47/26 Elsewhere", -6000, -6000, -4500, -4500},
+        {{14, 0}, kClassPreliminary, "NM P 47/26 Elsewhere", 2000, -3500, 3200, -2500},
     };
     return notices;
 }
