@@ -235,6 +235,7 @@ struct DatasetRecord {
     int32_t edition = 0;
     int32_t update = 0;
     uint32_t catalogue = 0;
+    int64_t issued = 0, updated = 0;  // seconds since 1970; 0 unknown
     int32_t west = 0, south = 0, east = 0, north = 0;
     std::shared_ptr<const geometry::GeometryData> coverage;
     std::vector<size_t> features;
@@ -454,9 +455,31 @@ public:
     SDKResult GetWorkspace(IWorkspace** out) override { return HandOut(static_cast<IWorkspace*>(ws_.Get()), out); }
     SDKResult GetProperty(int32_t id, SDKAny* value) override {
         if (!value) return SDK_E_BAD_ARGUMENT;
-        if (id != kDatasetPropertyCatalogue) return SDK_E_NOTHING_FOUND;
-        SetAnyInt32(value, anytag::kUInt32, static_cast<int32_t>(Rec().catalogue));
-        return SDK_OK;
+        const DatasetRecord& r = Rec();
+        switch (id) {
+            case 6:
+            case 7: {
+                SDKAnyClear(value);
+                value->tag = anytag::kUInt16;
+                const uint16_t v = static_cast<uint16_t>(id == 6 ? r.edition : r.update);
+                std::memcpy(value->value, &v, sizeof(v));
+                return SDK_OK;
+            }
+            case 8:
+            case 9: {
+                const int64_t t = id == 8 ? r.updated : r.issued;
+                if (t == 0) {
+                    SDKAnyClear(value);  // no such date: an empty value
+                    return SDK_OK;
+                }
+                SetAnyTime(value, t);
+                return SDK_OK;
+            }
+            case kDatasetPropertyCatalogue:
+                SetAnyInt32(value, anytag::kUInt32, static_cast<int32_t>(r.catalogue));
+                return SDK_OK;
+            default: return SDK_E_NOTHING_FOUND;
+        }
     }
 
 private:
@@ -786,7 +809,7 @@ std::string ReadStore(const std::filesystem::path& folder, Store* store) {
     store->folder = folder;
     std::map<uint32_t, size_t> datasetIndex;
     {
-        Stmt q(db.db, "SELECT id, name, edition, update_no, catalogue, coverage FROM datasets ORDER BY rowid");
+        Stmt q(db.db, "SELECT id, name, edition, update_no, catalogue, coverage, issued, updated FROM datasets ORDER BY rowid");
         if (!q.s) return file.string() + ": no dataset table";
         while (q.Row()) {
             DatasetRecord d;
@@ -795,6 +818,8 @@ std::string ReadStore(const std::filesystem::path& folder, Store* store) {
             d.edition = static_cast<int32_t>(q.Int(2));
             d.update = static_cast<int32_t>(q.Int(3));
             d.catalogue = static_cast<uint32_t>(q.Int(4));
+            d.issued = q.Int(6);
+            d.updated = q.Int(7);
             const std::vector<uint8_t> blob = q.Blob(5);
             auto g = std::make_shared<geometry::GeometryData>();
             if (!geometry::DecodeGeometry(blob.data(), blob.size(), g.get()))
@@ -892,6 +917,15 @@ public:
     std::map<uint32_t, SDKAny> values;
 };
 
+// The data producer codes: the one producer of AIO data.
+class ProducerCatalogObject final : public SDKObject<ProducerCatalogObject, ICatalog> {
+public:
+    SDKResult EnumEntries(int32_t, IEnumCatalogEntry** out) override {
+        if (out) *out = nullptr;
+        return SDK_E_NOTHING_FOUND;
+    }
+};
+
 class WorkspaceFactoryObject final : public SDKObject<WorkspaceFactoryObject, IWorkspaceFactory, IWorkspaceFactoryUtil> {
 public:
     SDKResult CreateConfiguration(IWorkspaceConfiguration** out) override {
@@ -922,6 +956,9 @@ public:
     }
     SDKResult CreateQueryParameters(IQueryParameters** out) override {
         return HandOut(static_cast<IQueryParameters*>(QueryParametersObject::Make().Get()), out);
+    }
+    SDKResult OpenProducerCodesCatalog(int32_t, ICatalog** out) override {
+        return HandOut(static_cast<ICatalog*>(ProducerCatalogObject::Make().Get()), out);
     }
 };
 

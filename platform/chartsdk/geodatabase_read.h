@@ -140,7 +140,8 @@ public:
     static constexpr const char* kName = "IDataset";
     virtual SDKResult GetName(SDKString* name) = 0;
     virtual SDKResult GetWorkspace(IWorkspace** out) = 0;
-    // Property 11: the number of the dataset's feature catalogue.
+    // Properties: 6 edition, 7 update (16-bit), 8 update date, 9 issue date
+    // (times, empty when unknown), 11 the number of the feature catalogue.
     virtual SDKResult GetProperty(int32_t id, SDKAny* value) = 0;
 };
 constexpr int32_t kDatasetPropertyCatalogue = 11;
@@ -237,6 +238,8 @@ public:
     virtual SDKResult CreateEnvelopeGeometry(int32_t south, int32_t west, int32_t north, int32_t east,
                                              geometry::IGeometry** out) = 0;
     virtual SDKResult CreateQueryParameters(IQueryParameters** out) = 0;
+    // The catalogue of data producer codes.
+    virtual SDKResult OpenProducerCodesCatalog(int32_t reserved, ICatalog** out) = 0;
 };
 
 // The last error of a failed Open in this thread (for the log and tests).

@@ -51,7 +51,7 @@ bool AioDatabaseWriter::Open(const std::filesystem::path& folder) {
                 "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
                 "INSERT INTO meta VALUES('format','pelvo-gdb 1');"
                 "CREATE TABLE datasets(id INTEGER PRIMARY KEY, name TEXT NOT NULL, edition INTEGER, update_no INTEGER,"
-                " catalogue INTEGER, coverage BLOB);"
+                " catalogue INTEGER, coverage BLOB, issued INTEGER, updated INTEGER);"
                 "CREATE TABLE features(dataset INTEGER, oid1 INTEGER, oid2 INTEGER, class INTEGER, geometry BLOB);"
                 "CREATE TABLE attributes(oid1 INTEGER, oid2 INTEGER, code INTEGER, type INTEGER, value, mask INTEGER);"
                 "CREATE TABLE classes(catalogue INTEGER, kind INTEGER, code INTEGER, name TEXT, value_kind INTEGER);"
@@ -69,8 +69,8 @@ struct Statement {
 }  // namespace
 
 bool AioDatabaseWriter::AddDataset(uint32_t id, const std::string& name, int32_t edition, int32_t update, uint32_t catalogue,
-                                   const sdk::geometry::GeometryData& coverage) {
-    Statement st(db_, "INSERT INTO datasets VALUES(?,?,?,?,?,?)");
+                                   const sdk::geometry::GeometryData& coverage, int64_t issued, int64_t updated) {
+    Statement st(db_, "INSERT INTO datasets VALUES(?,?,?,?,?,?,?,?)");
     const std::vector<uint8_t> blob = sdk::geometry::EncodeGeometry(coverage);
     sqlite3_bind_int64(st.s, 1, id);
     sqlite3_bind_text(st.s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -78,6 +78,8 @@ bool AioDatabaseWriter::AddDataset(uint32_t id, const std::string& name, int32_t
     sqlite3_bind_int(st.s, 4, update);
     sqlite3_bind_int64(st.s, 5, catalogue);
     sqlite3_bind_blob(st.s, 6, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st.s, 7, issued);
+    sqlite3_bind_int64(st.s, 8, updated);
     if (!st.Run()) error_ = sqlite3_errmsg(db_);
     return error_.empty();
 }

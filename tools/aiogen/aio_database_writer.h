@@ -26,8 +26,9 @@ class AioDatabaseWriter {
 public:
     // Creates (replacing) folder/root.cat; false with the reason in error().
     bool Open(const std::filesystem::path& folder);
+    // issued, updated: seconds since 1970 UTC, 0 unknown.
     bool AddDataset(uint32_t id, const std::string& name, int32_t edition, int32_t update, uint32_t catalogue,
-                    const sdk::geometry::GeometryData& coverage);
+                    const sdk::geometry::GeometryData& coverage, int64_t issued = 0, int64_t updated = 0);
     bool AddFeature(uint32_t dataset, sdk::gdb::ObjectID id, int32_t classCode, const sdk::geometry::GeometryData& g,
                     const std::vector<AttributeValue>& attributes);
     // A geometry stored as raw bytes (tests of damaged records).

@@ -52,8 +52,9 @@ void Classes(AioDatabaseWriter& w) {
 
 void Datasets(AioDatabaseWriter& w) {
     // The first covers the whole demo area, the second only its east half.
-    w.AddDataset(1, "GB800001", 1, 3, 1, Rect(-9000, -8000, 9000, 8000));
-    w.AddDataset(2, "GB800002", 2, 0, 1, Rect(0, -8000, 9000, 8000));
+    // Issued 5 June 2026, updated 10 December 2026; the second has no issue date.
+    w.AddDataset(1, "GB800001", 1, 3, 1, Rect(-9000, -8000, 9000, 8000), 1780617600, 1796860800);
+    w.AddDataset(2, "GB800002", 2, 0, 1, Rect(0, -8000, 9000, 8000), 0, 1796860800);
 }
 
 }  // namespace
