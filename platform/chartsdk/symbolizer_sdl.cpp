@@ -2,7 +2,9 @@
 
 #include "platform/chartsdk/symbolizer_sdl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,26 +45,50 @@ public:
         *out = bytes_;
         return SDK_OK;
     }
+    SDKResult Write(const void*, uint64_t) override { return SDK_E_NOT_SUPPORTED; }
 
 private:
     std::string bytes_;
 };
 
-class ResourceInfo final : public SDKObject<ResourceInfo, ISDKResourceInfo> {
+class FileWriteStream final : public SDKObject<FileWriteStream, ISDKStream> {
 public:
-    explicit ResourceInfo(QString folder) : folder_(std::move(folder)) {}
-    SDKResult GetFolderPath(SDKString* out) override { return PutText(out, folder_); }
+    explicit FileWriteStream(const QString& path) : file_(path) { file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    SDKResult ReadAll(std::string*) override { return SDK_E_NOT_SUPPORTED; }
+    SDKResult Write(const void* bytes, uint64_t count) override {
+        if (!file_.isOpen() || (count && !bytes)) return SDK_E_GENERAL;
+        if (file_.write(static_cast<const char*>(bytes), static_cast<qint64>(count)) != static_cast<qint64>(count))
+            return SDK_E_GENERAL;
+        return file_.flush() ? SDK_OK : SDK_E_GENERAL;
+    }
 
 private:
-    QString folder_;
+    QFile file_;
+};
+
+class ResourceInfo final : public SDKObject<ResourceInfo, ISDKResourceInfo> {
+public:
+    explicit ResourceInfo(QString path) : path_(std::move(path)) {}
+    SDKResult GetFolderPath(SDKString* out) override { return PutText(out, QFileInfo(path_).absolutePath()); }
+    SDKResult GetPath(SDKString* out) override { return PutText(out, path_); }
+
+private:
+    QString path_;
 };
 
 class FileResource final : public SDKObject<FileResource, ISDKResource> {
 public:
-    explicit FileResource(QString path) : path_(std::move(path)) {}
-    SDKResult GetStream(int32_t, int32_t, ISDKStream** out) override {
+    FileResource(QString path, bool temporary) : path_(std::move(path)), temporary_(temporary) {}
+    ~FileResource() override {
+        if (temporary_) QFile::remove(path_);
+    }
+    SDKResult GetStream(int32_t mode, int32_t, ISDKStream** out) override {
         if (!out) return SDK_E_BAD_ARGUMENT;
         *out = nullptr;
+        if (mode == 2) {
+            auto w = FileWriteStream::Make(path_);
+            return HandOut(static_cast<ISDKStream*>(w.Get()), out);
+        }
         QFile file(path_);
         // Portrayal files are small; anything larger is no portrayal file.
         if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024) return SDK_E_NOTHING_FOUND;
@@ -70,11 +96,12 @@ public:
         return HandOut(MakeMemoryStream(bytes.toStdString()).Get(), out);
     }
     SDKResult GetInfo(ISDKResourceInfo** out) override {
-        return HandOut(static_cast<ISDKResourceInfo*>(ResourceInfo::Make(QFileInfo(path_).absolutePath()).Get()), out);
+        return HandOut(static_cast<ISDKResourceInfo*>(ResourceInfo::Make(QFileInfo(path_).absoluteFilePath()).Get()), out);
     }
 
 private:
     QString path_;
+    bool temporary_;
 };
 
 struct XmlElement {
@@ -467,10 +494,20 @@ SDKResult SDKGetResource(const char16_t* kind, const char16_t* subKind, const ch
     if (!out) return sdk::SDK_E_BAD_ARGUMENT;
     *out = nullptr;
     if (!kind || !subKind || !path) return sdk::SDK_E_BAD_ARGUMENT;
-    if (std::u16string(kind) != u"file-system" || std::u16string(subKind) != u"entity") return sdk::SDK_E_NOT_SUPPORTED;
+    if (std::u16string(subKind) != u"entity") return sdk::SDK_E_NOT_SUPPORTED;
+    if (std::u16string(kind) == u"file-system-temporary") {
+        // A new file of the SDK's temporary storage, named after the path.
+        QDir().mkpath(QDir::tempPath() + "/pelvo-sdk");
+        QTemporaryFile made(QDir::tempPath() + "/pelvo-sdk/" + QString::fromStdU16String(path) + "-XXXXXX");
+        made.setAutoRemove(false);
+        if (!made.open()) return sdk::SDK_E_GENERAL;
+        auto r = sdk::base::FileResource::Make(made.fileName(), true);
+        return sdk::HandOut(static_cast<sdk::base::ISDKResource*>(r.Get()), out);
+    }
+    if (std::u16string(kind) != u"file-system") return sdk::SDK_E_NOT_SUPPORTED;
     const QString file = QString::fromStdU16String(path);
     if (!QFileInfo(file).isFile()) return sdk::SDK_E_NOTHING_FOUND;
-    auto r = sdk::base::FileResource::Make(file);
+    auto r = sdk::base::FileResource::Make(file, false);
     return sdk::HandOut(static_cast<sdk::base::ISDKResource*>(r.Get()), out);
 }
 

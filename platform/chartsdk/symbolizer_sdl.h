@@ -31,11 +31,14 @@ class ISDKStream : public ISDKComponent {
 public:
     static constexpr const char* kName = "ISDKStream";
     virtual SDKResult ReadAll(std::string* bytes) = 0;
+    // Writing streams only (a resource opened in mode 2).
+    virtual SDKResult Write(const void* bytes, uint64_t count) = 0;
 };
 class ISDKResourceInfo : public ISDKComponent {
 public:
     static constexpr const char* kName = "ISDKResourceInfo";
     virtual SDKResult GetFolderPath(SDKString* folder) = 0;
+    virtual SDKResult GetPath(SDKString* path) = 0;
 };
 class ISDKResource : public ISDKComponent {
 public:
@@ -120,7 +123,9 @@ void RegisterSymbolizerComponents();
 
 }  // namespace sdk
 
-// kind "file-system", sub-kind "entity": a file by its path.
+// kind "file-system", sub-kind "entity": a file by its path; kind
+// "file-system-temporary": a new temporary file named after the path,
+// removed when the resource is released.
 SDKResult SDKGetResource(const char16_t* kind, const char16_t* subKind, const char16_t* path, int32_t reserved1,
                          int32_t reserved2, sdk::base::ISDKResource** out);
 // An XML reader over a stream; the component answers "ISDKXMLNode" (the document).
