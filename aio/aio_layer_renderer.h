@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "aio/aio_chart_host.h"
 #include "aio/aio_manager.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartsdk/graphics_context.h"

@@ -1,0 +1,91 @@
+#pragma once
+// The window "Admiralty Information Overlay (AIO) Notices": the feature
+// list, the details of the selected notice (attributes, texts, pictures),
+// the status report, the display filter, the notice search and the picture
+// zoom. It shows what AioInspectorPanel holds and forwards its controls.
+#include <QWidget>
+#include <functional>
+
+#include "aio/aio_display_options.h"
+#include "aio/aio_layer_renderer.h"
+#include "aio/aio_inspector_panel.h"
+#include "aio/ui/aio_picture_view.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTableWidget;
+class QTreeWidget;
+
+namespace razava {
+
+// What the window asks of the program.
+struct AioInspectorHooks {
+    std::function<void(const std::array<bool, 7>&)> setDisplayFilter;
+    std::function<std::vector<std::string>()> shipCells;
+    // Brings the chart to a found notice; false when no affected cell is charted there.
+    std::function<bool(double lon, double lat, const std::vector<std::string>& cells)> moveChart;
+    std::function<void(const GeoPoint&)> queryChart;
+};
+
+class AioInspectorWindow : public QWidget {
+public:
+    AioInspectorWindow(AioInspectorChart* chart, AioInspectorHooks hooks, QWidget* parent = nullptr);
+    ~AioInspectorWindow() override;
+
+    void ShowFeatures(const GeoPoint& position, const FeatureList& features, sdk::gdb::ObjectID selectId);
+    void OnTimer();
+    AioInspectorPanel& Panel() { return *panel_; }
+    AioPictureView& PictureView() { return *picture_; }
+
+    // The controls' actions, as tests drive them.
+    void ClickDetails(bool down);
+    void ClickStatus(bool down);
+    void ClickOptions(bool down);
+    void ClickBox(AioDisplayOptions::Box box);
+    void FindNotice(const QString& text);
+    void SelectGridRow(int row);
+    void SelectTab(int index);
+    void ClearInspector();
+    const AioDisplayOptions& Options() const { return options_; }
+    bool DetailsShown() const;
+    bool StatusShown() const;
+    QString StatusText() const;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Layout();
+    void Refresh();
+
+    AioInspectorChart* chart_;
+    AioInspectorHooks hooks_;
+    AioPictureView* picture_ = nullptr;
+    std::unique_ptr<AioInspectorPanel> panel_;
+    AioDisplayOptions options_;
+    GeoPoint queryPosition_{};
+    bool refreshing_ = false;
+    QTableWidget* grid_ = nullptr;
+    QPlainTextEdit* memoDatasets_ = nullptr;
+    QPushButton* details_ = nullptr;
+    QPushButton* chartButton_ = nullptr;
+    QPushButton* optionsButton_ = nullptr;
+    QPushButton* datasets_ = nullptr;
+    QWidget* right_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QTreeWidget* attributes_ = nullptr;
+    QPlainTextEdit* textMemo_ = nullptr;
+    QWidget* optionsPanel_ = nullptr;
+    QWidget* zoomPanel_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    std::array<QCheckBox*, 7> boxes_{};
+};
+
+}  // namespace razava
