@@ -24,6 +24,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_enc_import.h"
 #include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_network.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     ProgramTides tides(context);
     ProgramManualUpdate manualUpdate(context);
     ProgramChartCatalogue chartCatalogue(context);
+    ProgramAio aio(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
     ProgramViewGroups viewGroups(context);
@@ -214,6 +216,8 @@ int main(int argc, char** argv) {
         network.Start(networkHost);
         settingsPages.notice = ShowNotice;
         settingsPages.Start(LoadedProgramFolder());
+        // The AIO overlay comes on when an AIO database is installed.
+        aio.Start(LoadedProgramFolder(), window);
         for (const QString& argument : QApplication::arguments()) {
             if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)) &&
                 !manualUpdate.OpenWindow(argument.mid(9)) && !chartCatalogue.OpenWindow(argument.mid(9)) &&
@@ -299,6 +303,7 @@ int main(int argc, char** argv) {
     reports.Stop();
     settingsPages.Stop();
     network.Stop();
+    aio.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();
     interaction.Stop();

@@ -1,0 +1,43 @@
+#pragma once
+
+// The AIO overlay of the running program: the main chart view's AIO layer
+// (drawn over the chart when an AIO database is installed, with its cell
+// list), a chart click on a notice opening the notice inspector, and the
+// inspector window itself. The main window's query command takes the click
+// over when it comes.
+
+#include <QPointer>
+#include <filesystem>
+#include <memory>
+
+struct ProgramContext;
+class MainWindow;
+class QTimer;
+namespace razava {
+class AioViewLayer;
+class AioInspectorWindow;
+class AioInspectorChart;
+}  // namespace razava
+
+class ProgramAio {
+public:
+    explicit ProgramAio(ProgramContext& context);
+    ~ProgramAio();
+    ProgramAio(const ProgramAio&) = delete;
+    ProgramAio& operator=(const ProgramAio&) = delete;
+
+    void Start(const std::filesystem::path& programFolder, MainWindow& window);
+    void Stop();
+    // A chart click at window pixels: true when it showed AIO notices.
+    bool ChartClick(int x, int y);
+    razava::AioViewLayer* Layer() const { return layer_.get(); }
+    razava::AioInspectorWindow* Inspector() const;
+
+private:
+    ProgramContext& context_;
+    MainWindow* mainWindow_ = nullptr;
+    std::shared_ptr<razava::AioViewLayer> layer_;
+    std::unique_ptr<razava::AioInspectorChart> chart_;
+    QPointer<razava::AioInspectorWindow> inspector_;
+    QPointer<QTimer> timer_;
+};
