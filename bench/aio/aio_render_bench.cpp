@@ -145,3 +145,26 @@ void BM_AioHitTest500(benchmark::State& state) {
 BENCHMARK(BM_AioHitTest500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The same pass with areas and fill off: query, clipping and paths only.
+void BM_AioRenderPass500NoSymbols(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.ready) {
+        state.SkipWithError("demo data or AIO database missing");
+        return;
+    }
+    auto renderer = s.layer->LayerRenderer();
+    const bool on = true, off = false;
+    renderer->SetDisplayFilter(&on, &on, &on, &on, &off, &off, &on);
+    for (auto _ : state) {
+        QPainter painter(&s.image);
+        s.canvas.dc = &painter;
+        benchmark::DoNotOptimize(renderer->Render(&s.canvas, &painter));
+    }
+    renderer->SetDisplayFilter(&on, &on, &on, &on, &on, &on, &on);
+}
+BENCHMARK(BM_AioRenderPass500NoSymbols)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -323,16 +323,19 @@ public:
         if (kind == "area") {
             const double width = v->values.value("WIDTH").toDouble();
             if (width > 0) {
+                // A light wash of the colour; its edge lies under the outline,
+                // so it needs no antialiasing (a third of the cost).
                 QColor light = colour;
-                light.setAlphaF(0.18f);
+                light.setAlphaF(static_cast<float>(std::min(0.4, 0.08 * width)));
+                painter->setRenderHint(QPainter::Antialiasing, false);
                 painter->fillPath(path, light);
-                // The band lies inside the outline: twice the width, clipped to the area.
-                painter->setClipPath(path, Qt::IntersectClip);
-                painter->strokePath(path, QPen(colour, 2 * width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             }
         } else if (kind == "line") {
-            const double width = std::max(1.0, v->values.value("WIDTH").toDouble() * 0.4);
-            painter->strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            // A cosmetic pen: its width in pixels whatever the transformation.
+            QPen pen(colour, std::max(1.0, v->values.value("WIDTH").toDouble() * 0.4), Qt::SolidLine, Qt::FlatCap,
+                     Qt::MiterJoin);
+            pen.setCosmetic(true);
+            painter->strokePath(path, pen);
         } else if (kind == "line_query") {
             painter->strokePath(path, QPen(colour, 1.5, Qt::DashLine));
         } else if (kind == "point_query" || kind == "text") {
@@ -349,9 +352,8 @@ public:
             const QPointF origin(device.x() - fm.horizontalAdvance(text) / 2, device.y() + fm.ascent() / 2 - 1);
             if (v->values.contains("HALO")) {
                 painter->setPen(Resolve(data_->palettes, palette, v->values.value("HALO")));
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        if (dx || dy) painter->drawText(origin + QPointF(dx, dy), text);
+                for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+                    painter->drawText(origin + d, text);
             }
             painter->setPen(colour);
             painter->drawText(origin, text);

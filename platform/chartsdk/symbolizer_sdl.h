@@ -12,9 +12,9 @@
 //       <parameter name="WIDTH" default="0"/> <parameter name="COLOR" default="s52.CHMGD"/>
 //     </symbol> ...
 //   </symbol_set>
-// Symbol kinds: "area" (a band of WIDTH pixels inside the outline over a
-// light fill of COLOR; nothing for width 0), "line" (the outline, 0.4 pixel
-// per WIDTH unit, at least one), "point_query" (a question mark at
+// Symbol kinds: "area" (a light wash of COLOR, stronger with WIDTH; nothing
+// for width 0), "line" (the outline with a cosmetic pen of 0.4 pixel per
+// WIDTH unit, at least one), "point_query" (a question mark at
 // the outline's centre), "line_query" (a dashed outline with question
 // marks), "text" (STRING at the origin, SIZE points, COLOR on a HALO).
 #include <cstdint>
