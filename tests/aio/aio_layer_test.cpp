@@ -1,0 +1,113 @@
+// The layer manager's results, zoom to a notice, bounds at 180 degrees,
+// and hit tests against the last pass while the next passes run.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "aio/aio_layer_manager.h"
+#include "aio/aio_view_layer.h"
+#include "chart/view/view_fixture.h"
+#include "tests/aio/aio_fixture.h"
+
+namespace aiotest {
+namespace {
+
+TEST(AioLayerManager, RenderersWithAndWithoutADatabase) {
+    for (const bool installed : {true, false}) {
+        SdkSetup sdk(installed);
+        auto manager = sdk::RefOf(new razava::RazavaAIOLayerManager());
+        sdk::SDKRefPtr<razava::RazavaAIOLayerRenderer> layer;
+        sdk::SDKRefPtr<razava::RazavaAIOTextLayerRenderer> text;
+        EXPECT_EQ(static_cast<uint32_t>(manager->CreateRenderers(layer, text)), installed ? 0u : 0x80000011u);
+        EXPECT_FALSE(layer.IsNull());
+        EXPECT_FALSE(text.IsNull());
+        void* out = nullptr;
+        EXPECT_EQ(static_cast<uint32_t>(manager->QueryInterface("ISDKComponent", &out)), 0x80000009u);
+        // The renderer answers its two names, once into an empty slot only.
+        EXPECT_EQ(layer->QueryInterface("IAIOLayerRenderer", &out), 0);
+        EXPECT_EQ(static_cast<uint32_t>(layer->QueryInterface("IAIOLayerRenderer", &out)), 0x80000003u);
+        static_cast<razava::IAIOLayerRenderer*>(out)->Release();
+        out = nullptr;
+        EXPECT_EQ(static_cast<uint32_t>(layer->QueryInterface("IGraphicContextFactory", &out)), 0x80000009u);
+        razava::AioCellEntryMap cells;
+        cells["stale"] = {};
+        EXPECT_EQ(layer->ListDatasetCatalog(cells), 0);
+        EXPECT_EQ(cells.size(), installed ? 2u : 0u);
+    }
+}
+
+TEST(AioLayerRenderer, ZoomToANotice) {
+    SdkSetup sdk;
+    auto m = razava::RazavaAIOManager::Instance();
+    auto layer = sdk::RefOf(new razava::RazavaAIOLayerRenderer(m));
+    FakeHost host;
+    EXPECT_EQ(layer->ZoomToFeature({11, 0}, &host), 0);
+    const auto a = aiogen::DemoPoint(-3500, -400), b = aiogen::DemoPoint(-1300, 400);
+    EXPECT_NEAR(host.centre.lon, (int64_t(a.x) + b.x) / 2, 2);
+    EXPECT_NEAR(host.centre.lat, (int64_t(a.y) + b.y) / 2, 2);
+    // Already there: the view does not move and says so.
+    EXPECT_EQ(static_cast<uint32_t>(layer->ZoomToFeature({11, 0}, &host)), 0x80000003u);
+    EXPECT_EQ(static_cast<uint32_t>(layer->ZoomToFeature({999, 0}, &host)), 0x80000011u);
+    auto none = sdk::RefOf(new razava::RazavaAIOLayerRenderer(sdk::SDKRefPtr<razava::RazavaAIOManager>()));
+    EXPECT_EQ(static_cast<uint32_t>(none->ZoomToFeature({11, 0}, &host)), 0x80000007u);
+}
+
+TEST(AioLayerRenderer, ViewBoundsAt180DegreesConvertWithoutOverflow) {
+    // nrm units of the view's geographic rectangle to the SDK's unit.
+    EXPECT_EQ(razava::BoundToSdkUnits(0x7FFFFFFF), 0x7FFFFFFF);
+    EXPECT_EQ(razava::BoundToSdkUnits(deg2nrm(90.0)), 0x40000000);
+    EXPECT_EQ(razava::BoundToSdkUnits(static_cast<int32_t>(0x80000000)), INT32_MIN);
+    EXPECT_EQ(razava::BoundToSdkUnits(deg2nrm(-45.0)), static_cast<int32_t>(0xE0000000));
+}
+
+TEST(AioOnChartThreads, HitTestsAgainstTheLastPassWhileTheNextRuns) {
+    if (!std::filesystem::exists(std::filesystem::path(PELVO_DEMO_ENC_ROOT) / "CATALOG.031")) GTEST_SKIP();
+    SdkSetup sdk;
+    testsupport::TempDir area;
+    win::SetProgramFolder(area.path());
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(testsupport::ImportDemoDatabase(area.path(), "(S63-GB)", PELVO_DEMO_ENC_ROOT, &db), "");
+    viewtest::FakeWindow window(800, 600);
+    {
+        MapView view;
+        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        auto layer = std::make_shared<razava::AioViewLayer>(view);
+        view.Renderer().SetOverlayHooks(layer);
+        auto values = viewtest::DemoValues(45000);
+        viewtest::AttachView(view, db.Get(), values);
+        razava::SetAioChartHost(std::make_shared<razava::AioMapViewHost>(&view, [] { return 0; }));
+        ASSERT_TRUE(viewtest::WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
+        layer->InitAioLayer(true);
+        ASSERT_TRUE(viewtest::WaitUntilSettled(view));
+        std::atomic<bool> stop{false};
+        std::atomic<int> tests{0}, partial{0};
+        std::thread hits([&] {
+            while (!stop.load()) {
+                razava::FeatureList features;
+                sdk::gdb::ObjectID first;
+                layer->GetAioFeaturesAt(400, 300, &features, &first);
+                // The last pass's notices or none, never a part of them.
+                if (!features.empty() && features.size() != 4) ++partial;
+                ++tests;
+            }
+        });
+        for (int i = 0; i < 20; ++i) {
+            view.Redraw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        ASSERT_TRUE(viewtest::WaitUntilSettled(view));
+        stop.store(true);
+        hits.join();
+        EXPECT_GT(tests.load(), 20);
+        EXPECT_EQ(partial.load(), 0);
+        EXPECT_GE(layer->DrawnPasses(), 2u);
+        view.Renderer().SetOverlayHooks(nullptr);
+    }
+    chartkernel::SetChartArea("");
+    win::SetProgramFolder({});
+}
+
+}  // namespace
+}  // namespace aiotest
