@@ -1,0 +1,70 @@
+// The AIO overlay of the running program: on at start-up with its cell list
+// when an AIO database is installed, a chart click on a notice opens the
+// notice inspector; the chart with notices and the inspector in pictures.
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "aio/aio_view_layer.h"
+#include "aio/ui/aio_inspector_window.h"
+#include "chart/view/map_view.h"
+#include "mainwindow/main_window.h"
+#include "platform/chartsdk/chart_versions.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_aio.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
+#include "support/temp_dir.h"
+#include "tools/aiogen/demo_aio_set.h"
+
+TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    std::string error;
+    ASSERT_TRUE(aiogen::WriteDemoAioDatabase(LoadedProgramFolder() / "Geodatabase" / "AIO", &error)) << error;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1100, 800);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    // The SDK is found when its converter lies beside the program file, which a test has not.
+    ChartSdkLevel = 199;
+    MapView* view = context.mainView;
+    ASSERT_NE(view, nullptr);
+    view->SetView(45000, deg2nrm(10.7), deg2nrm(58.9), 0, 0);
+    ProgramAio aio(context);
+    aio.Start(LoadedProgramFolder(), window);
+    ASSERT_NE(aio.Layer(), nullptr);
+    EXPECT_TRUE(aio.Layer()->On());
+    EXPECT_EQ(aio.Layer()->Cells().size(), 2u);
+    const auto passes = aio.Layer()->DrawnPasses();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (aio.Layer()->DrawnPasses() == passes && std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(AIO_PNG_DIR));
+    view->Renderer().FrontSceneImage().save(QStringLiteral(AIO_PNG_DIR "/pelvo3_chart_with_notices.png"));
+
+    // A click on the notice south of the island (no ENCAFF: drawn over any chart).
+    const auto p = aiogen::DemoPoint(100, -2500);
+    int32_t x = 0, y = 0;
+    view->GeoToScreen(p.y, p.x, &x, &y);
+    ASSERT_TRUE(aio.ChartClick(x, y));
+    ASSERT_NE(aio.Inspector(), nullptr);
+    EXPECT_TRUE(aio.Inspector()->isVisible());
+    EXPECT_EQ(aio.Inspector()->Panel().CurrentFeature().objectId, (sdk::gdb::ObjectID{13, 0}));
+    aio.Inspector()->grab().save(QStringLiteral(AIO_PNG_DIR "/pelvo3_inspector.png"));
+    // Beside every notice: not taken.
+    EXPECT_FALSE(aio.ChartClick(5, 5));
+    aio.Stop();
+    chart.Stop();
+}
