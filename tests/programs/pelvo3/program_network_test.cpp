@@ -144,6 +144,40 @@ TEST_F(ProgramNetworkTest, UdpSourceFeedsItsInput) {
     input->Text().clear();
 }
 
+TEST_F(ProgramNetworkTest, TcpAndUdpSourcesSideBySide) {
+    // A TCP source on input 1 and a UDP source on input 2, as the settings give them.
+    QTcpServer source;
+    ASSERT_TRUE(source.listen(QHostAddress::LocalHost, 0));
+    sensors::TcpInput* tcp = sensors::TcpInputAt(0);
+    tcp->Configure("127.0.0.1", source.serverPort());
+    // "0.0.0.0" names a UDP listener: the TCP side of that input stays off.
+    sensors::TcpInput* udp = sensors::TcpInputAt(1);
+    udp->Configure("0.0.0.0", 4711);
+    EXPECT_FALSE(udp->Configured());
+    Station station(context, "127.0.0.1");
+    station.config.inputAddress[1] = "0.0.0.0";
+    station.config.inputPort[1] = FreePort("0.0.0.0");
+    station.Start();
+    QTcpSocket* peer = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        tcp->Poll();
+        if (!peer && source.hasPendingConnections()) peer = source.nextPendingConnection();
+        return peer != nullptr;
+    }));
+    peer->write("$HEHDT,10.0,T*00\r\n");
+    QUdpSocket sender;
+    sender.writeDatagram("$GPVTG,1,T*00\r\n", QHostAddress::LocalHost, static_cast<quint16>(station.config.inputPort[1]));
+    ASSERT_TRUE(Pump([&] {
+        tcp->Poll();
+        return !tcp->Text().empty() && !udp->Text().empty();
+    }));
+    EXPECT_EQ(tcp->Text(), "$HEHDT,10.0,T*00\r\n");
+    EXPECT_EQ(udp->Text(), "$GPVTG,1,T*00\r\n");
+    tcp->Configure("", 0);
+    tcp->Text().clear();
+    udp->Text().clear();
+}
+
 TEST_F(ProgramNetworkTest, LineServerAnswersOnlyConfiguredPeers) {
     Station station(context, "127.0.0.1");
     station.config.linePort = FreePort("127.0.0.1");

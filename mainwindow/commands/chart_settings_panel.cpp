@@ -1,0 +1,78 @@
+#include "mainwindow/commands/chart_settings_panel.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace chartsettings {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, int>, 34> kControls = {{
+    {"ckCSShallowDng", 0},      {"ckCSAllDng", 1},          {"ckCSSoundings", 2},       {"ckCSAllContours", 3},
+    {"ckCSCablesPipes", 4},     {"ckCSTextImportant", 5},   {"ckCSTextOther", 6},       {"ckCSPosReportNames", 7},
+    {"ckCSBerthNum", 8},        {"ckCSGrid", 10},           {"ckCSLightChar", 11},      {"ckCSLightCursor", 12},
+    {"ckCSLightActive", 13},    {"ckCSLightSectors", 14},   {"ckCSScaleMin", 15},       {"ckCSSimpleSymb", 16},
+    {"ckCSPlainBound", 17},     {"ckCSAccuracy", 18},       {"ckCSHighlightInfo", 19},  {"ckCSHighlightDoc", 20},
+    {"ckCSLightFullLines", 21}, {"ckCSUnknown", 22},        {"ckCSShallowPattern", 23}, {"ckCSHighlightDate", 24},
+    {"edCSShallowCont", 25},    {"udCSShallowCont", 25},    {"edCSDeepCont", 26},       {"udCSDeepCont", 26},
+    {"cbCSDateDep", 27},        {"dtpCSDateDepStart", 28},  {"dtpCSDateDepStop", 29},   {"cbCSUpdate", 30},
+    {"dtpCSUpdateStart", 31},   {"ckCSFourShades", 33},
+}};
+
+}  // namespace
+
+std::optional<int> ValueOfControl(std::string_view control) {
+    if (control == "dtpCSUpdateStop") return kUpdateStop;
+    for (const auto& [name, value] : kControls)
+        if (name == control) return value;
+    return std::nullopt;
+}
+
+void PickStart(DateRange& range, double day) {
+    range.start = day;
+    if (range.start > range.stop) range.stop = day;
+}
+
+void PickStop(DateRange& range, double day) {
+    range.stop = day;
+    if (range.stop < range.start) range.start = day;
+}
+
+bool KeepTodayInDateRange(int& mode, DateRange& range, double today, std::optional<DateRange> routeSpan) {
+    if (mode != kRouteDateRange && mode != kCustomDateRange) return false;
+    bool changed = false;
+    if (mode == kRouteDateRange) {
+        mode = kCustomDateRange;
+        changed = true;
+        if (routeSpan) range = *routeSpan;
+    }
+    if (today < range.start) {
+        range.start = today;
+        changed = true;
+    } else if (today > range.stop) {
+        range.stop = today;
+        changed = true;
+    }
+    return changed;
+}
+
+std::optional<int> ParseContour(const std::string& typed) {
+    if (typed.empty() || typed.front() == '.' || typed.front() == ',' || typed.back() == ',') return std::nullopt;
+    std::string text = typed;
+    for (std::size_t at = text.find('m'); at != std::string::npos; at = text.find('m')) text.erase(at, 1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    text.erase(0, first);
+    std::replace(text.begin(), text.end(), ',', '.');
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) || v > 1e6) return std::nullopt;
+    return v < 0 ? 0 : static_cast<int>(std::floor(v));
+}
+
+}  // namespace chartsettings

@@ -1,0 +1,63 @@
+#include "mainwindow/commands/log_views.h"
+
+#include <cstdio>
+
+namespace logviews {
+
+namespace {
+
+std::string Yymmdd(const Day& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", (d.year - 2000) % 100, d.month % 100, d.day % 100);
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path DeadReckoningFile(const std::filesystem::path& folder, const Day& day) {
+    return folder / "Log" / ("DR" + Yymmdd(day) + ".txt");
+}
+
+std::filesystem::path ReplayFile(const std::filesystem::path& folder, const Day& day) {
+    return folder / "Replay" / (Yymmdd(day) + ".rpl");
+}
+
+std::filesystem::path LogFile(const std::filesystem::path& folder, Log log, const Day& day) {
+    switch (log) {
+        case Log::kTwentyMinutes: return folder / "log" / "log20min.txt";
+        case Log::kNoon: return folder / "log" / "logNoon.txt";
+        case Log::kDetails: return folder / "log" / "logDetail.txt";
+        case Log::kEncUsage: return folder / "log" / "ENCused.txt";
+        case Log::kDeadReckoningFix: return DeadReckoningFile(folder, day);
+    }
+    return {};
+}
+
+Buttons EnabledFor(const std::filesystem::path& folder, const Day& day,
+                   const std::function<bool(const std::filesystem::path&)>& exists) {
+    Buttons b;
+    b.deadReckoningFix = exists(DeadReckoningFile(folder, day));
+    b.voyageLogs = exists(ReplayFile(folder, day));
+    return b;
+}
+
+ViewerSetup ViewerFor(Log log) {
+    ViewerSetup v;
+    switch (log) {
+        case Log::kDetails: v.headingLines = 5; break;
+        case Log::kEncUsage:
+            v.setEncFlag = true;
+            v.touchEncFlag = true;
+            break;
+        case Log::kDeadReckoningFix:
+            v.width = 580;
+            v.headingLines = 0;
+            v.setEncFlag = false;
+            v.touchEncFlag = true;
+            break;
+        default: break;
+    }
+    return v;
+}
+
+}  // namespace logviews

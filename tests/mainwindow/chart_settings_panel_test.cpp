@@ -1,0 +1,45 @@
+// The chart settings panel: control values, date ranges, contours.
+
+#include "mainwindow/commands/chart_settings_panel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace chartsettings;
+
+TEST(ChartSettingsPanel, ControlsAndContours) {
+    EXPECT_EQ(ValueOfControl("ckCSGrid"), 10);
+    EXPECT_EQ(ValueOfControl("ckCSFourShades"), 33);
+    EXPECT_EQ(ValueOfControl("udCSDeepCont"), 26);
+    EXPECT_EQ(ValueOfControl("dtpCSUpdateStop"), 32);
+    EXPECT_FALSE(ValueOfControl("ckNothing"));
+    EXPECT_EQ(ParseContour("-5 m"), 0);
+    EXPECT_EQ(ParseContour("12,7"), 12);
+    EXPECT_FALSE(ParseContour("1,"));
+}
+
+TEST(ChartSettingsPanel, DateRangesAndToday) {
+    DateRange r{100, 110};
+    PickStart(r, 120);
+    EXPECT_DOUBLE_EQ(r.stop, 120);
+    PickStop(r, 90);
+    EXPECT_DOUBLE_EQ(r.start, 90);
+    // "today" and the other fixed modes are never touched.
+    int mode = 0;
+    DateRange fixed{10, 20};
+    EXPECT_FALSE(KeepTodayInDateRange(mode, fixed, 30, std::nullopt));
+    EXPECT_DOUBLE_EQ(fixed.stop, 20);
+    mode = kCustomDateRange;
+    EXPECT_TRUE(KeepTodayInDateRange(mode, fixed, 30, std::nullopt));
+    EXPECT_DOUBLE_EQ(fixed.stop, 30);
+    EXPECT_FALSE(KeepTodayInDateRange(mode, fixed, 25, std::nullopt));
+    mode = kRouteDateRange;
+    DateRange byRoute{0, 0};
+    EXPECT_TRUE(KeepTodayInDateRange(mode, byRoute, 50, DateRange{55, 60}));
+    EXPECT_EQ(mode, kCustomDateRange);
+    EXPECT_DOUBLE_EQ(byRoute.start, 50);
+    EXPECT_DOUBLE_EQ(byRoute.stop, 60);
+}
+
+}  // namespace
