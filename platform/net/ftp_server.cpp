@@ -17,6 +17,7 @@ namespace net {
 namespace {
 
 constexpr char kGreeting[] = "220 ICS Kestra FTP Server ready.";
+constexpr qint64 kMaxPendingReplies = 64 * 1024;
 
 std::string PeerText(const QHostAddress& address) {
     bool ok = false;
@@ -35,6 +36,7 @@ struct FtpServer::Session {
     std::string user;
     bool userGiven = false;
     bool loggedIn = false;
+    bool flooded = false;
     int loginFailures = 0;
     QTcpServer* passive = nullptr;
     QTcpSocket* data = nullptr;
@@ -130,6 +132,12 @@ void FtpServer::Accept() {
 }
 
 void FtpServer::Reply(Session& s, const std::string& text) {
+    // A client that sends commands without reading the replies is cut off
+    // before its replies pile up.
+    if (s.control->bytesToWrite() > kMaxPendingReplies) {
+        s.flooded = true;  // ended by the command loop, outside any handler that holds the session
+        return;
+    }
     const std::string line = text + "\r\n";
     s.control->write(line.data(), static_cast<qint64>(line.size()));
 }
@@ -163,6 +171,12 @@ void FtpServer::ReadControl(Session& s) {
         std::transform(verb.begin(), verb.end(), verb.begin(), [](unsigned char c) { return std::toupper(c); });
         const std::string argument = space == std::string::npos ? std::string() : command.substr(space + 1);
         Command(live, verb, argument);
+        const auto after = sessions_.find(id);
+        if (after != sessions_.end() && after->second->flooded) {
+            Refuse(after->second->peer, "replies not read");
+            after->second->control->abort();
+            return;
+        }
     }
 }
 

@@ -276,6 +276,17 @@ TEST(FtpTransfer, GarbageAndOverlongCommandsEndOnlyThatClient) {
     noisy.write(junk);
     ASSERT_TRUE(nettest::Pump([&] { return noisy.state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_TRUE(nettest::Pump([&] { return station.server.ClientCount() == 0; }));
+    // A client that floods commands without reading the replies is cut off.
+    QTcpSocket flood;
+    flood.setReadBufferSize(16);  // takes no more than it must
+    flood.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.server.Port()));
+    ASSERT_TRUE(nettest::Pump([&] { return station.server.ClientCount() == 1; }));
+    const QByteArray noops = QByteArray("NOOP\r\n").repeated(2000);
+    for (int i = 0; i < 2000 && flood.state() == QAbstractSocket::ConnectedState; ++i) {
+        flood.write(noops);
+        nettest::PumpFor(5);
+    }
+    ASSERT_TRUE(nettest::Pump([&] { return station.server.ClientCount() == 0; }, 10000));
     // The server still takes a proper upload afterwards.
     TempDir sender;
     Write(sender.path() / "TransferData.zip", "PK");
