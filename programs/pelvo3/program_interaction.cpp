@@ -20,7 +20,11 @@
 #include "interaction/virtual_keys.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "alerts/alarm_manager.h"
+#include "platform/panels/panel_libraries.h"
 #include "platform/win/registry.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_user_objects.h"
@@ -144,6 +148,34 @@ public:
         if (window) window->statusBar()->showMessage(QString("%1 %2").arg(r.id).arg(InteractionText(r.Name())));
     }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
+    // A key the function keyboard or a keypad types goes to the focused control.
+    void SendKey(int virtualKey, bool up) override {
+        QWidget* target = QApplication::focusWidget();
+        if (!target && window) target = &window->ChartArea();
+        if (!target) return;
+        int key = 0;
+        QString text;
+        if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
+            key = virtualKey;
+            text = QChar(virtualKey);
+        } else if (virtualKey == ' ' || virtualKey == '@' || virtualKey == '`') {
+            key = virtualKey == ' ' ? Qt::Key_Space : virtualKey == '@' ? Qt::Key_At : Qt::Key_QuoteLeft;
+            text = QChar(virtualKey);
+        } else if (virtualKey >= interaction::vk::kF1 && virtualKey <= interaction::vk::kF12) {
+            key = Qt::Key_F1 + (virtualKey - interaction::vk::kF1);
+        } else {
+            switch (virtualKey) {
+                case interaction::vk::kBack: key = Qt::Key_Backspace; break;
+                case interaction::vk::kTab: key = Qt::Key_Tab; break;
+                case interaction::vk::kReturn: key = Qt::Key_Return; break;
+                case interaction::vk::kEscape: key = Qt::Key_Escape; break;
+                case interaction::vk::kCapital: key = Qt::Key_CapsLock; break;
+                default: return;
+            }
+        }
+        QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &event);
+    }
     std::string Focused() const override {
         const QWidget* w = QApplication::focusWidget();
         return w ? w->objectName().toStdString() : std::string();
@@ -185,6 +217,8 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     interaction::ServiceModeSettings serviceSettings;
     serviceSettings.programFolder = folder;
     serviceSettings.workingFolder = std::filesystem::current_path();
+    serviceSettings.unit3 = context_.records.settingsFile.program.unit_3;
+    serviceSettings.monitorAlarm = context_.records.settingsFile.alerts.monitor_alarm;
     interaction::ServiceModeHooks hooks;
     hooks.windowExists = [](const std::string&) { return false; };
     hooks.registryRead = [folder](const std::string& key, const std::string& value) {
@@ -198,7 +232,17 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
         return QProcess::startDetached(program, parts);
     };
     hooks.watchdogAlert = [this](bool raise) {
-        if (raise && window_) window_->statusBar()->showMessage(interaction::kWatchdogAlertText);
+        alerts::AlarmManager* alerts = context_.alerts ? context_.alerts->manager() : nullptr;
+        if (alerts) {
+            if (raise) {
+                alerts->RaiseAlert(interaction::kWatchdogAlertInstance, interaction::kWatchdogAlertCode,
+                                   interaction::kWatchdogAlertText);
+            } else {
+                alerts->ClearAlert(interaction::kWatchdogAlertInstance, interaction::kWatchdogAlertCode);
+            }
+        } else if (raise && window_) {
+            window_->statusBar()->showMessage(interaction::kWatchdogAlertText);
+        }
     };
     hooks.log = [](const std::string& text) { syslog(LOG_WARNING, "%s", text.c_str()); };
     service_ = std::make_unique<interaction::ServiceMode>(serviceSettings, hooks);
@@ -216,6 +260,11 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     dialogHooks.shownChanged = [this](bool shown) { functionKeys_->keypadTextMode = shown ? 1 : 0; };
     dialog_ = std::make_unique<interaction::ui::PositionDialog>(position_, dialogHooks, &window);
 
+    // The keypads and the tap timing of the function keys, every 20 ms.
+    keypadPoll_.setInterval(20);
+    connect(&keypadPoll_, &QTimer::timeout, this, [this] { PollKeypads(); });
+    keypadPoll_.start();
+
     window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
                               [this](QPainter& painter) { PaintLayer(painter); });
     window.ChartArea().installEventFilter(this);
@@ -224,7 +273,26 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     return true;
 }
 
+void ProgramInteraction::PollKeypads() {
+    if (!functionKeys_) return;
+    Sync();
+    functionKeys_->Tick();
+    const panels::PanelLibraries& panels = context_.sensors.panels;
+    // A bounded number per pad and tick: a stuck pad cannot hold the main thread.
+    constexpr int kMaxKeysPerTick = 16;
+    for (int pad = 1; pad <= 2; ++pad) {
+        if (!panels.hasKeypad(pad)) continue;
+        for (int i = 0; i < kMaxKeysPerTick; ++i) {
+            const auto status = static_cast<uint32_t>(panels.KeypadStatus(pad));
+            if (!functionKeys_->HandleKeypadKey(pad, status,
+                                                (status & 0x200) ? static_cast<uint32_t>(panels.KeypadKey(pad)) : 0))
+                break;
+        }
+    }
+}
+
 void ProgramInteraction::Stop() {
+    keypadPoll_.stop();
     if (!window_) return;
     window_->ChartArea().removeEventFilter(this);
     window_->Overlay().Remove(kInteractionLayerName);

@@ -7,6 +7,7 @@
 // dialog and service mode with the start-up watchdog run here.
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,7 @@ private:
     class Host;
     void Sync();
     void PaintLayer(class QPainter& painter);
+    void PollKeypads();
 
     ProgramContext& context_;
     MainWindow* window_ = nullptr;
@@ -77,4 +79,5 @@ private:
     std::unique_ptr<interaction::ServiceMode> service_;
     interaction::PositionEntry position_;
     std::unique_ptr<interaction::ui::PositionDialog> dialog_;
+    QTimer keypadPoll_;
 };

@@ -24,6 +24,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_view_groups.h"
+#include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"
 #include "userobjects/object_store.h"
 
@@ -108,8 +109,19 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     display.ConnectMainWindow(window);
     Settle(*context.mainView);
 
+    // The keypad library, loaded by name, zooms in once through the 20 ms poll.
+    context.sensors.panels.Load(FAKE_KEYPAD_DIR);
+    ASSERT_TRUE(context.sensors.panels.hasKeypad(1));
+    const int zoomBefore = display.Zoom().ZoomStep;
     ProgramInteraction interaction(context);
     ASSERT_TRUE(interaction.ConnectMainWindow(window));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 1);
+    Settle(*context.mainView);
     interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
     interaction.message = [](const std::string&, const std::string&) {};
     R_typ& route = *context.records.editedRoute;
