@@ -65,13 +65,18 @@ bool ServiceMode::CheckServiceModeAndWatchdog() {
         }
     }
     if (commandLine.empty()) {
-        // Nothing can start the watchdog: say so, and keep the alert up
-        // until it runs or is not wanted.
+        // Nothing can start the watchdog: say so once, in the log and to the
+        // mariner, rather than pass over it. No alert is kept up for it: an
+        // alarm that cannot be put right at sea would only wear the watch down.
         watchdogStarted = false;
-        if (!watchdogEntryMissing && hooks_.log)
-            hooks_.log("No automatic-start entry of the start-up watchdog was found.");
+        if (!watchdogEntryMissing) {
+            const std::string text =
+                "No automatic-start entry of the start-up watchdog was found; the watchdog does not run.";
+            if (hooks_.log) hooks_.log(text);
+            if (hooks_.report) hooks_.report(text);
+        }
         watchdogEntryMissing = true;
-        if (hooks_.watchdogAlert) hooks_.watchdogAlert(true);
+        clearAlert();
         return false;
     }
     watchdogEntryMissing = false;
@@ -85,8 +90,7 @@ bool ServiceMode::CheckServiceModeAndWatchdog() {
 
 void ServiceMode::Supervise() {
     if (serviceMode || !settings_.monitorAlarm) return;
-    if ((watchdogStarted || watchdogEntryMissing) && !WatchdogRuns() && hooks_.watchdogAlert)
-        hooks_.watchdogAlert(true);
+    if (watchdogStarted && !WatchdogRuns() && hooks_.watchdogAlert) hooks_.watchdogAlert(true);
 }
 
 bool ServiceMode::EnterServiceMode() {

@@ -5,8 +5,8 @@
 // written and removed only by the explicit service command: a file that
 // anyone can put on a removable medium never switches it on. Outside
 // service mode the watchdog program is started from its automatic-start
-// entry when it does not run yet; a missing entry is reported and raised as
-// the watchdog alert rather than passed over.
+// entry when it does not run yet; a missing entry is reported to the log and
+// the mariner rather than passed over.
 
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +35,8 @@ struct ServiceModeHooks {
     std::function<void(bool shown)> servicePanel;
     // A line for the program's log.
     std::function<void(const std::string& text)> log;
+    // A notice to the mariner (the status line).
+    std::function<void(const std::string& text)> report;
 };
 
 struct ServiceModeSettings {

@@ -245,6 +245,9 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
         }
     };
     hooks.log = [](const std::string& text) { syslog(LOG_WARNING, "%s", text.c_str()); };
+    hooks.report = [this](const std::string& text) {
+        if (window_) window_->statusBar()->showMessage(QString::fromStdString(text));
+    };
     service_ = std::make_unique<interaction::ServiceMode>(serviceSettings, hooks);
     service_->CheckServiceModeAndWatchdog();
     keys_->serviceMode = service_->serviceMode;

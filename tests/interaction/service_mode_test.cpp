@@ -23,6 +23,7 @@ protected:
         h.startProcess = [this](const std::string& c) { return started.push_back(c), true; };
         h.watchdogAlert = [this](bool raise) { alert = raise; };
         h.log = [this](const std::string& t) { logged.push_back(t); };
+        h.report = [this](const std::string& t) { reported.push_back(t); };
         return h;
     }
     ServiceMode Make(bool monitorAlarm = true) {
@@ -35,7 +36,7 @@ protected:
     testsupport::TempDir dir;
     std::set<std::string> windows;
     std::map<std::string, std::string> registry;
-    std::vector<std::string> started, logged;
+    std::vector<std::string> started, logged, reported;
     bool alert = false;
 };
 
@@ -70,13 +71,15 @@ TEST_F(ServiceModeTest, TheWatchdogIsStartedFromTheFirstEntryFound) {
 
 TEST_F(ServiceModeTest, AMissingWatchdogEntryIsReported) {
     ServiceMode sm = Make();
+    alert = true;
+    sm.CheckServiceModeAndWatchdog();
     sm.CheckServiceModeAndWatchdog();
     EXPECT_TRUE(sm.watchdogEntryMissing);
-    EXPECT_TRUE(alert);
-    ASSERT_EQ(logged.size(), 1u);
-    ServiceMode quiet = Make(false);
-    alert = false;
-    quiet.CheckServiceModeAndWatchdog();
+    EXPECT_FALSE(sm.watchdogStarted);
+    EXPECT_FALSE(alert);
+    ASSERT_EQ(logged.size(), 1u);  // once, not at every check
+    EXPECT_EQ(reported, logged);
+    sm.Supervise();
     EXPECT_FALSE(alert);
 }
 
