@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <ctime>
+#include <signal.h>
 #include <syslog.h>
 
 #include "chart/view/map_view.h"
@@ -220,16 +221,19 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     serviceSettings.unit3 = context_.records.settingsFile.program.unit_3;
     serviceSettings.monitorAlarm = context_.records.settingsFile.alerts.monitor_alarm;
     interaction::ServiceModeHooks hooks;
-    hooks.windowExists = [](const std::string&) { return false; };
+    // The watchdog has no window here: the process started from its entry is looked for.
+    hooks.windowExists = [this](const std::string&) {
+        return watchdogPid_ > 0 && ::kill(static_cast<pid_t>(watchdogPid_), 0) == 0;
+    };
     hooks.registryRead = [folder](const std::string& key, const std::string& value) {
         win::Registry registry(folder / win::Registry::kFileName);
         return registry.ReadString(win::Registry::Root::LocalMachine, key, value);
     };
-    hooks.startProcess = [](const std::string& commandLine) {
+    hooks.startProcess = [this](const std::string& commandLine) {
         QStringList parts = QProcess::splitCommand(QString::fromStdString(commandLine));
         if (parts.isEmpty()) return false;
         const QString program = parts.takeFirst();
-        return QProcess::startDetached(program, parts);
+        return QProcess::startDetached(program, parts, QString(), &watchdogPid_);
     };
     hooks.watchdogAlert = [this](bool raise) {
         alerts::AlarmManager* alerts = context_.alerts ? context_.alerts->manager() : nullptr;

@@ -80,4 +80,5 @@ private:
     interaction::PositionEntry position_;
     std::unique_ptr<interaction::ui::PositionDialog> dialog_;
     QTimer keypadPoll_;
+    qint64 watchdogPid_ = 0;
 };
