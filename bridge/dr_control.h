@@ -1,0 +1,71 @@
+#pragma once
+
+// Starting and stopping dead reckoning from the calculator's LOP page, and
+// the DR log entries of each event. What it does to the main window (EP
+// symbol in the user-object store, DR origin and panel, position source)
+// goes through `DrHooks`.
+
+#include <functional>
+#include <optional>
+
+#include "bridge/dr_log.h"
+#include "bridge/lop_page.h"
+
+namespace bridge {
+
+struct DrHooks {
+    // Stores an EP symbol (type 54, colour 4) at the position; returns the
+    // stored position (degrees x 600000 back to chart units).
+    std::function<GeoPoint(const GeoPoint&)> saveEpSymbol;
+    std::function<void()> showNewSymbols;  // date filter, symbol buttons down, data-copy options
+    std::function<void(const GeoPoint&)> setDrOrigin;
+    std::function<void()> startDr;       // DR panel shown, keyboard DR flag cleared
+    std::function<void(int)> setPositionSource;  // 0 position 1, 2 dead reckoning
+    std::function<void()> hideDrPanel;
+    std::function<void()> redraw;
+    std::function<void()> logDateChanged;  // "DR fix" button follows the day's log
+    std::function<GeoPoint(ScreenPoint)> toGeo;
+    std::function<ScreenPoint(const GeoPoint&)> toScreen;
+};
+
+struct DrShip {
+    GeoPoint position;
+    ScreenPoint screen;
+    float cog = 0, sog = 0;
+    std::optional<GeoPoint> gps;  // position 1 when valid, else position 2 when valid
+};
+
+class DrControl {
+public:
+    DrControl(LopPage& lops, DrLog& log, DrHooks hooks) : lops_(lops), log_(log), hooks_(std::move(hooks)) {}
+
+    bool markEp = false;  // "Mark EP" down: the next chart click places an EP symbol
+
+    std::function<double()> now = [] { return 0.0; };
+
+    // The LOP lines of an entry: the ticked slots in order.
+    std::vector<DrLogLop> TickedLops() const;
+
+    // "Mark EP" toggled.
+    void MarkEp(bool down);
+    // The chart click placed the EP symbol while "Mark EP" was down.
+    void EpPlaced(const GeoPoint& at, const DrShip& ship);
+    // An EP symbol chosen with "Select EP for DR".
+    void EpSelected(const GeoPoint& at, const DrShip& ship);
+    // "Auto DR": the running fix starts DR; false when there is no fix.
+    bool AutoDr(const DrShip& ship, bool fromAutoLop);
+    // "DR off".
+    void DrOff(const DrShip& ship);
+
+private:
+    void Write(int event, const GeoPoint& at, const DrShip& ship);
+    template <typename F, typename... A>
+    void Call(const F& f, A&&... a) const {
+        if (f) f(std::forward<A>(a)...);
+    }
+    LopPage& lops_;
+    DrLog& log_;
+    DrHooks hooks_;
+};
+
+}  // namespace bridge
