@@ -1,0 +1,53 @@
+#pragma once
+
+// The charts-in-use report to the voyage data recorder's screen sender: a
+// 9-byte header (length, operator activity, UTC date and time, clock
+// milliseconds) and the text of the cells the main chart view uses. The
+// report is posted to the sender and never waits on it: a slow or hung
+// sender cannot stall the main cycle.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bridge {
+
+struct ChartInUse {
+    std::string name;
+    int edition = 0;
+    double editionDate = 0;  // date-time
+    int update = 0;
+    double updateDate = 0;
+};
+
+struct VdrClock {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int milliseconds = 0;  // of the computer clock
+};
+
+std::string ChartsInUseText(const std::vector<ChartInUse>& cells);
+// The whole message: header, text and its terminating zero.
+std::vector<uint8_t> ChartsInUseMessage(const std::vector<ChartInUse>& cells, int operatorIdleSeconds,
+                                        const VdrClock& utc);
+
+inline constexpr uint32_t kVdrCopyDataTag = 377;
+
+class VDRDataCollector {
+public:
+    // Posts a message to the sender found by FindSender; false when there is
+    // none or the post failed. Never blocks.
+    std::function<bool(const std::vector<uint8_t>&)> post;
+    // True when the screen sender ("TMainWin", "Ordan Screen Sender") is there.
+    std::function<bool()> findSender;
+    std::function<std::vector<ChartInUse>()> cellsInUse;
+    std::function<int()> operatorIdleSeconds;
+    std::function<VdrClock()> utc;
+
+    void FindSender();
+    bool SendChartsInUse();
+    bool senderKnown = false;
+    uint64_t sent = 0, failed = 0;
+};
+
+}  // namespace bridge
