@@ -1,0 +1,81 @@
+#pragma once
+
+// "Maritime calculations": the navigation calculator's two pages. The
+// calculation page is wired to NavCalculator, the LOP page to LopPage and
+// DrControl; this window only copies between controls and those classes.
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+#include "bridge/dr_control.h"
+#include "bridge/lop_page.h"
+#include "bridge/nav_calculator.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace bridge::ui {
+
+class CalculatorWindow : public QDialog {
+    Q_OBJECT
+public:
+    CalculatorWindow(NavCalculator& calculator, LopPage& lops, DrControl& dr, QWidget* parent = nullptr);
+
+    // What the window reads of the ship when shown and when DR is stopped.
+    std::function<GeoPoint()> ownShip;
+    std::function<float()> speedOverGround;
+    std::function<DrShip()> drShip;
+    std::function<double()> now;
+    std::function<void()> hidden;  // the main window releases its tools
+
+    void ShowCalculation();
+    // From the model into the controls.
+    void RefreshCalculation();
+    void RefreshLops();
+    bool LopPageActive() const;
+    QTabWidget* Pages() const { return pages_; }
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    void BuildCalculationPage(QWidget* page);
+    void BuildLopPage(QWidget* page);
+    void ReadFields();
+
+    NavCalculator& calc_;
+    LopPage& lops_;
+    DrControl& dr_;
+    QTabWidget* pages_ = nullptr;
+    QLineEdit *fromLat_, *fromLon_, *toLat_, *toLon_, *loxDst_, *gcDst_, *loxBrg_, *gcBrg_, *retBrg_, *speed_, *distTime_;
+    QRadioButton *rl_, *gc_;
+    QCheckBox* metres_;
+    QLabel *unit1_, *unit2_;
+    QComboBox *fromDatum_, *toDatum_;
+    QDateTimeEdit *departure_, *arrival_;
+    struct LopRow {
+        QPushButton* star;
+        QCheckBox* shown;
+        QLabel* value;
+        QLineEdit* time;
+        QLabel* age;
+        QLineEdit* text;
+        QPushButton* move;
+    };
+    std::array<LopRow, kLopSlots> rows_{};
+    QPushButton *autoLop_, *reAnchor_, *markEp_;
+    QCheckBox *autoDr_, *extend_;
+    bool refreshing_ = false;
+};
+
+}  // namespace bridge::ui

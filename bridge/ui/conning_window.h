@@ -1,0 +1,91 @@
+#pragma once
+
+// "Docking conning": the frameless conning display with its docking,
+// transit and anchor-watch pages, faces from the skin pack and the outline
+// of its mask. Shows what the program hands it each second; the wind
+// toggles and page switch are its own.
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "bridge/anchor_watch.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace instruments {
+class DigitalDisplay;
+class LedArrow;
+class Gauge;
+class RotationDisplay;
+class Slider;
+}  // namespace instruments
+
+namespace bridge::ui {
+
+struct ConningValues {
+    bool headingFresh = false;
+    double trueHeading = 0, heading = 0, cog = 0, sog = 0;
+    bool waterSpeedFresh = false;
+    double waterSpeed = 0;
+    double along = 0, bow = 0, stern = 0;
+    std::optional<double> headingRot;
+    double trueWindDirection = 0, trueWindSpeed = 0;  // m/s
+    double relativeWindAngle = 0, relativeWindSpeed = 0;
+    int scheme = 0;  // 0 day, 1 dusk, 2 night
+};
+
+// The digits' colour: 0x88DDDD (BGR) scaled by a brightness step (10 full),
+// and the conning display's step of a scheme (day 10, dusk 6, night 5).
+QColor ScaledValueColour(int step);
+QColor ConningValueColour(int scheme);
+
+class ConningWindow : public QWidget {
+    Q_OBJECT
+public:
+    ConningWindow(AnchorWatch& watch, std::filesystem::path pack, QWidget* parent = nullptr);
+
+    bool conningMode = true;
+    bool transitPage = false;
+    bool relativeWind = false;
+    int windUnit = 0;  // 0 m/s, 1 kn, 2 B
+    std::function<void()> anchorChanged;          // switch, slider or Clear: redraw and save
+    std::function<GeoPoint()> shipAnchorPoint;
+
+    void Show(const ConningValues& v);
+    void SetAnchorMode(bool anchorWatch);
+    void ApplyLook(int scheme);
+    void ToggleWind();
+    void StepWindUnit();
+    void TogglePage();
+    QString HeadingCaption() const;
+    double ShownWind() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    void Layout();
+    AnchorWatch& watch_;
+    std::filesystem::path pack_;
+    QImage face_;
+    int scheme_ = -1;
+    ConningValues last_;
+    instruments::DigitalDisplay *hdt_, *transBow_, *transStern_, *rot_, *wind_, *sogDigits_, *drift_, *range_;
+    instruments::DigitalDisplay *tHdg_, *tStw_, *tCog_, *tSog_, *tRot_;
+    instruments::LedArrow *portBow_, *stbdBow_, *portStern_, *stbdStern_, *backward_, *forward_;
+    instruments::Gauge* gauge_;
+    instruments::RotationDisplay* arrow_;
+    instruments::Slider* rangeSlider_;
+    QLabel *label1_, *label2_, *label3_, *plot_;
+    QCheckBox* mode_;
+    QPushButton *move_, *clear_;
+    QWidget* transit_;
+};
+
+}  // namespace bridge::ui

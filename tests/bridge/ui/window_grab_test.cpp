@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <set>
+
+#include "bridge/skin_art.h"
+#include "bridge/ui/autopilot_window.h"
+#include "bridge/ui/bearing_list_window.h"
+#include "bridge/ui/calculator_window.h"
+#include "bridge/ui/conning_window.h"
+#include "bridge/ui/gnss_log_window.h"
+#include "bridge/ui/screenshot_window.h"
+#include "platform/instruments/instruments.h"
+#include "support/temp_dir.h"
+
+namespace bridge::ui {
+namespace {
+
+// Grabs the window to "bridge_grabs/<name>.png" beside the test and counts
+// its distinct colours, to tell a drawn window from an empty one.
+std::size_t Grab(QWidget& w, const char* name) {
+    w.show();
+    QApplication::processEvents();
+    const QImage img = w.grab().toImage();
+    QDir().mkpath("bridge_grabs");
+    img.save(QString("bridge_grabs/%1.png").arg(name));
+    std::set<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2) colours.insert(img.pixel(x, y));
+    return colours.size();
+}
+
+GeoPoint Deg(double lat, double lon) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
+
+TEST(BridgeWindows, CalculatorComputesFromItsFields) {
+    NavCalculator calc;
+    LopTable table;
+    LopPage lops(table, {});
+    testsupport::TempDir dir;
+    DrLog log(dir.path());
+    DrControl dr(lops, log, {});
+    CalculatorWindow w(calc, lops, dr);
+    w.ownShip = [] { return Deg(54.32, 10.15); };
+    w.speedOverGround = [] { return 12.5f; };
+    w.show();
+    calc.fields.toLat = MaskedLatitude(Deg(55.0, 10.15).lat);
+    calc.fields.toLon = MaskedLongitude(Deg(55.0, 10.15).lon);
+    w.RefreshCalculation();
+    // "Calculate" of the distance, through the window's own button.
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == "Calculate") {
+            b->click();
+            break;
+        }
+    EXPECT_NEAR(std::atof(calc.fields.loxDst.c_str()), 40.8, 0.2);
+    EXPECT_EQ(calc.fields.loxBrg, "000.0");
+    EXPECT_GT(Grab(w, "calculator"), 5u);
+    w.Pages()->setCurrentIndex(1);
+    lops.AddObdBearing(3, 0, 45, LopShip{Deg(54.32, 10.15), 0, 0, 1080, 100});
+    w.RefreshLops();
+    EXPECT_GT(Grab(w, "calculator_lops"), 5u);
+}
+
+TEST(BridgeWindows, BearingListGrid) {
+    BearingList list;
+    list.now = [] { return 46000.5; };
+    BearingInputs in;
+    in.ownShip = Deg(54, 10);
+    in.cursor = Deg(54.1, 10.1);
+    list.AddBearing(kBearingToCursor, 0, in);
+    in.radarAntenna = in.ownShip;
+    in.radarBearing = 120;
+    in.radarRange = 250;
+    list.AddBearing(kBearingAndRange, 0, in);
+    BearingListWindow w(list);
+    w.FillGrid();
+    ASSERT_EQ(w.Grid()->rowCount(), 2);
+    EXPECT_EQ(w.Grid()->item(0, 1)->text(), "Radar");
+    EXPECT_EQ(w.Grid()->item(0, 4)->text(), "2.50 NM");
+    // Ticking a row selects its entry.
+    w.Grid()->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(list.entries[0].selected);
+    EXPECT_GT(Grab(w, "bearing_list"), 5u);
+}
+
+TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(WriteDefaultSkinFiles(dir.path()));
+    AnchorWatch watch;
+    ConningWindow w(watch, dir.file("osv2.dat"));
+    ConningValues v;
+    v.headingFresh = true;
+    v.trueHeading = v.heading = 271.4;
+    v.cog = 268;
+    v.along = 3.2;
+    v.bow = -0.4;
+    v.stern = 0.3;
+    v.headingRot = 12;
+    v.trueWindSpeed = 9.5;
+    w.Show(v);
+    EXPECT_EQ(w.HeadingCaption(), "HDT");
+    w.StepWindUnit();
+    EXPECT_NEAR(w.ShownWind(), 9.5 * 1.943846, 1e-9);
+    EXPECT_GT(Grab(w, "conning_day"), 5u);
+    v.scheme = 2;
+    v.headingFresh = false;
+    w.Show(v);
+    EXPECT_EQ(w.HeadingCaption(), "COG");
+    EXPECT_GT(Grab(w, "conning_night"), 5u);
+    watch.SetRange(10);
+    watch.SetOn(true, Deg(54, 10));
+    watch.Update(Deg(54, 10), 0, {}, Deg(54.0004, 10.0003));
+    w.SetAnchorMode(true);
+    EXPECT_GT(Grab(w, "conning_anchor"), 5u);
+    w.SetAnchorMode(false);
+    w.TogglePage();
+    EXPECT_GT(Grab(w, "conning_transit"), 5u);
+}
+
+TEST(BridgeWindows, AutopilotPanelKnobSendsThroughThePanel) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(WriteDefaultSkinFiles(dir.path()));
+    PilotValues values;
+    values.course = 355;
+    std::vector<std::pair<unsigned, float>> sent;
+    AutopilotPanel panel(values, [&](unsigned k, float c) { sent.emplace_back(k, c); });
+    AutopilotWindow w(panel, dir.file("osv2.dat"));
+    w.SetHeading(354.6);
+    w.KnobWidget()->SetPosition(1);  // arms
+    w.KnobWidget()->SetPosition(8);
+    EXPECT_EQ(values.setCourse, 3);
+    for (int i = 0; i < 7; ++i) panel.Tick100();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], std::make_pair(2u, 3.0f));
+    EXPECT_GT(Grab(w, "autopilot_panel"), 5u);
+}
+
+TEST(BridgeWindows, ScreenshotWindowListsAndExports) {
+    testsupport::TempDir shots, out;
+    ScreenshotWindow w(shots.path());
+    int taken = 0;
+    w.takeScreenshot = [&] {
+        shots.write("2612131015" + std::to_string(10 + taken++) + ".jpg", "jpeg");
+        return true;
+    };
+    std::vector<std::string> messages;
+    w.message = [&](const std::string&, const std::string& t) { messages.push_back(t); };
+    w.askTarget = [&](const std::string&) { return out.file("picked.jpg").string(); };
+    w.show();
+    w.TakeOrExport();
+    w.TakeOrExport();
+    ASSERT_EQ(w.Entries().size(), 2u);
+    w.ToggleList();
+    w.List()->selectAll();
+    w.TakeOrExport();  // now "Export"
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "2 screenshots successfully exported.");
+    EXPECT_TRUE(std::filesystem::exists(out.file("261213101510.jpg")));
+    EXPECT_GT(Grab(w, "screenshots"), 3u);
+}
+
+TEST(BridgeWindows, GnssLogNewestFirst) {
+    ZUderidSyncManager m;
+    m.utcNow = [] { return 46000.25; };
+    m.AddLogLine("first");
+    m.AddLogLine("second");
+    GnssLogWindow w(m);
+    w.Refresh();
+    EXPECT_EQ(w.Grid()->item(0, 2)->text(), "second");
+    EXPECT_EQ(w.Grid()->item(0, 1)->text(), "06:00:00");
+    EXPECT_GT(Grab(w, "gnss_log"), 3u);
+}
+
+}  // namespace
+}  // namespace bridge::ui
