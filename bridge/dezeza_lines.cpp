@@ -17,7 +17,8 @@ void DezEzaLine::AddPoint(int32_t number, char colour, char segment, double lat,
                           double centreLat, double centreLon) {
     for (const auto& p : points)
         if (p.number == number) return;
-    DezEzaPoint p{number, lat, lon, segment == 'C', colour == 'P', turn, centreLat, centreLon};
+    DezEzaPoint p{number, lat, lon, segment == 'C', colour == 'P', turn, centreLat, centreLon, Geo(lat, lon),
+                  Geo(centreLat, centreLon)};
     points.insert(std::upper_bound(points.begin(), points.end(), p,
                                    [](const DezEzaPoint& a, const DezEzaPoint& b) { return a.number < b.number; }),
                   p);
@@ -28,10 +29,10 @@ bool DezEzaLine::Visible(const GeoRect& view) const {
     GeoCover__asn_GeoRect(&viewCover, view);
     const DezEzaPoint* previous = points.empty() ? nullptr : &points.front();
     for (const DezEzaPoint& p : points) {
-        const GeoPoint g = Geo(p.latitude, p.longitude);
+        const GeoPoint& g = p.geo;
         if (cross__GeoPoint_GeoRect(g, view)) return true;
         TGeoPolygone segment;
-        TGeoPolygone__add_GeoPoint(&segment, Geo(previous->latitude, previous->longitude));
+        TGeoPolygone__add_GeoPoint(&segment, previous->geo);
         TGeoPolygone__add_GeoPoint(&segment, g);
         GeoCover cover;
         if (TGeoPolygone__calcCover_GeoCover(segment, &cover) && !cover.rects.empty() &&
@@ -45,14 +46,27 @@ bool DezEzaLine::Visible(const GeoRect& view) const {
 void DezEzaLine::Draw(QPainter& painter, const DezEzaView& view, const QColor& a, const QColor& b) const {
     if (!view.toScreen || !Complete() || points.size() < 2 || !Visible(view.visible)) return;
     QPen pen = painter.pen();
-    QPoint previous = view.toScreen(Geo(points[0].latitude, points[0].longitude));
+    // Runs of straight segments of one colour go out as one polyline.
+    QPolygon run;
+    const QColor* runColour = nullptr;
+    auto flush = [&] {
+        if (run.size() > 1) {
+            pen.setColor(*runColour);
+            painter.setPen(pen);
+            painter.drawPolyline(run);
+        }
+        run.clear();
+    };
+    QPoint previous = view.toScreen(points[0].geo);
     for (std::size_t i = 1; i < points.size(); ++i) {
         const DezEzaPoint& p = points[i];
-        const QPoint here = view.toScreen(Geo(p.latitude, p.longitude));
-        pen.setColor(p.alternateColour ? b : a);
-        painter.setPen(pen);
+        const QPoint here = view.toScreen(p.geo);
+        const QColor* colour = p.alternateColour ? &b : &a;
         if (p.arc) {
-            const QPoint c = view.toScreen(Geo(p.centreLatitude, p.centreLongitude));
+            flush();
+            pen.setColor(*colour);
+            painter.setPen(pen);
+            const QPoint c = view.toScreen(p.centreGeo);
             const int r = static_cast<int>(std::hypot(double(here.x() - c.x()), double(here.y() - c.y())));
             const double from = Angle(c, previous), to = Angle(c, here);
             double span = to - from;  // counter-clockwise on the screen is positive
@@ -64,10 +78,16 @@ void DezEzaLine::Draw(QPainter& painter, const DezEzaView& view, const QColor& a
             painter.drawArc(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), static_cast<int>(std::lround(from * 16)),
                             static_cast<int>(std::lround(span * 16)));
         } else {
-            painter.drawLine(previous, here);
+            if (runColour != colour) {
+                flush();
+                runColour = colour;
+            }
+            if (run.isEmpty()) run << previous;
+            run << here;
         }
         previous = here;
     }
+    flush();
 }
 
 void DezEzaManager::OnLineRecord(int kind, char colour, const std::string& name, int32_t lineNumber,
@@ -101,6 +121,7 @@ void DezEzaManager::Draw(QPainter* p, const DezEzaView& view, const Colours& col
     QPen pen = saved;
     pen.setStyle(Qt::SolidLine);
     pen.setWidth(2);
+    pen.setCosmetic(true);
     p->setPen(pen);
     for (const auto& [number, line] : named_) line.Draw(*p, view, colours.yellow, colours.yellow);
     lastCurrent_.Draw(*p, view, colours.blue, colours.green);

@@ -25,6 +25,7 @@ struct DezEzaPoint {
     bool alternateColour = false;
     double turn = 0;  // sign only: >= 0 clockwise
     double centreLatitude = 0, centreLongitude = 0;
+    GeoPoint geo, centreGeo;  // the same in chart units, converted once
 };
 
 // The chart view as the lines need it.

@@ -1,0 +1,40 @@
+#pragma once
+
+// The bridge tools on the chart overlay: the lines of position as they are
+// advanced, the bearing list's lines, and the anchor watch's anchor and
+// circle. Each draws with the painter it is given through a chart-to-screen
+// conversion; the program puts them on the main window's overlay.
+
+#include <QColor>
+#include <QPainter>
+
+#include <array>
+#include <functional>
+
+#include "bridge/anchor_watch.h"
+#include "bridge/bearing_list.h"
+#include "bridge/lop_page.h"
+
+namespace bridge {
+
+using ToScreenFn = std::function<QPoint(const GeoPoint&)>;
+
+struct ChartColours {
+    QColor lop{255, 128, 0};
+    QColor bearing{255, 0, 255};
+    QColor anchor{0, 255, 255};
+    QColor alert{255, 0, 0};
+};
+
+// The ticked lines of position, advanced when they have moved; bearing lines
+// with an arrow or (placed by the operator) a circle at the anchor, range
+// lines as circles.
+void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, kLopSlots>& views,
+              const ToScreenFn& toScreen, const ChartColours& colours);
+// Every bearing line: wider when selected, a circle at the far end of a line
+// of position, else an arrow head; the time label beside it.
+void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScreen, const ChartColours& colours);
+// The anchor and the watch circle while the watch is on (red while its alert is raised).
+void DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& toScreen, const ChartColours& colours);
+
+}  // namespace bridge
