@@ -41,6 +41,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     ProgramAio aio(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
+    ProgramBridge bridgeTools(context);
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
         host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
         host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
         runtime.output().SetRadarRouteLink(&targetSide.radarLink());
+        runtime.output().SetAcrSource(&bridgeTools.acr());
         runtime.Start(host);
         targetSide.Start([&window](const std::string& text) {
             window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -219,9 +222,9 @@ int main(int argc, char** argv) {
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
         for (const QString& argument : QApplication::arguments()) {
-            if (argument.startsWith("--window=") && !userObjects.OpenWindow(argument.mid(9)) &&
-                !manualUpdate.OpenWindow(argument.mid(9)) && !chartCatalogue.OpenWindow(argument.mid(9)) &&
-                !settingsPages.OpenWindow(argument.mid(9).toStdString()))
+            if (argument.startsWith("--window=") && !bridgeTools.OpenWindow(argument.mid(9).toStdString()) &&
+                !userObjects.OpenWindow(argument.mid(9)) && !manualUpdate.OpenWindow(argument.mid(9)) &&
+                !chartCatalogue.OpenWindow(argument.mid(9)) && !settingsPages.OpenWindow(argument.mid(9).toStdString()))
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
         // The weather managers, after the chart side; the tide manager with
@@ -233,6 +236,8 @@ int main(int argc, char** argv) {
         overlay.ConnectMainWindow(window);
         // The chart's clicks, mouse, keys and edit commands.
         interaction.ConnectMainWindow(window);
+        bridgeTools.Start(LoadedProgramFolder());
+        bridgeTools.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
@@ -259,9 +264,12 @@ int main(int argc, char** argv) {
         language.Select(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
-    steps.save = [] { SaveProgramState(); };
+    steps.save = [&bridgeTools] {
+        bridgeTools.Save();
+        SaveProgramState();
+    };
     steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display, &routeCheck,
-                          &cycles, &network] {
+                          &cycles, &network, &bridgeTools] {
         runtime.Tick1s();
         network.Tick1s();
         targetSide.Tick1s();
@@ -272,6 +280,7 @@ int main(int argc, char** argv) {
         routeExchange.Tick1s();
         userObjects.Tick1s();
         tides.SecondTick();
+        bridgeTools.Tick1s();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
     steps.sensorSecond = [second = steps.sensorSecond, &interaction] {
@@ -283,10 +292,11 @@ int main(int argc, char** argv) {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();
     };
-    steps.sensorTick = [&runtime, &routeExchange, &overlay] {
+    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();
         overlay.MainTick();
+        bridgeTools.Tick100ms();
     };
 
     window.show();
@@ -307,6 +317,7 @@ int main(int argc, char** argv) {
     chartCatalogue.Stop();
     manualUpdate.Stop();
     interaction.Stop();
+    bridgeTools.Stop();
     overlay.Stop();
     tides.Stop();
     routeExchange.Stop();

@@ -32,6 +32,7 @@ class ProgramTides;
 class ProgramRouteMonitor;
 class ProgramReports;
 class ProgramDisplay;
+class ProgramBridge;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -103,6 +104,7 @@ struct ProgramContext {
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
     ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
+    ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
 };
 
 // A context over the program-wide records, with no part running.

@@ -19,6 +19,7 @@ void ProgramOutput::Start() {
     sensors::output::ComposerLinks links;
     links.outputLock = &ports.OutputLock();
     links.radar = radarLink_;
+    links.acr = acrSource_;
     threads_ = std::make_unique<sensors::output::OutputThreads>(store_, requests_, ports_, links);
     // The threads read the store from their first run on.
     Publish();

@@ -47,6 +47,8 @@ public:
     // The radar route link the composer also sends route sentences on; set
     // before Start, and it must outlive Stop.
     void SetRadarRouteLink(sensors::output::RadarRouteLink* link) { radarLink_ = link; }
+    // The ACR sentence source the composer asks each cycle; set before Start.
+    void SetAcrSource(sensors::output::AcrSentenceSource* acr) { acrSource_ = acr; }
 
 private:
     void Publish();
@@ -61,4 +63,5 @@ private:
     std::unique_ptr<sensors::output::MonitorReplyHandler> replies_;
     int ticksToComOut_ = 0;
     sensors::output::RadarRouteLink* radarLink_ = nullptr;
+    sensors::output::AcrSentenceSource* acrSource_ = nullptr;
 };

@@ -1,0 +1,474 @@
+#include "programs/pelvo3/program_bridge.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QToolBar>
+
+#include <cmath>
+
+#include "alerts/alarm_manager.h"
+#include "bridge/bearing_files.h"
+#include "bridge/chart_drawing.h"
+#include "bridge/screenshot_list.h"
+#include "bridge/skin_art.h"
+#include "bridge/skin_pack.h"
+#include "bridge/ui/autopilot_window.h"
+#include "bridge/ui/bearing_list_window.h"
+#include "bridge/ui/calculator_window.h"
+#include "bridge/ui/conning_window.h"
+#include "bridge/ui/gnss_log_window.h"
+#include "bridge/ui/screenshot_window.h"
+#include "chart/view/map_view.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "platform/win/ole_date.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace {
+
+constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
+constexpr const char* kBridgeLayerName = "bridge tools";
+
+ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
+
+void CalcCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleCalculator();
+}
+void BearingCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleBearingList();
+}
+void ConningCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleConning(false);
+}
+void AnchorWatchCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleConning(true);
+}
+void ScreenshotsCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleScreenshots();
+}
+void GnssPanelCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleGnssPanel();
+}
+void GnssLogCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleGnssLog();
+}
+
+GeoPoint Offset(const GeoPoint& from, double bearingDeg, double metres) {
+    GeoPoint out = from;
+    if (metres != 0) DirPosComputation(from, &out, deg2rad(bearingDeg), std::abs(metres) / kMetresPerNauticalMile, 0);
+    if (metres < 0) DirPosComputation(from, &out, deg2rad(bearingDeg + 180), -metres / kMetresPerNauticalMile, 0);
+    return out;
+}
+
+}  // namespace
+
+ProgramBridge::ProgramBridge(ProgramContext& context)
+    : context_(context),
+      lops_(lopTable_, bridge::LopHooks{{}, [this] { Redraw(); }, [this] {
+                                            if (dr_) dr_->AutoDr(DrShipNow(), true);
+                                        }}),
+      autopilot_(pilot_, [this](unsigned kind, float value) {
+          (void)kind;
+          (void)value;  // the autopilot link of the output side sends "$IIHSC" / "$IIHTR"
+      }) {
+    context_.bridge = this;
+    const auto now = [] { return win::NowLocalDateTime(); };
+    lops_.now = now;
+    bearings_.now = now;
+    anchor_.redraw = [this] { Redraw(); };
+}
+
+ProgramBridge::~ProgramBridge() {
+    if (context_.bridge == this) context_.bridge = nullptr;
+}
+
+GeoPoint ProgramBridge::OwnPosition() const {
+    const auto& p = context_.records.ownShip.ownPosition;
+    return GeoPoint{p.lon, p.lat};
+}
+
+GeoPoint ProgramBridge::ShipAnchorPoint() const {
+    const SettingsRecord& s = context_.records.settings;
+    const auto& mw = context_.records.settingsFile.mainWindow;
+    const double heading = context_.records.ownShip.heading;
+    const int16_t connBow = s.connBow, connStbd = s.connStbd;
+    const GeoPoint along = Offset(OwnPosition(), heading, connBow - mw.anchor_bow);
+    return Offset(along, heading + 90, mw.anchor_stbd - connStbd);
+}
+
+std::array<bridge::HullPoint, 5> ProgramBridge::HullPoints() const {
+    const SettingsRecord& s = context_.records.settings;
+    const int16_t length = s.boatLength > 0 ? s.boatLength : 100, connBow = s.connBow;
+    const double ahead = connBow / kMetresPerNauticalMile, astern = (length - connBow) / kMetresPerNauticalMile;
+    const double half = length / 16.0 / kMetresPerNauticalMile;  // half the beam, taken as an eighth of the length
+    return {bridge::HullPoint{ahead, 0}, bridge::HullPoint{std::hypot(ahead * 0.6, half), std::atan2(half, ahead * 0.6)},
+            bridge::HullPoint{std::hypot(ahead * 0.6, half), -std::atan2(half, ahead * 0.6)},
+            bridge::HullPoint{std::hypot(astern, half), M_PI - std::atan2(half, astern)},
+            bridge::HullPoint{std::hypot(astern, half), -M_PI + std::atan2(half, astern)}};
+}
+
+bridge::DrShip ProgramBridge::DrShipNow() const {
+    bridge::DrShip ship;
+    ship.position = OwnPosition();
+    ship.cog = context_.records.ownShip.cog;
+    ship.sog = context_.records.ownShip.sog;
+    if (context_.mainView) {
+        int32_t x = 0, y = 0;
+        context_.mainView->ToScreen(ship.position, &x, &y);
+        ship.screen = {x, y};
+    }
+    const auto& src = context_.records.ownShip.positionSource;
+    if (context_.records.ownShip.ownPositionValid) ship.gps = GeoPoint{src[0].position.lon, src[0].position.lat};
+    return ship;
+}
+
+bridge::LopShip ProgramBridge::LopShipNow() const {
+    bridge::LopShip ship;
+    ship.position = OwnPosition();
+    ship.headingDeg = context_.records.ownShip.heading;
+    ship.sogKn = context_.records.ownShip.sog;
+    if (window_) ship.screenHeight = window_->ChartArea().height();
+    if (context_.mainView) {
+        GeoPoint a = ship.position, b = ship.position;
+        DirPosComputation(a, &b, 0, 1.0, 0);
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        context_.mainView->ToScreen(a, &x1, &y1);
+        context_.mainView->ToScreen(b, &x2, &y2);
+        const double ppn = std::hypot(double(x2 - x1), double(y2 - y1));
+        if (ppn > 0) ship.pixelsPerNm = ppn;
+    }
+    return ship;
+}
+
+void ProgramBridge::Start(const std::filesystem::path& folder) {
+    folder_ = folder;
+    bridge::WriteDefaultSkinFiles(folder);
+    drLog_ = std::make_unique<bridge::DrLog>(folder / "Log");
+    bridge::DrHooks hooks;
+    hooks.setPositionSource = [this](int source) { context_.records.primarySource = source; };
+    hooks.redraw = [this] { Redraw(); };
+    hooks.toScreen = [this](const GeoPoint& g) {
+        int32_t x = 0, y = 0;
+        if (context_.mainView) context_.mainView->ToScreen(g, &x, &y);
+        return bridge::ScreenPoint{x, y};
+    };
+    hooks.toGeo = [this](bridge::ScreenPoint s) {
+        GeoPoint g;
+        if (context_.mainView) context_.mainView->ToGeo(s.x, s.y, &g);
+        return g;
+    };
+    dr_ = std::make_unique<bridge::DrControl>(lops_, *drLog_, hooks);
+    dr_->now = [] { return win::NowLocalDateTime(); };
+    bridge::LoadBearingCsv(folder / "Log" / "bearings.csv", false, bearings_);
+
+    const SettingsRecord& s = context_.records.settings;
+    anchor_.blankFile = (folder / bridge::kAnchorPlotFile).string();
+    const int32_t mode = s.anchorMode, range = s.anchorRange;
+    anchor_.mode = (mode == 1 || mode == 3) ? 2 : mode;
+    anchor_.anchor = GeoPoint{s.anchorLon, s.anchorLat};
+    anchor_.anchorUp = anchor_.mode == 0;
+    anchor_.SetRange(std::clamp(range, 1, 100));
+    if (context_.alerts) anchor_.SetAlarmManager(context_.alerts->manager());
+
+    gnss_ = std::make_unique<bridge::ZUderidSyncManager>(folder / "Log");
+    const auto& options = context_.records.settingsFile.program;
+    gnss_->enabled = options.enable_zuderidsync;
+    gnss_->antennaFromBow = options.zuderidsync_m_from_bow;
+    gnss_->antennaToStbd = options.zuderidsync_m_to_stbd;
+    gnss_->UpdateAntennaOffset(s.connBow, s.connStbd);
+    gnss_->utcNow = [] { return win::NowUtcDateTime(); };
+    gnss_->panel.exists = false;  // the main window's security panel is not built yet
+    acr_.utcNow = [] { return win::NowUtcDateTime(); };
+}
+
+void ProgramBridge::ConnectMainWindow(MainWindow& window) {
+    window_ = &window;
+    WindowRegistry& windows = window.Windows();
+    const std::filesystem::path pack = folder_ / bridge::kSkinPackName;
+    windows.Register(bridgewindow::kCalculator, [this]() -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<bridge::ui::CalculatorWindow>(calculator_, lops_, *dr_, window_);
+        w->ownShip = [this] { return OwnPosition(); };
+        w->speedOverGround = [this] { return context_.records.ownShip.sog; };
+        w->drShip = [this] { return DrShipNow(); };
+        return w;
+    });
+    windows.Register(bridgewindow::kBearingList, [this]() -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<bridge::ui::BearingListWindow>(bearings_, window_);
+        w->redraw = [this] { Redraw(); };
+        w->saveEp = [this, raw = w.get()] {
+            auto toScreen = [this](const GeoPoint& g) {
+                int32_t x = 0, y = 0;
+                if (context_.mainView) context_.mainView->ToScreen(g, &x, &y);
+                return bridge::ScreenPoint{x, y};
+            };
+            auto toGeo = [this](bridge::ScreenPoint s) {
+                GeoPoint g;
+                if (context_.mainView) context_.mainView->ToGeo(s.x, s.y, &g);
+                return g;
+            };
+            bearings_.SaveEp(toScreen, toGeo, drLog_.get(), context_.records.ownShip.cog, context_.records.ownShip.sog,
+                             nullptr);
+            raw->FillGrid();
+        };
+        w->exportOrImport = [this, raw = w.get()] {
+            const QString dir = QString::fromStdString((folder_ / "Log").string());
+            if (bearings_.entries.empty()) {
+                const QString file = QFileDialog::getOpenFileName(raw, QString(), dir, "Excel CSV file (*.csv)");
+                if (!file.isEmpty() &&
+                    bridge::LoadBearingCsv(file.toStdString(), true, bearings_) == bridge::BearingLoad::kWrongHeader)
+                    QMessageBox::warning(raw, "Kestra", bridge::kBearingFormatError);
+            } else {
+                const QString file = QFileDialog::getSaveFileName(raw, QString(), dir, "Excel CSV file (*.csv)");
+                if (!file.isEmpty()) bridge::SaveBearingCsv(file.toStdString(), bearings_, false);
+            }
+        };
+        w->print = [this] {
+            const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+            bridge::WriteBearingPrintText(folder_ / "log" / "bearings.txt", bearings_, when.toLatin1().toStdString());
+        };
+        return w;
+    });
+    windows.Register(bridgewindow::kConning, [this, pack]() -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<bridge::ui::ConningWindow>(anchor_, pack, window_);
+        w->shipAnchorPoint = [this] { return ShipAnchorPoint(); };
+        w->anchorChanged = [this] {
+            Redraw();
+            Save();
+        };
+        return w;
+    });
+    windows.Register(bridgewindow::kAutopilot, [this, pack]() -> std::unique_ptr<QWidget> {
+        return std::make_unique<bridge::ui::AutopilotWindow>(autopilot_, pack, window_);
+    });
+    windows.Register(bridgewindow::kScreenshots, [this]() -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<bridge::ui::ScreenshotWindow>(folder_ / "Screens", window_);
+        w->takeScreenshot = [this] {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            if (!screen) return false;
+            std::error_code ec;
+            std::filesystem::create_directories(folder_ / "Screens", ec);
+            const auto file = folder_ / "Screens" / bridge::ScreenshotName(win::NowLocalDateTime());
+            return screen->grabWindow(0).save(QString::fromStdString(file.string()), "JPG");
+        };
+        w->askTarget = [raw = w.get()](const std::string& suggested) {
+            return QFileDialog::getSaveFileName(raw, QString(), QString::fromStdString(suggested),
+                                                "Jpg Image (*.jpg)")
+                .toStdString();
+        };
+        w->message = [raw = w.get()](const std::string& caption, const std::string& text) {
+            QMessageBox::information(raw, QString::fromStdString(caption), QString::fromStdString(text));
+        };
+        return w;
+    });
+    windows.Register(bridgewindow::kGnssLog, [this]() -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<bridge::ui::GnssLogWindow>(*gnss_, window_);
+        gnss_->logChanged = [raw = w.get()] {
+            if (raw->isVisible()) raw->Refresh();
+        };
+        return w;
+    });
+
+    CommandRegistry& commands = window.Commands();
+    commands.Register("CalcBtnClick", CalcCommand);
+    commands.Register("BearingBtnClick", BearingCommand);
+    commands.Register("ConningBtnClick", ConningCommand);
+    commands.Register("AnchorWatchClick", AnchorWatchCommand);
+    commands.Register("btnScreenshotsClick", ScreenshotsCommand);
+    commands.Register("txGPSClick", GnssPanelCommand);
+    commands.Register("btnSecSyncLogClick", GnssLogCommand);
+    window.BindClick("txGPS", "txGPSClick");
+
+    auto* bar = window.addToolBar("Bridge tools");
+    bar->setObjectName("BridgeToolBar");
+    const std::pair<const char*, const char*> buttons[] = {{"Calc", "CalcBtnClick"},
+                                                           {"Bearings", "BearingBtnClick"},
+                                                           {"Conning", "ConningBtnClick"},
+                                                           {"Anchor", "AnchorWatchClick"},
+                                                           {"Screens", "btnScreenshotsClick"}};
+    for (const auto& [text, command] : buttons)
+        bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
+
+    window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
+}
+
+void ProgramBridge::PaintChart(QPainter& painter) {
+    MapView* view = context_.mainView;
+    if (!view) return;
+    const bridge::ToScreenFn toScreen = [view](const GeoPoint& g) {
+        int32_t x = 0, y = 0;
+        view->ToScreen(g, &x, &y);
+        return QPoint(x, y);
+    };
+    const bridge::ChartColours colours;
+    bridge::DrawLops(painter, lopTable_, lops_.view, toScreen, colours);
+    if (window_ && window_->Windows().Find(bridgewindow::kBearingList) &&
+        window_->Windows().Find(bridgewindow::kBearingList)->isVisible())
+        bridge::DrawBearings(painter, bearings_, toScreen, colours);
+    if (anchor_.mode >= 1 && context_.records.ownShip.ownPositionValid) {
+        anchor_.Update(OwnPosition(), context_.records.ownShip.heading, HullPoints(), ShipAnchorPoint());
+        bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours);
+    }
+    if (context_.records.settingsFile.program.new_dezeza_format) {
+        bridge::DezEzaView dv;
+        view->VisibleArea(&dv.visible);
+        dv.toScreen = toScreen;
+        dezeza_.Draw(&painter, dv, {});
+    }
+}
+
+void ProgramBridge::Redraw() {
+    if (window_) window_->Overlay().update();
+}
+
+bool ProgramBridge::OpenWindow(const std::string& name) {
+    if (name == "calculator") ToggleCalculator();
+    else if (name == "bearings") ToggleBearingList();
+    else if (name == "conning") ToggleConning(false);
+    else if (name == "anchorwatch") ToggleConning(true);
+    else if (name == "autopilot") window_ && window_->Windows().Show(bridgewindow::kAutopilot);
+    else if (name == "screenshots") ToggleScreenshots();
+    else if (name == "gnsslog") ToggleGnssLog();
+    else return false;
+    return true;
+}
+
+static void Toggle(MainWindow* window, const char* name) {
+    if (!window) return;
+    QWidget* w = window->Windows().Find(name);
+    if (w && w->isVisible())
+        window->Windows().Hide(name);
+    else
+        window->Windows().Show(name);
+}
+
+void ProgramBridge::ToggleCalculator() { Toggle(window_, bridgewindow::kCalculator); }
+void ProgramBridge::ToggleBearingList() {
+    Toggle(window_, bridgewindow::kBearingList);
+    Redraw();
+}
+void ProgramBridge::ToggleScreenshots() { Toggle(window_, bridgewindow::kScreenshots); }
+void ProgramBridge::ToggleGnssLog() { Toggle(window_, bridgewindow::kGnssLog); }
+void ProgramBridge::ToggleGnssPanel() {
+    if (gnss_ && gnss_->enabled) gnss_->ShowPanel(!gnss_->panel.visible);
+}
+
+void ProgramBridge::ToggleConning(bool anchorWatch) {
+    if (!window_) return;
+    auto* w = window_->Windows().Get<bridge::ui::ConningWindow>(bridgewindow::kConning);
+    if (!w) return;
+    if (w->isVisible() && w->conningMode == !anchorWatch) {
+        w->hide();
+    } else {
+        w->SetAnchorMode(anchorWatch);
+        w->show();
+        w->raise();
+    }
+    Redraw();
+}
+
+void ProgramBridge::Tick100ms() {
+    // The lines of position age and advance once a second.
+    if (++positionTicks_ >= 10) {
+        positionTicks_ = 0;
+        const auto& own = context_.records.ownShip;
+        bridge::AgeAndAdvanceLops(lopTable_, own.cog, own.sog, &lops_.view);
+        if (window_)
+            if (auto* calc = window_->Windows().Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator);
+                calc && calc->isVisible())
+                calc->RefreshLops();
+    }
+    const auto& own = context_.records.ownShip;
+    bridge::AcrSensorValues acr;
+    acr.ncsId = context_.records.settingsFile.program.ncs_ecdis_id.empty()
+                    ? ' '
+                    : context_.records.settingsFile.program.ncs_ecdis_id[0];
+    acr.steeringMode = own.autopilotMode != '-' ? own.autopilotMode : 0;
+    acr.sogValid = own.ownPositionValid;
+    acr.sog = own.sog;
+    acr.waterSpeedValid = own.waterSpeedAge > 0;
+    acr.waterSpeed = own.waterSpeed;
+    acr.headingValid = own.headingAge > 0;
+    acr.heading = own.heading;
+    acr.relativeWindValid = own.relativeWindSpeed != 0 || own.relativeWindAngle != 0;
+    acr.relativeWindAngle = own.relativeWindAngle;
+    acr.relativeWindSpeed = own.relativeWindSpeed;
+    acr_.SetSensorValues(acr);
+}
+
+void ProgramBridge::Tick1s() {
+    auto& own = context_.records.ownShip;
+    const SettingsRecord& s = context_.records.settings;
+    bridge::ConningInputs in;
+    in.heading = own.heading;
+    in.cog = own.cog;
+    in.sog = own.sog;
+    const int16_t length = s.boatLength;
+    in.boatLength = length > 0 ? length : 100;
+    in.rotFresh = own.rateOfTurnAge;
+    in.alongFresh = own.groundSpeedLongAge;
+    in.bowFresh = own.groundSpeedTransAge;
+    in.sternFresh = own.sternSpeedAge;
+    in.along = own.groundSpeedLong;
+    in.bow = own.groundSpeedTrans;
+    in.stern = own.sternGroundSpeedTrans;
+    const bridge::ConningMotionResult r = conning_.Update(in, &statusWord_);
+    headingRot_ = r.headingRot;
+    // Only a full window of headings gives a rate: no start-up spike reaches the own ship.
+    if (own.rateOfTurnAge <= 0 && r.headingRot) own.rateOfTurn = static_cast<float>(*r.headingRot);
+    if (r.alongComputed) own.groundSpeedLong = static_cast<float>(r.along);
+    if (r.bowComputed) own.groundSpeedTrans = static_cast<float>(r.bow);
+    if (r.sternComputed) own.sternGroundSpeedTrans = static_cast<float>(r.stern);
+
+    if (window_)
+        if (auto* w = window_->Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning); w && w->isVisible()) {
+            bridge::ui::ConningValues v;
+            v.headingFresh = own.headingAge > 0;
+            v.trueHeading = own.heading;
+            v.heading = own.heading;
+            v.cog = own.cog;
+            v.sog = own.sog;
+            v.waterSpeedFresh = own.waterSpeedAge > 0;
+            v.waterSpeed = own.waterSpeed;
+            v.along = r.along;
+            v.bow = r.bow;
+            v.stern = r.stern;
+            v.headingRot = r.headingRot;
+            v.trueWindDirection = own.trueWindDirection;
+            v.trueWindSpeed = own.trueWindSpeed;
+            v.relativeWindAngle = own.relativeWindAngle;
+            v.relativeWindSpeed = own.relativeWindSpeed;
+            const int8_t scheme = s.colourScheme;
+            v.scheme = scheme;
+            w->Show(v);
+        }
+    if (gnss_ && gnss_->enabled) gnss_->Tick();
+}
+
+void ProgramBridge::Save() {
+    if (folder_.empty()) return;
+    bridge::SaveBearingCsv(folder_ / "Log" / "bearings.csv", bearings_, true);
+    SettingsRecord& s = context_.records.settings;
+    s.anchorMode = anchor_.mode;
+    s.anchorRange = anchor_.range;
+    s.anchorLon = anchor_.anchor.lon;
+    s.anchorLat = anchor_.anchor.lat;
+    s.anchorUp = anchor_.anchorUp ? 1 : 0;
+    context_.records.settingsFile.anchor.anchor_N = nrm2deg(anchor_.anchor.lat);
+    context_.records.settingsFile.anchor.anchor_E = nrm2deg(anchor_.anchor.lon);
+}
+
+void ProgramBridge::Stop() {
+    Save();
+    if (window_) window_->Overlay().Remove(kBridgeLayerName);
+    anchor_.SetAlarmManager(nullptr);
+    window_ = nullptr;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The bridge tools of the running program: the calculator with its lines of
+// position and dead reckoning, the bearing list, the conning display and
+// anchor watch, the autopilot panel, the screenshots, the GNSS interference
+// monitor, the ACR output and the DezEza lines. Their windows are
+// registered by name, their commands in the main window's registry, and
+// their chart drawings as overlay layers.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bridge/acr_manager.h"
+#include "bridge/anchor_watch.h"
+#include "bridge/autopilot_panel.h"
+#include "bridge/bearing_list.h"
+#include "bridge/conning_motion.h"
+#include "bridge/dezeza_lines.h"
+#include "bridge/dr_control.h"
+#include "bridge/gnss_monitor.h"
+#include "bridge/lop_page.h"
+#include "bridge/nav_calculator.h"
+
+struct ProgramContext;
+class MainWindow;
+
+namespace bridge::ui {
+class CalculatorWindow;
+class BearingListWindow;
+class ConningWindow;
+class AutopilotWindow;
+class ScreenshotWindow;
+class GnssLogWindow;
+}  // namespace bridge::ui
+
+namespace bridgewindow {
+inline constexpr const char* kCalculator = "MarCalc";
+inline constexpr const char* kBearingList = "BrgList";
+inline constexpr const char* kConning = "DockingForm";
+inline constexpr const char* kAutopilot = "APForm";
+inline constexpr const char* kScreenshots = "ScreenDlg";
+inline constexpr const char* kGnssLog = "MSecSyncLogDlg";
+}  // namespace bridgewindow
+
+class ProgramBridge {
+public:
+    explicit ProgramBridge(ProgramContext& context);
+    ~ProgramBridge();
+    ProgramBridge(const ProgramBridge&) = delete;
+    ProgramBridge& operator=(const ProgramBridge&) = delete;
+
+    // Skin pack and anchor picture, the saved bearing list, the anchor watch
+    // and the GNSS monitor from the settings. Once.
+    void Start(const std::filesystem::path& programFolder);
+    // Windows, commands, overlay layers and the bridge tool bar. Once, after Start.
+    void ConnectMainWindow(MainWindow& window);
+    // "--window=calculator" and the like; false for a name that is not ours.
+    bool OpenWindow(const std::string& name);
+    void Tick100ms();
+    void Tick1s();
+    // The bearing list file and the anchor watch's settings.
+    void Save();
+    void Stop();
+
+    // The command handlers' ways in.
+    void ToggleCalculator();
+    void ToggleBearingList();
+    void ToggleConning(bool anchorWatch);
+    void ToggleScreenshots();
+    void ToggleGnssPanel();
+    void ToggleGnssLog();
+
+    bridge::ACRManager& acr() { return acr_; }
+    bridge::DezEzaManager& dezeza() { return dezeza_; }
+    bridge::BearingList& bearings() { return bearings_; }
+    bridge::LopPage& lops() { return lops_; }
+    bridge::AnchorWatch& anchorWatch() { return anchor_; }
+    bridge::ZUderidSyncManager* gnss() { return gnss_.get(); }
+    bridge::AutopilotPanel& autopilot() { return autopilot_; }
+
+private:
+    GeoPoint OwnPosition() const;
+    GeoPoint ShipAnchorPoint() const;
+    std::array<bridge::HullPoint, 5> HullPoints() const;
+    bridge::DrShip DrShipNow() const;
+    bridge::LopShip LopShipNow() const;
+    void PaintChart(QPainter& painter);
+    void Redraw();
+
+    ProgramContext& context_;
+    MainWindow* window_ = nullptr;
+    std::filesystem::path folder_;
+
+    bridge::LopTable lopTable_;
+    bridge::LopPage lops_;
+    bridge::NavCalculator calculator_;
+    std::unique_ptr<bridge::DrLog> drLog_;
+    std::unique_ptr<bridge::DrControl> dr_;
+    bridge::BearingList bearings_;
+    bridge::AnchorWatch anchor_;
+    bridge::ConningMotion conning_;
+    uint32_t statusWord_ = 0;
+    std::optional<double> headingRot_;
+    bridge::PilotValues pilot_;
+    bridge::AutopilotPanel autopilot_;
+    bridge::ACRManager acr_;
+    std::unique_ptr<bridge::ZUderidSyncManager> gnss_;
+    bridge::DezEzaManager dezeza_;
+    int positionTicks_ = 0;
+};
