@@ -13,6 +13,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "bridge/bearing_files.h"
+#include "bridge/bridge_sentences.h"
 #include "bridge/chart_drawing.h"
 #include "bridge/screenshot_list.h"
 #include "bridge/skin_art.h"
@@ -29,7 +30,10 @@
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
+#include "sensors/sentence_dispatch.h"
+#include "sensors/sentence_identity.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -298,6 +302,65 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
 
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
+    ConnectInputs();
+}
+
+void ProgramBridge::ConnectInputs() {
+    sensors::AutopilotHooks& hooks = sensors::ApHooks();
+    // "$PRTNS" line records go to the DezEza lines in the new format; the
+    // older layout stays with whoever took it before.
+    previousLineRecord_ = hooks.peerLineRecord;
+    hooks.peerLineRecord = [this](const char* line, bool named, int slot) {
+        if (context_.records.settingsFile.program.new_dezeza_format) {
+            if (bridge::ApplyPrtnsLineRecord(line, dezeza_)) Redraw();
+        } else if (previousLineRecord_ && named) {
+            previousLineRecord_(line, named, slot);
+        }
+    };
+    hooks.integrityStatus = [this](const char letters[4]) {
+        if (gnss_ && gnss_->enabled) gnss_->SetStatus(letters[0], letters[1], letters[2], letters[3]);
+    };
+    hooks.autopilotWindowVisible = [this] {
+        QWidget* w = window_ ? window_->Windows().Find(bridgewindow::kAutopilot) : nullptr;
+        return w && w->isVisible();
+    };
+    hooks.showAutopilotWindow = [this](bool visible) {
+        if (!window_) return;
+        if (visible)
+            window_->Windows().Show(bridgewindow::kAutopilot);
+        else
+            window_->Windows().Hide(bridgewindow::kAutopilot);
+    };
+    sensors::AddSentenceHandler(sensors::kPOLOP, [this](const sensors::SentenceContext& c) -> unsigned {
+        const auto& own = context_.records.ownShip;
+        const double now = win::NowLocalDateTime();
+        const int16_t zone = context_.records.settings.timeZone;
+        const auto b = bridge::ParsePolop(c.line, own.heading, zone, now - std::floor(now));
+        if (!b) return 0;
+        auto* calc = window_ ? window_->Windows().Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator) : nullptr;
+        if (calc && calc->LopPageActive()) {
+            lops_.AddObdBearing(b->device, b->dayFraction, b->trueBearing, LopShipNow());
+            calc->RefreshLops();
+        } else {
+            bridge::BearingInputs in;
+            in.ownShip = OwnPosition();
+            in.headingDeg = own.heading;
+            in.sogKn = own.sog;
+            in.sentenceBearing = b->trueBearing;
+            in.sentenceTarget = b->device;
+            const bridge::LopShip ship = LopShipNow();
+            in.screenHeight = ship.screenHeight;
+            in.pixelsPerNm = ship.pixelsPerNm;
+            bearings_.AddBearing(bridge::kBearingSentence, b->dayFraction, in);
+            if (window_) {
+                window_->Windows().Show(bridgewindow::kBearingList);
+                if (auto* list = window_->Windows().Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
+                    list->FillGrid();
+            }
+        }
+        Redraw();
+        return 0;
+    });
 }
 
 void ProgramBridge::PaintChart(QPainter& painter) {
@@ -468,6 +531,14 @@ void ProgramBridge::Save() {
 
 void ProgramBridge::Stop() {
     Save();
+    if (window_) {
+        sensors::AutopilotHooks& hooks = sensors::ApHooks();
+        hooks.peerLineRecord = previousLineRecord_;
+        hooks.integrityStatus = nullptr;
+        hooks.autopilotWindowVisible = nullptr;
+        hooks.showAutopilotWindow = nullptr;
+        sensors::ClearSentenceHandlers(sensors::kPOLOP);
+    }
     if (window_) window_->Overlay().Remove(kBridgeLayerName);
     anchor_.SetAlarmManager(nullptr);
     window_ = nullptr;

@@ -7,7 +7,10 @@
 // registered by name, their commands in the main window's registry, and
 // their chart drawings as overlay layers.
 
+#include <QPainter>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,6 +89,8 @@ private:
     bridge::DrShip DrShipNow() const;
     bridge::LopShip LopShipNow() const;
     void PaintChart(QPainter& painter);
+    // The sentences of the bridge tools from the input dispatcher.
+    void ConnectInputs();
     void Redraw();
 
     ProgramContext& context_;
@@ -108,4 +113,5 @@ private:
     std::unique_ptr<bridge::ZUderidSyncManager> gnss_;
     bridge::DezEzaManager dezeza_;
     int positionTicks_ = 0;
+    std::function<void(const char*, bool, int)> previousLineRecord_;
 };
