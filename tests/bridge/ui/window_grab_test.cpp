@@ -179,3 +179,36 @@ TEST(BridgeWindows, GnssLogNewestFirst) {
 
 }  // namespace
 }  // namespace bridge::ui
+
+#include "bridge/ui/frame_painter.h"
+
+namespace bridge::ui {
+namespace {
+
+TEST(FramePainter, DrawsOnlyWhileTheLookIsOnAndRecordsHitAreas) {
+    QImage img(300, 120, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    FrameLook look;
+    look.Attach(BorderStyle::kSingle, {});
+    look.active = true;
+    {
+        QPainter p(&img);
+        EXPECT_FALSE(PaintFrame(p, look, img.size(), "Bearing list"));
+    }
+    EXPECT_EQ(img.pixel(150, 10), QColor(Qt::white).rgb());
+    EXPECT_EQ(look.HitTest(150, 10), kHitNowhere);  // no layout yet
+    FrameLook::Enabled() = true;
+    {
+        QPainter p(&img);
+        EXPECT_TRUE(PaintFrame(p, look, img.size(), "A caption far too long to fit beside the three caption buttons"));
+        EXPECT_FALSE(PaintFrame(p, look, img.size(), "x", false, true));  // minimised: nothing
+    }
+    FrameLook::Enabled() = false;
+    EXPECT_NE(img.pixel(150, 10), QColor(Qt::white).rgb());
+    EXPECT_EQ(look.HitTest(300 - 3 - 24 + 3, 8), kHitClose);
+    QDir().mkpath("bridge_grabs");
+    img.save("bridge_grabs/frame.png");
+}
+
+}  // namespace
+}  // namespace bridge::ui
