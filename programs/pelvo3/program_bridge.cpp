@@ -30,6 +30,8 @@
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_output.h"
+#include "sensors/output/autopilot_commands.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "sensors/sentence_dispatch.h"
@@ -80,10 +82,9 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
       lops_(lopTable_, bridge::LopHooks{{}, [this] { Redraw(); }, [this] {
                                             if (dr_) dr_->AutoDr(DrShipNow(), true);
                                         }}),
-      autopilot_(pilot_, [this](unsigned kind, float value) {
-          (void)kind;
-          (void)value;  // the autopilot link of the output side sends "$IIHSC" / "$IIHTR"
-      }) {
+      autopilot_(pilot_, [this](unsigned kind, float value) { SendAutopilot(kind, value); }),
+      autopilotPorts_(context.sensors.ports),
+      emptyRoute_(std::make_unique<sensors::output::RouteOutput>()) {
     context_.bridge = this;
     const auto now = [] { return win::NowLocalDateTime(); };
     lops_.now = now;
@@ -450,6 +451,7 @@ void ProgramBridge::Tick100ms() {
                 calc->RefreshLops();
     }
     const auto& own = context_.records.ownShip;
+    if (own.apCourseToSteer >= 0 && own.apCourseToSteer != pilot_.course) autopilot_.CourseReported(own.apCourseToSteer);
     bridge::AcrSensorValues acr;
     acr.ncsId = context_.records.settingsFile.program.ncs_ecdis_id.empty()
                     ? ' '
@@ -514,6 +516,20 @@ void ProgramBridge::Tick1s() {
             w->Show(v);
         }
     if (gnss_ && gnss_->enabled) gnss_->Tick();
+    // The set course goes to the autopilot once a second while its panel shows.
+    if (autopilot_.visible && pilot_.setCourse >= 0)
+        SendAutopilot(2, autopilot_.controlsFree ? pilot_.setCourse : pilot_.course);
+}
+
+void ProgramBridge::SendAutopilot(unsigned kind, float value) {
+    // "$IIHSC" (kind 2) and "$IIHTR" (kind 3) to the autopilot's port, as
+    // the output side's settings name it; nothing without an output side.
+    if (!context_.output) return;
+    sensors::output::OutputSettings cfg;
+    context_.output->store().ReadSettings(cfg);
+    sensors::output::AutopilotLinks links;
+    links.ports = &autopilotPorts_;
+    sensors::output::SendAutopilotCommand(kind, ' ', value, cfg, *emptyRoute_, 0, links);
 }
 
 void ProgramBridge::Save() {

@@ -24,6 +24,8 @@
 #include "bridge/gnss_monitor.h"
 #include "bridge/lop_page.h"
 #include "bridge/nav_calculator.h"
+#include "sensors/output/com_port_output.h"
+#include "sensors/output/output_state.h"
 
 struct ProgramContext;
 class MainWindow;
@@ -91,6 +93,7 @@ private:
     void PaintChart(QPainter& painter);
     // The sentences of the bridge tools from the input dispatcher.
     void ConnectInputs();
+    void SendAutopilot(unsigned kind, float value);
     void Redraw();
 
     ProgramContext& context_;
@@ -109,6 +112,8 @@ private:
     std::optional<double> headingRot_;
     bridge::PilotValues pilot_;
     bridge::AutopilotPanel autopilot_;
+    sensors::output::ComPortTableOutput autopilotPorts_;
+    std::unique_ptr<sensors::output::RouteOutput> emptyRoute_;
     bridge::ACRManager acr_;
     std::unique_ptr<bridge::ZUderidSyncManager> gnss_;
     bridge::DezEzaManager dezeza_;
