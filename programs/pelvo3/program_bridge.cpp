@@ -516,6 +516,16 @@ void ProgramBridge::Tick1s() {
             w->Show(v);
         }
     if (gnss_ && gnss_->enabled) gnss_->Tick();
+    if (context_.records.settingsFile.program.ordpip_enabled) pip_.Tick();
+    // Publication windows only over the day palette and while no alarm waits.
+    bool alarmWaiting = false;
+    if (context_.alerts && context_.alerts->manager()) {
+        alerts::AlarmManager::DisplayedAlert shown;
+        alarmWaiting = context_.alerts->manager()->GetDisplayedAlert(&shown) && shown.unacknowledgedAlarm;
+    }
+    const int8_t scheme = s.colourScheme;
+    publications_.SetShowAllowed(scheme == 0 && !alarmWaiting);
+    publications_.KeepShownInChartArea();
     // The set course goes to the autopilot once a second while its panel shows.
     if (autopilot_.visible && pilot_.setCourse >= 0)
         SendAutopilot(2, autopilot_.controlsFree ? pilot_.setCourse : pilot_.course);

@@ -24,6 +24,8 @@
 #include "bridge/gnss_monitor.h"
 #include "bridge/lop_page.h"
 #include "bridge/nav_calculator.h"
+#include "bridge/pip_link.h"
+#include "bridge/publications.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 
@@ -117,6 +119,9 @@ private:
     bridge::ACRManager acr_;
     std::unique_ptr<bridge::ZUderidSyncManager> gnss_;
     bridge::DezEzaManager dezeza_;
+    // Inert until the inter-program messages and publication automation exist.
+    pip::OrdPIPManager pip_;
+    bridge::ADPManager publications_;
     int positionTicks_ = 0;
     std::function<void(const char*, bool, int)> previousLineRecord_;
 };
