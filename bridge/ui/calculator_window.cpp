@@ -100,17 +100,21 @@ void CalculatorWindow::BuildCalculationPage(QWidget* page) {
     auto* calcTo = new QPushButton("Calculate");
     auto* panFrom = new QPushButton("Pan to pos.");
     auto* panTo = new QPushButton("Pan");
+    auto* centreFrom = new QPushButton("Chart center");
+    auto* centreTo = new QPushButton("Center");
     int r = 0;
     g->addWidget(new QLabel("From"), r, 0);
     g->addWidget(fromLat_, r, 1);
     g->addWidget(fromLon_, r, 2);
     g->addWidget(fromDatum_, r, 3);
-    g->addWidget(panFrom, r++, 4);
+    g->addWidget(panFrom, r, 4);
+    g->addWidget(centreFrom, r++, 5);
     g->addWidget(new QLabel("To"), r, 0);
     g->addWidget(toLat_, r, 1);
     g->addWidget(toLon_, r, 2);
     g->addWidget(toDatum_, r, 3);
-    g->addWidget(panTo, r++, 4);
+    g->addWidget(panTo, r, 4);
+    g->addWidget(centreTo, r++, 5);
     g->addWidget(rl_, r, 0);
     g->addWidget(loxDst_, r, 1);
     g->addWidget(unit1_, r, 2);
@@ -131,6 +135,22 @@ void CalculatorWindow::BuildCalculationPage(QWidget* page) {
     g->addWidget(departure_, r, 1, 1, 2);
     g->addWidget(arrival_, r++, 3, 1, 2);
 
+    auto pan = [this](bool from) {
+        ReadFields();
+        calc_.ReadPositions();
+        if (centreChart) centreChart(from ? calc_.fromWgs84 : calc_.toWgs84);
+    };
+    connect(panFrom, &QPushButton::clicked, this, [pan] { pan(true); });
+    connect(panTo, &QPushButton::clicked, this, [pan] { pan(false); });
+    auto centre = [this](bool from) {
+        if (!chartCentre) return;
+        const GeoPoint c = chartCentre();  // no datum shift: the chart's own position
+        (from ? calc_.fields.fromLat : calc_.fields.toLat) = MaskedLatitude(c.lat);
+        (from ? calc_.fields.fromLon : calc_.fields.toLon) = MaskedLongitude(c.lon);
+        RefreshCalculation();
+    };
+    connect(centreFrom, &QPushButton::clicked, this, [centre] { centre(true); });
+    connect(centreTo, &QPushButton::clicked, this, [centre] { centre(false); });
     connect(calcDist, &QPushButton::clicked, this, [this] {
         ReadFields();
         calc_.CalcDistance();

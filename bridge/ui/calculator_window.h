@@ -35,6 +35,8 @@ public:
     std::function<DrShip()> drShip;
     std::function<double()> now;
     std::function<void()> hidden;  // the main window releases its tools
+    std::function<bool(const GeoPoint&)> centreChart;  // "Pan to pos.", "Pan"
+    std::function<GeoPoint()> chartCentre;              // "Chart center", "Center"
 
     void ShowCalculation();
     // From the model into the controls.

@@ -204,6 +204,8 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         w->ownShip = [this] { return OwnPosition(); };
         w->speedOverGround = [this] { return context_.records.ownShip.sog; };
         w->drShip = [this] { return DrShipNow(); };
+        w->centreChart = [this](const GeoPoint& p) { return context_.mainView && context_.mainView->SetCentre(p); };
+        w->chartCentre = [this] { return context_.mainView ? context_.mainView->Centre() : OwnPosition(); };
         return w;
     });
     windows.Register(bridgewindow::kBearingList, [this]() -> std::unique_ptr<QWidget> {
