@@ -112,6 +112,8 @@ void BearingListWindow::FillGrid() {
     if (redraw) redraw();
 }
 
+bool BearingListWindow::ReAnchorDown() const { return reAnchor_->isChecked(); }
+
 void BearingListWindow::Buttons() {
     const BearingButtons b = list_.Buttons();
     all_->setEnabled(b.all);

@@ -26,6 +26,7 @@ public:
 
     void FillGrid();
     QTableWidget* Grid() const { return grid_; }
+    bool ReAnchorDown() const;
 
 private:
     void Buttons();

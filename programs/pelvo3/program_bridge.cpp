@@ -17,6 +17,7 @@
 #include "bridge/chart_drawing.h"
 #include "bridge/screenshot_list.h"
 #include "bridge/skin_art.h"
+#include "bridge/sprintf.h"
 #include "bridge/skin_pack.h"
 #include "bridge/ui/autopilot_window.h"
 #include "bridge/ui/bearing_list_window.h"
@@ -305,6 +306,9 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
 
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
+    ChartOverlay::Pointer pointer;
+    pointer.click = [this](int x, int y) { return ChartClick(x, y); };
+    window.Overlay().AddPointer(kBridgeLayerName, std::move(pointer));
     ConnectInputs();
 }
 
@@ -389,6 +393,58 @@ void ProgramBridge::PaintChart(QPainter& painter) {
         dv.toScreen = toScreen;
         dezeza_.Draw(&painter, dv, {});
     }
+}
+
+bool ProgramBridge::ChartClick(int x, int y) {
+    MapView* view = context_.mainView;
+    if (!view) return false;
+    GeoPoint at;
+    if (!view->ToGeo(x, y, &at)) return false;
+    auto toScreen = [view](const GeoPoint& g) {
+        int32_t sx = 0, sy = 0;
+        view->ToScreen(g, &sx, &sy);
+        return bridge::ScreenPoint{sx, sy};
+    };
+    auto* calc = window_ ? window_->Windows().Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator) : nullptr;
+    const bool lopPage = calc && calc->LopPageActive();
+    bool taken = false;
+    int& taking = lopTable_.takingState;
+    if (lopPage && taking >= 1 && taking <= 6) {
+        // The first click places both points of the armed line.
+        bridge::LopSlot& slot = lopTable_.slot[taking - 1];
+        slot.anchor = slot.farPoint = at;
+        slot.advAnchor.lat = slot.advFarPoint.lat = 0;
+        slot.age = 0;
+        taking += 6;
+        taken = true;
+    } else if (lopPage && taking >= 7 && taking <= 12) {
+        bridge::LopSlot& slot = lopTable_.slot[taking - 7];
+        slot.farPoint = at;
+        slot.anchorMark = 1;
+        double d = 0, b = 0;
+        RL_InvPosComputation(slot.anchor, slot.farPoint, &d, &b);
+        lops_.view[taking - 7].value =
+            taking - 7 < bridge::kLopBearingSlots ? bridge::Sprintf(" %05.1f \xB0", rad2deg(b < 0 ? b + 2 * M_PI : b))
+                                                 : bridge::Sprintf(" %.1f NM", d);
+        lops_.StampLopTime(0);
+        taken = true;
+    } else if (lopPage && lops_.IsLopEditActive()) {
+        lops_.PickOrMoveLop({x, y}, at, toScreen);
+        taken = true;
+    } else if (dr_ && dr_->markEp) {
+        dr_->EpPlaced(at, DrShipNow());
+        taken = true;
+    } else if (auto* list = window_ ? window_->Windows().Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList)
+                                    : nullptr;
+               list && list->isVisible() && list->ReAnchorDown()) {
+        taken = bearings_.PickOrPlace({x, y}, at, toScreen);
+        if (taken) list->FillGrid();
+    }
+    if (taken) {
+        if (calc) calc->RefreshLops();
+        Redraw();
+    }
+    return taken;
 }
 
 void ProgramBridge::Redraw() {

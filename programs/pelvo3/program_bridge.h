@@ -96,6 +96,9 @@ private:
     // The sentences of the bridge tools from the input dispatcher.
     void ConnectInputs();
     void SendAutopilot(unsigned kind, float value);
+    // A click on the chart for the bridge tools: lines of position taken or
+    // moved, an EP mark placed, a bearing re-anchored; true when taken.
+    bool ChartClick(int x, int y);
     void Redraw();
 
     ProgramContext& context_;
