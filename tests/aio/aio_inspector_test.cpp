@@ -97,7 +97,9 @@ TEST(AioInspectorOrder, FeatureLessIsAStrictWeakOrderKeepingNamesAndCodes) {
         EXPECT_FALSE(FeatureLess(a, a));
         for (const Feature& b : all)
             for (const Feature& c : all)
-                if (FeatureLess(a, b) && FeatureLess(b, c)) EXPECT_TRUE(FeatureLess(a, c));
+                if (FeatureLess(a, b) && FeatureLess(b, c)) {
+                    EXPECT_TRUE(FeatureLess(a, c));
+                }
     }
 }
 

@@ -168,5 +168,26 @@ TEST_F(AioOnChart, FillFilterSelectionAndNight) {
     EXPECT_EQ(none, sdk::gdb::kNoObject);
 }
 
+
+TEST_F(AioOnChart, TextsOffLeaveOnlyTheSelectedName) {
+    FakeWindow window(1000, 1000);
+    MapView view;
+    auto layer = Start(view, window, 45000);
+    bool flags[7] = {true, true, true, true, true, false, false};
+    layer->QueryAioLayer(flags);
+    view.Redraw();
+    Settle(view);
+    const QImage none = view.Renderer().FrontSceneImage();
+    const sdk::gdb::ObjectID p{12, 0};
+    layer->ConfigureAioLayer(&p);
+    Settle(view);
+    const QImage selected = view.Renderer().FrontSceneImage();
+    Save(selected, "aio_texts_off_selected");
+    // The selected notice's name at its centre; the others' names stay off.
+    EXPECT_GT(Differing(none, selected, At(view, 0, 2000)), 10);
+    EXPECT_EQ(Differing(none, selected, At(view, 100, -2500)), 0);
+    EXPECT_EQ(layer->TextRenderer()->SkippedNames(), 0u);
+}
+
 }  // namespace
 }  // namespace aiotest
