@@ -2,19 +2,13 @@
 
 #include <cstdlib>
 
+#include "userobjects/raster_lines.h"
+
 namespace overlay {
 
 Pixels DirectPixels(QPainter& p) {
-    if (p.testRenderHint(QPainter::Antialiasing) || p.pen().color().alpha() != 255 || p.opacity() != 1.0 ||
-        p.transform().type() != QTransform::TxNone || p.hasClipping() ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver || !p.device() ||
-        p.device()->devType() != QInternal::Image)
-        return {};
+    if (!userobjects::PlainRaster(p)) return {};
     auto* image = static_cast<QImage*>(p.device());
-    const QImage::Format format = image->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
-        format != QImage::Format_ARGB32)
-        return {};
     return Pixels{image->bits(), image->bytesPerLine(), image->width(), image->height()};
 }
 

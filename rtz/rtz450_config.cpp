@@ -7,6 +7,7 @@
 
 #include "platform/win/ini_file.h"
 #include "shell/common/str_tok.h"
+#include "shell/common/text_trim.h"
 
 namespace rtz {
 
@@ -26,13 +27,6 @@ int IntegerOrMinusOne(std::string_view text) {
     return text[0] == '-' ? -v : v;
 }
 
-std::string TrimBlanks(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ') ++a;
-    while (b > a && s[b - 1] == ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
-
 bool IsSfi(const std::string& v) { return v.size() == 6 && IntegerOrMinusOne(std::string_view(v).substr(2)) != -1; }
 
 }  // namespace
@@ -50,7 +44,7 @@ std::string GroupAddressOf(int port, int low, int high) {
 }
 
 bool IsValidIpAddress(std::string_view text) {
-    std::string t = TrimBlanks(text);
+    std::string t = shell::common::TrimBlanks(text);
     if (t.size() > 15) return false;
     std::vector<char> buffer(t.begin(), t.end());
     buffer.push_back('\0');
