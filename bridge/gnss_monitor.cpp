@@ -166,7 +166,10 @@ void ZUderidSyncManager::UpdatePanel(bool showOnInterference, bool hideOnClear) 
             panel.boxTicked = false;
         }
     }
-    if (!panel.visible) return;
+    if (!panel.visible) {
+        if (layoutPanels) layoutPanels();  // the hidden panel gives its room back
+        return;
+    }
     if (InterferencePresent() && HasEmergencyPosition()) {
         panel.height = 145;
         panel.boxTicked = useEmergencyPosition;

@@ -24,6 +24,7 @@
 #include "bridge/ui/calculator_window.h"
 #include "bridge/ui/conning_window.h"
 #include "bridge/ui/gnss_log_window.h"
+#include "bridge/ui/gnss_panel.h"
 #include "bridge/ui/screenshot_window.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/chart_overlay.h"
@@ -192,7 +193,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->antennaToStbd = options.zuderidsync_m_to_stbd;
     gnss_->UpdateAntennaOffset(s.connBow, s.connStbd);
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
-    gnss_->panel.exists = false;  // the main window's security panel is not built yet
+    gnss_->panel.exists = false;  // until the main window's panel is there
     acr_.utcNow = [] { return win::NowUtcDateTime(); };
 }
 
@@ -309,6 +310,15 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) { return ChartClick(x, y); };
     window.Overlay().AddPointer(kBridgeLayerName, std::move(pointer));
+    // The GNSS security panel, at the chart area's top right corner.
+    gnssPanel_ = new bridge::ui::GnssPanel(*gnss_, &window.ChartArea());
+    gnssPanel_->showLog = [this] { ToggleGnssLog(); };
+    gnss_->panel.exists = true;
+    gnss_->layoutPanels = [this] {
+        if (!gnssPanel_) return;
+        gnssPanel_->Refresh();
+        gnssPanel_->move(window_->ChartArea().width() - gnssPanel_->width() - 8, 8);
+    };
     ConnectInputs();
 }
 
@@ -623,6 +633,8 @@ void ProgramBridge::Stop() {
         hooks.showAutopilotWindow = nullptr;
         sensors::ClearSentenceHandlers(sensors::kPOLOP);
     }
+    if (gnss_) gnss_->layoutPanels = nullptr;
+    gnssPanel_ = nullptr;  // a child of the chart area, which frees it
     if (window_) window_->Overlay().Remove(kBridgeLayerName);
     anchor_.SetAlarmManager(nullptr);
     window_ = nullptr;

@@ -39,6 +39,7 @@ class ConningWindow;
 class AutopilotWindow;
 class ScreenshotWindow;
 class GnssLogWindow;
+class GnssPanel;
 }  // namespace bridge::ui
 
 namespace bridgewindow {
@@ -126,5 +127,6 @@ private:
     pip::OrdPIPManager pip_;
     bridge::ADPManager publications_;
     int positionTicks_ = 0;
+    bridge::ui::GnssPanel* gnssPanel_ = nullptr;
     std::function<void(const char*, bool, int)> previousLineRecord_;
 };

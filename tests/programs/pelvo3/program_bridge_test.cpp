@@ -2,6 +2,7 @@
 // main window's command registry, the bridge tool bar runs the same
 // commands, and a settings save writes the bearing list and the anchor watch.
 #include <QApplication>
+#include <QLabel>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
         EXPECT_FALSE(w->isVisible()) << c.window;
     }
     EXPECT_TRUE(bridge.OpenWindow("autopilot"));
+
+    // The GPS label's command pins the GNSS security panel open while the monitor is on.
+    bridge.gnss()->enabled = true;
+    ASSERT_TRUE(window.RunCommand("txGPSClick"));
+    QWidget* panel = window.findChild<QWidget*>("SecSyncPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisibleTo(&window));
+    bridge.gnss()->SetStatus('S', 'N', ' ', ' ');
+    bridge.gnss()->SetStatus('U', 'J', 'W', ' ');
+    EXPECT_EQ(panel->findChild<QLabel*>("lblSecSyncLine1")->text(), "Jamming detected");
+    ASSERT_TRUE(window.RunCommand("txGPSClick"));
+    EXPECT_FALSE(panel->isVisibleTo(&window));
     EXPECT_FALSE(bridge.OpenWindow("nothing of ours"));
 
     bridge::BearingInputs in;
