@@ -47,6 +47,9 @@ public:
     virtual void ClearPendingFinalize() = 0;
     // A system-modal message box "Kestra Chart Loading".
     virtual void ShowError(const std::string& text) = 0;
+    // The processing page of a CM93 job: set up (not stoppable) and ended.
+    virtual void ShowCm93Begin(const std::string& title) = 0;
+    virtual void ShowCm93End() = 0;
 
 protected:
     ~LoaderWindowLink() = default;
@@ -63,6 +66,9 @@ struct LoaderServices {
     // when empty (tests, a program without a window).
     std::function<void(const std::function<void()>&)> synchronize;
     std::function<double()> now;  // local date-time; the clock when empty
+    // A Yes/No question (text, caption) asked from the job's thread; no
+    // asker answers No.
+    std::function<bool(const std::string&, const std::string&)> ask;
 };
 
 class LoaderJob {

@@ -30,6 +30,8 @@ public:
     std::string PendingFinalizeName() const override { return pendingName; }
     void ClearPendingFinalize() override { pendingName.clear(); }
     void ShowError(const std::string& text) override { Add("error: " + text); }
+    void ShowCm93Begin(const std::string& title) override { Add("begin: " + title); }
+    void ShowCm93End() override { Add("cm93 end"); }
 
     bool Saw(const std::string& call) const;
     std::vector<std::string> calls;
@@ -77,5 +79,15 @@ struct LoaderBench {
     std::string BuildS63Set(const std::string& folder, std::vector<std::string> files = {},
                             const std::string& issue = "WK50_26");
 };
+
+// An unencrypted AIO exchange set: band-8 cells (copies of the demo cells)
+// listed with their CRCs in CATALOG.031.
+std::string BuildAioSet(const std::string& folder);
+
+enum class MediumDamage { kNone, kChangedFile, kNoManifest };
+// A kernel database medium in `folder`: its catalogue, two stored cells and
+// the manifest of name and edition (made, damaged or left out as asked).
+void BuildKernelMedium(const std::string& folder, const std::string& name, int edition,
+                       MediumDamage damage = MediumDamage::kNone);
 
 }  // namespace loadertest
