@@ -267,9 +267,15 @@ HRESULT KernelMediaAdmin::Update(const std::string& copied, int32_t) {
 HRESULT KernelMediaAdmin::Remove(int32_t index) {
     std::string folder;
     if (const HRESULT hr = GetFolder(index, &folder); hr < 0) return hr;
+    // Taken out of the chart area in one step first, so a removal that
+    // fails leaves the database whole rather than half deleted.
+    const fs::path trash = fs::path(ChartArea()) / (".removing-" + fs::path(folder).filename().string());
     std::error_code ec;
-    fs::remove_all(folder, ec);
-    return ec ? kCdFileSystem : S_OK;
+    fs::remove_all(trash, ec);
+    fs::rename(folder, trash, ec);
+    if (ec) return kCdFileSystem;
+    fs::remove_all(trash, ec);
+    return S_OK;
 }
 
 HRESULT KernelMediaAdmin::GetFolder(int32_t index, std::string* folder) {

@@ -56,7 +56,7 @@ void CountCells(const S63_CD& cd, const s63loader::CellEntryMap& installed, std:
             updated->push_back(file);
         } else {
             // A cancellation of a cell never installed takes back what was counted of it.
-            const auto same = [&](const std::string& f) { return S63_Cell{.fileName = f}.CellName() == name; };
+            const auto same = [&](const std::string& f) { return f.substr(0, f.rfind('.')) == name; };
             std::erase_if(*added, same);
             std::erase_if(*updated, same);
         }

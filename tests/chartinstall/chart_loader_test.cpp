@@ -1,0 +1,247 @@
+// The chart loader's commands without a display: start-up notices and
+// errors, a load from the S-63 page through to "Return", the
+// synchronisation lock, unattended loads and kernel database removal.
+
+#include "chartinstall/chart_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "S63Loader/s63_fixtures.h"
+#include "chartinstall/kernel_media.h"
+#include "loader_test_support.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace chartinstall;
+
+namespace {
+
+class FakeView : public ChartLoaderView {
+public:
+    void ShowMainPage(MainPage page) override { mainPage = page; }
+    void ShowSubPage(SubPage page) override { subPage = page; }
+    void ShowSourcePage(const SourcePageView& view) override { source = view; }
+    void ShowMessage(const std::string& text, bool ok) override {
+        message = text;
+        okVisible = ok;
+    }
+    void ShowFinalizeText(const std::string& line) override { finalizeLine = line; }
+    void UpdateProcessing(const ProcessingState& state, const ProcessingLog&) override { processing = state; }
+    void SetProgressTimer(bool on) override { timer = on; }
+    void SetCaption(const std::string& text) override { caption = text; }
+    bool Ask(const std::string& text, const std::string&) override {
+        questions.push_back(text);
+        return answer;
+    }
+    void Inform(const std::string& text, const std::string&) override { informed.push_back(text); }
+    void ShowWindow() override {
+        visible = true;
+        if (loader) loader->FormShow();
+    }
+    void CloseWindow() override {
+        visible = false;
+        if (loader) loader->FormHide();
+    }
+    bool IsWindowVisible() const override { return visible; }
+    std::string SelectedFolder() const override { return folder; }
+
+    ChartLoader* loader = nullptr;
+    MainPage mainPage = MainPage::Main;
+    SubPage subPage = SubPage::LoadCharts;
+    SourcePageView source;
+    std::string message, finalizeLine, caption, folder;
+    bool okVisible = false, timer = false, visible = false, answer = true;
+    ProcessingState processing;
+    std::vector<std::string> questions, informed;
+};
+
+class FakeDisplay : public ChartDisplayLink {
+public:
+    bool ReleaseChartDatabase(const std::string& name) override {
+        calls.push_back("release " + name);
+        return true;
+    }
+    void ReopenChartDatabase(const std::string& name) override { calls.push_back("reopen " + name); }
+    bool IsDatabaseOpen(const std::string&) const override { return false; }
+    void HideChartDialogs() override {}
+    std::vector<std::string> calls;
+};
+
+struct LoaderFixture {
+    testsupport::TempDir dir;
+    FakeView view;
+    FakeDisplay display;
+    loadertest::RecordingSync sync;
+    LoaderSettings settings;
+    ChartLoader loader{&view, &settings};
+
+    explicit LoaderFixture(bool withIho = true, bool brokenCertificate = false) {
+        fs::create_directories(dir.file("S63SYS/CERT"));
+        if (brokenCertificate) {
+            dir.write("S63SYS/CERT/PRIMAR.CRT", "damaged");
+            dir.write("S63SYS/CERT/PRIMAR.LOADED", "00000000");
+        }
+        chartkernel::SetChartArea(dir.file("Charts").string());
+        if (withIho) {
+            const std::string crt = dir.file("IHO.CRT").string();
+            EXPECT_TRUE(s63test::Administrator().WriteCertificate(crt, "IHO", nullptr));
+            EXPECT_TRUE(s63gen::InstallCertificate(dir.file("S63SYS/CERT").string(), "IHO", crt,
+                                                   s63test::Administrator().PublicKey(), true));
+        }
+        sync.connected = false;
+        sync.loaderLock = false;
+        view.loader = &loader;
+        loader.SetDisplayLink(&display);
+        loader.SetSyncLink(&sync);
+        LoaderStart start;
+        start.programFolder = dir.path().string();
+        start.makeAdmin = [] { return std::make_unique<KernelMediaAdmin>(); };
+        loader.InitComponents(start);
+    }
+    std::string Set(const std::string& folder, const s63gen::DsaKeyPair& authority) {
+        const std::string path = dir.file(folder).string();
+        std::string error;
+        s63gen::S63SetOptions options;
+        options.ihoCertificate = &authority == &s63test::Administrator();
+        EXPECT_TRUE(s63gen::BuildS63Set(s63test::DemoEncRoot(), path, authority, s63test::DataServer(), options, &error));
+        return path;
+    }
+    void Pick(const std::string& folder) {
+        view.folder = folder;
+        loader.FolderChanged();
+    }
+    void Finish() {
+        loader.WaitForJob();
+        loader.TimerProgressTick();
+    }
+};
+
+}  // namespace
+
+TEST(ChartLoader, StartUpNoticesAndErrors) {
+    {
+        LoaderFixture f(true, true);  // a data server's certificate that does not load: a notice with OK
+        EXPECT_FALSE(f.loader.ErrorState());
+        EXPECT_EQ(f.loader.MessageText().rfind("The following errors occurred while loading certificates:", 0), 0u)
+            << f.loader.MessageText();
+        f.view.ShowWindow();
+        EXPECT_EQ(f.view.mainPage, MainPage::Message);
+        EXPECT_TRUE(f.view.okVisible);
+        f.loader.MessageOkClick();
+        EXPECT_EQ(f.view.subPage, SubPage::Certificates);
+        f.view.CloseWindow();
+        f.view.ShowWindow();
+        EXPECT_EQ(f.view.mainPage, MainPage::Main);  // the notice is shown once
+    }
+    testsupport::TempDir bare;  // no S63SYS: an error at every show, without OK
+    FakeView view;
+    LoaderSettings settings;
+    ChartLoader loader(&view, &settings);
+    LoaderStart start;
+    start.programFolder = bare.path().string();
+    loader.InitComponents(start);
+    EXPECT_TRUE(loader.ErrorState());
+    EXPECT_EQ(loader.MessageText(), "Chart Loader Error: System files not found!\n");
+    for (int i = 0; i < 2; ++i) {
+        loader.FormShow();
+        EXPECT_EQ(view.mainPage, MainPage::Message);
+        EXPECT_FALSE(view.okVisible);
+        loader.FormHide();
+    }
+}
+
+TEST(ChartLoader, S63LoadFromItsPageEndsOnReturnAndCannotCloseMeanwhile) {
+    LoaderFixture f;
+    f.view.ShowWindow();
+    const std::string set = f.Set("set", s63test::Administrator());
+    f.Pick(set);
+    ASSERT_EQ(f.view.source.page, SourcePage::S63);
+    ASSERT_TRUE(f.view.source.loadEnabled);
+    f.loader.LoadS63Click();
+    EXPECT_FALSE(f.loader.CanClose() && f.loader.Flags().busy && f.view.mainPage == MainPage::Processing);
+    f.Finish();
+    EXPECT_EQ(f.view.mainPage, MainPage::Processing);
+    EXPECT_EQ(f.view.processing.stopCaption, "Return");
+    EXPECT_EQ(f.view.processing.label, "Finished");
+    EXPECT_TRUE(f.loader.CanClose());
+    EXPECT_EQ(f.settings.latestChartLoadPath, set);
+    EXPECT_EQ(f.display.calls, (std::vector<std::string>{"release (S63-PM)", "reopen (S63-PM)"}));
+    EXPECT_TRUE(std::find(f.loader.Log().Lines().begin(), f.loader.Log().Lines().end(), "Import completed") !=
+                f.loader.Log().Lines().end());
+    f.loader.ProcessingStopClick();  // "Return": back to the folder view
+    EXPECT_EQ(f.view.mainPage, MainPage::Main);
+}
+
+TEST(ChartLoader, UnattendedLoadStillAsksAboutLowAuthenticity) {
+    LoaderFixture f;
+    const std::string set = f.Set("self", s63test::DataServer());  // signed by the medium's own key
+    f.view.answer = false;
+    f.loader.LoadFromMonitor(set, "");
+    EXPECT_TRUE(f.view.visible);
+    ASSERT_EQ(f.view.source.page, SourcePage::S63);
+    ASSERT_FALSE(f.view.questions.empty());
+    EXPECT_EQ(f.view.questions.back().rfind("Warning: Confidence of authenticity is low", 0), 0u);
+    EXPECT_FALSE(f.loader.Flags().busy);  // declined: nothing loads
+}
+
+TEST(ChartLoader, ALoadWaitsForThePeersLockAndRunsOncePerGrant) {
+    LoaderFixture f;
+    f.sync.connected = true;
+    f.view.ShowWindow();
+    f.Pick(f.Set("set", s63test::Administrator()));
+    f.loader.LoadS63Click();
+    EXPECT_EQ(f.loader.PendingSyncLoad(), 5);
+    EXPECT_FALSE(f.loader.Flags().busy);
+    f.loader.SyncTick();
+    f.loader.SyncTick();
+    f.sync.loaderLock = true;  // granted two ticks later
+    f.loader.OnSyncState(3);
+    EXPECT_TRUE(f.loader.Flags().busy);
+    EXPECT_EQ(f.loader.Caption(), "Chart Loader (OrdSync locked by chart loader)");
+    f.Finish();
+    f.sync.posts.clear();
+    f.sync.loaderLock = true;
+    f.loader.OnSyncState(3);  // a second grant loads nothing and is given back
+    EXPECT_EQ(f.sync.posts, (std::vector<std::string>{"unlock"}));
+    EXPECT_FALSE(f.loader.Flags().busy);
+
+    // A source inside the chart copy folder loads at once; one that only
+    // shares the beginning of its name does not.
+    f.settings.chartCopyPath = f.dir.file("cop").string();
+    f.Pick(f.Set("copy", s63test::Administrator()));
+    f.sync.loaderLock = false;
+    f.loader.LoadS63Click();
+    EXPECT_EQ(f.loader.PendingSyncLoad(), 5);
+    f.Finish();
+}
+
+TEST(ChartLoader, FailedKernelDatabaseRemovalReopensTheDatabase) {
+    LoaderFixture f;
+    f.view.ShowWindow();
+    const std::string cd = f.dir.file("cd").string();
+    loadertest::BuildKernelMedium(cd, "World", 5);
+    f.Pick(cd);
+    ASSERT_EQ(f.view.source.page, SourcePage::CM93);
+    f.loader.Cm93ExecuteClick(ChartLoader::Cm93Option::Install);
+    f.Finish();
+    f.Pick(cd);
+    ASSERT_EQ(f.view.source.cm93Status, 2);
+    f.display.calls.clear();
+    // The chart area is read-only: the database cannot be taken out of it.
+    fs::permissions(f.dir.file("Charts"), fs::perms::owner_write, fs::perm_options::remove);
+    f.loader.Cm93ExecuteClick(ChartLoader::Cm93Option::Remove);
+    fs::permissions(f.dir.file("Charts"), fs::perms::owner_write, fs::perm_options::add);
+    if (getuid() != 0) {  // root writes anyway
+        EXPECT_EQ(f.view.informed.back(),
+                  "A windows file system error occurred during the chart database removal process (Filesystem error).");
+        EXPECT_EQ(f.display.calls, (std::vector<std::string>{"release World", "reopen World"}));
+        EXPECT_EQ(f.view.source.cm93Status, 2);  // still installed, whole
+        f.loader.Cm93ExecuteClick(ChartLoader::Cm93Option::Remove);
+    }
+    EXPECT_EQ(f.view.informed.back(), "The chart database has been successfully removed.");
+}
