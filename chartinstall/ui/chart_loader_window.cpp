@@ -1,0 +1,648 @@
+#include "chartinstall/ui/chart_loader_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "chartinstall/certificate_page.h"
+#include "chartinstall/import_log.h"
+
+namespace chartinstall {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* Label(const QString& text, QWidget* parent, bool bold = false) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+void Colour(QPlainTextEdit* edit, bool good) {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, good ? QColor(180, 255, 180) : QColor(255, 180, 180));
+    edit->setPalette(p);
+}
+
+enum SourceIndex { kNoSource, kS63, kS57, kCm93, kVendor, kMedia };
+
+}  // namespace
+
+ChartLoaderWindow::ChartLoaderWindow(LoaderSettings* settings, QWidget* parent)
+    : QDialog(parent),
+      loader_(std::make_unique<ChartLoader>(this, settings)),
+      caller_(std::make_unique<MainThreadCaller>(this)) {
+    setWindowTitle("Chart Loader");
+    resize(1015, 399);
+    loader_->SetSynchronize(caller_->Function());
+    main_ = new QStackedWidget(this);
+    tabs_ = new QTabWidget(main_);
+    loadChartsTab_ = BuildLoadCharts();
+    logsTab_ = BuildLogs();
+    certsTab_ = BuildCertificates();
+    tabs_->addTab(loadChartsTab_, "Load Charts");
+    tabs_->addTab(logsTab_, "View Logs");
+    tabs_->addTab(certsTab_, "Certificates");
+    main_->addWidget(tabs_);
+    main_->addWidget(BuildProcessing());
+    main_->addWidget(BuildFinalize());
+    main_->addWidget(BuildMessage());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(main_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) RefreshLogs();
+        if (index == 2) RefreshCertificates();
+    });
+    progressTimer_.setInterval(500);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { loader_->TimerProgressTick(); });
+}
+
+ChartLoaderWindow::~ChartLoaderWindow() {
+    // A job waiting for the main thread is let go before it is joined.
+    caller_->Close();
+    loader_.reset();
+}
+
+// ---- pages ----------------------------------------------------------------------------
+
+QWidget* ChartLoaderWindow::BuildLoadCharts() {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label("Select Chart CD or Update Location", page));
+    folders_ = new QFileSystemModel(page);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders_->setRootPath("/");
+    tree_ = new QTreeView(page);
+    tree_->setModel(folders_);
+    for (int c = 1; c < folders_->columnCount(); ++c) tree_->hideColumn(c);
+    tree_->setHeaderHidden(true);
+    tree_->setFixedWidth(281);
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { loader_->FolderChanged(); });
+    left->addWidget(tree_);
+    row->addLayout(left);
+    sources_ = new QStackedWidget(page);
+    auto* none = new QWidget;
+    auto* noneLayout = new QVBoxLayout(none);
+    noSource_ = Label("Select Chart CD or Update Location", none, true);
+    noSource_->setAlignment(Qt::AlignCenter);
+    check_ = new QPushButton("CHECK", none);
+    check_->setFixedSize(249, 57);
+    check_->hide();
+    connect(check_, &QPushButton::clicked, this, [this] { loader_->ChartWorldCheckClick(); });
+    noneLayout->addWidget(noSource_);
+    noneLayout->addWidget(check_, 0, Qt::AlignCenter);
+    sources_->addWidget(none);
+    sources_->addWidget(BuildS63Page());
+    sources_->addWidget(BuildS57Page());
+    sources_->addWidget(BuildCm93Page());
+    sources_->addWidget(BuildVendorPage());
+    sources_->addWidget(BuildMediaPage());
+    row->addWidget(sources_, 1);
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildS63Page() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto field = [&](const char* caption, QLabel** value) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(Label(caption, page, true));
+        *value = Label("", page);
+        h->addWidget(*value, 1);
+        v->addLayout(h);
+    };
+    field("S-63 Source Found: ", &s63Name_);
+    field("Publication Date:", &pubDate_);
+    field("Number of cells:", &numCells_);
+    confidence_ = Label("", page, true);
+    v->addWidget(confidence_);
+    confDetails_ = new QPlainTextEdit(page);
+    confDetails_->setReadOnly(true);
+    v->addWidget(confDetails_, 1);
+    auto* buttons = new QHBoxLayout;
+    loadS63_ = new QPushButton("LOAD CHARTS", page);
+    returnMedia_ = new QPushButton("RETURN TO MEDIA LIST", page);
+    monitorDisable_ = new QCheckBox("Disable 1-click chart update monitoring", page);
+    buttons->addWidget(loadS63_);
+    buttons->addWidget(returnMedia_);
+    buttons->addWidget(monitorDisable_);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(loadS63_, &QPushButton::clicked, this, [this] { loader_->LoadS63Click(); });
+    connect(returnMedia_, &QPushButton::clicked, this, [this] { loader_->ReturnToMediaClick(); });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildS57Page() {
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    auto* v = new QVBoxLayout;
+    s57Line1_ = Label("", page, true);
+    s57Line2_ = Label("", page);
+    v->addWidget(s57Line1_);
+    v->addWidget(s57Line2_);
+    v->addStretch();
+    loadS57_ = new QPushButton("LOAD CHARTS", page);
+    v->addWidget(loadS57_);
+    h->addLayout(v, 1);
+    s57Cells_ = new QListWidget(page);
+    s57Cells_->setFixedWidth(150);
+    h->addWidget(s57Cells_);
+    connect(loadS57_, &QPushButton::clicked, this, [this] { loader_->LoadS57Click(); });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildCm93Page() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    foundHeader_ = Label("No Chart Database Found", page, true);
+    foundText_ = Label("The specified drive does not contain any Databases.", page);
+    v->addWidget(foundHeader_);
+    v->addWidget(foundText_);
+    v->addWidget(Label("Alternatives:", page));
+    install_ = new QRadioButton("Install  (Copy this Database to the harddrive.)", page);
+    update_ = new QRadioButton("Update  (Update existing Database with new CD.)", page);
+    remove_ = new QRadioButton("Remove  (Delete this Database from the harddrive.)", page);
+    for (QRadioButton* b : {install_, update_, remove_}) v->addWidget(b);
+    execute_ = new QPushButton("Start", page);
+    v->addWidget(execute_, 0, Qt::AlignLeft);
+    v->addStretch();
+    connect(execute_, &QPushButton::clicked, this, [this] {
+        using O = ChartLoader::Cm93Option;
+        const O option = install_->isVisible() && install_->isChecked()   ? O::Install
+                         : update_->isVisible() && update_->isChecked()   ? O::Update
+                         : remove_->isVisible() && remove_->isChecked()   ? O::Remove
+                                                                          : O::None;
+        loader_->Cm93ExecuteClick(option);
+    });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildVendorPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    vendorTitle_ = Label("", page, true);
+    vendorTitle_->setAlignment(Qt::AlignCenter);
+    vendorDate_ = Label("", page);
+    vendorDate_->setAlignment(Qt::AlignCenter);
+    loadVendor_ = new QPushButton("LOAD CHARTS", page);
+    loadVendor_->setFixedSize(249, 57);
+    includeAio_ = new QCheckBox("Include AIO", page);
+    v->addWidget(vendorTitle_);
+    v->addWidget(vendorDate_);
+    v->addWidget(loadVendor_, 0, Qt::AlignCenter);
+    v->addWidget(includeAio_, 0, Qt::AlignCenter);
+    v->addStretch();
+    connect(loadVendor_, &QPushButton::clicked, this, [this] {
+        loader_->SetIncludeAio(includeAio_->isChecked());
+        loader_->LoadS63Click();
+    });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildMediaPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto field = [&](const char* caption, QLabel** value) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(Label(caption, page, true));
+        *value = Label("", page);
+        h->addWidget(*value, 1);
+        v->addLayout(h);
+    };
+    field("S-63 Media Found: ", &mediaName_);
+    field("Publication Date:", &mediaDate_);
+    field("Contents:", &mediaRegion_);
+    mediaList_ = new QListWidget(page);
+    v->addWidget(mediaList_, 1);
+    auto* buttons = new QHBoxLayout;
+    loadMedia_ = new QPushButton("LOAD CHARTS", page);
+    mediaDetails_ = new QPushButton("SHOW DETAILS...", page);
+    buttons->addWidget(loadMedia_);
+    buttons->addWidget(mediaDetails_);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(mediaList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        loader_->SetMediaItemChecked(mediaList_->row(item), item->checkState() == Qt::Checked);
+        loadMedia_->setEnabled(loader_->Source().loadEnabled);
+    });
+    connect(mediaList_, &QListWidget::currentRowChanged, this, [this](int row) { mediaDetails_->setEnabled(row >= 0); });
+    connect(loadMedia_, &QPushButton::clicked, this, [this] { loader_->LoadMediaClick(); });
+    connect(mediaDetails_, &QPushButton::clicked, this, [this] { loader_->MediaDetailsClick(mediaList_->currentRow()); });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildProcessing() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    processingLabel_ = Label("", page, true);
+    eta_ = Label("", page);
+    eta_->setAlignment(Qt::AlignCenter);
+    spinner_ = Label("", page);
+    stop_ = new QPushButton("ABORT", page);
+    stop_->setFixedSize(75, 32);
+    top->addWidget(processingLabel_, 1);
+    top->addWidget(eta_, 1);
+    top->addWidget(spinner_);
+    top->addWidget(stop_);
+    v->addLayout(top);
+    bar_ = new QProgressBar(page);
+    v->addWidget(bar_);
+    processing_ = new QPlainTextEdit(page);
+    processing_->setReadOnly(true);
+    v->addWidget(processing_, 1);
+    connect(stop_, &QPushButton::clicked, this, [this] { loader_->ProcessingStopClick(); });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildFinalize() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    finalize1_ = Label("", page, true);
+    v->addWidget(finalize1_);
+    for (const char* text :
+         {"Before this database can be used in any way, the previous loading session must be finalized.",
+          "Note that this may take an hour or more for large databases.",
+          "It is also possible to postpone the finalization, in which case it will be performed after finishing the "
+          "next chart loading session for the database.",
+          "The database will remain unavailable until that time, and this message will recur until the finalization "
+          "is performed."}) {
+        QLabel* label = Label(text, page);
+        label->setAlignment(Qt::AlignCenter);
+        v->addWidget(label);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* now = new QPushButton("Finalize now", page);
+    auto* later = new QPushButton("Postpone", page);
+    buttons->addStretch();
+    buttons->addWidget(now);
+    buttons->addWidget(later);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(now, &QPushButton::clicked, this, [this] { loader_->FinalizeNowClick(); });
+    connect(later, &QPushButton::clicked, this, [this] { loader_->FinalizePostponeClick(); });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildMessage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    message_ = Label("", page, true);
+    message_->setAlignment(Qt::AlignCenter);
+    v->addWidget(message_, 1);
+    messageOk_ = new QPushButton("OK", page);
+    v->addWidget(messageOk_, 0, Qt::AlignRight);
+    connect(messageOk_, &QPushButton::clicked, this, [this] { loader_->MessageOkClick(); });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildLogs() {
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    logDates_ = new QListWidget(page);
+    logDates_->setFixedWidth(161);
+    logText_ = new QPlainTextEdit(page);
+    logText_->setReadOnly(true);
+    logText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logText_->hide();
+    h->addWidget(logDates_);
+    h->addWidget(logText_, 1);
+    connect(logDates_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (!item) return;
+        QFile file(item->data(Qt::UserRole).toString());
+        if (!file.open(QIODevice::ReadOnly)) return;  // deleted meanwhile: the memo stays
+        logText_->setPlainText(QString::fromLocal8Bit(file.readAll()));
+        logText_->show();
+    });
+    return page;
+}
+
+QWidget* ChartLoaderWindow::BuildCertificates() {
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label("  Installed Certificates", page, true));
+    certList_ = new QListWidget(page);
+    left->addWidget(certList_, 1);
+    certTrust_ = new QPushButton("Trust Selected", page);
+    certDelete_ = new QPushButton("Delete Selected", page);
+    certAdd_ = new QPushButton("Load Certificate", page);
+    certTrust_->setEnabled(false);
+    certDelete_->setEnabled(false);
+    for (QPushButton* b : {certTrust_, certDelete_, certAdd_}) left->addWidget(b);
+    h->addLayout(left);
+    auto* right = new QVBoxLayout;
+    certNoSelection_ = Label("Select an installed certificate to inspect", page);
+    right->addWidget(certNoSelection_);
+    certPanel_ = new QWidget(page);
+    auto* panel = new QVBoxLayout(certPanel_);
+    auto* heads = new QHBoxLayout;
+    heads->addWidget(Label("  Certificate Contents", certPanel_, true));
+    certMatch_ = Label("MATCHES", certPanel_, true);
+    heads->addWidget(certMatch_, 0, Qt::AlignCenter);
+    heads->addWidget(Label("Public Key Text File  ", certPanel_, true), 0, Qt::AlignRight);
+    panel->addLayout(heads);
+    auto* memos = new QHBoxLayout;
+    certCrt_ = new QPlainTextEdit(certPanel_);
+    certTxt_ = new QPlainTextEdit(certPanel_);
+    QFont mono("Courier New");
+    mono.setStyleHint(QFont::Monospace);
+    for (QPlainTextEdit* e : {certCrt_, certTxt_}) {
+        e->setReadOnly(true);
+        e->setFont(mono);
+        memos->addWidget(e);
+    }
+    panel->addLayout(memos, 1);
+    certHelp_ = Label("", certPanel_);
+    panel->addWidget(certHelp_);
+    right->addWidget(certPanel_, 1);
+    h->addLayout(right, 1);
+    connect(certList_, &QListWidget::currentRowChanged, this, [this] { ShowCertificate(); });
+    const auto record = [this]() -> size_t {
+        QListWidgetItem* item = certList_->currentItem();
+        return item ? item->data(Qt::UserRole).toULongLong() : static_cast<size_t>(-1);
+    };
+    const CertificateAsker ask{[this](const std::string& q) { return Ask(q, "Kestra Chart Loading"); },
+                               [this](const std::string& n) { Inform(n, "Kestra Chart Loading"); }};
+    connect(certTrust_, &QPushButton::clicked, this, [this, record] {
+        const std::string text = certificates_->Trust(record());
+        RefreshCertificates();
+        if (!text.empty()) Inform(text, "Kestra Chart Loading");
+    });
+    connect(certDelete_, &QPushButton::clicked, this, [this, record, ask] {
+        const std::string text = certificates_->Delete(record(), ask);
+        RefreshCertificates();
+        if (!text.empty()) Inform(text, "Kestra Chart Loading");
+    });
+    connect(certAdd_, &QPushButton::clicked, this, [this, ask] {
+        std::string file = chooseCertificateHook
+                               ? chooseCertificateHook()
+                               : QFileDialog::getOpenFileName(this, "Select Certificate to load", QString(),
+                                                              "Certificates (*.crt *.CRT)")
+                                     .toStdString();
+        if (file.empty()) return;
+        const std::string text = certificates_->Install(file, ask);
+        RefreshCertificates();
+        if (!text.empty()) Inform(text, "Kestra Chart Loading");
+    });
+    return page;
+}
+
+// ---- logs and certificates --------------------------------------------------------------
+
+void ChartLoaderWindow::RefreshLogs() {
+    logDates_->clear();
+    logText_->clear();
+    logText_->hide();
+    if (!loader_->Manager()) return;
+    for (const ImportLogFile& file : ListImportLogs(loader_->Manager()->ProgramFolder())) {
+        const QDate date = QDate(1899, 12, 30).addDays(file.day);
+        auto* item = new QListWidgetItem(QLocale().toString(date, QLocale::LongFormat), logDates_);
+        item->setData(Qt::UserRole, Q(file.path));
+    }
+}
+
+void ChartLoaderWindow::RefreshCertificates() {
+    if (!certificates_) certificates_ = std::make_unique<CertificatePage>(loader_->Manager());
+    const QSignalBlocker block(certList_);
+    certList_->clear();
+    const CertificateList list = certificates_->List();
+    for (const CertificateItem& item : list.items) {
+        auto* row = new QListWidgetItem(Q(item.text), certList_);
+        row->setData(Qt::UserRole, static_cast<qulonglong>(item.record));
+    }
+    certList_->setCurrentRow(list.selected);
+    ShowCertificate();
+}
+
+void ChartLoaderWindow::ShowCertificate() {
+    if (!certificates_) return;
+    QListWidgetItem* item = certList_->currentItem();
+    const CertificateDetails d =
+        item ? certificates_->Details(item->data(Qt::UserRole).toULongLong()) : CertificateDetails{};
+    certPanel_->setVisible(d.panelVisible);
+    certNoSelection_->setVisible(!d.panelVisible);
+    certTrust_->setEnabled(d.trustEnabled);
+    certDelete_->setEnabled(d.deleteEnabled);
+    certHelp_->setText(Q(d.helpLine));
+    certHelp_->setVisible(!d.helpLine.empty());
+    certCrt_->setPlainText(Q(d.crtText));
+    certTxt_->setPlainText(Q(d.txtText));
+    Colour(certCrt_, d.crtGood);
+    Colour(certTxt_, d.txtGood);
+    certMatch_->setText(Q(d.matchText));
+    certMatch_->setVisible(!d.matchText.empty());
+}
+
+void ChartLoaderWindow::ShowCertificates() {
+    ShowMainPage(MainPage::Main);
+    tabs_->setCurrentWidget(certsTab_);
+    RefreshCertificates();
+}
+
+void ChartLoaderWindow::ShowLogs() {
+    ShowMainPage(MainPage::Main);
+    tabs_->setCurrentWidget(logsTab_);
+    RefreshLogs();
+    if (logDates_->count() > 0) logDates_->setCurrentRow(0);
+}
+
+// ---- the view ----------------------------------------------------------------------------
+
+void ChartLoaderWindow::ShowMainPage(MainPage page) {
+    main_->setCurrentIndex(page == MainPage::Main         ? 0
+                           : page == MainPage::Processing ? 1
+                           : page == MainPage::Finalize   ? 2
+                                                          : 3);
+}
+
+void ChartLoaderWindow::ShowSubPage(SubPage page) {
+    tabs_->setCurrentWidget(page == SubPage::LoadCharts ? loadChartsTab_ : page == SubPage::Logs ? logsTab_ : certsTab_);
+}
+
+void ChartLoaderWindow::ShowSourcePage(const SourcePageView& v) {
+    shown_ = v;
+    noSource_->setText(Q(v.noSourceText));
+    check_->setVisible(v.chartWorldCheckVisible);
+    switch (v.page) {
+        case SourcePage::NoSource: sources_->setCurrentIndex(kNoSource); break;
+        case SourcePage::S63:
+            s63Name_->setText(Q(v.s63Name));
+            pubDate_->setText(Q(v.pubDate));
+            numCells_->setText(Q(v.numCells));
+            confidence_->setText(Q(v.confidence));
+            {
+                QString details;
+                for (const std::string& line : v.confidenceDetails) details += Q(line) + "\n";
+                confDetails_->setPlainText(details);
+            }
+            loadS63_->setEnabled(v.loadEnabled);
+            loadS63_->setVisible(v.loadVisible);
+            returnMedia_->setVisible(v.returnVisible);
+            monitorDisable_->setVisible(v.monitorDisableVisible);
+            monitorDisable_->setChecked(v.monitorDisableChecked);
+            sources_->setCurrentIndex(kS63);
+            break;
+        case SourcePage::S57:
+            s57Line1_->setText(Q(v.s57Line1));
+            s57Line2_->setText(Q(v.s57Line2));
+            s57Cells_->clear();
+            for (const std::string& cell : v.s57Cells) {
+                auto* item = new QListWidgetItem(Q(cell), s57Cells_);
+                item->setCheckState(Qt::Checked);
+            }
+            loadS57_->setEnabled(v.loadEnabled);
+            sources_->setCurrentIndex(kS57);
+            break;
+        case SourcePage::CM93:
+            foundHeader_->setText(Q(v.cm93Heading));
+            foundText_->setText(Q(v.cm93Text));
+            install_->setVisible(v.installOffered);
+            update_->setVisible(v.updateOffered);
+            remove_->setVisible(v.removeOffered);
+            install_->setChecked(v.installChosen);
+            update_->setChecked(v.updateChosen);
+            execute_->setEnabled(v.startEnabled);
+            sources_->setCurrentIndex(kCm93);
+            break;
+        case SourcePage::Vendor:
+            vendorTitle_->setText(Q(v.vendorTitle));
+            vendorDate_->setText(Q(v.vendorPubDate));
+            loadVendor_->setEnabled(v.loadEnabled);
+            includeAio_->setVisible(v.includeAioVisible);
+            includeAio_->setChecked(v.includeAioChecked);
+            sources_->setCurrentIndex(kVendor);
+            break;
+        case SourcePage::Media: {
+            mediaName_->setText(Q(v.mediaName));
+            mediaDate_->setText(Q(v.mediaDate));
+            mediaRegion_->setText(Q(v.mediaRegion));
+            const QSignalBlocker block(mediaList_);
+            mediaList_->clear();
+            for (const CheckItem& c : v.mediaItems) {
+                auto* item = new QListWidgetItem(Q(c.text), mediaList_);
+                item->setCheckState(c.checked ? Qt::Checked : Qt::Unchecked);
+                if (!c.enabled) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            }
+            loadMedia_->setEnabled(v.loadEnabled);
+            mediaDetails_->setEnabled(false);
+            sources_->setCurrentIndex(kMedia);
+            break;
+        }
+    }
+}
+
+void ChartLoaderWindow::ShowMessage(const std::string& text, bool okVisible) {
+    message_->setText(Q(text));
+    messageOk_->setVisible(okVisible);
+}
+
+void ChartLoaderWindow::ShowFinalizeText(const std::string& firstLine) { finalize1_->setText(Q(firstLine)); }
+
+void ChartLoaderWindow::UpdateProcessing(const ProcessingState& s, const ProcessingLog& log) {
+    processingLabel_->setText(Q(s.label));
+    eta_->setText(Q(s.eta));
+    bar_->setMaximum(std::max(s.barMaximum, 1));
+    bar_->setValue(std::clamp(s.barPosition, 0, bar_->maximum()));
+    stop_->setText(Q(s.stopCaption));
+    stop_->setEnabled(s.stopEnabled);
+    spinner_->setVisible(s.spinnerVisible);
+    spinner_->setText(QString("|/-\\|/-\\|/").mid(s.spinnerPosition, 1));
+    QString text;
+    for (const std::string& line : log.Lines()) text += Q(line) + "\n";
+    if (text != processing_->toPlainText() + (processing_->toPlainText().isEmpty() ? "" : "\n")) {
+        processing_->setPlainText(text.left(text.size() - 1));
+        processing_->moveCursor(QTextCursor::End);
+    }
+}
+
+void ChartLoaderWindow::SetProgressTimer(bool on) {
+    if (on)
+        progressTimer_.start();
+    else
+        progressTimer_.stop();
+}
+
+void ChartLoaderWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+
+bool ChartLoaderWindow::Ask(const std::string& text, const std::string& caption) {
+    if (askHook) return askHook(text, caption);
+    return QMessageBox::question(this, Q(caption), Q(text)) == QMessageBox::Yes;
+}
+
+void ChartLoaderWindow::Inform(const std::string& text, const std::string& caption) {
+    if (informHook) {
+        informHook(text, caption);
+        return;
+    }
+    QMessageBox::information(this, Q(caption), Q(text));
+}
+
+void ChartLoaderWindow::ShowWindow() { show(); }
+
+void ChartLoaderWindow::CloseWindow() { hide(); }
+
+bool ChartLoaderWindow::IsWindowVisible() const { return isVisible(); }
+
+std::string ChartLoaderWindow::SelectedFolder() const {
+    const QModelIndex index = tree_->currentIndex();
+    return index.isValid() ? folders_->filePath(index).toStdString() : std::string();
+}
+
+void ChartLoaderWindow::SelectFolder(const std::string& folder) {
+    const QModelIndex index = folders_->index(Q(folder));
+    if (index.isValid()) tree_->setCurrentIndex(index);  // the change examines it
+}
+
+QString ChartLoaderWindow::ProcessingText() const { return processing_->toPlainText(); }
+
+void ChartLoaderWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    loader_->FormShow();
+}
+
+void ChartLoaderWindow::hideEvent(QHideEvent* event) {
+    loader_->FormHide();
+    QDialog::hideEvent(event);
+}
+
+void ChartLoaderWindow::closeEvent(QCloseEvent* event) {
+    if (!loader_->CanClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ChartLoaderWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !loader_->CanClose()) return;
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace chartinstall

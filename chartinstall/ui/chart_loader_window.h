@@ -1,0 +1,144 @@
+#pragma once
+
+// The "Chart Loader" window: the folder tree and the source pages, the
+// processing page, the finalize and message pages, the import logs and the
+// certificates. It only wires its controls to ChartLoader, which decides
+// everything; questions and messages go through hooks tests can answer.
+
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "chartinstall/chart_loader.h"
+#include "chartinstall/ui/main_thread_caller.h"
+
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QTreeView;
+
+namespace chartinstall {
+
+class CertificatePage;
+
+class ChartLoaderWindow : public QDialog, public ChartLoaderView {
+public:
+    ChartLoaderWindow(LoaderSettings* settings, QWidget* parent = nullptr);
+    ~ChartLoaderWindow() override;
+
+    ChartLoader& Loader() { return *loader_; }
+    // Answers for questions and messages (tests); message boxes when empty.
+    std::function<bool(const std::string&, const std::string&)> askHook;
+    std::function<void(const std::string&, const std::string&)> informHook;
+    std::function<std::string()> chooseCertificateHook;
+
+    void SelectFolder(const std::string& folder);
+    void ShowCertificates();
+    void ShowLogs();
+    // The processing list as shown (tests).
+    QString ProcessingText() const;
+
+    // ChartLoaderView
+    void ShowMainPage(MainPage page) override;
+    void ShowSubPage(SubPage page) override;
+    void ShowSourcePage(const SourcePageView& view) override;
+    void ShowMessage(const std::string& text, bool okVisible) override;
+    void ShowFinalizeText(const std::string& firstLine) override;
+    void UpdateProcessing(const ProcessingState& state, const ProcessingLog& log) override;
+    void SetProgressTimer(bool on) override;
+    void SetCaption(const std::string& caption) override;
+    bool Ask(const std::string& text, const std::string& caption) override;
+    void Inform(const std::string& text, const std::string& caption) override;
+    void ShowWindow() override;
+    void CloseWindow() override;
+    bool IsWindowVisible() const override;
+    std::string SelectedFolder() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* BuildLoadCharts();
+    QWidget* BuildProcessing();
+    QWidget* BuildFinalize();
+    QWidget* BuildMessage();
+    QWidget* BuildLogs();
+    QWidget* BuildCertificates();
+    QWidget* BuildS63Page();
+    QWidget* BuildS57Page();
+    QWidget* BuildCm93Page();
+    QWidget* BuildVendorPage();
+    QWidget* BuildMediaPage();
+    void RefreshLogs();
+    void RefreshCertificates();
+    void ShowCertificate();
+
+    std::unique_ptr<ChartLoader> loader_;
+    std::unique_ptr<MainThreadCaller> caller_;
+    std::unique_ptr<CertificatePage> certificates_;
+    QTimer progressTimer_;
+    QStackedWidget* main_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* loadChartsTab_ = nullptr;
+    QWidget* logsTab_ = nullptr;
+    QWidget* certsTab_ = nullptr;
+    QFileSystemModel* folders_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QStackedWidget* sources_ = nullptr;
+    // no-source page
+    QLabel* noSource_ = nullptr;
+    QPushButton* check_ = nullptr;
+    // S-63 page
+    QLabel *s63Name_ = nullptr, *pubDate_ = nullptr, *numCells_ = nullptr, *confidence_ = nullptr;
+    QPlainTextEdit* confDetails_ = nullptr;
+    QPushButton *loadS63_ = nullptr, *returnMedia_ = nullptr;
+    QCheckBox* monitorDisable_ = nullptr;
+    // S-57 page
+    QLabel *s57Line1_ = nullptr, *s57Line2_ = nullptr;
+    QListWidget* s57Cells_ = nullptr;
+    QPushButton* loadS57_ = nullptr;
+    // CM93 page
+    QLabel *foundHeader_ = nullptr, *foundText_ = nullptr;
+    QRadioButton *install_ = nullptr, *update_ = nullptr, *remove_ = nullptr;
+    QPushButton* execute_ = nullptr;
+    // vendor page
+    QLabel *vendorTitle_ = nullptr, *vendorDate_ = nullptr;
+    QPushButton* loadVendor_ = nullptr;
+    QCheckBox* includeAio_ = nullptr;
+    // media page
+    QLabel *mediaName_ = nullptr, *mediaDate_ = nullptr, *mediaRegion_ = nullptr;
+    QListWidget* mediaList_ = nullptr;
+    QPushButton *loadMedia_ = nullptr, *mediaDetails_ = nullptr;
+    // processing page
+    QLabel *processingLabel_ = nullptr, *eta_ = nullptr, *spinner_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPlainTextEdit* processing_ = nullptr;
+    // finalize and message pages
+    QLabel *finalize1_ = nullptr, *message_ = nullptr;
+    QPushButton* messageOk_ = nullptr;
+    // logs
+    QListWidget* logDates_ = nullptr;
+    QPlainTextEdit* logText_ = nullptr;
+    // certificates
+    QListWidget* certList_ = nullptr;
+    QPushButton *certTrust_ = nullptr, *certDelete_ = nullptr, *certAdd_ = nullptr;
+    QPlainTextEdit *certCrt_ = nullptr, *certTxt_ = nullptr;
+    QLabel *certMatch_ = nullptr, *certHelp_ = nullptr, *certNoSelection_ = nullptr;
+    QWidget* certPanel_ = nullptr;
+    SourcePageView shown_;
+};
+
+}  // namespace chartinstall

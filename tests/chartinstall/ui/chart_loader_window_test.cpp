@@ -1,0 +1,108 @@
+// The chart loader window on screen: the S-63 page of a medium, a load on
+// the processing page, the certificates and the logs, each grabbed to PNG.
+
+#include "chartinstall/ui/chart_loader_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "S63Loader/s63_fixtures.h"
+#include "chartinstall/kernel_media.h"
+#include "loader_test_support.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace chartinstall;
+
+namespace {
+
+struct WindowFixture {
+    testsupport::TempDir dir;
+    LoaderSettings settings;
+    ChartLoaderWindow window{&settings};
+    std::vector<std::string> informed;
+
+    WindowFixture() {
+        fs::create_directories(dir.file("S63SYS/CERT"));
+        chartkernel::SetChartArea(dir.file("Charts").string());
+        const std::string crt = dir.file("IHO.CRT").string();
+        EXPECT_TRUE(s63test::Administrator().WriteCertificate(crt, "IHO", nullptr));
+        EXPECT_TRUE(s63gen::InstallCertificate(dir.file("S63SYS/CERT").string(), "IHO", crt,
+                                               s63test::Administrator().PublicKey(), true));
+        window.askHook = [](const std::string&, const std::string&) { return true; };
+        window.informHook = [this](const std::string& text, const std::string&) { informed.push_back(text); };
+        LoaderStart start;
+        start.programFolder = dir.path().string();
+        start.makeAdmin = [] { return std::make_unique<KernelMediaAdmin>(); };
+        window.Loader().InitComponents(start);
+        window.resize(1015, 399);
+        window.show();
+    }
+    std::string Set(const std::string& folder) {
+        const std::string path = dir.file(folder).string();
+        std::string error;
+        EXPECT_TRUE(s63gen::BuildS63Set(s63test::DemoEncRoot(), path, s63test::Administrator(), s63test::DataServer(),
+                                        {}, &error));
+        return path;
+    }
+    void Grab(const char* name) { window.grab().save(QString(CHARTLOADER_PNG_DIR) + "/" + name); }
+    // Runs the event loop until the running job has ended and been shown.
+    void WaitForJob() {
+        QElapsedTimer clock;
+        clock.start();
+        while ((window.Loader().Flags().busy || window.Loader().Processing().label != "Finished") &&
+               clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST(ChartLoaderWindow, S63PageLoadAndProcessingPage) {
+    WindowFixture f;
+    const std::string set = f.Set("set");
+    f.window.Loader().SetSourceFolder(set);
+    f.window.Loader().DetectSource();
+    ASSERT_EQ(f.window.Loader().Source().page, SourcePage::S63);
+    const auto labels = f.window.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) {
+        return l->isVisible() && l->text() == "Confidence of authenticity is High (9)";
+    }));
+    f.Grab("chart_loader_s63.png");
+
+    f.window.Loader().LoadS63Click();
+    f.WaitForJob();
+    EXPECT_EQ(f.window.Loader().Processing().stopCaption, "Return");
+    EXPECT_TRUE(f.window.ProcessingText().contains("Import completed"));
+    const auto buttons = f.window.findChildren<QPushButton*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [](QPushButton* b) { return b->isVisible() && b->text() == "Return"; }));
+    f.Grab("chart_loader_processing.png");
+    EXPECT_TRUE(f.window.Loader().CanClose());
+}
+
+TEST(ChartLoaderWindow, CertificatesAndLogsPages) {
+    WindowFixture f;
+    f.window.ShowCertificates();
+    const auto edits = f.window.findChildren<QPlainTextEdit*>();
+    EXPECT_TRUE(std::any_of(edits.begin(), edits.end(), [](QPlainTextEdit* e) {
+        return e->isVisible() && e->toPlainText().startsWith("// BIG p");
+    }));
+    f.Grab("chart_loader_certificates.png");
+
+    f.dir.write("Log/S63Import 240131.log", "31.01.24 10:15 Starting import of Primar BASE CD\r\n");
+    f.window.ShowLogs();
+    EXPECT_TRUE(std::any_of(edits.begin(), edits.end(), [](QPlainTextEdit* e) {
+        return e->isVisible() && e->toPlainText().contains("Starting import of Primar BASE CD");
+    }));
+    f.Grab("chart_loader_logs.png");
+}
