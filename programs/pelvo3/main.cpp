@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
+#include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     ProgramManualUpdate manualUpdate(context);
     ProgramChartCatalogue chartCatalogue(context);
     ProgramAio aio(context);
+    ProgramChartInstaller chartInstaller(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
     ProgramBridge bridgeTools(context);
@@ -221,10 +223,14 @@ int main(int argc, char** argv) {
         settingsPages.Start(LoadedProgramFolder());
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
+        chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
+            if (splash) splash->SetInfoText(QString::fromStdString(text));
+        });
         for (const QString& argument : QApplication::arguments()) {
             if (argument.startsWith("--window=") && !bridgeTools.OpenWindow(argument.mid(9).toStdString()) &&
                 !userObjects.OpenWindow(argument.mid(9)) && !manualUpdate.OpenWindow(argument.mid(9)) &&
-                !chartCatalogue.OpenWindow(argument.mid(9)) && !settingsPages.OpenWindow(argument.mid(9).toStdString()))
+                !chartCatalogue.OpenWindow(argument.mid(9)) && !settingsPages.OpenWindow(argument.mid(9).toStdString()) &&
+                !chartInstaller.OpenWindow(argument.mid(9)))
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
         // The weather managers, after the chart side; the tide manager with
@@ -269,7 +275,7 @@ int main(int argc, char** argv) {
         SaveProgramState();
     };
     steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display, &routeCheck,
-                          &cycles, &network, &bridgeTools] {
+                          &cycles, &network, &bridgeTools, &chartInstaller] {
         runtime.Tick1s();
         network.Tick1s();
         targetSide.Tick1s();
@@ -281,13 +287,17 @@ int main(int argc, char** argv) {
         userObjects.Tick1s();
         tides.SecondTick();
         bridgeTools.Tick1s();
+        chartInstaller.SecondTick();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
     steps.sensorSecond = [second = steps.sensorSecond, &interaction] {
         second();
         interaction.Tick1s();
     };
-    steps.hourTick = [&tides] { tides.HourTick(); };
+    steps.hourTick = [&tides, &chartInstaller] {
+        tides.HourTick();
+        chartInstaller.HourTick();
+    };
     steps.mainViewDrawn = [&tides, &display] {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();
@@ -314,6 +324,7 @@ int main(int argc, char** argv) {
     settingsPages.Stop();
     network.Stop();
     aio.Stop();
+    chartInstaller.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();
     interaction.Stop();

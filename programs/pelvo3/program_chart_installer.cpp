@@ -1,0 +1,117 @@
+#include "programs/pelvo3/program_chart_installer.h"
+
+#include <QMessageBox>
+#include <QStorageInfo>
+
+#include "chart/manager/map_manager.h"
+#include "chartinstall/kernel_media.h"
+#include "chartinstall/ui/chart_loader_window.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace fs = std::filesystem;
+
+ProgramChartInstaller::ProgramChartInstaller(ProgramContext& context) : context_(context) {}
+
+ProgramChartInstaller::~ProgramChartInstaller() { Stop(); }
+
+void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWindow,
+                                  const std::function<void(const std::string&)>& splash) {
+    if (window_) return;
+    settings_.disableUpdateMonitor = context_.records.settingsFile.program.disable_chart_update_monitor;
+    settings_.blockLoadPathUpdates = context_.records.settingsFile.program.block_load_path_updates;
+    window_ = std::make_unique<chartinstall::ChartLoaderWindow>(&settings_, mainWindow);
+    window_->setWindowFlag(Qt::Window);
+    chartinstall::ChartLoader& loader = window_->Loader();
+    loader.SetDisplayLink(this);
+    chartinstall::LoaderStart start;
+    start.programFolder = programFolder.string();
+    start.splash = splash;
+    start.makeAdmin = [] { return std::make_unique<chartinstall::KernelMediaAdmin>(); };
+    loader.InitComponents(start);
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) volumes_.insert(volume.rootPath().toStdString());
+    volumeTimer_.setInterval(5000);
+    QObject::connect(&volumeTimer_, &QTimer::timeout, [this] { PollVolumes(); });
+    volumeTimer_.start();
+}
+
+void ProgramChartInstaller::Stop() {
+    volumeTimer_.stop();
+    if (window_) window_->hide();
+    window_.reset();
+}
+
+bool ProgramChartInstaller::OpenWindow(const QString& name) {
+    if (name != "chartloader" || !window_) return false;
+    window_->show();
+    window_->raise();
+    return true;
+}
+
+void ProgramChartInstaller::SecondTick() {
+    if (!window_) return;
+    window_->Loader().SyncTick();
+    // The notice of new charts is looked for every ten seconds.
+    if (++seconds_ % 10 == 0) TenSecondTick();
+}
+
+void ProgramChartInstaller::HourTick() {
+    if (window_) window_->Loader().StartUpdateMonitor(settings_.latestChartLoadPath, settings_.latestAioLoadPath);
+}
+
+void ProgramChartInstaller::TenSecondTick() {
+    if (!window_ || offering_ || !window_->Loader().HasPendingUpdate()) return;
+    const chartinstall::MonitorResult found = window_->Loader().TakePendingUpdate();
+    const QString what = QString::fromStdString(found.statusText);
+    const QString where = QString::fromStdString(found.detailText);
+    const QString text = (where.isEmpty() ? QString("%1 found.").arg(what) : QString("%1 found for %2.").arg(what, where)) +
+                         "\n" + QString("Load charts to %1 now?").arg(where.isEmpty() ? "the chart database" : where);
+    auto* box = new QMessageBox(QMessageBox::Information, "Chart update", text, QMessageBox::NoButton,
+                                window_->parentWidget());
+    QPushButton* load = box->addButton("Load Charts", QMessageBox::AcceptRole);
+    box->addButton("Later", QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    offering_ = true;
+    QObject::connect(box, &QMessageBox::finished, [this, box, load, found](int) {
+        offering_ = false;
+        if (box->clickedButton() == load && window_) window_->Loader().LoadFromMonitor(found.chartPath, found.aioPath);
+    });
+    box->open();
+}
+
+std::string ProgramChartInstaller::Moved(const std::string& path, const std::string& root) const {
+    if (path.empty()) return {};
+    // The folder's place on its own volume, found again below the new root.
+    const QStorageInfo old(QString::fromStdString(path));
+    const fs::path oldRoot = old.isValid() ? fs::path(old.rootPath().toStdString()) : fs::path("/");
+    const fs::path relative = fs::path(path).lexically_relative(oldRoot);
+    return (fs::path(root) / relative).lexically_normal().string();
+}
+
+void ProgramChartInstaller::VolumeArrived(const std::string& root) {
+    if (!window_) return;
+    window_->Loader().StartUpdateMonitor(Moved(settings_.latestChartLoadPath, root),
+                                         Moved(settings_.latestAioLoadPath, root));
+}
+
+void ProgramChartInstaller::PollVolumes() {
+    std::set<std::string> now;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) now.insert(volume.rootPath().toStdString());
+    for (const std::string& root : now)
+        if (!volumes_.count(root)) VolumeArrived(root);
+    volumes_ = std::move(now);
+}
+
+bool ProgramChartInstaller::ReleaseChartDatabase(const std::string& name) {
+    chart::manager::MapManager* manager = context_.chartManager;
+    if (!manager || !manager->HasBase(name)) return false;
+    return manager->RemoveBase(name) >= 0;
+}
+
+void ProgramChartInstaller::ReopenChartDatabase(const std::string& name) {
+    if (chart::manager::MapManager* manager = context_.chartManager) manager->AddBase(name);
+}
+
+bool ProgramChartInstaller::IsDatabaseOpen(const std::string& name) const {
+    return context_.chartManager && context_.chartManager->HasBase(name);
+}

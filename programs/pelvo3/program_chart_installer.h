@@ -1,0 +1,65 @@
+#pragma once
+
+// The chart installer of the running program: the chart loader window and
+// its installer objects, made at start-up and kept hidden until opened
+// ("--window=chartloader"). The monitor of new charts runs every hour from
+// the program's timers and when a volume is mounted (the remembered load
+// folders moved onto it); what it finds is offered in a "Load Charts" /
+// "Later" question, whose answer loads unattended.
+
+#include <QString>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "chartinstall/chart_loader.h"
+
+struct ProgramContext;
+class QWidget;
+namespace chartinstall {
+class ChartLoaderWindow;
+}
+
+class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
+public:
+    explicit ProgramChartInstaller(ProgramContext& context);
+    ~ProgramChartInstaller();
+    ProgramChartInstaller(const ProgramChartInstaller&) = delete;
+    ProgramChartInstaller& operator=(const ProgramChartInstaller&) = delete;
+
+    // Once, after the chart side started; `splash` shows each start-up step.
+    void Start(const std::filesystem::path& programFolder, QWidget* mainWindow,
+               const std::function<void(const std::string&)>& splash);
+    void Stop();
+    // "chartloader" shows the window; false for another name.
+    bool OpenWindow(const QString& name);
+    void SecondTick();
+    void TenSecondTick();
+    void HourTick();
+    // A volume mounted at `root`: the remembered folders are looked for on it.
+    void VolumeArrived(const std::string& root);
+
+    chartinstall::ChartLoaderWindow* Window() const { return window_.get(); }
+    chartinstall::LoaderSettings& Settings() { return settings_; }
+
+    // ChartDisplayLink
+    bool ReleaseChartDatabase(const std::string& name) override;
+    void ReopenChartDatabase(const std::string& name) override;
+    bool IsDatabaseOpen(const std::string& name) const override;
+    void HideChartDialogs() override {}
+
+private:
+    void PollVolumes();
+    std::string Moved(const std::string& path, const std::string& root) const;
+
+    ProgramContext& context_;
+    chartinstall::LoaderSettings settings_;
+    std::unique_ptr<chartinstall::ChartLoaderWindow> window_;
+    QTimer volumeTimer_;
+    std::set<std::string> volumes_;
+    bool offering_ = false;
+    int seconds_ = 0;
+};
