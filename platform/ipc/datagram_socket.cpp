@@ -1,0 +1,112 @@
+#include "platform/ipc/datagram_socket.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace ipc {
+
+namespace {
+
+bool Address(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, path.c_str(), path.size());
+    return true;
+}
+
+}  // namespace
+
+void Encode(const WindowMessage& m, uint8_t* b) {
+    const uint32_t w = static_cast<uint32_t>(m.wParam);
+    const uint64_t l = static_cast<uint64_t>(m.lParam);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(m.message >> (8 * i));
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<uint8_t>(w >> (8 * i));
+    for (int i = 0; i < 8; ++i) b[8 + i] = static_cast<uint8_t>(l >> (8 * i));
+}
+
+bool Decode(const uint8_t* b, size_t size, WindowMessage* m) {
+    if (size != kWireSize || !m) return false;
+    uint32_t message = 0, w = 0;
+    uint64_t l = 0;
+    for (int i = 3; i >= 0; --i) message = (message << 8) | b[i];
+    for (int i = 7; i >= 4; --i) w = (w << 8) | b[i];
+    for (int i = 15; i >= 8; --i) l = (l << 8) | b[i];
+    m->message = message;
+    m->wParam = static_cast<int32_t>(w);
+    m->lParam = static_cast<int64_t>(l);
+    return true;
+}
+
+DatagramSocket::~DatagramSocket() { Close(); }
+
+bool DatagramSocket::Bind(const std::string& path, std::string* why) {
+    Close();
+    sockaddr_un address{};
+    if (!Address(path, &address)) {
+        if (why) *why = "socket path too long or empty";
+        return false;
+    }
+    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        if (why) *why = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) ::unlink(path.c_str());
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (why) *why = std::strerror(errno);
+        Close();
+        return false;
+    }
+    // Only this user's programs may send to it.
+    ::chmod(path.c_str(), 0600);
+    path_ = path;
+    return true;
+}
+
+void DatagramSocket::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+}
+
+bool DatagramSocket::SendTo(const std::string& peerPath, const WindowMessage& message) {
+    sockaddr_un address{};
+    if (fd_ < 0 || !Address(peerPath, &address)) return false;
+    uint8_t bytes[kWireSize];
+    Encode(message, bytes);
+    return ::sendto(fd_, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address),
+                    sizeof address) == static_cast<ssize_t>(sizeof bytes);
+}
+
+bool DatagramSocket::Receive(WindowMessage* message, std::string* senderPath) {
+    if (fd_ < 0) return false;
+    for (;;) {
+        uint8_t bytes[64];
+        sockaddr_un from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t n = ::recvfrom(fd_, bytes, sizeof bytes, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (n < 0) return false;
+        if (!Decode(bytes, static_cast<size_t>(n), message)) {
+            ++rejected_;
+            continue;
+        }
+        if (senderPath) {
+            const size_t offset = offsetof(sockaddr_un, sun_path);
+            *senderPath = fromSize > offset ? std::string(from.sun_path, strnlen(from.sun_path, fromSize - offset))
+                                            : std::string();
+        }
+        return true;
+    }
+}
+
+}  // namespace ipc

@@ -1,0 +1,52 @@
+#pragma once
+
+// Window messages between programs on one workstation, carried as
+// Unix-domain datagrams: each datagram is one message (number, wParam,
+// lParam), 16 bytes little-endian. A socket is bound to a path of its own
+// and sends to a peer's path; datagrams of another size are counted and
+// dropped.
+
+#include <cstdint>
+#include <string>
+
+namespace ipc {
+
+struct WindowMessage {
+    uint32_t message = 0;
+    int32_t wParam = 0;
+    int64_t lParam = 0;
+};
+
+inline constexpr size_t kWireSize = 16;
+
+void Encode(const WindowMessage& message, uint8_t* bytes);
+bool Decode(const uint8_t* bytes, size_t size, WindowMessage* message);
+
+class DatagramSocket {
+public:
+    DatagramSocket() = default;
+    ~DatagramSocket();
+    DatagramSocket(const DatagramSocket&) = delete;
+    DatagramSocket& operator=(const DatagramSocket&) = delete;
+
+    // Binds to `path` (a stale socket file there is replaced); false with
+    // the reason.
+    bool Bind(const std::string& path, std::string* why = nullptr);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+    // False when the peer is not there (no socket at its path) or the send failed.
+    bool SendTo(const std::string& peerPath, const WindowMessage& message);
+    // Takes one waiting message without blocking; the sender's path when
+    // it has one. False when nothing (well-formed) is waiting.
+    bool Receive(WindowMessage* message, std::string* senderPath = nullptr);
+    int Rejected() const { return rejected_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    int rejected_ = 0;
+};
+
+}  // namespace ipc
