@@ -1,7 +1,10 @@
 #include "programs/pelvo3/program_chart_installer.h"
 
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStorageInfo>
+
+#include "bridge/sync_manager.h"
 
 #include "chart/manager/map_manager.h"
 #include "chartinstall/kernel_media.h"
@@ -10,6 +13,20 @@
 #include "shell/settingsfile/settings_file_values.h"
 
 namespace fs = std::filesystem;
+
+// The chart loader's view of the synchronisation peer.
+class ProgramChartInstaller::SyncAdapter : public chartinstall::SyncLink {
+public:
+    explicit SyncAdapter(bridge::SyncManager& sync) : sync_(sync) {}
+    bool IsConnected() const override { return sync_.IsConnected(); }
+    bool IsLockedByChartLoader() const override { return sync_.IsLockedByChartLoader(); }
+    bool IsLockedByService() const override { return sync_.IsLockedByService(); }
+    void PostChartLoaderLock(bool lock) override { sync_.PostChartLoaderLock(lock); }
+    void PostServiceMayLock(bool allowed) override { sync_.PostServiceMayLock(allowed); }
+
+private:
+    bridge::SyncManager& sync_;
+};
 
 ProgramChartInstaller::ProgramChartInstaller(ProgramContext& context) : context_(context) {}
 
@@ -24,6 +41,17 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     window_->setWindowFlag(Qt::Window);
     chartinstall::ChartLoader& loader = window_->Loader();
     loader.SetDisplayLink(this);
+    // The synchronisation peer reaches the program at its socket in the
+    // user's runtime folder; without one the loader works alone.
+    sync_ = std::make_unique<bridge::SyncManager>();
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && sync_->Open((runtime + "/pelvo3-ordsync.sock").toStdString())) {
+        syncLink_ = std::make_unique<SyncAdapter>(*sync_);
+        loader.SetSyncLink(syncLink_.get());
+        sync_->notify = [this](int code) {
+            if (window_) window_->Loader().OnSyncState(code);
+        };
+    }
     chartinstall::LoaderStart start;
     start.programFolder = programFolder.string();
     start.splash = splash;
@@ -39,6 +67,9 @@ void ProgramChartInstaller::Stop() {
     volumeTimer_.stop();
     if (window_) window_->hide();
     window_.reset();
+    syncLink_.reset();
+    if (sync_) sync_->Close();
+    sync_.reset();
 }
 
 bool ProgramChartInstaller::OpenWindow(const QString& name) {
@@ -51,6 +82,7 @@ bool ProgramChartInstaller::OpenWindow(const QString& name) {
 void ProgramChartInstaller::SecondTick() {
     if (!window_) return;
     window_->Loader().SyncTick();
+    if (sync_) sync_->Tick();
     // The notice of new charts is looked for every ten seconds.
     if (++seconds_ % 10 == 0) TenSecondTick();
 }

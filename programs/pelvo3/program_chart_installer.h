@@ -22,6 +22,9 @@ class QWidget;
 namespace chartinstall {
 class ChartLoaderWindow;
 }
+namespace bridge {
+class SyncManager;
+}
 
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
 public:
@@ -57,6 +60,9 @@ private:
 
     ProgramContext& context_;
     chartinstall::LoaderSettings settings_;
+    class SyncAdapter;
+    std::unique_ptr<bridge::SyncManager> sync_;
+    std::unique_ptr<SyncAdapter> syncLink_;
     std::unique_ptr<chartinstall::ChartLoaderWindow> window_;
     QTimer volumeTimer_;
     std::set<std::string> volumes_;
