@@ -1,0 +1,141 @@
+// The chart installer over a generated S-63 exchange set of 300 signed
+// cells: a whole load on the loading thread (cells per second), the update
+// monitor's scan of the same set against the installed contents (goal:
+// under 1 s), and the window's 500 ms tick draining 1000 queued lines
+// (goal: under 5 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "S63Loader/s57_importer.h"
+#include "S63Loader/s63_manager.h"
+#include "chartinstall/chart_load_thread.h"
+#include "chartinstall/processing_log.h"
+#include "chartinstall/update_monitor.h"
+#include "platform/chartkernel/kernel_factory.h"
+#include "platform/iso8211/catalogue_file.h"
+#include "support/temp_dir.h"
+#include "tools/s63gen/s63_test_set.h"
+
+namespace fs = std::filesystem;
+using namespace chartinstall;
+
+namespace {
+
+constexpr int kCells = 300;
+
+struct GeneratedSet {
+    testsupport::TempDir dir;
+    s63gen::DsaKeyPair administrator = s63gen::DsaKeyPair::Generate();
+    s63gen::DsaKeyPair server = s63gen::DsaKeyPair::Generate();
+    std::string set;
+
+    GeneratedSet() {
+        const fs::path source = dir.file("source");
+        fs::create_directories(source);
+        std::vector<iso8211::CatalogueEntry> entries{{"CATALOG.031", "ASC"}};
+        for (int i = 0; i < kCells; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "AA5B%04d.000", i);
+            fs::copy_file(fs::path(PELVO_DEMO_ENC_ROOT) / "AA5PELV1" / "AA5PELV1.000", source / name);
+            entries.push_back({name, "BIN", true, 58.8, 10.6, 59.0, 10.8, "",
+                               "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261201,ISDT=20261201"});
+        }
+        std::string error;
+        iso8211::WriteCatalogue((source / "CATALOG.031").string(), entries, &error);
+        set = dir.file("set").string();
+        s63gen::BuildS63Set(source.string(), set, administrator, server, {}, &error);
+    }
+    s63loader::S63_PublicKey TrustedAdministrator() const {
+        s63loader::S63_PublicKey key = administrator.PublicKey();
+        key.name = "IHO";
+        key.keyTextMatches = key.trusted = true;
+        return key;
+    }
+};
+
+GeneratedSet& Set() {
+    static GeneratedSet set;
+    return set;
+}
+
+// A program folder with the set loaded once (for the monitor's scan).
+struct Installed {
+    testsupport::TempDir dir;
+    s63loader::S63Manager manager{dir.path().string()};
+    Installed() {
+        fs::create_directories(dir.file("S63SYS"));
+        chartkernel::SetChartArea(dir.file("Charts").string());
+        manager.Initialize();
+        manager.SetCertificates({Set().TrustedAdministrator()});
+    }
+};
+
+void BM_LoadS63Set(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Installed program;
+        s63loader::S57Importer importer;
+        importer.manager = &program.manager;
+        importer.Connect();
+        S63_ProgressData progress;
+        LoaderFlags flags;
+        program.manager.medium.ReadMedium(Set().set, false, false, false);
+        LoaderServices services;
+        services.manager = &program.manager;
+        services.importer = &importer;
+        services.progress = &progress;
+        services.flags = &flags;
+        state.ResumeTiming();
+        ChartLoadThread load(services, program.dir.file("import.log").string(), "");
+        load.Start();
+        load.Join();
+        state.PauseTiming();
+        importer.Disconnect();
+        state.ResumeTiming();
+    }
+    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(kCells) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadS63Set)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_MonitorScan(benchmark::State& state) {
+    static Installed program;
+    static bool loaded = false;
+    if (!loaded) {
+        s63loader::S57Importer importer;
+        importer.manager = &program.manager;
+        importer.Connect();
+        S63_ProgressData progress;
+        LoaderFlags flags;
+        program.manager.medium.ReadMedium(Set().set, false, false, false);
+        LoaderServices services{&program.manager, &importer, &progress, &flags};
+        ChartLoadThread load(services, program.dir.file("import.log").string(), "");
+        load.Start();
+        load.Join();
+        importer.Disconnect();
+        loaded = true;
+    }
+    MonitorServices services;
+    services.manager = &program.manager;
+    ChartUpdateMonitor monitor(services);
+    for (auto _ : state) benchmark::DoNotOptimize(monitor.Scan(Set().set, ""));
+}
+BENCHMARK(BM_MonitorScan)->Unit(benchmark::kMillisecond);
+
+void BM_DrainThousandLines(benchmark::State& state) {
+    S63_ProgressData progress;
+    ProcessingLog log;
+    log.stamp = [] { return std::string("13.12.26 12:00"); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 1000; ++i) progress.AddMessage("AA5B0001.000", i % 3 == 0, false, i % 2 == 1);
+        state.ResumeTiming();
+        log.Drain(progress);
+    }
+}
+BENCHMARK(BM_DrainThousandLines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
