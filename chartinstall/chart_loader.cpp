@@ -10,6 +10,8 @@
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/maintenance_threads.h"
 #include "chartinstall/report_text.h"
+#include "platform/chartsdk/senc_builder.h"
+#include "platform/chartsdk/workspace_paths.h"
 #include "platform/win/ole_date.h"
 
 namespace chartinstall {
@@ -41,6 +43,7 @@ std::string TimeOfDay() {
 ChartLoader::ChartLoader(ChartLoaderView* view, LoaderSettings* settings) : view_(view), settings_(settings) {}
 
 ChartLoader::~ChartLoader() {
+    razava_.reset();
     if (importer_ && importer_->IsImportRunning()) importer_->Abort();
     flags_.stop = true;
     monitor_.reset();
@@ -94,6 +97,38 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
         progress_ = std::make_unique<S63_ProgressData>();
         manager_ = std::make_unique<s63loader::S63Manager>(programFolder_, start.kernelPrograms);
         importer_ = std::make_unique<s63loader::S57Importer>();
+        RazavaPage page;
+        page.prepare = [this] {
+            log_.Clear();
+            processing_ = ProcessingState{};
+            processing_.spinnerVisible = true;
+            SetPage(MainPage::Processing);
+            SetTimer(true);
+            PushProcessing();
+        };
+        page.addLine = [this](const std::string& line) { log_.ShowLogLine(line, false, false); };
+        page.setEta = [this](const std::string& text) { processing_.eta = text; };
+        page.setBar = [this](int position) {
+            processing_.barMaximum = 100;
+            processing_.barPosition = position;
+        };
+        page.advanceSpinner = [this] { processing_.spinnerPosition = (processing_.spinnerPosition + 1) % 10; };
+        page.finished = [this] {
+            processing_.spinnerVisible = false;
+            processing_.label = "Finished";
+            SetTimer(false);
+        };
+        page.setStopCaption = [this](const std::string& caption) { processing_.stopCaption = caption; };
+        page.restoreDatabase = [this] { RestoreDatabase(); };
+        page.autoStarted = [this] { return closeWhenDone_; };
+        razava_ = std::make_unique<RazavaInstallManager>(std::move(page));
+        if (!aioDatasets_)
+            aioDatasets_ = [](AioDatasets* out) {
+                std::vector<chartsdk::SencDataset> datasets;
+                if (chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder("AIO"), &datasets))
+                    for (const auto& d : datasets) (*out)[d.name] = AioDataset{d.edition, d.update};
+                return true;
+            };
         splash("Initializing S-63 Manager...");
         if (const int32_t r = manager_->Initialize(); r < 0) {
             Error(FillText("Chart Loader Error: %s\n", S63StatusText(r)));
@@ -237,6 +272,11 @@ void ChartLoader::DrainProcessingMessages() {
 void ChartLoader::TimerProgressTick() {
     ReapJob();
     if (!timerOn_) return;
+    if (razava_ && razava_->Running()) {
+        razava_->Step();
+        PushProcessing();
+        return;
+    }
     if (!progress_) {
         SetTimer(false);
         return;
@@ -257,6 +297,10 @@ void ChartLoader::TimerProgressTick() {
 }
 
 void ChartLoader::ProcessingStopClick() {
+    if (razava_ && razava_->Running()) {
+        razava_->Abort();
+        return;
+    }
     if (flags_.busy) {
         flags_.stop = true;
         if (importer_ && importer_->IsImportRunning()) importer_->Abort();
@@ -424,7 +468,10 @@ void ChartLoader::DetectSource() {
     c.setup = setup_.get();
     c.syncServiceLocked = serviceLocked_;
     c.disableUpdateMonitor = settings_ && settings_->disableUpdateMonitor;
-    c.aioAvailable = false;  // the SDK's AIO road is not attached here
+    c.aioAvailable = razava_ != nullptr;
+    c.productInstalled = [](const std::string& name) {
+        return chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder(name), nullptr);
+    };
     c.chartWorldPrepared = chartWorldPrepared_;
     c.chartWorldFolder = chartWorldFolder_;
     source_ = SourceDetector(c).Detect(sourceFolder_);
@@ -540,7 +587,15 @@ void ChartLoader::LoadS63Click() {
     s63loader::S63_CD& cd = manager_->medium;
     if (cd.mediumPath.empty()) return;
     if (!LockCheck(cd.mediumPath)) return;
-    if (source_.kind == SourceKind::Aio) return;  // the SDK's road, not attached here
+    if (source_.kind == SourceKind::Aio) {
+        if (!unattended_ && display_ && display_->IsDatabaseOpen("AIO") &&
+            !view_->Ask("WARNING: AIO will be unavailable while loading.\nAre you sure you want to load AIO now?",
+                        kCaption))
+            return;
+        if (settings_ && !settings_->blockLoadPathUpdates) settings_->latestAioLoadPath = cd.mediumPath;
+        StartRazavaInstall();
+        return;
+    }
     if (!unattended_ && source_.includeAioVisible && includeAio_) {
         pendingAioPath_ = source_.aioFolder;
         chainedLoad_ = true;
@@ -556,6 +611,33 @@ void ChartLoader::LoadS63Click() {
     SetLatestChartPath(cd.mediumPath);
     ReleaseDatabase(target);
     StartChartLoad(false, settings_ ? settings_->chartCopyPath : "");
+}
+
+void ChartLoader::StartRazavaInstall() {
+    if (!razava_ || !manager_ || razava_->Running()) return;
+    std::vector<std::string> lines;
+    manager_->DescribeImport(&lines);
+    ReleaseDatabase("AIO");
+    try {
+        razava_->StartImport(0, {manager_->medium.mediumPath}, "AIO", lines, logFilePath_);
+    } catch (const std::exception&) {}
+}
+
+void ChartLoader::RemoveAioClick() {
+    if (!razava_ || source_.kind != SourceKind::Aio) return;
+    if (!view_->Ask("All previously installed AIO data will be erased from the harddisk! Proceed?", "WARNING")) return;
+    source_.page = SourcePage::NoSource;
+    source_.noSourceText = "Removing the chart database 'AIO'. Please wait...";
+    view_->ShowSourcePage(source_);
+    ReleaseDatabase("AIO");
+    if (chartsdk::RemoveWorkspace("AIO") == 0) {
+        releasedDatabase_.clear();
+        view_->Inform("The AIO data has been successfully removed.", "Completed");
+    } else {
+        RestoreDatabase();
+        view_->Inform("An unknown error occurred while attempting to remove the AIO data.", "Error Encountered");
+    }
+    FolderChanged();
 }
 
 void ChartLoader::LoadS57Click() {

@@ -17,6 +17,7 @@
 #include "S63Loader/s63_manager.h"
 #include "chartinstall/loader_job.h"
 #include "chartinstall/processing_log.h"
+#include "chartinstall/razava_install.h"
 #include "chartinstall/setup_manager.h"
 #include "chartinstall/source_pages.h"
 #include "chartinstall/update_monitor.h"
@@ -130,6 +131,9 @@ public:
     enum class Cm93Option { None, Install, Update, Remove };
     void Cm93ExecuteClick(Cm93Option option);
     void ChartWorldCheckClick();
+    // "Remove Installed" of the AIO page.
+    void RemoveAioClick();
+    RazavaInstallManager* Razava() const { return razava_.get(); }
 
     // ---- synchronisation peer ---------------------------------------------------
     void OnSyncState(int code);
@@ -197,6 +201,7 @@ private:
     bool ConfirmAuthenticity(const s63loader::S63_CD& cd, bool vendor);
     void StartChartLoad(bool listing, const std::string& copyFolder);
     void SetServiceLockedState(bool locked);
+    void StartRazavaInstall();
     void UpdateSyncCaption();
     void ResumePendingLoad();
     double Now() const;
@@ -214,6 +219,7 @@ private:
     std::unique_ptr<s63loader::S63Manager> manager_;
     std::unique_ptr<s63loader::S57Importer> importer_;
     std::unique_ptr<SetupManager> setup_;
+    std::unique_ptr<RazavaInstallManager> razava_;
     std::unique_ptr<LoaderJob> job_;
     std::unique_ptr<ChartUpdateMonitorThread> monitor_;
     LoaderFlags flags_;

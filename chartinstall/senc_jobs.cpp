@@ -1,0 +1,107 @@
+#include "chartinstall/senc_jobs.h"
+
+namespace chartinstall {
+
+bool SENCBuilderEventsListener::OnProgress(const chartsdk::SencProgress& progress) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_ = progress;
+    return !cancel_;
+}
+
+void SENCBuilderEventsListener::OnMessage(const chartsdk::SencMessage& message) {
+    std::lock_guard<std::mutex> guard(lock_);
+    messages_.push_back(message);
+}
+
+chartsdk::SencProgress SENCBuilderEventsListener::Progress() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return progress_;
+}
+
+std::vector<chartsdk::SencMessage> SENCBuilderEventsListener::TakeMessages() {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<chartsdk::SencMessage> taken;
+    taken.swap(messages_);
+    return taken;
+}
+
+void SENCBuilderEventsListener::Cancel() {
+    std::lock_guard<std::mutex> guard(lock_);
+    cancel_ = true;
+}
+
+bool SENCBuilderEventsListener::Cancelled() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return cancel_;
+}
+
+TProcessSENCThread::TProcessSENCThread() : thread_([this] { Run(); }) {}
+
+TProcessSENCThread::~TProcessSENCThread() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        terminate_ = true;
+        if (job_.listener) job_.listener->Cancel();
+    }
+    poke_.notify_all();
+    thread_.join();
+}
+
+bool TProcessSENCThread::SetJob(SencJob job) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (running_ || pending_ || terminate_) return false;
+        job_ = std::move(job);
+        pending_ = true;
+        done_ = false;
+        result_ = 0;
+    }
+    poke_.notify_all();
+    return true;
+}
+
+bool TProcessSENCThread::IsDone() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return done_;
+}
+
+int32_t TProcessSENCThread::GetResult() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return result_;
+}
+
+void TProcessSENCThread::Run() {
+    for (;;) {
+        SencJob job;
+        {
+            std::unique_lock<std::mutex> wait(lock_);
+            poke_.wait(wait, [this] { return pending_ || terminate_; });
+            if (terminate_) return;
+            job = job_;
+            pending_ = false;
+            running_ = true;
+        }
+        int32_t result = static_cast<int32_t>(0x80000010u);
+        try {
+            switch (job.kind) {
+                case 1: result = chartsdk::BuildSencDatabase(job.sources, job.database, job.listener.get()); break;
+                case 4:
+                    result = job.sources.empty()
+                                 ? chartsdk::kSencWrongArgument
+                                 : chartsdk::InstallSencDatabase(job.sources[0], job.database, job.listener.get());
+                    break;
+                case 5:
+                    result = job.sources.empty() ? chartsdk::kSencWrongArgument
+                                                 : chartsdk::ValidateSencDatabase(job.sources[0], job.listener.get());
+                    break;
+                default: break;
+            }
+        } catch (const std::exception&) { result = static_cast<int32_t>(0x80000003u); }
+        std::lock_guard<std::mutex> guard(lock_);
+        result_ = result;
+        running_ = false;
+        done_ = true;
+    }
+}
+
+}  // namespace chartinstall

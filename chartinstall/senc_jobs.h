@@ -1,0 +1,74 @@
+#pragma once
+
+// The SDK's builds in the background: the listeners that collect a job's
+// progress and messages (each under its own lock) and carry the stop
+// request to the builder, and the SENC worker that runs one job at a time
+// on its own thread. The worker is owned by its install manager and joined
+// by it, so nothing ever polls a worker that has gone.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/chartsdk/senc_builder.h"
+
+namespace chartinstall {
+
+class SENCBuilderEventsListener : public chartsdk::SencBuildEvents {
+public:
+    bool OnProgress(const chartsdk::SencProgress& progress) override;
+    void OnMessage(const chartsdk::SencMessage& message) override;
+
+    chartsdk::SencProgress Progress() const;
+    // Moves the collected messages out.
+    std::vector<chartsdk::SencMessage> TakeMessages();
+    void Cancel();
+    bool Cancelled() const;
+
+private:
+    mutable std::mutex lock_;
+    chartsdk::SencProgress progress_;
+    std::vector<chartsdk::SencMessage> messages_;
+    bool cancel_ = false;
+};
+
+// One job: 1 build from sources (NavStick or not), 4 install a SENC
+// database folder, 5 validate a database folder.
+struct SencJob {
+    int kind = 0;
+    std::vector<std::string> sources;
+    std::string database;
+    bool fromNavStick = false;
+    std::shared_ptr<SENCBuilderEventsListener> listener;
+};
+
+class TProcessSENCThread {
+public:
+    TProcessSENCThread();
+    ~TProcessSENCThread();  // stops waiting, lets a running job finish, joins
+    TProcessSENCThread(const TProcessSENCThread&) = delete;
+    TProcessSENCThread& operator=(const TProcessSENCThread&) = delete;
+
+    // Hands a job over; false while one runs.
+    bool SetJob(SencJob job);
+    bool IsDone() const;
+    int32_t GetResult() const;
+
+private:
+    void Run();
+
+    mutable std::mutex lock_;
+    std::condition_variable poke_;
+    SencJob job_;
+    bool pending_ = false;
+    bool running_ = false;
+    bool done_ = true;
+    bool terminate_ = false;
+    int32_t result_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace chartinstall
