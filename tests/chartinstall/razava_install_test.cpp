@@ -1,0 +1,114 @@
+// The AIO road: an AIO set built into the SDK's AIO workspace through the
+// SENC worker, polled like the window's timer does, ABORT, the texts of
+// the builder's results, and removals that stay below the root.
+
+#include "chartinstall/razava_install.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "loader_test_support.h"
+#include "platform/chartsdk/sdk_base.h"
+#include "platform/chartsdk/senc_text.h"
+#include "platform/chartsdk/workspace_paths.h"
+
+namespace fs = std::filesystem;
+using namespace chartinstall;
+
+namespace {
+
+struct RazavaBench {
+    loadertest::LoaderBench b;
+    std::vector<std::string> lines;
+    std::string eta, stop;
+    int bar = -1, restored = 0;
+    std::unique_ptr<RazavaInstallManager> manager;
+
+    RazavaBench() {
+        sdk::SetSDKConfigText("geodatabase/root_path", b.dir.file("Geodatabases").string());
+        RazavaPage page;
+        page.prepare = [this] { lines.clear(); };
+        page.addLine = [this](const std::string& l) { lines.push_back(l); };
+        page.setEta = [this](const std::string& t) { eta = t; };
+        page.setBar = [this](int p) { bar = p; };
+        page.setStopCaption = [this](const std::string& c) { stop = c; };
+        page.restoreDatabase = [this] { ++restored; };
+        manager = std::make_unique<RazavaInstallManager>(page);
+    }
+    ~RazavaBench() { sdk::RemoveSDKConfigValue("geodatabase/root_path"); }
+    void Poll() {
+        for (int i = 0; i < 2000 && manager->Running(); ++i) {
+            manager->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+}  // namespace
+
+TEST(RazavaInstall, AioSetBuildsIntoTheAioWorkspace) {
+    RazavaBench t;
+    const std::string aio = loadertest::BuildAioSet(t.b.dir.file("aio").string());
+    ASSERT_EQ(t.manager->StartImport(0, {aio}, "AIO", {"Starting import of AIO"}, t.b.LogPath()), 0);
+    t.Poll();
+    EXPECT_EQ(t.eta, "Completed successfully");
+    EXPECT_EQ(t.stop, "Return");
+    EXPECT_EQ(t.bar, 100);
+    EXPECT_EQ(t.restored, 1);
+    EXPECT_TRUE(t.Has("Starting import of AIO"));
+    std::vector<chartsdk::SencDataset> datasets;
+    ASSERT_TRUE(chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder("AIO"), &datasets));
+    ASSERT_EQ(datasets.size(), 2u);
+    EXPECT_EQ(datasets[0].name, "GB800001");
+    EXPECT_NE(t.b.LogText().find("Completed successfully"), std::string::npos);
+
+    EXPECT_EQ(t.manager->StartImport(2, {aio}, "AIO", {}, ""), static_cast<int32_t>(0x80000010u));
+}
+
+TEST(RazavaInstall, AbortStopsTheBuildAndKeepsTheInstalledDatabase) {
+    RazavaBench t;
+    const std::string aio = loadertest::BuildAioSet(t.b.dir.file("aio").string());
+    ASSERT_EQ(t.manager->StartImport(0, {aio}, "AIO", {}, ""), 0);
+    t.Poll();
+    // A second build stopped before it could finish.
+    fs::create_directories(t.b.dir.file("more"));
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "GB8%05d.000", i);
+        fs::copy_file(t.b.dir.file("aio/GB800001.000"), t.b.dir.file(std::string("more/") + name));
+    }
+    ASSERT_EQ(t.manager->StartImport(0, {t.b.dir.file("more").string()}, "AIO", {}, ""), 0);
+    t.manager->Abort();
+    t.Poll();
+    EXPECT_EQ(t.eta, "Aborted by user");
+    std::vector<chartsdk::SencDataset> datasets;
+    ASSERT_TRUE(chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder("AIO"), &datasets));
+    EXPECT_EQ(datasets.size(), 2u);  // as before the stopped build
+}
+
+TEST(RazavaInstall, ResultTextsPercentagesAndSafeNames) {
+    EXPECT_STREQ(RazavaInstallManager::ResultText(static_cast<int32_t>(0x81000026u)),
+                 "SSE 26 - This ENC is not authenticated by the IHO acting as the Scheme Administrator");
+    EXPECT_STREQ(RazavaInstallManager::ResultText(static_cast<int32_t>(0x8000000Au)),
+                 "SDKResult do not have case in sdk_result_output");
+    chartsdk::SencProgress p;
+    p.source = p.sources = 1;
+    p.step = 3;
+    p.steps = 4;
+    p.percent = 50;
+    EXPECT_EQ(RazavaInstallManager::OverallPercent(p), 62);
+
+    EXPECT_EQ(chartsdk::WidenCp1252("F\xf8rde \x80"), u"F\u00f8rde \u20ac");
+    EXPECT_EQ(chartsdk::NarrowCp1252(u"F\u00f8rde \u20ac"), "F\xf8rde \x80");
+
+    RazavaBench t;
+    fs::create_directories(t.b.dir.file("outside"));
+    EXPECT_EQ(chartsdk::RemoveWorkspace("../outside"), static_cast<int32_t>(0x80000004u));
+    EXPECT_EQ(chartsdk::RemoveWorkspace(t.b.dir.file("outside").string()), static_cast<int32_t>(0x80000004u));
+    EXPECT_TRUE(fs::exists(t.b.dir.file("outside")));
+    EXPECT_EQ(chartsdk::RemoveWorkspace("AIO"), 4);  // nothing installed
+}
