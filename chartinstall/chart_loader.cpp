@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "S63Loader/status_texts.h"
 #include "chartinstall/chart_load_thread.h"
@@ -532,6 +533,24 @@ void ChartLoader::SetS57Database(const std::string& comboText) {
     trim(text);
     manager_->selectedDatabase = text.empty() ? "(S57)" : "(S57 " + text + ")";
     source_.selectedDatabase = manager_->selectedDatabase;
+}
+
+void ChartLoader::SetS57CellChecked(int index, bool checked) {
+    if (!manager_ || index < 0) return;
+    auto& cells = manager_->medium.cells;
+    if (static_cast<size_t>(index) >= cells.size()) return;
+    auto it = cells.begin();
+    std::advance(it, index);
+    it->second.excluded = !checked;
+    bool any = false;
+    for (const auto& [name, cell] : cells) any = any || !cell.excluded;
+    source_.loadEnabled = !serviceLocked_ && any;
+}
+
+std::string ChartLoader::ReadmeText() const {
+    if (!manager_ || source_.readmePath.empty()) return {};
+    std::ifstream in(source_.readmePath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // ---- databases and settings -------------------------------------------------------------

@@ -123,6 +123,10 @@ public:
     void ReturnToMediaClick();
     void SetMediaItemChecked(int item, bool checked);
     void SetS57Database(const std::string& comboText);
+    // A cell of the S-57 page's list chosen or taken out (map order).
+    void SetS57CellChecked(int index, bool checked);
+    // The text of the shown medium's README; empty when there is none.
+    std::string ReadmeText() const;
 
     // ---- load commands ----------------------------------------------------------
     void LoadS63Click();

@@ -148,13 +148,19 @@ QWidget* ChartLoaderWindow::BuildS63Page() {
     loadS63_ = new QPushButton("LOAD CHARTS", page);
     returnMedia_ = new QPushButton("RETURN TO MEDIA LIST", page);
     monitorDisable_ = new QCheckBox("Disable 1-click chart update monitoring", page);
+    readme_ = new QPushButton("Show README.TXT", page);
+    resetDb_ = new QPushButton("Remove Installed", page);
     buttons->addWidget(loadS63_);
     buttons->addWidget(returnMedia_);
+    buttons->addWidget(readme_);
+    buttons->addWidget(resetDb_);
     buttons->addWidget(monitorDisable_);
     buttons->addStretch();
     v->addLayout(buttons);
     connect(loadS63_, &QPushButton::clicked, this, [this] { loader_->LoadS63Click(); });
     connect(returnMedia_, &QPushButton::clicked, this, [this] { loader_->ReturnToMediaClick(); });
+    connect(readme_, &QPushButton::clicked, this, [this] { ShowReadme(); });
+    connect(resetDb_, &QPushButton::clicked, this, [this] { loader_->RemoveAioClick(); });
     return page;
 }
 
@@ -167,12 +173,24 @@ QWidget* ChartLoaderWindow::BuildS57Page() {
     v->addWidget(s57Line1_);
     v->addWidget(s57Line2_);
     v->addStretch();
+    s57LoadAll_ = new QCheckBox("Load all cells and updates", page);
+    s57LoadAll_->setChecked(true);
+    v->addWidget(s57LoadAll_);
     loadS57_ = new QPushButton("LOAD CHARTS", page);
     v->addWidget(loadS57_);
+    auto* readme = new QPushButton("Show README.TXT", page);
+    v->addWidget(readme);
+    connect(readme, &QPushButton::clicked, this, [this] { ShowReadme(); });
     h->addLayout(v, 1);
     s57Cells_ = new QListWidget(page);
     s57Cells_->setFixedWidth(150);
     h->addWidget(s57Cells_);
+    s57Cells_->hide();
+    connect(s57LoadAll_, &QCheckBox::toggled, this, [this](bool all) { s57Cells_->setVisible(!all); });
+    connect(s57Cells_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        loader_->SetS57CellChecked(s57Cells_->row(item), item->checkState() == Qt::Checked);
+        loadS57_->setEnabled(loader_->Source().loadEnabled);
+    });
     connect(loadS57_, &QPushButton::clicked, this, [this] { loader_->LoadS57Click(); });
     return page;
 }
@@ -414,6 +432,23 @@ QWidget* ChartLoaderWindow::BuildCertificates() {
     return page;
 }
 
+void ChartLoaderWindow::ShowReadme() {
+    const std::string text = loader_->ReadmeText();
+    if (text.empty()) return;
+    QDialog dialog(this);
+    dialog.setWindowTitle("README");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* memo = new QPlainTextEdit(&dialog);
+    memo->setReadOnly(true);
+    memo->setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    layout->addWidget(memo);
+    auto* close = new QPushButton("Close", &dialog);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    dialog.resize(700, 500);
+    dialog.exec();
+}
+
 // ---- logs and certificates --------------------------------------------------------------
 
 void ChartLoaderWindow::RefreshLogs() {
@@ -507,15 +542,20 @@ void ChartLoaderWindow::ShowSourcePage(const SourcePageView& v) {
             returnMedia_->setVisible(v.returnVisible);
             monitorDisable_->setVisible(v.monitorDisableVisible);
             monitorDisable_->setChecked(v.monitorDisableChecked);
+            readme_->setEnabled(v.readmeEnabled);
+            resetDb_->setVisible(v.resetDbVisible);
             sources_->setCurrentIndex(kS63);
             break;
         case SourcePage::S57:
             s57Line1_->setText(Q(v.s57Line1));
             s57Line2_->setText(Q(v.s57Line2));
+            {
+            const QSignalBlocker block(s57Cells_);
             s57Cells_->clear();
             for (const std::string& cell : v.s57Cells) {
                 auto* item = new QListWidgetItem(Q(cell), s57Cells_);
                 item->setCheckState(Qt::Checked);
+            }
             }
             loadS57_->setEnabled(v.loadEnabled);
             sources_->setCurrentIndex(kS57);

@@ -82,6 +82,7 @@ private:
     QWidget* BuildVendorPage();
     QWidget* BuildMediaPage();
     void RefreshLogs();
+    void ShowReadme();
     void RefreshCertificates();
     void ShowCertificate();
 
@@ -103,12 +104,14 @@ private:
     // S-63 page
     QLabel *s63Name_ = nullptr, *pubDate_ = nullptr, *numCells_ = nullptr, *confidence_ = nullptr;
     QPlainTextEdit* confDetails_ = nullptr;
-    QPushButton *loadS63_ = nullptr, *returnMedia_ = nullptr;
+    QPushButton *loadS63_ = nullptr, *returnMedia_ = nullptr, *resetDb_ = nullptr;
+    QPushButton* readme_ = nullptr;
     QCheckBox* monitorDisable_ = nullptr;
     // S-57 page
     QLabel *s57Line1_ = nullptr, *s57Line2_ = nullptr;
     QListWidget* s57Cells_ = nullptr;
     QPushButton* loadS57_ = nullptr;
+    QCheckBox* s57LoadAll_ = nullptr;
     // CM93 page
     QLabel *foundHeader_ = nullptr, *foundText_ = nullptr;
     QRadioButton *install_ = nullptr, *update_ = nullptr, *remove_ = nullptr;
