@@ -240,3 +240,22 @@ TEST(MaintenanceThreads, DeleteRemovesTheCellAndItsContentsEntryOnlyWhenDeleted)
     EXPECT_EQ(installed.count("AA4PELV1"), 0u);
     EXPECT_TRUE(Contains(b.LogText(), "Cell deleted successfully\r\n\r\n\r\n\r\n"));
 }
+
+TEST(ChartLoadThread, ATerminatedRunLeavesNoHooksAndNoBusyFlag) {
+    LoaderBench b;
+    const std::string set = b.BuildS63Set("set");
+    ASSERT_EQ(b.manager.medium.ReadMedium(set, false, false, false), 0);
+    {
+        ChartLoadThread load(b.Services(), b.LogPath(), "");
+        load.Start();
+        load.Terminate();
+        load.Join();
+    }
+    EXPECT_FALSE(b.flags.busy);
+    EXPECT_TRUE(b.flags.stop);
+    EXPECT_FALSE(b.manager.logLineHandler);
+    EXPECT_FALSE(b.manager.messageHandler);
+    EXPECT_FALSE(b.importer.OnStatus);
+    EXPECT_EQ(b.importer.owner, nullptr);
+    EXPECT_FALSE(b.window.Saw("load finished"));  // a terminated run is not reported
+}
