@@ -8,12 +8,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "S63Loader/s63_fixtures.h"
 #include "chartinstall/kernel_media.h"
 #include "loader_test_support.h"
 #include "platform/chartkernel/kernel_factory.h"
+#include "platform/chartsdk/sdk_base.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -244,4 +247,32 @@ TEST(ChartLoader, FailedKernelDatabaseRemovalReopensTheDatabase) {
         f.loader.Cm93ExecuteClick(ChartLoader::Cm93Option::Remove);
     }
     EXPECT_EQ(f.view.informed.back(), "The chart database has been successfully removed.");
+}
+
+TEST(ChartLoader, AioPageLoadsThroughTheSencWorker) {
+    LoaderFixture f;
+    sdk::SetSDKConfigText("geodatabase/root_path", f.dir.file("Geodatabases").string());
+    f.view.ShowWindow();
+    const std::string aio = loadertest::BuildAioSet(f.dir.file("aio").string());
+    f.Pick(aio);
+    ASSERT_EQ(f.view.source.kind, SourceKind::Aio);
+    ASSERT_TRUE(f.view.source.loadEnabled);
+    EXPECT_FALSE(f.view.source.resetDbVisible);
+    f.loader.LoadS63Click();
+    ASSERT_TRUE(f.loader.Razava()->Running());
+    EXPECT_EQ(f.view.mainPage, MainPage::Processing);
+    for (int i = 0; i < 2000 && f.loader.Razava()->Running(); ++i) {
+        f.loader.TimerProgressTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(f.view.processing.eta, "Completed successfully");
+    EXPECT_EQ(f.view.processing.stopCaption, "Return");
+    EXPECT_EQ(f.settings.latestAioLoadPath, aio);
+    EXPECT_EQ(f.display.calls, (std::vector<std::string>{"release AIO", "reopen AIO"}));
+    f.loader.ProcessingStopClick();
+    f.Pick(aio);
+    EXPECT_TRUE(f.view.source.resetDbVisible);  // installed now: it can be removed
+    f.loader.RemoveAioClick();
+    EXPECT_EQ(f.view.informed.back(), "The AIO data has been successfully removed.");
+    sdk::RemoveSDKConfigValue("geodatabase/root_path");
 }
