@@ -123,6 +123,10 @@ public:
     void ReturnToMediaClick();
     void SetMediaItemChecked(int item, bool checked);
     void SetS57Database(const std::string& comboText);
+    // The "Disable 1-click chart update monitoring" boxes.
+    void SetMonitorDisabled(bool disabled) {
+        if (settings_) settings_->disableUpdateMonitor = disabled;
+    }
     // A cell of the S-57 page's list chosen or taken out (map order).
     void SetS57CellChecked(int index, bool checked);
     // The text of the shown medium's README; empty when there is none.

@@ -160,6 +160,7 @@ QWidget* ChartLoaderWindow::BuildS63Page() {
     connect(loadS63_, &QPushButton::clicked, this, [this] { loader_->LoadS63Click(); });
     connect(returnMedia_, &QPushButton::clicked, this, [this] { loader_->ReturnToMediaClick(); });
     connect(readme_, &QPushButton::clicked, this, [this] { ShowReadme(); });
+    connect(monitorDisable_, &QCheckBox::clicked, this, [this](bool on) { loader_->SetMonitorDisabled(on); });
     connect(resetDb_, &QPushButton::clicked, this, [this] { loader_->RemoveAioClick(); });
     return page;
 }

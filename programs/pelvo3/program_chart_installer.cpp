@@ -83,6 +83,8 @@ void ProgramChartInstaller::SecondTick() {
     if (!window_) return;
     window_->Loader().SyncTick();
     if (sync_) sync_->Tick();
+    // The loader's check boxes change the setting the settings file keeps.
+    context_.records.settingsFile.program.disable_chart_update_monitor = settings_.disableUpdateMonitor;
     // The notice of new charts is looked for every ten seconds.
     if (++seconds_ % 10 == 0) TenSecondTick();
 }
