@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCatalogue = "root.cat";
+constexpr const char* kCatalogue = "senc.cat";
 
 // "XX123456.000": eight characters, a dot, three digits.
 bool IsCellFile(const std::string& name) {

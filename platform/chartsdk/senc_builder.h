@@ -7,8 +7,9 @@
 // folder and replaces the database only when it completed, so a stopped or
 // failed build leaves the installed database as it was.
 //
-// A workspace: <root>/<name>/cells/<cell files> and "root.cat", whose lines
-// are "SENC 1" and then "<cell>;<edition>;<update>" per dataset.
+// A workspace: <root>/<name>/cells/<cell files> and "senc.cat", whose lines
+// are "SENC 1" and then "<cell>;<edition>;<update>" per dataset. (The
+// feature catalogue "root.cat" that the overlay reads is not written yet.)
 
 #include <cstdint>
 #include <string>
