@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/weatherservice/conditions_interpreter.h"
 #include "platform/weatherservice/weather_classes.h"
@@ -232,13 +233,20 @@ LayerStats DrawWeatherLayer(QPainter& painter, const LayerFrame& frame, const We
         if (lattice.nx == 0) lattice = MakeLattice(frame, kFillStep);
         return lattice;
     };
+    // Fields sampled once a pass: a fill and its isolines share them.
+    std::map<std::pair<int32_t, int32_t>, std::vector<double>> sampled;
+    auto field = [&](int32_t c, int32_t metric) -> const std::vector<double>& {
+        auto it = sampled.find({c, metric});
+        if (it == sampled.end()) it = sampled.emplace(std::make_pair(c, metric), SampleField(fine(), db, c, metric, time)).first;
+        return it->second;
+    };
 
     // Fills first, then isolines, then values and symbols on top.
     for (const Wanted& w : wanted) {
         ClassStyle s{};
         if (!w.fill || !StyleOf(w.c, &s) || !db.FindParameter(w.c)) continue;
         const Lattice& l = fine();
-        const auto v = SampleField(l, db, w.c, s.metric, time);
+        const auto& v = field(w.c, s.metric);
         const int alpha = scheme == LayerScheme::Day ? 110 : 80;
         stats.filledCells += DrawCells(painter, l, frame, [&](size_t k, QRgb* c) {
             if (std::isnan(v[k])) return false;
@@ -254,15 +262,18 @@ LayerStats DrawWeatherLayer(QPainter& painter, const LayerFrame& frame, const We
         if (in.SetConditions(expression) == S_OK) {
             const Lattice& l = fine();
             const auto tested = in.TestedQuantities();
+            std::vector<const std::vector<double>*> values;
+            for (const auto& [c, m] : tested) values.push_back(&field(c, m));
             std::vector<double> state(l.lat.size(), NAN);
             for (size_t k = 0; k < state.size(); ++k) {
                 if (!l.ok[k]) continue;
                 in.ResetEvaluation();
                 bool any = false;
                 int32_t st = 0;
-                for (const auto& [c, m] : tested) {
-                    const double x = db.Value(c, m, time, l.lat[k], l.lon[k]);
-                    if (x == kNoValue) continue;
+                for (size_t q = 0; q < tested.size(); ++q) {
+                    const auto& [c, m] = tested[q];
+                    const double x = (*values[q])[k];
+                    if (std::isnan(x)) continue;
                     any = true;
                     in.Evaluate(c, m, x, &st);
                 }
@@ -293,7 +304,7 @@ LayerStats DrawWeatherLayer(QPainter& painter, const LayerFrame& frame, const We
         ClassStyle s{};
         if (!w.lines || !StyleOf(w.c, &s) || !db.FindParameter(w.c)) continue;
         const Lattice& l = fine();
-        const auto v = SampleField(l, db, w.c, s.metric, time);
+        const auto& v = field(w.c, s.metric);
         double lo = 1e300, hi = -1e300;
         for (double x : v)
             if (!std::isnan(x)) lo = std::min(lo, x), hi = std::max(hi, x);
