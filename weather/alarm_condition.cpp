@@ -259,6 +259,7 @@ const TWAttribute* TWAlarmCondition::FindAttribute(int32_t paramClass, int32_t m
 }
 
 HRESULT TWAlarmCondition::Load() {
+    if (settingsFile.empty()) return 0;  // no settings file: no sets kept
     std::error_code ec;
     if (std::filesystem::exists(settingsFile, ec) && !std::ifstream(settingsFile)) return kUnexpected;
     try {
@@ -294,6 +295,7 @@ HRESULT TWAlarmCondition::Load() {
 }
 
 HRESULT TWAlarmCondition::Save() {
+    if (settingsFile.empty()) return 0;
     try {
         win::IniFile ini(settingsFile);
         // Sets without terms have no line: NumSets counts the lines written,
