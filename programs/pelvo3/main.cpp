@@ -236,6 +236,7 @@ int main(int argc, char** argv) {
         // The weather managers, after the chart side; the tide manager with
         // its station caches and chart data worker.
         weather.Start(LoadedProgramFolder());
+        weather.ConnectMainWindow(window);
         tides.Start();
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.

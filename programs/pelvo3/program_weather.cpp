@@ -1,19 +1,75 @@
 #include "programs/pelvo3/program_weather.h"
 
+#include <QMainWindow>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "chart/view/map_view.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/controls.h"
+#include "mainwindow/main_window.h"
+#include "overlay/overlay_pass.h"
+#include "platform/geodesy/geodesy.h"
+#include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
 #include "programs/pelvo3/program_context.h"
+#include "shell/globals.h"
+#include "shell/navtex/navtex_store.h"
+#include "shell/text/ship_time.h"
 #include "weather/download/weather_dl_manager.h"
+#include "weather/ui/navtex_window.h"
+#include "weather/ui/weather_chart_layer.h"
+#include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
+#include "weather/weather_view.h"
 
 namespace {
 
 constexpr const char* kProductName = "Kestra";
 constexpr const char* kProductVersion = "4.7.0.11";
+constexpr const char* kReadOutLayer = "weather";
+
+// The weather display's view of the main chart view.
+class MainViewLink final : public weather::WeatherView {
+public:
+    explicit MainViewLink(ProgramContext& context) : context_(context) {}
+    bool IsInitialised() const override { return context_.mainView && context_.mainView->IsReady(); }
+    void Redraw() override {
+        if (!context_.mainView) return;
+        context_.mainView->BeginUpdate();
+        context_.mainView->EndUpdate(false);
+    }
+    // The layer reads the classes' styles from the manager itself.
+    void SetWeatherProperty(int32_t, int32_t) override {}
+    bool Centre(GeoPoint* out) const override {
+        if (!IsInitialised()) return false;
+        *out = context_.mainView->Centre();
+        return true;
+    }
+    bool OwnShipPosition(GeoPoint*) const override { return false; }
+
+private:
+    ProgramContext& context_;
+};
+
+ProgramWeather* running = nullptr;  // the commands' way to the weather parts
+
+void WeatherButtonCommand(ProgramContext&, Controls& controls) {
+    controls.SetChecked("WeatherBtn", running && running->WeatherButton());
+}
+
+void NavtexButtonCommand(ProgramContext&, Controls& controls) {
+    controls.SetChecked("NavtexBtn", running && running->NavtexButton());
+}
 
 }  // namespace
 
-ProgramWeather::ProgramWeather(ProgramContext& context) : context_(context) {}
+ProgramWeather::ProgramWeather(ProgramContext& context) : context_(context) {
+    navtexFilters_.area.fill(1);
+    navtexFilters_.type.fill(1);
+}
 
 ProgramWeather::~ProgramWeather() { Stop(); }
 
@@ -22,6 +78,7 @@ void ProgramWeather::Start(const std::filesystem::path& programFolder) {
     // program is that setup.
     win::Registry registry(programFolder / win::Registry::kFileName);
     win::EnsureSystemId(registry);
+    programFolder_ = programFolder;
     weatherdl::WeatherDLEnvironment environment;
     environment.programFolder = programFolder.string();
     Start(environment);
@@ -29,7 +86,9 @@ void ProgramWeather::Start(const std::filesystem::path& programFolder) {
 
 void ProgramWeather::Start(const weatherdl::WeatherDLEnvironment& environment) {
     if (download_) return;
-    display_ = std::make_unique<weather::WeatherManager2>();
+    if (programFolder_.empty()) programFolder_ = environment.programFolder;
+    display_ = std::make_unique<weather::WeatherManager2>(
+        programFolder_.empty() ? std::filesystem::path() : programFolder_ / "Weather.ini");
     download_ = std::make_unique<weatherdl::WeatherDLManager>(environment);
     download_->appName = kProductName;
     download_->appVersion = kProductVersion;
@@ -40,11 +99,144 @@ void ProgramWeather::Start(const weatherdl::WeatherDLEnvironment& environment) {
     context_.weatherDownload = download_.get();
 }
 
+void ProgramWeather::ConnectMainWindow(MainWindow& window) {
+    if (!display_ || window_) return;
+    window_ = &window;
+    running = this;
+    viewLink_ = std::make_unique<MainViewLink>(context_);
+    display_->Init(viewLink_.get());
+    if (context_.mainView) {
+        layer_ = std::make_shared<weather::WeatherChartLayer>(*display_);
+        context_.mainView->Renderer().SetOverlayHooks(layer_);
+    }
+    auto overlayChanged = [&window] { window.Overlay().update(); };
+    weather::WeatherWindow::Hooks hooks;
+    hooks.forecasts = [this] { return download_ ? download_->weatherFiles : std::vector<weatherdl::WeatherFileInfo>{}; };
+    hooks.centre = [this](double* lat, double* lon) {
+        GeoPoint c;
+        if (!display_->GetViewCentre(&c)) return false;
+        *lat = nrm2deg(c.lat);
+        *lon = nrm2deg(c.lon);
+        return true;
+    };
+    hooks.overlayChanged = overlayChanged;
+    weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
+
+    navtexList_ = std::make_unique<weather::NavtexList>(std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots),
+                                                        shell::navtex::navtexNewest, navtexFilters_);
+    weather::NavtexWindow::Hooks navtex;
+    navtex.shipNow = [] { return win::NowUtcDateTime(); };
+    navtex.masks = [] { return &navtexMasks; };
+    navtex.writeStore = [this] {
+        return shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder_),
+                                              std::span<const navtexmsgtyp>(navtexRing, kNavtexRingSlots),
+                                              shell::navtex::navtexNewest);
+    };
+    navtex.navtexButtonDown = [&window] { return window.WindowControls().IsChecked("NavtexBtn"); };
+    navtex.centreChart = [this](int32_t lon, int32_t lat) {
+        if (!context_.mainView) return;
+        context_.mainView->SetCentre(GeoPoint{lon, lat});
+        context_.mainView->BeginUpdate();
+        context_.mainView->EndUpdate(false);
+    };
+    navtex.overlayChanged = overlayChanged;
+    navtex.report = [&window](const QString& text) { window.WindowControls().SetText("pnMessage", text.toStdString()); };
+    navtexWindow_ = std::make_unique<weather::NavtexWindow>(*navtexList_, navtex, &window);
+
+    // The two tool buttons, down while their window shows.
+    if (auto* bar = window.findChild<QToolBar*>("ToolBar1")) {
+        const char* const buttons[][3] = {{"WeatherBtn", "Weather", "Weather"}, {"NavtexBtn", "Navtex", "NAVTEX messages"}};
+        for (const auto& b : buttons) {
+            auto* button = new QToolButton(bar);
+            button->setObjectName(b[0]);
+            button->setText(b[1]);
+            button->setToolTip(b[2]);
+            button->setCheckable(true);
+            bar->addWidget(button);
+        }
+    }
+    window.Commands().Register("WeatherBtnClick", WeatherButtonCommand);
+    window.Commands().Register("NavtexBtnClick", NavtexButtonCommand);
+    window.BindClick("WeatherBtn", "WeatherBtnClick");
+    window.BindClick("NavtexBtn", "NavtexBtnClick");
+
+    // The weather at the cursor while the overlay shows.
+    window.Overlay().AddLayer(kReadOutLayer, overlay::kLayerCursorReadouts,
+                              [this](QPainter& painter) { PaintReadOut(painter); });
+    ChartOverlay::Pointer pointer;
+    pointer.move = [this](int x, int y) {
+        cursor_ = QPoint(x, y);
+        return display_ && display_->IsShown();
+    };
+    window.Overlay().AddPointer(kReadOutLayer, std::move(pointer));
+}
+
+void ProgramWeather::PaintReadOut(QPainter& painter) const {
+    if (!display_ || !display_->IsShown() || !context_.mainView || cursor_.x() < 0) return;
+    int32_t lat = 0, lon = 0;
+    if (context_.mainView->ScreenToGeo(cursor_.x(), cursor_.y(), &lat, &lon) < 0) return;
+    const GeoPoint at{lon, lat};
+    std::vector<weather::TWValue> values;
+    if (display_->GetPointValues(&at, &values) != weather::S_OK || values.empty()) return;
+    QString text;
+    for (const weather::TWValue& v : values) {
+        if (v.paramClass == 17) {
+            text = QString::fromStdString(v.displayText).trimmed();
+            break;
+        }
+        if (!v.active) continue;
+        text += QString::fromStdString(v.shortName + " " + v.displayText) + "\n";
+    }
+    text = text.trimmed();
+    if (text.isEmpty()) return;
+    const QRect box = painter.fontMetrics().boundingRect(QRect(0, 0, 400, 400), Qt::AlignLeft, text).adjusted(-4, -3, 4, 3);
+    const QRect placed = box.translated(cursor_ + QPoint(16, 16));
+    painter.fillRect(placed, QColor(255, 255, 225, 220));
+    painter.setPen(Qt::black);
+    painter.drawRect(placed);
+    painter.drawText(placed.adjusted(4, 3, -4, -3), Qt::AlignLeft, text);
+}
+
+bool ProgramWeather::WeatherButton() {
+    if (!weatherWindow_) return false;
+    if (weatherWindow_->isVisible()) {
+        weatherWindow_->hide();
+        return false;
+    }
+    // The forecast times follow the ship's zone (10-minute steps).
+    if (display_) display_->SetTimeOffset(-shell::text::shipTimeZone / 144.0, false);
+    weatherWindow_->show();
+    weatherWindow_->raise();
+    return true;
+}
+
+bool ProgramWeather::NavtexButton() {
+    if (!navtexWindow_) return false;
+    if (navtexWindow_->isVisible()) {
+        navtexWindow_->hide();
+        return false;
+    }
+    navtexWindow_->show();
+    navtexWindow_->raise();
+    return true;
+}
+
 void ProgramWeather::Stop() {
+    if (running == this) running = nullptr;
+    if (window_) {
+        window_->Overlay().Remove(kReadOutLayer);
+        if (context_.mainView && layer_) context_.mainView->Renderer().SetOverlayHooks(nullptr);
+        window_ = nullptr;
+    }
+    navtexWindow_.reset();
+    navtexList_.reset();
+    weatherWindow_.reset();
+    layer_.reset();
     if (!download_) return;
     context_.weatherDownload = nullptr;
     context_.weatherDisplay = nullptr;
     download_->Shutdown();
     download_.reset();
     display_.reset();
+    viewLink_.reset();
 }

@@ -1,19 +1,32 @@
 #pragma once
 
-// The weather managers of the running program: the weather display manager
-// and, made after it, the weather download manager. Start makes both and
-// initialises the download, whose failure stays in its errorText for the
-// weather window to show; Stop is the exit command's part: the download
-// stores a request still pending and lets its data-centre control go. Both
-// enter the program context while they run.
+// The weather parts of the running program: the weather display manager
+// and, made after it, the weather download manager; then, with the main
+// window, the weather layer on the main chart view, the weather window, the
+// NAVTEX window, their tool buttons and the weather read-out at the cursor.
+// Start makes the managers and initialises the download, whose failure
+// stays in its errorText for the weather window to show; Stop is the exit
+// command's part: the download stores a request still pending and lets its
+// data-centre control go. Both managers enter the program context while
+// they run.
 
+#include <QPoint>
+
+class QPainter;
 #include <filesystem>
 #include <memory>
 
+#include "weather/navtex_list.h"
+
 struct ProgramContext;
+class MainWindow;
 namespace weather {
 class WeatherManager2;
-}
+class WeatherWindow;
+class NavtexWindow;
+class WeatherChartLayer;
+class WeatherView;
+}  // namespace weather
 namespace weatherdl {
 class WeatherDLManager;
 struct WeatherDLEnvironment;
@@ -27,20 +40,43 @@ public:
     ProgramWeather& operator=(const ProgramWeather&) = delete;
 
     // Once; a second call does nothing. The program folder holds the
-    // "Weather" folder and the registry store with the workstation's system
-    // id, which a new workstation is given here.
+    // "Weather" folder, Weather.ini and the registry store with the
+    // workstation's system id, which a new workstation is given here.
     void Start(const std::filesystem::path& programFolder);
     // For tests: the environment the download manager is made with.
     void Start(const weatherdl::WeatherDLEnvironment& environment);
+    // After Start and the main chart view: the layer, windows, buttons and
+    // the read-out.
+    void ConnectMainWindow(MainWindow& window);
     // Safe to call twice.
     void Stop();
+
+    // The tool buttons: true when the window is shown afterwards.
+    bool WeatherButton();
+    bool NavtexButton();
 
     // Null before Start and after Stop.
     weatherdl::WeatherDLManager* download() { return download_.get(); }
     weather::WeatherManager2* display() { return display_.get(); }
+    weather::WeatherWindow* weatherWindow() { return weatherWindow_.get(); }
+    weather::NavtexWindow* navtexWindow() { return navtexWindow_.get(); }
+    weather::WeatherChartLayer* layer() { return layer_.get(); }
+    // The NAVTEX list's filters and mode.
+    weather::NavtexFilters& navtexFilters() { return navtexFilters_; }
 
 private:
+    void PaintReadOut(QPainter& painter) const;
+
     ProgramContext& context_;
+    std::filesystem::path programFolder_;
+    std::unique_ptr<weather::WeatherView> viewLink_;
     std::unique_ptr<weather::WeatherManager2> display_;
     std::unique_ptr<weatherdl::WeatherDLManager> download_;
+    std::shared_ptr<weather::WeatherChartLayer> layer_;
+    std::unique_ptr<weather::WeatherWindow> weatherWindow_;
+    weather::NavtexFilters navtexFilters_;
+    std::unique_ptr<weather::NavtexList> navtexList_;
+    std::unique_ptr<weather::NavtexWindow> navtexWindow_;
+    MainWindow* window_ = nullptr;
+    QPoint cursor_{-1, -1};
 };
