@@ -1,5 +1,6 @@
 #include "weather/weather_objects.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace weather {
@@ -57,7 +58,7 @@ int32_t UnitProperty(int32_t c, std::vector<int32_t>* codes) {
 }  // namespace
 
 cWeatherObjects::cWeatherObjects() {
-    for (int i = 0; i < 17; ++i) records_[static_cast<size_t>(i)] = {i + 1, 0, kDefaultSymbol[i], kDefaultUnits[i], 0};
+    for (int i = 0; i < 17; ++i) records_[static_cast<std::size_t>(i)] = {i + 1, 0, kDefaultSymbol[i], kDefaultUnits[i], 0};
 }
 
 WeatherDisplayRecord* cWeatherObjects::Find(int32_t paramClass) {
@@ -80,7 +81,7 @@ HRESULT cWeatherObjects::UnitsToViewProperty(int32_t paramClass, int32_t units, 
         *value = -1;
         return 1;
     }
-    for (size_t i = 0; i < codes.size(); ++i)
+    for (std::size_t i = 0; i < codes.size(); ++i)
         if (codes[i] == units) {
             *value = static_cast<int32_t>(i);
             return 0;
