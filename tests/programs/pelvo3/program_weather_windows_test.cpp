@@ -1,0 +1,134 @@
+// The weather parts in the main window: the Weather and Navtex tool buttons
+// through the command registry, the weather layer on the main chart view,
+// the read-out at the cursor, and pictures of the windows.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <gtest/gtest.h>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "platform/weatherservice/weather_classes.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_weather.h"
+#include "shell/globals.h"
+#include "shell/navtex/navtex_store.h"
+#include "support/temp_dir.h"
+#include "tools/gribgen/grib_forecast.h"
+#include "weather/ui/navtex_window.h"
+#include "weather/ui/weather_chart_layer.h"
+#include "weather/ui/weather_window.h"
+#include "weather/weather_manager2.h"
+
+namespace {
+
+std::string DemoForecast() {
+    gribgen::ForecastPlan plan;
+    plan.north = 62.0;
+    plan.south = 56.0;
+    plan.west = 6.0;
+    plan.east = 15.0;
+    plan.resolution = 0.25;
+    plan.periodHours = 24;
+    plan.stepHours = 6;
+    plan.fields = {gribgen::Field::Pressure, gribgen::Field::WindU, gribgen::Field::WindV};
+    std::string bytes, error;
+    gribgen::WriteForecast(plan, &bytes, &error);
+    return bytes;
+}
+
+template <class F>
+bool Within(F&& done, int ms = 10000) {
+    for (int i = 0; i < ms / 5; ++i) {
+        if (done()) return true;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1000, 700);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ProgramWeather weather(context);
+    weather.Start(LoadedProgramFolder());
+    weather.ConnectMainWindow(window);
+    weather::WeatherManager2* display = weather.display();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->IsInitialised());
+
+    auto* weatherButton = window.findChild<QToolButton*>("WeatherBtn");
+    ASSERT_NE(weatherButton, nullptr);
+    weatherButton->click();
+    ASSERT_TRUE(weather.weatherWindow()->isVisible());
+    EXPECT_TRUE(weatherButton->isChecked());
+    const auto file = home.write("forecast.grb", DemoForecast());
+    ASSERT_TRUE(weather.weatherWindow()->Load(file.string()));
+    ASSERT_TRUE(Within([&] { return !display->IsLayerDisabled() && display->IsShown(); }));
+    weather.weatherWindow()->choice(0)->setChecked(true);
+    weather.weatherWindow()->choice(1)->setChecked(true);
+    ASSERT_TRUE(Within([&] { return weather.layer()->Passes() > 0; }));
+    EXPECT_GT(weather.layer()->LastStats().filledCells, 0);
+
+    // The read-out follows the cursor over the chart.
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), window.ChartArea().mapToGlobal(QPointF(300, 300)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window.ChartArea(), &move);
+    QImage layers(window.ChartArea().size(), QImage::Format_ARGB32_Premultiplied);
+    layers.fill(Qt::transparent);
+    {
+        QPainter painter(&layers);
+        window.Overlay().PaintLayers(painter);
+    }
+    EXPECT_NE(qAlpha(layers.pixel(330, 330)), 0) << "the read-out box";
+
+    const QDir out(QString::fromStdString((home.path() / "pictures").string()));
+    QDir().mkpath(out.path());
+    window.grab().save(out.filePath("main-window-weather.png"));
+    weather.weatherWindow()->grab().save(out.filePath("weather-window.png"));
+    weatherButton->click();
+    EXPECT_FALSE(weather.weatherWindow()->isVisible());
+    EXPECT_FALSE(display->IsShown());
+
+    // The NAVTEX window lists the ring.
+    std::strncpy(navtexRing[0].code, "NA01", 4);
+    navtexRing[0].text = "GALE WARNING";
+    navtexRing[0].received = 0;
+    shell::navtex::navtexNewest = 0;
+    auto* navtexButton = window.findChild<QToolButton*>("NavtexBtn");
+    ASSERT_NE(navtexButton, nullptr);
+    navtexButton->click();
+    ASSERT_TRUE(weather.navtexWindow()->isVisible());
+    EXPECT_EQ(weather.navtexWindow()->windowTitle(), "Navtex (1 new message)");
+    weather.navtexWindow()->grab().save(out.filePath("navtex-window.png"));
+    navtexButton->click();
+    EXPECT_FALSE(weather.navtexWindow()->isVisible());
+    navtexRing[0] = navtexmsgtyp{};
+
+    weather.Stop();
+    chart.Stop();
+}
