@@ -14,6 +14,8 @@
 #include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
+#include "alerts/alarm_manager.h"
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
@@ -131,6 +133,13 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
         return shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder_),
                                               std::span<const navtexmsgtyp>(navtexRing, kNavtexRingSlots),
                                               shell::navtex::navtexNewest);
+    };
+    // The new-message alert of the NAVTEX window (instance 2032, alert 1032).
+    navtex.alert = [this](bool raise) {
+        alerts::AlarmManager* alarms = context_.alerts ? context_.alerts->manager() : nullptr;
+        if (!alarms) return;
+        if (raise) alarms->RaiseAlert(2032, 1032);
+        else alarms->ClearAlert(2032, 1032);
     };
     navtex.navtexButtonDown = [&window] { return window.WindowControls().IsChecked("NavtexBtn"); };
     navtex.centreChart = [this](int32_t lon, int32_t lat) {
