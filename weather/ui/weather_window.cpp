@@ -11,6 +11,7 @@
 
 #include "platform/weatherservice/weather_classes.h"
 #include "weather/ui/graph_control.h"
+#include "weather/time_line.h"
 #include "weather/ui/time_series_provider.h"
 #include "weather/weather_manager2.h"
 
@@ -19,9 +20,6 @@ namespace weather {
 namespace ws = weatherservice;
 
 namespace {
-
-// The time line steps by hours.
-constexpr double kStepDays = 1.0 / 24.0;
 
 QString TimeText(double ole) { return OleToDateTime(ole).toString("dd/MM/yyyy hh:mm 'UTC'"); }
 
@@ -120,16 +118,12 @@ void WeatherWindow::LoadEnded() {
 
 void WeatherWindow::RefreshWindow() {
     filling_ = true;
-    double first = 0, last = 0;
-    const bool times = manager_.GetFirstTime(&first) == S_OK && manager_.GetLastTime(&last) == S_OK && last >= first;
-    timeLine_->setEnabled(times && last > first);
-    if (times) {
-        timeLine_->setRange(0, static_cast<int>(std::ceil((last - first) / kStepDays - 1e-6)));
-        timeLine_->setValue(static_cast<int>(std::lround((manager_.GetCurrentTimeValue() - first) / kStepDays)));
-        timeLabel_->setText(TimeText(manager_.GetCurrentTimeValue()));
-    } else {
-        timeLabel_->clear();
-    }
+    const TimeLineState line = TimeLineFor(manager_, DateTimeToOle(QDateTime::currentDateTimeUtc()));
+    timeLine_->setEnabled(line.trackBar);
+    timeLine_->setRange(0, line.maximum);
+    timeLine_->setValue(line.position);
+    if (line.labels) timeLabel_->setText(TimeText(manager_.GetCurrentTimeValue()));
+    else timeLabel_->clear();
     const int32_t classes[] = {ws::kClassPressure, ws::kClassWind, ws::kClassTotalWaves, ws::kClassAlarmZone};
     for (int i = 0; i < 4; ++i) choices_[i]->setChecked(manager_.GetClassActive(classes[i]) != 0);
     filling_ = false;
@@ -137,10 +131,8 @@ void WeatherWindow::RefreshWindow() {
 }
 
 void WeatherWindow::SetTimeStep(int step) {
-    double first = 0, last = 0;
-    if (manager_.GetFirstTime(&first) != S_OK || manager_.GetLastTime(&last) != S_OK) return;
-    const double time = std::min(last, first + step * kStepDays);
-    if (manager_.SetCurrentTime(time, true) != S_OK) return;
+    if (!TrackBarTime(manager_, step)) return;
+    const double time = manager_.GetCurrentTimeValue();
     timeLabel_->setText(TimeText(time));
     graph_->SetCurrentTime(time);
     if (hooks_.overlayChanged) hooks_.overlayChanged();
