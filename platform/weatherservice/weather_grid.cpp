@@ -49,6 +49,7 @@ bool GridField::Locate(double lat, double lon, double* column, double* row) cons
         if ((360.0 - offset) / di < kGridEps) x = 0;
         else return false;
     }
+    if (wrapsAround && x >= ni) x -= ni;  // the last column's far side is the first column
     *column = x < 0 ? 0 : x;
     *row = y < 0 ? 0 : (y > nj - 1 ? nj - 1 : y);
     return true;

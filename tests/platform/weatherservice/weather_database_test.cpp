@@ -242,3 +242,21 @@ TEST(RouteAnalyzer, AlarmStatesAlongTheRoute) {
     EXPECT_EQ(route[1].alarmState, ws::kAlarmNone);
     EXPECT_EQ(route[2].alarmState, ws::kAlarmNone);
 }
+
+TEST(WeatherDatabase, AGlobalGridJoinsAcrossTheMeridianItEnds) {
+    TempDir dir;
+    gribgen::ForecastPlan plan = Plan({gribgen::Field::Temperature});
+    plan.north = 10;
+    plan.south = 0;
+    plan.west = 0;
+    plan.east = 359.5;
+    plan.periodHours = 0;
+    const auto db = Loaded(dir.write("global.grb", Grib(plan)).string());
+    const double t = Start();
+    const double a = db.Value(ws::kClassTemperature, ws::kMetricTemperature, t, 5, 359.5);
+    const double b = db.Value(ws::kClassTemperature, ws::kMetricTemperature, t, 5, 0);
+    ASSERT_NE(a, ws::kNoValue);
+    EXPECT_NEAR(db.Value(ws::kClassTemperature, ws::kMetricTemperature, t, 5, 359.75), (a + b) / 2, 1e-6);
+    EXPECT_NEAR(db.Value(ws::kClassTemperature, ws::kMetricTemperature, t, 5, -0.25), (a + b) / 2, 1e-6);
+    EXPECT_NEAR(db.Value(ws::kClassTemperature, ws::kMetricTemperature, t, 5, 360.0), b, 1e-6);
+}
