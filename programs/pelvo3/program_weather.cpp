@@ -107,10 +107,9 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     running = this;
     viewLink_ = std::make_unique<MainViewLink>(context_);
     display_->Init(viewLink_.get());
-    if (context_.mainView) {
-        layer_ = std::make_shared<weather::WeatherChartLayer>(*display_);
-        context_.mainView->Renderer().SetOverlayHooks(layer_);
-    }
+    // The weather layer is not put on the main view's drawing pass yet: the
+    // view has one hooks slot, which the AIO layer holds, and swapping it
+    // while the drawing thread runs is not safe.
     auto overlayChanged = [&window] { window.Overlay().update(); };
     weather::WeatherWindow::Hooks hooks;
     hooks.forecasts = [this] { return download_ ? download_->weatherFiles : std::vector<weatherdl::WeatherFileInfo>{}; };
@@ -234,7 +233,6 @@ void ProgramWeather::Stop() {
     if (running == this) running = nullptr;
     if (window_) {
         window_->Overlay().Remove(kReadOutLayer);
-        if (context_.mainView && layer_) context_.mainView->Renderer().SetOverlayHooks(nullptr);
         window_ = nullptr;
     }
     navtexWindow_.reset();
