@@ -29,4 +29,9 @@ std::string LowerText(std::string text) {
     return text;
 }
 
+void EraseAllNoCase(std::string* text, const std::string& what) {
+    for (size_t at = LowerText(*text).find(what); at != std::string::npos; at = LowerText(*text).find(what))
+        text->erase(at, what.size());
+}
+
 }  // namespace SWRouting

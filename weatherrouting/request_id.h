@@ -18,5 +18,7 @@ std::string LstFieldText(std::string_view text);
 
 // The text in lower case (ASCII letters).
 std::string LowerText(std::string text);
+// Removes every occurrence of `what` (lower case) from the text, letter case ignored.
+void EraseAllNoCase(std::string* text, const std::string& what);
 
 }  // namespace SWRouting

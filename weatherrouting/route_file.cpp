@@ -26,19 +26,14 @@ std::string Format(const char* format, auto... args) {
     return buffer;
 }
 
-void RemoveAllNoCase(std::string* text, const std::string& what) {
-    for (size_t at = LowerText(*text).find(what); at != std::string::npos; at = LowerText(*text).find(what))
-        text->erase(at, what.size());
-}
-
 std::string RouteName(const EvaluatedRoute& route) {
     std::string name = LstFieldText(route.RouteId ? route.RouteId : "");
     if (name.empty())
         name = "Seaware response " +
                QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     if (name.size() > 30) {
-        RemoveAllNoCase(&name, "(evaluated)");
-        RemoveAllNoCase(&name, "(optimized)");
+        EraseAllNoCase(&name, "(evaluated)");
+        EraseAllNoCase(&name, "(optimized)");
         if (name.size() > 30) name.resize(30);
     }
     return name;

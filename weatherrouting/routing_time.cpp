@@ -1,5 +1,7 @@
 #include "weatherrouting/routing_time.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -165,6 +167,31 @@ bool ReadTextFileAnyEncoding(const std::filesystem::path& file, std::string* tex
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0 || ec) return false;
     return win::ReadTextFileAnyEncoding(file, text);
+}
+
+namespace {
+
+QDateTime ToQDateTime(double dateTime) {
+    int y, mo, d, h, mi, s;
+    DecodeDateTime(dateTime, &y, &mo, &d, &h, &mi, &s);
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+}  // namespace
+
+std::string FormatLongDateTime(double dateTime) {
+    const QLocale locale = QLocale::system();
+    const QDateTime t = ToQDateTime(dateTime);
+    return (locale.toString(t.date(), QLocale::LongFormat) + ' ' + locale.toString(t.time(), QLocale::ShortFormat))
+        .toStdString();
+}
+
+std::string FormatDayMonthTime(double dateTime) {
+    const QLocale locale = QLocale::system();
+    const QDateTime t = ToQDateTime(dateTime);
+    return (QString::number(t.date().day()) + '/' + locale.monthName(t.date().month(), QLocale::ShortFormat) + ' ' +
+            locale.toString(t.time(), QLocale::ShortFormat))
+        .toStdString();
 }
 
 double NowUtcDateTime() {

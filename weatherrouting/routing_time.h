@@ -44,6 +44,11 @@ double VariantTimeToDateTime(double oleDate);
 // The whole text file, UTF-16 of either byte order converted to 8-bit text.
 bool ReadTextFileAnyEncoding(const std::filesystem::path& file, std::string* text);
 
+// "dddddd t": the workstation's long date, a blank, its short time.
+std::string FormatLongDateTime(double dateTime);
+// "d/mmm t": day, "/", short month name, a blank, short time.
+std::string FormatDayMonthTime(double dateTime);
+
 // Now as a UTC date-time.
 double NowUtcDateTime();
 

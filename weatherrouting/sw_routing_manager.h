@@ -17,6 +17,8 @@
 
 namespace SWRouting {
 
+struct WaypointTable;
+
 struct RoutingResultSlot {
     std::unique_ptr<Response> response;
     std::unique_ptr<Request> request;
@@ -77,6 +79,16 @@ public:
     // beside them with the extension ".lst"; the slots are not touched.
     bool CreateRouteFile(const std::filesystem::path& responseFile, int defaultCrossTrack, int defaultSpeed,
                          int defaultTurnRadius);
+
+    // ---- comparison and tables ----
+    // The comparison of the two results: one entry per row in titles, first
+    // and marks (and in second when two results are held). Marks: 0 none,
+    // 1 or 2 the better result, -1 a section heading.
+    bool GetRouteSummary(std::vector<std::string>* titles, std::vector<std::string>* first,
+                         std::vector<std::string>* second, std::vector<int>* marks) const;
+    // The selected result waypoint by waypoint; false (table unchanged)
+    // without a selected result.
+    bool FillWaypointTable(WaypointTable* table) const;
 
     // ---- colouring and graph ----
     bool SetRouteColouring(int slot);

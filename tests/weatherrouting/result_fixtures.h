@@ -37,6 +37,8 @@ struct Wp {
     int legType = 1;
     double legDistance = 10;
     double legSpeedSetting = 0;
+    double doRate = 0, nbogRate = 0;  // t/24h
+    std::optional<double> swellDir = std::nullopt;
 };
 
 inline std::unique_ptr<Response> makeResponse(const std::vector<Wp>& wps, const char* routeId = "Lisbon-Dakar",
@@ -66,6 +68,8 @@ inline std::unique_ptr<Response> makeResponse(const std::vector<Wp>& wps, const 
         if (wp.speed > 0) {
             Performance* p = factory().NewPerformance(nullptr);
             p->Speed = wp.speed;
+            p->DORate = wp.doRate;
+            p->NBogRate = wp.nbogRate;
             w->SetLegPerformance(p);
         }
         if (wp.weather) {
@@ -77,6 +81,10 @@ inline std::unique_ptr<Response> makeResponse(const std::vector<Wp>& wps, const 
             if (wp.windDir) {
                 weather->WindDir = *wp.windDir;
                 weather->HasWindDir = 1;
+            }
+            if (wp.swellDir) {
+                weather->SwellDir = *wp.swellDir;
+                weather->HasSwellDir = 1;
             }
             if (wp.wave) {
                 weather->TotalSignWaveHeight = *wp.wave;
@@ -99,9 +107,14 @@ inline std::unique_ptr<Request> makeRequestCopy(double routeSpeed = 14.5, int pr
     route->SetETD(xmlbind::xmlBStrDup("2026-12-13T12:00:00Z"));
     route->RouteSpeedSetting = routeSpeed;
     r->SetRoute(route);
+    BasicLoadingCondition* loading = factory().NewBasicLoadingCondition(nullptr);
+    loading->MeanDraught = 9.29;
+    loading->Displacement = 40594;
+    r->SetBasicLoadingCondition(loading);
     if (priority) {
         OptimizerSettings* settings = factory().NewOptimizerSettings(nullptr);
         settings->Priority = priority;
+        if (priority == 1 || priority == 4) settings->SetTargetArrivalTime(xmlbind::xmlBStrDup("2026-12-15T12:00:00"));
         r->SetOptSettings(settings);
     }
     return r;

@@ -1,0 +1,148 @@
+// The comparison summary (rows, marks, savings, sections) and the
+// per-waypoint table (columns, leg totals, relative directions, marks).
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/temp_dir.h"
+#include "weatherrouting/result_fixtures.h"
+#include "weatherrouting/sw_routing_manager.h"
+#include "weatherrouting/waypoint_table.h"
+
+namespace {
+
+using namespace SWRouting;
+using resultfixture::Wp;
+
+// Four waypoints 12 hours apart along the equator heading east.
+std::vector<Wp> legs(double doRate, double wind = 20) {
+    std::vector<Wp> wps;
+    const char* times[] = {"2026-12-13T00:00:00Z", "2026-12-13T12:00:00Z", "2026-12-14T00:00:00Z",
+                           "2026-12-14T12:00:00Z"};
+    for (int i = 0; i < 4; ++i)
+        wps.push_back({.lat = 0, .lon = i * 2.0, .time = times[i], .wind = wind, .windDir = 350, .doRate = doRate,
+                       .swellDir = 10});
+    return wps;
+}
+
+struct Summary {
+    std::vector<std::string> titles, first, second;
+    std::vector<int> marks;
+    bool ok = false;
+    std::map<std::string, int> index;
+    explicit Summary(const SWRoutingManager& m) {
+        ok = m.GetRouteSummary(&titles, &first, &second, &marks);
+        for (size_t i = 0; i < titles.size(); ++i) index.emplace(titles[i], static_cast<int>(i));
+    }
+    int row(const std::string& t) const {
+        auto it = index.find(t);
+        return it == index.end() ? -1 : it->second;
+    }
+};
+
+struct TwoResults {
+    testsupport::TempDir dir;
+    SWRoutingManager m;
+    void load(int slot, std::unique_ptr<Response> r, const char* name) {
+        ASSERT_TRUE(m.LoadResponse(resultfixture::writeResult(dir.path(), name, *r), slot)) << m.GetLastError();
+    }
+};
+
+TEST(RouteSummary, SavingsMarksAndSections) {
+    TwoResults t;
+    // 120 t against 100 t of MDO over the same 1.5 days.
+    t.load(1, resultfixture::makeResponse(legs(80), "Route A (OPTIMIZED)"), "a");
+    t.load(2, resultfixture::makeResponse(legs(200.0 / 3.0)), "b");
+    t.m.SelectRoute(1);
+    Summary s(t.m);
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.titles.size(), s.first.size());
+    ASSERT_EQ(s.titles.size(), s.second.size());
+    ASSERT_EQ(s.titles.size(), s.marks.size());
+    EXPECT_EQ(s.first[0], "Route 1 (Optimized)");
+    EXPECT_EQ(s.second[0], "Route 2 (Optimized)");
+    EXPECT_EQ(s.first[s.row("Route name")], "Route A");
+    const int cons = s.row("MDO cons.");
+    ASSERT_GE(cons, 0);
+    EXPECT_EQ(s.first[cons], "120.0 t");
+    EXPECT_EQ(s.second[cons], "100.0 t");
+    EXPECT_EQ(s.marks[cons], 2);
+    const int saved = s.row("MDO saved");
+    EXPECT_EQ(s.first[saved], "");
+    EXPECT_EQ(s.second[saved], "20.0 t  (16.7 %)");
+    EXPECT_EQ(s.marks[saved], 2);
+    EXPECT_EQ(s.first[s.row("MDO rate")], "80.0 t/24h (avg)");
+    EXPECT_EQ(s.row("HFO cons."), -1);
+    EXPECT_EQ(s.first[s.row("Duration")], "1 days, 12.0 hours");
+    // Both requests carry loading conditions and optimise for the lowest total cost.
+    const int loading = s.row("Draught");
+    ASSERT_GT(loading, 0);
+    EXPECT_EQ(s.marks[loading - 1], -1);
+    EXPECT_EQ(s.first[s.row("Priority")], "Lowest total cost");
+    EXPECT_GE(s.row("Target ETA"), 0);
+}
+
+TEST(RouteSummary, OneResultAndRatesOverNoTime) {
+    TwoResults t;
+    auto single = resultfixture::makeResponse(legs(24), "Solo", 3, "REQ-1", 1);
+    single->evaluatedRoute->AverageShaftPower = 9000;
+    single->evaluatedRoute->HasAverageShaftPower = 1;
+    t.load(2, std::move(single), "solo");
+    Summary s(t.m);
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(s.second.empty());
+    EXPECT_EQ(s.first[0], "Route 2 (Evaluated)");
+    EXPECT_EQ(s.first[s.row("Avg. shaft")], "9000.00");
+    for (int mark : s.marks) EXPECT_LE(mark, 0);
+    EXPECT_EQ(s.row("Priority"), -1);  // an evaluation has no optimiser section
+
+    // All waypoints at one moment: no rate and no average speed instead of a division by zero.
+    std::vector<Wp> instant = legs(24);
+    for (Wp& w : instant) w.time = "2026-12-13T00:00:00Z";
+    auto still = resultfixture::makeResponse(instant);
+    still->evaluatedRoute->TotalFuelConsumptionDO = 10;
+    still->evaluatedRoute->HasTotalFuelConsumptionDO = 1;
+    TwoResults u;
+    u.load(1, std::move(still), "instant");
+    Summary z(u.m);
+    ASSERT_TRUE(z.ok);
+    ASSERT_GE(z.row("MDO rate"), 0);
+    EXPECT_EQ(z.first[z.row("MDO cons.")], "10.0 t");
+    EXPECT_EQ(z.first[z.row("MDO rate")], "");
+    ASSERT_GE(z.row("Avg. speed"), 0);
+    EXPECT_EQ(z.first[z.row("Avg. speed")], "");
+}
+
+TEST(WaypointTable, ColumnsTotalsDirectionsAndMarks) {
+    TwoResults t;
+    std::vector<Wp> wps = legs(24);
+    wps[2].wind = 40.0;  // at the user's limit of 40: over the stored 39.99
+    wps[1].wind = 39.9;
+    t.load(1, resultfixture::makeResponse(wps), "r");
+    t.m.SelectRoute(1);
+    WaypointTable table;
+    ASSERT_TRUE(t.m.FillWaypointTable(&table));
+    EXPECT_EQ(table.rows, 5);
+    const std::vector<std::string> titles = {"WP", "ETA", "Speed (kn)", "MDO (t)", "MDO (t/24hr)", "Wind speed (kn)",
+                                             "Wind dir (R)", "Swell dir (R)"};
+    EXPECT_EQ(table.titles, titles);
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(table.Cell(row, 3), "12.0") << row;
+    EXPECT_EQ(table.Mark(3, 5), 1);
+    EXPECT_EQ(table.Mark(2, 5), 0);
+    EXPECT_EQ(table.Mark(0, 5), 1);
+    // Wind from 350 on an easterly leg (090).
+    EXPECT_EQ(table.Cell(1, 6), "260\xB0");
+
+    struct Case {
+        double direction, course;
+        int mode;
+        bool turn;
+        const char* text;
+    } cases[] = {{350, 10, 0, false, "340\xB0"}, {350, 10, 1, false, "-20\xB0"}, {350, 10, 2, false, " 20\xB0 P"},
+                 {10, 0, 0, true, "190\xB0"},    {10, 0, 2, true, "170\xB0 P"},  {90, 0, 2, false, " 90\xB0 S"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RelativeDirectionText(c.direction, c.course, c.mode, c.turn), c.text) << c.direction << " " << c.mode;
+}
+
+}  // namespace
