@@ -46,6 +46,7 @@
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/program_weather_routing.h"
 #include "shell/globals.h"
 #include "shell/network/network_settings.h"
 #include "shell/settingsfile/main_settings.h"
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
+    ProgramWeatherRouting weatherRouting(context);
+    weatherRouting.requestRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
 
     ProgramStartSteps steps;
     steps.notice = ShowNotice;
@@ -253,6 +256,9 @@ int main(int argc, char** argv) {
         routeExchange.ConnectRouteLibrary(userObjects.store());
         // The replay record, logs and reports.
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
+        // Weather routing: its window, the exchange poll and the coloured results.
+        weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
+        weatherRouting.ConnectMainWindow(window);
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
@@ -325,6 +331,7 @@ int main(int argc, char** argv) {
     settingsPages.Stop();
     network.Stop();
     aio.Stop();
+    weatherRouting.Stop();
     chartInstaller.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();

@@ -33,6 +33,7 @@ class ProgramRouteMonitor;
 class ProgramReports;
 class ProgramDisplay;
 class ProgramBridge;
+class ProgramWeatherRouting;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -105,6 +106,7 @@ struct ProgramContext {
     ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
+    ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
 };
 
 // A context over the program-wide records, with no part running.

@@ -1,0 +1,273 @@
+#include "programs/pelvo3/program_weather_routing.h"
+
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstring>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settings_block.h"
+#include "userobjects/object_copy.h"
+#include "userobjects/object_store.h"
+#include "weatherrouting/exchange_poll.h"
+#include "weatherrouting/sw_routing_manager.h"
+#include "weatherrouting/ui/routing_message_panel.h"
+#include "weatherrouting/ui/sw_routing_window.h"
+
+namespace {
+
+// Over the routes, under the own ship.
+constexpr int kRoutingLayer = 250;
+constexpr const char* kRoutingLayerName = "weatherrouting";
+
+void RoutingButtonCommand(ProgramContext& context, Controls&) {
+    if (context.weatherRouting) context.weatherRouting->RoutingButton();
+}
+void Route1Command(ProgramContext& context, Controls&) {
+    if (context.weatherRouting) context.weatherRouting->Route(1);
+}
+void Route2Command(ProgramContext& context, Controls&) {
+    if (context.weatherRouting) context.weatherRouting->Route(2);
+}
+void SwapCommand(ProgramContext& context, Controls&) {
+    if (context.weatherRouting) context.weatherRouting->SwapRoutes();
+}
+
+// The "{SW}" item of a stored route's information: the name of its kept answer.
+std::string RoutingItem(userobjects::TDbObj& store, int32_t id) {
+    const std::string info = store.ReadInfo(id, 1);
+    const size_t at = info.find("{SW}");
+    if (at == std::string::npos) return "";
+    const size_t end = info.find_first_of("\r\n", at);
+    return info.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
+}
+
+}  // namespace
+
+ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_(context) {}
+
+ProgramWeatherRouting::~ProgramWeatherRouting() { Stop(); }
+
+void ProgramWeatherRouting::Start(const std::filesystem::path& programFolder, userobjects::TDbObj* store) {
+    if (manager_) return;
+    programFolder_ = programFolder;
+    store_ = store;
+    manager_ = std::make_unique<SWRouting::SWRoutingManager>();
+    SWRouting::ui::RoutingWindowHost host;
+    host.activeRoute = [this]() -> const R_typ* { return context_.records.editedRoute; };
+    host.message = [this](const std::string& a, const std::string& b) { Message(a, b); };
+    host.redraw = [this] { Redraw(); };
+    host.routingButton = [this](bool down) {
+        if (mainWindow_) mainWindow_->WindowControls().SetChecked("btnSWRouting", down);
+    };
+    host.timeMarker = [this](int route, bool shown, GeoPoint at) {
+        if (route == 1 || route == 2) markers_[route] = {shown, at};
+    };
+    host.routeId = [this](int route) {
+        return route == 1 ? context_.records.primaryRoute.routeId : context_.records.secondaryRoute.routeId;
+    };
+    window_ = std::make_unique<SWRouting::ui::SWRoutingWindow>(*manager_, programFolder_, std::move(host));
+    SWRouting::ExchangePoller::Hooks hooks;
+    hooks.message = [this](const std::string& a, const std::string& b) { Message(a, b); };
+    hooks.importRoute = [this](const std::filesystem::path& file) { return ImportRoute(file); };
+    hooks.offer = [this](const std::string& name) {
+        const SWRouting::ImportOffer offer = SWRouting::OfferFor(name, context_.records.primaryRoute.routeId != 0,
+                                                                 context_.records.secondaryRoute.routeId != 0);
+        if (panel_) panel_->Show(offer.line1, offer.line2, offer.question ? 2 : 0, offer.seconds);
+    };
+    poller_ = std::make_unique<SWRouting::ExchangePoller>(*manager_, std::move(hooks));
+    context_.weatherRouting = this;
+}
+
+void ProgramWeatherRouting::Stop() {
+    secondTimer_.reset();
+    tenSecondTimer_.reset();
+    if (mainWindow_) {
+        mainWindow_->Overlay().Remove(kRoutingLayerName);
+        mainWindow_ = nullptr;
+    }
+    if (context_.weatherRouting == this) context_.weatherRouting = nullptr;
+    if (window_) window_->hide();
+    poller_.reset();
+    window_.reset();
+    manager_.reset();
+}
+
+void ProgramWeatherRouting::ConnectMainWindow(MainWindow& window, bool startTimers) {
+    if (!manager_) return;
+    mainWindow_ = &window;
+    if (auto* bar = window.findChild<QToolBar*>("ToolBar1"); bar && !window.findChild<QToolButton*>("btnSWRouting")) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName("btnSWRouting");
+        button->setText("Routing");
+        button->setToolTip("SeaWare weather routing");
+        button->setCheckable(true);
+        bar->addWidget(button)->setObjectName("btnSWRoutingAction");
+    }
+    CommandRegistry& commands = window.Commands();
+    commands.Register("btnSWRoutingClick", RoutingButtonCommand);
+    window.BindClick("btnSWRouting", "btnSWRoutingClick");
+    // Route 1, route 2 and the swap: the main window's own commands when it has them.
+    if (!commands.Has("Rt1Execute")) commands.Register("Rt1Execute", Route1Command);
+    if (!commands.Has("Rt2Execute")) commands.Register("Rt2Execute", Route2Command);
+    if (!commands.Has("RtSwapExecute")) commands.Register("RtSwapExecute", SwapCommand);
+    panel_ = new SWRouting::ui::RoutingMessagePanel(&window.ChartArea());
+    panel_->onYes = [this] { ActivateImportedRoute(); };
+    window.Overlay().AddLayer(kRoutingLayerName, kRoutingLayer, [this](QPainter& painter) { PaintResults(painter); });
+    SecondTick();
+    if (startTimers) {
+        secondTimer_ = std::make_unique<QTimer>();
+        QObject::connect(secondTimer_.get(), &QTimer::timeout, [this] { SecondTick(); });
+        secondTimer_->start(1000);
+        tenSecondTimer_ = std::make_unique<QTimer>();
+        QObject::connect(tenSecondTimer_.get(), &QTimer::timeout, [this] { TenSecondTick(); });
+        tenSecondTimer_->start(10000);
+    }
+}
+
+void ProgramWeatherRouting::Message(const std::string& line1, const std::string& line2) {
+    if (panel_) panel_->Show(line1, line2, 0, 60);
+}
+
+void ProgramWeatherRouting::Redraw() {
+    if (requestRedraw) requestRedraw();
+}
+
+void ProgramWeatherRouting::RoutingButton() {
+    if (!manager_ || !window_) return;
+    if (window_->isVisible()) {
+        window_->hide();
+        return;
+    }
+    if (manager_->HasRoute(0))
+        window_->ShowResultTable();
+    else
+        window_->ShowRequestPage();
+}
+
+void ProgramWeatherRouting::Route(int slot) {
+    if (!manager_) return;
+    context_.records.editedRoute = slot == 1 ? &context_.records.primaryRoute : &context_.records.secondaryRoute;
+    if (window_) window_->SelectRoute(slot);
+    Redraw();
+}
+
+void ProgramWeatherRouting::SwapRoutes() {
+    if (!manager_) return;
+    std::swap(context_.records.primaryRoute, context_.records.secondaryRoute);
+    std::swap(resultFor_[1], resultFor_[2]);
+    if (window_) window_->RefreshResults();
+    Redraw();
+}
+
+void ProgramWeatherRouting::SecondTick() {
+    if (!manager_ || !window_) return;
+    if (panel_) panel_->Tick();
+    LoadSlotResults();
+    if (mainWindow_) {
+        Controls& controls = mainWindow_->WindowControls();
+        controls.SetVisible("btnSWRouting", window_->IsEnabled());
+        controls.SetEnabled("btnSWRouting", window_->IsEnabled());
+    }
+}
+
+void ProgramWeatherRouting::TenSecondTick() {
+    if (!manager_ || !window_ || !poller_ || !store_ || !window_->IsEnabled()) return;
+    if (panel_ && panel_->IsShown()) return;  // the answer waits until the panel closes
+    // The main settings' waypoint defaults, as the route files carry them.
+    const SettingsRecord& settings = context_.records.settings;
+    SWRouting::WaypointDefaults defaults;
+    defaults.crossTrack = settings.wpIndexStd;
+    defaults.speed = settings.wpSpdStd;
+    defaults.turnRadius = settings.wpTurnStd;
+    poller_->Poll(window_->NavboxDir(), window_->RoutingFolder(), defaults);
+}
+
+bool ProgramWeatherRouting::ImportRoute(const std::filesystem::path& routeFile) {
+    if (!store_) return false;
+    userobjects::CopyOptions options;
+    options.routes = options.singleRoute = true;
+    userobjects::CopyContext copy;
+    copy.file = routeFile;
+    copy.showMessages = false;
+    copy.weatherRoutingImporting = poller_->IsImporting();
+    copy.setImportedRoute = [this](int32_t id, const std::string& name) { poller_->SetImportedRoute(id, name); };
+    return userobjects::CopyUserObjects(*store_, options, copy).routes > 0;
+}
+
+void ProgramWeatherRouting::ActivateImportedRoute() {
+    if (!manager_ || !poller_ || poller_->ImportedRouteId() == 0) return;
+    const int slot = SWRouting::ActivationSlot(context_.records.primaryRoute.routeId,
+                                               context_.records.secondaryRoute.routeId);
+    if (slot == 0) return;
+    R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+    context_.records.editedRoute = &route;
+    if (mainWindow_) {
+        mainWindow_->WindowControls().SetChecked("btnR1", slot == 1);
+        mainWindow_->WindowControls().SetChecked("btnR2", slot == 2);
+    }
+    if (window_) window_->SelectRoute(slot);
+    route.count = 0;
+    route.appendMode = 0;
+    route.routeId = poller_->ImportedRouteId();
+    std::snprintf(route.name, sizeof route.name, "%s", poller_->ImportedRouteName().c_str());
+    route.loadPending = 1;  // loaded from the store at the next drawing
+    route.modified = 1;     // through the route check before use
+    Redraw();
+}
+
+// The result slots follow the routes in the route slots: a routed route's
+// kept answer is loaded for it, and a slot whose route left is emptied.
+void ProgramWeatherRouting::LoadSlotResults() {
+    for (int slot : {1, 2}) {
+        const R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+        if (route.loadPending) continue;
+        if (route.routeId == resultFor_[slot]) continue;
+        const bool had = manager_->Slot(slot).response != nullptr;
+        manager_->LoadResponse("", slot);
+        resultFor_[slot] = route.routeId;
+        if (route.routeId == 0 || !store_) {
+            if (had && window_) window_->hide();
+            continue;
+        }
+        const std::string item = RoutingItem(*store_, route.routeId);
+        if (item.empty()) continue;
+        std::string message;
+        if (!SWRouting::LoadRouteResult(*manager_, window_->RoutingFolder(), item, slot, &message)) Message(message, "");
+        Redraw();
+    }
+}
+
+void ProgramWeatherRouting::PaintResults(QPainter& painter) const {
+    MapView* view = context_.mainView;
+    if (!manager_ || !window_ || !view || !window_->IsEnabled() || !window_->isVisible()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    static const QColor kStates[] = {Qt::transparent, QColor(0, 170, 0), QColor(220, 0, 0), QColor(230, 140, 0)};
+    for (int slot : {1, 2}) {
+        const auto* points = manager_->GetRoutePoints(slot);
+        if (!points || points->size() < 2) continue;
+        for (size_t i = 0; i + 1 < points->size(); ++i) {
+            const int state = (*points)[i].state;
+            if (state <= 0 || state > 3) continue;
+            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (!view->ToScreen((*points)[i].position, &x1, &y1) || !view->ToScreen((*points)[i + 1].position, &x2, &y2))
+                continue;
+            painter.setPen(QPen(kStates[state], slot == manager_->GetSelectedRoute() ? 5 : 3));
+            painter.drawLine(x1, y1, x2, y2);
+        }
+    }
+    for (int route : {1, 2}) {
+        if (!markers_[route].shown) continue;
+        int32_t x = 0, y = 0;
+        if (!view->ToScreen(markers_[route].position, &x, &y)) continue;
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(route == 1 ? QColor(255, 255, 0) : QColor(0, 200, 255));
+        painter.drawEllipse(QPoint(x, y), 7, 7);
+    }
+    painter.restore();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// Weather routing in the running program: the routing result manager and
+// its window, the exchange-directory poll every ten seconds that imports
+// answers into the user-object store and offers them on the message panel,
+// the activation of an offered route as primary or secondary route, the
+// loading of a stored route's kept result into its result slot, the
+// routing button and the route 1, route 2 and swap commands, and the
+// coloured result routes and time markers over the chart.
+
+#include <QPainter>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/geodesy/geodesy.h"
+
+class QTimer;
+struct ProgramContext;
+class MainWindow;
+namespace userobjects {
+class TDbObj;
+}
+namespace SWRouting {
+class SWRoutingManager;
+class ExchangePoller;
+namespace ui {
+class SWRoutingWindow;
+class RoutingMessagePanel;
+}  // namespace ui
+}  // namespace SWRouting
+
+class ProgramWeatherRouting {
+public:
+    explicit ProgramWeatherRouting(ProgramContext& context);
+    ~ProgramWeatherRouting();
+    ProgramWeatherRouting(const ProgramWeatherRouting&) = delete;
+    ProgramWeatherRouting& operator=(const ProgramWeatherRouting&) = delete;
+
+    // The manager and the window over the program folder's "SWRouting.ini".
+    void Start(const std::filesystem::path& programFolder, userobjects::TDbObj* store);
+    // The routing button, the commands, the message panel and the overlay
+    // layer; startTimers: the one- and ten-second ticks run by themselves
+    // (tests run them by hand).
+    void ConnectMainWindow(MainWindow& window, bool startTimers = true);
+    void Stop();
+
+    // The button's state, the panel's countdown, the route slots' results.
+    void SecondTick();
+    // The exchange-directory poll.
+    void TenSecondTick();
+
+    // The main window's commands.
+    void RoutingButton();
+    void Route(int slot);  // route 1 or 2 made active
+    void SwapRoutes();     // primary and secondary exchanged
+    void ActivateImportedRoute();
+
+    // Asks the main window to repaint the chart and its overlay.
+    std::function<void()> requestRedraw;
+
+    SWRouting::SWRoutingManager* manager() { return manager_.get(); }
+    SWRouting::ui::SWRoutingWindow* window() { return window_.get(); }
+    SWRouting::ui::RoutingMessagePanel* panel() { return panel_; }
+    void PaintResults(QPainter& painter) const;
+
+private:
+    void Message(const std::string& line1, const std::string& line2);
+    void LoadSlotResults();
+    bool ImportRoute(const std::filesystem::path& routeFile);
+    void Redraw();
+
+    ProgramContext& context_;
+    std::filesystem::path programFolder_;
+    userobjects::TDbObj* store_ = nullptr;
+    std::unique_ptr<SWRouting::SWRoutingManager> manager_;
+    std::unique_ptr<SWRouting::ui::SWRoutingWindow> window_;
+    std::unique_ptr<SWRouting::ExchangePoller> poller_;
+    SWRouting::ui::RoutingMessagePanel* panel_ = nullptr;  // owned by the chart area
+    MainWindow* mainWindow_ = nullptr;
+    std::unique_ptr<QTimer> secondTimer_, tenSecondTimer_;
+    int32_t resultFor_[3] = {0, 0, 0};  // the route id each slot's result was loaded for
+    struct Marker {
+        bool shown = false;
+        GeoPoint position;
+    } markers_[3];
+};

@@ -1,0 +1,152 @@
+#pragma once
+
+// The weather-routing window ("SeaWare Routing"): the request page, the
+// weather graph page and the result tables page, switched by code. It
+// wires its controls to the plain classes of weatherrouting/ (manager,
+// settings, request composer, summary, tables) and reaches the program
+// only through its host.
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/geodesy/geodesy.h"
+#include "shell/route_types.h"
+#include "weatherrouting/routing_settings.h"
+#include "weatherrouting/weather_records.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTableWidget;
+class QTabWidget;
+
+namespace SWRouting {
+
+class SWRoutingManager;
+
+namespace ui {
+
+class WeatherGraphView;
+
+struct RoutingWindowHost {
+    std::function<const R_typ*()> activeRoute;
+    // A message on the main window's panel (first line, second line) with "OK" for 60 s.
+    std::function<void(const std::string&, const std::string&)> message;
+    std::function<void()> redraw;                 // the chart and its overlay
+    std::function<void(bool down)> routingButton;  // btnSWRouting
+    // Route time marker 1 (primary) or 2 (secondary): shown at a chart position, or hidden.
+    std::function<void(int route, bool shown, GeoPoint position)> timeMarker;
+    // The database id of the primary (1) or secondary (2) route, 0 when none is loaded.
+    std::function<int32_t(int route)> routeId;
+    std::function<bool()> weatherWindowVisible;
+    std::function<void()> closeWeatherWindow;
+};
+
+class SWRoutingWindow : public QWidget {
+public:
+    // Reads the settings file and settles the exchange directory.
+    SWRoutingWindow(SWRoutingManager& manager, std::filesystem::path programFolder, RoutingWindowHost host,
+                    QWidget* parent = nullptr);
+
+    bool IsEnabled() const { return settings_.enabled; }
+    bool IsRequestPageShown() const;
+    bool DemoMode() const { return demoMode_; }
+    const std::filesystem::path& NavboxDir() const { return navboxDir_; }
+    std::filesystem::path RoutingFolder() const { return programFolder_ / "Routing"; }
+    int SelectedSlot() const { return selectedSlot_; }
+
+    void SelectRoute(int slot);
+    void RefreshResults();
+    void ShowRequestPage();
+    void ShowGraph();
+    void ShowResultTable();
+
+    // "Send Request": composes and writes the request, shows the outcome, hides.
+    bool SendRequest();
+    bool SaveTableData(const std::filesystem::path& file);
+    bool SaveGraphImage(const std::filesystem::path& file);
+    // The export dialogs' proposed names.
+    std::string ProposedTableFile() const;
+    std::string ProposedGraphFile() const;
+
+    void ReadSettings();
+    void WriteSettings();
+
+    // The limit editors of both pages: wind in knots, waves in half metres.
+    void SetWindPosition(int position);
+    void SetWavePosition(int position);
+    void ShowLimits(bool shown);
+    void PlaceTimeMarkers(int row);
+
+    // The request page's controls, for the program's tests.
+    QLineEdit* RouteNameEdit() const { return routeName_; }
+    QComboBox* PriorityBox() const { return priority_; }
+    QTableWidget* SummaryGrid() const { return summary_; }
+    QTableWidget* WaypointGrid() const { return waypoints_; }
+    QTableWidget* ParamGrid() const { return params_; }
+    const std::vector<TWGraphParam>& ParamRows() const { return paramRows_; }
+    RequestPageValues PageValues() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* BuildRequestPage();
+    QWidget* BuildGraphPage();
+    QWidget* BuildTablePage();
+    QWidget* LimitEditors(QSpinBox** wind, QSpinBox** wave, QLabel** windText, QLabel** waveText);
+    void SetPageValues(const RequestPageValues& values);
+    void PriorityChanged(int index);
+    void FillRouteSummary();
+    void RefreshWaypointTable();
+    void FeedGraphData();
+    void FillParamGrid();
+    void LimitsChanged();
+    void Redraw();
+
+    SWRoutingManager& manager_;
+    std::filesystem::path programFolder_;
+    RoutingWindowHost host_;
+    RoutingSettings settings_;
+    std::filesystem::path navboxDir_;
+    bool demoMode_ = false;
+    int selectedSlot_ = 1;
+    bool relativeDirections_ = true;
+    bool showPeriods_ = false;
+    bool limitsShown_ = false;
+    std::vector<TWGraphParam> paramRows_;
+
+    QStackedWidget* stack_ = nullptr;
+    QWidget *requestPage_ = nullptr, *graphPage_ = nullptr, *tablePage_ = nullptr;
+    // Request page.
+    QLineEdit *routeName_ = nullptr, *draught_ = nullptr, *trim_ = nullptr, *displacement_ = nullptr, *lcg_ = nullptr,
+              *tpi_ = nullptr, *containers_ = nullptr, *fuelCosts_ = nullptr, *dayCosts_ = nullptr,
+              *earlyCosts_ = nullptr, *lateCosts_ = nullptr;
+    QLabel* containersLabel_ = nullptr;
+    QDateTimeEdit *departure_ = nullptr, *arrival_ = nullptr;
+    QLabel* arrivalLabel_ = nullptr;
+    QComboBox *priority_ = nullptr, *accuracy_ = nullptr, *spread_ = nullptr;
+    QTabWidget* settingsTabs_ = nullptr;
+    QCheckBox* maxWavesOn_ = nullptr;
+    QSpinBox *maxWaves_ = nullptr, *speedMin_ = nullptr, *speedMax_ = nullptr;
+    // Graph and tables pages.
+    QTableWidget* params_ = nullptr;
+    WeatherGraphView* graph_ = nullptr;
+    QTableWidget *summary_ = nullptr, *waypoints_ = nullptr;
+    QSpinBox *windTable_ = nullptr, *waveTable_ = nullptr, *windGraph_ = nullptr, *waveGraph_ = nullptr;
+    QLabel *windTableText_ = nullptr, *waveTableText_ = nullptr, *windGraphText_ = nullptr, *waveGraphText_ = nullptr;
+    std::vector<QWidget*> limitPanels_;
+    bool updatingLimits_ = false;
+};
+
+}  // namespace ui
+}  // namespace SWRouting
