@@ -7,7 +7,9 @@
 
 #include "support/temp_dir.h"
 #include "weatherrouting/result_fixtures.h"
+#include "weatherrouting/graph_rows.h"
 #include "weatherrouting/sw_routing_manager.h"
+#include "weatherrouting/table_export.h"
 #include "weatherrouting/waypoint_table.h"
 
 namespace {
@@ -143,6 +145,50 @@ TEST(WaypointTable, ColumnsTotalsDirectionsAndMarks) {
                  {10, 0, 0, true, "190\xB0"},    {10, 0, 2, true, "170\xB0 P"},  {90, 0, 2, false, " 90\xB0 S"}};
     for (const Case& c : cases)
         EXPECT_EQ(RelativeDirectionText(c.direction, c.course, c.mode, c.turn), c.text) << c.direction << " " << c.mode;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableExport, DecimalCommasAndTimeRows) {
+    using namespace SWRouting;
+    WaypointTable table;
+    table.rows = 2;
+    table.columns = 3;
+    table.titles = {"WP", "ETA", "Prop. (rpm)"};
+    table.titleMarks = {0, 0, 0};
+    table.cells = {{"12", "3/Mar 14:00", "14.2"}};
+    table.marks = {{0, 0, 0}};
+    SummaryColumns summary;
+    summary.titles = {"Departure", "MDO cons.", "Target ETA"};
+    summary.first = {"Sunday, 1. March 2026 14.00", "120.0 t", "x"};
+    summary.second = {"Monday, 2. March 2026 08.30", "100.0 t", "y, z"};
+    EXPECT_EQ(TableExportText(table, summary, 2),
+              "WP;ETA;Prop, (rpm);\r\n12;3/Mar 14:00;14,2;\r\n\r\n\r\n"
+              "Departure;Monday. 2. March 2026 08.30;;\r\nMDO cons.;100,0 t;\r\nTarget ETA;y. z;;\r\n");
+    EXPECT_NE(TableExportText(table, summary, 1).find("MDO cons.;120,0 t;"), std::string::npos);
+}
+
+TEST(GraphRows, LayersGiveRowsAndSwitches) {
+    using namespace SWRouting;
+    std::vector<TWParam> layers(3);
+    layers[0].classCode = kClassPressure;
+    layers[1].classCode = kClassWind;
+    layers[2].classCode = kClassAlarmZone;
+    auto rows = BuildParamRows(layers, {}, true, false);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "Pressure");
+    EXPECT_EQ(rows[0].checked, 0);
+    EXPECT_EQ(rows[0].unit, "hPa");
+    EXPECT_EQ(rows[1].name, "Wind");
+    EXPECT_EQ(rows[1].checked, 1);
+    EXPECT_EQ(rows[1].seriesCount, 2);
+    EXPECT_EQ(rows[2].name, "(Rel.Dir)");
+    EXPECT_EQ(rows[2].seriesCount, 0);
+    // A row the mariner ticked stays ticked when the rows are built again.
+    rows[0].checked = 1;
+    EXPECT_EQ(BuildParamRows(layers, rows, true, false)[0].checked, 1);
 }
 
 }  // namespace
