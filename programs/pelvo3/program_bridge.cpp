@@ -195,6 +195,18 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
     gnss_->panel.exists = false;  // until the main window's panel is there
     acr_.utcNow = [] { return win::NowUtcDateTime(); };
+    if (options.ordpip_enabled && pipSocket_.Bind((folder / "Temp" / "pelvo3.pip").string())) {
+        pip_.post = [this](const std::string& peer, uint32_t message, int32_t wParam, int64_t lParam) {
+            return pipSocket_.SendTo(peer, ipc::WindowMessage{message, wParam, lParam});
+        };
+    }
+}
+
+void ProgramBridge::PumpPip() {
+    ipc::WindowMessage m;
+    std::string from;
+    // The socket lives in the program folder, which only this user can reach.
+    for (int i = 0; i < 64 && pipSocket_.Receive(&m, &from); ++i) pip_.Dispatch(m.message, m.wParam, m.lParam, from, true);
 }
 
 void ProgramBridge::ConnectMainWindow(MainWindow& window) {
@@ -584,7 +596,10 @@ void ProgramBridge::Tick1s() {
             w->Show(v);
         }
     if (gnss_ && gnss_->enabled) gnss_->Tick();
-    if (context_.records.settingsFile.program.ordpip_enabled) pip_.Tick();
+    if (context_.records.settingsFile.program.ordpip_enabled) {
+        PumpPip();
+        pip_.Tick();
+    }
     // Publication windows only over the day palette and while no alarm waits.
     bool alarmWaiting = false;
     if (context_.alerts && context_.alerts->manager()) {
@@ -637,5 +652,6 @@ void ProgramBridge::Stop() {
     gnssPanel_ = nullptr;  // a child of the chart area, which frees it
     if (window_) window_->Overlay().Remove(kBridgeLayerName);
     anchor_.SetAlarmManager(nullptr);
+    pipSocket_.Close();
     window_ = nullptr;
 }

@@ -25,6 +25,7 @@
 #include "bridge/lop_page.h"
 #include "bridge/nav_calculator.h"
 #include "bridge/pip_link.h"
+#include "platform/ipc/datagram_socket.h"
 #include "bridge/publications.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
@@ -86,6 +87,10 @@ public:
     bridge::AnchorWatch& anchorWatch() { return anchor_; }
     bridge::ZUderidSyncManager* gnss() { return gnss_.get(); }
     bridge::AutopilotPanel& autopilot() { return autopilot_; }
+    pip::OrdPIPManager& pip() { return pip_; }
+    // The picture-in-picture program's messages waiting on the link's socket.
+    void PumpPip();
+    std::string PipAddress() const { return pipSocket_.Path(); }
 
 private:
     GeoPoint OwnPosition() const;
@@ -125,6 +130,7 @@ private:
     bridge::DezEzaManager dezeza_;
     // Inert until the inter-program messages and publication automation exist.
     pip::OrdPIPManager pip_;
+    ipc::DatagramSocket pipSocket_;  // bound in the program folder: only this user reaches it
     bridge::ADPManager publications_;
     int positionTicks_ = 0;
     bridge::ui::GnssPanel* gnssPanel_ = nullptr;

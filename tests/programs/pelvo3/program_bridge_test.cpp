@@ -12,6 +12,7 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 
 TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
@@ -65,5 +66,28 @@ TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Log" / "bearings.csv"));
     const int32_t range = context.records.settings.anchorRange;
     EXPECT_EQ(range, 25);
+    bridge.Stop();
+}
+
+TEST(ProgramBridge, PictureInPictureHelloOverTheLink) {
+    testsupport::TempDir folder;
+    std::filesystem::create_directories(folder.path() / "Temp");
+    ProgramContext context = MakeProgramContext();
+    context.records.settingsFile.program.ordpip_enabled = true;
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    ASSERT_FALSE(bridge.PipAddress().empty());
+    ipc::DatagramSocket peer;
+    ASSERT_TRUE(peer.Bind(folder.file("ordpip.sock").string()));
+    ASSERT_TRUE(peer.SendTo(bridge.PipAddress(), ipc::WindowMessage{pip::kHello, 0, 0}));
+    ASSERT_TRUE(peer.SendTo(bridge.PipAddress(), ipc::WindowMessage{pip::kVideoState, 1, 0}));
+    bridge.PumpPip();
+    EXPECT_TRUE(bridge.pip().IsConnected());
+    EXPECT_TRUE(bridge.pip().IsVideoShown());
+    bridge.pip().PostShowVideo(false);
+    ipc::WindowMessage got;
+    ASSERT_TRUE(peer.Receive(&got));
+    EXPECT_EQ(got.message, uint32_t{pip::kShowVideo});
+    EXPECT_EQ(got.wParam, 0);
     bridge.Stop();
 }
