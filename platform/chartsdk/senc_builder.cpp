@@ -134,9 +134,18 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     if (ec) return kSencWriteFailed;
     std::map<std::string, SencDataset> datasets;
     std::vector<SencDataset> installed;
-    if (ReadSencCatalogue(folder, &installed)) {
+    if (ReadSencCatalogue(folder, &installed))
         for (const SencDataset& d : installed) datasets[d.name] = d;
-        fs::copy(target / "cells", staging / "cells", fs::copy_options::recursive, ec);
+    // Everything the folder holds goes into the new copy, not only the
+    // cells: the folder is replaced whole, and what else lies there (the
+    // overlay's geodatabase among it) must not go with the old copy.
+    if (fs::exists(target, ec)) {
+        fs::copy(target, staging, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::error_code e;
+            fs::remove_all(staging, e);
+            return kSencWriteFailed;
+        }
     }
     const auto fail = [&](int32_t code) {
         std::error_code e;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "loader_test_support.h"
@@ -67,6 +68,26 @@ TEST(RazavaInstall, AioSetBuildsIntoTheAioWorkspace) {
     EXPECT_NE(t.b.LogText().find("Completed successfully"), std::string::npos);
 
     EXPECT_EQ(t.manager->StartImport(2, {aio}, "AIO", {}, ""), static_cast<int32_t>(0x80000010u));
+}
+
+TEST(RazavaInstall, ABuildKeepsWhatElseTheWorkspaceHolds) {
+    RazavaBench t;
+    // An overlay database already installed in the workspace folder.
+    const fs::path folder = chartsdk::WorkspaceFolder("AIO");
+    fs::create_directories(folder / "files");
+    { std::ofstream(folder / "root.cat") << "installed"; }
+    { std::ofstream(folder / "files" / "note.txt") << "attachment"; }
+    const std::string aio = loadertest::BuildAioSet(t.b.dir.file("aio").string());
+    ASSERT_EQ(t.manager->StartImport(0, {aio}, "AIO", {}, ""), 0);
+    t.Poll();
+    EXPECT_EQ(t.eta, "Completed successfully");
+    std::vector<chartsdk::SencDataset> datasets;
+    ASSERT_TRUE(chartsdk::ReadSencCatalogue(folder.string(), &datasets));
+    EXPECT_EQ(datasets.size(), 2u);
+    std::string text;
+    std::getline(std::ifstream(folder / "root.cat"), text);
+    EXPECT_EQ(text, "installed");
+    EXPECT_TRUE(fs::exists(folder / "files" / "note.txt"));
 }
 
 TEST(RazavaInstall, AbortStopsTheBuildAndKeepsTheInstalledDatabase) {
