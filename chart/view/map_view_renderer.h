@@ -141,7 +141,10 @@ private:
     std::atomic<uint32_t> threadRestarts_{0};
     chartkernel::GeoCanvas* threadCanvas_ = nullptr;
     bool dangersShown_ = false;
+    // Set on the main thread, taken by the drawing thread each pass: its own lock.
+    mutable std::mutex overlayHooksLock_;
     std::shared_ptr<MapViewOverlayHooks> overlayHooks_;
+    std::shared_ptr<MapViewOverlayHooks> OverlayHooks() const;
     MapViewMarkerPainter markerPainter_;
     // the drawing thread's own kernel objects
     chartkernel::ComPtr<chartkernel::IGeoDraw> threadDraw_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "chart/view/map_view.h"
 
@@ -72,7 +73,19 @@ ComPtr<IUnknown> MapViewRenderer::FrontDrawResult() const {
     return front_.drawResult;
 }
 
-void MapViewRenderer::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) { overlayHooks_ = std::move(hooks); }
+void MapViewRenderer::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) {
+    std::shared_ptr<MapViewOverlayHooks> previous;
+    {
+        std::lock_guard<std::mutex> hold(overlayHooksLock_);
+        previous = std::exchange(overlayHooks_, std::move(hooks));
+    }
+    // The old hooks go outside the lock: their end may take time.
+}
+
+std::shared_ptr<MapViewOverlayHooks> MapViewRenderer::OverlayHooks() const {
+    std::lock_guard<std::mutex> hold(overlayHooksLock_);
+    return overlayHooks_;
+}
 
 void MapViewRenderer::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
 
@@ -215,7 +228,7 @@ int32_t MapViewRenderer::BK_Execute() {
                     }
                 }
             }
-            auto hooks = overlayHooks_;
+            auto hooks = OverlayHooks();
             if (sink && !hooks) {
                 if (threadDraw_) threadDraw_->Unadvise(cookie);
                 sink = nullptr;
@@ -318,7 +331,7 @@ void MapViewRenderer::SwapScenes(bool swap) {
         sceneChanged_.store(true);
         swapCount_.fetch_add(1);
     }
-    auto hooks = overlayHooks_;
+    auto hooks = OverlayHooks();
     if (hooks) {
         try {
             if (front_.image) hooks->OnSceneSwapped(view_, *front_.image);
