@@ -351,6 +351,11 @@ TEST(MonitorPanelTextTest, CrossTrackForms) {
 // one publication with the cross-track error of another.
 TEST(MonitorSnapshotTest, ReadersSeeWholeRecords) {
     MonitorSnapshotStore store;
+    // The first record is published before the reader starts: the empty
+    // record before it would not fit the pattern the reader checks.
+    MonitorSnapshot s;
+    s.toWaypoint = 1;
+    store.Publish(s);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::thread reader([&] {
@@ -361,9 +366,6 @@ TEST(MonitorSnapshotTest, ReadersSeeWholeRecords) {
                 ++torn;
         }
     });
-    MonitorSnapshot s;
-    s.toWaypoint = 1;
-    store.Publish(s);
     for (int i = 1; i < 20000; ++i) {
         s.fromWaypoint = i;
         s.toWaypoint = i + 1;
