@@ -1,4 +1,5 @@
 #include "mainwindow/commands/chart_settings_panel.h"
+#include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
 #include <array>
@@ -61,18 +62,9 @@ bool KeepTodayInDateRange(int& mode, DateRange& range, double today, std::option
 }
 
 std::optional<int> ParseContour(const std::string& typed) {
-    if (typed.empty() || typed.front() == '.' || typed.front() == ',' || typed.back() == ',') return std::nullopt;
-    std::string text = typed;
-    for (std::size_t at = text.find('m'); at != std::string::npos; at = text.find('m')) text.erase(at, 1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    text.erase(0, first);
-    std::replace(text.begin(), text.end(), ',', '.');
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) || v > 1e6) return std::nullopt;
-    return v < 0 ? 0 : static_cast<int>(std::floor(v));
+    const auto v = commands::ReadTypedNumber(typed, {"m"});
+    if (!v || *v > 1e6) return std::nullopt;
+    return *v < 0 ? 0 : static_cast<int>(std::floor(*v));
 }
 
 }  // namespace chartsettings

@@ -1,4 +1,5 @@
 #include "mainwindow/commands/curved_ebl.h"
+#include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,21 +13,9 @@ namespace curvedebl {
 namespace {
 
 std::optional<int> Parse(std::string text, const char* unit, double scale) {
-    for (const char* part : {unit, "\xC2\xB0", "\xB0"})
-        if (part && *part)
-            for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part))
-                text.erase(at, std::strlen(part));
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    text.erase(0, first);
-    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
-    std::replace(text.begin(), text.end(), ',', '.');
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e6)
-        return std::nullopt;
-    return static_cast<int>(std::floor(scale * v + 1e-9));
+    const auto v = commands::ReadTypedNumber(std::move(text), {unit ? unit : "", "\xC2\xB0", "\xB0"});
+    if (!v || std::fabs(*v) > 1e6) return std::nullopt;
+    return static_cast<int>(std::floor(scale * *v + 1e-9));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "mainwindow/commands/ebl_vrm.h"
+#include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,18 +14,7 @@ namespace {
 // The numeric edit rule: empty, a leading separator or a trailing comma is
 // not complete yet; the unit goes; either separator is the decimal point.
 std::optional<double> ReadNumber(std::string text, const std::string& unit) {
-    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
-    if (!unit.empty())
-        for (std::size_t at = text.find(unit); at != std::string::npos; at = text.find(unit)) text.erase(at, unit.size());
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    text.erase(0, first);
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return commands::ReadTypedNumber(std::move(text), {unit});
 }
 
 // The degree sign as the program's 8-bit text and as UTF-8.

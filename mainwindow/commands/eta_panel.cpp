@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "shell/text/text_formats.h"
+#include "mainwindow/commands/typed_number.h"
 
 namespace etapanel {
 
@@ -108,16 +109,9 @@ double QuarterHourBack(double t, double now) {
 }
 
 std::optional<int> ParseSpeedEdit(const std::string& typed) {
-    if (typed.empty() || typed.front() == '.' || typed.front() == ',' || typed.back() == ',') return std::nullopt;
-    std::string text = typed;
-    for (std::size_t at = text.find("kn"); at != std::string::npos; at = text.find("kn")) text.erase(at, 2);
-    text = Trimmed(text);
-    // Either separator means the decimal point, on every locale.
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return static_cast<int>(std::floor(10.0 * value + 1e-9));
+    const auto value = commands::ReadTypedNumber(typed, {"kn"});
+    if (!value) return std::nullopt;
+    return static_cast<int>(std::floor(10.0 * *value + 1e-9));
 }
 
 int PageHeight(Page page) {

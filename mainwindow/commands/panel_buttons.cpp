@@ -1,4 +1,5 @@
 #include "mainwindow/commands/panel_buttons.h"
+#include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,13 +23,8 @@ void EraseAll(std::string& text, const std::string& part) {
 
 // Either separator is the decimal point, on every locale.
 std::optional<double> Number(std::string text) {
-    text = Trimmed(text);
-    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
-    std::replace(text.begin(), text.end(), ',', '.');
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e6)
-        return std::nullopt;
+    const auto v = commands::ReadTypedNumber(std::move(text));
+    if (!v || std::fabs(*v) > 1e6) return std::nullopt;
     return v;
 }
 

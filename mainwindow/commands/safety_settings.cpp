@@ -1,4 +1,5 @@
 #include "mainwindow/commands/safety_settings.h"
+#include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,21 +43,11 @@ std::string WheelOverText(int hundredths) {
 }
 
 std::optional<int> ParseWholeNumber(const std::string& typed, const std::string& unit) {
-    if (typed.empty() || typed.front() == '.' || typed.front() == ',' || typed.back() == ',') return std::nullopt;
-    std::string text = typed;
-    if (!unit.empty())
-        for (std::size_t at = text.find(unit); at != std::string::npos; at = text.find(unit)) text.erase(at, unit.size());
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    text.erase(0, first);
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value < 0) return 0;
-    if (value > 1e9) return std::nullopt;
-    return static_cast<int>(value);
+    const auto value = commands::ReadTypedNumber(typed, {unit});
+    if (!value) return std::nullopt;
+    if (*value < 0) return 0;
+    if (*value > 1e9) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 bool TurnStandbyOn(Standby& standby, CheckSettings& s, int safetyContour, double maxSpeed, double speed) {

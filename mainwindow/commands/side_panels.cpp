@@ -1,4 +1,5 @@
 #include "mainwindow/commands/side_panels.h"
+#include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,17 +14,8 @@ namespace {
 constexpr double kOffsetStepDegrees = 1.0 / 60000.0;
 
 std::optional<double> ReadNumber(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '+'), text.end());
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    text.erase(0, first);
-    if (text.empty() || text.front() == '.' || text.front() == ',' || text.back() == ',') return std::nullopt;
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (std::fabs(value) > 1e6) return std::nullopt;
+    const auto value = commands::ReadTypedNumber(std::move(text), {"+"});
+    if (!value || std::fabs(*value) > 1e6) return std::nullopt;
     return value;
 }
 
