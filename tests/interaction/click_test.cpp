@@ -49,9 +49,9 @@ TEST_F(ClickTest, ARouteAcrossTheAntimeridianKeepsItsSides) {
     h.ChartClick(true, MouseButton::kLeft, 500, 300);
     const auto points = Stored(route->routeId);
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_GT(points[0].lon, 0);
-    EXPECT_LT(points[1].lon, 0);
-    EXPECT_NEAR(points[1].lon / 600000.0, -179.9933, 0.001);
+    EXPECT_GT(+points[0].lon, 0);
+    EXPECT_LT(+points[1].lon, 0);
+    EXPECT_NEAR(+points[1].lon / 600000.0, -179.9933, 0.001);
 }
 
 TEST_F(ClickTest, TheFiveHundredthPointEndsTheRoute) {

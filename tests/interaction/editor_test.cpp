@@ -95,8 +95,8 @@ TEST_F(RenumberTest, InsertSplitsTheLegAndMovesWhatFollows) {
     const auto after = Stored(id);
     ASSERT_EQ(after.size(), 7u);  // six waypoints and the critical point
     for (int i = 0; i < 6; ++i) EXPECT_EQ(after[i].number, i + 1);
-    EXPECT_EQ(after[2].lat, userobjects::ToStoreUnits(s.cursorGeo.lat));
-    EXPECT_EQ(after[3].lat, before[2].lat);
+    EXPECT_EQ(+after[2].lat, userobjects::ToStoreUnits(+s.cursorGeo.lat));
+    EXPECT_EQ(+after[3].lat, +before[2].lat);
     EXPECT_EQ(after[6].number, 501);
     EXPECT_EQ(after[6].course, 4);
     EXPECT_EQ(store->ReadInfo(id, 5), "fourth");
@@ -105,7 +105,7 @@ TEST_F(RenumberTest, InsertSplitsTheLegAndMovesWhatFollows) {
     EXPECT_EQ(Style(lines[1]), -1);  // bound to the split leg
     EXPECT_EQ(Style(lines[2]), 3);
     EXPECT_EQ(route->count, 6);
-    EXPECT_EQ(route->wp[2].lat, s.cursorGeo.lat);
+    EXPECT_EQ(route->wp[2].lat, +s.cursorGeo.lat);
 }
 
 TEST_F(RenumberTest, DeleteDropsBothLegsIndexLinesAndTheCriticalPointOfTheWaypoint) {
@@ -132,7 +132,7 @@ TEST_F(RenumberTest, AReversedRouteDeletesCountingFromTheOtherEnd) {
     ASSERT_TRUE(clicks->editor().RenumberRouteWpsInDb(1, false));  // shown first = stored fifth
     const auto after = Stored(id);
     ASSERT_EQ(after.size(), 5u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i].lon, before[i].lon);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(+after[i].lon, +before[i].lon);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MouseTest, TheDrawnRouteAndTheMovedPointFollowTheCursor) {
     EXPECT_EQ(route->wp[0].screenY, 160);
     GeoPoint g;
     chart.ToGeo(140, 160, &g);
-    EXPECT_EQ(route->wp[0].lat, g.lat);
+    EXPECT_EQ(route->wp[0].lat, +g.lat);
 }
 
 TEST_F(MouseTest, ALaneDragIsClampedToOneHundredthAndOneMile) {

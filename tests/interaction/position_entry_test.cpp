@@ -46,13 +46,13 @@ TEST(PositionText, TypedPositionsAreReadAndRangeChecked) {
     };
     for (const Case& c : cases) {
         const TypedPosition t = ReadTypedPosition(Deg(c.lat), Deg(c.lon), c.seconds);
-        EXPECT_EQ(t.ok, c.ok) << c.lat << " " << c.lon;
+        EXPECT_EQ(t.ok, c.ok) << +c.lat << " " << +c.lon;
         if (!c.ok) {
             EXPECT_FALSE(t.error.empty());
             continue;
         }
-        EXPECT_NEAR(nrm2deg(t.position.lat), c.wantLat, 1e-6) << c.lat;
-        EXPECT_NEAR(nrm2deg(t.position.lon), c.wantLon, 1e-6) << c.lon;
+        EXPECT_NEAR(nrm2deg(+t.position.lat), c.wantLat, 1e-6) << +c.lat;
+        EXPECT_NEAR(nrm2deg(+t.position.lon), c.wantLon, 1e-6) << +c.lon;
     }
 }
 
@@ -78,8 +78,8 @@ TEST_F(PositionEntryTest, WaypointAfterWaypointByCoordinates) {
     EXPECT_EQ(entry.entryStep, 0);
     const auto points = Stored(route->routeId);
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[1].lat, userobjects::ToStoreUnits(deg2nrm(60.02)));
-    EXPECT_EQ(points[1].lon, userobjects::ToStoreUnits(deg2nrm(10.01)));
+    EXPECT_EQ(+points[1].lat, userobjects::ToStoreUnits(deg2nrm(60.02)));
+    EXPECT_EQ(+points[1].lon, userobjects::ToStoreUnits(deg2nrm(10.01)));
 }
 
 TEST_F(PositionEntryTest, ARefusedPositionReachesNoRoute) {
