@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "aio/aio_inspector_panel.h"
+#include "aio/aio_notice_panel.h"
 
 namespace razava {
 

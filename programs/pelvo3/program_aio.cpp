@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "aio/aio_view_layer.h"
-#include "aio/ui/aio_inspector_window.h"
+#include "aio/ui/aio_notice_window.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"

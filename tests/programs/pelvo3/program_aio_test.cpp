@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "aio/aio_view_layer.h"
-#include "aio/ui/aio_inspector_window.h"
+#include "aio/ui/aio_notice_window.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartsdk/chart_versions.h"

@@ -1,6 +1,6 @@
 // The AIO notice inspector window.
 
-#include "aio/ui/aio_inspector_window.h"
+#include "aio/ui/aio_notice_window.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

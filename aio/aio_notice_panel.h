@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "aio/aio_inspector_records.h"
+#include "aio/aio_notice_records.h"
 #include "aio/aio_manager.h"
 #include "platform/chartsdk/symbolizer_sdl.h"
 

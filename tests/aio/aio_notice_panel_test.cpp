@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "aio/aio_inspector_panel.h"
+#include "aio/aio_notice_panel.h"
 #include "tests/aio/aio_fixture.h"
 #include "tools/aiogen/aio_database_writer.h"
 

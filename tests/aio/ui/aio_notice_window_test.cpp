@@ -7,7 +7,7 @@
 #include <QDir>
 #include <fstream>
 
-#include "aio/ui/aio_inspector_window.h"
+#include "aio/ui/aio_notice_window.h"
 #include "tests/aio/aio_fixture.h"
 
 namespace aiotest {

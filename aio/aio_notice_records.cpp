@@ -1,6 +1,6 @@
 // Inspector records, their order, time texts and envelope centres.
 
-#include "aio/aio_inspector_records.h"
+#include "aio/aio_notice_records.h"
 
 #include <sstream>
 

@@ -8,7 +8,7 @@
 
 #include "aio/aio_display_options.h"
 #include "aio/aio_layer_renderer.h"
-#include "aio/aio_inspector_panel.h"
+#include "aio/aio_notice_panel.h"
 #include "aio/ui/aio_picture_view.h"
 
 class QCheckBox;

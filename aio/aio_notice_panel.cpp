@@ -1,7 +1,7 @@
 // The AIO notice inspector's model: list, details, attachments, status
 // report and notice search.
 
-#include "aio/aio_inspector_panel.h"
+#include "aio/aio_notice_panel.h"
 
 #include <algorithm>
 #include <cstdio>
