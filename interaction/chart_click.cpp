@@ -309,7 +309,10 @@ void ChartClickHandler::SelectPick(bool sender) {
             }
             const int mode = r.mode;
             r.mode = 0;
-            LoadStoredRoute(store_, r, hit.record.id, sender, &view_);
+            // A route picked to add is joined to the waypoints of the route it extends.
+            const bool append = s_.routeToExtend != 0 && hit.record.id != s_.routeToExtend;
+            s_.routeToExtend = 0;
+            LoadStoredRoute(store_, r, hit.record.id, sender, &view_, {}, append);
             r.mode = mode == kRouteEmpty ? kRouteLoaded : std::max(mode, kRouteLoaded);
             if (r.mode == kRouteEditing || r.mode == kRouteDrawing) r.mode = kRouteLoaded;
             s_.routeForward = sender;
@@ -318,6 +321,7 @@ void ChartClickHandler::SelectPick(bool sender) {
             host_.SetDown("btnAddRt", false);
             s_.editActive = false;
         } else if (r.routeId == 0 && s_.savedRouteId != 0) {
+            s_.routeToExtend = 0;
             LoadStoredRoute(store_, r, s_.savedRouteId, true, &view_);
             r.mode = kRouteLoaded;
         }

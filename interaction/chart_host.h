@@ -71,6 +71,8 @@ public:
     // backup flag), and whether track control runs in its mode 2.
     virtual bool EditUnderTrackControl() const { return false; }
     virtual bool TrackControlMode2() const { return false; }
+    // The autopilot reports that it steers along the track ('T').
+    virtual bool AutopilotTrackMode() const { return false; }
 
     // ---- user objects and chart objects ----
     // Shows the query dialog for a user object (its name and info).

@@ -1,5 +1,6 @@
 #include "interaction/edit_commands.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -7,9 +8,11 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/path_inside.h"
 #include "shell/geometry/route_geometry.h"
+#include "userobjects/info_text.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 #include "userobjects/route_files.h"
+#include "userobjects/store_geo.h"
 
 namespace interaction {
 
@@ -87,6 +90,19 @@ void EditCommands::RtEditExecute(bool sender) {
     if (sender && r.mode == kRouteEditing) return RtOkExecute(sender);
     if (r.routeId == 0) return;
     userobjects::SaveRouteSnapshot(store_, r, "edit");
+    if (IsPrimary() && s_.monitoringActive && host_.AutopilotTrackMode()) {
+        // The autopilot steers along the primary route: it is never changed
+        // in place. The change works on a copy in route 2 until OK.
+        s_.routeEditOnCopy = true;
+        *slots_.secondary = *slots_.primary;
+        Rt2Execute();
+    }
+    host_.SetDown("btnApTrack", false);
+    return EditActiveRoute();
+}
+
+void EditCommands::EditActiveRoute() {
+    R_typ& r = Active();
     s_.editActive = true;
     r.mode = kRouteEditing;
     s_.movingPoint = s_.insertLeg = s_.turnDragIndex = s_.laneDragIndex = -1;
@@ -98,6 +114,18 @@ void EditCommands::RtEditExecute(bool sender) {
 }
 
 void EditCommands::RtOkExecute(bool sender) {
+    if (s_.routeEditOnCopy) {
+        s_.routeEditOnCopy = false;
+        R_typ& copy = *slots_.secondary;
+        shell::geometry::RouteFlagOpenWaypoint(&copy);
+        if (copy.hasOpenWaypoint) {
+            host_.Message("Route", "A waypoint of the changed route stops without a delay: the change stays in route 2.");
+        } else {
+            *slots_.primary = copy;
+            ResetRoute(copy);
+            Rt1Execute();
+        }
+    }
     R_typ& r = Active();
     host_.SetShown("RoutePanel", false);
     s_.redrawRequested = true;
@@ -295,6 +323,189 @@ void EditCommands::btnRtUndoClick() {
     ini.WriteBool("RouteSnapshot", "route_restored", true);
     ini.UpdateFile();
     if (snapshotUsed) snapshotUsed();
+}
+
+void EditCommands::SelectSlot(int slot) {
+    host_.SetShown("WpDlg", false);
+    *slots_.active = slot == 1 ? slots_.primary : slots_.secondary;
+    s_.editedRoute = *slots_.active;
+    host_.SetDown("btnR1", slot == 1);
+    host_.SetDown("btnR2", slot == 2);
+    host_.SetShown("DangerResults", false);
+    s_.redrawRequested = true;
+    if (slotSelected) slotSelected(slot);
+}
+
+void EditCommands::Rt1Execute() { SelectSlot(1); }
+void EditCommands::Rt2Execute() { SelectSlot(2); }
+
+void EditCommands::RtSwapExecute() {
+    host_.SetShown("WpDlg", false);
+    // The copy of the steered route must go back to route 1 before the routes can change places.
+    if (s_.routeEditOnCopy) return host_.Message("Route", "Finish the change of the route first.");
+    if (s_.monitoringActive && !host_.AskYesNo("???", auxText ? auxText(17) : std::string())) return;
+    host_.SetShown("DangerResults", false);
+    if (!IsPrimary()) Rt1Execute();
+    if (exchangeRoutes) {
+        exchangeRoutes();
+    } else {
+        auto held = std::make_unique<R_typ>(std::move(*slots_.primary));
+        *slots_.primary = std::move(*slots_.secondary);
+        *slots_.secondary = std::move(*held);
+    }
+    host_.SetShown("WpPanel", false);
+    s_.redrawRequested = true;
+    s_.monitoringActive = false;
+    if (routesSwapped) routesSwapped();
+}
+
+void EditCommands::RtAddExecute(bool sender) {
+    R_typ& r = Active();
+    if (sender && host_.IsDown("btnAddRt") && s_.selectMode == 2 && s_.routeToExtend != 0) return RtOkExecute(sender);
+    if (r.routeId == 0 || r.count < 1) return;
+    s_.editActive = true;
+    s_.routeToExtend = r.routeId;
+    r.routeId = 0;
+    r.mode = kRouteEmpty;
+    r.loadPending = 1;
+    s_.selectMode = 2;
+    s_.savedRouteId = s_.routeToExtend;
+    host_.SetDown("btnAddRt", true);
+    s_.redrawRequested = true;
+}
+
+int32_t EditCommands::RtCopyExecute() {
+    R_typ& r = Active();
+    const auto release = [this] { host_.SetDown("btnCopyRt", false); };
+    if (!host_.AskYesNo("???", auxText ? auxText(13) : std::string())) return release(), 0;
+    const int count = std::min(r.count, kRouteMaxWaypoints);
+    if (count < 1) return release(), 0;
+
+    ObjectRecord rec;
+    rec.type = userobjects::kRoute;
+    rec.id = store_.NewObjectId(userobjects::kRoute);
+    rec.lat1 = userobjects::ToStoreUnits(r.wp[0].lat);
+    rec.lon1 = userobjects::ToStoreUnits(r.wp[0].lon);
+    rec.time = static_cast<int32_t>(Now());
+    const bool sync = routeSyncActive && routeSyncActive();
+    rec.style = static_cast<int16_t>(sync ? 27 : 2);
+    if (sync && store_.armSyncCountdown) store_.armSyncCountdown(30);
+    // A taken first position moves the new route one longitude unit on per collision.
+    if (const int rc = store_.AddObject(&rec); rc != 0) {
+        host_.Message("Route", "The copy of the route could not be stored (error " + std::to_string(rc) + ").");
+        return release(), 0;
+    }
+    const int32_t id = rec.id;
+
+    // Great-circle legs are stored by their end waypoints; the waypoints the
+    // loader put between them are left out. A route loaded in reverse has
+    // its leg values one waypoint back: the sections are paired again.
+    std::vector<int> numberOfSlot(static_cast<std::size_t>(count), 0);
+    bool inSection = false;
+    int number = 0;
+    for (int i = 0; i < count; ++i) {
+        WP_typ& wp = r.wp[i];
+        bool leftOut = false;
+        if (s_.routeForward) {
+            leftOut = wp.legMode == 2;
+        } else if (!inSection) {
+            if (wp.legMode != 0) {
+                inSection = true;
+                if (wp.legMode == 2) wp.legMode = 1;
+            }
+        } else {
+            if (wp.legMode == 1) {
+                wp.legMode = 2;
+                inSection = false;
+            }
+            leftOut = wp.legMode == 2;
+        }
+        if (leftOut) continue;
+        numberOfSlot[static_cast<std::size_t>(i)] = ++number;
+        PointRecord p;
+        p.objectId = id;
+        p.number = static_cast<int16_t>(number);
+        p.lat = userobjects::ToStoreUnits(wp.lat);
+        p.lon = userobjects::ToStoreUnits(wp.lon);
+        p.time = rec.time;
+        p.windSpeed = wp.speed;
+        p.speed = wp.lane;
+        p.waterTemp = wp.delay;
+        p.depthScale = wp.legFlags;
+        p.windDir = wp.legMode;
+        if (number == 1) {
+            p.depth = static_cast<uint16_t>(r.defaultTurnRadius);
+            p.marker = static_cast<uint16_t>(r.defaultLane);
+            p.extra = static_cast<uint16_t>(r.defaultSpeed);
+        } else {
+            p.depth = wp.turnRadius;
+            p.marker = wp.warnMode;
+            p.extra = wp.warnValue;
+        }
+        store_.SavePoint(p);
+        PointRecord check;
+        if (store_.ReadPoint(id, p.number, &check) != 0) {
+            // A half-written copy is no route: it goes again.
+            store_.DeleteObject(userobjects::kRoute, id);
+            host_.Message("Route", "Waypoint " + std::to_string(number) + " of the copy could not be stored.");
+            return release(), 0;
+        }
+        // The first text carries the route's header texts before the note.
+        std::string text = wp.name;
+        if (number == 1) {
+            userobjects::RouteInfoTags tags;
+            tags.from = r.from;
+            tags.to = r.to;
+            tags.owner = r.owner;
+            tags.tags = r.tags;
+            text = userobjects::RouteTagLines(tags) + text;
+        }
+        if (!text.empty()) store_.WriteInfo(id, number, text.substr(0, userobjects::kInfoTextMax));
+    }
+    CopyRouteLinkedRecords(r, id, numberOfSlot);
+
+    ObjectRecord stored;
+    if (store_.ReadObject(userobjects::kRoute, id, &stored) == 0) host_.ShowObjectQuery(stored);
+    r.routeId = id;
+    s_.routeForward = true;
+    release();
+    return id;
+}
+
+void EditCommands::CopyRouteLinkedRecords(const R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot) {
+    std::vector<ObjectRecord> copies;
+    store_.ForEachObject(userobjects::kRouteLinked, [&](const ObjectRecord& linked) {
+        const int32_t owner = linked.time;
+        bool belongs = owner != 0 && owner == r.routeId;
+        int reversed = 0;
+        // A drawn route's waypoints carry no owner yet: they are the route's own.
+        const auto ownedBy = [&](const WP_typ& wp) { return wp.dbId == owner || (wp.dbId == 0 && owner == r.routeId); };
+        for (std::size_t i = 0; i < numberOfSlot.size(); ++i) {
+            const WP_typ& wp = r.wp[i];
+            if (!ownedBy(wp)) continue;
+            if (r.appendMode) belongs = true;
+            if (wp.dbId != 0 && wp.forward == 0) reversed = 1;  // loaded in reverse
+            break;
+        }
+        if (!belongs) return true;
+        const int wanted = linked.style + reversed;
+        for (std::size_t i = 0; i < numberOfSlot.size(); ++i) {
+            const WP_typ& wp = r.wp[i];
+            if (!ownedBy(wp) || wp.number != wanted) continue;
+            // The record names the waypoint by its number in the new route.
+            if (numberOfSlot[i] == 0) break;
+            ObjectRecord copy = linked;
+            copy.style = static_cast<int16_t>(numberOfSlot[i]);
+            copy.time = newId;
+            copies.push_back(copy);
+            break;
+        }
+        return true;
+    });
+    for (ObjectRecord& copy : copies) {
+        copy.id = store_.NewObjectId(userobjects::kSymbol);
+        store_.AddObject(&copy);
+    }
 }
 
 // ---- symbols ----

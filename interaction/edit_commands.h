@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "chart/view/chart_viewport.h"
 #include "interaction/chart_host.h"
@@ -42,6 +43,16 @@ public:
     void RtSelectExecute(bool sender);
     void btnRtBackExecute();
     void btnRtUndoClick();
+    // Route 1 or route 2 becomes the slot the commands work on.
+    void Rt1Execute();
+    void Rt2Execute();
+    // Exchanges the two routes; while monitoring, only when the mariner agrees.
+    void RtSwapExecute();
+    // The next route picked is joined to the one in the slot.
+    void RtAddExecute(bool sender);
+    // Stores the route in the slot as a new route; its id, or 0 when refused
+    // or the store failed.
+    int32_t RtCopyExecute();
 
     // ---- symbols ----
     void sy_drawExecute();
@@ -60,11 +71,23 @@ public:
     std::function<std::string(int number)> auxText;
     // The snapshot-present flag of the route snapshot was cleared.
     std::function<void()> snapshotUsed;
+    // Route 1 or 2 was selected (the route check, danger sets and weather
+    // routing follow); none: nothing more.
+    std::function<void(int slot)> slotSelected;
+    // Exchanges the two route records; none: swapped here.
+    std::function<void()> exchangeRoutes;
+    // The routes were swapped: the new primary route is activated.
+    std::function<void()> routesSwapped;
+    // Route synchronisation with the other station: new routes carry its mark.
+    std::function<bool()> routeSyncActive;
 
     R_typ& Active() { return **slots_.active; }
 
 private:
     bool IsPrimary() { return *slots_.active == slots_.primary; }
+    void SelectSlot(int slot);
+    void EditActiveRoute();
+    void CopyRouteLinkedRecords(const R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot);
     bool MayEndMonitoring() { return !IsPrimary() || !endRouteMonitoring || endRouteMonitoring(); }
     bool Reload(R_typ& route, bool forward);
     void DeleteRoutingFiles(const std::string& requestName);

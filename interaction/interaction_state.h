@@ -72,6 +72,11 @@ struct InteractionState {
     int pointCount = 0;
     int32_t editedObjectId = 0;
     int32_t savedRouteId = 0;
+    // The stored route a picked route is joined to (route add); 0 none.
+    int32_t routeToExtend = 0;
+    // The monitored route is changed as a copy in the secondary slot while
+    // the autopilot steers along it; OK puts the copy back.
+    bool routeEditOnCopy = false;
     int movingPoint = -1;
     int insertLeg = -1;
     int turnDragIndex = -1;

@@ -10,12 +10,17 @@ using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
 bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward, ChartViewport* view,
-                     userobjects::RouteLoadSettings settings) {
+                     userobjects::RouteLoadSettings settings, bool append) {
     ObjectRecord rec;
     if (store.ReadObject(userobjects::kRoute, id, &rec) != 0) return false;
     const std::vector<PointRecord> points = store.Points(id);
     const int mode = route.mode;
-    ResetRoute(route);
+    if (append && route.count > 0) {
+        route.appendMode = 1;
+    } else {
+        ResetRoute(route);
+        route.appendMode = 0;
+    }
     settings.forward = forward;
     userobjects::RouteLoader loader(store);
     loader.Begin(route, rec, settings, false, view);

@@ -15,9 +15,10 @@ class TDbObj;
 
 namespace interaction {
 
-// False (the slot untouched) when there is no route with that id.
+// False (the slot untouched) when there is no route with that id. With
+// append, the route is joined to the waypoints already in the slot.
 bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward, ChartViewport* view,
-                     userobjects::RouteLoadSettings settings = {});
+                     userobjects::RouteLoadSettings settings = {}, bool append = false);
 
 // Walks a route's stored points and gives every point the number it should
 // have (1, 2, ...; critical points from 501 keep theirs). The first number

@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
         overlay.ConnectMainWindow(window);
         // The chart's clicks, mouse, keys and edit commands.
         interaction.ConnectMainWindow(window);
+        cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
@@ -266,6 +267,9 @@ int main(int argc, char** argv) {
     // The question before the route exchange's import ends route monitoring.
     routeExchange.endMonitoringText = [&language] {
         return language::BreakAtBars(language.texts().Get("AuxText", 17));
+    };
+    interaction.auxText = [&language](int number) {
+        return language::BreakAtBars(language.texts().Get("AuxText", number));
     };
     steps.languages = [&language] {
         language.SetFolder(LoadedProgramFolder());

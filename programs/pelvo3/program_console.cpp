@@ -14,16 +14,20 @@ constexpr int kPollMs = 20;
 constexpr int kMaxCommandsPerPoll = 64;
 constexpr int kFunctionKeyboardPresent = 2;
 
-sensors::output::FunctionKeyboardLinks KeyboardLinks(ProgramContext& context) {
+sensors::output::FunctionKeyboardLinks KeyboardLinks(ProgramContext& context,
+                                                    const std::function<void(int, int)>& functionKey) {
     sensors::output::FunctionKeyboardLinks links;
     links.getCommand = [&context] { return static_cast<uint32_t>(context.sensors.panels.FunctionKeyboardCommand()); };
+    links.handleFunctionKey = [&functionKey](int code, int value) {
+        if (functionKey) functionKey(code, value);
+    };
     return links;
 }
 
 }  // namespace
 
 ProgramConsole::ProgramConsole(ProgramContext& context)
-    : context_(context), keyboard_(controls_, activity_, KeyboardLinks(context)) {
+    : context_(context), keyboard_(controls_, activity_, KeyboardLinks(context, functionKeyHandler_)) {
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] {
         for (int i = 0; i < kMaxCommandsPerPoll && keyboard_.PollFunctionKeyboard(); ++i) {}

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 #include "sensors/output/function_keyboard.h"
 
@@ -31,6 +32,11 @@ public:
     // reset; the output side takes it.
     std::atomic<bool>& WatchAlarmReset() { return watchAlarmReset_; }
     sensors::output::ConsoleControls& Controls() { return controls_; }
+    // Where the keyboard's command codes go (all but the knobs, which act
+    // here): the chart's function-key handling once it runs.
+    void SetFunctionKeyHandler(std::function<void(int code, int value)> handler) {
+        functionKeyHandler_ = std::move(handler);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +46,7 @@ private:
     std::atomic<bool> watchAlarmReset_{false};
     sensors::output::OperatorActivity activity_{&watchAlarmReset_};
     sensors::output::ConsoleControls controls_;
+    std::function<void(int code, int value)> functionKeyHandler_;
     sensors::output::FunctionKeyboard keyboard_;
     QTimer poll_;
     bool watching_ = false;

@@ -59,6 +59,9 @@ class TRTZTransferDlg;
 namespace weatherdl {
 class WeatherDLManager;
 }
+namespace interaction {
+class CommandSink;
+}
 
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
@@ -107,6 +110,7 @@ struct ProgramContext {
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
     ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
+    interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
 };
 
 // A context over the program-wide records, with no part running.

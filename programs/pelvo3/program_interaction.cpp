@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 
+#include <charconv>
 #include <ctime>
 #include <signal.h>
 #include <syslog.h>
@@ -20,6 +21,9 @@
 #include "interaction/ui/position_dialog.h"
 #include "interaction/virtual_keys.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/edit_toolbars.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "alerts/alarm_manager.h"
 #include "platform/panels/panel_libraries.h"
@@ -28,7 +32,12 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_weather_routing.h"
+#include "sensors/own_ship.h"
+#include "userobjects/object_store.h"
+#include "userobjects/ui/mariner_objects_window.h"
 
 namespace {
 
@@ -104,10 +113,23 @@ public:
     bool IsShown(std::string_view w) const override {
         if (w == "PosDlg") return owner_.dialog_ && owner_.dialog_->isVisible();
         if (window && window->WindowControls().Has(w)) return window->WindowControls().IsVisible(w);
+        if (context_.windows && context_.windows->IsRegistered(w)) {
+            const QWidget* shown = context_.windows->Find(w);
+            return shown && shown->isVisible();
+        }
         return shown_.count(std::string(w)) > 0;
     }
     void SetShown(std::string_view w, bool s) override {
         if (window && window->WindowControls().Has(w)) return window->WindowControls().SetVisible(w, s);
+        // The program's dialogs by their registered names.
+        if (context_.windows && context_.windows->IsRegistered(w)) {
+            if (s) {
+                context_.windows->Show(w);
+            } else {
+                context_.windows->Hide(w);
+            }
+            return;
+        }
         if (s) {
             shown_.insert(std::string(w));
         } else {
@@ -149,6 +171,9 @@ public:
         if (window) window->statusBar()->showMessage(QString("%1 %2").arg(r.id).arg(InteractionText(r.Name())));
     }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
+    bool AutopilotTrackMode() const override { return context_.records.ownShip.autopilotMode == 'T'; }
+    // The route is changed as a copy while the autopilot steers along it.
+    bool EditUnderTrackControl() const override { return owner_.state_.routeEditOnCopy; }
     // A key the function keyboard or a keypad types goes to the focused control.
     void SendKey(int virtualKey, bool up) override {
         QWidget* target = QApplication::focusWidget();
@@ -194,6 +219,7 @@ ProgramInteraction::~ProgramInteraction() { Stop(); }
 
 void ProgramInteraction::Sync() {
     state_.editedRoute = context_.records.editedRoute;
+    state_.monitoringActive = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     if (context_.display) state_.zoomLevel = context_.display->Zoom().ZoomStep;
 }
 
@@ -213,6 +239,27 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     interaction::RouteSlots routeSlots{&context_.records.primaryRoute, &context_.records.secondaryRoute,
                                        &context_.records.editedRoute};
     commands_ = std::make_unique<interaction::EditCommands>(state_, store, view, *host_, routeSlots);
+    commands_->auxText = [this](int number) { return auxText ? auxText(number) : std::string(); };
+    commands_->endRouteMonitoring = [this] {
+        if (!context_.routeMonitor) return true;
+        return context_.routeMonitor->EndMonitoring([this] { return host_->AskYesNo("???", commands_->auxText(17)); });
+    };
+    commands_->slotSelected = [this](int slot) {
+        if (context_.weatherRouting) context_.weatherRouting->Route(slot);
+    };
+    // The routing results change places with their routes.
+    commands_->exchangeRoutes = [this] {
+        if (context_.weatherRouting) return context_.weatherRouting->SwapRoutes();
+        auto held = std::make_unique<R_typ>(std::move(context_.records.primaryRoute));
+        context_.records.primaryRoute = std::move(context_.records.secondaryRoute);
+        context_.records.secondaryRoute = std::move(*held);
+    };
+    commands_->routesSwapped = [this] {
+        if (context_.routeMonitor) context_.routeMonitor->Activate();
+    };
+    commands_->routeSyncActive = [&store] { return store.routeSync; };
+    toolbars_ = std::make_unique<interaction::ToolbarCommands>(state_, *host_, *commands_, routeSlots);
+    toolbars_->endRouteMonitoring = commands_->endRouteMonitoring;
 
     const std::filesystem::path folder = store.settings().programFolder;
     interaction::ServiceModeSettings serviceSettings;
@@ -272,6 +319,18 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     connect(&keypadPoll_, &QTimer::timeout, this, [this] { PollKeypads(); });
     keypadPoll_.start();
 
+    // The edit tool bars and their commands, handed here by name; the
+    // mariner objects window opens the symbol and line tool bars.
+    context_.interaction = this;
+    RegisterEditToolbarCommands(window.Commands());
+    BuildEditToolbars(window);
+    if (auto* objects = context_.windows ? context_.windows->Get<userobjects::ui::MarinerObjectsWindow>(
+                                               windowname::kMarinerObjects)
+                                         : nullptr) {
+        objects->editSymbols = [this] { RunCommand("btnEditSymbClick"); };
+        objects->editLines = [this] { RunCommand("btnEditLineClick"); };
+    }
+
     window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
                               [this](QPainter& painter) { PaintLayer(painter); });
     window.ChartArea().installEventFilter(this);
@@ -298,8 +357,16 @@ void ProgramInteraction::PollKeypads() {
     }
 }
 
+void ProgramInteraction::HandleFunctionKey(int code) {
+    if (!functionKeys_) return;
+    Sync();
+    functionKeys_->HandleFunctionKey(code);
+    if (window_) window_->Overlay().update();
+}
+
 void ProgramInteraction::Stop() {
     keypadPoll_.stop();
+    if (context_.interaction == this) context_.interaction = nullptr;
     if (!window_) return;
     window_->ChartArea().removeEventFilter(this);
     window_->Overlay().Remove(kInteractionLayerName);
@@ -348,7 +415,18 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         c.LiDdelExecute();
     else if (name == "LiOkExecute")
         c.LiOkExecute();
-    else if (name == "btnPositionClick") {
+    else if (name == "Rt1Execute")
+        c.Rt1Execute();
+    else if (name == "Rt2Execute")
+        c.Rt2Execute();
+    else if (name == "RtSwapExecute")
+        c.RtSwapExecute();
+    else if (name == "RtAddExecute")
+        c.RtAddExecute(true);
+    else if (name == "RtCopyExecute")
+        c.RtCopyExecute();
+    else if (RunToolbarCommand(name)) {
+    } else if (name == "btnPositionClick") {
         if (!dialog_) return true;
         const bool show = !dialog_->isVisible();
         dialog_->setVisible(show);
@@ -361,6 +439,65 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         return false;
     }
     if (window_) window_->Overlay().update();
+    return true;
+}
+
+bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
+    if (!toolbars_) return false;
+    interaction::ToolbarCommands& t = *toolbars_;
+    // Handler names that end in a number or a colour.
+    const auto numbered = [&name](std::string_view prefix, std::string_view suffix, int* n) {
+        if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size())
+            return false;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *n);
+        return ec == std::errc() && end == digits.data() + digits.size();
+    };
+    const auto colour = [&name](std::string_view prefix) {
+        for (int i = 0; i < 6; ++i)
+            if (name == std::string(prefix) + interaction::kColourNames[i] + "Execute") return i + 1;
+        return 0;
+    };
+    int n = 0;
+    if (name == "RouteExecute") {
+        t.RouteExecute(true);
+    } else if (name == "TrackExecute") {
+        t.TrackExecute();
+    } else if (name == "SymbolExecute") {
+        t.SymbolExecute();
+    } else if (name == "ToolsExecute") {
+        t.ToolsExecute();
+    } else if (name == "SyChange") {
+        t.SyChange();
+    } else if (numbered("SyBtn", "Click", &n)) {
+        if (n <= 4) {
+            t.MarkButton(n);
+        } else {
+            t.PictureButton(n);
+        }
+    } else if (numbered("SymbSel", "Click", &n)) {
+        t.SelectPicture(n);
+    } else if (const int sy = colour("Sy"); sy != 0) {
+        t.SymbolColour(sy);
+    } else if (const int li = colour("Li"); li != 0) {
+        t.LineColour(li);
+    } else if (name == "LiLineExecute" || name == "LiPolyExecute" || name == "LiCircleExecute" ||
+               name == "LiRrectExecute" || name == "btnPosLineClick" || name == "btnCurrent1Click" ||
+               name == "btnCurrent2Click") {
+        static constexpr const char* kKinds[] = {"LiLineExecute",   "LiPolyExecute",    "LiCircleExecute",
+                                                 "LiRrectExecute",  "btnPosLineClick",  "btnCurrent1Click",
+                                                 "btnCurrent2Click"};
+        for (int kind = 0; kind < 7; ++kind)
+            if (name == kKinds[kind]) t.LineKind(kind);
+    } else if (name == "btnLiListClick") {
+        t.btnLiListClick();
+    } else if (name == "btnEditSymbClick") {
+        host_->SetShown("SymbBar", true);
+    } else if (name == "btnEditLineClick") {
+        host_->SetShown("LineBar", true);
+    } else {
+        return false;
+    }
     return true;
 }
 

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "interaction/chart_click.h"
+#include "interaction/command_sink.h"
 #include "interaction/edit_commands.h"
 #include "interaction/function_keys.h"
 #include "interaction/key_handler.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/position_entry.h"
 #include "interaction/service_mode.h"
+#include "interaction/toolbar_commands.h"
 
 class MainWindow;
 struct ProgramContext;
@@ -29,7 +31,7 @@ namespace interaction::ui {
 class PositionDialog;
 }
 
-class ProgramInteraction : public QObject {
+class ProgramInteraction : public QObject, public interaction::CommandSink {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -52,11 +54,17 @@ public:
     interaction::ServiceMode* Service() { return service_.get(); }
     // Runs a command of the interaction by its handler name; false when it has none of that name.
     bool RunCommand(const std::string& name);
+    bool RunInteractionCommand(std::string_view name) override { return RunCommand(std::string(name)); }
+    interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
+    // A command code of the bridge function keyboard.
+    void HandleFunctionKey(int code);
 
     // Questions and messages; empty: the standard boxes.
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
     std::function<void(const std::string& caption, const std::string& text)> message;
     std::vector<std::string> messages;  // every message shown, for the log
+    // The language's question texts by AuxText number; none: empty.
+    std::function<std::string(int number)> auxText;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +74,7 @@ private:
     void Sync();
     void PaintLayer(class QPainter& painter);
     void PollKeypads();
+    bool RunToolbarCommand(const std::string& name);
 
     ProgramContext& context_;
     MainWindow* window_ = nullptr;
@@ -76,6 +85,7 @@ private:
     std::unique_ptr<interaction::KeyHandler> keys_;
     std::unique_ptr<interaction::FunctionKeyboard> functionKeys_;
     std::unique_ptr<interaction::EditCommands> commands_;
+    std::unique_ptr<interaction::ToolbarCommands> toolbars_;
     std::unique_ptr<interaction::ServiceMode> service_;
     interaction::PositionEntry position_;
     std::unique_ptr<interaction::ui::PositionDialog> dialog_;

@@ -19,8 +19,10 @@ public:
         questions.push_back(caption + ": " + text);
         return yes;
     }
+    bool AutopilotTrackMode() const override { return trackMode; }
     std::vector<std::string> questions;
     bool yes = true;
+    bool trackMode = false;
 };
 
 class EditCommandsTest : public InteractionTest {
@@ -126,6 +128,101 @@ TEST_F(EditCommandsTest, DeletingARouteRemovesOnlyItsOwnRoutingFiles) {
     commands->RtDelExecute(true);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "keep.req"));
     EXPECT_EQ(RouteCount(), 0);
+}
+
+TEST_F(EditCommandsTest, TheSteeredRouteIsChangedOnACopyUntilOk) {
+    Draw({{100, 100}, {200, 150}, {300, 100}});
+    const int32_t id = route->routeId;
+    s.monitoringActive = true;
+    undoHost.trackMode = true;
+    commands->RtEditExecute(true);
+    ASSERT_EQ(active, secondary.get());
+    EXPECT_TRUE(s.routeEditOnCopy);
+    EXPECT_EQ(secondary->routeId, id);
+    clicks->ChartClick(true, MouseButton::kLeft, 300, 100);  // move waypoint 3
+    clicks->ChartClick(true, MouseButton::kLeft, 300, 250);
+    EXPECT_EQ(secondary->wp[2].screenY, 250);
+    EXPECT_EQ(route->wp[2].screenY, 100);  // the steered route is untouched
+    commands->RtOkExecute(true);
+    EXPECT_EQ(active, route.get());
+    EXPECT_FALSE(s.routeEditOnCopy);
+    EXPECT_EQ(route->routeId, id);
+    EXPECT_EQ(route->wp[2].screenY, 250);
+    EXPECT_EQ(secondary->routeId, 0);
+
+    // A waypoint that stops without a delay keeps the change in route 2.
+    commands->RtEditExecute(true);
+    ASSERT_EQ(active, secondary.get());
+    secondary->wp[1].noTurn = 1;
+    secondary->wp[1].delay = 0;
+    commands->RtOkExecute(true);
+    EXPECT_EQ(active, secondary.get());
+    EXPECT_FALSE(s.routeEditOnCopy);
+    EXPECT_EQ(route->wp[1].noTurn, 0);
+}
+
+TEST_F(EditCommandsTest, CopyStoresANewRouteBesideATakenFirstPosition) {
+    Draw({{100, 100}, {200, 150}, {300, 100}});
+    const int32_t original = route->routeId;
+    route->wp[1].name = "pilot on board";
+    ObjectRecord first;
+    ASSERT_EQ(store->ReadObject(userobjects::kRoute, original, &first), 0);
+    for (int n = 1; n <= 2; ++n) {
+        const int32_t copy = commands->RtCopyExecute();
+        ASSERT_NE(copy, 0);
+        EXPECT_EQ(route->routeId, copy);
+        ObjectRecord rec;
+        ASSERT_EQ(store->ReadObject(userobjects::kRoute, copy, &rec), 0);
+        EXPECT_EQ(rec.lon1, first.lon1 + n);  // one unit on per taken key
+        EXPECT_EQ(Stored(copy).size(), 3u);
+        EXPECT_NE(store->ReadInfo(copy, 2).find("pilot on board"), std::string::npos);
+    }
+    EXPECT_EQ(RouteCount(), 3);
+    undoHost.yes = false;
+    undoHost.SetDown("btnCopyRt", true);
+    EXPECT_EQ(commands->RtCopyExecute(), 0);
+    EXPECT_FALSE(undoHost.IsDown("btnCopyRt"));
+    EXPECT_EQ(RouteCount(), 3);
+}
+
+TEST_F(EditCommandsTest, ACopyOfAReversedRouteKeepsOnlyTheEndsOfGreatCircleLegs) {
+    const uint8_t legs[] = {0, 2, 2, 2, 1, 0};
+    route->count = 6;
+    for (int i = 0; i < 6; ++i) {
+        route->wp[i].lon = 1000000 * (i + 1);
+        route->wp[i].lat = 2000000;
+        route->wp[i].legMode = legs[i];
+    }
+    s.routeForward = false;
+    const int32_t copy = commands->RtCopyExecute();
+    ASSERT_NE(copy, 0);
+    const auto points = Stored(copy);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].windDir, 0);
+    EXPECT_EQ(points[1].windDir, 1);
+    EXPECT_EQ(points[2].windDir, 0);
+    EXPECT_EQ(points[2].lon, userobjects::ToStoreUnits(6000000));
+    EXPECT_TRUE(s.routeForward);
+}
+
+TEST_F(EditCommandsTest, SwapExchangesTheRoutesAndAsksWhileMonitoring) {
+    Draw({{100, 100}, {200, 150}});
+    const int32_t id = route->routeId;
+    s.monitoringActive = true;
+    undoHost.yes = false;
+    commands->RtSwapExecute();
+    EXPECT_EQ(route->routeId, id);
+    undoHost.yes = true;
+    int swapped = 0;
+    commands->routesSwapped = [&] { ++swapped; };
+    commands->Rt2Execute();
+    commands->RtSwapExecute();
+    EXPECT_EQ(active, route.get());
+    EXPECT_EQ(route->routeId, 0);
+    EXPECT_EQ(secondary->routeId, id);
+    EXPECT_EQ(secondary->count, 2);
+    EXPECT_FALSE(s.monitoringActive);
+    EXPECT_EQ(swapped, 1);
 }
 
 TEST_F(EditCommandsTest, SymbolAndLineEditsEndWithTheirOk) {

@@ -2,6 +2,7 @@
 // synthetic mouse and key events on the chart area draw, edit, store and
 // undo a route, place, move and delete a symbol and a line, and pick a
 // chart object for its report.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
@@ -121,13 +123,35 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 1);
+    // The function keyboard's zoom-out code goes through the console's poll
+    // to the chart's function-key handling.
+    {
+        ProgramConsole console(context);
+        console.SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
+        console.Start();
+        const auto polled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < polled) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        console.Stop();
+    }
+    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore);
     Settle(*context.mainView);
     interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
     interaction.message = [](const std::string&, const std::string&) {};
     R_typ& route = *context.records.editedRoute;
 
-    // A new route of five waypoints; a right click finishes it.
-    ASSERT_TRUE(interaction.RunCommand("RtDrawExecute"));
+    // The Route button opens the route tool bar; its Draw button starts a
+    // new route of five waypoints; a right click finishes it.
+    const auto click = [this](const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    };
+    click("RouteBtn");
+    EXPECT_TRUE(window.WindowControls().IsVisible("RouteBar"));
+    click("btnDrawRt");
     const QPoint drawn[] = {{200, 200}, {350, 260}, {500, 200}, {650, 280}, {800, 220}};
     for (QPoint p : drawn) Press(p.x(), p.y());
     Press(900, 500, Qt::RightButton);
@@ -183,6 +207,14 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
         EXPECT_LE((Screen(route.wp[i]) - drawn[i]).manhattanLength(), 2)
             << i << ": " << Screen(route.wp[i]).x() << "," << Screen(route.wp[i]).y();
     EXPECT_EQ(Points(route.routeId).size(), 5u);
+
+    // A copy of the route is stored as a new route and selected.
+    const int32_t restored = route.routeId;
+    click("btnCopyRt");
+    EXPECT_EQ(Count(userobjects::kRoute), 2);
+    EXPECT_NE(route.routeId, restored);
+    EXPECT_EQ(Points(route.routeId).size(), 5u);
+    EXPECT_FALSE(window.WindowControls().IsChecked("btnCopyRt"));
 
     // A symbol placed, moved and deleted.
     interaction.RunCommand("sy_drawExecute");
