@@ -71,6 +71,9 @@ constexpr Button kLineButtons[] = {
     {"btnLiOk", "OK", "Finish", "LiOkExecute", false},
 };
 
+// The route report has its own handler (the report windows' group).
+constexpr std::string_view kReportCommand = "RtPrintExecute";
+
 constexpr std::span<const Button> kGroups[] = {kMainButtons, kRouteButtons, kSymbolButtons, kLineButtons};
 
 constexpr const char* kColours[] = {"Red", "Blue", "Green", "Yellow", "Magenta", "Black"};
@@ -93,7 +96,8 @@ const std::vector<std::string>& NumberedNames() {
 std::vector<std::string_view> AllNames() {
     std::vector<std::string_view> out;
     for (std::span<const Button> group : kGroups)
-        for (const Button& b : group) out.push_back(b.handler);
+        for (const Button& b : group)
+            if (std::string_view(b.handler) != kReportCommand) out.push_back(b.handler);
     for (const std::string& n : NumberedNames()) out.push_back(n);
     return out;
 }
