@@ -201,4 +201,33 @@ std::string TTTideWindowModel::ReadoutTime(TDateTime utc, bool twoBlanks) const 
     return text;
 }
 
+bool TTTideWindowModel::MarkLocked(bool wpPanelVisible) const {
+    const TTSafeInterval& sel = data.selectedInterval;
+    return wpPanelVisible && sel.station && sel.station->stationNumber == data.stationNumber;
+}
+
+TTWindowParts TTWindowPartsAt(int w, int h) {
+    TTWindowParts p;
+    p.controls = w >= 367 && h >= 88;
+    p.minSafeBox = w >= 622;
+    p.days = w >= 542;
+    p.timeZone = h >= 295;
+    p.graphs = h >= 180;
+    p.viewGroup = h >= 212;
+    p.datePanel = h >= 88;
+    p.safeRight = w >= 622;
+    return p;
+}
+
+TTPoint TTWindowShowPosition(const TTShowPlace& place) {
+    TTPoint at;
+    at.y = place.screenHeight - place.windowHeight - place.waypointEditorHeight;
+    if (place.sideToolbar && !place.hideChecked) {
+        at.x = place.sideToolbarWidth;
+        if (place.mainPanelLeft < at.x + place.windowWidth)
+            at.x = std::max(0, place.mainPanelLeft - place.windowWidth);
+    }
+    return at;
+}
+
 }  // namespace tides

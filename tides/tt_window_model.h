@@ -58,6 +58,38 @@ struct TTPageButtons {
 // with a decimal mark or ended with ",".
 std::optional<int> MinSafeTenthsFromText(std::string_view text);
 
+// Which parts of the tide window show at an outer size: small windows
+// drop the controls column, the days and min.safe controls, the time-zone
+// group, the graphs and the View group, in that order of need.
+struct TTWindowParts {
+    bool controls = true;     // the column of View, Time Zone and date
+    bool minSafeBox = true;   // the graph page's min.safe tide check box
+    bool days = true;         // the days labels and edits
+    bool timeZone = true;
+    bool graphs = true;
+    bool viewGroup = true;
+    bool datePanel = true;
+    bool safeRight = true;    // the safe page's right column
+};
+TTWindowParts TTWindowPartsAt(int width, int height);
+
+// Where the tide window appears: at the foot of the screen, above the
+// waypoint editor when that shows; beside the side tool bar and clear of
+// the right-hand panel when the side tool bar is used and not hidden.
+struct TTShowPlace {
+    int screenHeight = 0;
+    int windowWidth = 0, windowHeight = 0;
+    int waypointEditorHeight = 0;  // 0 while the editor is hidden
+    bool sideToolbar = false;      // the side tool bar shows instead of the top one
+    bool hideChecked = false;      // the right-hand panel's "Hide"
+    int sideToolbarWidth = 0;
+    int mainPanelLeft = 0;
+};
+struct TTPoint {
+    int x = 0, y = 0;
+};
+TTPoint TTWindowShowPosition(const TTShowPlace& place);
+
 class TTTideWindowModel {
 public:
     using Clock = std::function<TDateTime()>;  // ShipTimeNow: the present, taken as UTC
@@ -108,6 +140,13 @@ public:
     TDateTime hoverTime = 0;
     double hoverValue = 0.0, hoverDirection = 0.0;
     TDateTime lastLabelTime = 0;
+    // The ETA at the waypoint of the selected safe window, handed over by
+    // the main window's waypoint tide-window panel (UTC; 0 none).
+    TDateTime etaMarker = 0;
+
+    // A click on a graph leaves the mark alone while the waypoint panel
+    // shows the safe window of the station shown.
+    bool MarkLocked(bool wpPanelVisible) const;
 
 private:
     Clock now_;

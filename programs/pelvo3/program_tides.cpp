@@ -1,6 +1,8 @@
 #include "programs/pelvo3/program_tides.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QScreen>
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
@@ -8,15 +10,21 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_registry.h"
+#include "platform/geodesy/geodesy.h"
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "sensors/own_ship.h"
+#include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
 #include "tides/tt_chart_markers.h"
 #include "tides/windows/tt_marker_painter.h"
 #include "tides/windows/tt_kernel_tide_win.h"
 #include "tides/windows/tt_total_tide_win.h"
+#include "tides/windows/tt_wp_tide_panel_widget.h"
 
 namespace {
 
@@ -64,6 +72,24 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             hooks.paintOverlay = [this] {
                 if (window_) window_->Overlay().update();
             };
+            hooks.referenceWaypoint = [this] { return ReferenceWaypoint(); };
+            hooks.etaAtWaypoint = [this](int waypoint) { return EtaAtWaypoint(waypoint); };
+            hooks.updateWpTideWindow = [this] { UpdateWpTideWindow(); };
+            hooks.wpTideWindowPanelVisible = [this] { return wpPanel_ && !wpPanel_->isHidden(); };
+            hooks.showPlace = [this] {
+                tides::TTShowPlace place;
+                const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
+                if (screen) place.screenHeight = screen->availableGeometry().height();
+                if (window_) {
+                    const QWidget* side = window_->findChild<QWidget*>("ToolBar2");
+                    const QWidget* panel = window_->findChild<QWidget*>("MainPanel");
+                    place.sideToolbar = side && side->isVisible();
+                    place.hideChecked = window_->WindowControls().IsChecked("ckHide2");
+                    place.sideToolbarWidth = side ? side->width() : 0;
+                    place.mainPanelLeft = panel ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
+                }
+                return place;
+            };
             auto window = std::make_unique<tides::TTotalTideWin>(
                 *manager_, [this] { return ShipTimeNow(); }, hooks);
             window->InitGraphs();
@@ -73,6 +99,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
 }
 
 void ProgramTides::Stop() {
+    delete wpPanel_.data();
     if (window_) {
         window_->Overlay().Remove(kTideLayerName);
         window_ = nullptr;
@@ -141,6 +168,10 @@ tides::TTotalTideWin* ProgramTides::ShownWindow() const {
 
 void ProgramTides::SecondTick() {
     if (tides::TTotalTideWin* w = ShownWindow()) w->SecondTick();
+    if (--secondsToPanelUpdate_ <= 0) {
+        secondsToPanelUpdate_ = 10;
+        UpdateWpTideWindow();
+    }
 }
 
 void ProgramTides::MinuteTick() {
@@ -200,6 +231,98 @@ void ProgramTides::ConnectMainWindow(MainWindow& window) {
     const bool tides = (manager_ && manager_->available()) ||
                        (context_.chartManager && !context_.chartManager->TideDatabaseName().empty());
     window.WindowControls().SetEnabled("btnTide", tides);
+
+    wpPanel_ = new tides::TTWpTidePanelWidget(&window.ChartArea());
+    wpPanel_->captionClicked = [this] {
+        tides::TTotalTideWin* tideWindow = Window(false);
+        if (!tideWindow || !tideWindow->SelectedWindow().station) return;
+        tideWindow->SelectStation(tideWindow->SelectedWindow().station->stationNumber);
+        tideWindow->show();
+    };
+}
+
+tides::TTWpTidePanelWidget* ProgramTides::wpTidePanel() const { return wpPanel_.data(); }
+
+// At the chart's right edge, below the route-monitoring panel.
+void ProgramTides::PlaceWpTidePanel() {
+    if (!wpPanel_ || !window_) return;
+    constexpr int kMonitorPanelFoot = 248;
+    wpPanel_->move(window_->ChartArea().width() - wpPanel_->width() - 8, kMonitorPanelFoot);
+    wpPanel_->raise();
+}
+
+shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
+    shell::geometry::RouteTimingContext timing;
+    const ProgramRouteMonitor* monitor = context_.routeMonitor;
+    const R_typ& route = context_.records.primaryRoute;
+    if (!monitor || !monitor->state().monitoring) return timing;
+    // From the own ship along the route: the waypoint being steered to and
+    // the ship's distance to it.
+    const int next = monitor->state().fromWaypoint;
+    if (next < 0 || next >= route.count || next >= kRouteSlots) return timing;
+    const sensors::ChartPosition& ship = context_.records.ownShip.ownPosition;
+    double distance = 0;
+    InvPosComputation({ship.lon, ship.lat}, {route.wp[next].lon, route.wp[next].lat}, &distance, nullptr);
+    timing.toWaypointIndex = next;
+    timing.distanceToWaypoint = static_cast<float>(distance);
+    timing.waypointPanelVisible = true;
+    return timing;
+}
+
+int ProgramTides::ReferenceWaypoint() const {
+    const R_typ& route = context_.records.primaryRoute;
+    // No waypoint is selected by a route editor here: the route's last.
+    return route.routeId != 0 && route.count > 0 ? route.count - 1 : -1;
+}
+
+tides::TDateTime ProgramTides::EtaAtWaypoint(int waypoint) const {
+    const R_typ& route = context_.records.primaryRoute;
+    double time = 0, distance = 0;
+    if (waypoint < 0 || !shell::geometry::RouteDistanceAndTimeFromToWaypoint(&route, waypoint, &time, &distance,
+                                                                           TimingContext()))
+        return 0;
+    const double speed = route.defaultSpeed * 0.1;
+    if (!(speed > 0)) return 0;
+    return win::NowLocalDateTime() + time + distance / speed / 24.0;
+}
+
+void ProgramTides::UpdateWpTideWindow() {
+    if (!manager_ || !manager_->available() || !wpPanel_) return;
+    tides::TTotalTideWin* window = Window(false);
+    if (!window) return;
+    if (window->isVisible() && window->CurrentPage() == tides::TTPage::Safe) window->UpdateSafeWindows();
+    const tides::TTSafeInterval& selected = window->SelectedWindow();
+    const R_typ& route = context_.records.primaryRoute;
+    tides::TTWpTideRoute on;
+    on.inUse = route.routeId != 0;
+    on.operationState = route.mode;
+    on.waypointCount = route.count;
+    double time = 0, distance = 0;
+    // Without the way from the ship to the waypoint there is no ETA.
+    if (selected.selected && selected.waypointIndex >= 0 &&
+        shell::geometry::RouteDistanceAndTimeFromToWaypoint(&route, selected.waypointIndex, &time, &distance,
+                                                            TimingContext())) {
+        on.timeDays = time;
+        on.distance = distance;
+        on.etaSpeed = route.defaultSpeed * 0.1;
+    }
+    const bool wasShown = !wpPanel_->isHidden();
+    const tides::TTWpTidePanel panel = tides::ComputeWpTidePanel(
+        selected, on, manager_->timeBase().shipZone, win::NowLocalDateTime(), wasShown);
+    if (panel.dropSelection) {
+        window->model().data.selectedInterval.selected = false;
+        if (window->isVisible()) window->RefreshPages();
+    }
+    window->SetEtaMarker(panel.etaUtc);
+    if (!panel.shown) {
+        wpPanel_->hide();
+        return;
+    }
+    const WindowColours colours = MakeWindowColours(context_.records.settings.colourScheme);
+    const ColourPair pair = colours.ui[static_cast<int>(panel.etaColours) & 15];
+    wpPanel_->Show(panel, pair.text, pair.background);
+    PlaceWpTidePanel();
+    wpPanel_->show();
 }
 
 void ProgramTides::SetTideButton(bool down) {

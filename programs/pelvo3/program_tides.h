@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPainter>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,11 @@ struct ProgramContext;
 namespace tides {
 class TTotalTideWin;
 class TTideWin;
+class TTWpTidePanelWidget;
 }  // namespace tides
+namespace shell::geometry {
+struct RouteTimingContext;
+}
 namespace chartkernel {
 class IGeoObject;
 }
@@ -63,9 +68,20 @@ public:
     // object (the Tide button's nearest tide port, a chart click); false
     // when the object is no tide or stream object.
     bool ShowTideInfo(chartkernel::IGeoObject* object);
+    // Every second; every tenth also the waypoint tide-window panel.
     void SecondTick();
     void MinuteTick();
     void HourTick();
+
+    // The waypoint tide-window panel over the chart: shown, filled or
+    // hidden after the tide window's selected safe window and the primary
+    // route; called by the tide window, after route changes and every ten
+    // seconds.
+    void UpdateWpTideWindow();
+    // The ETA at a waypoint of the primary route on the ship's clock; 0
+    // when the route, the waypoint or a speed is missing.
+    tides::TDateTime EtaAtWaypoint(int waypoint) const;
+    tides::TTWpTidePanelWidget* wpTidePanel() const;
 
     tides::TTManager* manager() { return manager_.get(); }
 
@@ -76,10 +92,15 @@ private:
     tides::TTotalTideWin* ShownWindow() const;
     void TidesProduct(bool shown);
     void SetTideButton(bool down);
+    shell::geometry::RouteTimingContext TimingContext() const;
+    int ReferenceWaypoint() const;
+    void PlaceWpTidePanel();
 
     ProgramContext& context_;
     std::unique_ptr<tides::TTManager> manager_;
     QObject receiver_;               // the main thread's end of the worker's notice
     bool tidesProductWasOn_ = true;  // the charts' tides layer before the kernel window showed
     MainWindow* window_ = nullptr;
+    QPointer<tides::TTWpTidePanelWidget> wpPanel_;  // owned by the chart area
+    int secondsToPanelUpdate_ = 10;
 };

@@ -9,13 +9,18 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QGroupBox>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/win/ole_date.h"
 #include "tides/tt_manager.h"
+#include "tides/windows/tt_tide_graph.h"
 #include "tides/windows/tt_tide_pages.h"
 #include "tides/windows/tt_total_tide_win.h"
 
@@ -122,6 +127,97 @@ TEST(TidePictures, HWLWBlocksFitTheirPage) {
     EXPECT_EQ(p.height(), 3 * 126 + 3);
     QPixmap v = DrawValuesPicture(model, 500, 300);
     EXPECT_EQ(v.height(), ((300 - 3 - 16) / 21) * 21 + 3);  // a week does not fit: room for the scroll bar
+}
+
+}  // namespace
+}  // namespace tides
+
+namespace tides {
+namespace {
+
+TEST_F(TideWindow, ResizingDropsAndRestoresItsParts) {
+    ASSERT_TRUE(window_->SelectStation("0"));
+    window_->show();
+    const auto boxes = window_->findChildren<QCheckBox*>();
+    // The graph page's box (the safe page has its own).
+    auto tick = std::find_if(boxes.begin(), boxes.end(),
+                             [](QCheckBox* b) { return b->text() == "min.safe tide" && b->isVisible(); });
+    ASSERT_NE(tick, boxes.end());
+    (*tick)->setChecked(true);
+    auto spinShown = [this] {
+        for (QDoubleSpinBox* s : window_->findChildren<QDoubleSpinBox*>())
+            if (s->isVisible()) return true;
+        return false;
+    };
+    ASSERT_TRUE(spinShown());
+    window_->resize(600, 324);  // too narrow for the min.safe controls
+    QApplication::processEvents();
+    EXPECT_FALSE((*tick)->isVisible());
+    EXPECT_FALSE(spinShown());
+    window_->resize(360, 170);  // no controls column, no graph
+    QApplication::processEvents();
+    EXPECT_FALSE(window_->findChild<TTTideGraph*>()->isVisible());
+    for (QGroupBox* w : window_->findChildren<QGroupBox*>()) EXPECT_FALSE(w->isVisible()) << w->title().toStdString();
+    Grab(window_.get(), "tide_small");
+    window_->resize(640, 324);  // widened again: the ticked box brings its edit back
+    QApplication::processEvents();
+    EXPECT_TRUE((*tick)->isVisible());
+    EXPECT_TRUE(spinShown());
+}
+
+TEST(TideWindowLinks, AClickLeavesTheMarkWhileTheWaypointPanelShowsThisStation) {
+    TTManager manager(testing::DemoServer);
+    manager.Start(nullptr);
+    ASSERT_TRUE(manager.available());
+    bool panelShown = true;
+    int panelUpdates = 0;
+    TTWindowHooks hooks;
+    hooks.wpTideWindowPanelVisible = [&] { return panelShown; };
+    hooks.updateWpTideWindow = [&] { ++panelUpdates; };
+    hooks.referenceWaypoint = [] { return -1; };  // no route in use
+    TTotalTideWin window(manager, [] { return At(2026, 3, 5, 12, 30); }, hooks);
+    window.InitGraphs();
+    ASSERT_TRUE(window.SelectStation("0"));
+    window.show();
+    window.SetMinSafeTide(1.2);
+    window.ShowPage(TTPage::Safe);
+    TTTideWindowModel& m = window.model();
+    ASSERT_GT(m.data.GetSafeIntervalCount(), 0u);
+
+    // Selected without a route: no waypoint, the panel is told.
+    auto* table = window.findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    table->selectRow(0);
+    QPushButton* select = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == "Select tide window") select = b;
+    ASSERT_NE(select, nullptr);
+    select->click();
+    EXPECT_TRUE(m.data.selectedInterval.selected);
+    EXPECT_EQ(m.data.selectedInterval.waypointIndex, -1);
+    EXPECT_EQ(panelUpdates, 1);
+
+    EXPECT_TRUE(m.MarkLocked(true));
+    EXPECT_FALSE(m.MarkLocked(false));
+    window.ShowPage(TTPage::GraphTide);
+    auto* graph = window.findChild<TTTideGraph*>();
+    ASSERT_NE(graph, nullptr);
+    m.hoverTime = m.periodStart + 0.25;
+    m.hoverValue = 1.0;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(graph->viewport(), &press);
+    EXPECT_EQ(m.markTime, 0) << "the mark stays while the panel shows this station's window";
+    panelShown = false;
+    QApplication::sendEvent(graph->viewport(), &press);
+    EXPECT_NE(m.markTime, 0);
+
+    // The ETA marker repaints only on a change.
+    window.SetEtaMarker(m.periodStart + 0.3);
+    EXPECT_EQ(m.etaMarker, m.periodStart + 0.3);
+    window.ResetTideWindow();
+    EXPECT_FALSE(m.data.selectedInterval.selected);
+    EXPECT_EQ(panelUpdates, 2);
 }
 
 }  // namespace

@@ -182,6 +182,12 @@ void TTTideGraph::drawBackground(QPainter* painter, const QRectF& rect) {
     };
     timeLine(model_.Now(), c.textColor);
     if (model_.markTime != 0) timeLine(model_.markTime, c.markColor);
+    if (model_.etaMarker > model_.periodStart && model_.etaMarker < model_.periodStart + model_.daysShown) {
+        // The ETA at the waypoint of the selected safe window.
+        painter->setPen(QPen(TTColor(c.markColor), 2, Qt::DashLine));
+        const double x = XOf(model_.etaMarker - model_.periodStart);
+        painter->drawLine(QPointF(x, T), QPointF(x, B));
+    }
     painter->restore();
 }
 
@@ -261,6 +267,7 @@ void TTTideGraph::resizeEvent(QResizeEvent* event) {
 }
 
 void TTTideGraph::mousePressEvent(QMouseEvent* event) {
+    if (markLocked && markLocked()) return;
     if (event->button() == Qt::RightButton) {
         model_.markTime = 0;
         model_.markValue = model_.markDirection = 0;

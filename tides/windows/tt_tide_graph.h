@@ -27,6 +27,9 @@ public:
 
     std::function<void()> hoverChanged;  // the model's hover point changed
     std::function<void()> markChanged;
+    // True while a click must not move the mark (the waypoint panel shows
+    // this station's safe window).
+    std::function<bool()> markLocked;
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;

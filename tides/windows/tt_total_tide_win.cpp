@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,6 +72,7 @@ QLabel* Readout(int width) {
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setFixedWidth(width);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return l;
 }
 
@@ -82,6 +85,8 @@ TTotalTideWin::TTotalTideWin(TTManager& manager, TTTideWindowModel::Clock shipTi
       hooks_(std::move(hooks)) {
     resize(640, 324);
     BuildControls();
+    // Smaller than its controls: the resize rules drop what does not fit.
+    setMinimumSize(120, 60);
     UpdateCaption();
 }
 
@@ -90,7 +95,7 @@ TTotalTideWin::~TTotalTideWin() = default;
 void TTotalTideWin::BuildControls() {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
-    auto* controls = new QWidget;
+    auto* controls = controls_ = new QWidget;
     controls->setFixedWidth(105);
     auto* left = new QVBoxLayout(controls);
     left->setContentsMargins(0, 0, 0, 0);
@@ -106,6 +111,7 @@ void TTotalTideWin::BuildControls() {
     left->addWidget(viewGroup_);
     left->addStretch(1);
     auto* zone = new QGroupBox(" Time Zone ");
+    zoneGroup_ = zone;
     auto* zoneLayout = new QVBoxLayout(zone);
     const char* zoneNames[] = {"UTC", "Local", "Ship"};
     auto* zoneButtons = new QButtonGroup(this);
@@ -118,7 +124,7 @@ void TTotalTideWin::BuildControls() {
         if (model_.SetTimeBase(id, isVisible())) RefreshPages();
     });
     left->addWidget(zone);
-    auto* datePanel = new QWidget;
+    auto* datePanel = datePanel_ = new QWidget;
     auto* dateLayout = new QGridLayout(datePanel);
     dateLayout->setContentsMargins(0, 0, 0, 0);
     dateLayout->addWidget(new QLabel("Date"), 0, 0, 1, 2);
@@ -166,9 +172,14 @@ QWidget* TTotalTideWin::BuildGraphPage(bool stream) {
     auto* graph = new TTTideGraph(model_, stream);
     graph->hoverChanged = [this, stream] { stream ? UpdateStreamReadout() : UpdateTideReadout(); };
     graph->markChanged = graph->hoverChanged;
+    graph->markLocked = [this] {
+        return model_.MarkLocked(hooks_.wpTideWindowPanelVisible && hooks_.wpTideWindowPanelVisible());
+    };
     v->addWidget(graph, 1);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel("Days"));
+    auto* daysLabel = new QLabel("Days");
+    daysLabels_[stream ? 1 : 0] = daysLabel;
+    bar->addWidget(daysLabel);
     auto* days = new QSpinBox;
     days->setRange(1, 7);
     connect(days, &QSpinBox::valueChanged, this, &TTotalTideWin::OnDaysChanged);
@@ -257,7 +268,9 @@ QWidget* TTotalTideWin::BuildSafePage() {
     safeTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tv->addWidget(safeTable_, 1);
     h->addWidget(tablePanel);
-    auto* right = new QVBoxLayout;
+    safeRight_ = new QWidget;
+    auto* right = new QVBoxLayout(safeRight_);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(new QLabel("Predicted safe water\nperiods for the next 7 days"));
     safeMinSafe_ = new QCheckBox("min.safe tide");
     safeMinSafeValue_ = new MinSafeSpinBox;
@@ -274,12 +287,14 @@ QWidget* TTotalTideWin::BuildSafePage() {
         selectedTexts_[i] = new QLabel;
         sg->addWidget(selectedTexts_[i], i, 1);
     }
+    // A double click on the port opens its station.
+    selectedTexts_[0]->installEventFilter(this);
     right->addWidget(selectedPanel_);
     right->addStretch(1);
     selectSafe_ = new QPushButton("Select tide window");
     connect(selectSafe_, &QPushButton::clicked, this, &TTotalTideWin::OnSelectSafe);
     right->addWidget(selectSafe_);
-    h->addLayout(right, 1);
+    h->addWidget(safeRight_, 1);
     return page;
 }
 
@@ -387,7 +402,7 @@ void TTotalTideWin::SetMinSafeTide(double metres) {
 }
 
 void TTotalTideWin::OnMinSafeChanged(QCheckBox* box, QDoubleSpinBox* spin) {
-    spin->setVisible(box->isChecked());
+    spin->setVisible(box->isChecked() && (box != tideMinSafe_ || minSafeBoxShown_));
     double value = box->isChecked() ? std::floor(spin->value() * 10.0 + 1e-9) / 10.0 : 0.0;
     if (value == model_.minSafeTide) return;
     SetMinSafeTide(value);
@@ -397,7 +412,7 @@ void TTotalTideWin::OnMinSafeChanged(QCheckBox* box, QDoubleSpinBox* spin) {
     QSignalBlocker b1(otherBox), b2(otherSpin);
     otherBox->setChecked(box->isChecked());
     otherSpin->setValue(spin->value());
-    otherSpin->setVisible(box->isChecked());
+    otherSpin->setVisible(box->isChecked() && (otherBox != tideMinSafe_ || minSafeBoxShown_));
 }
 
 void TTotalTideWin::OnDaysChanged(int days) {
@@ -414,8 +429,67 @@ void TTotalTideWin::SearchStation(const std::string& text) {
     std::string number = model_.manager.GetFirstStationSearch(text);
     if (number.empty()) return;
     SelectStation(number);
+    CentreOnStation();
+}
+
+void TTotalTideWin::CentreOnStation() {
     const GeoPoint at = model_.data.station.chartPosition;
     if (hooks_.isGeoPointVisible && hooks_.setCentre && !hooks_.isGeoPointVisible(at)) hooks_.setCentre(at);
+}
+
+void TTotalTideWin::SelectedPortDoubleClicked() {
+    const TTSafeInterval& sel = model_.data.selectedInterval;
+    if (!sel.selected || !sel.station || sel.station->stationNumber == model_.data.stationNumber) return;
+    SelectStation(sel.station->stationNumber);
+    CentreOnStation();
+}
+
+void TTotalTideWin::SetEtaMarker(TDateTime utc) {
+    if (utc == model_.etaMarker) return;
+    model_.etaMarker = utc;
+    if (model_.page == TTPage::GraphTide) tideGraph_->viewport()->update();
+    if (model_.page == TTPage::GraphStream) streamGraph_->viewport()->update();
+}
+
+bool TTotalTideWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == selectedTexts_[0] && event->type() == QEvent::MouseButtonDblClick) {
+        SelectedPortDoubleClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTotalTideWin::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ApplyParts(TTWindowPartsAt(frameGeometry().width(), frameGeometry().height()));
+    switch (model_.page) {
+        case TTPage::HWLW: UpdateHWLWPage(); break;
+        case TTPage::Values: UpdateValuesPage(); break;
+        case TTPage::Safe: UpdateSafeWindows(); break;
+        default: break;
+    }
+}
+
+// Each part's visibility changes only where it differs from the wanted one.
+void TTotalTideWin::ApplyParts(const TTWindowParts& parts) {
+    auto show = [](QWidget* w, bool on) {
+        if (w && w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
+    };
+    show(controls_, parts.controls);
+    if (parts.minSafeBox != minSafeBoxShown_) {
+        minSafeBoxShown_ = parts.minSafeBox;
+        tideMinSafe_->setVisible(parts.minSafeBox);
+        tideMinSafeValue_->setVisible(parts.minSafeBox && tideMinSafe_->isChecked());
+    }
+    for (QWidget* w : {daysLabels_[0], daysLabels_[1], static_cast<QWidget*>(tideDays_),
+                       static_cast<QWidget*>(streamDays_)})
+        show(w, parts.days);
+    show(zoneGroup_, parts.timeZone);
+    show(tideGraph_, parts.graphs);
+    show(streamGraph_, parts.graphs);
+    show(viewGroup_, parts.viewGroup);
+    show(datePanel_, parts.datePanel);
+    show(safeRight_, parts.safeRight);
 }
 
 void TTotalTideWin::showEvent(QShowEvent* event) {
@@ -427,6 +501,13 @@ void TTotalTideWin::showEvent(QShowEvent* event) {
     }
     if (hooks_.setTideButton) hooks_.setTideButton(true);
     if (hooks_.paintOverlay) hooks_.paintOverlay();
+    if (hooks_.showPlace) {
+        TTShowPlace place = hooks_.showPlace();
+        place.windowWidth = frameGeometry().width();
+        place.windowHeight = frameGeometry().height();
+        const TTPoint at = TTWindowShowPosition(place);
+        move(at.x, at.y);
+    }
     model_.page = model_.PageOnShow();
     ignoreDateChange_ = true;
     date_->setDate(QDate::currentDate());
@@ -665,7 +746,7 @@ void TTotalTideWin::UpdateSafeWindows() {
         selectedTexts_[2]->setText(Text(to));
         selectedTexts_[3]->setText(Text(duration));
         selectedTexts_[4]->setText(MinSafeText(sel.minimumSafeHeight));
-        selectedTexts_[5]->setText(QString::number(sel.waypointIndex + 1));
+        selectedTexts_[5]->setText(sel.waypointIndex >= 0 ? QString::number(sel.waypointIndex + 1) : QString());
     }
 }
 
@@ -676,7 +757,10 @@ void TTotalTideWin::OnSelectSafe() {
     } else {
         int row = safeTable_->currentRow();
         int waypoint = hooks_.referenceWaypoint ? hooks_.referenceWaypoint() : -1;
-        if (row < 0 || static_cast<size_t>(row) >= data.safeIntervals.size() || waypoint < 0) return;
+        if (row < 0 || static_cast<size_t>(row) >= data.safeIntervals.size()) {
+            UpdateSafeWindows();
+            return;
+        }
         data.selectedInterval = data.safeIntervals[static_cast<size_t>(row)];
         data.selectedInterval.waypointIndex = waypoint;
         data.selectedInterval.selected = true;

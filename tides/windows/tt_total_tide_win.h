@@ -52,6 +52,9 @@ struct TTWindowHooks {
     std::function<TDateTime(int waypoint)> etaAtWaypoint;
     std::function<void()> updateWpTideWindow;
     std::function<bool()> wpTideWindowPanelVisible;
+    // The screen and the main window's parts the window is placed by when
+    // it shows; without it the window stays where it is.
+    std::function<TTShowPlace()> showPlace;
 };
 
 class TTotalTideWin : public QWidget {
@@ -72,6 +75,12 @@ public:
     void UpdateSafeWindows();
     void ResetTideWindow();
     void ChangeDate(TDateTime dateInBase);
+    // The ETA marker of the graphs (UTC, 0 none); the graph repaints on a change.
+    void SetEtaMarker(TDateTime utc);
+    // The safe window selected for a waypoint, as the main window reads it.
+    const TTSafeInterval& SelectedWindow() const { return model_.data.selectedInterval; }
+    // A click on the port of the selected safe window: its station, centred.
+    void SelectedPortDoubleClicked();
 
     const std::string& LastErrorText() const { return model_.lastErrorText; }
     TTTideWindowModel& model() { return model_; }
@@ -84,6 +93,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -102,6 +113,8 @@ private:
     void OnDaysChanged(int days);
     void OnMinSafeChanged(QCheckBox* box, QDoubleSpinBox* spin);
     void OnSelectSafe();
+    void ApplyParts(const TTWindowParts& parts);
+    void CentreOnStation();
 
     TTTideWindowModel model_;
     TTWindowHooks hooks_;
@@ -109,6 +122,12 @@ private:
     bool ignoreDateChange_ = false;
 
     QStackedWidget* pages_ = nullptr;
+    QWidget* controls_ = nullptr;
+    QWidget* zoneGroup_ = nullptr;
+    QWidget* datePanel_ = nullptr;
+    QWidget* daysLabels_[2] = {};
+    QWidget* safeRight_ = nullptr;
+    bool minSafeBoxShown_ = true;
     QGroupBox* viewGroup_ = nullptr;
     QRadioButton* viewButtons_[TTPageButtons::kCount] = {};
     QRadioButton* timeButtons_[3] = {};

@@ -3,6 +3,10 @@
 // and a second click hides it; in the main window, the Tide button, the
 // overlay's markers and the chart area's pointer reach them.
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +28,9 @@
 #include "programs/pelvo3/program_tides.h"
 #include "shell/settings_block.h"
 #include "tides/windows/tt_total_tide_win.h"
+#include "tides/windows/tt_wp_tide_panel_widget.h"
+#include "shell/route_types.h"
+#include <cstdlib>
 
 TEST(ProgramTides, ManagerStartsAndAMarkerClickOpensTheTideWindow) {
     ProgramContext context = MakeProgramContext();
@@ -151,4 +158,76 @@ TEST(ProgramTides, TheMainWindowsButtonOverlayAndPointerReachTheTides) {
     }
     EXPECT_EQ(qAlpha(after.pixel(100, 100)), 0) << "the layer left with the tides";
     chart.Stop();
+}
+
+TEST(ProgramTides, TheWaypointTidePanelFollowsTheSelectedSafeWindowAndTheRoute) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1000, 700);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ProgramTides tides(context);
+    tides.Start(DemoServer);
+    tides.ConnectMainWindow(window);
+    ASSERT_TRUE(tides.manager() && tides.manager()->available());
+    tides::TTWpTidePanelWidget* panel = tides.wpTidePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+
+    // A stored three-waypoint route at 10 kn.
+    R_typ& route = context.records.primaryRoute;
+    ResetRoute(route);
+    route.routeId = 7;
+    route.count = 3;
+    route.mode = 1;
+    route.defaultSpeed = 100;
+
+    auto* tideWindow = window.Windows().Get<tides::TTotalTideWin>(windowname::kTotalTide);
+    ASSERT_NE(tideWindow, nullptr);
+    ASSERT_TRUE(tideWindow->SelectStation("0"));
+    tideWindow->show();
+    tideWindow->SetMinSafeTide(1.2);
+    tideWindow->ShowPage(tides::TTPage::Safe);
+    tides::TTData& data = tideWindow->model().data;
+    ASSERT_GT(data.GetSafeIntervalCount(), 0u);
+    auto* table = tideWindow->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    table->selectRow(0);
+    QPushButton* select = nullptr;
+    for (QPushButton* b : tideWindow->findChildren<QPushButton*>())
+        if (b->text() == "Select tide window") select = b;
+    ASSERT_NE(select, nullptr);
+    select->click();
+
+    // Tied to the route's last waypoint; without monitoring there is no ETA.
+    ASSERT_TRUE(data.selectedInterval.selected);
+    EXPECT_EQ(data.selectedInterval.waypointIndex, 2);
+    EXPECT_FALSE(panel->isHidden());
+    Controls& controls = window.WindowControls();
+    EXPECT_EQ(controls.Text("txTTWinCap"), "WP 3 Tide window");
+    EXPECT_EQ(controls.Text("txTTWinEtaTime"), "--:--");
+    EXPECT_EQ(controls.Text("txTTWinStartSpd"), "--.- kn");
+    EXPECT_FALSE(controls.Text("txTTWinStartTime").empty());
+    QPixmap picture = panel->grab();
+    EXPECT_FALSE(picture.isNull());
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
+        EXPECT_TRUE(picture.save(QDir(dir).filePath("wp_tide_panel.png")));
+
+    // The caption opens the window's station again.
+    tideWindow->SelectStation("2");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(panel->findChild<QWidget*>("txTTWinCap"), &release);
+    EXPECT_EQ(tideWindow->model().data.stationNumber, "0");
+
+    // The route goes into editing: the selection is dropped and the panel hides.
+    route.mode = 3;
+    tides.UpdateWpTideWindow();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_FALSE(data.selectedInterval.selected);
+    tides.Stop();
 }
