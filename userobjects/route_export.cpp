@@ -157,6 +157,11 @@ SaveOutcome RouteExporter::Save(R_typ& route, const std::filesystem::path& path,
             return {true, true, "Saved", saved};
         case RouteFileKind::kPdf: {
             std::string error;
+            if (reportPdf) {
+                if (!reportPdf(path, &error)) return Failed(error);
+                rememberedType = RouteFileKind::kPdf;
+                return {true, false, {}, {}};
+            }
             if (!WriteRoutePdf(store_, route, path, &error)) return Failed(error);
             rememberedType = RouteFileKind::kPdf;
             return {true, true, "Saved", saved};

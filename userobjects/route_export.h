@@ -5,6 +5,7 @@
 // ending of the path; every failure is reported as one, never as "Saved".
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     RouteFileKind rememberedType = RouteFileKind::kLst;
     // The start of the saved-as message (language text "AuxText" 40).
     std::string savedText = "The route has been saved as";
+    // A PDF laid out by the route report generator: true when the report
+    // was asked for (the report viewer tells when it is written), false
+    // with the reason. Without it the route's own PDF table is written.
+    std::function<bool(const std::filesystem::path&, std::string* error)> reportPdf;
 
     // The file name the save dialog offers: the route name ("id: n" for an
     // unnamed route) made safe, with the remembered extension. The route

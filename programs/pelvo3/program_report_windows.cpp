@@ -1,6 +1,7 @@
 #include "programs/pelvo3/program_report_windows.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrinterInfo>
 
@@ -13,12 +14,14 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "reports/charts_report_data.h"
 #include "reports/enc_usage_log.h"
 #include "reports/route_report_data.h"
 #include "reports/ui/report_window.h"
 #include "reports/voyage_logs.h"
 #include "shell/settings_block.h"
+#include "userobjects/route_export.h"
 #include "userobjects/ui/text_viewer_window.h"
 
 namespace {
@@ -37,7 +40,9 @@ std::string ShipName(const ProgramContext& context) {
 
 // The day of the main window's log date picker, today without one.
 QDate LogDate(Controls& controls) {
-    const QDate picked = QDate::fromString(QString::fromStdString(controls.Text("dtLogDate")), "dd.MM.yyyy");
+    const QString text = QString::fromStdString(controls.Text("dtLogDate"));
+    QDate picked = QLocale::c().toDate(text, "dd. MMM. yyyy");
+    if (!picked.isValid()) picked = QDate::fromString(text, "dd.MM.yyyy");
     return picked.isValid() ? picked : QDate::currentDate();
 }
 
@@ -217,7 +222,28 @@ void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std
     });
 }
 
+void LinkRoutePdfToReport(ProgramContext& context) {
+    userobjects::RouteExporter* exporter = context.userObjects ? context.userObjects->exporter() : nullptr;
+    if (!exporter) return;
+    // A route saved as PDF is the route report of the generator, as shown.
+    exporter->reportPdf = [&context](const std::filesystem::path& file, std::string* error) {
+        reports::ui::ReportWindow* window =
+            context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+        if (!window) {
+            if (error) *error = "The report viewer is not available.";
+            return false;
+        }
+        window->viewer().SetReportKind(reports::kRouteReport);
+        std::string reason;
+        const bool asked = window->viewer().SaveToPdf(file.string(), reason);
+        if (!asked && error) *error = reason;
+        return asked;
+    };
+}
+
 void UnregisterReportWindow(ProgramContext& context) {
+    if (context.userObjects)
+        if (userobjects::RouteExporter* exporter = context.userObjects->exporter()) exporter->reportPdf = nullptr;
     if (context.windows) context.windows->Unregister(kReportWindow);
 }
 

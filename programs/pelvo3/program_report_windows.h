@@ -19,6 +19,9 @@ class ReportWindow;
 void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std::filesystem::path& programFolder,
                           const std::filesystem::path& generatorFolder);
 void UnregisterReportWindow(ProgramContext& context);
+// A route saved as PDF, from the text viewer or the route list, goes to the
+// route report generator through the viewer.
+void LinkRoutePdfToReport(ProgramContext& context);
 // The viewer when it was made.
 reports::ui::ReportWindow* FindReportWindow(ProgramContext& context);
 

@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QTime>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -13,6 +16,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_report_windows.h"
 #include "reports/enc_usage_log.h"
+#include "reports/replay_record.h"
+#include "reports/ui/log_page.h"
 #include "reports/ui/report_window.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -48,13 +53,17 @@ void ProgramReports::Start(const std::filesystem::path& programFolder, const std
     writer_ = std::make_unique<reports::ReplayWriter>(folder_);
     context_.reports = this;
     RegisterReportWindow(context_, window_, folder_, generatorFolder);
+    LinkRoutePdfToReport(context_);
+    BuildLogPage();
     if (!window_.Commands().Has("RtPrintExecute")) RegisterReportCommands(window_);
+    RefreshLogButtons();
 }
 
 void ProgramReports::Stop() {
     if (!started_) return;
     started_ = false;
     player_.Stop();
+    if (logPage_) logPage_->dayChanged = nullptr;
     UnregisterReportWindow(context_);
     if (context_.reports == this) context_.reports = nullptr;
 }
@@ -72,6 +81,7 @@ void ProgramReports::SecondTickAt(const std::tm& local) {
     if (local.tm_min != lastMinute_) {
         if (lastMinute_ != -1) RecordEncUsage(local);
         lastMinute_ = local.tm_min;
+        RefreshLogButtons();
     }
     if (reports::ui::ReportWindow* viewer = FindReportWindow(context_)) viewer->PollReports();
     const sensors::InputFlags& flags = context_.records.inputFlags;
@@ -119,6 +129,29 @@ void ProgramReports::RecordEncUsage(const std::tm& local) {
         }
     }
     reports::RecordEncUsage(folder_, local.tm_hour, local.tm_min, rows);
+}
+
+reports::ui::LogPage* ProgramReports::logPage() { return logPage_.data(); }
+
+// Into the right-hand panel, above its free space; once per main window.
+void ProgramReports::BuildLogPage() {
+    logPage_ = window_.findChild<reports::ui::LogPage*>();
+    if (!logPage_) {
+        QWidget* panel = window_.findChild<QWidget*>("MainPanel");
+        auto* column = panel ? qobject_cast<QVBoxLayout*>(panel->layout()) : nullptr;
+        if (!column) return;
+        logPage_ = new reports::ui::LogPage(panel);
+        column->insertWidget(std::max(0, column->count() - 1), logPage_);
+    }
+    logPage_->dayChanged = [this](const QDate&) { RefreshLogButtons(); };
+}
+
+void ProgramReports::RefreshLogButtons() {
+    if (!logPage_ || folder_.empty()) return;
+    const QDate day = logPage_->Day();
+    std::error_code error;
+    logPage_->EnableVoyageLogs(
+        std::filesystem::exists(reports::ReplayDayFile(folder_, day.year(), day.month(), day.day()), error));
 }
 
 sensors::ui::ReplayHooks ProgramReports::ReplayDialogHooks() {

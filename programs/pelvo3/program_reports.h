@@ -6,6 +6,8 @@
 // Made by main, entered into the context while it runs; driven by the
 // one-second cycle.
 
+#include <QPointer>
+
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,9 @@
 
 class MainWindow;
 struct ProgramContext;
+namespace reports::ui {
+class LogPage;
+}
 
 class ProgramReports {
 public:
@@ -35,6 +40,11 @@ public:
     void SecondTick();
     // The same at a given local time (tests).
     void SecondTickAt(const std::tm& local);
+
+    // "20 min.", "Noon" and "Details" follow whether the picked day's
+    // replay file exists; checked when the day changes and every minute.
+    void RefreshLogButtons();
+    reports::ui::LogPage* logPage();
 
     // The replay dialog's reader.
     sensors::ui::ReplayHooks ReplayDialogHooks();
@@ -55,6 +65,7 @@ private:
     bool CentreOn(const GeoPoint& position);
     void ClearTargets();
     void StopReplay();
+    void BuildLogPage();
 
     ProgramContext& context_;
     MainWindow& window_;
@@ -64,4 +75,5 @@ private:
     std::unique_ptr<reports::ReplayStateSink> sink_;
     bool started_ = false;
     int lastMinute_ = -1;  // of the ENC usage record; -1 before the first pass
+    QPointer<reports::ui::LogPage> logPage_;  // owned by the main window's right-hand panel
 };

@@ -65,6 +65,7 @@ public:
     bool OpenWindow(const QString& name);
 
     userobjects::TDbObj* store() { return store_.get(); }
+    userobjects::RouteExporter* exporter() { return exporter_.get(); }
     userobjects::UserObjectPainter* painter() { return painter_.get(); }
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <fstream>
 
@@ -249,6 +251,25 @@ TEST_F(StoreTest, RoutesGoOutInEveryFormatAndAFailureIsNeverSaved) {
         EXPECT_GT(fs::file_size(dir.file(name)), 0u) << name;
     }
     EXPECT_EQ(x.rememberedType, RouteFileKind::kPdf);
+    // With the route report generator linked, a PDF is its report: asked
+    // for, told later by the report viewer; its refusal is a failure.
+    std::vector<fs::path> asked;
+    x.reportPdf = [&asked](const fs::path& file, std::string* error) {
+        asked.push_back(file);
+        if (file.filename() == "refused.pdf") *error = "Failed to prepare route data.";
+        return file.filename() != "refused.pdf";
+    };
+    const SaveOutcome queued = x.Save(*route, dir.file("report.pdf"));
+    EXPECT_TRUE(queued.ok);
+    EXPECT_FALSE(queued.shown);
+    EXPECT_FALSE(fs::exists(dir.file("report.pdf"))) << "the generator writes it, not the table";
+    const SaveOutcome refused = x.Save(*route, dir.file("refused.pdf"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.caption, "Save failed");
+    EXPECT_EQ(refused.text, "Failed to prepare route data.");
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(x.Save(*route, dir.file("r2.csv")).ok) << "other formats stay the route's own";
+    x.reportPdf = nullptr;
     const SaveOutcome failed = x.Save(*route, dir.path() / "missing" / "r.csv");
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.caption, "Save failed");

@@ -6,12 +6,17 @@
 #include "sensors/targets/target_store.h"
 
 #include <QDate>
+#include <QDir>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QTime>
 #include <QTimeEdit>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "mainwindow/main_window.h"
@@ -23,6 +28,7 @@
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "reports/ui/log_page.h"
 #include "reports/ui/report_window.h"
 #include "sensors/ui/replay_dialog.h"
 #include "support/temp_dir.h"
@@ -129,6 +135,48 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     EXPECT_EQ(viewer->viewer().waitText(), "Route reporter error: OrdReportRoute is missing.");
     context.records.editedRoute = edited;
     ResetRoute(route);
+    reports.Stop();
+}
+
+TEST(ProgramReports, TheLogPageEnablesTheVoyageLogsOfADayWithARecord) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    context.windows = &window.Windows();
+    ProgramReports reports(context, window);
+    reports.Start(folder.path(), folder.path());
+    reports::ui::LogPage* page = reports.logPage();
+    ASSERT_NE(page, nullptr);
+    Controls& controls = window.WindowControls();
+    EXPECT_EQ(controls.Text("cbLogHr"), "00:00");
+
+    page->SetDay(QDate(2015, 3, 9));
+    EXPECT_EQ(controls.Text("dtLogDate"), "09. Mar. 2015");
+    for (const char* button : {"btnLogLog", "btnLogNoon", "btnLogDetail"})
+        EXPECT_FALSE(controls.IsEnabled(button)) << button << ": no record of that day";
+    EXPECT_TRUE(controls.IsEnabled("btn12hENC"));
+    // A minute recorded that day (13:05) brings them in with the next minute's check.
+    context.records.ownShip.ownPosition = {deg2nrm(11.25), deg2nrm(56.25)};
+    context.records.inputFlags.positionValid = true;
+    reports.SecondTickAt(Local(13, 5));
+    ASSERT_TRUE(std::filesystem::exists(folder.path() / "Replay" / "150309.rpl"));
+    reports.RefreshLogButtons();
+    for (const char* button : {"btnLogLog", "btnLogNoon", "btnLogDetail"}) EXPECT_TRUE(controls.IsEnabled(button));
+    page->SetDay(QDate(2015, 3, 10));
+    EXPECT_FALSE(controls.IsEnabled("btnLogNoon"));
+
+    // The picked day and hour reach the Ecdis log.
+    page->SetDay(QDate(2015, 3, 9));
+    controls.SetValue("cbLogHr", 13);
+    EXPECT_EQ(page->Hour(), 13);
+    ASSERT_TRUE(window.Commands().Run("btnLogDetailClick", context, controls));
+    std::ifstream text(folder.path() / "Log" / "logDetail.txt");
+    const std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("2015"), std::string::npos) << all;
+    QPixmap picture = page->grab();
+    EXPECT_FALSE(picture.isNull());
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
+        EXPECT_TRUE(picture.save(QDir(dir).filePath("log_page.png")));
     reports.Stop();
 }
 

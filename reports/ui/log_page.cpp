@@ -1,0 +1,58 @@
+#include "reports/ui/log_page.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+namespace reports::ui {
+
+namespace {
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
+    setObjectName("TabLog");
+    auto* grid = new QGridLayout(this);
+    date_ = new QDateEdit(QDate::currentDate(), this);
+    date_->setObjectName("dtLogDate");
+    // Month names as the log commands read them back, whatever the desktop's language.
+    date_->setLocale(QLocale::c());
+    date_->setDisplayFormat("dd. MMM. yyyy");
+    date_->setCalendarPopup(true);
+    hour_ = new QComboBox(this);
+    hour_->setObjectName("cbLogHr");
+    for (int h = 0; h < 24; ++h) hour_->addItem(QString::asprintf("%02d:00", h));
+    hour_->setCurrentIndex(0);
+    hour_->setToolTip("Hour of the detailed log");
+    grid->addWidget(date_, 0, 0, 1, 2);
+    grid->addWidget(hour_, 0, 2);
+    voyageLogs_[0] = Button("btnLogLog", "20 min.", this);
+    voyageLogs_[1] = Button("btnLogNoon", "Noon", this);
+    voyageLogs_[2] = Button("btnLogDetail", "Details", this);
+    for (int i = 0; i < 3; ++i) grid->addWidget(voyageLogs_[i], 1, i);
+    grid->addWidget(Button("btn12hENC", "12 hr ENC", this), 2, 0, 1, 2);
+    QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
+        if (dayChanged) dayChanged(day);
+    });
+}
+
+QDate LogPage::Day() const { return date_->date(); }
+
+void LogPage::SetDay(const QDate& day) { date_->setDate(day); }
+
+int LogPage::Hour() const { return hour_->currentIndex(); }
+
+void LogPage::EnableVoyageLogs(bool on) {
+    for (QPushButton* b : voyageLogs_) b->setEnabled(on);
+}
+
+}  // namespace reports::ui

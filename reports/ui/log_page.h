@@ -1,0 +1,39 @@
+#pragma once
+
+// The main window's "Log" page: the day (dtLogDate) and the hour
+// (cbLogHr) of the voyage logs and the buttons that show them ("20 min.",
+// "Noon", "Details", "12 hr ENC"). The controls carry the names the log
+// commands reach them by; which buttons serve for a day is decided by the
+// program, which is told when the day changes.
+
+#include <QDate>
+#include <QGroupBox>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+
+namespace reports::ui {
+
+class LogPage : public QGroupBox {
+public:
+    explicit LogPage(QWidget* parent = nullptr);
+
+    QDate Day() const;
+    void SetDay(const QDate& day);
+    // 0..23.
+    int Hour() const;
+    // "20 min.", "Noon" and "Details" serve while the day's replay file exists.
+    void EnableVoyageLogs(bool on);
+
+    // The mariner picked another day.
+    std::function<void(const QDate&)> dayChanged;
+
+private:
+    QDateEdit* date_ = nullptr;
+    QComboBox* hour_ = nullptr;
+    QPushButton* voyageLogs_[3] = {};
+};
+
+}  // namespace reports::ui
