@@ -95,7 +95,27 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             window->InitGraphs();
             return window;
         });
+        context_.windows->Register(windowname::kTideInfo, [this]() -> std::unique_ptr<QWidget> {
+            // Over the chart manager's calculators; without charts it opens for nothing.
+            chart::manager::MapManager* charts = context_.chartManager;
+            tides::TTKernelWindowHooks hooks;
+            hooks.viewNow = [] { return win::NowUtcDateTime(); };
+            hooks.tidesProduct = [this](bool shown) { TidesProduct(shown); };
+            hooks.tideButtonUp = [this] { SetTideButton(false); };
+            hooks.layoutPanels = [this] { PlaceKernelTideWindow(); };
+            return std::make_unique<tides::TTideWin>(charts ? charts->TideHeightCalculator() : nullptr,
+                                                     charts ? charts->TideStreamCalculator() : nullptr,
+                                                     std::move(hooks));
+        });
     }
+}
+
+// At the foot of the main window, at its left edge.
+void ProgramTides::PlaceKernelTideWindow() {
+    auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr;
+    if (!kernel || !window_ || !kernel->isVisible()) return;
+    const QPoint foot = window_->mapToGlobal(QPoint(0, window_->height() - kernel->frameGeometry().height()));
+    kernel->move(foot);
 }
 
 void ProgramTides::Stop() {
@@ -167,6 +187,8 @@ tides::TTotalTideWin* ProgramTides::ShownWindow() const {
 }
 
 void ProgramTides::SecondTick() {
+    if (auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr)
+        if (kernel->isVisible()) kernel->UpdateDiagram();
     if (tides::TTotalTideWin* w = ShownWindow()) w->SecondTick();
     if (--secondsToPanelUpdate_ <= 0) {
         secondsToPanelUpdate_ = 10;

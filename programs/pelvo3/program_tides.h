@@ -95,6 +95,7 @@ private:
     shell::geometry::RouteTimingContext TimingContext() const;
     int ReferenceWaypoint() const;
     void PlaceWpTidePanel();
+    void PlaceKernelTideWindow();
 
     ProgramContext& context_;
     std::unique_ptr<tides::TTManager> manager_;
