@@ -127,8 +127,13 @@ void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
 }
 
 // The route print button: the printout text, and the route report in the viewer.
-void PrintRoute(ProgramContext& context, Controls&) {
+void PrintRoute(ProgramContext& context, Controls& controls) {
     if (!context.reports) return;
+    // The button released: the report goes away.
+    if (controls.Has("btnPrintRt") && !controls.IsChecked("btnPrintRt")) {
+        if (reports::ui::ReportWindow* window = FindReportWindow(context)) window->hide();
+        return;
+    }
     const R_typ& route = ActiveRoute(context);
     const std::filesystem::path text = context.reports->folder() / "Log" / "route.txt";
     reports::FormatRouteListReport(route, reports::ReportNowText(), text);

@@ -83,12 +83,17 @@ void ProgramReports::SecondTickAt(const std::tm& local) {
         lastMinute_ = local.tm_min;
         RefreshLogButtons();
     }
-    if (reports::ui::ReportWindow* viewer = FindReportWindow(context_)) viewer->PollReports();
+    reports::ui::ReportWindow* viewer = FindReportWindow(context_);
+    if (viewer) viewer->PollReports();
+    // The route report button stays down only while a report shows.
+    Controls& controls = window_.WindowControls();
+    if (controls.IsChecked("btnPrintRt") && !(viewer && viewer->isVisible())) controls.SetChecked("btnPrintRt", false);
     const sensors::InputFlags& flags = context_.records.inputFlags;
     if (!flags.replayMode) {
         if (flags.positionValid) WriteReplay(local);
         return;
     }
+    // The replay's only pacing: nothing else ticks the dialog, or it would play faster.
     if (context_.windows)
         if (auto* dialog = context_.windows->Find<sensors::ui::ReplayDialog>(windowname::kReplay))
             dialog->SecondTick();

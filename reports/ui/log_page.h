@@ -2,7 +2,8 @@
 
 // The main window's "Log" page: the day (dtLogDate) and the hour
 // (cbLogHr) of the voyage logs and the buttons that show them ("20 min.",
-// "Noon", "Details", "12 hr ENC"). The controls carry the names the log
+// "Noon", "Details", "12 hr ENC"), and the buttons of the route report and
+// the ENC update status report. The controls carry the names the
 // commands reach them by; which buttons serve for a day is decided by the
 // program, which is told when the day changes.
 

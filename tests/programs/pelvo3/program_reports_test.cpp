@@ -5,6 +5,7 @@
 // Before Qt, whose "slots" it would meet.
 #include "sensors/targets/target_store.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QPixmap>
@@ -23,7 +24,10 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/own_ship.h"
@@ -121,6 +125,7 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     route.wp[0].lat = deg2nrm(56.25);
     route.wp[1].lat = deg2nrm(56.5);
     context.records.editedRoute = &route;
+    controls.SetChecked("btnPrintRt", true);
     ASSERT_TRUE(window.Commands().Run("RtPrintExecute", context, controls));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Log" / "route.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Log" / "ENCused.txt"));
@@ -133,6 +138,10 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(viewer->viewer().waitText(), "Route reporter error: OrdReportRoute is missing.");
+    // Released, the route button takes the report away.
+    controls.SetChecked("btnPrintRt", false);
+    ASSERT_TRUE(window.Commands().Run("RtPrintExecute", context, controls));
+    EXPECT_FALSE(viewer->isVisible());
     context.records.editedRoute = edited;
     ResetRoute(route);
     reports.Stop();
@@ -178,6 +187,48 @@ TEST(ProgramReports, TheLogPageEnablesTheVoyageLogsOfADayWithARecord) {
     if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
         EXPECT_TRUE(picture.save(QDir(dir).filePath("log_page.png")));
     reports.Stop();
+}
+
+// The ENC update status report through the command registry: nothing
+// without charts; with the demo charts the real generator's pages.
+TEST(ProgramReports, TheEncUpdateStatusCommandShowsTheChartsReport) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1000, 700);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ProgramReports reports(context, window);
+    reports.Start(LoadedProgramFolder(), GENERATOR_DIR);
+    Controls& controls = window.WindowControls();
+    ASSERT_TRUE(window.Commands().Run("EncUpdateStatusExecute", context, controls));
+    EXPECT_EQ(window.Windows().Find<reports::ui::ReportWindow>("TFormReport"), nullptr) << "not while the charts are off";
+
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(window.Commands().Run("EncUpdateStatusExecute", context, controls));
+    auto* viewer = window.Windows().Find<reports::ui::ReportWindow>("TFormReport");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->viewer().kind(), reports::kChartsReport);
+    for (int i = 0; i < 400 && !viewer->viewer().pageView() &&
+                    viewer->viewer().waitText().find("error") == std::string::npos;
+         ++i) {
+        reports.SecondTickAt(Local(12, 6));
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(viewer->viewer().pageView()) << viewer->viewer().waitText();
+    EXPECT_GE(viewer->viewer().pageCount(), 1);
+    QPixmap picture = viewer->grab();
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
+        EXPECT_TRUE(picture.save(QDir(dir).filePath("enc_update_status.png")));
+    reports.Stop();
+    chart.Stop();
 }
 
 }  // namespace
