@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/win/ini_file.h"
 #include "shell/common/str_tok.h"
@@ -14,6 +13,12 @@
 namespace weather {
 
 namespace {
+
+// There, but not read (a folder, no access): never taken for an empty file.
+bool Unreadable(const win::IniFile& ini) {
+    std::error_code ec;
+    return !ini.existed() && std::filesystem::exists(ini.fileName(), ec);
+}
 
 constexpr HRESULT kUnexpected = static_cast<HRESULT>(0x8000FFFF);
 constexpr const char* kSection = "Alarm Conditions";
@@ -248,8 +253,10 @@ TWAlarmCondition::TWAlarmCondition(std::filesystem::path file)
     : attributes(std::begin(kParameterTable), std::end(kParameterTable)), settingsFile(std::move(file)) {}
 
 void TWAlarmCondition::Log(const std::string& text) const {
-    if (log) log(text);
-    else syslog(LOG_WARNING, "%s", text.c_str());
+    if (log)
+        log(text);
+    else
+        syslog(LOG_WARNING, "%s", text.c_str());
 }
 
 const TWAttribute* TWAlarmCondition::FindAttribute(int32_t paramClass, int32_t metric) const {
@@ -260,58 +267,48 @@ const TWAttribute* TWAlarmCondition::FindAttribute(int32_t paramClass, int32_t m
 
 HRESULT TWAlarmCondition::Load() {
     if (settingsFile.empty()) return 0;  // no settings file: no sets kept
-    std::error_code ec;
-    if (std::filesystem::exists(settingsFile, ec) && !std::ifstream(settingsFile)) return kUnexpected;
-    try {
-        win::IniFile ini(settingsFile);
-        const int count = ini.ReadInteger(kSection, "NumSets", -1);
-        if (count <= 0) return 0;
-        sets.clear();
-        for (int i = 0; i < count; ++i) {
-            const std::string key = "Set" + std::to_string(i);
-            const std::string line = ini.ReadString(kSection, key, "");
-            // A line that is missing or does not read is passed over: the
-            // sets after it are the mariner's too.
-            if (line.empty()) {
-                Log("Weather alarm conditions: " + key + " is missing in " + settingsFile.string() + "; passed over.");
-                continue;
-            }
-            TWAlarmSet set(this);
-            if (!set.ParseIniText(line)) {
-                Log("Weather alarm conditions: " + key + " of " + settingsFile.string() + " does not read; passed over.");
-                continue;
-            }
-            if (set.terms.empty()) {
-                Log("Weather alarm conditions: " + key + " of " + settingsFile.string() + " has no terms; passed over.");
-                continue;
-            }
-            set.Validate();
-            sets.push_back(std::move(set));
+    win::IniFile ini(settingsFile);
+    if (Unreadable(ini)) return kUnexpected;
+    const int count = ini.ReadInteger(kSection, "NumSets", -1);
+    if (count <= 0) return 0;
+    sets.clear();
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "Set" + std::to_string(i);
+        const std::string line = ini.ReadString(kSection, key, "");
+        // A line that is missing or does not read is passed over: the
+        // sets after it are the mariner's too.
+        if (line.empty()) {
+            Log("Weather alarm conditions: " + key + " is missing in " + settingsFile.string() + "; passed over.");
+            continue;
         }
-    } catch (...) {
-        return kUnexpected;
+        TWAlarmSet set(this);
+        if (!set.ParseIniText(line)) {
+            Log("Weather alarm conditions: " + key + " of " + settingsFile.string() + " does not read; passed over.");
+            continue;
+        }
+        if (set.terms.empty()) {
+            Log("Weather alarm conditions: " + key + " of " + settingsFile.string() + " has no terms; passed over.");
+            continue;
+        }
+        set.Validate();
+        sets.push_back(std::move(set));
     }
     return 0;
 }
 
 HRESULT TWAlarmCondition::Save() {
     if (settingsFile.empty()) return 0;
-    try {
-        win::IniFile ini(settingsFile);
-        // Sets without terms have no line: NumSets counts the lines written,
-        // so the keys stay consecutive and the next load reads them all.
-        std::vector<std::string> lines;
-        for (const TWAlarmSet& s : sets) {
-            std::string text = s.GetIniText();
-            if (!text.empty()) lines.push_back(std::move(text));
-        }
-        ini.WriteInteger(kSection, "NumSets", static_cast<int>(lines.size()));
-        for (size_t i = 0; i < lines.size(); ++i) ini.WriteString(kSection, "Set" + std::to_string(i), lines[i]);
-        if (!ini.UpdateFile()) return kUnexpected;
-    } catch (...) {
-        return kUnexpected;
+    win::IniFile ini(settingsFile);
+    // Sets without terms have no line: NumSets counts the lines written,
+    // so the keys stay consecutive and the next load reads them all.
+    std::vector<std::string> lines;
+    for (const TWAlarmSet& s : sets) {
+        std::string text = s.GetIniText();
+        if (!text.empty()) lines.push_back(std::move(text));
     }
-    return 0;
+    ini.WriteInteger(kSection, "NumSets", static_cast<int>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) ini.WriteString(kSection, "Set" + std::to_string(i), lines[i]);
+    return ini.UpdateFile() ? 0 : kUnexpected;
 }
 
 std::string TWAlarmCondition::GetAlarmExpression() const {

@@ -1,6 +1,7 @@
 #include "weather/weather_manager2.h"
 
 #include <eccodes.h>
+#include <syslog.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/weatherservice/grib_reader.h"
 #include "platform/weatherservice/weather_classes.h"
+#include "platform/win/caught_failure.h"
 
 namespace weather {
 
@@ -57,11 +59,25 @@ WeatherManager2::WeatherManager2(fs::path settingsFile)
     if (!settingsFile_.empty()) alarmCondition_.Load();
 }
 
+win::FailureCounts& WeatherManager2::ClosingFailures() {
+    static win::FailureCounts counts;
+    return counts;
+}
+
 WeatherManager2::~WeatherManager2() {
     if (loader_.joinable()) loader_.join();
-    if (!settingsFile_.empty()) {
-        WriteParamSettings();
-        alarmCondition_.Save();
+    if (settingsFile_.empty()) return;
+    // The closing edge: a destructor must not throw, so what cannot be
+    // written is logged and counted, and the program goes on closing.
+    try {
+        const bool params = WriteParamSettings() == S_OK;
+        const bool alarms = alarmCondition_.Save() == S_OK;
+        if (!params || !alarms) syslog(LOG_ERR, "weather settings not saved to %s", settingsFile_.string().c_str());
+    } catch (...) {
+        const win::CaughtFailure failure = win::CurrentFailure();
+        ClosingFailures().Add(failure.kind);
+        syslog(LOG_ERR, "weather settings not saved (%s): %s", win::FailureKindName(failure.kind),
+               failure.what.c_str());
     }
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/weatherservice/conditions_interpreter.h"
+#include "platform/win/caught_failure.h"
 #include "platform/weatherservice/weather_database.h"
 #include "platform/weatherservice/weather_layer.h"
 #include "weather/alarm_condition.h"
@@ -53,7 +54,9 @@ public:
     // Weather.ini holds [Weather Params] and [Alarm Conditions]; an empty path
     // keeps no settings.
     explicit WeatherManager2(std::filesystem::path settingsFile = {});
+    // Writes the settings; failures are logged and, when they throw, counted in ClosingFailures.
     ~WeatherManager2() override;
+    static win::FailureCounts& ClosingFailures();
     WeatherManager2(const WeatherManager2&) = delete;
     WeatherManager2& operator=(const WeatherManager2&) = delete;
 

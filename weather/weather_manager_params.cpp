@@ -2,6 +2,7 @@
 // Weather.ini, and the parameter catalogue through which the weather window
 // reads and edits them.
 
+#include <charconv>
 #include <string>
 
 #include "platform/win/ini_file.h"
@@ -11,6 +12,12 @@ namespace weather {
 
 namespace {
 
+// There, but not read (a folder, no access): never taken for an empty file.
+bool Unreadable(const win::IniFile& ini) {
+    std::error_code ec;
+    return !ini.existed() && std::filesystem::exists(ini.fileName(), ec);
+}
+
 constexpr const char* kParamsSection = "Weather Params";
 
 struct CatalogueEntry {
@@ -19,27 +26,23 @@ struct CatalogueEntry {
 };
 
 const CatalogueEntry kCatalogue[17] = {
-    {"Pressure", true, true, true, false},       {"Pressure H L", false, false, true, false},
-    {"Temperature", true, true, true, false},    {"Wind", true, false, true, true},
-    {"Current", true, false, true, true},        {"Rain/Snow", true, false, true, false},
-    {"Ice Consentr.", true, true, true, false},  {"Swell Waves", true, true, true, true},
-    {"Wind Waves", false, false, false, false},  {"Total Waves", true, true, true, true},
-    {"Dew Point", false, false, false, false},   {"Cloud Cover", true, false, true, false},
-    {"Sea Temp.", false, true, true, false},     {"Water Level", true, false, true, false},
-    {"Alarm Zone", true, false, true, false},    {"Cyclone Track", false, true, false, false},
+    {"Pressure", true, true, true, false},      {"Pressure H L", false, false, true, false},
+    {"Temperature", true, true, true, false},   {"Wind", true, false, true, true},
+    {"Current", true, false, true, true},       {"Rain/Snow", true, false, true, false},
+    {"Ice Consentr.", true, true, true, false}, {"Swell Waves", true, true, true, true},
+    {"Wind Waves", false, false, false, false}, {"Total Waves", true, true, true, true},
+    {"Dew Point", false, false, false, false},  {"Cloud Cover", true, false, true, false},
+    {"Sea Temp.", false, true, true, false},    {"Water Level", true, false, true, false},
+    {"Alarm Zone", true, false, true, false},   {"Cyclone Track", false, true, false, false},
     {"Cyclone", false, false, true, false},
 };
 
 // An integer of the section, -1 when missing or not a number.
 int ReadNumber(const win::IniFile& ini, const std::string& key) {
     const std::string text = ini.ReadString(kParamsSection, key, "-1");
-    try {
-        size_t used = 0;
-        const int v = std::stoi(text, &used);
-        return used == text.size() ? v : -1;
-    } catch (...) {
-        return -1;
-    }
+    int v = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : -1;
 }
 
 }  // namespace
@@ -120,32 +123,29 @@ HRESULT WeatherManager2::SetClassUnits(int32_t paramClass, int32_t value) {
 HRESULT WeatherManager2::ReadParamSettings() {
     if (!view_) return E_ABORT;
     if (settingsFile_.empty()) return S_OK;
-    try {
-        win::IniFile ini(settingsFile_);
-        const int knots = ReadNumber(ini, "WindInKnots");
-        if (knots != -1) windInKnots_ = knots == 1;
-        const int count = ReadNumber(ini, "NumParams");
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i);
-            const int c = ReadNumber(ini, "Class" + n);
-            WeatherDisplayRecord* r = weatherObjects_.Find(c);
-            if (c == -1 || !r) continue;
-            const int metrics = ReadNumber(ini, "Metrics" + n);
-            const int symbol = ReadNumber(ini, "PointSymbol" + n);
-            const int units = ReadNumber(ini, "Units" + n);
-            const int active = ReadNumber(ini, "Active" + n);
-            if (metrics != -1) r->metrics = metrics;
-            if (active != -1) r->active = active;
-            if (symbol != -1) {
-                r->pointSymbol = symbol;
-                SendSymbol(c, symbol);
-            }
-            if (units == -1) continue;
-            r->units = units;
-            SendUnits(c, units);
+    win::IniFile ini(settingsFile_);
+    if (Unreadable(ini)) return E_UNEXPECTED;
+    const int knots = ReadNumber(ini, "WindInKnots");
+    if (knots != -1) windInKnots_ = knots == 1;
+    const int count = ReadNumber(ini, "NumParams");
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const int c = ReadNumber(ini, "Class" + n);
+        WeatherDisplayRecord* r = weatherObjects_.Find(c);
+        if (c == -1 || !r) continue;
+        const int metrics = ReadNumber(ini, "Metrics" + n);
+        const int symbol = ReadNumber(ini, "PointSymbol" + n);
+        const int units = ReadNumber(ini, "Units" + n);
+        const int active = ReadNumber(ini, "Active" + n);
+        if (metrics != -1) r->metrics = metrics;
+        if (active != -1) r->active = active;
+        if (symbol != -1) {
+            r->pointSymbol = symbol;
+            SendSymbol(c, symbol);
         }
-    } catch (...) {
-        return E_UNEXPECTED;
+        if (units == -1) continue;
+        r->units = units;
+        SendUnits(c, units);
     }
     PublishLayer();
     return S_OK;
@@ -153,24 +153,19 @@ HRESULT WeatherManager2::ReadParamSettings() {
 
 HRESULT WeatherManager2::WriteParamSettings() {
     if (settingsFile_.empty()) return S_OK;
-    try {
-        win::IniFile ini(settingsFile_);
-        ini.WriteString(kParamsSection, "WindInKnots", windInKnots_ ? "1" : "0");
-        ini.WriteString(kParamsSection, "NumParams", "17");
-        int i = 0;
-        for (const WeatherDisplayRecord& r : weatherObjects_.records()) {
-            const std::string n = std::to_string(i++);
-            ini.WriteInteger(kParamsSection, "Class" + n, r.paramClass);
-            ini.WriteInteger(kParamsSection, "Metrics" + n, r.metrics);
-            ini.WriteInteger(kParamsSection, "PointSymbol" + n, r.pointSymbol);
-            ini.WriteInteger(kParamsSection, "Units" + n, r.units);
-            ini.WriteInteger(kParamsSection, "Active" + n, r.active);
-        }
-        if (!ini.UpdateFile()) return E_UNEXPECTED;
-    } catch (...) {
-        return E_UNEXPECTED;
+    win::IniFile ini(settingsFile_);
+    ini.WriteString(kParamsSection, "WindInKnots", windInKnots_ ? "1" : "0");
+    ini.WriteString(kParamsSection, "NumParams", "17");
+    int i = 0;
+    for (const WeatherDisplayRecord& r : weatherObjects_.records()) {
+        const std::string n = std::to_string(i++);
+        ini.WriteInteger(kParamsSection, "Class" + n, r.paramClass);
+        ini.WriteInteger(kParamsSection, "Metrics" + n, r.metrics);
+        ini.WriteInteger(kParamsSection, "PointSymbol" + n, r.pointSymbol);
+        ini.WriteInteger(kParamsSection, "Units" + n, r.units);
+        ini.WriteInteger(kParamsSection, "Active" + n, r.active);
     }
-    return S_OK;
+    return ini.UpdateFile() ? S_OK : E_UNEXPECTED;
 }
 
 // ---- the catalogue -----------------------------------------------------------------------------

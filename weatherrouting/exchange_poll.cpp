@@ -1,5 +1,7 @@
 #include "weatherrouting/exchange_poll.h"
 
+#include <syslog.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -94,25 +96,26 @@ void ExchangePoller::Poll(const fs::path& exchangeDir, const fs::path& routingDi
     std::vector<std::pair<std::string, bool>> answers;
     std::set<std::string> copies;
     std::vector<std::string> responses;
-    try {
-        for (const fs::directory_entry& entry : fs::directory_iterator(exchangeDir, ec)) {
-            if (!entry.is_regular_file(ec)) continue;
-            const std::string ext = LowerExtension(entry.path());
-            const std::string base = entry.path().stem().string();
-            if (ext == ".prc") copies.insert(base);
-            if (ext == ".rsp") responses.push_back(base);
-        }
-    } catch (...) {
-        return;
+    // Stepped with error codes: a directory that cannot be listed waits for the next poll.
+    for (fs::directory_iterator it(exchangeDir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = LowerExtension(it->path());
+        const std::string base = it->path().stem().string();
+        if (ext == ".prc") copies.insert(base);
+        if (ext == ".rsp") responses.push_back(base);
     }
+    if (ec) return;
     std::sort(responses.begin(), responses.end());
     for (const std::string& base : responses) {
         if (copies.count(base))
             answers.emplace_back(base, false);
-        else if (IsPlainRequestId(base) && Exists(routingDir / (base + ".prc")) && !Exists(routingDir / (base + ".rsp")))
+        else if (IsPlainRequestId(base) && Exists(routingDir / (base + ".prc")) &&
+                 !Exists(routingDir / (base + ".rsp")))
             answers.emplace_back(base, true);
     }
     importing_ = false;
+    // The poll's edge: whatever ends it early is counted, logged and told;
+    // the answer's files stay where they are for the next poll.
     try {
         for (const auto& [id, copyMoved] : answers) {
             if (!IsPlainRequestId(id)) {
@@ -127,6 +130,15 @@ void ExchangePoller::Poll(const fs::path& exchangeDir, const fs::path& routingDi
             if (Take(id, copyMoved, exchangeDir, routingDir, defaults)) break;
         }
     } catch (...) {
+        importing_ = false;
+        const win::CaughtFailure failure = win::CurrentFailure();
+        failures_.Add(failure.kind);
+        syslog(LOG_ERR, "routing answer import failed (%s): %s", win::FailureKindName(failure.kind),
+               failure.what.c_str());
+        if (hooks_.message)
+            hooks_.message(
+                "The routing answer could not be imported (" + std::string(win::FailureKindName(failure.kind)) + ").",
+                "Its files are kept in " + exchangeDir.string() + " or " + routingDir.string());
     }
     importing_ = false;
 }

@@ -19,6 +19,8 @@
 #include <set>
 #include <string>
 
+#include "platform/win/caught_failure.h"
+
 namespace SWRouting {
 
 class SWRoutingManager;
@@ -66,6 +68,8 @@ public:
         importedRouteName_ = name;
     }
     int32_t ImportedRouteId() const { return importedRouteId_; }
+    // Polls ended by a failure, by kind (each also logged and told on the panel).
+    const win::FailureCounts& Failures() const { return failures_; }
     const std::string& ImportedRouteName() const { return importedRouteName_; }
 
 private:
@@ -87,6 +91,7 @@ private:
     std::string importedRouteName_;
     std::map<std::string, Stamp> seen_;
     std::set<std::string> refused_;
+    win::FailureCounts failures_;
 };
 
 // Loads the kept answer named by a stored route's "{SW}" item into a result

@@ -29,8 +29,8 @@ std::string Format(const char* format, auto... args) {
 std::string RouteName(const EvaluatedRoute& route) {
     std::string name = LstFieldText(route.RouteId ? route.RouteId : "");
     if (name.empty())
-        name = "Seaware response " +
-               QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+        name =
+            "Seaware response " + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     if (name.size() > 30) {
         EraseAllNoCase(&name, "(evaluated)");
         EraseAllNoCase(&name, "(optimized)");
@@ -82,9 +82,8 @@ std::string FormatRoutingPosition(double latitude, double longitude) {
                   lonDegrees, (lon - lonDegrees) * 60.0, longitude > 0 ? "E" : "W");
 }
 
-std::vector<std::string> RouteLinesFromResponse(const Response& response, const Request* request,
-                                                int defaultCrossTrack, int defaultSpeed, int defaultTurnRadius,
-                                                std::string* error) {
+std::vector<std::string> RouteLinesFromResponse(const Response& response, const Request* request, int defaultCrossTrack,
+                                                int defaultSpeed, int defaultTurnRadius, std::string* error) {
     const EvaluatedRoute* route = response.evaluatedRoute;
     if (!route || route->GetWaypointCount() == 0) {
         *error = "The response does not contain any waypoints.";
@@ -180,70 +179,62 @@ bool SWRoutingManager::CreateRouteFromResponse(const std::filesystem::path& rout
         lastError_ = "No response is currently loaded.";
         return false;
     }
-    try {
-        std::string error;
-        const std::vector<std::string> lines =
-            RouteLinesFromResponse(*response, request, defaultCrossTrack, defaultSpeed, defaultTurnRadius, &error);
-        if (lines.empty()) {
-            lastError_ = error;
-            return false;
-        }
-        if (!SaveLines(routeFile, lines)) {
-            lastError_ = "Could not write route file " + routeFile.string();
-            return false;
-        }
-        return true;
-    } catch (...) {
+    std::string error;
+    const std::vector<std::string> lines =
+        RouteLinesFromResponse(*response, request, defaultCrossTrack, defaultSpeed, defaultTurnRadius, &error);
+    if (lines.empty()) {
+        lastError_ = error;
         return false;
     }
+    if (!SaveLines(routeFile, lines)) {
+        lastError_ = "Could not write route file " + routeFile.string();
+        return false;
+    }
+    return true;
 }
 
 bool SWRoutingManager::CreateRouteFile(const std::filesystem::path& responseFile, int defaultCrossTrack,
                                        int defaultSpeed, int defaultTurnRadius) {
-    try {
-        std::error_code ec;
-        if (!std::filesystem::exists(responseFile, ec)) {
-            lastError_ = "Could not find file " + responseFile.string();
-            return false;
-        }
-        std::string text;
-        if (!ReadTextFileAnyEncoding(responseFile, &text)) {
-            lastError_ = "Error while loading file " + responseFile.string();
-            return false;
-        }
-        std::string parseError;
-        std::unique_ptr<Response> response = ParseResponseText(text, &parseError);
-        if (!response) {
-            lastError_ = "XML parser failed to accept response file. " + parseError;
-            return false;
-        }
-        if (response->status != kCompletedWithSuccess) {
-            lastError_ = response->errorMessage ? response->errorMessage
-                                                : "The routing service did not complete the calculation.";
-            return false;
-        }
-        std::filesystem::path copyPath = responseFile;
-        copyPath.replace_extension(".prc");
-        if (!std::filesystem::exists(copyPath, ec)) {
-            lastError_ = "Could not find request file " + copyPath.string();
-            return false;
-        }
-        if (!ReadTextFileAnyEncoding(copyPath, &text)) {
-            lastError_ = "Error while loading request file " + copyPath.string();
-            return false;
-        }
-        std::unique_ptr<Request> request = ParseRequestText(text, &parseError);
-        if (!request) {
-            lastError_ = "XML parser failed to accept request file. " + parseError;
-            return false;
-        }
-        std::filesystem::path routeFile = responseFile;
-        routeFile.replace_extension(".lst");
-        return CreateRouteFromResponse(routeFile, defaultCrossTrack, response.get(), request.get(), defaultSpeed,
-                                       defaultTurnRadius);
-    } catch (...) {
+    std::error_code ec;
+    if (!std::filesystem::exists(responseFile, ec)) {
+        lastError_ = "Could not find file " + responseFile.string();
         return false;
     }
+    std::string text;
+    if (!ReadTextFileAnyEncoding(responseFile, &text)) {
+        lastError_ = "Error while loading file " + responseFile.string();
+        return false;
+    }
+    std::string parseError;
+    std::unique_ptr<Response> response = ParseResponseText(text, &parseError);
+    if (!response) {
+        lastError_ = "XML parser failed to accept response file. " + parseError;
+        return false;
+    }
+    if (response->status != kCompletedWithSuccess) {
+        lastError_ =
+            response->errorMessage ? response->errorMessage : "The routing service did not complete the calculation.";
+        return false;
+    }
+    std::filesystem::path copyPath = responseFile;
+    copyPath.replace_extension(".prc");
+    if (!std::filesystem::exists(copyPath, ec)) {
+        lastError_ = "Could not find request file " + copyPath.string();
+        return false;
+    }
+    if (!ReadTextFileAnyEncoding(copyPath, &text)) {
+        lastError_ = "Error while loading request file " + copyPath.string();
+        return false;
+    }
+    std::unique_ptr<Request> request = ParseRequestText(text, &parseError);
+    if (!request) {
+        lastError_ = "XML parser failed to accept request file. " + parseError;
+        return false;
+    }
+    std::filesystem::path routeFile = responseFile;
+    routeFile.replace_extension(".lst");
+    return CreateRouteFromResponse(routeFile, defaultCrossTrack, response.get(), request.get(), defaultSpeed,
+                                   defaultTurnRadius);
 }
 
 }  // namespace SWRouting

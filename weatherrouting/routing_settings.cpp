@@ -13,6 +13,12 @@ namespace SWRouting {
 
 namespace {
 
+// There, but not read (a folder, no access): never taken for an empty file.
+bool Unreadable(const win::IniFile& ini) {
+    std::error_code ec;
+    return !ini.existed() && std::filesystem::exists(ini.fileName(), ec);
+}
+
 double NumberOrZero(const std::string& text) { return ReadTypedNumber(text).value_or(0.0); }
 
 }  // namespace
@@ -48,37 +54,38 @@ std::string NumberText(double value) {
 
 RoutingSettings ReadRoutingSettings(const std::filesystem::path& file, SWRoutingManager* manager) {
     RoutingSettings s;
-    try {
-        win::IniFile ini(file);
-        RequestPageValues& p = s.page;
-        s.enabled = ini.ReadBool("Settings", "Enabled", false);
-        s.navboxDir = ini.ReadString("Settings", "NavboxDir", "");
-        p.draught = NumberText(ini.ReadFloat("LoadingConditions", "MeanDraught", 9.29));
-        p.trim = NumberText(ini.ReadFloat("LoadingConditions", "Trim", 0));
-        p.displacement = NumberText(ini.ReadFloat("LoadingConditions", "Displacement", 40594));
-        p.lcg = NumberText(ini.ReadFloat("LoadingConditions", "LCG", -5.91));
-        p.tpi = NumberText(ini.ReadFloat("LoadingConditions", "TPI", 58.4));
-        p.useContainers = ini.ReadBool("LoadingConditions", "UseContainers", false);
-        const double containers = ini.ReadFloat("LoadingConditions", "NumContainers", 0);
-        p.containers = p.useContainers ? NumberText(containers) : "";
-        p.optimizeFor = std::clamp(ini.ReadInteger("OptSettings", "OptimizeFor", 0), 0, 4);
-        p.useMaxWaves = ini.ReadBool("OptSettings", "UseMaxWaves", false);
-        p.maxWaves = std::clamp(ini.ReadInteger("OptSettings", "MaxWaves", 16), 0, 40);
-        p.speedMin = std::clamp(ini.ReadInteger("OptSettings", "SpeedMin", 160), 0, 400);
-        p.speedMax = std::clamp(ini.ReadInteger("OptSettings", "SpeedMax", 190), 0, 400);
-        p.accuracy = std::clamp(ini.ReadInteger("OptSettings", "Accuracy", 2), 0, 2);
-        p.geoSpread = std::clamp(ini.ReadInteger("OptSettings", "GeoSpread", 1), 0, 2);
-        p.fuelCosts = NumberText(ini.ReadFloat("Costs", "FuelCosts", 0));
-        p.dayCosts = NumberText(ini.ReadFloat("Costs", "DayCosts", 0));
-        p.earlyCosts = NumberText(ini.ReadFloat("Costs", "EarlyCosts", 0));
-        p.lateCosts = NumberText(ini.ReadFloat("Costs", "LateCosts", 0));
-        if (manager) {
-            manager->SetRelativeDirectionMode(ini.ReadInteger("Settings", "RelativeDirectionMode", 0));
-            manager->SetWindLimit(ini.ReadFloat("Limits", "WindLimitKn", 40.0));
-            manager->SetWaveLimit(ini.ReadFloat("Limits", "WaveLimitM", 8.0));
-        }
-    } catch (...) {
-        // A settings file that cannot be read leaves what was read so far.
+    win::IniFile ini(file);
+    if (Unreadable(ini)) {
+        // The defaults stand in (the manager keeps its values); the caller tells the mariner.
+        s.readError = "Could not read " + file.string() + "; the routing settings shown are the defaults.";
+        return s;
+    }
+    RequestPageValues& p = s.page;
+    s.enabled = ini.ReadBool("Settings", "Enabled", false);
+    s.navboxDir = ini.ReadString("Settings", "NavboxDir", "");
+    p.draught = NumberText(ini.ReadFloat("LoadingConditions", "MeanDraught", 9.29));
+    p.trim = NumberText(ini.ReadFloat("LoadingConditions", "Trim", 0));
+    p.displacement = NumberText(ini.ReadFloat("LoadingConditions", "Displacement", 40594));
+    p.lcg = NumberText(ini.ReadFloat("LoadingConditions", "LCG", -5.91));
+    p.tpi = NumberText(ini.ReadFloat("LoadingConditions", "TPI", 58.4));
+    p.useContainers = ini.ReadBool("LoadingConditions", "UseContainers", false);
+    const double containers = ini.ReadFloat("LoadingConditions", "NumContainers", 0);
+    p.containers = p.useContainers ? NumberText(containers) : "";
+    p.optimizeFor = std::clamp(ini.ReadInteger("OptSettings", "OptimizeFor", 0), 0, 4);
+    p.useMaxWaves = ini.ReadBool("OptSettings", "UseMaxWaves", false);
+    p.maxWaves = std::clamp(ini.ReadInteger("OptSettings", "MaxWaves", 16), 0, 40);
+    p.speedMin = std::clamp(ini.ReadInteger("OptSettings", "SpeedMin", 160), 0, 400);
+    p.speedMax = std::clamp(ini.ReadInteger("OptSettings", "SpeedMax", 190), 0, 400);
+    p.accuracy = std::clamp(ini.ReadInteger("OptSettings", "Accuracy", 2), 0, 2);
+    p.geoSpread = std::clamp(ini.ReadInteger("OptSettings", "GeoSpread", 1), 0, 2);
+    p.fuelCosts = NumberText(ini.ReadFloat("Costs", "FuelCosts", 0));
+    p.dayCosts = NumberText(ini.ReadFloat("Costs", "DayCosts", 0));
+    p.earlyCosts = NumberText(ini.ReadFloat("Costs", "EarlyCosts", 0));
+    p.lateCosts = NumberText(ini.ReadFloat("Costs", "LateCosts", 0));
+    if (manager) {
+        manager->SetRelativeDirectionMode(ini.ReadInteger("Settings", "RelativeDirectionMode", 0));
+        manager->SetWindLimit(ini.ReadFloat("Limits", "WindLimitKn", 40.0));
+        manager->SetWaveLimit(ini.ReadFloat("Limits", "WaveLimitM", 8.0));
     }
     return s;
 }
@@ -87,37 +94,33 @@ bool WriteRoutingSettings(const std::filesystem::path& file, const RoutingSettin
                           const SWRoutingManager* manager) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return false;
-    try {
-        win::IniFile ini(file);
-        const RequestPageValues& p = s.page;
-        ini.WriteBool("Settings", "Enabled", s.enabled);
-        ini.WriteFloat("LoadingConditions", "MeanDraught", NumberOrZero(p.draught));
-        ini.WriteFloat("LoadingConditions", "Trim", NumberOrZero(p.trim));
-        ini.WriteFloat("LoadingConditions", "Displacement", NumberOrZero(p.displacement));
-        ini.WriteFloat("LoadingConditions", "LCG", NumberOrZero(p.lcg));
-        ini.WriteFloat("LoadingConditions", "TPI", NumberOrZero(p.tpi));
-        ini.WriteBool("LoadingConditions", "UseContainers", p.useContainers);
-        ini.WriteInteger("LoadingConditions", "NumContainers", static_cast<int>(std::trunc(NumberOrZero(p.containers))));
-        ini.WriteInteger("OptSettings", "OptimizeFor", p.optimizeFor);
-        ini.WriteBool("OptSettings", "UseMaxWaves", p.useMaxWaves);
-        ini.WriteInteger("OptSettings", "MaxWaves", p.maxWaves);
-        ini.WriteInteger("OptSettings", "SpeedMin", p.speedMin);
-        ini.WriteInteger("OptSettings", "SpeedMax", p.speedMax);
-        ini.WriteInteger("OptSettings", "Accuracy", p.accuracy);
-        ini.WriteInteger("OptSettings", "GeoSpread", p.geoSpread);
-        ini.WriteFloat("Costs", "FuelCosts", NumberOrZero(p.fuelCosts));
-        ini.WriteFloat("Costs", "DayCosts", NumberOrZero(p.dayCosts));
-        ini.WriteFloat("Costs", "EarlyCosts", NumberOrZero(p.earlyCosts));
-        ini.WriteFloat("Costs", "LateCosts", NumberOrZero(p.lateCosts));
-        if (manager) {
-            ini.WriteInteger("Settings", "RelativeDirectionMode", manager->GetRelativeDirectionMode());
-            ini.WriteFloat("Limits", "WindLimitKn", manager->GetWindLimit());
-            ini.WriteFloat("Limits", "WaveLimitM", manager->GetWaveLimit());
-        }
-        return ini.UpdateFile();
-    } catch (...) {
-        return false;
+    win::IniFile ini(file);
+    const RequestPageValues& p = s.page;
+    ini.WriteBool("Settings", "Enabled", s.enabled);
+    ini.WriteFloat("LoadingConditions", "MeanDraught", NumberOrZero(p.draught));
+    ini.WriteFloat("LoadingConditions", "Trim", NumberOrZero(p.trim));
+    ini.WriteFloat("LoadingConditions", "Displacement", NumberOrZero(p.displacement));
+    ini.WriteFloat("LoadingConditions", "LCG", NumberOrZero(p.lcg));
+    ini.WriteFloat("LoadingConditions", "TPI", NumberOrZero(p.tpi));
+    ini.WriteBool("LoadingConditions", "UseContainers", p.useContainers);
+    ini.WriteInteger("LoadingConditions", "NumContainers", static_cast<int>(std::trunc(NumberOrZero(p.containers))));
+    ini.WriteInteger("OptSettings", "OptimizeFor", p.optimizeFor);
+    ini.WriteBool("OptSettings", "UseMaxWaves", p.useMaxWaves);
+    ini.WriteInteger("OptSettings", "MaxWaves", p.maxWaves);
+    ini.WriteInteger("OptSettings", "SpeedMin", p.speedMin);
+    ini.WriteInteger("OptSettings", "SpeedMax", p.speedMax);
+    ini.WriteInteger("OptSettings", "Accuracy", p.accuracy);
+    ini.WriteInteger("OptSettings", "GeoSpread", p.geoSpread);
+    ini.WriteFloat("Costs", "FuelCosts", NumberOrZero(p.fuelCosts));
+    ini.WriteFloat("Costs", "DayCosts", NumberOrZero(p.dayCosts));
+    ini.WriteFloat("Costs", "EarlyCosts", NumberOrZero(p.earlyCosts));
+    ini.WriteFloat("Costs", "LateCosts", NumberOrZero(p.lateCosts));
+    if (manager) {
+        ini.WriteInteger("Settings", "RelativeDirectionMode", manager->GetRelativeDirectionMode());
+        ini.WriteFloat("Limits", "WindLimitKn", manager->GetWindLimit());
+        ini.WriteFloat("Limits", "WaveLimitM", manager->GetWaveLimit());
     }
+    return ini.UpdateFile();
 }
 
 ExchangeDirectory SettleExchangeDirectory(const std::string& setting, const std::filesystem::path& programFolder,

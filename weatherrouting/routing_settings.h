@@ -31,6 +31,7 @@ struct RoutingSettings {
     bool enabled = false;
     std::string navboxDir;  // as read; never written
     RequestPageValues page;
+    std::string readError;  // the file is there but could not be read: what to tell the mariner
 };
 
 // A number typed into an edit, with either '.' or ',' as decimal mark;
@@ -40,7 +41,8 @@ std::optional<double> ReadTypedNumber(const std::string& text);
 std::string NumberText(double value);
 
 // Reads the file (a missing file gives the defaults). With a manager, the
-// direction mode and the limits go to it.
+// direction mode and the limits go to it. A file that is there but cannot
+// be read gives the defaults with readError set; the manager keeps its values.
 RoutingSettings ReadRoutingSettings(const std::filesystem::path& file, SWRoutingManager* manager);
 // Writes the values only when the file exists; false when it does not or
 // cannot be written. Texts that do not read are written as 0.

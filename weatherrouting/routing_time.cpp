@@ -95,15 +95,22 @@ int ZoneOffsetMinutes(const std::string& s, size_t at) {
 
 }  // namespace
 
-double EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
+std::optional<double> TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-        throw RoutingTimeError("Invalid date");
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        throw RoutingTimeError("Invalid time");
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
     const double days = static_cast<double>(DaysFromCivil(year, month, day) + kDaysFrom1899To1970);
     const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
     // Before 1899 the platform keeps the fraction positive behind a negative day count.
     return days >= 0 ? days + fraction : days - fraction;
+}
+
+double EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        throw RoutingTimeError("Invalid date");
+    const std::optional<double> t = TryEncodeDateTime(year, month, day, hour, minute, second);
+    if (!t) throw RoutingTimeError("Invalid time");
+    return *t;
 }
 
 void DecodeDateTime(double dateTime, int* year, int* month, int* day, int* hour, int* minute, int* second) {
@@ -119,17 +126,24 @@ void DecodeDateTime(double dateTime, int* year, int* month, int* day, int* hour,
     *second = static_cast<int>(seconds % 60);
 }
 
-double ParseRoutingTime(const std::string& text) {
-    if (text.size() < 19) return 0;
+std::optional<double> TryParseRoutingTime(const std::string& text) {
+    if (text.size() < 19) return 0.0;
     const int year = Field(text, 0, 4, 1899);
     const int month = Field(text, 5, 2, 12);
     const int day = Field(text, 8, 2, 30);
     const int hour = Field(text, 11, 2, 12);
     const int minute = Field(text, 14, 2, 0);
     const int second = Field(text, 17, 2, 0);
-    const double local = EncodeDateTime(year, month, day, hour, minute, second);
+    const std::optional<double> local = TryEncodeDateTime(year, month, day, hour, minute, second);
+    if (!local) return std::nullopt;
     const int offset = ZoneOffsetMinutes(text, 19);
-    return local - offset / 1440.0;
+    return *local - offset / 1440.0;
+}
+
+double ParseRoutingTime(const std::string& text) {
+    const std::optional<double> t = TryParseRoutingTime(text);
+    if (!t) throw RoutingTimeError("Invalid date or time");
+    return *t;
 }
 
 std::string FormatRoutingTime(double dateTime) {

@@ -4,6 +4,7 @@
 // day counts from 30 December 1899 with the time of day as the fraction.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
 // The date-time of a calendar day and time of day; throws RoutingTimeError
 // for a day or time that does not exist.
 double EncodeDateTime(int year, int month, int day, int hour, int minute, int second);
+// The same without throwing: nothing for a day or time that does not exist.
+std::optional<double> TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second);
 // Calendar fields of a date-time (seconds rounded to the nearest).
 void DecodeDateTime(double dateTime, int* year, int* month, int* day, int* hour, int* minute, int* second);
 
@@ -28,6 +31,8 @@ void DecodeDateTime(double dateTime, int* year, int* month, int* day, int* hour,
 // a time without one stays as written. Throws RoutingTimeError for a date
 // or time that does not exist.
 double ParseRoutingTime(const std::string& text);
+// The same without throwing: nothing for a date or time that does not exist.
+std::optional<double> TryParseRoutingTime(const std::string& text);
 
 // "yyyy-mm-ddThh:nn:ss" of a date-time, as requests write their times.
 std::string FormatRoutingTime(double dateTime);

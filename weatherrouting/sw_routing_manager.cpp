@@ -44,9 +44,7 @@ std::unique_ptr<Request> ParseRequestText(const std::string& text, std::string* 
     return request;
 }
 
-RoutingResultSlot* SWRoutingManager::SlotFor(int slot) {
-    return slot == 1 ? &slot1_ : slot == 2 ? &slot2_ : nullptr;
-}
+RoutingResultSlot* SWRoutingManager::SlotFor(int slot) { return slot == 1 ? &slot1_ : slot == 2 ? &slot2_ : nullptr; }
 const RoutingResultSlot* SWRoutingManager::SlotFor(int slot) const {
     return slot == 1 ? &slot1_ : slot == 2 ? &slot2_ : nullptr;
 }
@@ -101,12 +99,7 @@ void SWRoutingManager::SetWaveLimit(double metres) {
 void SWRoutingManager::SetRelativeDirectionMode(int mode) { relativeDirectionMode_ = std::clamp(mode, 0, 2); }
 
 bool SWRoutingManager::LoadResponse(const std::filesystem::path& responseFile, int slot) {
-    RoutingResultSlot& s = slot == 1 ? slot1_ : slot2_;
-    try {
-        return LoadInto(s, responseFile);
-    } catch (...) {
-        return false;
-    }
+    return LoadInto(slot == 1 ? slot1_ : slot2_, responseFile);
 }
 
 bool SWRoutingManager::LoadInto(RoutingResultSlot& slot, const std::filesystem::path& path) {
@@ -169,11 +162,7 @@ double SWRoutingManager::GetWaypointTime(int index) const {
     const EvaluatedRoute* route = SelectedRoute();
     if (!route || index < 0 || index >= route->GetWaypointCount()) return -1;
     const PerformanceWaypoint* w = route->GetWaypoint(index);
-    try {
-        return ParseRoutingTime(w->Time ? w->Time : "");
-    } catch (const RoutingTimeError&) {
-        return -1;
-    }
+    return TryParseRoutingTime(w->Time ? w->Time : "").value_or(-1);
 }
 
 bool SWRoutingManager::GetDepartureTime(double* time) const {
@@ -181,7 +170,8 @@ bool SWRoutingManager::GetDepartureTime(double* time) const {
     const EvaluatedRoute* route = SelectedRoute();
     if (!route || route->GetWaypointCount() == 0) return false;
     const PerformanceWaypoint* first = route->GetWaypoint(0);
-    *time = DateTimeToVariantTime(ParseRoutingTime(first->Time ? first->Time : ""));
+    // A departure time that does not exist reads as none.
+    *time = DateTimeToVariantTime(TryParseRoutingTime(first->Time ? first->Time : "").value_or(0));
     return *time != 0;
 }
 
@@ -192,46 +182,46 @@ bool SWRoutingManager::GetPositionAtTime(int slot, GeoPoint* position, double t)
     if (!route) return false;
     const int count = route->GetWaypointCount();
     if (count == 0) return false;
-    try {
-        auto timeOf = [&](int i) {
-            const PerformanceWaypoint* w = route->GetWaypoint(i);
-            return ParseRoutingTime(w->Time ? w->Time : "");
-        };
-        auto pointOf = [&](int i) {
-            const PerformanceWaypoint* w = route->GetWaypoint(i);
-            return ChartPointOf(w->Lat, w->Lon);
-        };
-        if (t <= timeOf(0)) {
-            *position = pointOf(0);
-            return true;
-        }
-        if (t > timeOf(count - 1)) {
-            *position = pointOf(count - 1);
-            return true;
-        }
-        int i = 1;
-        double ti = timeOf(1);
-        while (t > ti) ti = timeOf(++i);
-        const PerformanceWaypoint* from = route->GetWaypoint(i - 1);
-        const double te = timeOf(i - 1);
-        double td = te;
-        if (from->StoppageDuration > 0) {
-            if (t <= te + from->StoppageDuration / 24.0) {
-                *position = pointOf(i - 1);
-                return true;
-            }
-            td = te + from->StoppageDuration / 24.0;
-        }
-        const GeoPoint a = pointOf(i - 1);
-        const GeoPoint b = pointOf(i);
-        double distance = 0, course = 0;
-        RL_InvPosComputation(a, b, &distance, &course);
-        const double share = ti > td ? (t - td) / (ti - td) : 1.0;
-        RL_DirPosComputation(a, position, course, distance * share);
-        return true;
-    } catch (const RoutingTimeError&) {
-        return false;
+    // Every waypoint's time first: a time that does not exist gives no position.
+    std::vector<double> times(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const PerformanceWaypoint* w = route->GetWaypoint(i);
+        const std::optional<double> t = TryParseRoutingTime(w->Time ? w->Time : "");
+        if (!t) return false;
+        times[static_cast<size_t>(i)] = *t;
     }
+    auto pointOf = [&](int i) {
+        const PerformanceWaypoint* w = route->GetWaypoint(i);
+        return ChartPointOf(w->Lat, w->Lon);
+    };
+    if (t <= times[0]) {
+        *position = pointOf(0);
+        return true;
+    }
+    if (t > times[count - 1]) {
+        *position = pointOf(count - 1);
+        return true;
+    }
+    int i = 1;
+    double ti = times[1];
+    while (t > ti) ti = times[++i];
+    const PerformanceWaypoint* from = route->GetWaypoint(i - 1);
+    const double te = times[i - 1];
+    double td = te;
+    if (from->StoppageDuration > 0) {
+        if (t <= te + from->StoppageDuration / 24.0) {
+            *position = pointOf(i - 1);
+            return true;
+        }
+        td = te + from->StoppageDuration / 24.0;
+    }
+    const GeoPoint a = pointOf(i - 1);
+    const GeoPoint b = pointOf(i);
+    double distance = 0, course = 0;
+    RL_InvPosComputation(a, b, &distance, &course);
+    const double share = ti > td ? (t - td) / (ti - td) : 1.0;
+    RL_DirPosComputation(a, position, course, distance * share);
+    return true;
 }
 
 }  // namespace SWRouting

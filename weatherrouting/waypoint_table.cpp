@@ -65,13 +65,7 @@ const Column kColumns[] = {
 constexpr int kWindColumn = 11;
 constexpr int kWaveColumn = 13;
 
-double TimeOrZero(const PerformanceWaypoint& w) {
-    try {
-        return ParseRoutingTime(w.Time ? w.Time : "");
-    } catch (const RoutingTimeError&) {
-        return 0;
-    }
-}
+double TimeOrZero(const PerformanceWaypoint& w) { return TryParseRoutingTime(w.Time ? w.Time : "").value_or(0); }
 
 }  // namespace
 

@@ -15,6 +15,8 @@ TEST(WeatherSettings, ABrokenWeatherIniLeavesTheDefaults) {
         std::string("\x00\xff\xfe garbage \x01\x02\n[[[\n=\n", 21),
         "[Weather Params]\nWindInKnots=yes\nNumParams=abc\n[Alarm Conditions]\nNumSets=x\nSet0=1;4,15\n",
         "[Weather Params]\nNumParams=2\nClass0=99\nUnits0=1\nClass1=-1\n[Alarm Conditions]\nNumSets=1\nSet0=;;;\n",
+        // Numbers past an int, or with more after them, read as missing.
+        "[Weather Params]\nWindInKnots=99999999999\nNumParams=1\nClass0=1\nUnits0=2x\n",
     };
     for (const std::string& text : broken) {
         TempDir dir;
@@ -36,4 +38,22 @@ TEST(WeatherSettings, ABrokenWeatherIniLeavesTheDefaults) {
         EXPECT_EQ(again.ReadInteger("Weather Params", "NumParams", 0), 17);
         EXPECT_EQ(again.ReadInteger("Alarm Conditions", "NumSets", -1), 0);
     }
+}
+
+// A Weather.ini that is there but cannot be read is reported and never overwritten.
+TEST(WeatherSettings, AnUnreadableWeatherIniIsReportedAndKept) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("Weather.ini"));
+    weather::TWAlarmCondition alarms(dir.file("Weather.ini"));
+    EXPECT_NE(alarms.Load(), 0);
+    EXPECT_NE(alarms.Save(), 0);
+    {
+        weathertest::RecordingView view;
+        weather::WeatherManager2 m(dir.file("Weather.ini"));
+        ASSERT_EQ(m.Init(&view), weather::S_OK);
+        EXPECT_EQ(m.ReadParamSettings(), weather::E_UNEXPECTED);
+        EXPECT_EQ(m.WriteParamSettings(), weather::E_UNEXPECTED);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("Weather.ini")));
+    EXPECT_EQ(weather::WeatherManager2::ClosingFailures().Total(), 0u);
 }

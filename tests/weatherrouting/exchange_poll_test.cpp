@@ -24,11 +24,12 @@ struct PollTest : ::testing::Test {
     SWRoutingManager manager;
     std::vector<std::string> messages, offers;
     std::vector<fs::path> imported;
-    bool importSucceeds = true;
+    bool importSucceeds = true, importThrows = false;
     ExchangePoller poller{manager, {
         [this](const std::string& a, const std::string&) { messages.push_back(a); },
         [this](const fs::path& lst) {
             imported.push_back(lst);
+            if (importThrows) throw std::runtime_error("store is locked");
             EXPECT_TRUE(poller.IsImporting());
             if (importSucceeds) poller.SetImportedRoute(40 + static_cast<int>(imported.size()), "Lisbon-Dakar");
             return importSucceeds;
@@ -110,6 +111,19 @@ TEST_F(PollTest, FailuresKeepTheAnswer) {
         EXPECT_TRUE(inRouting(std::string(c.id) + ".rsp") && inRouting(std::string(c.id) + ".prc")) << c.id;
         EXPECT_FALSE(inRouting(std::string(c.id) + ".lst")) << c.id;
     }
+    EXPECT_TRUE(offers.empty());
+}
+
+TEST_F(PollTest, AFailureThatEndsThePollIsToldCountedAndKeepsTheAnswer) {
+    answer("thrown");
+    importThrows = true;
+    poll();
+    poll();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The routing answer could not be imported (error).");
+    EXPECT_EQ(poller.Failures().Count(win::FailureKind::Standard), 1u);
+    EXPECT_FALSE(poller.IsImporting());
+    EXPECT_TRUE(inRouting("thrown.rsp") && inRouting("thrown.prc"));
     EXPECT_TRUE(offers.empty());
 }
 

@@ -24,9 +24,14 @@ TEST(RoutingTime, ParsesFieldsByPositionAndConvertsZones) {
         {"2009-02-01T06:30:0", 0},                         // 18 characters
         {"", 0},
     };
-    for (const Case& c : cases) EXPECT_NEAR(ParseRoutingTime(c.text), c.expected, 1e-9) << c.text;
-    EXPECT_THROW(ParseRoutingTime("2009-02-30T06:30:00"), RoutingTimeError);
-    EXPECT_THROW(ParseRoutingTime("2009-02-01T24:30:00"), RoutingTimeError);
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ParseRoutingTime(c.text), c.expected, 1e-9) << c.text;
+        EXPECT_NEAR(TryParseRoutingTime(c.text).value_or(-1), c.expected, 1e-9) << c.text;
+    }
+    for (const char* missing : {"2009-02-30T06:30:00", "2009-02-01T24:30:00", "2009-13-01T06:30:00Z"}) {
+        EXPECT_THROW(ParseRoutingTime(missing), RoutingTimeError) << missing;
+        EXPECT_FALSE(TryParseRoutingTime(missing).has_value()) << missing;
+    }
     EXPECT_EQ(FormatRoutingTime(written), "2009-02-01T06:30:00");
     EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30, 0, 0, 0), 0.0);
 }

@@ -29,6 +29,23 @@ TEST(RoutingSettings, MissingFileGivesDefaultsAndIsNeverCreated) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("SWRouting.ini")));
 }
 
+TEST(RoutingSettings, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    testsupport::TempDir dir;
+    // Something named like the file that no settings file can be read from.
+    std::filesystem::create_directory(dir.file("SWRouting.ini"));
+    SWRoutingManager m;
+    m.SetWindLimit(30);
+    const RoutingSettings s = ReadRoutingSettings(dir.file("SWRouting.ini"), &m);
+    EXPECT_NE(s.readError.find("SWRouting.ini"), std::string::npos);
+    EXPECT_FALSE(s.enabled);
+    EXPECT_EQ(s.page.maxWaves, 16);
+    EXPECT_NEAR(m.GetWindLimit(), 30, 0.011);  // the manager keeps what it had
+    EXPECT_FALSE(WriteRoutingSettings(dir.file("SWRouting.ini"), s, &m));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("SWRouting.ini")));
+    // A file that reads has no error.
+    EXPECT_EQ(ReadRoutingSettings(dir.file("absent.ini"), &m).readError, "");
+}
+
 TEST(RoutingSettings, ValuesRoundTripThroughTheFile) {
     testsupport::TempDir dir;
     const auto file = dir.write("SWRouting.ini",

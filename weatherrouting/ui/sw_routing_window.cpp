@@ -325,6 +325,7 @@ void SWRoutingWindow::SetPageValues(const RequestPageValues& v) {
 
 void SWRoutingWindow::ReadSettings() {
     settings_ = ReadRoutingSettings(programFolder_ / "SWRouting.ini", &manager_);
+    if (!settings_.readError.empty() && host_.message) host_.message(settings_.readError, "");
     SetPageValues(settings_.page);
     updatingLimits_ = true;
     for (QSpinBox* w : {windTable_, windGraph_}) w->setValue(static_cast<int>(std::floor(manager_.GetWindLimit())));
