@@ -1,5 +1,8 @@
 #include "bridge/chart_drawing.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 
 #include "platform/win/ole_date.h"
@@ -17,6 +20,54 @@ void Arrow(QPainter& p, QPoint from, QPoint to) {
 }
 
 double Radius(QPoint a, QPoint b) { return std::hypot(double(a.x() - b.x()), double(a.y() - b.y())); }
+
+// A circle as chords no further than half a pixel from it, drawn as
+// separate lines: a wide or dashed pen then takes the rasteriser's quick
+// path (the dashes run on from chord to chord) instead of the general
+// stroker. Only the part of the circle near the canvas is drawn.
+void StrokeCircle(QPainter& p, QPointF c, double r) {
+    if (!(r > 0) || !std::isfinite(r)) return;
+    if (r < 8) {
+        p.drawEllipse(c, r, r);
+        return;
+    }
+    // The angles to draw: the whole circle, or, when the canvas is known
+    // and the centre lies outside it, only the angles under which the
+    // canvas is seen from the centre.
+    double first = 0, span = 2 * M_PI;
+    if (p.device()) {
+        const QRectF canvas = QRectF(0, 0, p.device()->width(), p.device()->height()).adjusted(-4, -4, 4, 4);
+        if (!canvas.intersects(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r))) return;
+        const QPointF corners[] = {canvas.topLeft(), canvas.topRight(), canvas.bottomLeft(), canvas.bottomRight()};
+        double farthest = 0;
+        for (const QPointF& k : corners) farthest = std::max(farthest, std::hypot(k.x() - c.x(), k.y() - c.y()));
+        if (farthest < r - 2) return;  // the canvas lies wholly inside the circle
+        if (!canvas.contains(c)) {
+            // Angles (screen, y up) of the corners about the centre; the
+            // canvas spans less than half a turn from outside it.
+            const double base = std::atan2(-(canvas.center().y() - c.y()), canvas.center().x() - c.x());
+            double low = 0, high = 0;
+            for (const QPointF& k : corners) {
+                const double a = std::remainder(std::atan2(-(k.y() - c.y()), k.x() - c.x()) - base, 2 * M_PI);
+                low = std::min(low, a);
+                high = std::max(high, a);
+            }
+            first = base + low;
+            span = high - low;
+        }
+    }
+    const double step = 2 * std::acos(1 - 0.5 / r);
+    const int n = std::clamp(static_cast<int>(std::ceil(span / step)), 8, 8192);
+    QVarLengthArray<QLineF, 256> chords;
+    QPointF previous(c.x() + r * std::cos(first), c.y() - r * std::sin(first));
+    for (int k = 1; k <= n; ++k) {
+        const double a = first + span * k / n;
+        const QPointF here(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+        chords.append(QLineF(previous, here));
+        previous = here;
+    }
+    p.drawLines(chords.constData(), static_cast<int>(chords.size()));
+}
 
 }  // namespace
 
@@ -37,19 +88,39 @@ void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, 
             else
                 Arrow(p, f, a);
         } else {
-            const double r = Radius(a, f);
-            p.drawEllipse(QPointF(a), r, r);
+            StrokeCircle(p, QPointF(a), Radius(a, f));
         }
     }
     p.restore();
 }
 
-void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScreen, const ChartColours& colours) {
+const QStaticText& LabelCache::Get(const QString& text) {
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        // Labels of entries gone from the list are dropped now and then.
+        if (texts_.size() > kMaxLabels) texts_.clear();
+        QStaticText label(text);
+        label.setTextFormat(Qt::PlainText);
+        it = texts_.insert(text, label);
+    }
+    return *it;
+}
+
+void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScreen, const ChartColours& colours,
+                  LabelCache* labels) {
     p.save();
     p.setBrush(Qt::NoBrush);
+    // A line wholly off the canvas is not drawn; the margin keeps its label and arrow.
+    const QRect canvas =
+        p.device() ? QRect(0, 0, p.device()->width(), p.device()->height()).adjusted(-200, -40, 200, 40) : QRect();
+    const int ascent = labels ? p.fontMetrics().ascent() : 0;
+    QPen pen(colours.bearing, 2);
     for (const TBearings& b : list.entries) {
         const QPoint from = toScreen(b.from), to = toScreen(b.to);
-        p.setPen(QPen(colours.bearing, b.selected ? 4 : 2));
+        if (!canvas.isEmpty() && !canvas.intersects(QRect(from, to).normalized().adjusted(0, 0, 1, 1))) continue;
+        const int width = b.selected ? 4 : 2;
+        if (pen.width() != width) pen.setWidth(width);
+        p.setPen(pen);
         if (b.lop)
             p.drawEllipse(to, 4, 4);
         else
@@ -60,7 +131,11 @@ void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScre
         char label[48];
         std::snprintf(label, sizeof label, "%02d%02d %s", st.hour, st.minute,
                       b.kind == kBearingAndRange ? "" : b.note.c_str());
-        p.drawText((from + to) / 2 + QPoint(4, -4), QString::fromLatin1(label));
+        const QPoint at = (from + to) / 2 + QPoint(4, -4);
+        if (labels)
+            p.drawStaticText(QPointF(at.x(), at.y() - ascent), labels->Get(QString::fromLatin1(label)));
+        else
+            p.drawText(at, QString::fromLatin1(label));
     }
     p.restore();
 }
@@ -74,7 +149,7 @@ void DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& to
     const double r = Radius(c, toScreen(edge));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(watch.alertActive ? colours.alert : colours.anchor, 2, Qt::DashLine));
-    p.drawEllipse(QPointF(c), r, r);
+    StrokeCircle(p, QPointF(c), r);
     p.setPen(QPen(watch.alertActive ? colours.alert : colours.anchor, 2));
     p.drawLine(c + QPoint(0, -8), c + QPoint(0, 8));
     p.drawLine(c + QPoint(-6, -4), c + QPoint(6, -4));

@@ -6,7 +6,10 @@
 // conversion; the program puts them on the main window's overlay.
 
 #include <QColor>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -31,9 +34,22 @@ struct ChartColours {
 // lines as circles.
 void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, kLopSlots>& views,
               const ToScreenFn& toScreen, const ChartColours& colours);
-// Every bearing line: wider when selected, a circle at the far end of a line
-// of position, else an arrow head; the time label beside it.
-void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScreen, const ChartColours& colours);
+// Label texts laid out once and kept between passes: the layout is what
+// costs in drawing a label. Main thread only.
+class LabelCache {
+public:
+    static constexpr qsizetype kMaxLabels = 1000;
+    const QStaticText& Get(const QString& text);
+
+private:
+    QHash<QString, QStaticText> texts_;
+};
+
+// Every bearing line on the canvas: wider when selected, a circle at the
+// far end of a line of position, else an arrow head; the time label beside
+// it, laid out through `labels` when given.
+void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScreen, const ChartColours& colours,
+                  LabelCache* labels = nullptr);
 // The anchor and the watch circle while the watch is on (red while its alert is raised).
 void DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& toScreen, const ChartColours& colours);
 

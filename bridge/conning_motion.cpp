@@ -41,11 +41,8 @@ ConningMotionResult ConningMotion::Update(const ConningInputs& in, uint32_t* sta
     r.stern = in.stern;
     if (in.alongFresh <= 0 || in.bowFresh <= 0 || in.sternFresh <= 0) {
         double bow = 0, stern = 0, along = 0;
-        // The turn over the second passed as previous + change, so that
-        // crossing north is a small turn, not a whole circle.
-        const double turned = prevHeadingSpeeds_ + WrapDifference(in.heading - prevHeadingSpeeds_);
-        chart::manager::ComputeShipPointSpeeds(in.cog, in.sog, prevHeadingSpeeds_, turned, in.boatLength, &bow, &stern,
-                                               &along);
+        chart::manager::ComputeShipPointSpeeds(in.cog, in.sog, prevHeadingSpeeds_, in.heading, in.boatLength, &bow,
+                                               &stern, &along);
         if (in.alongFresh <= 0) r.along = along, r.alongComputed = true;
         if (in.bowFresh <= 0) r.bow = bow, r.bowComputed = true;
         if (in.sternFresh <= 0) r.stern = stern, r.sternComputed = true;

@@ -15,6 +15,7 @@ double Angle(const QPoint& c, const QPoint& p) { return std::atan2(-(p.y() - c.y
 
 void DezEzaLine::AddPoint(int32_t number, char colour, char segment, double lat, double lon, double turn,
                           double centreLat, double centreLon) {
+    screen_.key = 0;
     for (const auto& p : points)
         if (p.number == number) return;
     DezEzaPoint p{number, lat, lon, segment == 'C', colour == 'P', turn, centreLat, centreLon, Geo(lat, lon),
@@ -43,29 +44,83 @@ bool DezEzaLine::Visible(const GeoRect& view) const {
     return false;
 }
 
-void DezEzaLine::Draw(QPainter& painter, const DezEzaView& view, const QColor& a, const QColor& b) const {
-    if (!view.toScreen || !Complete() || points.size() < 2 || !Visible(view.visible)) return;
-    QPen pen = painter.pen();
-    // Runs of straight segments of one colour go out as one polyline.
-    QPolygon run;
-    const QColor* runColour = nullptr;
-    auto flush = [&] {
-        if (run.size() > 1) {
-            pen.setColor(*runColour);
-            painter.setPen(pen);
-            painter.drawPolyline(run);
+namespace {
+
+// The arc about `c` (radius r pixels) from the start angle over `span`
+// degrees (counter-clockwise positive), as the points of chords no further
+// than half a pixel from the circle.
+void AddArc(std::vector<QPoint>& out, QPoint c, int r, double fromDeg, double spanDeg) {
+    const double kRad = M_PI / 180.0;
+    const double step = r > 1 ? 2 * std::acos(1 - 0.5 / r) : M_PI / 2;  // radians per chord
+    const int n = std::clamp(static_cast<int>(std::ceil(std::abs(spanDeg) * kRad / step)), 1, 360);
+    for (int k = 0; k <= n; ++k) {
+        const double a = (fromDeg + spanDeg * k / n) * kRad;
+        out.emplace_back(c.x() + static_cast<int>(std::lround(r * std::cos(a))),
+                         c.y() - static_cast<int>(std::lround(r * std::sin(a))));
+    }
+}
+
+// Whether every point strictly between a and b lies within half a pixel of
+// the chord from a to b, and between its ends.
+bool OnChord(const std::vector<QPoint>& run, std::size_t a, std::size_t b) {
+    const double ax = run[a].x(), ay = run[a].y();
+    const double dx = run[b].x() - ax, dy = run[b].y() - ay;
+    const double length2 = dx * dx + dy * dy;
+    for (std::size_t k = a + 1; k < b; ++k) {
+        const double px = run[k].x() - ax, py = run[k].y() - ay;
+        if (length2 == 0) {
+            if (px != 0 || py != 0) return false;
+            continue;
         }
+        const double along = px * dx + py * dy, across = px * dy - py * dx;
+        if (along < 0 || along > length2 || across * across > 0.25 * length2) return false;
+    }
+    return true;
+}
+
+// A run of screen points as segments, points that lie on the chord of their
+// neighbours (within half a pixel, what a screen shows alike) left out.
+void AddRun(const std::vector<QPoint>& run, std::vector<QLine>& out, const QRect& area) {
+    constexpr std::size_t kLongestChord = 64;  // bounds the work per point
+    std::size_t anchor = 0;
+    while (anchor + 1 < run.size()) {
+        std::size_t end = anchor + 1;
+        while (end + 1 < run.size() && end + 1 - anchor <= kLongestChord && OnChord(run, anchor, end + 1)) ++end;
+        const QLine line(run[anchor], run[end]);
+        // Only what the canvas shows is kept.
+        const bool off = !area.isEmpty() && (std::max(line.x1(), line.x2()) < area.left() ||
+                                             std::min(line.x1(), line.x2()) > area.right() ||
+                                             std::max(line.y1(), line.y2()) < area.top() ||
+                                             std::min(line.y1(), line.y2()) > area.bottom());
+        if (!off) out.push_back(line);
+        anchor = end;
+    }
+}
+
+}  // namespace
+
+void DezEzaLine::BuildScreen(const DezEzaView& view, const QRect& canvas) const {
+    screen_.lines[0].clear();
+    screen_.lines[1].clear();
+    screen_.key = view.key;
+    screen_.canvas = canvas;
+    if (!view.toScreen || !Complete() || points.size() < 2 || !Visible(view.visible)) return;
+    // Two pixels of pen either side: a segment that far outside still shows.
+    const QRect area = canvas.isEmpty() ? QRect() : canvas.adjusted(-2, -2, 2, 2);
+    // Runs of straight segments of one colour, and each arc, are simplified apart.
+    std::vector<QPoint> run;
+    int runColour = 0;
+    auto flush = [&] {
+        AddRun(run, screen_.lines[runColour], area);
         run.clear();
     };
     QPoint previous = view.toScreen(points[0].geo);
     for (std::size_t i = 1; i < points.size(); ++i) {
         const DezEzaPoint& p = points[i];
         const QPoint here = view.toScreen(p.geo);
-        const QColor* colour = p.alternateColour ? &b : &a;
+        const int colour = p.alternateColour ? 1 : 0;
         if (p.arc) {
             flush();
-            pen.setColor(*colour);
-            painter.setPen(pen);
             const QPoint c = view.toScreen(p.centreGeo);
             const int r = static_cast<int>(std::hypot(double(here.x() - c.x()), double(here.y() - c.y())));
             const double from = Angle(c, previous), to = Angle(c, here);
@@ -75,19 +130,34 @@ void DezEzaLine::Draw(QPainter& painter, const DezEzaView& view, const QColor& a
             } else {
                 while (span <= 0) span += 360;
             }
-            painter.drawArc(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), static_cast<int>(std::lround(from * 16)),
-                            static_cast<int>(std::lround(span * 16)));
+            runColour = colour;
+            AddArc(run, c, r, from, span);
+            flush();
         } else {
-            if (runColour != colour) {
-                flush();
-                runColour = colour;
-            }
-            if (run.isEmpty()) run << previous;
-            run << here;
+            if (colour != runColour) flush();
+            runColour = colour;
+            if (run.empty()) run.push_back(previous);
+            run.push_back(here);
         }
         previous = here;
     }
     flush();
+}
+
+void DezEzaLine::Draw(QPainter& painter, const DezEzaView& view, const QColor& a, const QColor& b) const {
+    const QRect canvas = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height()) : QRect();
+    // The screen geometry is kept while the projection (the view's key) and the canvas stay.
+    if (view.key == 0 || screen_.key != view.key || screen_.canvas != canvas) BuildScreen(view, canvas);
+    QPen pen = painter.pen();
+    for (int colour = 0; colour < 2; ++colour) {
+        const std::vector<QLine>& lines = screen_.lines[colour];
+        if (lines.empty()) continue;
+        pen.setColor(colour == 0 ? a : b);
+        painter.setPen(pen);
+        // Separate segments, not a polyline: a wide pen then takes the
+        // rasteriser's quick path instead of the general stroker.
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
 }
 
 void DezEzaManager::OnLineRecord(int kind, char colour, const std::string& name, int32_t lineNumber,

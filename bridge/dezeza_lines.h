@@ -6,6 +6,7 @@
 // disk. Main thread only.
 
 #include <QColor>
+#include <QLine>
 #include <QPainter>
 
 #include <cstdint>
@@ -32,6 +33,9 @@ struct DezEzaPoint {
 struct DezEzaView {
     GeoRect visible;
     std::function<QPoint(const GeoPoint&)> toScreen;
+    // Names the projection: while it stays, a line reuses its screen
+    // geometry instead of converting every point again. 0: never reused.
+    uint64_t key = 0;
 };
 
 struct DezEzaLine {
@@ -42,11 +46,22 @@ struct DezEzaLine {
 
     bool Complete() const { return static_cast<int32_t>(points.size()) == pointCount; }
     void Clear() { *this = DezEzaLine{}; }
+    // Points are added only through AddPoint, which forgets the screen geometry.
     void AddPoint(int32_t number, char colour, char segment, double lat, double lon, double turn, double centreLat,
                   double centreLon);
     // Straight test of visibility: a point inside the view or a segment whose cover overlaps it.
     bool Visible(const GeoRect& view) const;
     void Draw(QPainter& p, const DezEzaView& view, const QColor& a, const QColor& b) const;
+
+private:
+    void BuildScreen(const DezEzaView& view, const QRect& canvas) const;
+    // The segments on the canvas (arcs as chords) by colour, for one projection.
+    struct Screen {
+        uint64_t key = 0;
+        QRect canvas;
+        std::vector<QLine> lines[2];
+    };
+    mutable Screen screen_;
 };
 
 class DezEzaManager {

@@ -23,35 +23,41 @@ void ADPManager::ReleaseObjects() {
     ready_ = false;
 }
 
+void ADPManager::Fail(int i, const char* what) {
+    ++failures_;
+    const std::string text = std::string(kPublicationTitles[i]) + ": " + what;
+    if (log) log(text);
+}
+
 bool ADPManager::Step(int i, bool show) {
     bool result = false;
-    try {
-        PublicationAutomation* o = objects_[i].get();
+    PublicationAutomation* o = objects_[i].get();
+    if (ready_ && available_[i] && o && (allowed_ || !show)) {
         bool visible = false;
-        if (ready_ && available_[i] && o && (allowed_ || !show) && o->Visible(&visible)) {
+        if (!o->Visible(&visible)) {
+            // The publication program went away: reported as not shown.
+            Fail(i, "visibility cannot be read");
+        } else if (!visible && show) {
+            result = o->SetVisible(true);
+            if (!result) Fail(i, "cannot be shown");
             const std::string title = kPublicationTitles[i];
-            if (!visible && show) {
-                result = o->SetVisible(true);
-                if (result && desktop_ && desktop_->Find(title)) {
-                    desktop_->Raise(title);
-                    if (!placed_[i]) {
-                        for (PublicationWindow* w : desktop_->Windows(title)) {
-                            w->normal.moveBottomLeft(QPoint(placement_.x(), placement_.y() - 1));
-                            break;
-                        }
-                        placed_[i] = true;
+            if (result && desktop_ && desktop_->Find(title)) {
+                desktop_->Raise(title);
+                if (!placed_[i]) {
+                    for (PublicationWindow* w : desktop_->Windows(title)) {
+                        w->normal.moveBottomLeft(QPoint(placement_.x(), placement_.y() - 1));
+                        break;
                     }
+                    placed_[i] = true;
                 }
-            } else if (visible && show) {
-                result = desktop_ && desktop_->Find(title);
-                if (result) desktop_->Raise(title);
-            } else if (visible && !show) {
-                o->SetVisible(false);
             }
+        } else if (visible && show) {
+            const std::string title = kPublicationTitles[i];
+            result = desktop_ && desktop_->Find(title);
+            if (result) desktop_->Raise(title);
+        } else if (visible && !show) {
+            if (!o->SetVisible(false)) Fail(i, "cannot be hidden");
         }
-    } catch (...) {
-        // The publication program went away: reported as not shown.
-        result = false;
     }
     shown_[i] = result;
     return result;
@@ -117,22 +123,19 @@ QRect KeepInArea(QRect r, const QRect& a) {
 
 void ADPManager::KeepShownInChartArea() {
     if (!ready_ || !allowed_ || !desktop_) return;
-    try {
-        for (int i = 0; i < kPublications; ++i) {
-            if (!shown_[i]) continue;
-            const std::string title = kPublicationTitles[i];
-            if (!desktop_->Find(title)) {
-                shown_[i] = false;
-                continue;
-            }
-            for (PublicationWindow* w : desktop_->Windows(title)) {
-                if (w->state == PublicationWindow::kHidden) continue;
-                w->state = PublicationWindow::kNormal;
-                w->normal = KeepInArea(w->normal, area_);
-            }
+    for (int i = 0; i < kPublications; ++i) {
+        if (!shown_[i]) continue;
+        const std::string title = kPublicationTitles[i];
+        // A window that vanished is no longer shown; the next second finds the rest.
+        if (!desktop_->Find(title)) {
+            shown_[i] = false;
+            continue;
         }
-    } catch (...) {
-        // A window that vanished while being moved is left to the next second.
+        for (PublicationWindow* w : desktop_->Windows(title)) {
+            if (w->state == PublicationWindow::kHidden) continue;
+            w->state = PublicationWindow::kNormal;
+            w->normal = KeepInArea(w->normal, area_);
+        }
     }
 }
 

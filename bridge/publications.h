@@ -6,11 +6,15 @@
 // at their first showing, kept inside the chart area, and hidden when the
 // display leaves the day palette or an alarm wants attention. In the program
 // nothing provides the automation objects, so the link stays inert; tests
-// give it fakes. Main thread only; every operation catches its own errors.
+// give it fakes. Main thread only. The automation and desktop calls report
+// failure by their results and never throw; a failed call counts and is
+// logged, and the publication is then taken as not shown.
 
 #include <QRect>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +27,8 @@ extern const std::array<const char*, kPublications> kPublicationTitles;
 class PublicationAutomation {
 public:
     virtual ~PublicationAutomation() = default;
-    virtual bool Visible(bool* out) = 0;   // false when the property cannot be read
-    virtual bool SetVisible(bool on) = 0;  // false when it cannot be written
+    virtual bool Visible(bool* out) noexcept = 0;   // false when the property cannot be read
+    virtual bool SetVisible(bool on) noexcept = 0;  // false when it cannot be written
 };
 
 // A top-level window of a publication program.
@@ -38,10 +42,11 @@ class PublicationDesktop {
 public:
     virtual ~PublicationDesktop() = default;
     // The window titled exactly so; false when there is none.
-    virtual bool Find(const std::string& title) = 0;
-    virtual void Raise(const std::string& title) = 0;
-    // The visible root windows of the program that owns the titled window.
-    virtual std::vector<PublicationWindow*> Windows(const std::string& title) = 0;
+    virtual bool Find(const std::string& title) noexcept = 0;
+    virtual void Raise(const std::string& title) noexcept = 0;
+    // The visible root windows of the program that owns the titled window
+    // (none when they cannot be listed).
+    virtual std::vector<PublicationWindow*> Windows(const std::string& title) noexcept = 0;
 };
 
 class ADPManager {
@@ -62,8 +67,14 @@ public:
     void KeepShownInChartArea();
     bool Shown(int i) const { return i >= 0 && i < kPublications && shown_[i]; }
 
+    // Automation calls that failed, and where each is written.
+    uint64_t Failures() const { return failures_; }
+    std::function<void(const std::string&)> log;
+
 private:
     bool Step(int i, bool show);
+    void Fail(int i, const char* what);
+    uint64_t failures_ = 0;
     bool ready_ = false, allowed_ = false;
     std::array<bool, kPublications> available_{}, shown_{}, placed_{};
     std::array<std::unique_ptr<PublicationAutomation>, kPublications> objects_;

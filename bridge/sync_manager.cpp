@@ -23,12 +23,13 @@ void SyncManager::PostChartLoaderLock(bool lock) { Post(kChartLoaderLock, lock ?
 void SyncManager::PostServiceMayLock(bool allowed) { Post(kServiceMayLockRequest, allowed ? 1 : 0); }
 
 void SyncManager::OnPeerHello(const std::string& peerPath) {
-    if (peerPath.empty()) return;
-    const bool fresh = peer_ != peerPath;
-    peer_ = peerPath;
+    if (peerPath.empty() || (!peer_.empty() && peerPath != peer_)) {
+        ++ignored_;
+        return;
+    }
     countdown_ = kSilentTicks;
-    if (fresh) {
-        loaderLocked_ = serviceLocked_ = serviceMayLock_ = false;
+    if (peer_.empty()) {
+        peer_ = peerPath;
         Notify(kConnected);
     }
 }
@@ -64,7 +65,6 @@ void SyncManager::Dispatch(const ipc::WindowMessage& message, const std::string&
         ++ignored_;
         return;
     }
-    countdown_ = kSilentTicks;
     switch (message.message) {
         case kChartLoaderLockReport: SetChartLoaderLocked(message.wParam); break;
         case kServiceLockReport: SetServiceLocked(message.wParam); break;
@@ -73,14 +73,18 @@ void SyncManager::Dispatch(const ipc::WindowMessage& message, const std::string&
     }
 }
 
-void SyncManager::Tick() {
+void SyncManager::Pump() {
     ipc::WindowMessage message;
     std::string sender;
-    while (socket_.Receive(&message, &sender)) Dispatch(message, sender);
-    if (peer_.empty()) return;
+    // A flooding sender cannot hold the main thread: the rest waits for the next call.
+    for (int i = 0; i < kMessagesPerPump && socket_.Receive(&message, &sender); ++i) Dispatch(message, sender);
+}
+
+void SyncManager::Tick() {
+    Pump();
+    if (peer_.empty() || countdown_ < 0) return;
     if (--countdown_ <= 0) {
         peer_.clear();
-        loaderLocked_ = serviceLocked_ = serviceMayLock_ = false;
         Notify(kPeerLost);
         return;
     }

@@ -6,8 +6,11 @@
 // introduces itself (hello), reports who holds the chart-database lock and
 // whether its service may take it; this side asks for the chart loader's
 // lock, says whether the service may lock, and polls the peer every tick.
-// A peer silent for 20 ticks is dropped. Only the registered peer's
-// reports count. Main thread only.
+// A peer whose hellos stop is dropped after 20 ticks; the lock states keep
+// their last reported values. Only the registered peer's hellos and
+// reports count: a hello from another program neither keeps a silent peer
+// alive nor replaces a live one. The socket is the user's own (mode 0600),
+// so only this user's programs reach it. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +44,7 @@ public:
         kServiceMayLockOff = 8,
     };
     static constexpr int kSilentTicks = 20;
+    static constexpr int kMessagesPerPump = 64;
 
     // Binds this side's socket at `ownPath`.
     bool Open(const std::string& ownPath, std::string* why = nullptr);
@@ -53,12 +57,15 @@ public:
     void PostChartLoaderLock(bool lock);
     void PostServiceMayLock(bool allowed);
 
-    // The peer's reports.
+    // The peer's messages.
     void OnPeerHello(const std::string& peerPath);
     void SetChartLoaderLocked(int32_t wParam);
     void SetServiceLocked(int32_t wParam);
     void SetServiceMayLock(int32_t wParam);
-    // Takes the waiting messages, counts the silence down and polls the peer.
+    // Takes the waiting messages without blocking.
+    void Pump();
+    // Once a second: takes the waiting messages, counts the silence down
+    // and polls the peer.
     void Tick();
 
     // The state notification to the main window (the code).
@@ -72,10 +79,10 @@ private:
 
     ipc::DatagramSocket socket_;
     std::string peer_;
-    int countdown_ = 0;
+    int countdown_ = -1;  // -1 before the first hello
     bool loaderLocked_ = false;
     bool serviceLocked_ = false;
-    bool serviceMayLock_ = false;
+    bool serviceMayLock_ = true;
     int ignored_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // One overlay pass of the bridge tools (six lines of position, 100 bearings,
 // 20 DezEza lines of 500 points) and the one-second conning update.
-// Goal: each under 2 ms.
+// Goal: each under 2 ms. The pass is measured as the overlay repaints it
+// while the chart stands still (labels and line geometry kept), and while
+// the chart moves every pass (everything converted anew).
 
 #include <benchmark/benchmark.h>
 
@@ -56,28 +58,34 @@ struct Scene {
     }
 };
 
+// Arg 1: the chart stands still between passes; arg 0: it moves every pass.
 void BM_BridgeOverlayPass(benchmark::State& state) {
     Scene scene;
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ChartColours colours;
+    LabelCache labels;
+    uint64_t key = 0;
     for (auto _ : state) {
+        scene.view.key = state.range(0) ? 1 : ++key;
         QPainter p(&canvas);
         DrawLops(p, scene.table, scene.views, ToScreen, colours);
-        DrawBearings(p, scene.bearings, ToScreen, colours);
+        DrawBearings(p, scene.bearings, ToScreen, colours, &labels);
         scene.dezeza.Draw(&p, scene.view, {});
     }
 }
-BENCHMARK(BM_BridgeOverlayPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeOverlayPass)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The three parts of the pass apart, to see where its time goes.
+// The three parts of the pass apart (chart standing still), to see where its time goes.
 void BM_PassPart(benchmark::State& state) {
     Scene scene;
+    scene.view.key = 1;
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ChartColours colours;
+    LabelCache labels;
     for (auto _ : state) {
         QPainter p(&canvas);
         if (state.range(0) == 0) DrawLops(p, scene.table, scene.views, ToScreen, colours);
-        if (state.range(0) == 1) DrawBearings(p, scene.bearings, ToScreen, colours);
+        if (state.range(0) == 1) DrawBearings(p, scene.bearings, ToScreen, colours, &labels);
         if (state.range(0) == 2) scene.dezeza.Draw(&p, scene.view, {});
     }
 }

@@ -9,7 +9,9 @@ void ComputeShipPointSpeeds(double courseDeg, double speed, double headingDeg, d
                             double* transverse1, double* transverse2, double* longitudinal) {
     constexpr double kRad = std::numbers::pi / 180.0;
     const double delta = (courseDeg - headingDeg) * kRad;
-    const double omega = (betaDeg - headingDeg) * kRad;
+    // The heading change taken the short way round: 359 to 1 degree is a
+    // turn of 2 degrees, not of 358 the other way.
+    const double omega = std::remainder(betaDeg - headingDeg, 360.0) * kRad;
     double along = 0.0;
     double drift = 0.0;
     if (speed != 0.0) {

@@ -1,8 +1,9 @@
 #pragma once
 // Speed components at two points of the hull for the conning display: the
 // ship's motion over the ground split along and across the heading, plus the
-// turn term of a point at distance L from the pivot. Results are in the unit
-// of the speed.
+// turn term of a point at distance L from the pivot (the heading change
+// from heading to beta, wrapped into -180..180). Results are in the unit of
+// the speed.
 
 namespace chart::manager {
 

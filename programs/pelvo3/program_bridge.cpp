@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include <syslog.h>
+
 #include "alerts/alarm_manager.h"
 #include "bridge/bearing_files.h"
 #include "bridge/bridge_sentences.h"
@@ -27,6 +29,7 @@
 #include "bridge/ui/gnss_panel.h"
 #include "bridge/ui/screenshot_window.h"
 #include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
@@ -68,6 +71,25 @@ void GnssPanelCommand(ProgramContext& c, Controls&) {
 }
 void GnssLogCommand(ProgramContext& c, Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleGnssLog();
+}
+
+// A name for the main view's projection: equal while nothing that moves a
+// chart point on the screen has changed, so drawings can keep their screen
+// geometry between overlay passes.
+uint64_t ProjectionKey(MapView& view) {
+    double scale = 0, rotation = 0;
+    int32_t lon = 0, lat = 0;
+    uint32_t dataScale = 0;
+    view.GetView(&scale, &lon, &lat, &rotation, &dataScale);
+    const ClientRect area = view.ScreenArea();
+    uint64_t key = 1469598103934665603ull;  // FNV-1a over the values' bytes
+    auto mix = [&key](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof value; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(scale), mix(rotation), mix(lon), mix(lat), mix(area.left), mix(area.top), mix(area.right), mix(area.bottom);
+    mix(view.PixelsPerMetre());
+    return key == 0 ? 1 : key;
 }
 
 GeoPoint Offset(const GeoPoint& from, double bearingDeg, double metres) {
@@ -195,6 +217,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
     gnss_->panel.exists = false;  // until the main window's panel is there
     acr_.utcNow = [] { return win::NowUtcDateTime(); };
+    publications_.log = [](const std::string& text) { syslog(LOG_WARNING, "pelvo3 publications: %s", text.c_str()); };
     if (options.ordpip_enabled && pipSocket_.Bind((folder / "Temp" / "pelvo3.pip").string())) {
         pip_.post = [this](const std::string& peer, uint32_t message, int32_t wParam, int64_t lParam) {
             return pipSocket_.SendTo(peer, ipc::WindowMessage{message, wParam, lParam});
@@ -404,7 +427,7 @@ void ProgramBridge::PaintChart(QPainter& painter) {
     bridge::DrawLops(painter, lopTable_, lops_.view, toScreen, colours);
     if (window_ && window_->Windows().Find(bridgewindow::kBearingList) &&
         window_->Windows().Find(bridgewindow::kBearingList)->isVisible())
-        bridge::DrawBearings(painter, bearings_, toScreen, colours);
+        bridge::DrawBearings(painter, bearings_, toScreen, colours, &labels_);
     if (anchor_.mode >= 1 && context_.records.ownShip.ownPositionValid) {
         anchor_.Update(OwnPosition(), context_.records.ownShip.heading, HullPoints(), ShipAnchorPoint());
         bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours);
@@ -413,6 +436,7 @@ void ProgramBridge::PaintChart(QPainter& painter) {
         bridge::DezEzaView dv;
         view->VisibleArea(&dv.visible);
         dv.toScreen = toScreen;
+        dv.key = ProjectionKey(*view);
         dezeza_.Draw(&painter, dv, {});
     }
 }

@@ -18,6 +18,7 @@
 #include "bridge/anchor_watch.h"
 #include "bridge/autopilot_panel.h"
 #include "bridge/bearing_list.h"
+#include "bridge/chart_drawing.h"
 #include "bridge/conning_motion.h"
 #include "bridge/dezeza_lines.h"
 #include "bridge/dr_control.h"
@@ -128,6 +129,7 @@ private:
     bridge::ACRManager acr_;
     std::unique_ptr<bridge::ZUderidSyncManager> gnss_;
     bridge::DezEzaManager dezeza_;
+    bridge::LabelCache labels_;  // the bearing labels, laid out once
     // Inert until the inter-program messages and publication automation exist.
     pip::OrdPIPManager pip_;
     ipc::DatagramSocket pipSocket_;  // bound in the program folder: only this user reaches it

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "bridge/publications.h"
 
@@ -9,11 +11,13 @@ namespace {
 
 struct FakeObject : PublicationAutomation {
     bool visible = false;
-    bool Visible(bool* out) override {
+    bool gone = false;  // the publication program went away
+    bool Visible(bool* out) noexcept override {
         *out = visible;
-        return true;
+        return !gone;
     }
-    bool SetVisible(bool on) override {
+    bool SetVisible(bool on) noexcept override {
+        if (gone) return false;
         visible = on;
         return true;
     }
@@ -22,9 +26,9 @@ struct FakeObject : PublicationAutomation {
 struct FakeDesktop : PublicationDesktop {
     std::map<std::string, PublicationWindow> windows;
     int raised = 0;
-    bool Find(const std::string& t) override { return windows.count(t) > 0; }
-    void Raise(const std::string&) override { ++raised; }
-    std::vector<PublicationWindow*> Windows(const std::string& t) override {
+    bool Find(const std::string& t) noexcept override { return windows.count(t) > 0; }
+    void Raise(const std::string&) noexcept override { ++raised; }
+    std::vector<PublicationWindow*> Windows(const std::string& t) noexcept override {
         if (!windows.count(t)) return {};
         return {&windows[t]};
     }
@@ -82,6 +86,25 @@ TEST_F(AdpTest, ShownWindowsAreKeptInTheChartArea) {
     desktop.windows.clear();  // the program closed
     m.KeepShownInChartArea();
     EXPECT_FALSE(m.Shown(0));
+}
+
+TEST_F(AdpTest, AProgramThatWentAwayIsCountedLoggedAndNotShown) {
+    std::vector<std::string> logged;
+    m.log = [&](const std::string& text) { logged.push_back(text); };
+    m.SetShowAllowed(true);
+    ASSERT_TRUE(m.ShowPublication(0, true));
+    tide->gone = true;
+    EXPECT_FALSE(m.ShowPublication(0, true));  // visibility cannot be read
+    EXPECT_FALSE(m.Shown(0));
+    EXPECT_EQ(m.Failures(), 1u);
+    tide->visible = false;
+    m.ShowPublication(0, false);
+    EXPECT_EQ(m.Failures(), 2u);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], std::string(kPublicationTitles[0]) + ": visibility cannot be read");
+    // The other publication goes on working.
+    EXPECT_TRUE(m.ShowPublication(1, true));
+    EXPECT_EQ(m.Failures(), 2u);
 }
 
 TEST(Adp, InertWithoutObjects) {

@@ -92,6 +92,8 @@ TEST(ShipPointSpeeds, DriftAndTurn) {
         {30, 12, 30, 30, 100, 0, 0, 12},                          // straight ahead
         {0, 0, 0, 1, 1852, 62.8318531, -62.8318531, 0},           // turn term only
         {350, 10, 10, 10, 0, -3.4202014, -3.4202014, 9.3969262},  // across north
+        {0, 0, 359, 1, 1852, 125.6637061, -125.6637061, 0},       // turning across north: 2 degrees
+        {0, 0, 1, 359, 1852, -125.6637061, 125.6637061, 0},       // and back
     };
     for (const auto& c : cases) {
         double t1 = 99, t2 = 99, along = 99;
