@@ -109,7 +109,8 @@ void FormatTimeToGo(float distance, float speed, char* out, std::size_t size, bo
     if (!p.known) {
         WriteUnknown(out, size);
     } else if (p.hoursTotal <= 1.0f) {
-        std::snprintf(out, size, "%d min %02d s", p.minutes, p.seconds);
+        // Exactly one hour is the one time this form shows with a whole hour in it.
+        std::snprintf(out, size, "%d min %02d s", p.hours * 60 + p.minutes, p.seconds);
     } else if (p.days == 0) {
         std::snprintf(out, size, "%d hr %02d min", p.hours, p.minutes);
     } else if (!shortDays) {
@@ -129,8 +130,6 @@ void FormatTimeToGoClock(float distance, float speed, char* out, std::size_t siz
     const TimeToGoParts p = SplitTimeToGo(distance, speed);
     if (!p.known) {
         WriteUnknown(out, size);
-    } else if (p.hoursTotal <= 1.0f) {
-        std::snprintf(out, size, "00:%02d:%02d ", p.minutes, p.seconds);
     } else if (p.days == 0) {
         std::snprintf(out, size, "%02d:%02d:%02d ", p.hours, p.minutes, p.seconds);
     } else {

@@ -72,6 +72,7 @@ TEST(FormatTimeToGo, FormsByLength) {
         {240, 10, false, "24 hr 00 min"},     // exactly 24 hours are not a day
         {480, 10, false, "1 d 24 hr 00 mi"},  // 48 hours: one day and 24 hours
         {1, 10, false, "6 min 00 s"},
+        {10, 10, false, "60 min 00 s"},  // exactly one hour
         {5, 0.0f / 0.0f, false, ".............. "},
         {1e30f, 1e-30f, false, ".............. "},  // beyond any printable time
     };
@@ -88,6 +89,7 @@ TEST(FormatTimeToGoClock, FormsByLength) {
     const Case cases[] = {
         {12, 0, ".............. "},
         {5, 10, "00:30:00 "},
+        {10, 10, "01:00:00 "},  // exactly one hour
         {30, 12, "02:30:00 "},
         {300, 10, "1d 06:00 "},
     };
