@@ -1,4 +1,5 @@
 #include "platform/net/conning_server.h"
+#include "platform/net/tcp_listen.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -27,18 +28,9 @@ ConningServer::~ConningServer() { Close(); }
 
 bool ConningServer::Listen(const std::string& localAddress, int port, std::string& error) {
     Close();
-    QHostAddress address;
-    if (!address.setAddress(QString::fromStdString(localAddress.empty() ? "0.0.0.0" : localAddress))) {
-        error = "not an address: " + localAddress;
-        return false;
-    }
-    auto server = std::make_unique<QTcpServer>();
-    if (!server->listen(address, static_cast<quint16>(port))) {
-        error = server->errorString().toStdString();
-        return false;
-    }
-    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [this] { Accept(); });
-    server_ = std::move(server);
+    server_ = ListenTcp(localAddress, port, error);
+    if (!server_) return false;
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
     return true;
 }
 
@@ -49,10 +41,7 @@ void ConningServer::Close() {
         c->deleteLater();
     }
     clients_->list.clear();
-    if (server_) {
-        server_->close();
-        server_.release()->deleteLater();
-    }
+    CloseTcp(server_);
 }
 
 bool ConningServer::IsListening() const { return server_ && server_->isListening(); }

@@ -1,4 +1,6 @@
 #include "platform/net/ftp_server.h"
+#include "platform/net/peer_address.h"
+#include "platform/net/tcp_listen.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -19,11 +21,6 @@ namespace {
 constexpr char kGreeting[] = "220 ICS Kestra FTP Server ready.";
 constexpr qint64 kMaxPendingReplies = 64 * 1024;
 
-std::string PeerText(const QHostAddress& address) {
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(v4).toString().toStdString() : address.toString().toStdString();
-}
 
 }  // namespace
 
@@ -55,18 +52,9 @@ FtpServer::~FtpServer() { Close(); }
 
 bool FtpServer::Listen(const std::string& localAddress, int port, std::string& error) {
     Close();
-    QHostAddress address;
-    if (!address.setAddress(QString::fromStdString(localAddress.empty() ? "0.0.0.0" : localAddress))) {
-        error = "not an address: " + localAddress;
-        return false;
-    }
-    auto server = std::make_unique<QTcpServer>();
-    if (!server->listen(address, static_cast<quint16>(port))) {
-        error = server->errorString().toStdString();
-        return false;
-    }
-    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [this] { Accept(); });
-    server_ = std::move(server);
+    server_ = ListenTcp(localAddress, port, error);
+    if (!server_) return false;
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
     return true;
 }
 
@@ -74,10 +62,7 @@ void FtpServer::Close() {
     std::vector<int> ids;
     for (const auto& [id, s] : sessions_) ids.push_back(id);
     for (int id : ids) EndSession(id);
-    if (server_) {
-        server_->close();
-        server_.release()->deleteLater();
-    }
+    CloseTcp(server_);
 }
 
 bool FtpServer::IsListening() const { return server_ && server_->isListening(); }
@@ -95,7 +80,7 @@ void FtpServer::Accept() {
     while (server_ && server_->hasPendingConnections()) {
         QTcpSocket* socket = server_->nextPendingConnection();
         if (!socket) break;
-        const std::string peer = PeerText(socket->peerAddress());
+        const std::string peer = PeerAddressText(socket->peerAddress());
         if (!allowed_.count(peer)) {
             socket->abort();
             socket->deleteLater();
@@ -292,10 +277,10 @@ void FtpServer::AcceptData(Session& s) {
         QTcpSocket* data = s.passive->nextPendingConnection();
         if (!data) break;
         // Only the peer of the control connection, and only once.
-        if (PeerText(data->peerAddress()) != s.peer || s.data) {
+        if (PeerAddressText(data->peerAddress()) != s.peer || s.data) {
             data->abort();
             data->deleteLater();
-            Refuse(PeerText(data->peerAddress()), "data connection from another address");
+            Refuse(PeerAddressText(data->peerAddress()), "data connection from another address");
             continue;
         }
         s.data = data;

@@ -1,4 +1,6 @@
 #include "platform/net/line_server.h"
+#include "platform/net/peer_address.h"
+#include "platform/net/tcp_listen.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -24,34 +26,15 @@ struct LineServer::Clients {
     std::map<int, Client> byId;
 };
 
-namespace {
-
-std::string PeerText(const QHostAddress& address) {
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(v4).toString().toStdString() : address.toString().toStdString();
-}
-
-}  // namespace
-
 LineServer::LineServer() : clients_(std::make_unique<Clients>()) {}
 
 LineServer::~LineServer() { Close(); }
 
 bool LineServer::Listen(const std::string& localAddress, int port, std::string& error) {
     Close();
-    QHostAddress address;
-    if (!address.setAddress(QString::fromStdString(localAddress.empty() ? "0.0.0.0" : localAddress))) {
-        error = "not an address: " + localAddress;
-        return false;
-    }
-    auto server = std::make_unique<QTcpServer>();
-    if (!server->listen(address, static_cast<quint16>(port))) {
-        error = server->errorString().toStdString();
-        return false;
-    }
-    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [this] { Accept(); });
-    server_ = std::move(server);
+    server_ = ListenTcp(localAddress, port, error);
+    if (!server_) return false;
+    QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
     return true;
 }
 
@@ -62,10 +45,7 @@ void LineServer::Close() {
         c.socket->deleteLater();
     }
     clients_->byId.clear();
-    if (server_) {
-        server_->close();
-        server_.release()->deleteLater();
-    }
+    CloseTcp(server_);
 }
 
 bool LineServer::IsListening() const { return server_ && server_->isListening(); }
@@ -86,7 +66,7 @@ void LineServer::Accept() {
     while (server_ && server_->hasPendingConnections()) {
         QTcpSocket* socket = server_->nextPendingConnection();
         if (!socket) break;
-        const std::string peer = PeerText(socket->peerAddress());
+        const std::string peer = PeerAddressText(socket->peerAddress());
         std::string reason;
         if (!allowed_.count(peer))
             reason = "not a configured peer";

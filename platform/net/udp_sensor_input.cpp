@@ -1,4 +1,5 @@
 #include "platform/net/udp_sensor_input.h"
+#include "platform/net/peer_address.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -55,10 +56,7 @@ void UdpSensorInput::ReadPending() {
         if (n < 0) break;
         ++datagrams_;
         if (size > static_cast<qint64>(sizeof buffer)) ++truncated_;
-        // IPv4 sources arrive as IPv4-mapped addresses on a dual-stack socket.
-        bool ok = false;
-        const quint32 v4 = from.toIPv4Address(&ok);
-        const std::string source = ok ? QHostAddress(v4).toString().toStdString() : from.toString().toStdString();
+        const std::string source = PeerAddressText(from);
         if (onDatagram) onDatagram(std::string_view(buffer, static_cast<std::size_t>(n)), source);
     }
 }
