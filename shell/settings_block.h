@@ -28,6 +28,11 @@ constexpr int32_t kSettingsStartMarker = 7;                         // written a
 constexpr int kPastTrackSlots = 720;
 constexpr int kSensorFunctions = 30;
 constexpr int kTcpInputs = 6;
+// The fifth and sixth TCP addresses double as the data transfer's stations:
+// the sixth is the other ECDIS (the second station, the one kept when a
+// damaged block is reset), the fifth the third station.
+constexpr int kSecondStationSlot = 5;
+constexpr int kThirdStationSlot = 4;
 constexpr int kSerialPorts = 12;
 constexpr int kDisplayFlags = 22;
 constexpr int kNavtexStationFlags = 200;

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int kSecondStationSlot = 5;  // the settings block's station addresses
-constexpr int kThirdStationSlot = 4;
 constexpr int kLostBackupLinkCode = 539;
 constexpr int kLostBackupLinkInstance = 1539;
 
@@ -110,7 +108,7 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
     started_ = true;
     ReadSettings();
     std::string error;
-    loginReady_ = net::LoadOrCreateTransferLogin(host_.programFolder / net::kTransferLoginFile, login_, error);
+    loginReady_ = net::LoadTransferLogin(host_.programFolder / net::kTransferLoginFile, login_, error);
     if (!loginReady_) {
         Log("data transfer off: " + error);
         if (problem) *problem = error;

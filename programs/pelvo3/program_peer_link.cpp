@@ -13,8 +13,8 @@ namespace {
 
 constexpr int32_t kLinkAlertInstance = 1547;
 constexpr int32_t kLinkAlertCode = 547;
-// The fifth TCP address is the data transfer's peer.
-constexpr int kPeerAddressSlot = 4;
+// The link watched is the one to the other ECDIS: the second station.
+constexpr int kPeerAddressSlot = kSecondStationSlot;
 
 }  // namespace
 

@@ -36,8 +36,8 @@ protected:
     void TearDown() override { alerts_.Stop(); }
 
     void SetPeer(const char* address) {
-        std::memset(SettingsBlock.tcpAdr[4], 0, sizeof SettingsBlock.tcpAdr[4]);
-        std::strncpy(SettingsBlock.tcpAdr[4], address, sizeof SettingsBlock.tcpAdr[4] - 1);
+        std::memset(SettingsBlock.tcpAdr[kSecondStationSlot], 0, sizeof SettingsBlock.tcpAdr[kSecondStationSlot]);
+        std::strncpy(SettingsBlock.tcpAdr[kSecondStationSlot], address, sizeof SettingsBlock.tcpAdr[kSecondStationSlot] - 1);
     }
     // Two runs of the ten-second step: the first sends a probe, the second
     // takes its answer.
@@ -64,7 +64,10 @@ protected:
 
 TEST_F(ProgramPeerLinkTest, NoPeerAddressNoCheck) {
     SetPeer("");
+    // The third station is not the other ECDIS: its address alone starts no check.
+    std::strncpy(SettingsBlock.tcpAdr[kThirdStationSlot], "x.y.invalid", sizeof SettingsBlock.tcpAdr[kThirdStationSlot] - 1);
     TwoRuns();
+    std::memset(SettingsBlock.tcpAdr[kThirdStationSlot], 0, sizeof SettingsBlock.tcpAdr[kThirdStationSlot]);
     EXPECT_FALSE(LinkAlertActive());
     EXPECT_FALSE(link_.Supervision().linkLost);
 }
