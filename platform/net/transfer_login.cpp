@@ -1,24 +1,10 @@
 #include "platform/net/transfer_login.h"
 
-#include <QRandomGenerator>
-
 #include <fstream>
-#include <sys/stat.h>
 
 namespace net {
 
 namespace {
-
-std::string RandomPassword() {
-    // Letters and digits only: the text survives any editor and any copy.
-    static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-    constexpr std::size_t kLength = 24;
-    std::string password;
-    QRandomGenerator* random = QRandomGenerator::system();
-    for (std::size_t i = 0; i < kLength; ++i)
-        password += kAlphabet[random->bounded(static_cast<quint32>(sizeof kAlphabet - 1))];
-    return password;
-}
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -29,31 +15,10 @@ std::string Trimmed(std::string s) {
 
 }  // namespace
 
-bool LoadOrCreateTransferLogin(const std::filesystem::path& file, TransferLogin& login, std::string& error) {
+bool LoadTransferLogin(const std::filesystem::path& file, TransferLogin& login, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        TransferLogin fresh{kDefaultTransferUser, RandomPassword()};
-        const std::filesystem::path temporary = file.string() + ".new";
-        {
-            std::ofstream out(temporary, std::ios::trunc);
-            if (!out) {
-                error = "cannot write " + temporary.string();
-                return false;
-            }
-            ::chmod(temporary.c_str(), 0600);
-            out << "# The login of the data transfer between stations: copy this file to the other station.\n"
-                << "user=" << fresh.user << "\npassword=" << fresh.password << "\n";
-            if (!out.flush()) {
-                error = "cannot write " + temporary.string();
-                return false;
-            }
-        }
-        std::filesystem::rename(temporary, file, ec);
-        if (ec) {
-            error = "cannot write " + file.string() + ": " + ec.message();
-            return false;
-        }
-        login = std::move(fresh);
+        login = TransferLogin{kDefaultTransferUser, kDefaultTransferPassword};
         return true;
     }
     std::ifstream in(file);

@@ -1,10 +1,10 @@
 #pragma once
 
-// The login of the user-data transfer between two stations. It is not built
-// into the program: each installation writes a random password into its
-// program folder at first start, and the mariner copies that file to the
-// other station so both hold the same login. The file is readable by its
-// owner only. Logins are compared in constant time.
+// The login of the user-data transfer between two stations. Every station
+// has the same login by default, so two stations talk out of the box; a
+// login file in the program folder (kept readable by its owner only)
+// replaces it, and then both stations need the same file. Logins are
+// compared in constant time.
 
 #include <filesystem>
 #include <string>
@@ -19,12 +19,12 @@ struct TransferLogin {
 
 constexpr const char* kTransferLoginFile = "TransferLogin.txt";
 constexpr const char* kDefaultTransferUser = "Q%t28Mx";
+constexpr const char* kDefaultTransferPassword = "3WpR$v!";
 
-// Reads "user=" and "password=" lines from the file; when the file is missing
-// writes a new login (the default user, a random password) and returns it.
-// False with the reason when the file cannot be read or written, or holds no
-// password.
-bool LoadOrCreateTransferLogin(const std::filesystem::path& file, TransferLogin& login, std::string& error);
+// Reads "user=" and "password=" lines from the file (a missing user line
+// keeps the default user); a missing file gives the default login. False
+// with the reason when the file cannot be read or holds no password.
+bool LoadTransferLogin(const std::filesystem::path& file, TransferLogin& login, std::string& error);
 
 // Equal texts, in a time that does not depend on where they differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);

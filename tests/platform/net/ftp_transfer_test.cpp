@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "platform/net/ftp_server.h"
 #include "platform/net/ftp_upload.h"
@@ -46,25 +45,24 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-TEST(TransferLogin, WrittenOnceWithARandomPasswordReadableByItsOwnerOnly) {
+TEST(TransferLogin, DefaultUntilAFileReplacesIt) {
     TempDir dir;
-    const fs::path file = dir.path() / net::kTransferLoginFile;
-    net::TransferLogin first, again, other;
+    net::TransferLogin login;
     std::string error;
-    ASSERT_TRUE(net::LoadOrCreateTransferLogin(file, first, error)) << error;
-    EXPECT_EQ(first.user, net::kDefaultTransferUser);
-    EXPECT_GE(first.password.size(), 20u);
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 077, 0u);
-    ASSERT_TRUE(net::LoadOrCreateTransferLogin(file, again, error));
-    EXPECT_EQ(again.password, first.password);
-    // Another installation gets another password.
-    ASSERT_TRUE(net::LoadOrCreateTransferLogin(dir.path() / "other.txt", other, error));
-    EXPECT_NE(other.password, first.password);
+    // No file: every station has the same login, so two stations talk out of the box.
+    ASSERT_TRUE(net::LoadTransferLogin(dir.path() / net::kTransferLoginFile, login, error)) << error;
+    EXPECT_EQ(login.user, "Q%t28Mx");
+    EXPECT_EQ(login.password, "3WpR$v!");
+    EXPECT_FALSE(fs::exists(dir.path() / net::kTransferLoginFile));
+    // A file replaces it; a missing user line keeps the default user.
+    Write(dir.path() / "own.txt", "# changed on both stations\npassword= long and local \n");
+    ASSERT_TRUE(net::LoadTransferLogin(dir.path() / "own.txt", login, error)) << error;
+    EXPECT_EQ(login.user, "Q%t28Mx");
+    EXPECT_EQ(login.password, "long and local");
     // A file without a password is refused, not taken as an empty login.
     Write(dir.path() / "empty.txt", "user=someone\n");
-    EXPECT_FALSE(net::LoadOrCreateTransferLogin(dir.path() / "empty.txt", other, error));
+    EXPECT_FALSE(net::LoadTransferLogin(dir.path() / "empty.txt", login, error));
+    EXPECT_NE(error.find("holds no login"), std::string::npos);
 }
 
 TEST(TransferLogin, BothPartsMustMatch) {

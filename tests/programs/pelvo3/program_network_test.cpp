@@ -16,6 +16,7 @@
 #include <QUdpSocket>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/net/transfer_login.h"
@@ -227,12 +228,13 @@ protected:
         a->config.secondStation = "127.0.0.12";
         b->config.secondStation = "127.0.0.11";
     }
-    // The mariner copies the first station's login to the second.
+    // Both stations carry the same changed login.
     void ShareLogin() {
-        net::TransferLogin login;
-        std::string error;
-        ASSERT_TRUE(net::LoadOrCreateTransferLogin(a->folder.path() / net::kTransferLoginFile, login, error));
-        fs::copy_file(a->folder.path() / net::kTransferLoginFile, b->folder.path() / net::kTransferLoginFile);
+        WriteLogin(*a, "changed on both");
+        WriteLogin(*b, "changed on both");
+    }
+    static void WriteLogin(Station& s, const std::string& password) {
+        std::ofstream(s.folder.path() / net::kTransferLoginFile) << "password=" << password << "\n";
     }
     fs::path ExportMarkedRoutes() {
         userobjects::CopyContext copy;
@@ -259,7 +261,8 @@ TEST_F(TwoStations, RouteReachesTheOtherStoreAndIsAcknowledged) {
 }
 
 TEST_F(TwoStations, WrongLoginIsRefusedAndNothingImported) {
-    // Each station has its own login: nobody copied it across.
+    // The second station's login was changed, the first station's not.
+    WriteLogin(*b, "changed on one station only");
     ASSERT_TRUE(a->Start());
     ASSERT_TRUE(b->Start());
     a->AddRoute("Never sent", 27);
