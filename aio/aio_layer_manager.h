@@ -5,11 +5,9 @@
 
 namespace razava {
 
-class RazavaAIOLayerManager : public sdk::ISDKComponent {
+class RazavaAIOLayerManager : public sdk::SDKRefCounted<RazavaAIOLayerManager, sdk::ISDKComponent> {
 public:
     RazavaAIOLayerManager();
-    uint32_t AddRef() override;
-    uint32_t Release() override;
     SDKResult QueryInterface(const char* name, void** out) override;  // always 0x80000009
     // 0: both made and an AIO workspace is open; 0x80000011: made, no
     // workspace now; 0x80000003: a renderer was not made.
@@ -17,11 +15,10 @@ public:
                                       sdk::SDKRefPtr<RazavaAIOTextLayerRenderer>& text);
 
 protected:
+    friend class sdk::SDKRefCounted<RazavaAIOLayerManager, sdk::ISDKComponent>;
     virtual ~RazavaAIOLayerManager();
 
 private:
-    ordan::util::CritSection lock_;
-    int32_t refCount_ = 0;
     sdk::SDKRefPtr<RazavaAIOManager> aioManager_;
 };
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "aio/aio_chart_host.h"
+#include "platform/chartsdk/sdk_boundary.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace razava {
@@ -60,27 +61,6 @@ RazavaAIOLayerRenderer::~RazavaAIOLayerRenderer() {
     aioManager_.Release();
 }
 
-uint32_t RazavaAIOLayerRenderer::AddRef() {
-    try {
-        ordan::util::cLock lock(lock_);
-        return static_cast<uint32_t>(++refCount_);
-    } catch (...) {
-        return 0;
-    }
-}
-
-uint32_t RazavaAIOLayerRenderer::Release() {
-    int32_t left = 0;
-    try {
-        ordan::util::cLock lock(lock_);
-        left = --refCount_;
-    } catch (...) {
-        return 0;
-    }
-    if (left == 0) delete this;
-    return static_cast<uint32_t>(left);
-}
-
 SDKResult RazavaAIOLayerRenderer::QueryInterface(const char* name, void** out) {
     if (!out || *out) return SDK_E_GENERAL;
     if (InterfaceNameIs(name, IAIOLayerRenderer::kName) || InterfaceNameIs(name, "ISDKComponent")) {
@@ -94,23 +74,19 @@ SDKResult RazavaAIOLayerRenderer::QueryInterface(const char* name, void** out) {
 // ---- graphics set-up -----------------------------------------------------------------
 
 SDKResult RazavaAIOLayerRenderer::CreateGraphicContext(SDKRefPtr<vis::scene::IGraphicContext>& out) {
-    try {
-        out.Release();
-        if (graphicContext_.IsNull()) {
-            RegisterGeodatabaseReadComponents();
-            SDKRefPtr<vis::scene::IGraphicContextFactory> factory;
-            CreateComponent("GraphicContextFactoryCID", vis::scene::IGraphicContextFactory::kName, &factory);
-            if (factory.IsNull()) return SDK_E_GENERAL;
-            auto params = RefOf(new vis::scene::GraphicContextInitParametersHelper());
-            if (SDKFailed(factory->CreateGraphicContext(0, params.Get(), graphicContext_.GetAddressOf())) ||
-                graphicContext_.IsNull())
-                return SDK_E_GENERAL;
-        }
-        out = graphicContext_;
-        return 0;
-    } catch (...) {
-        return SDK_E_GENERAL;
+    out.Release();
+    if (graphicContext_.IsNull()) {
+        RegisterGeodatabaseReadComponents();
+        SDKRefPtr<vis::scene::IGraphicContextFactory> factory;
+        CreateComponent("GraphicContextFactoryCID", vis::scene::IGraphicContextFactory::kName, &factory);
+        if (factory.IsNull()) return SDK_E_GENERAL;
+        auto params = RefOf(new vis::scene::GraphicContextInitParametersHelper());
+        if (SDKFailed(factory->CreateGraphicContext(0, params.Get(), graphicContext_.GetAddressOf())) ||
+            graphicContext_.IsNull())
+            return SDK_E_GENERAL;
     }
+    out = graphicContext_;
+    return 0;
 }
 
 SDKResult RazavaAIOLayerRenderer::GetGeometryPathFactory(SDKRefPtr<geometry::I2DGeometryPathFactory>& out) {
@@ -140,24 +116,20 @@ SDKResult RazavaAIOLayerRenderer::GetRenderTargetFactory(SDKRefPtr<gfx::I2DRende
 SDKResult RazavaAIOLayerRenderer::CreateTextureTarget(uint32_t width, uint32_t height, const int32_t* stride,
                                                       const void* pixels, SDKRefPtr<gfx::I2DRenderTarget>& target,
                                                       SDKRefPtr<vis::scene::ITexture>& texture) {
-    try {
-        target.Release();
-        texture.Release();
-        if (width == 0 || height == 0 || !stride || *stride <= 0 || !pixels) return SDK_E_GENERAL;
-        SDKRefPtr<vis::scene::IGraphicContext> context;
-        if (SDKFailed(CreateGraphicContext(context))) return SDK_E_GENERAL;
-        if (SDKFailed(context->CreateTexture2D(1, width, height, texture.GetAddressOf())) || texture.IsNull())
-            return SDK_E_GENERAL;
-        const uint64_t bytes = uint64_t(*stride) * height;
-        SDKArrayHandler array(2, 1, bytes, pixels, bytes);
-        if (SDKFailed(texture->SetImage(width, height, 2, *stride, 1, array.Get()))) return SDK_E_GENERAL;
-        if (SDKFailed(context->CreateRenderTarget(texture.Get(), target.GetAddressOf())) || target.IsNull())
-            return SDK_E_GENERAL;
-        if (SDKFailed(target->SetUnits(1)) || SDKFailed(target->SetAntialiasMode(1))) return SDK_E_GENERAL;
-        return 0;
-    } catch (...) {
+    target.Release();
+    texture.Release();
+    if (width == 0 || height == 0 || !stride || *stride <= 0 || !pixels) return SDK_E_GENERAL;
+    SDKRefPtr<vis::scene::IGraphicContext> context;
+    if (SDKFailed(CreateGraphicContext(context))) return SDK_E_GENERAL;
+    if (SDKFailed(context->CreateTexture2D(1, width, height, texture.GetAddressOf())) || texture.IsNull())
         return SDK_E_GENERAL;
-    }
+    const uint64_t bytes = uint64_t(*stride) * height;
+    SDKArrayHandler array(2, 1, bytes, pixels, bytes);
+    if (SDKFailed(texture->SetImage(width, height, 2, *stride, 1, array.Get()))) return SDK_E_GENERAL;
+    if (SDKFailed(context->CreateRenderTarget(texture.Get(), target.GetAddressOf())) || target.IsNull())
+        return SDK_E_GENERAL;
+    if (SDKFailed(target->SetUnits(1)) || SDKFailed(target->SetAntialiasMode(1))) return SDK_E_GENERAL;
+    return 0;
 }
 
 // ---- display filter ------------------------------------------------------------------------
@@ -201,7 +173,8 @@ float DotsPerInch() {
 }  // namespace
 
 SDKResult RazavaAIOLayerRenderer::Render(chartkernel::GeoCanvas* canvas, QPainter* dc) {
-    try {
+    // The drawing pass's edge: a failure leaves the chart drawn without the layer.
+    return sdk::AtBoundary("AIO area layer pass", SDK_E_GENERAL, [&]() -> SDKResult {
         ClearRenderedFeatures();
         if (!canvas || !dc) return SDK_E_GENERAL;
         if (aioManager_.IsNull()) return 0;
@@ -234,9 +207,7 @@ SDKResult RazavaAIOLayerRenderer::Render(chartkernel::GeoCanvas* canvas, QPainte
             if (SDKFailed(texture->CopyTo(rect, 2, stride, 1, total, bits))) return SDK_E_GENERAL;
         }
         return 0;
-    } catch (...) {
-        return SDK_E_GENERAL;
-    }
+    });
 }
 
 void RazavaAIOLayerRenderer::ForgetPassCaches() {
@@ -248,53 +219,49 @@ void RazavaAIOLayerRenderer::ForgetPassCaches() {
 SDKResult RazavaAIOLayerRenderer::DrawAll(gdb::IWorkspace* ws, vis::scene::IGraphicContext* context,
                                           gfx::I2DRenderTarget* target, gfx::I2DRenderTargetFactory* targetFactory,
                                           geometry::I2DGeometryPathFactory* pathFactory, chartkernel::GeoCanvas* canvas) {
-    try {
-        ForgetPassCaches();
-        if (!ws || !context || !target || !targetFactory || !pathFactory || !canvas || !canvas->projection ||
-            !canvas->viewport)
-            return SDK_E_REQUIRED;
-        if (!canvas->displayList) return SDK_E_GENERAL;
-        chartkernel::ComPtr<chartkernel::IGeoProjection> projection(canvas->projection);
-        chartkernel::ComPtr<chartkernel::IMapViewport> viewport(canvas->viewport);
-        passProjection_ = projection.Get();
-        passViewport_ = viewport.Get();
-        FeatureList features;
-        if (SDKFailed(QueryFeatures(ws, projection.Get(), viewport.Get(), *canvas, features))) return SDK_E_GENERAL;
-        if (features.empty()) return 2;
-        if (SDKFailed(ListVisibleAvcsDatasets(canvas->displayList, visibleAvcsDatasets_, projection.Get(), viewport.Get())))
-            return SDK_E_GENERAL;
-        TGeoProjectionInit init;
-        if (projection->GetInit(&init) < 0) return SDK_E_GENERAL;
-        const float dpi = DotsPerInch();
-        if (SDKFailed(target->SetDpi(dpi, dpi))) return SDK_E_GENERAL;
-        int32_t ox = 0, oy = 0;
-        if (!ViewportOrigin(canvas->dc, &ox, &oy)) return SDK_E_GENERAL;
-        uint32_t w = 0, h = 0;
-        if (SDKFailed(target->GetSize(&w, &h))) return SDK_E_GENERAL;
-        const float matrix[6] = {1, 0, 0, 1, static_cast<float>(ox) - static_cast<float>(w) / 2,
-                                 static_cast<float>(h) / 2 - static_cast<float>(oy)};
-        StartFinishDraw draw(target);
-        if (SDKFailed(draw.Status())) return SDK_E_GENERAL;
-        if (SDKFailed(target->PushTransform(matrix))) return SDK_E_GENERAL;
-        gdb::ObjectID selected;
-        {
-            ordan::util::cLock lock(lock_);
-            selected = selectedFeature_;
-        }
-        RenderedFeatureMap local;
-        for (const auto& feature : features) {
-            // A notice that cannot be drawn is left out; the rest of the layer is drawn.
-            const SDKResult r = DrawFeature(feature.Get(), canvas, projection.Get(), viewport.Get(), target, targetFactory,
-                                            pathFactory, local, selected);
-            if (SDKFailed(r)) SkipFeature(feature.Get(), "cannot be drawn", r);
-        }
-        if (SDKFailed(DrawSelectionMark(selected, context, target, targetFactory, local))) return SDK_E_GENERAL;
-        if (SDKFailed(SetRenderedFeatures(&local))) return SDK_E_GENERAL;
-        ForgetPassCaches();
-        return 0;
-    } catch (...) {
+    ForgetPassCaches();
+    if (!ws || !context || !target || !targetFactory || !pathFactory || !canvas || !canvas->projection ||
+        !canvas->viewport)
+        return SDK_E_REQUIRED;
+    if (!canvas->displayList) return SDK_E_GENERAL;
+    chartkernel::ComPtr<chartkernel::IGeoProjection> projection(canvas->projection);
+    chartkernel::ComPtr<chartkernel::IMapViewport> viewport(canvas->viewport);
+    passProjection_ = projection.Get();
+    passViewport_ = viewport.Get();
+    FeatureList features;
+    if (SDKFailed(QueryFeatures(ws, projection.Get(), viewport.Get(), *canvas, features))) return SDK_E_GENERAL;
+    if (features.empty()) return 2;
+    if (SDKFailed(ListVisibleAvcsDatasets(canvas->displayList, visibleAvcsDatasets_, projection.Get(), viewport.Get())))
         return SDK_E_GENERAL;
+    TGeoProjectionInit init;
+    if (projection->GetInit(&init) < 0) return SDK_E_GENERAL;
+    const float dpi = DotsPerInch();
+    if (SDKFailed(target->SetDpi(dpi, dpi))) return SDK_E_GENERAL;
+    int32_t ox = 0, oy = 0;
+    if (!ViewportOrigin(canvas->dc, &ox, &oy)) return SDK_E_GENERAL;
+    uint32_t w = 0, h = 0;
+    if (SDKFailed(target->GetSize(&w, &h))) return SDK_E_GENERAL;
+    const float matrix[6] = {1, 0, 0, 1, static_cast<float>(ox) - static_cast<float>(w) / 2,
+                             static_cast<float>(h) / 2 - static_cast<float>(oy)};
+    StartFinishDraw draw(target);
+    if (SDKFailed(draw.Status())) return SDK_E_GENERAL;
+    if (SDKFailed(target->PushTransform(matrix))) return SDK_E_GENERAL;
+    gdb::ObjectID selected;
+    {
+        ordan::util::cLock lock(lock_);
+        selected = selectedFeature_;
     }
+    RenderedFeatureMap local;
+    for (const auto& feature : features) {
+        // A notice that cannot be drawn is left out; the rest of the layer is drawn.
+        const SDKResult r = DrawFeature(feature.Get(), canvas, projection.Get(), viewport.Get(), target, targetFactory,
+                                        pathFactory, local, selected);
+        if (SDKFailed(r)) SkipFeature(feature.Get(), "cannot be drawn", r);
+    }
+    if (SDKFailed(DrawSelectionMark(selected, context, target, targetFactory, local))) return SDK_E_GENERAL;
+    if (SDKFailed(SetRenderedFeatures(&local))) return SDK_E_GENERAL;
+    ForgetPassCaches();
+    return 0;
 }
 
 void RazavaAIOLayerRenderer::SkipFeature(gdb::IFeature* feature, const char* why, SDKResult code) {
@@ -312,153 +279,141 @@ void RazavaAIOLayerRenderer::SkipFeature(gdb::IFeature* feature, const char* why
 SDKResult RazavaAIOLayerRenderer::QueryFeatures(gdb::IWorkspace* ws, chartkernel::IGeoProjection* projection,
                                                 chartkernel::IMapViewport* viewport, const chartkernel::GeoCanvas& clip,
                                                 FeatureList& out) {
-    try {
-        out.clear();
-        if (!ws || !projection || !viewport) return SDK_E_REQUIRED;
-        const chartkernel::PlaneRect device{static_cast<double>(clip.left), static_cast<double>(clip.top),
-                                            static_cast<double>(clip.right), static_cast<double>(clip.bottom)};
-        chartkernel::PlaneRect plane;
-        if (viewport->DeviceRectToPlane(&device, &plane) < 0) return SDK_E_GENERAL;
-        GeoRect geo{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0xC0000000), 0x7FFFFFFF, 0x40000000};
-        if (projection->PlaneRectToGeo(&plane, &geo, 0) < 0) return SDK_E_GENERAL;
-        SDKRefPtr<gdb::IWorkspaceFactory> factory;
-        if (SDKFailed(ws->GetFactory(factory.GetAddressOf())) || factory.IsNull()) return SDK_E_GENERAL;
-        auto util = QueryAs<gdb::IWorkspaceFactoryUtil>(factory, gdb::IWorkspaceFactoryUtil::kName);
-        if (util.IsNull()) return SDK_E_GENERAL;
-        SDKRefPtr<geometry::IGeometry> filter;
-        if (SDKFailed(util->CreateEnvelopeGeometry(BoundToSdkUnits(geo.south), BoundToSdkUnits(geo.west),
-                                                   BoundToSdkUnits(geo.north), BoundToSdkUnits(geo.east),
-                                                   filter.GetAddressOf())) ||
-            filter.IsNull())
-            return SDK_E_GENERAL;
-        SDKRefPtr<gdb::IQueryParameters> params;
-        if (SDKFailed(util->CreateQueryParameters(params.GetAddressOf())) || params.IsNull()) return SDK_E_GENERAL;
-        SDKAny eighty;
-        SDKAnyInit(&eighty);
-        eighty.tag = anytag::kUInt32b;
-        const int64_t v = 80;
-        std::memcpy(eighty.value, &v, sizeof(v));
-        if (SDKFailed(params->SetValue(0, &eighty))) return SDK_E_GENERAL;
-        SDKRefPtr<gdb::IEnumDataset> datasets;
-        const SDKResult found = ws->GetDatasets(filter.Get(), params.Get(), datasets.GetAddressOf());
-        if (found == SDK_E_NOTHING_FOUND) return 0;
-        if (SDKFailed(found)) return SDK_E_GENERAL;
-        if (datasets.IsNull()) return 0;
-        datasets->Reset();
-        bool error = false;
-        for (;;) {
-            SDKRefPtr<gdb::IDataset> dataset;
-            const SDKResult next = datasets->Next(dataset.GetAddressOf());
-            if (SDKFailed(next)) {
-                error = true;
-                break;
-            }
-            if (dataset.IsNull()) break;
-            auto featureDataset = QueryAs<gdb::IFeatureDataset>(dataset, gdb::IFeatureDataset::kName);
-            if (featureDataset.IsNull()) {
-                error = true;
-                break;
-            }
-            SDKRefPtr<gdb::IEnumFeature> features;
-            const SDKResult got = featureDataset->GetFeatures(filter.Get(), 0, 0, features.GetAddressOf());
-            if (got == SDK_E_NOTHING_FOUND) continue;
-            if (SDKFailed(got)) {
-                error = true;
-                break;
-            }
-            if (features.IsNull()) continue;
-            features->Reset();
-            for (;;) {
-                SDKRefPtr<gdb::IFeature> feature;
-                if (features->Next(feature.GetAddressOf()) != 0 || feature.IsNull()) break;
-                int32_t code = 0;
-                if (feature->GetClassCode(&code) != 0) continue;
-                bool include = false;
-                if (code == kClassTemporary) {
-                    include = displayFilter_[kFlagT].load();
-                } else if (code == kClassNoInformation) {
-                    include = displayFilter_[kFlagNI].load();
-                } else if (code == kClassPreliminary) {
-                    SDKRefPtr<gdb::IAttributeCollection> attrs;
-                    if (feature->GetAttributes(attrs.GetAddressOf()) != 0 || attrs.IsNull()) continue;
-                    bool ep = false;
-                    SDKRefPtr<gdb::IAttribute> name;
-                    if (attrs->GetAttributeByCode(kAttrObjnam, name.GetAddressOf()) == 0 && !name.IsNull()) {
-                        SDKAnyHandler value;
-                        if (name->GetValue(value.GetAny()) == 0 && value.GetAny()->tag == anytag::kString) {
-                            const SDKString* s = AnyStringPointer(*value.GetAny());
-                            const std::u16string text = s && s->text ? std::u16string(s->text, size_t(s->length)) : u"";
-                            ep = text.find(epMarker_) != std::u16string::npos;
-                        }
-                    }
-                    include = ep ? displayFilter_[kFlagEP].load() : displayFilter_[kFlagP].load();
-                }
-                if (include) out.push_back(feature);
-            }
-        }
-        return error ? SDK_E_GENERAL : 0;
-    } catch (...) {
+    out.clear();
+    if (!ws || !projection || !viewport) return SDK_E_REQUIRED;
+    const chartkernel::PlaneRect device{static_cast<double>(clip.left), static_cast<double>(clip.top),
+                                        static_cast<double>(clip.right), static_cast<double>(clip.bottom)};
+    chartkernel::PlaneRect plane;
+    if (viewport->DeviceRectToPlane(&device, &plane) < 0) return SDK_E_GENERAL;
+    GeoRect geo{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0xC0000000), 0x7FFFFFFF, 0x40000000};
+    if (projection->PlaneRectToGeo(&plane, &geo, 0) < 0) return SDK_E_GENERAL;
+    SDKRefPtr<gdb::IWorkspaceFactory> factory;
+    if (SDKFailed(ws->GetFactory(factory.GetAddressOf())) || factory.IsNull()) return SDK_E_GENERAL;
+    auto util = QueryAs<gdb::IWorkspaceFactoryUtil>(factory, gdb::IWorkspaceFactoryUtil::kName);
+    if (util.IsNull()) return SDK_E_GENERAL;
+    SDKRefPtr<geometry::IGeometry> filter;
+    if (SDKFailed(util->CreateEnvelopeGeometry(BoundToSdkUnits(geo.south), BoundToSdkUnits(geo.west),
+                                               BoundToSdkUnits(geo.north), BoundToSdkUnits(geo.east),
+                                               filter.GetAddressOf())) ||
+        filter.IsNull())
         return SDK_E_GENERAL;
+    SDKRefPtr<gdb::IQueryParameters> params;
+    if (SDKFailed(util->CreateQueryParameters(params.GetAddressOf())) || params.IsNull()) return SDK_E_GENERAL;
+    SDKAny eighty;
+    SDKAnyInit(&eighty);
+    eighty.tag = anytag::kUInt32b;
+    const int64_t v = 80;
+    std::memcpy(eighty.value, &v, sizeof(v));
+    if (SDKFailed(params->SetValue(0, &eighty))) return SDK_E_GENERAL;
+    SDKRefPtr<gdb::IEnumDataset> datasets;
+    const SDKResult found = ws->GetDatasets(filter.Get(), params.Get(), datasets.GetAddressOf());
+    if (found == SDK_E_NOTHING_FOUND) return 0;
+    if (SDKFailed(found)) return SDK_E_GENERAL;
+    if (datasets.IsNull()) return 0;
+    datasets->Reset();
+    bool error = false;
+    for (;;) {
+        SDKRefPtr<gdb::IDataset> dataset;
+        const SDKResult next = datasets->Next(dataset.GetAddressOf());
+        if (SDKFailed(next)) {
+            error = true;
+            break;
+        }
+        if (dataset.IsNull()) break;
+        auto featureDataset = QueryAs<gdb::IFeatureDataset>(dataset, gdb::IFeatureDataset::kName);
+        if (featureDataset.IsNull()) {
+            error = true;
+            break;
+        }
+        SDKRefPtr<gdb::IEnumFeature> features;
+        const SDKResult got = featureDataset->GetFeatures(filter.Get(), 0, 0, features.GetAddressOf());
+        if (got == SDK_E_NOTHING_FOUND) continue;
+        if (SDKFailed(got)) {
+            error = true;
+            break;
+        }
+        if (features.IsNull()) continue;
+        features->Reset();
+        for (;;) {
+            SDKRefPtr<gdb::IFeature> feature;
+            if (features->Next(feature.GetAddressOf()) != 0 || feature.IsNull()) break;
+            int32_t code = 0;
+            if (feature->GetClassCode(&code) != 0) continue;
+            bool include = false;
+            if (code == kClassTemporary) {
+                include = displayFilter_[kFlagT].load();
+            } else if (code == kClassNoInformation) {
+                include = displayFilter_[kFlagNI].load();
+            } else if (code == kClassPreliminary) {
+                SDKRefPtr<gdb::IAttributeCollection> attrs;
+                if (feature->GetAttributes(attrs.GetAddressOf()) != 0 || attrs.IsNull()) continue;
+                bool ep = false;
+                SDKRefPtr<gdb::IAttribute> name;
+                if (attrs->GetAttributeByCode(kAttrObjnam, name.GetAddressOf()) == 0 && !name.IsNull()) {
+                    SDKAnyHandler value;
+                    if (name->GetValue(value.GetAny()) == 0 && value.GetAny()->tag == anytag::kString) {
+                        const SDKString* s = AnyStringPointer(*value.GetAny());
+                        const std::u16string text = s && s->text ? std::u16string(s->text, size_t(s->length)) : u"";
+                        ep = text.find(epMarker_) != std::u16string::npos;
+                    }
+                }
+                include = ep ? displayFilter_[kFlagEP].load() : displayFilter_[kFlagP].load();
+            }
+            if (include) out.push_back(feature);
+        }
     }
+    return error ? SDK_E_GENERAL : 0;
 }
 
 // ---- rendered features and selection -------------------------------------------------------
 
 SDKResult RazavaAIOLayerRenderer::ClearRenderedFeatures() {
-    try {
-        ordan::util::cLock lock(lock_);
-        renderedFeatures_.clear();
-        return 0;
-    } catch (...) {
-        return SDK_E_GENERAL;
-    }
+    ordan::util::cLock lock(lock_);
+    renderedFeatures_.clear();
+    return 0;
 }
 
 SDKResult RazavaAIOLayerRenderer::SetRenderedFeatures(const RenderedFeatureMap* map) {
-    try {
-        if (!map) return SDK_E_GENERAL;
-        RenderedFeatureMap copy = *map;
-        ordan::util::cLock lock(lock_);
-        renderedFeatures_.swap(copy);
-        return 0;
-    } catch (...) {
-        return SDK_E_GENERAL;
-    }
+    if (!map) return SDK_E_GENERAL;
+    RenderedFeatureMap copy = *map;
+    ordan::util::cLock lock(lock_);
+    renderedFeatures_.swap(copy);
+    return 0;
 }
 
 SDKResult RazavaAIOLayerRenderer::CopyRenderedFeatures(RenderedFeatureMap* out) {
-    try {
-        if (!out) return SDK_E_GENERAL;
-        ordan::util::cLock lock(lock_);
-        *out = renderedFeatures_;
-        return 0;
-    } catch (...) {
-        return SDK_E_GENERAL;
-    }
+    if (!out) return SDK_E_GENERAL;
+    ordan::util::cLock lock(lock_);
+    *out = renderedFeatures_;
+    return 0;
 }
 
 SDKResult RazavaAIOLayerRenderer::GetRenderedFeatures(FeatureList& out) {
-    out.clear();
-    RenderedFeatureMap copy;
-    if (SDKFailed(CopyRenderedFeatures(&copy))) return SDK_E_GENERAL;
-    for (auto& [id, f] : copy) out.push_back(f.feature);
-    return 0;
+    return sdk::AtBoundary("AIO rendered features", SDK_E_GENERAL, [&]() -> SDKResult {
+        out.clear();
+        RenderedFeatureMap copy;
+        if (SDKFailed(CopyRenderedFeatures(&copy))) return SDK_E_GENERAL;
+        for (auto& [id, f] : copy) out.push_back(f.feature);
+        return 0;
+    });
 }
 
 SDKResult RazavaAIOLayerRenderer::HitTest(int32_t x, int32_t y, FeatureList& out) {
-    out.clear();
-    RenderedFeatureMap copy;
-    if (SDKFailed(CopyRenderedFeatures(&copy))) return SDK_E_GENERAL;
-    const float px = static_cast<float>(x), py = static_cast<float>(y);
-    for (auto& [id, f] : copy) {
-        if (f.outline.IsNull()) return SDK_E_GENERAL;
-        auto utils = QueryAs<geometry::I2DGeometryPathUtils>(f.outline, geometry::I2DGeometryPathUtils::kName);
-        if (utils.IsNull()) return SDK_E_GENERAL;
-        bool inside = false;
-        if (SDKFailed(utils->Contains(px, py, kIdentityMatrix, &inside))) return SDK_E_GENERAL;
-        if (inside) out.push_back(f.feature);
-    }
-    return 0;
+    return sdk::AtBoundary("AIO hit test", SDK_E_GENERAL, [&]() -> SDKResult {
+        out.clear();
+        RenderedFeatureMap copy;
+        if (SDKFailed(CopyRenderedFeatures(&copy))) return SDK_E_GENERAL;
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        for (auto& [id, f] : copy) {
+            if (f.outline.IsNull()) return SDK_E_GENERAL;
+            auto utils = QueryAs<geometry::I2DGeometryPathUtils>(f.outline, geometry::I2DGeometryPathUtils::kName);
+            if (utils.IsNull()) return SDK_E_GENERAL;
+            bool inside = false;
+            if (SDKFailed(utils->Contains(px, py, kIdentityMatrix, &inside))) return SDK_E_GENERAL;
+            if (inside) out.push_back(f.feature);
+        }
+        return 0;
+    });
 }
 
 SDKResult RazavaAIOLayerRenderer::SetSelectedFeature(const gdb::ObjectID* id) {
@@ -481,7 +436,7 @@ SDKResult RazavaAIOLayerRenderer::GetSelectedFeature(gdb::ObjectID& out) {
 }
 
 SDKResult RazavaAIOLayerRenderer::ZoomToFeature(gdb::ObjectID id, AioChartHost* view) {
-    try {
+    return sdk::AtBoundary("AIO zoom to notice", SDK_E_GENERAL, [&]() -> SDKResult {
         if (!view) return SDK_E_GENERAL;
         if (aioManager_.IsNull()) return SDK_E_NO_MANAGER;
         SDKRefPtr<RazavaAIOWorkspaceProvider> provider;
@@ -498,75 +453,69 @@ SDKResult RazavaAIOLayerRenderer::ZoomToFeature(gdb::ObjectID id, AioChartHost* 
         if (SDKFailed(envelope->GetBounds(geometry::kFormatNormalised, &x0, &y0, &x1, &y1))) return SDK_E_GENERAL;
         const GeoPoint centre{deg2nrm((nrm2deg(x0) + nrm2deg(x1)) / 2), deg2nrm((nrm2deg(y0) + nrm2deg(y1)) / 2)};
         return view->SetCentre(centre) ? 0 : SDK_E_GENERAL;
-    } catch (...) {
-        return SDK_E_GENERAL;
-    }
+    });
 }
 
 // ---- fill pattern -----------------------------------------------------------------------------
 
 SDKResult RazavaAIOLayerRenderer::CreateFillPattern(vis::scene::IGraphicContext* context, gfx::I2DRenderTarget* target,
                                                     SDKRefPtr<gfx::I2DRenderTargetBrush>& out) {
-    try {
-        out.Release();
-        if (!context || !target) return SDK_E_REQUIRED;
-        if (aioManager_.IsNull()) return SDK_E_NO_MANAGER;
-        gfx::Colour colour;
-        if (SDKFailed(aioManager_->GetS52Colour(fillPatternColourIndex_, colour))) return SDK_E_GENERAL;
-        const float eps = 1.1920929e-7f;
-        const bool same = std::fabs(colour.r - fillPatternColour_.r) <= eps && std::fabs(colour.g - fillPatternColour_.g) <= eps &&
-                          std::fabs(colour.b - fillPatternColour_.b) <= eps && std::fabs(colour.a - fillPatternColour_.a) <= eps;
-        if (!same) fillPatternBrush_.Release();
-        if (!fillPatternBrush_.IsNull()) {
-            out = fillPatternBrush_;
-            return 0;
-        }
-        const uint32_t s = fillPatternSize_;
-        SDKRefPtr<vis::scene::ITexture> texture;
-        SDKRefPtr<gfx::I2DRenderTarget> pattern;
-        if (SDKFailed(context->CreateTexture2D(1, s, s, texture.GetAddressOf())) || texture.IsNull()) return SDK_E_GENERAL;
-        if (SDKFailed(context->CreateRenderTarget(texture.Get(), pattern.GetAddressOf())) || pattern.IsNull())
-            return SDK_E_GENERAL;
-        SDKRefPtr<gfx::I2DRenderTargetBrush> solid;
-        SDKRefPtr<gfx::IStrokeStyle> style;
-        SDKRefPtr<gfx::I2DRenderTargetFactory> factory;
-        SDKRefPtr<gfx::I2DGraphicsPath> path;
-        if (SDKFailed(pattern->CreateSolidBrush(&colour, solid.GetAddressOf())) || solid.IsNull()) return SDK_E_GENERAL;
-        if (SDKFailed(pattern->CreateStrokeStyle(fillPatternStrokeProperties_, nullptr, 0, style.GetAddressOf())) ||
-            style.IsNull())
-            return SDK_E_GENERAL;
-        if (SDKFailed(pattern->GetFactory(factory.GetAddressOf())) || factory.IsNull()) return SDK_E_GENERAL;
-        if (SDKFailed(factory->CreateGraphicsPath(path.GetAddressOf())) || path.IsNull()) return SDK_E_GENERAL;
-        {
-            SDKRefPtr<gfx::I2DGraphicsPathEditor> editor;
-            if (SDKFailed(path->Open(editor.GetAddressOf())) || editor.IsNull()) return SDK_E_GENERAL;
-            const float h = static_cast<float>(s) * 0.5f;
-            const PointF2D start{-h, 0};
-            const PointF2D rest[3] = {{0, h}, {h, 0}, {0, -h}};
-            if (SDKFailed(editor->BeginFigure(&start, 0)) || SDKFailed(editor->AddLines(rest, 3)) ||
-                SDKFailed(editor->EndFigure(1)) || SDKFailed(editor->Close()))
-                return SDK_E_GENERAL;
-        }
-        {
-            StartFinishDraw draw(pattern.Get());
-            if (SDKFailed(draw.Status())) return SDK_E_GENERAL;
-            const gfx::Colour clear{0, 0, 0, 0};
-            if (SDKFailed(pattern->Clear(&clear)) ||
-                SDKFailed(pattern->DrawPath(path.Get(), solid.Get(), fillPatternStrokeWidth_, style.Get())))
-                return SDK_E_GENERAL;
-        }
-        SDKRefPtr<gfx::I2DRenderTargetBitmap> bitmap;
-        if (SDKFailed(target->CreateBitmapFromTexture(texture.Get(), bitmap.GetAddressOf())) || bitmap.IsNull())
-            return SDK_E_GENERAL;
-        if (SDKFailed(target->CreateBitmapBrush(bitmap.Get(), 1, 1, fillPatternBrush_.GetAddressOf())) ||
-            fillPatternBrush_.IsNull())
-            return SDK_E_GENERAL;
-        fillPatternColour_ = colour;
+    out.Release();
+    if (!context || !target) return SDK_E_REQUIRED;
+    if (aioManager_.IsNull()) return SDK_E_NO_MANAGER;
+    gfx::Colour colour;
+    if (SDKFailed(aioManager_->GetS52Colour(fillPatternColourIndex_, colour))) return SDK_E_GENERAL;
+    const float eps = 1.1920929e-7f;
+    const bool same = std::fabs(colour.r - fillPatternColour_.r) <= eps && std::fabs(colour.g - fillPatternColour_.g) <= eps &&
+                      std::fabs(colour.b - fillPatternColour_.b) <= eps && std::fabs(colour.a - fillPatternColour_.a) <= eps;
+    if (!same) fillPatternBrush_.Release();
+    if (!fillPatternBrush_.IsNull()) {
         out = fillPatternBrush_;
         return 0;
-    } catch (...) {
-        return SDK_E_GENERAL;
     }
+    const uint32_t s = fillPatternSize_;
+    SDKRefPtr<vis::scene::ITexture> texture;
+    SDKRefPtr<gfx::I2DRenderTarget> pattern;
+    if (SDKFailed(context->CreateTexture2D(1, s, s, texture.GetAddressOf())) || texture.IsNull()) return SDK_E_GENERAL;
+    if (SDKFailed(context->CreateRenderTarget(texture.Get(), pattern.GetAddressOf())) || pattern.IsNull())
+        return SDK_E_GENERAL;
+    SDKRefPtr<gfx::I2DRenderTargetBrush> solid;
+    SDKRefPtr<gfx::IStrokeStyle> style;
+    SDKRefPtr<gfx::I2DRenderTargetFactory> factory;
+    SDKRefPtr<gfx::I2DGraphicsPath> path;
+    if (SDKFailed(pattern->CreateSolidBrush(&colour, solid.GetAddressOf())) || solid.IsNull()) return SDK_E_GENERAL;
+    if (SDKFailed(pattern->CreateStrokeStyle(fillPatternStrokeProperties_, nullptr, 0, style.GetAddressOf())) ||
+        style.IsNull())
+        return SDK_E_GENERAL;
+    if (SDKFailed(pattern->GetFactory(factory.GetAddressOf())) || factory.IsNull()) return SDK_E_GENERAL;
+    if (SDKFailed(factory->CreateGraphicsPath(path.GetAddressOf())) || path.IsNull()) return SDK_E_GENERAL;
+    {
+        SDKRefPtr<gfx::I2DGraphicsPathEditor> editor;
+        if (SDKFailed(path->Open(editor.GetAddressOf())) || editor.IsNull()) return SDK_E_GENERAL;
+        const float h = static_cast<float>(s) * 0.5f;
+        const PointF2D start{-h, 0};
+        const PointF2D rest[3] = {{0, h}, {h, 0}, {0, -h}};
+        if (SDKFailed(editor->BeginFigure(&start, 0)) || SDKFailed(editor->AddLines(rest, 3)) ||
+            SDKFailed(editor->EndFigure(1)) || SDKFailed(editor->Close()))
+            return SDK_E_GENERAL;
+    }
+    {
+        StartFinishDraw draw(pattern.Get());
+        if (SDKFailed(draw.Status())) return SDK_E_GENERAL;
+        const gfx::Colour clear{0, 0, 0, 0};
+        if (SDKFailed(pattern->Clear(&clear)) ||
+            SDKFailed(pattern->DrawPath(path.Get(), solid.Get(), fillPatternStrokeWidth_, style.Get())))
+            return SDK_E_GENERAL;
+    }
+    SDKRefPtr<gfx::I2DRenderTargetBitmap> bitmap;
+    if (SDKFailed(target->CreateBitmapFromTexture(texture.Get(), bitmap.GetAddressOf())) || bitmap.IsNull())
+        return SDK_E_GENERAL;
+    if (SDKFailed(target->CreateBitmapBrush(bitmap.Get(), 1, 1, fillPatternBrush_.GetAddressOf())) ||
+        fillPatternBrush_.IsNull())
+        return SDK_E_GENERAL;
+    fillPatternColour_ = colour;
+    out = fillPatternBrush_;
+    return 0;
 }
 
 // ---- dataset catalogue ----------------------------------------------------------------------
@@ -598,7 +547,7 @@ SDKResult CatalogInt(const SDKRefPtr<gdb::ICatalogEntry>& entry, int32_t attribu
 }  // namespace
 
 SDKResult RazavaAIOLayerRenderer::ListDatasetCatalog(AioCellEntryMap& map) {
-    try {
+    const SDKResult listed = sdk::AtBoundary("AIO catalogue listing", SDK_E_GENERAL, [&]() -> SDKResult {
         map.clear();
         if (aioManager_.IsNull()) return SDK_E_NO_MANAGER;
         SDKRefPtr<RazavaAIOWorkspaceProvider> provider;
@@ -634,10 +583,9 @@ SDKResult RazavaAIOLayerRenderer::ListDatasetCatalog(AioCellEntryMap& map) {
             e.applicationDate = 0.0;
         }
         return 0;
-    } catch (...) {
-        map.clear();
-        return SDK_E_GENERAL;
-    }
+    });
+    if (SDKFailed(listed)) map.clear();
+    return listed;
 }
 
 }  // namespace razava

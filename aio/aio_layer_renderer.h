@@ -15,6 +15,7 @@
 #include "aio/aio_manager.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartsdk/graphics_context.h"
+#include "platform/chartsdk/sdk_ref_count.h"
 
 namespace razava {
 
@@ -80,12 +81,10 @@ bool ViewportOrigin(QPainter* dc, int32_t* x, int32_t* y);
 // Degrees of a view bound to the SDK's integer unit, wrapped so 180 degrees stays in range.
 int32_t BoundToSdkUnits(int32_t nrm);
 
-class RazavaAIOLayerRenderer : public IAIOLayerRenderer {
+class RazavaAIOLayerRenderer : public sdk::SDKRefCounted<RazavaAIOLayerRenderer, IAIOLayerRenderer> {
 public:
     explicit RazavaAIOLayerRenderer(const sdk::SDKRefPtr<RazavaAIOManager>& manager);
 
-    uint32_t AddRef() override;
-    uint32_t Release() override;
     SDKResult QueryInterface(const char* name, void** out) override;
     SDKResult Render(chartkernel::GeoCanvas* canvas, QPainter* dc) override;
 
@@ -106,6 +105,7 @@ public:
     uint64_t SkippedFeatures() const { return skipped_.load(); }
 
 protected:
+    friend class sdk::SDKRefCounted<RazavaAIOLayerRenderer, IAIOLayerRenderer>;
     virtual ~RazavaAIOLayerRenderer();
     virtual SDKResult CreateTextureTarget(uint32_t width, uint32_t height, const int32_t* stride, const void* pixels,
                                           sdk::SDKRefPtr<sdk::gfx::I2DRenderTarget>& target,
@@ -169,8 +169,7 @@ private:
     uint32_t fillPatternSize_ = 7;
     uint32_t fillPatternStrokeProperties_[7] = {0, 0, 0, 0, 0, 0x41200000u /* 10.0f */, 0};
     float fillPatternStrokeWidth_ = 1.0f;
-    ordan::util::CritSection lock_;
-    int32_t refCount_ = 0;
+    ordan::util::CritSection lock_;  // rendered features and selection
     sdk::SDKRefPtr<RazavaAIOManager> aioManager_;
     sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext> graphicContext_;
     sdk::SDKRefPtr<sdk::geometry::I2DGeometryPathFactory> geometryPathFactory_;

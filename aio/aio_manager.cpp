@@ -7,6 +7,7 @@
 
 #include "aio/aio_chart_host.h"
 #include "platform/chartsdk/chart_versions.h"
+#include "platform/chartsdk/sdk_boundary.h"
 
 namespace razava {
 
@@ -44,17 +45,12 @@ const char* PaletteNameOfScheme(int32_t scheme) {
 }
 
 sdk::SDKRefPtr<RazavaAIOManager> RazavaAIOManager::Instance() {
-    try {
-        if (ChartSdkLevel <= 0) return {};
+    if (ChartSdkLevel <= 0) return {};
+    return sdk::AtBoundary("AIO manager", sdk::SDKRefPtr<RazavaAIOManager>(), [] {
         std::lock_guard lock(gInstanceMutex);
-        if (!gInstance) {
-            auto* made = new RazavaAIOManager();
-            gInstance = made;
-        }
+        if (!gInstance) gInstance = new RazavaAIOManager();
         return sdk::RefOf(gInstance);
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 RazavaAIOManager::RazavaAIOManager() {
@@ -75,26 +71,17 @@ RazavaAIOManager::~RazavaAIOManager() {
     workspaceProvider_.Release();
 }
 
-uint32_t RazavaAIOManager::AddRef() {
-    try {
-        std::lock_guard lock(gInstanceMutex);
-        return static_cast<uint32_t>(++refCount_);
-    } catch (...) {
-        return 0;
-    }
-}
+uint32_t RazavaAIOManager::AddRef() { return refCount_.Add(); }
 
 uint32_t RazavaAIOManager::Release() {
-    int32_t left = 0;
-    try {
+    uint32_t left = 0;
+    {
         std::lock_guard lock(gInstanceMutex);
-        left = --refCount_;
+        left = refCount_.Drop();
         if (left == 0 && gInstance == this) gInstance = nullptr;
-    } catch (...) {
-        return 0;
     }
     if (left == 0) delete this;
-    return static_cast<uint32_t>(left);
+    return left;
 }
 
 SDKResult RazavaAIOManager::QueryInterface(const char*, void**) { return sdk::SDK_E_NOT_SUPPORTED; }
@@ -105,7 +92,7 @@ SDKResult RazavaAIOManager::GetWorkspaceProvider(sdk::SDKRefPtr<RazavaAIOWorkspa
 }
 
 SDKResult RazavaAIOManager::UpdateInstalledAvcs(const std::string& name, const std::string& sourcePath) {
-    try {
+    return sdk::AtBoundary("AIO installed AVCS update", sdk::SDK_E_GENERAL, [&]() -> SDKResult {
         sdk::SDKRefPtr<ISENCSourceInfo> builder;
         sdk::CreateComponent("SENCBuilderCID", ISENCSourceInfo::kName, &builder);
         if (builder.IsNull()) return sdk::SDK_E_FACTORY;
@@ -131,13 +118,11 @@ SDKResult RazavaAIOManager::UpdateInstalledAvcs(const std::string& name, const s
         else
             installedAvcs_.erase(name);
         return OnAvcsListChanged();
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    });
 }
 
 SDKResult RazavaAIOManager::RemoveInstalledAvcs(const std::string& name) {
-    try {
+    return sdk::AtBoundary("AIO installed AVCS removal", sdk::SDK_E_GENERAL, [&]() -> SDKResult {
         if (name.empty()) return 0;
         ordan::util::cLock lock(lock_);
         std::string plain;
@@ -145,9 +130,7 @@ SDKResult RazavaAIOManager::RemoveInstalledAvcs(const std::string& name) {
             if (c != '(' && c != ')') plain.push_back(c);
         installedAvcs_.erase(plain);
         return OnAvcsListChanged();
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    });
 }
 
 bool RazavaAIOManager::IsAvcsDatabase(const std::string& name) { return name == "CAES" || name == "(S63-GB)"; }

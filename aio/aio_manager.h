@@ -11,6 +11,7 @@
 
 #include "aio/aio_workspace_provider.h"
 #include "platform/chartsdk/graphics_context.h"
+#include "platform/chartsdk/sdk_ref_count.h"
 #include "platform/chartsdk/symbolizer_sdl.h"
 #include "platform/win/locks.h"
 
@@ -51,7 +52,7 @@ protected:
 
 private:
     ordan::util::CritSection lock_;
-    std::atomic<int32_t> refCount_{0};
+    sdk::SDKRefCount refCount_;  // the last Release meets Instance under the class-wide lock
     sdk::SDKRefPtr<RazavaAIOWorkspaceProvider> workspaceProvider_;
     std::map<SDLSymbolizations, SymbolizationInitInfo> symbolSetInit_;
     std::map<SDLSymbolizations, std::u16string> symbolSetIds_;

@@ -185,51 +185,47 @@ void AioInspectorPanel::ClearInspector() {
 }
 
 void AioInspectorPanel::AddFeature(const SDKRefPtr<gdb::IFeature>& feature) {
-    try {
-        if (feature.IsNull()) return;
-        gdb::ObjectID id;
-        int32_t code = 0;
-        if (feature->GetObjectID(&id) != 0 || feature->GetClassCode(&code) != 0) return;
-        SDKRefPtr<gdb::IFeatureDataset> dataset;
-        if (feature->GetDataset(dataset.GetAddressOf()) != 0 || dataset.IsNull()) return;
-        auto plain = QueryAs<gdb::IDataset>(dataset, gdb::IDataset::kName);
-        SDKRefPtr<gdb::IWorkspace> workspace;
-        if (plain.IsNull() || plain->GetWorkspace(workspace.GetAddressOf()) != 0 || workspace.IsNull()) return;
-        SDKAnyHandler selector;
-        if (plain->GetProperty(gdb::kDatasetPropertyCatalogue, selector.GetAny()) != 0) return;
-        int64_t number = 0;
-        if (!selector.GetInteger(&number)) return;
-        SDKRefPtr<gdb::IClassCatalog> catalogue;
-        if (workspace->GetClassCatalog(static_cast<uint32_t>(number), catalogue.GetAddressOf()) != 0 || catalogue.IsNull())
-            return;
-        std::u16string className;
-        SDKRefPtr<gdb::IClassCatalogEntry> objectClass;
-        if (catalogue->GetClass(0, code, objectClass.GetAddressOf()) == 0) EntryText(objectClass, &className);
-        const std::u16string classText = className.empty() ? Decimal(code) : className;
-        Feature f;
-        f.code = code;
-        f.name = classText;
-        f.objectId = id;
-        SDKRefPtr<gdb::IAttributeCollection> attrs;
-        if (feature->GetAttributes(attrs.GetAddressOf()) == 0 && !attrs.IsNull()) {
-            for (int32_t c : kAttributeOrder) {
-                if (c == kTypePseudo) {
-                    Attribute a;
-                    a.code = kTypePseudo;
-                    a.name = u"Type";
-                    a.valueText = classText;
-                    f.attributes.push_back(a);
-                    continue;
-                }
-                SDKRefPtr<gdb::IAttribute> attribute;
-                if (attrs->GetAttributeByCode(c, attribute.GetAddressOf()) == 0 && !attribute.IsNull())
-                    AddAttribute(attribute, catalogue, workspace, f);
+    if (feature.IsNull()) return;
+    gdb::ObjectID id;
+    int32_t code = 0;
+    if (feature->GetObjectID(&id) != 0 || feature->GetClassCode(&code) != 0) return;
+    SDKRefPtr<gdb::IFeatureDataset> dataset;
+    if (feature->GetDataset(dataset.GetAddressOf()) != 0 || dataset.IsNull()) return;
+    auto plain = QueryAs<gdb::IDataset>(dataset, gdb::IDataset::kName);
+    SDKRefPtr<gdb::IWorkspace> workspace;
+    if (plain.IsNull() || plain->GetWorkspace(workspace.GetAddressOf()) != 0 || workspace.IsNull()) return;
+    SDKAnyHandler selector;
+    if (plain->GetProperty(gdb::kDatasetPropertyCatalogue, selector.GetAny()) != 0) return;
+    int64_t number = 0;
+    if (!selector.GetInteger(&number)) return;
+    SDKRefPtr<gdb::IClassCatalog> catalogue;
+    if (workspace->GetClassCatalog(static_cast<uint32_t>(number), catalogue.GetAddressOf()) != 0 || catalogue.IsNull())
+        return;
+    std::u16string className;
+    SDKRefPtr<gdb::IClassCatalogEntry> objectClass;
+    if (catalogue->GetClass(0, code, objectClass.GetAddressOf()) == 0) EntryText(objectClass, &className);
+    const std::u16string classText = className.empty() ? Decimal(code) : className;
+    Feature f;
+    f.code = code;
+    f.name = classText;
+    f.objectId = id;
+    SDKRefPtr<gdb::IAttributeCollection> attrs;
+    if (feature->GetAttributes(attrs.GetAddressOf()) == 0 && !attrs.IsNull()) {
+        for (int32_t c : kAttributeOrder) {
+            if (c == kTypePseudo) {
+                Attribute a;
+                a.code = kTypePseudo;
+                a.name = u"Type";
+                a.valueText = classText;
+                f.attributes.push_back(a);
+                continue;
             }
+            SDKRefPtr<gdb::IAttribute> attribute;
+            if (attrs->GetAttributeByCode(c, attribute.GetAddressOf()) == 0 && !attribute.IsNull())
+                AddAttribute(attribute, catalogue, workspace, f);
         }
-        features_.push_back(std::move(f));
-    } catch (...) {
-        // An unreadable notice is left out; the list shows the rest.
     }
+    features_.push_back(std::move(f));
 }
 
 bool AioInspectorPanel::AddAttribute(const SDKRefPtr<gdb::IAttribute>& attribute, const SDKRefPtr<gdb::IClassCatalog>& catalogue,
@@ -524,12 +520,9 @@ SDKResult ReadProperty(const SDKRefPtr<gdb::IFeatureDataset>& d, int32_t n, T* o
     SDKAnyHandler v;
     const SDKResult r = plain->GetProperty(n, v.GetAny());
     if (r != 0) return r;
-    if (v.GetAny()->tag == 0) return SDK_E_NOT_CREATED;
-    try {
-        *out = static_cast<T>(GetAnyValue<int64_t>(*v.GetAny()));
-    } catch (...) {
-        return SDK_E_NOT_CREATED;
-    }
+    int64_t value = 0;
+    if (v.GetAny()->tag == 0 || !AnyToInteger(*v.GetAny(), &value)) return SDK_E_NOT_CREATED;
+    *out = static_cast<T>(value);
     return 0;
 }
 
@@ -567,16 +560,7 @@ bool AioInspectorPanel::DatasetEnumerator(SDKRefPtr<gdb::IEnumDataset>* out, boo
         return false;
     }
     SDKRefPtr<gdb::IWorkspace> ws;
-    SDKResult wr = 0;
-    try {
-        wr = provider->GetWorkspace(ws);
-    } catch (const std::exception& e) {
-        write(e.what());
-        return false;
-    } catch (...) {
-        write("Unhandled exception occurred");
-        return false;
-    }
+    const SDKResult wr = provider->GetWorkspace(ws);
     if (wr != 0 || ws.IsNull()) {
         // A damaged database says so; a missing one leaves the report empty.
         if (SDKFailed(wr) && !gdb::LastOpenError().empty()) write("AIO chart database cannot be read: " + gdb::LastOpenError());
@@ -647,53 +631,49 @@ void AioInspectorPanel::AppendDatasetLine(const SDKRefPtr<gdb::IFeatureDataset>&
         Line("Empty dataset pointer");
         return;
     }
-    try {
-        auto plain = QueryAs<gdb::IDataset>(dataset, gdb::IDataset::kName);
-        SDKString nameText;
-        SDKStringInit(&nameText);
-        const SDKResult nr = plain.IsNull() ? SDK_E_GENERAL : plain->GetName(&nameText);
-        const std::string name = SDKStringToText(&nameText);
-        SDKStringDelete(&nameText);
-        if (nr != 0) return Line("Failed to get dataset name.");
-        SDKRefPtr<gdb::IWorkspace> ws;
-        if (plain->GetWorkspace(ws.GetAddressOf()) != 0) return Line("Failed to get the workspace.");
-        int32_t prsp = 0;
-        if (GetDatasetPropertyInt(dataset, gdb::kDatasetPropertyCatalogue, &prsp) != 0) return Line("Failed to get dataset prsp.");
-        SDKRefPtr<gdb::IClassCatalog> catalogue;
-        if (ws->GetClassCatalog(static_cast<uint32_t>(prsp), catalogue.GetAddressOf()) != 0)
-            return Line("Failed to get a feature catalog.");
-        SDKRefPtr<gdb::IWorkspaceFactory> factory;
-        if (ws->GetFactory(factory.GetAddressOf()) != 0) return Line("Failed to get the workspace factory.");
-        auto util = QueryAs<gdb::IWorkspaceFactoryUtil>(factory, gdb::IWorkspaceFactoryUtil::kName);
-        if (util.IsNull()) return Line("Failed to get the workspace factory utils.");
-        SDKRefPtr<gdb::ICatalog> producers;
-        if (util->OpenProducerCodesCatalog(0, producers.GetAddressOf()) != 0)
-            return Line("Failed to open data producer codes catalog.");
-        auto number = [&](const char* label, int32_t n) {
-            uint16_t v = 0;
-            char text[64];
-            if (GetDatasetPropertyU16(dataset, n, &v) == 0)
-                std::snprintf(text, sizeof(text), "%s: %d", label, int(v));
-            else
-                std::snprintf(text, sizeof(text), "%s: ?", label);
-            return std::string(text);
-        };
-        auto date = [&](const char* label, int32_t n) {
-            SDKAny t;
-            SDKAnyInit(&t);
-            SDKTimeStruct parts;
-            char text[64];
-            if (GetDatasetPropertyTime(dataset, n, &t) == 0 && SDKTimeToSDKTimeStruct(t.value, &parts) == 0)
-                std::snprintf(text, sizeof(text), "%s: %d.%d.%d", label, int(parts.day), int(parts.month), int(parts.year));
-            else
-                std::snprintf(text, sizeof(text), "%s: ?", label);
-            return std::string(text);
-        };
-        Line(name + " (" + number("Edition", 6) + ", " + number("Update", 7) + ", " + date("Issued", 9) + ", " +
-             date("Updated", 8) + ")");
-    } catch (...) {
-        Line("Unhandled exception occurred");
-    }
+    auto plain = QueryAs<gdb::IDataset>(dataset, gdb::IDataset::kName);
+    SDKString nameText;
+    SDKStringInit(&nameText);
+    const SDKResult nr = plain.IsNull() ? SDK_E_GENERAL : plain->GetName(&nameText);
+    const std::string name = SDKStringToText(&nameText);
+    SDKStringDelete(&nameText);
+    if (nr != 0) return Line("Failed to get dataset name.");
+    SDKRefPtr<gdb::IWorkspace> ws;
+    if (plain->GetWorkspace(ws.GetAddressOf()) != 0) return Line("Failed to get the workspace.");
+    int32_t prsp = 0;
+    if (GetDatasetPropertyInt(dataset, gdb::kDatasetPropertyCatalogue, &prsp) != 0) return Line("Failed to get dataset prsp.");
+    SDKRefPtr<gdb::IClassCatalog> catalogue;
+    if (ws->GetClassCatalog(static_cast<uint32_t>(prsp), catalogue.GetAddressOf()) != 0)
+        return Line("Failed to get a feature catalog.");
+    SDKRefPtr<gdb::IWorkspaceFactory> factory;
+    if (ws->GetFactory(factory.GetAddressOf()) != 0) return Line("Failed to get the workspace factory.");
+    auto util = QueryAs<gdb::IWorkspaceFactoryUtil>(factory, gdb::IWorkspaceFactoryUtil::kName);
+    if (util.IsNull()) return Line("Failed to get the workspace factory utils.");
+    SDKRefPtr<gdb::ICatalog> producers;
+    if (util->OpenProducerCodesCatalog(0, producers.GetAddressOf()) != 0)
+        return Line("Failed to open data producer codes catalog.");
+    auto number = [&](const char* label, int32_t n) {
+        uint16_t v = 0;
+        char text[64];
+        if (GetDatasetPropertyU16(dataset, n, &v) == 0)
+            std::snprintf(text, sizeof(text), "%s: %d", label, int(v));
+        else
+            std::snprintf(text, sizeof(text), "%s: ?", label);
+        return std::string(text);
+    };
+    auto date = [&](const char* label, int32_t n) {
+        SDKAny t;
+        SDKAnyInit(&t);
+        SDKTimeStruct parts;
+        char text[64];
+        if (GetDatasetPropertyTime(dataset, n, &t) == 0 && SDKTimeToSDKTimeStruct(t.value, &parts) == 0)
+            std::snprintf(text, sizeof(text), "%s: %d.%d.%d", label, int(parts.day), int(parts.month), int(parts.year));
+        else
+            std::snprintf(text, sizeof(text), "%s: ?", label);
+        return std::string(text);
+    };
+    Line(name + " (" + number("Edition", 6) + ", " + number("Update", 7) + ", " + date("Issued", 9) + ", " +
+         date("Updated", 8) + ")");
 }
 
 // ---- notice search -----------------------------------------------------------------------------------

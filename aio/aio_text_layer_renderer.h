@@ -6,12 +6,10 @@
 
 namespace razava {
 
-class RazavaAIOTextLayerRenderer : public IAIOLayerRenderer {
+class RazavaAIOTextLayerRenderer : public sdk::SDKRefCounted<RazavaAIOTextLayerRenderer, IAIOLayerRenderer> {
 public:
     RazavaAIOTextLayerRenderer(const sdk::SDKRefPtr<RazavaAIOManager>& manager,
                                const sdk::SDKRefPtr<RazavaAIOLayerRenderer>& layer);
-    uint32_t AddRef() override;
-    uint32_t Release() override;
     SDKResult QueryInterface(const char* name, void** out) override;
     SDKResult Render(chartkernel::GeoCanvas* canvas, QPainter* dc) override;
 
@@ -19,6 +17,7 @@ public:
     uint64_t SkippedNames() const { return skipped_.load(); }
 
 protected:
+    friend class sdk::SDKRefCounted<RazavaAIOTextLayerRenderer, IAIOLayerRenderer>;
     virtual ~RazavaAIOTextLayerRenderer();
     virtual SDKResult CreateTextureTarget(uint32_t width, uint32_t height, int32_t stride, const void* pixels,
                                           sdk::SDKRefPtr<sdk::gfx::I2DRenderTarget>& target,
@@ -34,8 +33,6 @@ private:
     RazavaAIOManager::SDLSymbolizations symbolization_ = RazavaAIOManager::AioSymbols;
     std::u16string symbolName_ = u"AOI_NAME";
     std::u16string parameterName_ = u"STRING";
-    ordan::util::CritSection lock_;
-    int32_t refCount_ = 0;
     sdk::SDKRefPtr<RazavaAIOManager> aioManager_;
     sdk::SDKRefPtr<RazavaAIOLayerRenderer> layerRenderer_;
     sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext> graphicContext_;

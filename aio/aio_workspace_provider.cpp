@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/chartsdk/sdk_boundary.h"
+
 namespace razava {
 
 namespace {
@@ -30,130 +32,88 @@ SDKResult CreateWorkspaceFactory(const char* classId, sdk::SDKRefPtr<sdk::gdb::I
 RazavaAIOWorkspaceProvider::RazavaAIOWorkspaceProvider() = default;
 RazavaAIOWorkspaceProvider::~RazavaAIOWorkspaceProvider() { workspace_.Release(); }
 
-uint32_t RazavaAIOWorkspaceProvider::AddRef() {
-    try {
-        ordan::util::cLock lock(lock_);
-        return static_cast<uint32_t>(++refCount_);
-    } catch (...) {
-        return 0;
-    }
-}
-
-uint32_t RazavaAIOWorkspaceProvider::Release() {
-    int32_t left = 0;
-    try {
-        ordan::util::cLock lock(lock_);
-        left = --refCount_;
-    } catch (...) {
-        return 0;
-    }
-    if (left == 0) delete this;
-    return static_cast<uint32_t>(left);
-}
-
 SDKResult RazavaAIOWorkspaceProvider::QueryInterface(const char*, void**) { return sdk::SDK_E_NOT_SUPPORTED; }
 
 SDKResult RazavaAIOWorkspaceProvider::IsDatabaseAvailable(bool& available) {
-    try {
+    return sdk::AtBoundary("AIO database check", sdk::SDK_E_GENERAL, [&]() -> SDKResult {
         available = false;
         sdk::SDKRefPtr<sdk::gdb::IWorkspace> ws;
         const bool honour = false;
         if (OpenWorkspace(honour, ws) == 0 && !ws.IsNull()) available = true;
         return 0;
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    });
 }
 
 SDKResult RazavaAIOWorkspaceProvider::SetEnabled(const bool& enabled) {
-    try {
-        ordan::util::cLock lock(lock_);
-        enabled_ = enabled;
-        return 0;
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    ordan::util::cLock lock(lock_);
+    enabled_ = enabled;
+    return 0;
 }
 
 SDKResult RazavaAIOWorkspaceProvider::GetEnabled(bool& enabled) {
-    try {
-        ordan::util::cLock lock(lock_);
-        enabled = enabled_;
-        return 0;
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    ordan::util::cLock lock(lock_);
+    enabled = enabled_;
+    return 0;
 }
 
 SDKResult RazavaAIOWorkspaceProvider::GetWorkspace(sdk::SDKRefPtr<sdk::gdb::IWorkspace>& out) {
     const bool honour = true;
-    return OpenWorkspace(honour, out);
+    const SDKResult r = sdk::AtBoundary("AIO workspace", sdk::SDK_E_GENERAL, [&] { return OpenWorkspace(honour, out); });
+    if (SDKFailed(r)) out.Release();
+    return r;
 }
 
 SDKResult RazavaAIOWorkspaceProvider::CloseWorkspace() {
-    try {
-        ordan::util::cLock lock(lock_);
-        workspace_.Release();
-        return 0;
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    ordan::util::cLock lock(lock_);
+    workspace_.Release();
+    return 0;
 }
 
 SDKResult RazavaAIOWorkspaceProvider::Reset() {
-    try {
-        ordan::util::cLock lock(lock_);
-        return CloseWorkspace();
-    } catch (...) {
-        return sdk::SDK_E_GENERAL;
-    }
+    ordan::util::cLock lock(lock_);
+    return CloseWorkspace();
 }
 
 SDKResult RazavaAIOWorkspaceProvider::OpenWorkspace(const bool& honourEnabled, sdk::SDKRefPtr<sdk::gdb::IWorkspace>& out) {
-    try {
-        out.Release();
-        if (honourEnabled) {
-            bool enabled = false;
-            if (SDKFailed(GetEnabled(enabled))) return sdk::SDK_E_GENERAL;
-            if (!enabled) return 2;
-        }
-        ordan::util::cLock lock(lock_);
-        if (!workspace_.IsNull()) {
-            out = workspace_;
-            return 0;
-        }
-        sdk::SDKRefPtr<sdk::gdb::IWorkspaceFactory> factory;
-        CreateWorkspaceFactory("SencGdbWorkspaceFactoryCID", &factory);
-        if (factory.IsNull()) return sdk::SDK_E_NOT_CREATED;
-        const std::u16string path = GetAioDatabasePath(u"AIO\\");
-        if (path.empty()) return sdk::SDK_E_GENERAL;
-        // The probe: the low byte of each character, as the file system call takes it.
-        std::string narrow;
-        for (char16_t c : path) narrow.push_back(static_cast<char>(c & 0xFF));
-        std::string probe = narrow + "root.cat";
-        for (char& c : probe)
-            if (c == '\\') c = '/';
-        FILE* f = std::fopen(probe.c_str(), "r");
-        if (!f) return 0;  // no AIO database: nothing to show, nothing cached
-        std::fclose(f);
-        sdk::SDKRefPtr<sdk::gdb::IWorkspaceConfiguration> config;
-        if (SDKFailed(factory->CreateConfiguration(config.GetAddressOf())) || config.IsNull()) return sdk::SDK_E_GENERAL;
-        SDKAny value;
-        SDKAnyInitString(&value);
-        SDKStringCreateW(sdk::AnyStringPointer(value), path.c_str(), static_cast<int32_t>(path.size()));
-        const SDKResult set = config->SetValue(2, &value);
-        SDKAnyClear(&value);
-        if (SDKFailed(set)) return sdk::SDK_E_GENERAL;
-        if (SDKFailed(factory->Open(config.Get(), out.GetAddressOf())) || out.IsNull()) {
-            out.Release();
-            return sdk::SDK_E_GENERAL;
-        }
-        workspace_ = out;
+    out.Release();
+    if (honourEnabled) {
+        bool enabled = false;
+        if (SDKFailed(GetEnabled(enabled))) return sdk::SDK_E_GENERAL;
+        if (!enabled) return 2;
+    }
+    ordan::util::cLock lock(lock_);
+    if (!workspace_.IsNull()) {
+        out = workspace_;
         return 0;
-    } catch (...) {
+    }
+    sdk::SDKRefPtr<sdk::gdb::IWorkspaceFactory> factory;
+    CreateWorkspaceFactory("SencGdbWorkspaceFactoryCID", &factory);
+    if (factory.IsNull()) return sdk::SDK_E_NOT_CREATED;
+    const std::u16string path = GetAioDatabasePath(u"AIO\\");
+    if (path.empty()) return sdk::SDK_E_GENERAL;
+    // The probe: the low byte of each character, as the file system call takes it.
+    std::string narrow;
+    for (char16_t c : path) narrow.push_back(static_cast<char>(c & 0xFF));
+    std::string probe = narrow + "root.cat";
+    for (char& c : probe)
+        if (c == '\\') c = '/';
+    FILE* f = std::fopen(probe.c_str(), "r");
+    if (!f) return 0;  // no AIO database: nothing to show, nothing cached
+    std::fclose(f);
+    sdk::SDKRefPtr<sdk::gdb::IWorkspaceConfiguration> config;
+    if (SDKFailed(factory->CreateConfiguration(config.GetAddressOf())) || config.IsNull()) return sdk::SDK_E_GENERAL;
+    SDKAny value;
+    SDKAnyInitString(&value);
+    SDKStringCreateW(sdk::AnyStringPointer(value), path.c_str(), static_cast<int32_t>(path.size()));
+    const SDKResult set = config->SetValue(2, &value);
+    SDKAnyClear(&value);
+    if (SDKFailed(set)) return sdk::SDK_E_GENERAL;
+    if (SDKFailed(factory->Open(config.Get(), out.GetAddressOf())) || out.IsNull()) {
         out.Release();
         return sdk::SDK_E_GENERAL;
     }
+    workspace_ = out;
+    return 0;
 }
 
 std::u16string RazavaAIOWorkspaceProvider::GetAioDatabasePath(const std::u16string& subFolder) {

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "platform/chartsdk/geodatabase_read.h"
+#include "platform/chartsdk/sdk_ref_count.h"
 #include "platform/win/locks.h"
 
 namespace razava {
 
-class RazavaAIOWorkspaceProvider final : public sdk::ISDKComponent {
+class RazavaAIOWorkspaceProvider final : public sdk::SDKRefCounted<RazavaAIOWorkspaceProvider, sdk::ISDKComponent> {
 public:
     RazavaAIOWorkspaceProvider();
-    uint32_t AddRef() override;
-    uint32_t Release() override;
     // Always 0x80000009; the out pointer is not touched.
     SDKResult QueryInterface(const char* name, void** out) override;
 
@@ -34,13 +33,13 @@ public:
     static void ForgetRootPathForTests();
 
 protected:
+    friend class sdk::SDKRefCounted<RazavaAIOWorkspaceProvider, sdk::ISDKComponent>;
     virtual ~RazavaAIOWorkspaceProvider();
     virtual SDKResult OpenWorkspace(const bool& honourEnabled, sdk::SDKRefPtr<sdk::gdb::IWorkspace>& out);
 
 private:
     bool enabled_ = true;
-    ordan::util::CritSection lock_;
-    int32_t refCount_ = 0;
+    ordan::util::CritSection lock_;  // enabled flag and the open workspace
     sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace_;
 };
 

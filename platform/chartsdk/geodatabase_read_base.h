@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/chartsdk/sdk_handlers.h"
+#include "platform/chartsdk/sdk_ref_count.h"
 
 namespace sdk {
 
@@ -78,9 +79,9 @@ SDKRefPtr<To> QueryAs(From* from, const char* name) {
 template <class Derived, class Primary, class... More>
 class SDKObject : public Primary, public More... {
 public:
-    uint32_t AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    uint32_t AddRef() override { return refs_.Add(); }
     uint32_t Release() override {
-        const uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        const uint32_t left = refs_.Drop();
         if (left == 0) delete static_cast<Derived*>(this);
         return left;
     }
@@ -110,7 +111,7 @@ private:
         *out = static_cast<I*>(this);
         return true;
     }
-    std::atomic<uint32_t> refs_{0};
+    SDKRefCount refs_;
 };
 
 // Geographic points as the SDK hands them out (normalised units, 2^32 per

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/chartsdk/geodatabase_read.h"
+#include "platform/chartsdk/sdk_boundary.h"
 
 namespace sdk {
 
@@ -481,12 +482,6 @@ SDKResult MakeGraphicContextFactory(ISDKComponent** out) {
 
 }  // namespace
 
-uint32_t GraphicContextInitParametersHelper::Release() {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 GraphicContextInitParametersHelper::~GraphicContextInitParametersHelper() = default;
 
 SDKResult GraphicContextInitParametersHelper::QueryInterface(const char* name, void** out) {
@@ -502,27 +497,21 @@ SDKResult GraphicContextInitParametersHelper::QueryInterface(const char* name, v
 }
 
 SDKResult GraphicContextInitParametersHelper::GetValue(uint32_t key, SDKAny* value) {
-    try {
-        if (!value) return SDK_E_PARAMETER_SET;
-        SDKAnyClear(value);
-        auto it = values_.find(key);
-        if (it == values_.end()) return 4;
-        return SDKAnyDuplicate(it->second.GetAny(), value);
-    } catch (...) {
-        return SDK_E_PARAMETER_SET;
-    }
+    if (!value) return SDK_E_PARAMETER_SET;
+    SDKAnyClear(value);
+    auto it = values_.find(key);
+    if (it == values_.end()) return 4;
+    return SDKAnyDuplicate(it->second.GetAny(), value);
 }
 
 SDKResult GraphicContextInitParametersHelper::SetValue(const uint32_t& key, const SDKAny* value) {
-    try {
-        if (!value) return SDK_E_PARAMETER_SET;
+    if (!value) return SDK_E_PARAMETER_SET;
+    return AtBoundary("GraphicContextInitParameters::SetValue", SDK_E_PARAMETER_SET, [&] {
         SDKAnyHandler copy;
         SDKAnyDuplicate(value, copy.GetAny());
         values_[key] = copy;
         return SDK_OK;
-    } catch (...) {
-        return SDK_E_PARAMETER_SET;
-    }
+    });
 }
 
 }  // namespace vis::scene
@@ -531,39 +520,29 @@ void RegisterGraphicsComponents() { RegisterSDKComponent("GraphicContextFactoryC
 
 // ---- arrays -----------------------------------------------------------------------------------
 
+// SDKArrayCreate and SDKArrayDelete answer codes and never throw.
 SDKArrayHandler::SDKArrayHandler(uint16_t type, uint32_t elementSize, uint64_t count, const void* source, uint64_t length) {
-    try {
-        SDKArray* a = Get();
+    SDKArray* a = Get();
+    *a = SDKArray{};
+    if (SDKFailed(SDKArrayCreate(a, type, elementSize, count))) {
         *a = SDKArray{};
-        if (SDKFailed(SDKArrayCreate(a, type, elementSize, count))) {
-            *a = SDKArray{};
-            return;
-        }
-        if (source && a->elements && length == uint64_t(elementSize) * count) std::memcpy(a->elements, source, length);
-    } catch (...) {
+        return;
     }
+    if (source && a->elements && length == uint64_t(elementSize) * count) std::memcpy(a->elements, source, length);
 }
 
 SDKArrayHandler::SDKArrayHandler(const SDKArray* source) {
     SDKArray* a = Get();
     *a = SDKArray{};
     if (!source) return;
-    try {
-        if (SDKFailed(SDKArrayCreate(a, source->type, source->elementSize, source->count))) {
-            *a = SDKArray{};
-            return;
-        }
-        if (source->elements && a->elements) std::memcpy(a->elements, source->elements, source->count * source->elementSize);
-    } catch (...) {
+    if (SDKFailed(SDKArrayCreate(a, source->type, source->elementSize, source->count))) {
+        *a = SDKArray{};
+        return;
     }
+    if (source->elements && a->elements) std::memcpy(a->elements, source->elements, source->count * source->elementSize);
 }
 
-SDKArrayHandler::~SDKArrayHandler() {
-    try {
-        SDKArrayDelete(Get());
-    } catch (...) {
-    }
-}
+SDKArrayHandler::~SDKArrayHandler() { SDKArrayDelete(Get()); }
 
 const SDKArray* SDKArrayHandler::Get() const { return reinterpret_cast<const SDKArray*>(record_); }
 SDKArray* SDKArrayHandler::Get() { return reinterpret_cast<SDKArray*>(record_); }

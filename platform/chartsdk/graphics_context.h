@@ -181,10 +181,9 @@ public:
 };
 
 // The parameter set the renderers hand to the factory (empty).
-class GraphicContextInitParametersHelper final : public IGraphicContextInitialParameters {
+class GraphicContextInitParametersHelper final
+    : public SDKRefCounted<GraphicContextInitParametersHelper, IGraphicContextInitialParameters> {
 public:
-    uint32_t AddRef() override { return ++refs_; }
-    uint32_t Release() override;
     SDKResult QueryInterface(const char* name, void** out) override;
     SDKResult GetValue(uint32_t key, SDKAny* value) override;
     SDKResult Reserved1() override { return SDK_E_NOT_SUPPORTED; }
@@ -193,7 +192,6 @@ public:
     virtual ~GraphicContextInitParametersHelper();
 
 private:
-    uint32_t refs_ = 0;  // not locked: one owner at a time
     std::map<uint32_t, SDKAnyHandler> values_;
 };
 

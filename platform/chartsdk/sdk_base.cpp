@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "platform/win/ini_file.h"
 
@@ -192,6 +193,7 @@ SDKResult SDKStringInit(SDKString* s) {
     return SDK_OK;
 }
 
+// The entry points answer codes: an allocation that fails is a failure, not an exception.
 SDKResult SDKStringCreateW(SDKString* s, const char16_t* text, int32_t count) {
     if (!s) return SDK_E_MISSING_ARGUMENT;
     SDKStringDelete(s);
@@ -200,7 +202,8 @@ SDKResult SDKStringCreateW(SDKString* s, const char16_t* text, int32_t count) {
         count = 0;
         while (text[count] != 0) ++count;
     }
-    s->text = new char16_t[static_cast<size_t>(count) + 1];
+    s->text = new (std::nothrow) char16_t[static_cast<size_t>(count) + 1];
+    if (!s->text) return SDK_E_FAIL;
     std::memcpy(s->text, text, static_cast<size_t>(count) * sizeof(char16_t));
     s->text[count] = 0;
     s->length = count;
@@ -209,13 +212,17 @@ SDKResult SDKStringCreateW(SDKString* s, const char16_t* text, int32_t count) {
 
 SDKResult SDKStringCreateA(SDKString* s, const char* text, int32_t count) {
     if (!s) return SDK_E_MISSING_ARGUMENT;
-    if (!text) return SDKStringDelete(s);
-    size_t n = count > 0 ? static_cast<size_t>(count) : std::strlen(text);
-    std::u16string wide(n, u'\0');
-    for (size_t i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(text[i]);
     SDKStringDelete(s);
+    if (!text) return SDK_OK;
+    const size_t n = count > 0 ? static_cast<size_t>(count) : std::strlen(text);
     if (n == 0) return SDK_OK;
-    return SDKStringCreateW(s, wide.data(), static_cast<int32_t>(n));
+    if (n > static_cast<size_t>(INT32_MAX)) return SDK_E_FAIL;
+    s->text = new (std::nothrow) char16_t[n + 1];
+    if (!s->text) return SDK_E_FAIL;
+    for (size_t i = 0; i < n; ++i) s->text[i] = static_cast<unsigned char>(text[i]);
+    s->text[n] = 0;
+    s->length = static_cast<int32_t>(n);
+    return SDK_OK;
 }
 
 SDKResult SDKStringDelete(SDKString* s) {

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "aio/aio_layer_manager.h"
 #include "aio/aio_view_layer.h"
 #include "chart/view/view_fixture.h"
+#include "platform/chartsdk/sdk_boundary.h"
 #include "tests/aio/aio_fixture.h"
 
 namespace aiotest {
@@ -36,6 +41,36 @@ TEST(AioLayerManager, RenderersWithAndWithoutADatabase) {
         EXPECT_EQ(layer->ListDatasetCatalog(cells), 0);
         EXPECT_EQ(cells.size(), installed ? 2u : 0u);
     }
+}
+
+// A renderer whose inner steps throw, as they would when memory runs out.
+class ThrowingLayerRenderer : public razava::RazavaAIOLayerRenderer {
+public:
+    using RazavaAIOLayerRenderer::RazavaAIOLayerRenderer;
+    SDKResult CopyRenderedFeatures(razava::RenderedFeatureMap*) override { throw std::bad_alloc(); }
+
+protected:
+    SDKResult ClearRenderedFeatures() override { throw std::runtime_error("store broken"); }
+};
+
+TEST(AioLayerRenderer, AFailureAtTheLayersEdgesIsCountedAndAnsweredWithAFailureCode) {
+    SdkSetup sdk;
+    auto manager = razava::RazavaAIOManager::Instance();
+    auto layer = sdk::RefOf<razava::RazavaAIOLayerRenderer>(new ThrowingLayerRenderer(manager));
+    auto text = sdk::RefOf(new razava::RazavaAIOTextLayerRenderer(manager, layer));
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QPainter dc(&image);
+    chartkernel::GeoCanvas canvas;
+    const win::FailureCounts& failures = sdk::BoundaryFailures();
+    const uint64_t standard = failures.Count(win::FailureKind::Standard);
+    const uint64_t memory = failures.Count(win::FailureKind::OutOfMemory);
+    EXPECT_TRUE(SDKFailed(layer->Render(&canvas, &dc)));  // the area pass
+    EXPECT_EQ(failures.Count(win::FailureKind::Standard), standard + 1);
+    razava::FeatureList hits;
+    EXPECT_TRUE(SDKFailed(layer->HitTest(0, 0, hits)));
+    EXPECT_TRUE(SDKFailed(layer->GetRenderedFeatures(hits)));
+    EXPECT_TRUE(SDKFailed(text->Render(&canvas, &dc)));  // the text pass
+    EXPECT_EQ(failures.Count(win::FailureKind::OutOfMemory), memory + 3);
 }
 
 TEST(AioLayerRenderer, ZoomToANotice) {
