@@ -520,19 +520,24 @@ void ChartLoader::SetMediaItemChecked(int item, bool checked) {
     source_.loadEnabled = !serviceLocked_ && count > 0;
 }
 
-void ChartLoader::SetS57Database(const std::string& comboText) {
-    if (!manager_) return;
+std::string ChartLoader::SetS57Database(const std::string& comboText) {
+    if (!manager_) return comboText;
     std::string text = comboText;
     const auto trim = [](std::string& s) {
         s.erase(0, s.find_first_not_of(' '));
         s.erase(s.find_last_not_of(' ') + 1);
     };
     trim(text);
+    bool replaced = false;
     for (char& c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '_') c = ' ';
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '_') {
+            c = ' ';
+            replaced = true;
+        }
     trim(text);
     manager_->selectedDatabase = text.empty() ? "(S57)" : "(S57 " + text + ")";
     source_.selectedDatabase = manager_->selectedDatabase;
+    return replaced ? text : comboText;
 }
 
 void ChartLoader::SetS57CellChecked(int index, bool checked) {

@@ -122,7 +122,9 @@ public:
     void MediaDetailsClick(int item);
     void ReturnToMediaClick();
     void SetMediaItemChecked(int item, bool checked);
-    void SetS57Database(const std::string& comboText);
+    // The destination database from the S-57 page's combo box text; answers
+    // the text the box shows then (cleaned when a character was replaced).
+    std::string SetS57Database(const std::string& comboText);
     // The "Disable 1-click chart update monitoring" boxes.
     void SetMonitorDisabled(bool disabled) {
         if (settings_) settings_->disableUpdateMonitor = disabled;

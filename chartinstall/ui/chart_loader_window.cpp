@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
@@ -47,6 +48,29 @@ void Colour(QPlainTextEdit* edit, bool good) {
 }
 
 enum SourceIndex { kNoSource, kS63, kS57, kCm93, kVendor, kMedia };
+
+constexpr const char* kCaption = "Kestra Chart Loading";
+
+// A bold caption and its value on a row of their own.
+QLabel* AddField(QVBoxLayout* v, QWidget* page, const char* caption) {
+    auto* h = new QHBoxLayout;
+    h->addWidget(Label(caption, page, true));
+    QLabel* value = Label("", page);
+    h->addWidget(value, 1);
+    v->addLayout(h);
+    return value;
+}
+
+// Refills a check list without reporting the items as clicked.
+void FillCheckList(QListWidget* list, const std::vector<CheckItem>& items) {
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const CheckItem& c : items) {
+        auto* item = new QListWidgetItem(Q(c.text), list);
+        item->setCheckState(c.checked ? Qt::Checked : Qt::Unchecked);
+        if (!c.enabled) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    }
+}
 
 }  // namespace
 
@@ -129,27 +153,20 @@ QWidget* ChartLoaderWindow::BuildLoadCharts() {
 QWidget* ChartLoaderWindow::BuildS63Page() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto field = [&](const char* caption, QLabel** value) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(Label(caption, page, true));
-        *value = Label("", page);
-        h->addWidget(*value, 1);
-        v->addLayout(h);
-    };
-    field("S-63 Source Found: ", &s63Name_);
-    field("Publication Date:", &pubDate_);
-    field("Number of cells:", &numCells_);
+    s63Name_ = AddField(v, page, "S-63 Source Found: ");
+    pubDate_ = AddField(v, page, "Publication Date:");
+    numCells_ = AddField(v, page, "Number of cells:");
     confidence_ = Label("", page, true);
     v->addWidget(confidence_);
     confDetails_ = new QPlainTextEdit(page);
     confDetails_->setReadOnly(true);
     v->addWidget(confDetails_, 1);
     auto* buttons = new QHBoxLayout;
-    loadS63_ = new QPushButton("LOAD CHARTS", page);
-    returnMedia_ = new QPushButton("RETURN TO MEDIA LIST", page);
+    loadS63_ = Button("LOAD CHARTS", page, [this] { loader_->LoadS63Click(); });
+    returnMedia_ = Button("RETURN TO MEDIA LIST", page, [this] { loader_->ReturnToMediaClick(); });
     monitorDisable_ = new QCheckBox("Disable 1-click chart update monitoring", page);
-    readme_ = new QPushButton("Show README.TXT", page);
-    resetDb_ = new QPushButton("Remove Installed", page);
+    readme_ = Button("Show README.TXT", page, [this] { ShowReadme(); });
+    resetDb_ = Button("Remove Installed", page, [this] { loader_->RemoveAioClick(); });
     buttons->addWidget(loadS63_);
     buttons->addWidget(returnMedia_);
     buttons->addWidget(readme_);
@@ -157,11 +174,7 @@ QWidget* ChartLoaderWindow::BuildS63Page() {
     buttons->addWidget(monitorDisable_);
     buttons->addStretch();
     v->addLayout(buttons);
-    connect(loadS63_, &QPushButton::clicked, this, [this] { loader_->LoadS63Click(); });
-    connect(returnMedia_, &QPushButton::clicked, this, [this] { loader_->ReturnToMediaClick(); });
-    connect(readme_, &QPushButton::clicked, this, [this] { ShowReadme(); });
     connect(monitorDisable_, &QCheckBox::clicked, this, [this](bool on) { loader_->SetMonitorDisabled(on); });
-    connect(resetDb_, &QPushButton::clicked, this, [this] { loader_->RemoveAioClick(); });
     return page;
 }
 
@@ -174,26 +187,59 @@ QWidget* ChartLoaderWindow::BuildS57Page() {
     v->addWidget(s57Line1_);
     v->addWidget(s57Line2_);
     v->addStretch();
+    // The destination database: "(S57" + the combo box's text + ")".
+    s57SelectDb_ = new QCheckBox("Specify chart database", page);
+    v->addWidget(s57SelectDb_);
+    s57DbRow_ = new QWidget(page);
+    auto* dbRow = new QHBoxLayout(s57DbRow_);
+    dbRow->setContentsMargins(0, 0, 0, 0);
+    dbRow->addWidget(Label("Destination chart database", s57DbRow_));
+    dbRow->addWidget(new QLabel("(S57", s57DbRow_));
+    s57Db_ = new QComboBox(s57DbRow_);
+    s57Db_->setEditable(true);
+    s57Db_->setMinimumWidth(120);
+    dbRow->addWidget(s57Db_, 1);
+    dbRow->addWidget(new QLabel(")", s57DbRow_));
+    s57DbRow_->hide();
+    v->addWidget(s57DbRow_);
+    connect(s57SelectDb_, &QCheckBox::clicked, this, [this](bool on) {
+        s57DbRow_->setVisible(on);
+        if (!on) s57Db_->setEditText(QString());
+        S57DatabaseChanged();
+    });
+    connect(s57Db_, &QComboBox::currentTextChanged, this, [this] { S57DatabaseChanged(); });
     s57LoadAll_ = new QCheckBox("Load all cells and updates", page);
     s57LoadAll_->setChecked(true);
     v->addWidget(s57LoadAll_);
-    loadS57_ = new QPushButton("LOAD CHARTS", page);
+    loadS57_ = Button("LOAD CHARTS", page, [this] { loader_->LoadS57Click(); });
     v->addWidget(loadS57_);
-    auto* readme = new QPushButton("Show README.TXT", page);
-    v->addWidget(readme);
-    connect(readme, &QPushButton::clicked, this, [this] { ShowReadme(); });
+    v->addWidget(Button("Show README.TXT", page, [this] { ShowReadme(); }));
     h->addLayout(v, 1);
-    s57Cells_ = new QListWidget(page);
-    s57Cells_->setFixedWidth(150);
-    h->addWidget(s57Cells_);
-    s57Cells_->hide();
-    connect(s57LoadAll_, &QCheckBox::toggled, this, [this](bool all) { s57Cells_->setVisible(!all); });
-    connect(s57Cells_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        loader_->SetS57CellChecked(s57Cells_->row(item), item->checkState() == Qt::Checked);
-        loadS57_->setEnabled(loader_->Source().loadEnabled);
-    });
-    connect(loadS57_, &QPushButton::clicked, this, [this] { loader_->LoadS57Click(); });
+    s57CellPanel_ = new QWidget(page);
+    auto* cells = new QVBoxLayout(s57CellPanel_);
+    cells->setContentsMargins(0, 0, 0, 0);
+    s57Cells_ = new QListWidget(s57CellPanel_);
+    cells->addWidget(s57Cells_, 1);
+    const auto checkAll = [this](bool checked) {
+        for (int row = 0; row < s57Cells_->count(); ++row) s57Cells_->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    };
+    cells->addWidget(Button("Select All", s57CellPanel_, [checkAll] { checkAll(true); }));
+    cells->addWidget(Button("Select None", s57CellPanel_, [checkAll] { checkAll(false); }));
+    s57CellPanel_->setFixedWidth(150);
+    s57CellPanel_->hide();
+    h->addWidget(s57CellPanel_);
+    connect(s57LoadAll_, &QCheckBox::toggled, this, [this](bool all) { s57CellPanel_->setVisible(!all); });
+    WireCheckList(s57Cells_, loadS57_, &ChartLoader::SetS57CellChecked);
     return page;
+}
+
+void ChartLoaderWindow::S57DatabaseChanged() {
+    const QString text = s57Db_->currentText();
+    const QString shown = Q(loader_->SetS57Database(text.toStdString()));
+    if (shown != text) {
+        const QSignalBlocker block(s57Db_);
+        s57Db_->setEditText(shown);
+    }
 }
 
 QWidget* ChartLoaderWindow::BuildCm93Page() {
@@ -229,7 +275,10 @@ QWidget* ChartLoaderWindow::BuildVendorPage() {
     vendorTitle_->setAlignment(Qt::AlignCenter);
     vendorDate_ = Label("", page);
     vendorDate_->setAlignment(Qt::AlignCenter);
-    loadVendor_ = new QPushButton("LOAD CHARTS", page);
+    loadVendor_ = Button("LOAD CHARTS", page, [this] {
+        loader_->SetIncludeAio(includeAio_->isChecked());
+        loader_->LoadS63Click();
+    });
     loadVendor_->setFixedSize(249, 57);
     includeAio_ = new QCheckBox("Include AIO", page);
     v->addWidget(vendorTitle_);
@@ -237,42 +286,26 @@ QWidget* ChartLoaderWindow::BuildVendorPage() {
     v->addWidget(loadVendor_, 0, Qt::AlignCenter);
     v->addWidget(includeAio_, 0, Qt::AlignCenter);
     v->addStretch();
-    connect(loadVendor_, &QPushButton::clicked, this, [this] {
-        loader_->SetIncludeAio(includeAio_->isChecked());
-        loader_->LoadS63Click();
-    });
     return page;
 }
 
 QWidget* ChartLoaderWindow::BuildMediaPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto field = [&](const char* caption, QLabel** value) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(Label(caption, page, true));
-        *value = Label("", page);
-        h->addWidget(*value, 1);
-        v->addLayout(h);
-    };
-    field("S-63 Media Found: ", &mediaName_);
-    field("Publication Date:", &mediaDate_);
-    field("Contents:", &mediaRegion_);
+    mediaName_ = AddField(v, page, "S-63 Media Found: ");
+    mediaDate_ = AddField(v, page, "Publication Date:");
+    mediaRegion_ = AddField(v, page, "Contents:");
     mediaList_ = new QListWidget(page);
     v->addWidget(mediaList_, 1);
     auto* buttons = new QHBoxLayout;
-    loadMedia_ = new QPushButton("LOAD CHARTS", page);
-    mediaDetails_ = new QPushButton("SHOW DETAILS...", page);
+    loadMedia_ = Button("LOAD CHARTS", page, [this] { loader_->LoadMediaClick(); });
+    mediaDetails_ = Button("SHOW DETAILS...", page, [this] { loader_->MediaDetailsClick(mediaList_->currentRow()); });
     buttons->addWidget(loadMedia_);
     buttons->addWidget(mediaDetails_);
     buttons->addStretch();
     v->addLayout(buttons);
-    connect(mediaList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        loader_->SetMediaItemChecked(mediaList_->row(item), item->checkState() == Qt::Checked);
-        loadMedia_->setEnabled(loader_->Source().loadEnabled);
-    });
+    WireCheckList(mediaList_, loadMedia_, &ChartLoader::SetMediaItemChecked);
     connect(mediaList_, &QListWidget::currentRowChanged, this, [this](int row) { mediaDetails_->setEnabled(row >= 0); });
-    connect(loadMedia_, &QPushButton::clicked, this, [this] { loader_->LoadMediaClick(); });
-    connect(mediaDetails_, &QPushButton::clicked, this, [this] { loader_->MediaDetailsClick(mediaList_->currentRow()); });
     return page;
 }
 
@@ -407,30 +440,41 @@ QWidget* ChartLoaderWindow::BuildCertificates() {
         QListWidgetItem* item = certList_->currentItem();
         return item ? item->data(Qt::UserRole).toULongLong() : static_cast<size_t>(-1);
     };
-    const CertificateAsker ask{[this](const std::string& q) { return Ask(q, "Kestra Chart Loading"); },
-                               [this](const std::string& n) { Inform(n, "Kestra Chart Loading"); }};
-    connect(certTrust_, &QPushButton::clicked, this, [this, record] {
-        const std::string text = certificates_->Trust(record());
-        RefreshCertificates();
-        if (!text.empty()) Inform(text, "Kestra Chart Loading");
-    });
-    connect(certDelete_, &QPushButton::clicked, this, [this, record, ask] {
-        const std::string text = certificates_->Delete(record(), ask);
-        RefreshCertificates();
-        if (!text.empty()) Inform(text, "Kestra Chart Loading");
-    });
-    connect(certAdd_, &QPushButton::clicked, this, [this, ask] {
-        std::string file = chooseCertificateHook
-                               ? chooseCertificateHook()
-                               : QFileDialog::getOpenFileName(this, "Select Certificate to load", QString(),
-                                                              "Certificates (*.crt *.CRT)")
-                                     .toStdString();
-        if (file.empty()) return;
-        const std::string text = certificates_->Install(file, ask);
-        RefreshCertificates();
-        if (!text.empty()) Inform(text, "Kestra Chart Loading");
+    const CertificateAsker ask{[this](const std::string& q) { return Ask(q, kCaption); },
+                               [this](const std::string& n) { Inform(n, kCaption); }};
+    CertificateCommand(certTrust_, [this, record] { return certificates_->Trust(record()); });
+    CertificateCommand(certDelete_, [this, record, ask] { return certificates_->Delete(record(), ask); });
+    CertificateCommand(certAdd_, [this, ask] {
+        const std::string file = chooseCertificateHook
+                                     ? chooseCertificateHook()
+                                     : QFileDialog::getOpenFileName(this, "Select Certificate to load", QString(),
+                                                                    "Certificates (*.crt *.CRT)")
+                                           .toStdString();
+        return file.empty() ? std::string() : certificates_->Install(file, ask);
     });
     return page;
+}
+
+QPushButton* ChartLoaderWindow::Button(const QString& text, QWidget* parent, std::function<void()> clicked) {
+    auto* button = new QPushButton(text, parent);
+    connect(button, &QPushButton::clicked, this, std::move(clicked));
+    return button;
+}
+
+void ChartLoaderWindow::WireCheckList(QListWidget* list, QPushButton* load, void (ChartLoader::*check)(int, bool)) {
+    connect(list, &QListWidget::itemChanged, this, [this, list, load, check](QListWidgetItem* item) {
+        (loader_.get()->*check)(list->row(item), item->checkState() == Qt::Checked);
+        load->setEnabled(loader_->Source().loadEnabled);
+    });
+}
+
+void ChartLoaderWindow::CertificateCommand(QPushButton* button, std::function<std::string()> command) {
+    // Each certificate command shows the list again and tells what it did.
+    connect(button, &QPushButton::clicked, this, [this, command = std::move(command)] {
+        const std::string text = command();
+        RefreshCertificates();
+        if (!text.empty()) Inform(text, kCaption);
+    });
 }
 
 void ChartLoaderWindow::ShowReadme() {
@@ -551,12 +595,15 @@ void ChartLoaderWindow::ShowSourcePage(const SourcePageView& v) {
             s57Line1_->setText(Q(v.s57Line1));
             s57Line2_->setText(Q(v.s57Line2));
             {
-            const QSignalBlocker block(s57Cells_);
-            s57Cells_->clear();
-            for (const std::string& cell : v.s57Cells) {
-                auto* item = new QListWidgetItem(Q(cell), s57Cells_);
-                item->setCheckState(Qt::Checked);
-            }
+                std::vector<CheckItem> cells;
+                for (const std::string& cell : v.s57Cells) cells.push_back({cell, true, true});
+                FillCheckList(s57Cells_, cells);
+                const QSignalBlocker block(s57Db_);
+                s57Db_->clear();
+                for (const std::string& name : v.s57Databases) s57Db_->addItem(Q(name));
+                s57Db_->setEditText(QString());
+                s57SelectDb_->setChecked(false);
+                s57DbRow_->hide();
             }
             loadS57_->setEnabled(v.loadEnabled);
             sources_->setCurrentIndex(kS57);
@@ -584,13 +631,7 @@ void ChartLoaderWindow::ShowSourcePage(const SourcePageView& v) {
             mediaName_->setText(Q(v.mediaName));
             mediaDate_->setText(Q(v.mediaDate));
             mediaRegion_->setText(Q(v.mediaRegion));
-            const QSignalBlocker block(mediaList_);
-            mediaList_->clear();
-            for (const CheckItem& c : v.mediaItems) {
-                auto* item = new QListWidgetItem(Q(c.text), mediaList_);
-                item->setCheckState(c.checked ? Qt::Checked : Qt::Unchecked);
-                if (!c.enabled) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-            }
+            FillCheckList(mediaList_, v.mediaItems);
             loadMedia_->setEnabled(v.loadEnabled);
             mediaDetails_->setEnabled(false);
             sources_->setCurrentIndex(kMedia);

@@ -15,6 +15,7 @@
 #include "chartinstall/ui/main_thread_caller.h"
 
 class QCheckBox;
+class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QListWidget;
@@ -85,6 +86,13 @@ private:
     void ShowReadme();
     void RefreshCertificates();
     void ShowCertificate();
+    // A button whose click runs `clicked`.
+    QPushButton* Button(const QString& text, QWidget* parent, std::function<void()> clicked);
+    // A check list whose clicks go to the loader's `check` and enable its load button accordingly.
+    void WireCheckList(QListWidget* list, QPushButton* load, void (ChartLoader::*check)(int, bool));
+    // A certificate button: the command's text is told after the list is shown again.
+    void CertificateCommand(QPushButton* button, std::function<std::string()> command);
+    void S57DatabaseChanged();
 
     std::unique_ptr<ChartLoader> loader_;
     std::unique_ptr<MainThreadCaller> caller_;
@@ -112,6 +120,10 @@ private:
     QListWidget* s57Cells_ = nullptr;
     QPushButton* loadS57_ = nullptr;
     QCheckBox* s57LoadAll_ = nullptr;
+    QWidget* s57CellPanel_ = nullptr;
+    QCheckBox* s57SelectDb_ = nullptr;
+    QWidget* s57DbRow_ = nullptr;
+    QComboBox* s57Db_ = nullptr;
     // CM93 page
     QLabel *foundHeader_ = nullptr, *foundText_ = nullptr;
     QRadioButton *install_ = nullptr, *update_ = nullptr, *remove_ = nullptr;

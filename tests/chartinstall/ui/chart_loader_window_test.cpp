@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -105,4 +107,51 @@ TEST(ChartLoaderWindow, CertificatesAndLogsPages) {
         return e->isVisible() && e->toPlainText().contains("Starting import of Primar BASE CD");
     }));
     f.Grab("chart_loader_logs.png");
+}
+
+TEST(ChartLoaderWindow, S57PageChoosesCellsAndTheDestinationDatabase) {
+    WindowFixture f;
+    f.window.Loader().SetSourceFolder(fs::path(s63test::DemoEncRoot()).parent_path().string());
+    f.window.Loader().DetectSource();
+    ASSERT_EQ(f.window.Loader().Source().page, SourcePage::S57);
+    auto button = [&](const QString& text) {
+        for (QPushButton* b : f.window.findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisible()) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    auto box = [&](const QString& text) {
+        for (QCheckBox* b : f.window.findChildren<QCheckBox*>())
+            if (b->text() == text) return b;
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    QComboBox* combo = f.window.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(box("Specify chart database"), nullptr);
+    EXPECT_FALSE(combo->isVisible());
+    box("Specify chart database")->click();
+    EXPECT_TRUE(combo->isVisible());
+    struct Case {
+        const char* typed;
+        const char* database;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"A/B", "(S57 A B)", "A B"}, Case{"///", "(S57)", ""}, Case{" Baltic-2 ", "(S57 Baltic-2)", " Baltic-2 "}}) {
+        combo->setEditText(c.typed);
+        EXPECT_EQ(f.window.Loader().Source().selectedDatabase, c.database) << c.typed;
+        EXPECT_EQ(combo->currentText().toStdString(), c.shown) << c.typed;
+    }
+    f.Grab("chart_loader_s57.png");
+    box("Specify chart database")->click();
+    EXPECT_EQ(f.window.Loader().Source().selectedDatabase, "(S57)");
+    EXPECT_TRUE(combo->currentText().isEmpty());
+
+    // Cells chosen one by one: none chosen leaves nothing to load.
+    box("Load all cells and updates")->click();
+    QPushButton* load = button("LOAD CHARTS");
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(button("Select None"), nullptr);
+    button("Select None")->click();
+    EXPECT_FALSE(load->isEnabled());
+    button("Select All")->click();
+    EXPECT_TRUE(load->isEnabled());
 }
