@@ -10,6 +10,7 @@
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/ui/chart_loader_window.h"
 #include "programs/pelvo3/program_context.h"
+#include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,11 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     if (window_) return;
     settings_.disableUpdateMonitor = context_.records.settingsFile.program.disable_chart_update_monitor;
     settings_.blockLoadPathUpdates = context_.records.settingsFile.program.block_load_path_updates;
+    // The remembered folders come from the settings file, so the monitor
+    // has something to scan after a restart.
+    settings_.latestChartLoadPath = latestChartLoadPath;
+    settings_.latestAioLoadPath = latestAioLoadPath;
+    settings_.chartCopyPath = chartCopyPath;
     window_ = std::make_unique<chartinstall::ChartLoaderWindow>(&settings_, mainWindow);
     window_->setWindowFlag(Qt::Window);
     chartinstall::ChartLoader& loader = window_->Loader();
@@ -65,6 +71,8 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
 
 void ProgramChartInstaller::Stop() {
     volumeTimer_.stop();
+    // The settings are saved after the installer stopped: the last load's folders go with them.
+    if (window_) KeepSettings();
     if (window_) window_->hide();
     window_.reset();
     syncLink_.reset();
@@ -83,10 +91,19 @@ void ProgramChartInstaller::SecondTick() {
     if (!window_) return;
     window_->Loader().SyncTick();
     if (sync_) sync_->Tick();
-    // The loader's check boxes change the setting the settings file keeps.
-    context_.records.settingsFile.program.disable_chart_update_monitor = settings_.disableUpdateMonitor;
+    KeepSettings();
     // The notice of new charts is looked for every ten seconds.
     if (++seconds_ % 10 == 0) TenSecondTick();
+}
+
+void ProgramChartInstaller::KeepSettings() {
+    // The loader's check boxes and load folders go into what the settings
+    // file saves; the chart copy folder is the settings' own.
+    context_.records.settingsFile.program.disable_chart_update_monitor = settings_.disableUpdateMonitor;
+    settings_.blockLoadPathUpdates = context_.records.settingsFile.program.block_load_path_updates;
+    latestChartLoadPath = settings_.latestChartLoadPath;
+    latestAioLoadPath = settings_.latestAioLoadPath;
+    settings_.chartCopyPath = chartCopyPath;
 }
 
 void ProgramChartInstaller::HourTick() {

@@ -39,7 +39,10 @@ public:
     void Stop();
     // "chartloader" shows the window; false for another name.
     bool OpenWindow(const QString& name);
+    // Every second: also hands the loader's remembered folders and check
+    // boxes to the settings file's values (KeepSettings).
     void SecondTick();
+    void KeepSettings();
     void TenSecondTick();
     void HourTick();
     // A volume mounted at `root`: the remembered folders are looked for on it.

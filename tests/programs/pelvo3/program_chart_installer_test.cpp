@@ -1,0 +1,39 @@
+// The chart installer of the running program keeps the remembered load
+// folders in the settings file, so the update monitor has them after a restart.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "support/temp_dir.h"
+
+TEST(ProgramChartInstaller, LoadFoldersSurviveARestart) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    {
+        ProgramContext context = MakeProgramContext();
+        ProgramChartInstaller installer(context);
+        installer.Start(LoadedProgramFolder(), nullptr, [](const std::string&) {});
+        EXPECT_EQ(installer.Settings().latestChartLoadPath, "");
+        // What a chart load and an AIO load leave behind.
+        installer.Settings().latestChartLoadPath = "/media/charts/ENC_ROOT";
+        installer.Settings().latestAioLoadPath = "/media/charts/AIO";
+        installer.Stop();
+        SettingsBlock.mmsi = 257123456;  // a fresh block is never saved
+        SaveProgramState();
+    }
+    latestChartLoadPath.clear();
+    latestAioLoadPath.clear();
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    ProgramChartInstaller installer(context);
+    installer.Start(LoadedProgramFolder(), nullptr, [](const std::string&) {});
+    EXPECT_EQ(installer.Settings().latestChartLoadPath, "/media/charts/ENC_ROOT");
+    EXPECT_EQ(installer.Settings().latestAioLoadPath, "/media/charts/AIO");
+    installer.Stop();
+}
