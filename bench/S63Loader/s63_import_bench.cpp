@@ -6,58 +6,20 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include "S63Loader/s63_manager.h"
-#include "platform/iso8211/catalogue_file.h"
-#include "support/temp_dir.h"
-#include "tools/s63gen/s63_test_set.h"
+#include "bench/support/signed_s63_set.h"
 
 namespace fs = std::filesystem;
 using namespace s63loader;
 
 namespace {
 
-constexpr int kCells = 300;
+using GeneratedSet = benchsupport::SignedS63Set;
+constexpr int kCells = GeneratedSet::kCells;
 
-// The signed set and the keys that made it, built once.
-struct GeneratedSet {
-    testsupport::TempDir dir;
-    s63gen::DsaKeyPair administrator = s63gen::DsaKeyPair::Generate();
-    s63gen::DsaKeyPair server = s63gen::DsaKeyPair::Generate();
-    std::string set;
-
-    GeneratedSet() {
-        // A plain set of copies of the demo harbour cell under 300 names.
-        const fs::path source = dir.file("source");
-        fs::create_directories(source);
-        std::vector<iso8211::CatalogueEntry> entries{{"CATALOG.031", "ASC"}};
-        for (int i = 0; i < kCells; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "AA5B%04d.000", i);
-            fs::copy_file(fs::path(PELVO_DEMO_ENC_ROOT) / "AA5PELV1" / "AA5PELV1.000", source / name);
-            entries.push_back({name, "BIN", true, 58.8, 10.6, 59.0, 10.8, "",
-                               "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261201,ISDT=20261201"});
-        }
-        std::string error;
-        iso8211::WriteCatalogue((source / "CATALOG.031").string(), entries, &error);
-        set = dir.file("set").string();
-        s63gen::BuildS63Set(source.string(), set, administrator, server, {}, &error);
-    }
-    S63_PublicKey TrustedAdministrator() const {
-        S63_PublicKey key = administrator.PublicKey();
-        key.name = "IHO";
-        key.keyTextMatches = key.trusted = true;
-        return key;
-    }
-};
-
-GeneratedSet& Set() {
-    static GeneratedSet set;
-    return set;
-}
+GeneratedSet& Set() { return benchsupport::SharedSignedS63Set(); }
 
 void BM_ReadMedium300Cells(benchmark::State& state) {
     GeneratedSet& generated = Set();

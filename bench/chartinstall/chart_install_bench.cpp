@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "S63Loader/s57_importer.h"
@@ -15,51 +14,17 @@
 #include "chartinstall/processing_log.h"
 #include "chartinstall/update_monitor.h"
 #include "platform/chartkernel/kernel_factory.h"
-#include "platform/iso8211/catalogue_file.h"
+#include "bench/support/signed_s63_set.h"
 #include "support/temp_dir.h"
-#include "tools/s63gen/s63_test_set.h"
 
 namespace fs = std::filesystem;
 using namespace chartinstall;
 
 namespace {
 
-constexpr int kCells = 300;
+constexpr int kCells = benchsupport::SignedS63Set::kCells;
 
-struct GeneratedSet {
-    testsupport::TempDir dir;
-    s63gen::DsaKeyPair administrator = s63gen::DsaKeyPair::Generate();
-    s63gen::DsaKeyPair server = s63gen::DsaKeyPair::Generate();
-    std::string set;
-
-    GeneratedSet() {
-        const fs::path source = dir.file("source");
-        fs::create_directories(source);
-        std::vector<iso8211::CatalogueEntry> entries{{"CATALOG.031", "ASC"}};
-        for (int i = 0; i < kCells; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "AA5B%04d.000", i);
-            fs::copy_file(fs::path(PELVO_DEMO_ENC_ROOT) / "AA5PELV1" / "AA5PELV1.000", source / name);
-            entries.push_back({name, "BIN", true, 58.8, 10.6, 59.0, 10.8, "",
-                               "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261201,ISDT=20261201"});
-        }
-        std::string error;
-        iso8211::WriteCatalogue((source / "CATALOG.031").string(), entries, &error);
-        set = dir.file("set").string();
-        s63gen::BuildS63Set(source.string(), set, administrator, server, {}, &error);
-    }
-    s63loader::S63_PublicKey TrustedAdministrator() const {
-        s63loader::S63_PublicKey key = administrator.PublicKey();
-        key.name = "IHO";
-        key.keyTextMatches = key.trusted = true;
-        return key;
-    }
-};
-
-GeneratedSet& Set() {
-    static GeneratedSet set;
-    return set;
-}
+benchsupport::SignedS63Set& Set() { return benchsupport::SharedSignedS63Set(); }
 
 // A program folder with the set loaded once (for the monitor's scan).
 struct Installed {
