@@ -8,6 +8,7 @@
 #include "aio/aio_chart_host.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/chartsdk/sdk_boundary.h"
+#include "platform/chartsdk/senc_builder_component.h"
 
 namespace razava {
 
@@ -55,6 +56,7 @@ sdk::SDKRefPtr<RazavaAIOManager> RazavaAIOManager::Instance() {
 
 RazavaAIOManager::RazavaAIOManager() {
     sdk::RegisterGeodatabaseReadComponents();
+    chartsdk::RegisterSencBuilderComponent();
     workspaceProvider_ = sdk::RefOf(new RazavaAIOWorkspaceProvider());
     symbolSetInit_[S52Symbols] = SymbolizationInitInfo{"s52"};
     symbolSetInit_[AioSymbols] = SymbolizationInitInfo{"aio"};
@@ -93,25 +95,20 @@ SDKResult RazavaAIOManager::GetWorkspaceProvider(sdk::SDKRefPtr<RazavaAIOWorkspa
 
 SDKResult RazavaAIOManager::UpdateInstalledAvcs(const std::string& name, const std::string& sourcePath) {
     return sdk::AtBoundary("AIO installed AVCS update", sdk::SDK_E_GENERAL, [&]() -> SDKResult {
-        sdk::SDKRefPtr<ISENCSourceInfo> builder;
-        sdk::CreateComponent("SENCBuilderCID", ISENCSourceInfo::kName, &builder);
+        sdk::SDKRefPtr<sdk::gdb::senc::ISENCBuilder> builder;
+        sdk::CreateComponent("SENCBuilderCID", sdk::gdb::senc::ISENCBuilder::kName, &builder);
         if (builder.IsNull()) return sdk::SDK_E_FACTORY;
-        auto makePath = [&](SDKAny* value) {
-            SDKAnyInitString(value);
-            SDKStringCreateA(sdk::AnyStringPointer(*value), sourcePath.c_str(), static_cast<int32_t>(sourcePath.size()));
-        };
-        SDKAny path;
-        makePath(&path);
+        // The source path as a string variant, made afresh for each call.
+        sdk::SDKAnyHandler path;
+        SDKAnyInitString(path.GetAny());
+        SDKStringCreateA(sdk::AnyStringPointer(*path.GetAny()), sourcePath.c_str(), static_cast<int32_t>(sourcePath.size()));
         bool found = false;
         uint64_t flags = 1;
-        const SDKResult inspected = builder->InspectSource(&path, &found, &flags);
-        SDKAnyClear(&path);
+        const SDKResult inspected = builder->FindSourceDatabase(path.GetAny(), &found, &flags);
         if (SDKFailed(inspected) || !found) return sdk::SDK_E_FACTORY;
         if (flags & 1) return 0;
         char code[2] = {0, 0};
-        makePath(&path);
-        builder->GetProducerCode(&path, code);
-        SDKAnyClear(&path);
+        builder->GetDataServerId(path.GetAny(), code);
         ordan::util::cLock lock(lock_);
         if (code[0] == 'G' && code[1] == 'B')
             installedAvcs_.insert(name);

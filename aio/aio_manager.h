@@ -67,14 +67,4 @@ private:
 // The SDL palette name of a chart colour scheme: 0 "DAY", 1 to 3 "DUSK", 4 "NIGHT", else "DAY".
 const char* PaletteNameOfScheme(int32_t scheme);
 
-// Interface the installer's SENC builder answers for AIO sources: whether
-// it finds the source (and a flag word, bit 0: leave the list as it is) and
-// the source's producer code.
-class ISENCSourceInfo : public sdk::ISDKComponent {
-public:
-    static constexpr const char* kName = "ISENCSourceInfo";
-    virtual SDKResult InspectSource(const SDKAny* path, bool* found, uint64_t* flags) = 0;
-    virtual SDKResult GetProducerCode(const SDKAny* path, char code[2]) = 0;
-};
-
 }  // namespace razava

@@ -1,15 +1,15 @@
 // Writing the geodatabase catalogue.
 
-#include "tools/aiogen/aio_database_writer.h"
+#include "platform/chartsdk/geodatabase_write.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace aiogen {
+namespace sdk::gdb {
 
-int32_t Nrm(double degrees) {
+int32_t NormalisedFromDegrees(double degrees) {
     double d = std::fmod(degrees, 360.0);
     if (d >= 180.0) d -= 360.0;
     if (d < -180.0) d += 360.0;
@@ -17,18 +17,18 @@ int32_t Nrm(double degrees) {
     return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
-sdk::geometry::GeometryData AreaOf(const std::vector<sdk::GeoIntPoint>& ring) {
-    sdk::geometry::GeometryData area;
-    area.type = sdk::geometry::geomtype::kArea;
-    sdk::geometry::GeometryData r;
-    r.type = sdk::geometry::geomtype::kLine;
+geometry::GeometryData AreaOf(const std::vector<sdk::GeoIntPoint>& ring) {
+    geometry::GeometryData area;
+    area.type = geometry::geomtype::kArea;
+    geometry::GeometryData r;
+    r.type = geometry::geomtype::kLine;
     r.points = ring;
     r.parts = {static_cast<uint32_t>(ring.size())};
     area.members.push_back(r);
     return area;
 }
 
-bool AioDatabaseWriter::Exec(const char* sql) {
+bool GeodatabaseWriter::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         error_ = message ? message : "sqlite error";
@@ -38,7 +38,7 @@ bool AioDatabaseWriter::Exec(const char* sql) {
     return true;
 }
 
-bool AioDatabaseWriter::Open(const std::filesystem::path& folder) {
+bool GeodatabaseWriter::Open(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / "root.cat";
@@ -68,10 +68,10 @@ struct Statement {
 };
 }  // namespace
 
-bool AioDatabaseWriter::AddDataset(uint32_t id, const std::string& name, int32_t edition, int32_t update, uint32_t catalogue,
-                                   const sdk::geometry::GeometryData& coverage, int64_t issued, int64_t updated) {
+bool GeodatabaseWriter::AddDataset(uint32_t id, const std::string& name, int32_t edition, int32_t update, uint32_t catalogue,
+                                   const geometry::GeometryData& coverage, int64_t issued, int64_t updated) {
     Statement st(db_, "INSERT INTO datasets VALUES(?,?,?,?,?,?,?,?)");
-    const std::vector<uint8_t> blob = sdk::geometry::EncodeGeometry(coverage);
+    const std::vector<uint8_t> blob = geometry::EncodeGeometry(coverage);
     sqlite3_bind_int64(st.s, 1, id);
     sqlite3_bind_text(st.s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(st.s, 3, edition);
@@ -84,7 +84,7 @@ bool AioDatabaseWriter::AddDataset(uint32_t id, const std::string& name, int32_t
     return error_.empty();
 }
 
-bool AioDatabaseWriter::AddFeatureRaw(uint32_t dataset, sdk::gdb::ObjectID id, int32_t classCode, const std::vector<uint8_t>& blob) {
+bool GeodatabaseWriter::AddFeatureRaw(uint32_t dataset, ObjectID id, int32_t classCode, const std::vector<uint8_t>& blob) {
     Statement st(db_, "INSERT INTO features VALUES(?,?,?,?,?)");
     sqlite3_bind_int64(st.s, 1, dataset);
     sqlite3_bind_int64(st.s, 2, id.first);
@@ -95,10 +95,10 @@ bool AioDatabaseWriter::AddFeatureRaw(uint32_t dataset, sdk::gdb::ObjectID id, i
     return error_.empty();
 }
 
-bool AioDatabaseWriter::AddFeature(uint32_t dataset, sdk::gdb::ObjectID id, int32_t classCode,
-                                   const sdk::geometry::GeometryData& g, const std::vector<AttributeValue>& attributes) {
-    if (!AddFeatureRaw(dataset, id, classCode, sdk::geometry::EncodeGeometry(g))) return false;
-    for (const AttributeValue& a : attributes) {
+bool GeodatabaseWriter::AddFeature(uint32_t dataset, ObjectID id, int32_t classCode,
+                                   const geometry::GeometryData& g, const std::vector<StoredAttribute>& attributes) {
+    if (!AddFeatureRaw(dataset, id, classCode, geometry::EncodeGeometry(g))) return false;
+    for (const StoredAttribute& a : attributes) {
         Statement st(db_, "INSERT INTO attributes VALUES(?,?,?,?,?,?)");
         sqlite3_bind_int64(st.s, 1, id.first);
         sqlite3_bind_int64(st.s, 2, id.second);
@@ -119,7 +119,7 @@ bool AioDatabaseWriter::AddFeature(uint32_t dataset, sdk::gdb::ObjectID id, int3
     return true;
 }
 
-bool AioDatabaseWriter::AddClass(uint32_t catalogue, int32_t kind, int32_t code, const std::string& name, int32_t valueKind) {
+bool GeodatabaseWriter::AddClass(uint32_t catalogue, int32_t kind, int32_t code, const std::string& name, int32_t valueKind) {
     Statement st(db_, "INSERT INTO classes VALUES(?,?,?,?,?)");
     sqlite3_bind_int64(st.s, 1, catalogue);
     sqlite3_bind_int(st.s, 2, kind);
@@ -130,7 +130,7 @@ bool AioDatabaseWriter::AddClass(uint32_t catalogue, int32_t kind, int32_t code,
     return error_.empty();
 }
 
-bool AioDatabaseWriter::AddListedValue(uint32_t catalogue, int32_t attribute, uint32_t value, const std::string& text) {
+bool GeodatabaseWriter::AddListedValue(uint32_t catalogue, int32_t attribute, uint32_t value, const std::string& text) {
     Statement st(db_, "INSERT INTO listed_values VALUES(?,?,?,?)");
     sqlite3_bind_int64(st.s, 1, catalogue);
     sqlite3_bind_int(st.s, 2, attribute);
@@ -140,7 +140,7 @@ bool AioDatabaseWriter::AddListedValue(uint32_t catalogue, int32_t attribute, ui
     return error_.empty();
 }
 
-bool AioDatabaseWriter::AddFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+bool GeodatabaseWriter::AddFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     Statement st(db_, "INSERT OR REPLACE INTO files VALUES(?,?)");
     sqlite3_bind_text(st.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_blob(st.s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
@@ -148,7 +148,7 @@ bool AioDatabaseWriter::AddFile(const std::string& name, const std::vector<uint8
     return error_.empty();
 }
 
-bool AioDatabaseWriter::Close() {
+bool GeodatabaseWriter::Close() {
     if (!db_) return false;
     const bool ok = error_.empty() && Exec("COMMIT;");
     sqlite3_close(db_);
@@ -156,8 +156,8 @@ bool AioDatabaseWriter::Close() {
     return ok;
 }
 
-AioDatabaseWriter::~AioDatabaseWriter() {
+GeodatabaseWriter::~GeodatabaseWriter() {
     if (db_) sqlite3_close(db_);
 }
 
-}  // namespace aiogen
+}  // namespace sdk::gdb

@@ -1,11 +1,14 @@
 #include "platform/chartsdk/senc_builder.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "platform/chartsdk/senc_geodatabase.h"
 #include "platform/chartsdk/senc_text.h"
 #include "platform/chartsdk/workspace_paths.h"
 #include "platform/iso8211/ddf_module.h"
@@ -47,6 +50,20 @@ bool ReadDsid(const fs::path& path, int32_t* edition, int32_t* update) {
 
 std::u16string Text(const std::string& text) { return WidenCp1252(text); }
 
+// The text and picture files beside a cell (TXT, TIF) go with it: the
+// features name them and the geodatabase keeps them.
+void CopyAttachments(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string extension = it->path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if ((extension == ".TXT" || extension == ".TIF") && it->is_regular_file(ec)) {
+            std::error_code copy;
+            fs::copy_file(it->path(), to / it->path().filename(), fs::copy_options::overwrite_existing, copy);
+        }
+    }
+}
+
 bool WriteCatalogue(const fs::path& folder, const std::map<std::string, SencDataset>& datasets) {
     std::ofstream out(folder / kCatalogue, std::ios::binary | std::ios::trunc);
     out << "SENC 1\n";
@@ -87,10 +104,11 @@ bool ReadSencCatalogue(const std::string& folder, std::vector<SencDataset>* data
         const size_t a = line.find(';'), b = line.find(';', a == std::string::npos ? a : a + 1);
         if (a == std::string::npos || b == std::string::npos) return false;
         d.name = line.substr(0, a);
-        try {
-            d.edition = std::stoi(line.substr(a + 1, b - a - 1));
-            d.update = std::stoi(line.substr(b + 1));
-        } catch (const std::exception&) { return false; }
+        const auto number = [&](size_t from, size_t to, int32_t* out) {
+            const auto [end, ec] = std::from_chars(line.data() + from, line.data() + to, *out);
+            return ec == std::errc() && end == line.data() + to;
+        };
+        if (!number(a + 1, b, &d.edition) || !number(b + 1, line.size(), &d.update)) return false;
         read.push_back(d);
     }
     if (datasets) *datasets = std::move(read);
@@ -169,6 +187,7 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
             }
             fs::copy_file(cell.path, staging / "cells" / cell.file, fs::copy_options::overwrite_existing, ec);
             if (ec) return fail(kSencWriteFailed);
+            CopyAttachments(cell.path.parent_path(), staging / "cells");
             const std::string cellName = cell.file.substr(0, 8);
             SencDataset& d = datasets[cellName];
             d.name = cellName;
@@ -187,6 +206,16 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     p.stage = 3;
     message(4, 0, false, "Writing catalogue");
     if (!WriteCatalogue(staging, datasets)) return fail(kSencWriteFailed);
+    // The geodatabase the overlay reads, over the same datasets.
+    std::vector<std::string> names;
+    for (const auto& [name, d] : datasets) names.push_back(name);
+    std::vector<SencCellNote> notes;
+    std::string why;
+    if (!WriteSencGeodatabase(staging, names, &notes, &why)) {
+        message(1, kSencWriteFailed, true, "root.cat: " + why);
+        return fail(kSencWriteFailed);
+    }
+    for (const SencCellNote& note : notes) message(3, kSencWrongFormat, true, note.cell + ": " + note.why);
     if (!progress(p)) return fail(kSencStopped);
     fs::create_directories(target.parent_path(), ec);
     if (const int32_t r = Commit(staging, target); r != 0) return fail(r);

@@ -8,8 +8,9 @@
 // failed build leaves the installed database as it was.
 //
 // A workspace: <root>/<name>/cells/<cell files> and "senc.cat", whose lines
-// are "SENC 1" and then "<cell>;<edition>;<update>" per dataset. (The
-// feature catalogue "root.cat" that the overlay reads is not written yet.)
+// are "SENC 1" and then "<cell>;<edition>;<update>" per dataset, and the
+// geodatabase catalogue "root.cat" the overlay reads (senc_geodatabase.h);
+// the text and picture files beside the cells go into "cells" with them.
 
 #include <cstdint>
 #include <string>

@@ -118,8 +118,26 @@ TEST(AioManager, AvcsDatabasesAndInstalledList) {
     const std::pair<const char*, bool> names[] = {
         {"CAES", true}, {"(S63-GB)", true}, {"caes", false}, {"S63-GB", false}, {"CAES ", false}, {"", false}};
     for (auto [name, avcs] : names) EXPECT_EQ(m->IsAvcsDatabase(name), avcs) << name;
-    // Without the installer's SENC builder nothing is recorded.
-    EXPECT_EQ(static_cast<uint32_t>(m->UpdateInstalledAvcs("GB800001", "/nowhere")), 0x80000012u);
+    // The SENC builder names the source's data server: its serial file, else its cells' producer.
+    testsupport::TempDir sources;
+    sources.write("gb/SERIAL.ENC", "GBWK50_26   20261201BASE      02.00 01X01");
+    sources.write("pm/ENC_ROOT/SERIAL.ENC", "PMWK50_26   20261201BASE      02.00 01X01");
+    sources.write("cells/GB/GB800001/GB800001.000", "cell");
+    sources.write("empty/README.TXT", "nothing here");
+    struct Step {
+        const char* source;
+        uint32_t result;
+        bool installed;
+    };
+    const Step steps[] = {{"gb", 0, true},         {"gb", 0, true},     {"pm", 0, false},
+                          {"cells", 0, true},      {"empty", 0x80000012u, true}, {"missing", 0x80000012u, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(static_cast<uint32_t>(m->UpdateInstalledAvcs("GB800001", sources.file(step.source).string())), step.result)
+            << step.source;
+        EXPECT_EQ(m->InstalledAvcs().count("GB800001"), step.installed ? 1u : 0u) << step.source;
+    }
+    EXPECT_EQ(m->RemoveInstalledAvcs("(GB800001)"), 0);
+    EXPECT_TRUE(m->InstalledAvcs().empty());
     EXPECT_EQ(m->RemoveInstalledAvcs(""), 0);
     EXPECT_EQ(m->RemoveInstalledAvcs("(S63-GB)"), 0);
 }

@@ -72,7 +72,7 @@ TEST(RazavaInstall, AioSetBuildsIntoTheAioWorkspace) {
 
 TEST(RazavaInstall, ABuildKeepsWhatElseTheWorkspaceHolds) {
     RazavaBench t;
-    // An overlay database already installed in the workspace folder.
+    // An overlay database and a file of another kind already in the workspace folder.
     const fs::path folder = chartsdk::WorkspaceFolder("AIO");
     fs::create_directories(folder / "files");
     { std::ofstream(folder / "root.cat") << "installed"; }
@@ -84,9 +84,10 @@ TEST(RazavaInstall, ABuildKeepsWhatElseTheWorkspaceHolds) {
     std::vector<chartsdk::SencDataset> datasets;
     ASSERT_TRUE(chartsdk::ReadSencCatalogue(folder.string(), &datasets));
     EXPECT_EQ(datasets.size(), 2u);
+    // The catalogue is the build's own now; everything else stays.
     std::string text;
     std::getline(std::ifstream(folder / "root.cat"), text);
-    EXPECT_EQ(text, "installed");
+    EXPECT_EQ(text.rfind("SQLite format 3", 0), 0u);
     EXPECT_TRUE(fs::exists(folder / "files" / "note.txt"));
 }
 

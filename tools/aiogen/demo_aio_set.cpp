@@ -10,6 +10,7 @@
 
 #include "tools/aiogen/aio_database_writer.h"
 #include "tools/s57demo/demo_chart.h"
+#include "tools/s57demo/s57_cell.h"
 
 namespace aiogen {
 
@@ -149,6 +150,70 @@ bool WriteDemoAioDatabase(const std::filesystem::path& folder, std::string* erro
         *error = w.error();
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// A closed rectangle of the demo frame as one edge from a corner node back to it.
+s57demo::SpatialRef RectangleRing(s57demo::S57Cell& cell, double w, double s, double e, double n) {
+    const uint32_t corner = cell.addConnectedNode(s57demo::demoPosition(w, s));
+    const uint32_t edge = cell.addEdge(
+        corner, corner, {s57demo::demoPosition(e, s), s57demo::demoPosition(e, n), s57demo::demoPosition(w, n)});
+    return s57demo::edgeRef(edge, s57demo::Orient::Forward, s57demo::Usage::Exterior);
+}
+
+void AddArea(s57demo::S57Cell& cell, uint16_t objl, std::vector<std::pair<uint16_t, std::string>> attributes, double w,
+             double s, double e, double n) {
+    s57demo::Feature f;
+    f.objl = objl;
+    f.prim = s57demo::Primitive::Area;
+    f.attributes = std::move(attributes);
+    f.spatial = {RectangleRing(cell, w, s, e, n)};
+    cell.addFeature(std::move(f));
+}
+
+}  // namespace
+
+bool WriteDemoAioExchangeSet(const std::filesystem::path& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder / "AIO", ec);
+    {
+        std::ofstream serial(folder / "SERIAL.AIO", std::ios::binary);
+        serial << "GBWK50_26   20261210AIO       02.00 01X01\x0b\r\n";
+    }
+    const std::vector<std::string> encaff = {"AA5PELV1", "AA4PELV1, AA5PELV1", "", "", "ZZ5NONE1"};
+    const auto& notices = DemoNotices();
+    // Dataset 1 covers the whole demo area and is on update 3; dataset 2 only the east half.
+    s57demo::S57Cell first({"GB800001", 5, 0, "1", "3", "20260605"});
+    s57demo::S57Cell second({"GB800002", 6, 0, "2", "0", "20261210"});
+    AddArea(first, 302, {{18, "1"}}, -9000, -8000, 9000, 8000);
+    AddArea(second, 302, {{18, "1"}}, 0, -8000, 9000, 8000);
+    for (size_t i = 0; i < notices.size(); ++i) {
+        const DemoNotice& n = notices[i];
+        std::vector<std::pair<uint16_t, std::string>> attrs = {
+            {kAttrObjnam, n.name}, {kAttrInform, "Mariners are advised to navigate with caution."},
+            {kAttrSorind, "GB,GB,reprt,NM 2026"}};
+        if (!encaff[i].empty()) attrs.push_back({kAttrEncaff, encaff[i]});
+        if (i == 0) {
+            attrs.push_back({kAttrTxtdsc, "GB_T123.TXT"});
+            attrs.push_back({kAttrPicrep, "GB_T123.TIF"});
+        }
+        if (i == 1) attrs.push_back({kAttrTxtdsc, "GB_P45.TXT,GB_MISSING.TXT"});
+        AddArea(n.id.first >= 20 ? second : first, static_cast<uint16_t>(n.classCode), std::move(attrs), n.west, n.south,
+                n.east, n.north);
+    }
+    if (!first.write((folder / "AIO" / "GB800001.000").string(), error) ||
+        !second.write((folder / "AIO" / "GB800002.000").string(), error))
+        return false;
+    std::ofstream(folder / "AIO" / "GB_T123.TXT", std::ios::binary)
+        << "NM T 123/26\r\nPelvo fairway: dredging works.\r\nKeep clear of the dredger.\r\n";
+    std::ofstream(folder / "AIO" / "GB_P45.TXT", std::ios::binary)
+        << "NM P 45/26\nNew survey north of Pelvo; depths less than charted.\n";
+    const std::vector<uint8_t> tif = MakeTif(96, 60);
+    std::ofstream(folder / "AIO" / "GB_T123.TIF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tif.data()), static_cast<std::streamsize>(tif.size()));
     return true;
 }
 

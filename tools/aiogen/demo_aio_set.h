@@ -32,6 +32,14 @@ const std::vector<DemoNotice>& DemoNotices();
 // Writes folder/root.cat (folder: the AIO folder of a geodatabase root).
 bool WriteDemoAioDatabase(const std::filesystem::path& folder, std::string* error);
 
+// The demo notices as an AIO exchange set of S-57 cells, as a medium
+// delivers them: folder/SERIAL.AIO ("GB"), folder/AIO/GB800001.000 (the
+// notices of the first dataset) and GB800002.000 (the second), each with its
+// coverage, and beside them the text and picture files the notices name.
+// The SENC builder turns it into the database WriteDemoAioDatabase writes
+// (object ids aside).
+bool WriteDemoAioExchangeSet(const std::filesystem::path& folder, std::string* error);
+
 // count notices spread over the demo area (benchmarks), with the demo datasets.
 bool WriteManyNotices(const std::filesystem::path& folder, int count, std::string* error);
 
