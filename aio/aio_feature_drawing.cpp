@@ -87,18 +87,23 @@ SDKResult RazavaAIOLayerRenderer::DrawFeature(gdb::IFeature* feature, chartkerne
         else if (code == kClassTemporary) row = 1;
         else if (code == kClassPreliminary) row = ObjectName(feature).find(epMarker_) != std::u16string::npos ? 2 : 3;
         if (row < 8 && !emphasised) row += 4;
-        const std::set<std::u16string> scripts = {kAioStyleScripts[row].first, kAioStyleScripts[row].second};
-        for (const std::u16string& script : scripts) {
-            SDKStringHandler text(script);
-            uint16_t command = 0;
-            SDKRefPtr<base::ISDKStream> params;
-            if (SDKFailed(catalogue->ParseCommand(0, text, &command, params.GetAddressOf())) || command == 0)
-                return SDK_E_GENERAL;
-            SDKRefPtr<vis::sdl::IVisualObject> visual;
-            if (SDKFailed(symbolizer->CreateVisualObject(command, target, 1.0f, params.Get(), visual.GetAddressOf())) ||
-                visual.IsNull())
-                return SDK_E_GENERAL;
-            auto component = QueryAs<ISDKComponent>(outline, "ISDKComponent");
+        // The row's two scripts in text order (the area before its outline).
+        const std::u16string* scripts[2] = {&kAioStyleScripts[row].first, &kAioStyleScripts[row].second};
+        if (*scripts[1] < *scripts[0]) std::swap(scripts[0], scripts[1]);
+        auto component = QueryAs<ISDKComponent>(outline, "ISDKComponent");
+        for (const std::u16string* script : scripts) {
+            // A script is parsed and its visual object made once per pass.
+            SDKRefPtr<vis::sdl::IVisualObject>& visual = passVisuals_[script];
+            if (visual.IsNull()) {
+                SDKStringHandler text(*script);
+                uint16_t command = 0;
+                SDKRefPtr<base::ISDKStream> params;
+                if (SDKFailed(catalogue->ParseCommand(0, text, &command, params.GetAddressOf())) || command == 0)
+                    return SDK_E_GENERAL;
+                if (SDKFailed(symbolizer->CreateVisualObject(command, target, 1.0f, params.Get(), visual.GetAddressOf())) ||
+                    visual.IsNull())
+                    return SDK_E_GENERAL;
+            }
             if (SDKFailed(symbolizer->Symbolize(visual.Get(), target, component.Get(), kIdentityMatrix, nullptr)))
                 return SDK_E_GENERAL;
         }

@@ -50,6 +50,8 @@ int32_t BoundToSdkUnits(int32_t nrm) {
 RazavaAIOLayerRenderer::RazavaAIOLayerRenderer(const SDKRefPtr<RazavaAIOManager>& manager) : aioManager_(manager) {}
 
 RazavaAIOLayerRenderer::~RazavaAIOLayerRenderer() {
+    sceneTarget_.Release();
+    sceneTexture_.Release();
     renderedFeatures_.clear();
     fillPatternBrush_.Release();
     datasetEnvelopePaths_.clear();
@@ -119,16 +121,33 @@ SDKResult RazavaAIOLayerRenderer::CreateTextureTarget(uint32_t width, uint32_t h
     target.Release();
     texture.Release();
     if (width == 0 || height == 0 || !stride || *stride <= 0 || !pixels) return SDK_E_GENERAL;
-    SDKRefPtr<vis::scene::IGraphicContext> context;
-    if (SDKFailed(CreateGraphicContext(context))) return SDK_E_GENERAL;
-    if (SDKFailed(context->CreateTexture2D(1, width, height, texture.GetAddressOf())) || texture.IsNull())
-        return SDK_E_GENERAL;
-    const uint64_t bytes = uint64_t(*stride) * height;
-    SDKArrayHandler array(2, 1, bytes, pixels, bytes);
-    if (SDKFailed(texture->SetImage(width, height, 2, *stride, 1, array.Get()))) return SDK_E_GENERAL;
-    if (SDKFailed(context->CreateRenderTarget(texture.Get(), target.GetAddressOf())) || target.IsNull())
-        return SDK_E_GENERAL;
-    if (SDKFailed(target->SetUnits(1)) || SDKFailed(target->SetAntialiasMode(1))) return SDK_E_GENERAL;
+    // The scene's texture and target are kept while its size stays: a new
+    // full-screen texture each pass costs more than drawing the notices.
+    uint32_t w = 0, h = 0;
+    if (sceneTarget_.IsNull() || SDKFailed(sceneTarget_->GetSize(&w, &h)) || w != width || h != height) {
+        sceneTexture_.Release();
+        sceneTarget_.Release();
+        SDKRefPtr<vis::scene::IGraphicContext> context;
+        SDKRefPtr<vis::scene::ITexture> made;
+        SDKRefPtr<gfx::I2DRenderTarget> madeTarget;
+        if (SDKFailed(CreateGraphicContext(context))) return SDK_E_GENERAL;
+        if (SDKFailed(context->CreateTexture2D(1, width, height, made.GetAddressOf())) || made.IsNull())
+            return SDK_E_GENERAL;
+        if (SDKFailed(context->CreateRenderTarget(made.Get(), madeTarget.GetAddressOf())) || madeTarget.IsNull())
+            return SDK_E_GENERAL;
+        if (SDKFailed(madeTarget->SetUnits(1)) || SDKFailed(madeTarget->SetAntialiasMode(1))) return SDK_E_GENERAL;
+        sceneTexture_ = made;
+        sceneTarget_ = madeTarget;
+    }
+    // The device's pixels are handed to the texture in place (it copies them).
+    SDKArray view;
+    view.type = 2;
+    view.elementSize = 1;
+    view.count = uint64_t(*stride) * height;
+    view.elements = const_cast<void*>(pixels);
+    if (SDKFailed(sceneTexture_->SetImage(width, height, 2, *stride, 1, &view))) return SDK_E_GENERAL;
+    texture = sceneTexture_;
+    target = sceneTarget_;
     return 0;
 }
 
@@ -211,6 +230,7 @@ SDKResult RazavaAIOLayerRenderer::Render(chartkernel::GeoCanvas* canvas, QPainte
 }
 
 void RazavaAIOLayerRenderer::ForgetPassCaches() {
+    passVisuals_.clear();
     visibleAvcsDatasets_.clear();
     clipRectPath_.Release();
     datasetEnvelopePaths_.clear();

@@ -178,6 +178,11 @@ private:
     std::map<std::u16string, AVCSDatasetInfo> visibleAvcsDatasets_;
     sdk::SDKRefPtr<sdk::geometry::I2DGeometryPath> clipRectPath_;
     std::map<uint32_t, sdk::SDKRefPtr<sdk::geometry::I2DGeometryPath>> datasetEnvelopePaths_;
+    // The style scripts' visual objects of the pass being drawn.
+    std::map<const std::u16string*, sdk::SDKRefPtr<sdk::vis::sdl::IVisualObject>> passVisuals_;
+    // The texture and target of the last pass, reused while the scene keeps its size (draw thread only).
+    sdk::SDKRefPtr<sdk::vis::scene::ITexture> sceneTexture_;
+    sdk::SDKRefPtr<sdk::gfx::I2DRenderTarget> sceneTarget_;
     sdk::gfx::Colour fillPatternColour_{0, 0, 0, 0};
     sdk::SDKRefPtr<sdk::gfx::I2DRenderTargetBrush> fillPatternBrush_;
     RenderedFeatureMap renderedFeatures_;

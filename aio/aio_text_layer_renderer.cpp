@@ -104,9 +104,13 @@ SDKResult RazavaAIOTextLayerRenderer::CreateTextureTarget(uint32_t width, uint32
     if (SDKFailed(CreateGraphicContext(context)) || context.IsNull()) return SDK_E_GENERAL;
     if (SDKFailed(context->CreateTexture2D(1, width, height, texture.GetAddressOf())) || texture.IsNull())
         return SDK_E_GENERAL;
-    const uint64_t bytes = uint64_t(stride) * height;
-    SDKArrayHandler array(2, 1, bytes, pixels, bytes);
-    if (SDKFailed(texture->SetImage(width, height, 2, stride, 1, array.Get()))) return SDK_E_GENERAL;
+    // The device's pixels are handed to the texture in place (it copies them).
+    SDKArray view;
+    view.type = 2;
+    view.elementSize = 1;
+    view.count = uint64_t(stride) * height;
+    view.elements = const_cast<void*>(pixels);
+    if (SDKFailed(texture->SetImage(width, height, 2, stride, 1, &view))) return SDK_E_GENERAL;
     if (SDKFailed(context->CreateRenderTarget(texture.Get(), target.GetAddressOf())) || target.IsNull())
         return SDK_E_GENERAL;
     return SDKFailed(target->SetUnits(1)) ? SDK_E_GENERAL : 0;

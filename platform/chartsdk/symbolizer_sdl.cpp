@@ -331,11 +331,21 @@ public:
                 painter->fillPath(path, light);
             }
         } else if (kind == "line") {
-            // A cosmetic pen: its width in pixels whatever the transformation.
-            QPen pen(colour, std::max(1.0, v->values.value("WIDTH").toDouble() * 0.4), Qt::SolidLine, Qt::FlatCap,
-                     Qt::MiterJoin);
+            // Its width in pixels whatever the transformation. The raster
+            // engine draws only one-pixel cosmetic pens on its fast path (a
+            // wider pen is stroked into an outline and filled, ten times the
+            // cost), so a wider line is one-pixel strokes side by side.
+            const int width = std::max(1, qRound(v->values.value("WIDTH").toDouble() * 0.4));
+            QPen pen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             pen.setCosmetic(true);
-            painter->strokePath(path, pen);
+            const QTransform base = painter->transform();
+            for (int dx = 0; dx < width; ++dx)
+                for (int dy = 0; dy < width; ++dy) {
+                    if (dx && dy) continue;  // the row and the column cover the thickness
+                    painter->setTransform(base * QTransform::fromTranslate(dx, dy));
+                    painter->strokePath(path, pen);
+                }
+            painter->setTransform(base);
         } else if (kind == "line_query") {
             painter->strokePath(path, QPen(colour, 1.5, Qt::DashLine));
         } else if (kind == "point_query" || kind == "text") {
