@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
         settingsPages.Start(LoadedProgramFolder());
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
+        chartInstaller.SetAio(&aio);
         chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
             if (splash) splash->SetInfoText(QString::fromStdString(text));
         });

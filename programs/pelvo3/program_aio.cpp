@@ -120,6 +120,26 @@ bool ProgramAio::ChartClick(int x, int y) {
     return true;
 }
 
+bool ProgramAio::ReleaseDatabase() {
+    MapView* view = context_.mainView;
+    if (!layer_ || !view) return false;
+    layer_->DisableAioLayer();
+    view->Renderer().SetOverlayHooks(nullptr);
+    // The open database is the old copy: the next open reads the new one.
+    auto manager = razava::RazavaAIOManager::Instance();
+    sdk::SDKRefPtr<razava::RazavaAIOWorkspaceProvider> provider;
+    if (!manager.IsNull() && manager->GetWorkspaceProvider(provider) == 0 && !provider.IsNull()) provider->Reset();
+    return true;
+}
+
+void ProgramAio::ReopenDatabase() {
+    MapView* view = context_.mainView;
+    if (!layer_ || !view) return;
+    layer_->InitAioLayer(true);
+    if (layer_->On()) view->Renderer().SetOverlayHooks(layer_);
+    view->Redraw();
+}
+
 void ProgramAio::Stop() {
     if (mainWindow_) mainWindow_->Overlay().Remove(kAioLayerName);
     if (MapView* view = context_.mainView; view && layer_) view->Renderer().SetOverlayHooks(nullptr);

@@ -31,6 +31,12 @@ public:
     // A chart click at window pixels: true when it showed AIO notices.
     bool ChartClick(int x, int y);
     razava::AioViewLayer* Layer() const { return layer_.get(); }
+    // The chart installer's release of "AIO" before a load replaces the
+    // database: the overlay is taken off and the database closed (true when
+    // there is an overlay); the reopen reads what is installed then and puts
+    // the overlay back on when there is something to show.
+    bool ReleaseDatabase();
+    void ReopenDatabase();
     razava::AioInspectorWindow* Inspector() const;
 
 private:

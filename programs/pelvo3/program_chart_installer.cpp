@@ -9,6 +9,7 @@
 #include "chart/manager/map_manager.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -154,15 +155,21 @@ void ProgramChartInstaller::PollVolumes() {
 }
 
 bool ProgramChartInstaller::ReleaseChartDatabase(const std::string& name) {
+    if (name == "AIO") return aio_ && aio_->ReleaseDatabase();
     chart::manager::MapManager* manager = context_.chartManager;
     if (!manager || !manager->HasBase(name)) return false;
     return manager->RemoveBase(name) >= 0;
 }
 
 void ProgramChartInstaller::ReopenChartDatabase(const std::string& name) {
+    if (name == "AIO") {
+        if (aio_) aio_->ReopenDatabase();
+        return;
+    }
     if (chart::manager::MapManager* manager = context_.chartManager) manager->AddBase(name);
 }
 
 bool ProgramChartInstaller::IsDatabaseOpen(const std::string& name) const {
+    if (name == "AIO") return aio_ && aio_->Layer() && aio_->Layer()->On();
     return context_.chartManager && context_.chartManager->HasBase(name);
 }

@@ -18,6 +18,7 @@
 #include "chartinstall/chart_loader.h"
 
 struct ProgramContext;
+class ProgramAio;
 class QWidget;
 namespace chartinstall {
 class ChartLoaderWindow;
@@ -49,6 +50,8 @@ public:
     void VolumeArrived(const std::string& root);
 
     chartinstall::ChartLoaderWindow* Window() const { return window_.get(); }
+    // The AIO overlay the database "AIO" stands for (none: "AIO" is never open).
+    void SetAio(ProgramAio* aio) { aio_ = aio; }
     chartinstall::LoaderSettings& Settings() { return settings_; }
 
     // ChartDisplayLink
@@ -62,6 +65,7 @@ private:
     std::string Moved(const std::string& path, const std::string& root) const;
 
     ProgramContext& context_;
+    ProgramAio* aio_ = nullptr;
     chartinstall::LoaderSettings settings_;
     class SyncAdapter;
     std::unique_ptr<bridge::SyncManager> sync_;

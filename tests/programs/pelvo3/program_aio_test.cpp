@@ -10,6 +10,7 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartsdk/chart_versions.h"
+#include "platform/chartsdk/sdk_base.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_aio.h"
@@ -65,6 +66,52 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     aio.Inspector()->grab().save(QStringLiteral(AIO_PNG_DIR "/pelvo3_inspector.png"));
     // Beside every notice: not taken.
     EXPECT_FALSE(aio.ChartClick(5, 5));
+    aio.Stop();
+    chart.Stop();
+}
+
+TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    // The SDK's configuration and the database root are the process's: this program's own.
+    sdk::ClearSDKConfig();
+    razava::RazavaAIOWorkspaceProvider::ForgetRootPathForTests();
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1100, 800);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ChartSdkLevel = 199;
+    ProgramAio aio(context);
+    aio.Start(LoadedProgramFolder(), window);
+    ASSERT_NE(aio.Layer(), nullptr);
+    EXPECT_FALSE(aio.Layer()->On());  // nothing installed yet
+
+    // The installer releases "AIO", the load installs the database, the installer reopens it.
+    EXPECT_TRUE(aio.ReleaseDatabase());
+    std::string error;
+    ASSERT_TRUE(aiogen::WriteDemoAioDatabase(LoadedProgramFolder() / "Geodatabase" / "AIO", &error)) << error;
+    aio.ReopenDatabase();
+    EXPECT_TRUE(aio.Layer()->On());
+    EXPECT_EQ(aio.Layer()->Cells().size(), 2u);
+    const auto passes = aio.Layer()->DrawnPasses();
+    context.mainView->Redraw();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (aio.Layer()->DrawnPasses() == passes && std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(aio.Layer()->DrawnPasses(), passes);  // the overlay draws again
+
+    // Released again: off until the next reopen.
+    EXPECT_TRUE(aio.ReleaseDatabase());
+    EXPECT_FALSE(aio.Layer()->On());
+    EXPECT_TRUE(aio.Layer()->Cells().empty());
     aio.Stop();
     chart.Stop();
 }
