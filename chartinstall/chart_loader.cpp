@@ -476,6 +476,7 @@ void ChartLoader::DetectSource() {
     c.chartWorldPrepared = chartWorldPrepared_;
     c.chartWorldFolder = chartWorldFolder_;
     source_ = SourceDetector(c).Detect(sourceFolder_);
+    verification_.full = source_.verify.checked;  // the verifier in force
     shownKind_ = source_.kind;
     view_->ShowSourcePage(source_);
 }
@@ -503,6 +504,7 @@ void ChartLoader::MediaDetailsClick(int item) {
     c.manager = manager_.get();
     c.syncServiceLocked = serviceLocked_;
     source_ = SourceDetector(c).ShowS63Page(true, &entry.exchangeSet, "");
+    verification_.full = source_.verify.checked;
     view_->ShowSourcePage(source_);
 }
 
@@ -538,6 +540,18 @@ std::string ChartLoader::SetS57Database(const std::string& comboText) {
     manager_->selectedDatabase = text.empty() ? "(S57)" : "(S57 " + text + ")";
     source_.selectedDatabase = manager_->selectedDatabase;
     return replaced ? text : comboText;
+}
+
+void ChartLoader::SetFullVerification(bool on) {
+    verification_.full = on;
+    if (!manager_) return;
+    // A switch that fails leaves the boxes telling the verifier in force.
+    if (!manager_->SetSimpleVerifier(!on)) verification_.full = !manager_->IsSimpleVerifierActive();
+}
+
+void ChartLoader::SetIgnoreErrors(bool ignore) {
+    verification_.ignoreErrors = ignore;
+    SetFullVerification(!ignore);
 }
 
 void ChartLoader::SetS57CellChecked(int index, bool checked) {

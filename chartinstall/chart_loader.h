@@ -129,6 +129,20 @@ public:
     void SetMonitorDisabled(bool disabled) {
         if (settings_) settings_->disableUpdateMonitor = disabled;
     }
+    // The verification options, shared by their copies on the S-63, S-57
+    // and media pages: "Perform full S-57 Verification" (shown after
+    // Ctrl+S) switches the S-57 verifier, "Ignore S-57 Import Errors /
+    // Warnings" switches full verification the other way; the verifier in
+    // force is what is stored.
+    struct Verification {
+        bool full = false;
+        bool ignoreErrors = true;
+        bool fullVisible = false;
+    };
+    const Verification& VerificationOptions() const { return verification_; }
+    void SetFullVerification(bool on);
+    void SetIgnoreErrors(bool ignore);
+    void RevealFullVerification() { verification_.fullVisible = true; }
     // A cell of the S-57 page's list chosen or taken out (map order).
     void SetS57CellChecked(int index, bool checked);
     // The text of the shown medium's README; empty when there is none.
@@ -227,6 +241,7 @@ private:
 
     std::unique_ptr<S63_ProgressData> progress_;
     std::unique_ptr<s63loader::S63Manager> manager_;
+    Verification verification_;
     std::unique_ptr<s63loader::S57Importer> importer_;
     std::unique_ptr<SetupManager> setup_;
     std::unique_ptr<RazavaInstallManager> razava_;

@@ -174,6 +174,7 @@ QWidget* ChartLoaderWindow::BuildS63Page() {
     buttons->addWidget(monitorDisable_);
     buttons->addStretch();
     v->addLayout(buttons);
+    v->addWidget(VerificationBoxes(page));
     connect(monitorDisable_, &QCheckBox::clicked, this, [this](bool on) { loader_->SetMonitorDisabled(on); });
     return page;
 }
@@ -211,6 +212,7 @@ QWidget* ChartLoaderWindow::BuildS57Page() {
     s57LoadAll_ = new QCheckBox("Load all cells and updates", page);
     s57LoadAll_->setChecked(true);
     v->addWidget(s57LoadAll_);
+    v->addWidget(VerificationBoxes(page));
     loadS57_ = Button("LOAD CHARTS", page, [this] { loader_->LoadS57Click(); });
     v->addWidget(loadS57_);
     v->addWidget(Button("Show README.TXT", page, [this] { ShowReadme(); }));
@@ -231,6 +233,43 @@ QWidget* ChartLoaderWindow::BuildS57Page() {
     connect(s57LoadAll_, &QCheckBox::toggled, this, [this](bool all) { s57CellPanel_->setVisible(!all); });
     WireCheckList(s57Cells_, loadS57_, &ChartLoader::SetS57CellChecked);
     return page;
+}
+
+QWidget* ChartLoaderWindow::VerificationBoxes(QWidget* page) {
+    auto* row = new QWidget(page);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* full = new QCheckBox("Perform full S-57 Verification", row);
+    auto* ignore = new QCheckBox("Ignore S-57 Import Errors / Warnings", row);
+    h->addWidget(full);
+    h->addWidget(ignore);
+    h->addStretch();
+    connect(full, &QCheckBox::clicked, this, [this](bool on) {
+        loader_->SetFullVerification(on);
+        ShowVerification();
+    });
+    connect(ignore, &QCheckBox::clicked, this, [this](bool on) {
+        loader_->SetIgnoreErrors(on);
+        ShowVerification();
+    });
+    fullVerify_.push_back(full);
+    ignoreErrors_.push_back(ignore);
+    ShowVerification();
+    return row;
+}
+
+void ChartLoaderWindow::ShowVerification() {
+    // The three copies of each box always agree.
+    const ChartLoader::Verification& options = loader_->VerificationOptions();
+    for (QCheckBox* box : fullVerify_) {
+        const QSignalBlocker block(box);
+        box->setChecked(options.full);
+        box->setVisible(options.fullVisible);
+    }
+    for (QCheckBox* box : ignoreErrors_) {
+        const QSignalBlocker block(box);
+        box->setChecked(options.ignoreErrors);
+    }
 }
 
 void ChartLoaderWindow::S57DatabaseChanged() {
@@ -304,6 +343,7 @@ QWidget* ChartLoaderWindow::BuildMediaPage() {
     buttons->addWidget(mediaDetails_);
     buttons->addStretch();
     v->addLayout(buttons);
+    v->addWidget(VerificationBoxes(page));
     WireCheckList(mediaList_, loadMedia_, &ChartLoader::SetMediaItemChecked);
     connect(mediaList_, &QListWidget::currentRowChanged, this, [this](int row) { mediaDetails_->setEnabled(row >= 0); });
     return page;
@@ -585,7 +625,8 @@ void ChartLoaderWindow::ShowSourcePage(const SourcePageView& v) {
             loadS63_->setEnabled(v.loadEnabled);
             loadS63_->setVisible(v.loadVisible);
             returnMedia_->setVisible(v.returnVisible);
-            monitorDisable_->setVisible(v.monitorDisableVisible);
+            // The full-verification box takes its place once shown.
+            monitorDisable_->setVisible(v.monitorDisableVisible && !loader_->VerificationOptions().fullVisible);
             monitorDisable_->setChecked(v.monitorDisableChecked);
             readme_->setEnabled(v.readmeEnabled);
             resetDb_->setVisible(v.resetDbVisible);
@@ -638,6 +679,7 @@ void ChartLoaderWindow::ShowSourcePage(const SourcePageView& v) {
             break;
         }
     }
+    ShowVerification();  // the pages show the verifier in force
 }
 
 void ChartLoaderWindow::ShowMessage(const std::string& text, bool okVisible) {
@@ -723,6 +765,12 @@ void ChartLoaderWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ChartLoaderWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_S && (event->modifiers() & Qt::ControlModifier)) {
+        loader_->RevealFullVerification();
+        monitorDisable_->hide();
+        ShowVerification();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && !loader_->CanClose()) return;
     QDialog::keyPressEvent(event);
 }

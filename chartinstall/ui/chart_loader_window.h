@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "chartinstall/chart_loader.h"
 #include "chartinstall/ui/main_thread_caller.h"
@@ -93,6 +94,9 @@ private:
     // A certificate button: the command's text is told after the list is shown again.
     void CertificateCommand(QPushButton* button, std::function<std::string()> command);
     void S57DatabaseChanged();
+    // The page's copy of the two verification boxes.
+    QWidget* VerificationBoxes(QWidget* page);
+    void ShowVerification();
 
     std::unique_ptr<ChartLoader> loader_;
     std::unique_ptr<MainThreadCaller> caller_;
@@ -153,6 +157,7 @@ private:
     QPlainTextEdit *certCrt_ = nullptr, *certTxt_ = nullptr;
     QLabel *certMatch_ = nullptr, *certHelp_ = nullptr, *certNoSelection_ = nullptr;
     QWidget* certPanel_ = nullptr;
+    std::vector<QCheckBox*> fullVerify_, ignoreErrors_;  // one of each per page
     SourcePageView shown_;
 };
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -154,4 +155,44 @@ TEST(ChartLoaderWindow, S57PageChoosesCellsAndTheDestinationDatabase) {
     EXPECT_FALSE(load->isEnabled());
     button("Select All")->click();
     EXPECT_TRUE(load->isEnabled());
+}
+
+TEST(ChartLoaderWindow, VerificationBoxesAgreeOnEveryPageAndCtrlSShowsThem) {
+    WindowFixture f;
+    f.window.Loader().SetSourceFolder(f.Set("set"));
+    f.window.Loader().DetectSource();
+    auto boxes = [&](const QString& text) {
+        std::vector<QCheckBox*> out;
+        for (QCheckBox* b : f.window.findChildren<QCheckBox*>())
+            if (b->text() == text) out.push_back(b);
+        return out;
+    };
+    const auto full = boxes("Perform full S-57 Verification");
+    const auto ignore = boxes("Ignore S-57 Import Errors / Warnings");
+    ASSERT_EQ(full.size(), 3u);  // S-63, S-57 and media pages
+    ASSERT_EQ(ignore.size(), 3u);
+    const auto anyVisible = [](const std::vector<QCheckBox*>& copies) {
+        return std::any_of(copies.begin(), copies.end(), [](QCheckBox* b) { return b->isVisible(); });
+    };
+    EXPECT_FALSE(anyVisible(full));
+    EXPECT_TRUE(anyVisible(ignore));  // the S-63 page's copy
+    EXPECT_TRUE(ignore[0]->isChecked());
+
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(&f.window, &ctrlS);
+    EXPECT_TRUE(anyVisible(full));
+    const auto monitor = boxes("Disable 1-click chart update monitoring");
+    ASSERT_EQ(monitor.size(), 1u);
+    EXPECT_FALSE(monitor[0]->isVisible());  // the two share one place
+
+    // Not ignoring errors asks for full verification: every copy follows,
+    // and what they show is the verifier in force.
+    ignore[1]->click();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(ignore[i]->isChecked()) << i;
+        EXPECT_EQ(full[i]->isChecked(), !f.window.Loader().Manager()->IsSimpleVerifierActive()) << i;
+        EXPECT_EQ(full[i]->isChecked(), full[0]->isChecked()) << i;
+    }
+    ignore[2]->click();
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(full[i]->isChecked(), !f.window.Loader().Manager()->IsSimpleVerifierActive());
 }
