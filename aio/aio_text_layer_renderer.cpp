@@ -35,6 +35,8 @@ RazavaAIOTextLayerRenderer::RazavaAIOTextLayerRenderer(const SDKRefPtr<RazavaAIO
     : aioManager_(manager), layerRenderer_(layer) {}
 
 RazavaAIOTextLayerRenderer::~RazavaAIOTextLayerRenderer() {
+    sceneTarget_.Release();
+    sceneTexture_.Release();
     graphicContext_.Release();
     layerRenderer_.Release();
     aioManager_.Release();
@@ -100,20 +102,33 @@ SDKResult RazavaAIOTextLayerRenderer::CreateTextureTarget(uint32_t width, uint32
     target.Release();
     texture.Release();
     if (width == 0 || height == 0 || stride <= 0 || !pixels) return SDK_E_GENERAL;
-    SDKRefPtr<vis::scene::IGraphicContext> context;
-    if (SDKFailed(CreateGraphicContext(context)) || context.IsNull()) return SDK_E_GENERAL;
-    if (SDKFailed(context->CreateTexture2D(1, width, height, texture.GetAddressOf())) || texture.IsNull())
-        return SDK_E_GENERAL;
+    // As the area layer: the scene's texture and target kept while its size stays.
+    uint32_t w = 0, h = 0;
+    if (sceneTarget_.IsNull() || SDKFailed(sceneTarget_->GetSize(&w, &h)) || w != width || h != height) {
+        sceneTexture_.Release();
+        sceneTarget_.Release();
+        SDKRefPtr<vis::scene::IGraphicContext> context;
+        SDKRefPtr<vis::scene::ITexture> made;
+        SDKRefPtr<gfx::I2DRenderTarget> madeTarget;
+        if (SDKFailed(CreateGraphicContext(context)) || context.IsNull()) return SDK_E_GENERAL;
+        if (SDKFailed(context->CreateTexture2D(1, width, height, made.GetAddressOf())) || made.IsNull())
+            return SDK_E_GENERAL;
+        if (SDKFailed(context->CreateRenderTarget(made.Get(), madeTarget.GetAddressOf())) || madeTarget.IsNull() ||
+            SDKFailed(madeTarget->SetUnits(1)))
+            return SDK_E_GENERAL;
+        sceneTexture_ = made;
+        sceneTarget_ = madeTarget;
+    }
     // The device's pixels are handed to the texture in place (it copies them).
     SDKArray view;
     view.type = 2;
     view.elementSize = 1;
     view.count = uint64_t(stride) * height;
     view.elements = const_cast<void*>(pixels);
-    if (SDKFailed(texture->SetImage(width, height, 2, stride, 1, &view))) return SDK_E_GENERAL;
-    if (SDKFailed(context->CreateRenderTarget(texture.Get(), target.GetAddressOf())) || target.IsNull())
-        return SDK_E_GENERAL;
-    return SDKFailed(target->SetUnits(1)) ? SDK_E_GENERAL : 0;
+    if (SDKFailed(sceneTexture_->SetImage(width, height, 2, stride, 1, &view))) return SDK_E_GENERAL;
+    texture = sceneTexture_;
+    target = sceneTarget_;
+    return 0;
 }
 
 SDKResult RazavaAIOTextLayerRenderer::SetupProjection(const RenderedFeatureMap& map, gfx::I2DRenderTarget* target,

@@ -36,6 +36,9 @@ private:
     sdk::SDKRefPtr<RazavaAIOManager> aioManager_;
     sdk::SDKRefPtr<RazavaAIOLayerRenderer> layerRenderer_;
     sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext> graphicContext_;
+    // The last pass's texture and target, reused while the scene keeps its size (draw thread only).
+    sdk::SDKRefPtr<sdk::vis::scene::ITexture> sceneTexture_;
+    sdk::SDKRefPtr<sdk::gfx::I2DRenderTarget> sceneTarget_;
     std::set<uint64_t> logged_;
     std::atomic<uint64_t> skipped_{0};
 };
