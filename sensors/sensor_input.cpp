@@ -11,8 +11,12 @@
 namespace sensors {
 
 void ConfigureTcpInputsFromSettings() {
-    for (int i = 0; i < kTcpInputCount; ++i)
-        TcpInputAt(i)->Configure(std::string(TextField(SettingsBlock.tcpAdr[i])), SettingsBlock.tcpPort[i]);
+    for (int i = 0; i < kTcpInputCount; ++i) {
+        if (i < kConnectedTcpInputs)
+            TcpInputAt(i)->Configure(std::string(TextField(SettingsBlock.tcpAdr[i])), SettingsBlock.tcpPort[i]);
+        else
+            TcpInputAt(i)->Configure("", 0);
+    }
 }
 
 int StartSensorInput(const std::function<void(const std::string&)>& progress,

@@ -12,6 +12,9 @@
 namespace sensors {
 
 constexpr int kTcpInputCount = 6;
+// Only the first four open a connection: the fifth and sixth addresses of the
+// settings name the data transfer's stations, not sensors.
+constexpr int kConnectedTcpInputs = 4;
 
 class TcpInput {
 public:

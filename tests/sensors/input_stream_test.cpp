@@ -5,7 +5,9 @@
 #include <deque>
 
 #include "platform/geodesy/geodesy.h"
+#include "sensors/sensor_input.h"
 #include "sensors/stream_fixture.h"
+#include "shell/settings_block.h"
 
 namespace sensortest {
 namespace {
@@ -290,6 +292,22 @@ TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndKeepsTheRest) {
     RunInputStep();
     EXPECT_EQ(readBytes() - before, static_cast<uint64_t>(kTcpInputCount) * flood.size());
     EXPECT_FLOAT_EQ(ownShip.waterTemperature, 12.5f);
+}
+
+// The fifth and sixth addresses name the data transfer's stations: a port
+// set beside them never opens a sensor connection to the other ECDIS.
+TEST(TcpInputSettings, OnlyTheFirstFourInputsConnect) {
+    for (int i = 0; i < kTcpInputCount; ++i) {
+        std::strncpy(SettingsBlock.tcpAdr[i], "127.0.0.1", sizeof SettingsBlock.tcpAdr[i] - 1);
+        SettingsBlock.tcpPort[i] = 40000 + i;
+    }
+    ConfigureTcpInputsFromSettings();
+    for (int i = 0; i < kTcpInputCount; ++i) EXPECT_EQ(TcpInputAt(i)->Configured(), i < 4) << "input " << i + 1;
+    for (int i = 0; i < kTcpInputCount; ++i) {
+        std::memset(SettingsBlock.tcpAdr[i], 0, sizeof SettingsBlock.tcpAdr[i]);
+        SettingsBlock.tcpPort[i] = 0;
+        TcpInputAt(i)->Configure("", 0);
+    }
 }
 
 }  // namespace
