@@ -107,6 +107,7 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
     host_ = std::move(host);
     started_ = true;
     ReadSettings();
+    KeepStoreSyncHooks();
     std::string error;
     loginReady_ = net::LoadTransferLogin(host_.programFolder / net::kTransferLoginFile, login_, error);
     if (!loginReady_) {
@@ -165,6 +166,8 @@ void ProgramNetwork::Stop() {
     }
     queue_.clear();
     transferCountdown_ = 0;
+    syncCountdown_ = 0;
+    if (userobjects::TDbObj* store = Store()) store->armSyncCountdown = nullptr;
 }
 
 void ProgramNetwork::KeepOpen() {
@@ -251,6 +254,7 @@ void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
     copy.primaryRouteId = context_.records.primaryRoute.routeId;
     copy.secondaryRouteId = context_.records.secondaryRoute.routeId;
     copy.sendToPeer = [this](const std::string& text) { return SendToPeer(text); };
+    copy.armSyncCountdown = [this](int steps) { ArmRouteSync(steps); };
     userobjects::CopyUserObjects(*store, options, copy);
     ++counters_.imported;
     if (onImported) onImported();
@@ -321,11 +325,47 @@ void ProgramNetwork::UploadDone(const net::FtpUploadResult& result) {
 void ProgramNetwork::Tick1s() {
     if (!started_) return;
     KeepOpen();
+    KeepStoreSyncHooks();
+    if (++syncSecond_ >= 10) {
+        syncSecond_ = 0;
+        RouteSyncStep();
+    }
     if (transferCountdown_ > 0) --transferCountdown_;
     for (Upload& u : queue_)
         if (u.waitSeconds > 0) --u.waitSeconds;
     StartNextUpload();
     if (peerLinkIdle_ > 0 && --peerLinkIdle_ == 0 && peerLink_) peerLink_->abort();
+}
+
+void ProgramNetwork::ArmRouteSync(int tenSecondSteps) {
+    if (tenSecondSteps <= 0) return;
+    if (syncCountdown_ <= 0 || tenSecondSteps < syncCountdown_) syncCountdown_ = tenSecondSteps;
+}
+
+void ProgramNetwork::KeepStoreSyncHooks() {
+    // Routes the store takes in (RTZ import, transfer import) are marked for
+    // the second station while synchronisation is on; the setting is read
+    // again every second.
+    userobjects::TDbObj* store = Store();
+    if (!store) return;
+    store->routeSync = config_.routeSync;
+    store->armSyncCountdown = [this](int steps) { ArmRouteSync(steps); };
+}
+
+void ProgramNetwork::RouteSyncStep() {
+    if (!config_.routeSync) {
+        syncCountdown_ = 0;
+        return;
+    }
+    if (syncCountdown_ <= 0 || --syncCountdown_ > 0) return;
+    userobjects::TDbObj* store = Store();
+    if (!store) return;
+    userobjects::CopyContext copy;
+    copy.showMessages = false;
+    copy.routeSync = true;
+    const std::filesystem::path archive = userobjects::SendTransferData(*store, copy, StationAddress(0), false);
+    if (archive.empty()) return;  // no second station, or no route marked to be sent
+    if (OpenDataTransfer(archive, 0)) ++counters_.syncSends;
 }
 
 void ProgramNetwork::Log(const std::string& text) const { syslog(LOG_WARNING, "pelvo3 network: %s", text.c_str()); }

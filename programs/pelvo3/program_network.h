@@ -8,9 +8,11 @@
 // peer link on which imported routes are acknowledged). Everything runs on
 // the main thread; the one-second tick reopens what is closed.
 //
-// The transfer's login is the installation's own (TransferLogin.txt in the
-// program folder, written at first start); the servers answer only the
-// configured peer stations.
+// The transfer's login is the same on every station unless TransferLogin.txt
+// in the program folder replaces it; the servers answer only the configured
+// peer stations. While routes are synchronised with the second station, a
+// changed route arms a countdown in ten-second steps; when it runs out the
+// routes marked to be sent go to the second station.
 
 #include <QTcpSocket>
 
@@ -92,6 +94,11 @@ public:
     // last failure shown. False when that station has no address.
     bool OpenDataTransfer(const std::filesystem::path& file, int station = 0);
 
+    // Route synchronisation: (re)arms the countdown, in ten-second steps; an
+    // earlier send already due is never put off by a later, longer arming.
+    void ArmRouteSync(int tenSecondSteps);
+    int RouteSyncCountdown() const { return syncCountdown_; }
+
     const NetworkConfig& Config() const { return config_; }
     std::string StationAddress(int station) const;
 
@@ -102,6 +109,7 @@ public:
         uint64_t imported = 0;      // transfer archives imported
         uint64_t uploadsDone = 0, uploadsFailed = 0;
         uint64_t refusals = 0;  // connections, logins and uploads refused
+        uint64_t syncSends = 0;  // synchronisation archives handed to the transfer
     };
     const Counters& counters() const { return counters_; }
     int TransferCountdown() const { return transferCountdown_; }
@@ -131,6 +139,8 @@ private:
     bool SendToPeer(const std::string& text);
     void StartNextUpload();
     void UploadDone(const net::FtpUploadResult& result);
+    void KeepStoreSyncHooks();
+    void RouteSyncStep();
     void Log(const std::string& text) const;
     void LogOnce(const std::string& key, const std::string& text);
 
@@ -151,6 +161,8 @@ private:
     std::deque<Upload> queue_;
     Upload running_;
     int transferCountdown_ = 0;
+    int syncCountdown_ = 0;  // ten-second steps until marked routes are sent
+    int syncSecond_ = 0;     // seconds into the current ten-second step
     Counters counters_;
     std::map<std::string, std::string> lastProblem_;
 };

@@ -260,6 +260,22 @@ TEST_F(TwoStations, RouteReachesTheOtherStoreAndIsAcknowledged) {
     EXPECT_TRUE(Pump([&] { return a->network.counters().uploadsDone == 1; }));
 }
 
+TEST_F(TwoStations, MarkedRoutesGoToTheSecondStationWhenTheSyncCountdownRunsOut) {
+    ASSERT_TRUE(a->Start());
+    ASSERT_TRUE(b->Start());
+    a->AddRoute("Kept in step", 27);
+    a->network.ArmRouteSync(2);
+    a->network.ArmRouteSync(3600);  // a later, longer arming does not put the send off
+    EXPECT_EQ(a->network.RouteSyncCountdown(), 2);
+    for (int second = 0; second < 10; ++second) a->network.Tick1s();
+    EXPECT_EQ(a->network.counters().syncSends, 0u);
+    for (int second = 0; second < 10; ++second) a->network.Tick1s();
+    EXPECT_EQ(a->network.counters().syncSends, 1u);
+    EXPECT_EQ(a->network.RouteSyncCountdown(), 0);
+    ASSERT_TRUE(Pump([&] { return b->network.counters().imported == 1; }, 15000));
+    EXPECT_TRUE(b->HoldsRouteNamed("Kept in step"));
+}
+
 TEST_F(TwoStations, WrongLoginIsRefusedAndNothingImported) {
     // The second station's login was changed, the first station's not.
     WriteLogin(*b, "changed on one station only");
