@@ -70,7 +70,9 @@ bool ObjectEditor::CreateUserObjectAt(const GeoPoint& position, int kind, bool a
         rec.lat1 = rec.lat2 = lat;
         rec.lon1 = rec.lon2 = lon;
         rec.time = static_cast<int32_t>(Now());
-        rec.style = static_cast<int16_t>(isRoute ? 2 : s_.lineColour + (s_.lineType == 1 ? 10 : 0));
+        // A new route is marked to be sent while routes are synchronised with the second station.
+        const bool sync = isRoute && store_.routeSync;
+        rec.style = static_cast<int16_t>(isRoute ? (sync ? 27 : 2) : s_.lineColour + (s_.lineType == 1 ? 10 : 0));
         rec.SetName(name);
         const int rc = addOnce ? store_.AddObjectOnce(rec) : store_.AddObject(&rec);
         if (rc != 0) {
@@ -78,6 +80,7 @@ bool ObjectEditor::CreateUserObjectAt(const GeoPoint& position, int kind, bool a
             if (!addOnce) ReportStoreError("The new object could not be stored", rc);
             return false;
         }
+        if (sync && store_.armSyncCountdown) store_.armSyncCountdown(30);
         if (isRoute) {
             s_.editedRoute->routeId = rec.id;
         } else {

@@ -281,9 +281,9 @@ bool ObjectInfoModel::SaveChanges() {
                 rec.valueB = 0;
             }
             if (rec.type != kTrack) rec.time = static_cast<int32_t>(s.Now());
-            if (rec.type == kRoute && routeSync && (rec.style == 28 || changedRoute)) {
+            if (rec.type == kRoute && s.routeSync && (rec.style == 28 || changedRoute)) {
                 rec.style = 27;
-                if (armSyncCountdown) armSyncCountdown(6);
+                if (s.armSyncCountdown) s.armSyncCountdown(6);
             }
             if (isRoute && route_) std::snprintf(route_->name, sizeof route_->name, "%s", name.c_str());
             s.RewriteObject(rec);

@@ -47,9 +47,6 @@ public:
     // Set by the window as the mariner edits.
     bool nameChanged = false, textChanged = false, fieldsChanged = false;
 
-    // Route synchronisation marks a changed route for the peer.
-    bool routeSync = false;
-    std::function<void(int seconds)> armSyncCountdown;
     // The route must be read again from the store.
     std::function<void()> reloadRoute;
 

@@ -304,12 +304,12 @@ void UserObjectPainter::PointObject(QPainter* canvas, const ObjectRecord& r, int
             if (t == kRouteLinked && env.active) {
                 const int w = shell::geometry::FindRouteWaypoint(r.style, env.active, env.active->routeId);
                 if (w >= 0) env.active->wp[w].linkedObject = 0;
-                if (env.routeSync) {
+                if (store_.routeSync) {
                     ObjectRecord route;
                     if (store_.ReadObject(kRoute, env.active->routeId, &route) == isam::kOk) {
                         route.style = 27;
                         store_.RewriteObject(route);
-                        if (env.armSyncCountdown) env.armSyncCountdown(3600);
+                        if (store_.armSyncCountdown) store_.armSyncCountdown(3600);
                     }
                 }
             }
@@ -742,9 +742,9 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
                 } else {
                     current.valueA = static_cast<uint16_t>(std::lround(length * 10));
                 }
-                if (env.routeSync) {
+                if (store_.routeSync) {
                     current.style = 27;
-                    if (env.armSyncCountdown) env.armSyncCountdown(6);
+                    if (store_.armSyncCountdown) store_.armSyncCountdown(6);
                 }
                 store_.RewriteObject(current);
                 if (entryStarted && !routeList.entries.empty()) {

@@ -110,8 +110,6 @@ struct DrawEnvironment {
     RouteMarks marks;
     ObjectFilter objects;
     TrackFilter tracks;
-    bool routeSync = false;
-    std::function<void(int seconds)> armSyncCountdown;
     RouteLoadSettings load;
     // The turn computation's program-wide values.
     shell::geometry::TurnContext turn;

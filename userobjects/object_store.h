@@ -184,7 +184,9 @@ public:
     // mariner agrees). True when a route was stored; the route then carries
     // its id and is marked for loading.
     bool ImportRtzFile(const std::string& file, R_typ* route);
-    // The route-synchronisation mark of newly stored routes.
+    // Route synchronisation with the second station (set by the network side):
+    // stored and changed routes are marked to be sent, and the countdown to
+    // their sending is armed.
     bool routeSync = false;
     std::function<void(int seconds)> armSyncCountdown;
 

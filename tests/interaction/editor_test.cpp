@@ -41,6 +41,21 @@ TEST_F(EditorTest, SearchAndRescueObjectsAreNamed) {
     EXPECT_EQ(rec.Name(), "S.A.R.");
 }
 
+TEST_F(EditorTest, ANewRouteIsMarkedForTheSecondStationWhileRoutesAreSynchronised) {
+    std::vector<int> armed;
+    for (bool sync : {false, true}) {
+        store->routeSync = sync;
+        store->armSyncCountdown = [&](int steps) { armed.push_back(steps); };
+        StartRouteDraw();
+        s.pointCount = 1;
+        ASSERT_TRUE(clicks->editor().CreateUserObjectAt(chart.At(sync ? 60.2 : 60, 10), kCreateRoute, false));
+        ObjectRecord rec;
+        ASSERT_EQ(store->ReadObject(userobjects::kRoute, route->routeId, &rec), 0);
+        EXPECT_EQ(rec.style, sync ? 27 : 2);
+    }
+    EXPECT_EQ(armed, std::vector<int>{30});
+}
+
 TEST_F(EditorTest, AStoreFailureEndsCreationAndIsReported) {
     StartRouteDraw();
     s.pointCount = 1;
