@@ -110,4 +110,22 @@ TEST(Pelvo3Program, DamagedBlockStillReachesItsWindow) {
         EXPECT_TRUE(std::filesystem::is_directory(home.path() / folder)) << folder;
 }
 
+// Without a chart database and without the demo exchange set to make one,
+// the program still starts, runs and ends cleanly, saving its settings.
+TEST(Pelvo3Program, NoChartDatabaseStillReachesItsWindow) {
+    testsupport::TempDir home;
+    testsupport::TempDir noCharts;
+    home.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    QProcess process;
+    QProcessEnvironment env = Pelvo3Environment(home.path(), 1500);
+    env.insert("PELVO3_DEMO_ENC_ROOT", QString::fromStdString((noCharts.path() / "ENC_ROOT").string()));
+    process.setProcessEnvironment(env);
+    process.start(PELVO3_EXE, {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() / "Charts"));
+    EXPECT_TRUE(std::filesystem::exists(home.file("dta4.res")));  // settings still saved at the end
+}
+
 }  // namespace
