@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "fixed_cells_query.h"
 #include "harbour_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -17,34 +18,6 @@
 namespace {
 
 using namespace chartkernel;
-
-class CellsQuery final : public ObjectBase<CellsQuery, IGeoDatabaseQuery> {
-public:
-    explicit CellsQuery(std::vector<CellDataPtr> cells) : cells_(std::move(cells)) {}
-    HRESULT GetDatabase(IGeoDatabase** out) override {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT SetArea(const GeoCover&, uint32_t, uint32_t, int32_t) override { return S_OK; }
-    HRESULT GetArea(GeoCover*) override { return E_NOTIMPL; }
-    HRESULT SetDataSets(const std::vector<GUID>&) override { return S_OK; }
-    HRESULT SetFilter(IGeoDatabaseQueryFilter*) override { return S_OK; }
-    HRESULT ResetSelection(int32_t, int32_t) override { return S_OK; }
-    HRESULT Execute() override { return S_OK; }
-    HRESULT Close() override { return S_OK; }
-    HRESULT GetObjects(IGeoObjectIterator**) override { return E_NOTIMPL; }
-    HRESULT GetObjectCount(uint32_t*) override { return E_NOTIMPL; }
-    HRESULT SetClasses(const std::vector<uint16_t>&) override { return S_OK; }
-    HRESULT GetDataSetIterator(IGeoDataSetIterator**) override { return E_NOTIMPL; }
-    HRESULT SetAreaBands(const GeoCover&, int32_t, int32_t, int32_t) override { return S_OK; }
-    HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) override {
-        *out = cells_;
-        return S_OK;
-    }
-
-private:
-    std::vector<CellDataPtr> cells_;
-};
 
 QGuiApplication& app() {
     static int argc = 1;
@@ -114,7 +87,7 @@ void redraw(benchmark::State& state, IGeoDatabaseQuery* query, uint32_t scale, d
 void BM_HarbourRedraw(benchmark::State& state) {
     // A harbour cell with a dense sounding grid (40 x 40).
     static auto cell = std::make_shared<const CellData>(harbour::BuildHarbourCell(40));
-    auto query = CellsQuery::Create(std::vector<CellDataPtr>{cell});
+    auto query = testing::FixedCellsQuery::Create(std::vector<CellDataPtr>{cell});
     redraw(state, query.Get(), static_cast<uint32_t>(state.range(0)));
 }
 BENCHMARK(BM_HarbourRedraw)->Arg(8000)->Arg(22000)->Arg(60000)->Unit(benchmark::kMillisecond);

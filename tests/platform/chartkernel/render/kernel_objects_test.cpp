@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "fixed_cells_query.h"
 #include "harbour_fixture.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -12,35 +13,6 @@
 
 namespace chartkernel {
 namespace kernel_objects_test {
-
-// A query that hands out fixed cells, as the database's query does after Execute.
-class FakeQuery final : public ObjectBase<FakeQuery, IGeoDatabaseQuery> {
-public:
-    explicit FakeQuery(std::vector<CellDataPtr> cells) : cells_(std::move(cells)) {}
-    HRESULT GetDatabase(IGeoDatabase** out) override {
-        *out = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT SetArea(const GeoCover&, uint32_t, uint32_t, int32_t) override { return S_OK; }
-    HRESULT GetArea(GeoCover*) override { return E_NOTIMPL; }
-    HRESULT SetDataSets(const std::vector<GUID>&) override { return S_OK; }
-    HRESULT SetFilter(IGeoDatabaseQueryFilter*) override { return S_OK; }
-    HRESULT ResetSelection(int32_t, int32_t) override { return S_OK; }
-    HRESULT Execute() override { return S_OK; }
-    HRESULT Close() override { return S_OK; }
-    HRESULT GetObjects(IGeoObjectIterator**) override { return E_NOTIMPL; }
-    HRESULT GetObjectCount(uint32_t*) override { return E_NOTIMPL; }
-    HRESULT SetClasses(const std::vector<uint16_t>&) override { return S_OK; }
-    HRESULT GetDataSetIterator(IGeoDataSetIterator**) override { return E_NOTIMPL; }
-    HRESULT SetAreaBands(const GeoCover&, int32_t, int32_t, int32_t) override { return S_OK; }
-    HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) override {
-        *out = cells_;
-        return S_OK;
-    }
-
-private:
-    std::vector<CellDataPtr> cells_;
-};
 
 // Records the draw-stage events and checks the context handle while it is valid.
 class StageRecorder final : public ObjectBase<StageRecorder, IGeoDrawEvents> {
@@ -150,11 +122,11 @@ protected:
     void SetUp() override {
         ASSERT_EQ(CreatePresentationLibrary(library.Put()), S_OK);
         cell = std::make_shared<const CellData>(harbour::BuildHarbourCell(3));
-        query = FakeQuery::Create(std::vector<CellDataPtr>{cell});
+        query = testing::FixedCellsQuery::Create(std::vector<CellDataPtr>{cell});
     }
     ComPtr<IPresentationLibrary> library;
     CellDataPtr cell;
-    ComPtr<FakeQuery> query;
+    ComPtr<testing::FixedCellsQuery> query;
 };
 
 TEST_F(KernelObjects, ProjectionAndViewportObjectsConvertBothWays) {
