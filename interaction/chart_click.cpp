@@ -171,7 +171,7 @@ void ChartClickHandler::LeftClick(bool sender) {
         return;
     }
     const bool bearingTool = host_.IsDown("BearingBtn") && !s_.eventMarkBearing;
-    if (bearingTool) return host_.BearingClick(MouseButton::kLeft, s_.clickPoint.x, s_.clickPoint.y);
+    if (bearingTool) return BearingLeftClick();
 
     const R_typ* r = s_.editedRoute;
     if (host_.IsShown("LineBar") && s_.editActive && s_.lineType >= 2) return TwoPointFigure();
@@ -179,6 +179,82 @@ void ChartClickHandler::LeftClick(bool sender) {
     if ((r && r->mode == kRouteEditing) || s_.lineEditMode == 3) return EditClick();
     if (host_.IsDown("btnRtIndex")) return IndexLineClick();
     if (DefaultLeftClick(sender)) CommonTail(MouseButton::kLeft);
+}
+
+// ---- the bearing tool ----
+
+void ChartClickHandler::BearingLeftClick() {
+    if (host_.AcknowledgeAlarms(0, 0, 0)) return;
+    if (ownShipHit_) {
+        // Back to a bearing from the own ship that follows the mouse.
+        s_.bearingOriginSet = false;
+        s_.bearingEndFixed = false;
+        host_.SetShown("edCross", false);
+        if (host_.OwnShipSpeed() > 1) host_.SetShown(host_.Setting("show_bearing_cpa") ? "CpaPanel" : "EtaPanel", true);
+    } else {
+        s_.bearingOriginSet = true;
+        s_.bearingEndFixed = false;
+        if (host_.Setting("show_bearing_cpa")) {
+            host_.SetShown("CpaPanel", false);
+            host_.SetShown("EtaPanel", true);
+        }
+        s_.anchorGeo = s_.cursorGeo;
+        s_.anchorScreen = s_.clickPoint;
+        host_.PaintOverlay();
+    }
+}
+
+void ChartClickHandler::BearingRightClick() {
+    if (host_.AcknowledgeAlarms(0, 0, 0)) return;
+    if (ownShipHit_) s_.bearingEndFixed = s_.bearingOriginSet;
+    if (s_.bearingOriginSet) {
+        if (!ownShipHit_) RouteFromBearingLine();
+    } else if (!ownShipHit_) {
+        s_.bearingEndFixed = true;  // the line stays where the cursor is
+    }
+    s_.secondGeo = s_.cursorGeo;
+    s_.redrawRequested = true;
+}
+
+void ChartClickHandler::RouteFromBearingLine() {
+    R_typ* r = s_.editedRoute;
+    if (!r || !host_.AskYesNo("???", auxText ? auxText(4) : std::string())) return;
+    if (endRouteMonitoring && !endRouteMonitoring()) return;
+    // An unstored route: the own ship, the bearing origin and the cursor.
+    ResetRoute(*r);
+    const GeoPoint points[] = {host_.OwnShipPosition(), s_.anchorGeo, s_.cursorGeo};
+    int n = 0;
+    for (const GeoPoint& g : points) {
+        if (n > 0 && r->wp[n - 1].lon == g.lon && r->wp[n - 1].lat == g.lat) continue;
+        r->wp[n].lon = g.lon;
+        r->wp[n].lat = g.lat;
+        ScreenPoint sp;
+        if (ScreenOf(g, &sp)) {
+            r->wp[n].screenX = sp.x;
+            r->wp[n].screenY = sp.y;
+        }
+        ++n;
+    }
+    r->count = n;
+    r->routeId = shell::geometry::kExternalRouteId;
+    r->mode = kRouteLoaded;
+    r->modified = r->recompute = 1;
+    RecomputeLegs(*r);
+    s_.routeForward = true;
+    s_.bearingOriginSet = s_.bearingEndFixed = false;
+    host_.StartRouteCheck();
+    host_.SetDown("BearingBtn", false);
+    host_.SetDown("RouteBtn", true);
+    for (const char* panel : {"edCross", "EtaPanel", "CpaPanel", "pnBrgHint"}) host_.SetShown(panel, false);
+}
+
+void ChartClickHandler::BearingMiddleClick() {
+    if (s_.bearingOriginSet) {
+        host_.AddBearing(2, s_.anchorGeo, s_.cursorGeo);
+        host_.SetShown("edCross", false);
+    } else {
+        host_.AddBearing(1, host_.OwnShipPosition(), s_.cursorGeo);
+    }
 }
 
 void ChartClickHandler::AreaSelect() {
@@ -756,10 +832,7 @@ void ChartClickHandler::RightClick(bool sender) {
         s_.selectMode = 0;
         return;
     }
-    if (host_.IsDown("BearingBtn") && !s_.eventMarkBearing) {
-        host_.BearingClick(MouseButton::kRight, s_.clickPoint.x, s_.clickPoint.y);
-        return;
-    }
+    if (host_.IsDown("BearingBtn") && !s_.eventMarkBearing) return BearingRightClick();
     if (host_.IsDown("btnRtIndex")) {
         const PickHit hit = picker_.Pick(userobjects::kRouteLinked, s_.clickPoint);
         if (hit.picked) {
@@ -866,7 +939,7 @@ bool ChartClickHandler::EtaCheckRightClick() {
 
 void ChartClickHandler::MiddleClick() {
     if (host_.IsDown("BearingBtn") && !s_.eventMarkBearing) {
-        host_.BearingClick(MouseButton::kMiddle, s_.clickPoint.x, s_.clickPoint.y);
+        BearingMiddleClick();
         s_.redrawRequested = true;
         return;
     }

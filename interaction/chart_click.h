@@ -7,6 +7,9 @@
 // mark, picking to select or delete, the query pick report, the ETA check,
 // the default click and the zoom of the right and middle buttons.
 
+#include <functional>
+#include <string>
+
 #include "chart/view/chart_viewport.h"
 #include "interaction/chart_host.h"
 #include "interaction/interaction_state.h"
@@ -37,6 +40,11 @@ public:
     // How the drawing follows the chart window (the look-ahead bars).
     RecentreSettings recentre;
 
+    // The language's question texts by AuxText number; none: empty.
+    std::function<std::string(int number)> auxText;
+    // Route monitoring may end (asks while it runs); none: yes.
+    std::function<bool()> endRouteMonitoring;
+
     // Pixels per nautical mile at the window's centre.
     double PixelsPerNm();
     // Centres the chart on a screen point; true on success.
@@ -47,6 +55,10 @@ private:
     void RightClick(bool sender);
     void MiddleClick();
     void CommonTail(MouseButton button);
+    void BearingLeftClick();
+    void BearingRightClick();
+    void BearingMiddleClick();
+    void RouteFromBearingLine();
 
     void AreaSelect();
     void QueryPick();

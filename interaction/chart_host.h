@@ -85,8 +85,9 @@ public:
     virtual void ShowColour(int /*colourCode*/, bool /*symbols*/) {}
 
     // ---- tools in other windows ----
-    // The bearing tool (bearing button down, man-overboard bearing off).
-    virtual void BearingClick(MouseButton, int /*x*/, int /*y*/) {}
+    // A bearing for the bearing list: kind 1 from the own ship to the
+    // cursor, kind 2 from the bearing origin to the cursor.
+    virtual void AddBearing(int /*kind*/, const GeoPoint& /*from*/, const GeoPoint& /*to*/) {}
     // Targets: the first selectable target under the click; true when one was taken.
     virtual bool TargetClick(int /*x*/, int /*y*/) { return false; }
     // The route-generation dialog takes a position.
@@ -112,6 +113,14 @@ public:
     virtual bool Setting(std::string_view /*name*/) const { return false; }
     virtual double OwnShipSpeed() const { return 0; }
     virtual bool PositionReceived() const { return false; }
+
+    // ---- the screen test ----
+    // Chart databases by name; false when absent or not done.
+    virtual bool AddChartBase(std::string_view /*name*/) { return false; }
+    virtual bool RemoveChartBase(std::string_view /*name*/) { return false; }
+    // The test patch over the whole window: -1 hidden; on black, a square of
+    // 0 black, 1 CHWHT, 2 CHMGF, 3 CHYLW, 4 BKAJ2.
+    virtual void ShowScreenTestPatch(int /*patch*/) {}
 };
 
 }  // namespace interaction

@@ -24,7 +24,70 @@ bool Among(const std::array<std::string_view, N>& names, const std::string& name
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The screen test's chart: its centre and the nine test positions of the
+// digits ('0' first), chart units.
+constexpr GeoPoint kTestCentre{-60248650, 179440151};
+constexpr GeoPoint kTestPositions[10] = {
+    {-60642000, 179440151}, {-60642000, 180357000}, {-60265000, 180357000}, {-59870000, 180357000},
+    {-60642000, 180044000}, {-60265000, 180044000}, {-59870000, 180044000}, {-60642000, 179739000},
+    {-60265000, 179739000}, {-59870000, 179739000}};
+constexpr double kTestScale = 9000;
+
 }  // namespace
+
+void KeyHandler::CentreAt(const GeoPoint& at) {
+    if (view_.SetCentre(at)) s_.chartMovedSeconds = 0;
+}
+
+void KeyHandler::EnterScreenTest() {
+    screenTestMode = true;
+    host_.SetDown("AutoBtn", false);
+    host_.AddChartBase("ChartletsBase");
+    worldBaseRemoved = host_.RemoveChartBase("World");
+}
+
+void KeyHandler::SetUpScreenTest() {
+    host_.SetDown("ckHide", true);
+    host_.SetDown("ckHideX", true);
+    host_.RunCommand("ckHideClick");
+    s_.cursorGeo = kTestCentre;
+    if (view_.SetCentre(kTestCentre) && view_.SetScale(kTestScale)) s_.chartMovedSeconds = 0;
+    host_.RunCommand("ScreenTestDisplaySelection");
+    host_.Press("rbFull1", "rbFull1Click");
+    host_.Press("btnS52", "btnS52Click");
+}
+
+void KeyHandler::LeaveScreenTest() {
+    screenTestMode = false;
+    host_.SetDown("ckHide", false);
+    host_.SetDown("ckHideX", false);
+    host_.RunCommand("ckHideClick");
+    host_.SetShown("ToolBar1", true);
+    host_.SetShown("MainPanel", true);
+    host_.ShowScreenTestPatch(-1);
+    if (worldBaseRemoved) host_.AddChartBase("World");
+    worldBaseRemoved = false;
+    host_.RemoveChartBase("ChartletsBase");
+    // The chart follows the own ship again.
+    host_.Press("AutoBtn", "AutoExecute");
+}
+
+bool KeyHandler::ScreenTestKey(int key, vk::Shift shift) {
+    if (key >= 'A' && key <= 'E') {
+        if (key == 'D' && shift.ctrl) {
+            host_.Press("DefBtn", "DefBtnClick");
+        } else {
+            host_.ShowScreenTestPatch(key - 'A');
+        }
+        return true;
+    }
+    if (key != vk::kControl) host_.ShowScreenTestPatch(-1);
+    if (key >= '0' && key <= '9') {
+        CentreAt(kTestPositions[key - '0']);
+        return true;
+    }
+    return false;
+}
 
 void KeyHandler::Pan(int dx, int dy) {
     host_.SetDown("AutoBtn", false);
@@ -56,11 +119,13 @@ bool KeyHandler::KeyDown(bool sender, int key, vk::Shift shift) {
     const ClientRect area = view_.ScreenArea();
     const int stepX = static_cast<int>(0.7 * area.right), stepY = static_cast<int>(0.7 * area.bottom);
     lastKeyShift = shift;
+    if (screenTestMode && ScreenTestKey(key, shift)) return true;
 
     switch (key) {
         case vk::kReturn: clicks_.ChartClick(false, MouseButton::kLeft, s_.cursorPoint.x, s_.cursorPoint.y); break;
         case vk::kEscape:
             host_.SetShown("F1Panel", false);
+            if (screenTestMode) LeaveScreenTest();
             if (host_.IsShown("RouteBar")) host_.Press("btnRtOk", "RtOkExecute");
             if (host_.IsShown("SymbBar")) host_.Press("btnSyOk", "SyOkExecute");
             if (host_.IsShown("LineBar")) host_.Press("btnLiOk", "LiOkExecute");
@@ -140,6 +205,10 @@ bool KeyHandler::KeyDown(bool sender, int key, vk::Shift shift) {
             } else {
                 heartbeatStopped = false;
             }
+            break;
+        case 'T':
+            if (shift.All() && !screenTestMode) EnterScreenTest();
+            if (screenTestMode) SetUpScreenTest();
             break;
         case 'S':
             host_.RunCommand("ToggleDeadReckoning");

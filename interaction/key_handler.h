@@ -27,6 +27,9 @@ public:
     // Always handled.
     void Wheel(int delta, vk::Shift shift);
 
+    // The monitor's colour test over a fixed test chart (Ctrl+Alt+Shift+T to Esc).
+    bool screenTestMode = false;
+    bool worldBaseRemoved = false;
     bool serviceMode = false;
     bool heartbeatStopped = false;
     bool timeMarkRequested = false;
@@ -38,6 +41,12 @@ public:
 private:
     void Pan(int dx, int dy);
     void StepDaylight(int step, bool wrap);
+    // A key while the screen test is on; true when it ends the key.
+    bool ScreenTestKey(int key, vk::Shift shift);
+    void EnterScreenTest();
+    void SetUpScreenTest();
+    void LeaveScreenTest();
+    void CentreAt(const GeoPoint& at);
 
     InteractionState& s_;
     ChartViewport& view_;

@@ -14,9 +14,6 @@ using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 using userobjects::ToStoreUnits;
 
-namespace {
-
-// Leg lengths and courses of the route's waypoints in use.
 void RecomputeLegs(R_typ& r) {
     const int n = std::min(r.count, kRouteMaxWaypoints);
     for (int i = 0; i + 1 < n; ++i) {
@@ -27,8 +24,6 @@ void RecomputeLegs(R_typ& r) {
         r.wp[i].legCourse = static_cast<float>(c);
     }
 }
-
-}  // namespace
 
 int64_t ObjectEditor::Now() const {
     const int64_t now = host_.Now();

@@ -22,6 +22,9 @@ class TDbObj;
 
 namespace interaction {
 
+// Leg lengths and courses of the route's waypoints in use.
+void RecomputeLegs(R_typ& r);
+
 // Object kinds given to CreateUserObjectAt.
 constexpr int kCreateRoute = 2, kCreateLine = 3, kCreateNamedRoute = 9;
 constexpr int kSarOffset = 10;

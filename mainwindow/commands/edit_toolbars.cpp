@@ -155,6 +155,8 @@ void BuildEditToolbars(MainWindow& window) {
         for (const Button& b : kMainButtons)
             if (!window.findChild<QWidget*>(b.name)) AddButton(main, b.name, b.caption, b.hint, b.checkable);
     }
+    // The edit tool bars take a row of their own under the main tool bar.
+    window.addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* route = AddBar(window, "RouteBar", "Routes");
     for (const Button& b : kRouteButtons) AddButton(route, b.name, b.caption, b.hint, b.checkable);
 

@@ -19,6 +19,9 @@
 #include "display/zoom_steps.h"
 #include "interaction/edit_overlay.h"
 #include "interaction/ui/position_dialog.h"
+#include "interaction/ui/screen_test_panel.h"
+#include "chart/manager/map_manager.h"
+#include "display/overlay_colours.h"
 #include "interaction/virtual_keys.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/edit_toolbars.h"
@@ -29,6 +32,8 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_bridge.h"
+#include "bridge/ui/bearing_list_window.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
@@ -202,6 +207,50 @@ public:
         QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(target, &event);
     }
+    GeoPoint OwnShipPosition() const override {
+        const auto& p = context_.records.ownShip.ownPosition;
+        return GeoPoint{p.lon, p.lat};
+    }
+    bool OwnShipScreen(interaction::ScreenPoint* out) const override {
+        if (!context_.records.ownShip.ownPositionValid || !context_.mainView) return false;
+        return context_.mainView->ToScreen(OwnShipPosition(), &out->x, &out->y);
+    }
+    double OwnShipSpeed() const override { return context_.records.ownShip.sog; }
+    bool PositionReceived() const override { return context_.records.ownShip.ownPositionValid; }
+    // The bearing tool's bearings go to the bearing list, which then shows.
+    void AddBearing(int kind, const GeoPoint& from, const GeoPoint& to) override {
+        if (!context_.bridge) return;
+        bridge::BearingInputs in;
+        in.ownShip = from;
+        in.cursor = to;
+        in.markSecond = from;
+        in.markFirst = to;
+        in.headingDeg = context_.records.ownShip.heading;
+        in.sogKn = context_.records.ownShip.sog;
+        context_.bridge->bearings().AddBearing(kind, 0, in);
+        if (!context_.windows) return;
+        context_.windows->Show(bridgewindow::kBearingList);
+        if (auto* list = context_.windows->Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
+            list->FillGrid();
+    }
+    bool AddChartBase(std::string_view name) override {
+        if (!context_.chartManager) return false;
+        context_.chartManager->AddBase(std::string(name));
+        return context_.chartManager->HasBase(std::string(name));
+    }
+    bool RemoveChartBase(std::string_view name) override {
+        if (!context_.chartManager || !context_.chartManager->HasBase(std::string(name))) return false;
+        context_.chartManager->RemoveBase(std::string(name));
+        return !context_.chartManager->HasBase(std::string(name));
+    }
+    void ShowScreenTestPatch(int patch) override {
+        if (!window) return;
+        if (!owner_.screenTest_) owner_.screenTest_ = new interaction::ui::ScreenTestPanel(window);
+        if (patch < 0 || patch > 4 || !context_.display) return owner_.screenTest_->ShowSquare(QColor());
+        const display::OverlayColours& c = context_.display->Colours();
+        const uint32_t colours[] = {0, c.CHWHT, c.CHMGF, c.CHYLW, c.BKAJ2};
+        owner_.screenTest_->ShowSquare(interaction::ui::FromPaletteColour(colours[patch]));
+    }
     std::string Focused() const override {
         const QWidget* w = QApplication::focusWidget();
         return w ? w->objectName().toStdString() : std::string();
@@ -233,6 +282,11 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     host_->window = &window;
     Sync();
     clicks_ = std::make_unique<interaction::ChartClickHandler>(state_, store, view, *host_);
+    clicks_->auxText = [this](int number) { return auxText ? auxText(number) : std::string(); };
+    clicks_->endRouteMonitoring = [this] {
+        if (!context_.routeMonitor) return true;
+        return context_.routeMonitor->EndMonitoring([this] { return host_->AskYesNo("???", clicks_->auxText(17)); });
+    };
     mouse_ = std::make_unique<interaction::MouseHandler>(state_, view, *host_, *clicks_);
     keys_ = std::make_unique<interaction::KeyHandler>(state_, view, *host_, *clicks_);
     functionKeys_ = std::make_unique<interaction::FunctionKeyboard>(state_, *host_);
@@ -370,6 +424,8 @@ void ProgramInteraction::Stop() {
     if (!window_) return;
     window_->ChartArea().removeEventFilter(this);
     window_->Overlay().Remove(kInteractionLayerName);
+    delete screenTest_;
+    screenTest_ = nullptr;
     dialog_.reset();
     window_ = nullptr;
 }

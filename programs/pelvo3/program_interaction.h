@@ -29,6 +29,7 @@ class MainWindow;
 struct ProgramContext;
 namespace interaction::ui {
 class PositionDialog;
+class ScreenTestPanel;
 }
 
 class ProgramInteraction : public QObject, public interaction::CommandSink {
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<interaction::ServiceMode> service_;
     interaction::PositionEntry position_;
     std::unique_ptr<interaction::ui::PositionDialog> dialog_;
+    interaction::ui::ScreenTestPanel* screenTest_ = nullptr;  // owned by the main window
     QTimer keypadPoll_;
     qint64 watchdogPid_ = 0;
 };

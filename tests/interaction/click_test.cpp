@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "interaction/route_recentre.h"
+#include "interaction/route_loading.h"
 #include "interaction_fixture.h"
+#include "shell/geometry/route_geometry.h"
 
 namespace interaction::test {
 namespace {
@@ -174,6 +176,54 @@ TEST_F(ClickTest, RoutePickLoadsForwardOnLeftAndReversedOnRight) {
         EXPECT_EQ(std::string(route->name), right ? "Fjord (Retour)" : "Fjord");
         EXPECT_EQ(route->wp[0].screenX, right ? 300 : 100);
     }
+}
+
+TEST_F(ClickTest, APickedRouteIsJoinedToTheRouteItExtends) {
+    const int32_t first = DrawRoute({{100, 100}, {200, 100}, {300, 100}});
+    route->mode = kRouteLoaded;
+    const int32_t second = DrawRoute({{300, 100}, {400, 200}, {500, 200}});
+    ResetRoute(*route);
+    interaction::LoadStoredRoute(*store, *route, first, true, &chart);
+    // What the Add command leaves: the waypoints stay, the slot has no id.
+    s.routeToExtend = first;
+    s.savedRouteId = first;
+    route->routeId = 0;
+    route->mode = kRouteEmpty;
+    s.selectMode = 2;
+    s.editActive = true;
+    Click({450, 201});
+    EXPECT_EQ(s.routeToExtend, 0);
+    EXPECT_EQ(route->routeId, second);
+    EXPECT_EQ(route->appendMode, 1);
+    EXPECT_EQ(route->count, 5);  // the shared waypoint once
+    EXPECT_EQ(route->wp[0].screenX, 100);
+    EXPECT_EQ(route->wp[4].screenX, 500);
+}
+
+TEST_F(ClickTest, TheBearingToolSetsItsOriginMakesARouteAndListsBearings) {
+    host.SetDown("BearingBtn", true);
+    Click({200, 200});
+    EXPECT_TRUE(s.bearingOriginSet);
+    EXPECT_EQ(s.anchorScreen, (ScreenPoint{200, 200}));
+    Click({300, 250}, MouseButton::kMiddle);
+    EXPECT_EQ(host.bearings, std::vector<int>{2});
+
+    Right({400, 300});  // refused: nothing changes
+    EXPECT_EQ(route->count, 0);
+    host.yes = true;
+    Right({400, 300});
+    EXPECT_EQ(route->count, 3);  // own ship, origin, cursor
+    EXPECT_EQ(route->routeId, shell::geometry::kExternalRouteId);
+    EXPECT_EQ(route->mode, kRouteLoaded);
+    EXPECT_EQ(route->wp[2].screenX, 400);
+    EXPECT_FALSE(host.IsDown("BearingBtn"));
+    EXPECT_TRUE(host.IsDown("RouteBtn"));
+    EXPECT_FALSE(s.bearingOriginSet);
+    EXPECT_EQ(Stored(route->routeId).size(), 0u);  // never stored
+
+    host.SetDown("BearingBtn", true);
+    Click({250, 250}, MouseButton::kMiddle);  // no origin: from the own ship
+    EXPECT_EQ(host.bearings, (std::vector<int>{2, 1}));
 }
 
 TEST_F(ClickTest, AGapInTheStoredNumbersIsRepairedAndReported) {

@@ -102,12 +102,16 @@ public:
     bool LightsCursorOn() const override { return true; }
     const R_typ* PrimaryRoute() const override { return primary; }
     void RefreshRouteTable() override { ++tableRefreshes; }
+    bool AskYesNo(const std::string&, const std::string&) override { return yes; }
+    void AddBearing(int kind, const GeoPoint&, const GeoPoint&) override { bearings.push_back(kind); }
 
     std::set<std::string> down, shown;
     std::vector<std::string> commands, messages;
     std::vector<int32_t> queried;
     std::vector<int> zoomApplied;
     std::vector<ScreenPoint> lights;
+    std::vector<int> bearings;
+    bool yes = false;
     int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
     bool ownShip = false, trackControl = false;
     ScreenPoint ownShipAt;

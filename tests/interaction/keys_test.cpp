@@ -24,12 +24,17 @@ public:
     }
     int64_t Now() const override { return clock; }
     double ZoomStepScale(int) const override { return 50000; }
+    bool AddChartBase(std::string_view name) override { return bases.insert(std::string(name)), true; }
+    bool RemoveChartBase(std::string_view name) override { return bases.erase(std::string(name)) > 0; }
+    void ShowScreenTestPatch(int p) override { patch = p; }
 
     std::string focused, dropped;
     std::map<std::string, int> values;
     std::set<std::string> settings;
     std::vector<int> sent;
     int64_t clock = 1000;
+    std::set<std::string> bases{"World"};
+    int patch = -1;
 };
 
 class KeysTest : public userobjects::test::StoreTest {
@@ -108,6 +113,35 @@ TEST_F(KeysTest, TheHeartbeatChordActsOnlyInServiceMode) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"Heartbeat: STOPPED !"});
     Key('Q');
     EXPECT_FALSE(keys->heartbeatStopped);
+}
+
+TEST_F(KeysTest, TheScreenTestRunsFromTheChordToEscape) {
+    Key('T');  // without the chord: nothing
+    EXPECT_FALSE(keys->screenTestMode);
+    const vk::Shift chord{true, true, true};
+    Key('T', chord);
+    ASSERT_TRUE(keys->screenTestMode);
+    EXPECT_EQ(host.bases, (std::set<std::string>{"ChartletsBase"}));
+    EXPECT_EQ(chart.scale, 9000);
+    EXPECT_NEAR(chart.Centre().lon, -60248650, 2);
+    EXPECT_NEAR(chart.Centre().lat, 179440151, 2);
+    EXPECT_TRUE(host.IsDown("rbFull1"));
+
+    Key('B');
+    EXPECT_EQ(host.patch, 1);  // the white square
+    EXPECT_TRUE(host.commands.empty() || host.commands.back() != "OverviewExecute");
+    Key('5');  // hides the patch and centres on a test position
+    EXPECT_EQ(host.patch, -1);
+    EXPECT_NEAR(chart.Centre().lon, -60265000, 2);
+    EXPECT_NEAR(chart.Centre().lat, 180044000, 2);
+    EXPECT_FALSE(host.IsDown("AisBtn"));
+
+    Key(vk::kEscape);
+    EXPECT_FALSE(keys->screenTestMode);
+    EXPECT_EQ(host.bases, (std::set<std::string>{"World"}));
+    EXPECT_TRUE(host.IsDown("AutoBtn"));
+    Key('B');  // the scale key again
+    EXPECT_EQ(host.commands.back(), "OverviewExecute");
 }
 
 TEST_F(KeysTest, TimeMarksAreAMinuteApart) {

@@ -265,6 +265,21 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     EXPECT_TRUE(reported);
     Key(Qt::Key_F2);
 
+    // The screen test: the chord starts it, 'C' shows the magenta square, Esc ends it.
+    {
+        QKeyEvent chord(QEvent::KeyPress, Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(&window.ChartArea(), &chord);
+        ASSERT_TRUE(interaction.Keys()->screenTestMode);
+        Key(Qt::Key_C);
+        auto* patch = window.findChild<QWidget*>("pnScrTst");
+        ASSERT_NE(patch, nullptr);
+        EXPECT_TRUE(patch->isVisible());
+        EXPECT_TRUE(window.grab().save(PELVO3_PNG_DIR "/interaction_screen_test.png"));
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(interaction.Keys()->screenTestMode);
+        EXPECT_FALSE(patch->isVisible());
+    }
+
     // Bad input: keys hammered and clicks at the edges leave the route whole.
     for (int i = 0; i < 200; ++i) Key(i % 2 ? Qt::Key_Return : Qt::Key_Escape);
     Press(0, 0);
