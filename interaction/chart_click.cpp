@@ -842,6 +842,7 @@ void ChartClickHandler::RightClick(bool sender) {
         return;
     }
     if (EtaCheckRightClick()) return;
+    if (host_.ToggleLightSectorsAt(1, s_.clickPoint.x, s_.clickPoint.y)) return;
     if (host_.AcknowledgeAlarms(0, 0, 0)) return;
     if (s_.zoomLevel < 20) {
         CentreAtScreen(s_.clickPoint.x, s_.clickPoint.y);

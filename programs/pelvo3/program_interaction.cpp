@@ -233,6 +233,15 @@ public:
         if (auto* list = context_.windows->Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
             list->FillGrid();
     }
+    // The left click reaches the lights through the display's pointer; the right one comes here.
+    bool ToggleLightSectorsAt(int mode, int x, int y) override {
+        ProgramDisplay* display = context_.display;
+        if (!display || display->Zoom().BandZoomStep > 13 || display->LightsOnScreen().empty()) return false;
+        if (!display->SelectedLights().Toggle(display->LightsOnScreen(), static_cast<uint8_t>(mode), x, y))
+            return false;
+        if (window) window->Overlay().update();
+        return true;
+    }
     bool AddChartBase(std::string_view name) override {
         if (!context_.chartManager) return false;
         context_.chartManager->AddBase(std::string(name));

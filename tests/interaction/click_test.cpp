@@ -257,6 +257,11 @@ TEST_F(ClickTest, QueryStepsThroughOverlappingObjects) {
 
 TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
     s.zoomLevel = 10;
+    host.lightHit = true;  // a light under the click takes it
+    Right({600, 400});
+    EXPECT_EQ(host.lightModes, std::vector<int>{1});
+    EXPECT_EQ(s.zoomLevel, 10);
+    host.lightHit = false;
     Right({600, 400});
     EXPECT_EQ(s.zoomLevel, 11);
     EXPECT_EQ(host.zoomApplied, std::vector<int>{11});
