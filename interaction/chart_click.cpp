@@ -172,6 +172,7 @@ void ChartClickHandler::LeftClick(bool sender) {
     }
     const bool bearingTool = host_.IsDown("BearingBtn") && !s_.eventMarkBearing;
     if (bearingTool) return BearingLeftClick();
+    if (host_.PlaceNameClick(s_.cursorGeo)) return;
 
     const R_typ* r = s_.editedRoute;
     if (host_.IsShown("LineBar") && s_.editActive && s_.lineType >= 2) return TwoPointFigure();

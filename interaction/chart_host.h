@@ -81,6 +81,9 @@ public:
     // The chart objects at a position within a pixel radius: shows the pick
     // report; false when nothing is there.
     virtual bool ShowChartPickReport(const GeoPoint& /*at*/, int /*radius*/) { return false; }
+    // The place-name program, when it is loaded and waits for a position,
+    // takes the click; true when it did.
+    virtual bool PlaceNameClick(const GeoPoint& /*at*/) { return false; }
     // A light under the click: its sectors shown (mode 0) or shown in the
     // second style and freed again (mode 1); false when no light was hit.
     virtual bool ToggleLightSectorsAt(int /*mode*/, int /*x*/, int /*y*/) { return false; }

@@ -42,6 +42,7 @@
 #include "programs/pelvo3/program_weather_routing.h"
 #include "sensors/own_ship.h"
 #include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
 #include "userobjects/ui/mariner_objects_window.h"
 
 namespace {
@@ -232,6 +233,13 @@ public:
         context_.windows->Show(bridgewindow::kBearingList);
         if (auto* list = context_.windows->Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
             list->FillGrid();
+    }
+    bool PlaceNameClick(const GeoPoint& at) override {
+        const panels::PanelLibraries& panels = context_.sensors.panels;
+        constexpr int kWaitsForPosition = 2;
+        if (!panels.hasPlaceName() || panels.GetActive() != kWaitsForPosition) return false;
+        panels.PutCursor(userobjects::ToStoreUnits(at.lon), userobjects::ToStoreUnits(at.lat));
+        return true;
     }
     // The left click reaches the lights through the display's pointer; the right one comes here.
     bool ToggleLightSectorsAt(int mode, int x, int y) override {

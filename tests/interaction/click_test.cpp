@@ -255,6 +255,16 @@ TEST_F(ClickTest, QueryStepsThroughOverlappingObjects) {
     EXPECT_EQ(host.pickReports, 1);
 }
 
+TEST_F(ClickTest, ThePlaceNameProgramTakesAClickWhileItWaits) {
+    s.zoomLevel = 10;
+    host.placeNameWaits = true;
+    Click({600, 400});
+    EXPECT_EQ(s.zoomLevel, 10);  // taken: no zoom
+    host.placeNameWaits = false;
+    Click({600, 400});
+    EXPECT_EQ(s.zoomLevel, 9);
+}
+
 TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
     s.zoomLevel = 10;
     host.lightHit = true;  // a light under the click takes it

@@ -105,6 +105,7 @@ public:
     bool AskYesNo(const std::string&, const std::string&) override { return yes; }
     void AddBearing(int kind, const GeoPoint&, const GeoPoint&) override { bearings.push_back(kind); }
     bool ToggleLightSectorsAt(int mode, int, int) override { return lightModes.push_back(mode), lightHit; }
+    bool PlaceNameClick(const GeoPoint&) override { return placeNameWaits; }
 
     std::set<std::string> down, shown;
     std::vector<std::string> commands, messages;
@@ -112,7 +113,7 @@ public:
     std::vector<int> zoomApplied;
     std::vector<ScreenPoint> lights;
     std::vector<int> bearings, lightModes;
-    bool lightHit = false;
+    bool lightHit = false, placeNameWaits = false;
     bool yes = false;
     int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
     bool ownShip = false, trackControl = false;
