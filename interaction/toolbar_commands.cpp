@@ -152,6 +152,12 @@ void ToolbarCommands::LineColour(int colour) {
     if (colour >= 1 && colour <= 6) s_.lineColour = colour;
 }
 
+bool KeepNewObjectsShown(int64_t from, int64_t to, int64_t* after, int64_t now) {
+    if (*after <= now || (from <= now && now <= to)) return false;
+    *after = now;
+    return true;
+}
+
 void ToolbarCommands::btnLiListClick() { host_.SetShown("LineList", host_.IsDown("btnLiList")); }
 
 }  // namespace interaction

@@ -5,6 +5,7 @@
 // colour). Opening one editing toolbar finishes the edit of the other.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "interaction/chart_host.h"
@@ -60,6 +61,11 @@ private:
     EditCommands& edits_;
     RouteSlots slots_;
 };
+
+// The display window of the symbols and lines: when its after date lies
+// after now and now lies outside its from-to range, a new object would not
+// show; the after date then becomes now. True when it changed.
+bool KeepNewObjectsShown(int64_t from, int64_t to, int64_t* after, int64_t now);
 
 // The colour buttons of the two toolbars, 1 red .. 6 black.
 inline constexpr const char* kColourNames[] = {"Red", "Blue", "Green", "Yellow", "Magenta", "Black"};

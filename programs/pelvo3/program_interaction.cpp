@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <signal.h>
@@ -34,6 +35,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "bridge/ui/bearing_list_window.h"
+#include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
@@ -41,6 +43,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "sensors/own_ship.h"
+#include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/ui/mariner_objects_window.h"
@@ -331,6 +334,16 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     commands_->routeSyncActive = [&store] { return store.routeSync; };
     toolbars_ = std::make_unique<interaction::ToolbarCommands>(state_, *host_, *commands_, routeSlots);
     toolbars_->endRouteMonitoring = commands_->endRouteMonitoring;
+    // The pictures kept with the settings; none kept yet (all zero): each button its own.
+    const uint8_t* kept = context_.records.settings.symbImage;
+    if (std::any_of(kept + interaction::kFirstPictureButton - 1, kept + interaction::kLastPictureButton,
+                    [](uint8_t image) { return image != 0; })) {
+        for (int b = interaction::kFirstPictureButton; b <= interaction::kLastPictureButton; ++b) {
+            const int image = kept[b - 1];
+            if (image < static_cast<int>(interaction::kSymbolOfImage.size()))
+                toolbars_->pictureOfButton[static_cast<std::size_t>(b - interaction::kFirstPictureButton)] = image;
+        }
+    }
 
     const std::filesystem::path folder = store.settings().programFolder;
     interaction::ServiceModeSettings serviceSettings;
@@ -456,6 +469,12 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     if (!commands_) return false;
     interaction::EditCommands& c = *commands_;
     Sync();
+    // A new symbol or line must pass the display window of the objects.
+    if ((name == "sy_drawExecute" || name == "LiDrawExecute") && context_.userObjects &&
+        context_.userObjects->painter()) {
+        userobjects::ObjectFilter& filter = context_.userObjects->painter()->env.objects;
+        interaction::KeepNewObjectsShown(filter.from, filter.to, &filter.after, host_->Now());
+    }
     if (name == "RtDrawExecute")
         c.RtDrawExecute(true);
     else if (name == "RtDrawPlusExecute")
@@ -550,6 +569,11 @@ bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
         }
     } else if (numbered("SymbSel", "Click", &n)) {
         t.SelectPicture(n);
+        // The picture of each button is kept with the settings.
+        const int tag = t.symbolButtonTag;
+        if (tag >= interaction::kFirstPictureButton && tag <= interaction::kLastPictureButton)
+            context_.records.settings.symbImage[tag - 1] =
+                static_cast<uint8_t>(t.pictureOfButton[static_cast<std::size_t>(tag - interaction::kFirstPictureButton)]);
     } else if (const int sy = colour("Sy"); sy != 0) {
         t.SymbolColour(sy);
     } else if (const int li = colour("Li"); li != 0) {

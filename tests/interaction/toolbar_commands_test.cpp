@@ -87,5 +87,24 @@ TEST_F(ToolbarTest, SymbolAndLineChoices) {
     EXPECT_TRUE(host.IsDown("btnLiYellow"));
 }
 
+TEST(DisplayWindow, ANewObjectIsKeptInTheWindow) {
+    struct Case {
+        int64_t from, to, after;
+        int64_t expected;
+    };
+    constexpr int64_t now = 1000;
+    const Case cases[] = {
+        {0, 0, 2000, now},        // now beyond the range: the after date comes back to now
+        {1500, 3000, 2000, now},  // the range starts later
+        {500, 1500, 2000, 2000},  // now inside the range: shown already
+        {0, 0, 500, 500},         // after lies before now
+    };
+    for (const Case& c : cases) {
+        int64_t after = c.after;
+        KeepNewObjectsShown(c.from, c.to, &after, now);
+        EXPECT_EQ(after, c.expected) << c.from << ".." << c.to << " after " << c.after;
+    }
+}
+
 }  // namespace
 }  // namespace interaction::test
