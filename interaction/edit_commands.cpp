@@ -325,6 +325,22 @@ void EditCommands::btnRtUndoClick() {
     if (snapshotUsed) snapshotUsed();
 }
 
+void EditCommands::btnRtIndexExecute(bool sender) {
+    // Released by the click: the edit ends.
+    if (sender && !host_.IsDown("btnRtIndex")) {
+        host_.SetDown("btnRtIndex", true);
+        return RtOkExecute(sender);
+    }
+    R_typ& r = Active();
+    if (r.routeId == 0) return host_.SetDown("btnRtIndex", false);
+    userobjects::SaveRouteSnapshot(store_, r, "parallel index line edit");
+    s_.editActive = true;
+    host_.SetDown("btnRtIndex", true);
+    host_.SetDown("BearingBtn", false);
+    for (const char* panel : {"edCross", "CrossPanel", "EtaPanel", "CpaPanel", "pnBrgHint"}) host_.SetShown(panel, false);
+    s_.redrawRequested = true;
+}
+
 void EditCommands::SelectSlot(int slot) {
     host_.SetShown("WpDlg", false);
     *slots_.active = slot == 1 ? slots_.primary : slots_.secondary;

@@ -43,6 +43,8 @@ public:
     void RtSelectExecute(bool sender);
     void btnRtBackExecute();
     void btnRtUndoClick();
+    // Parallel index lines are edited on the route (the button's state is read).
+    void btnRtIndexExecute(bool sender);
     // Route 1 or route 2 becomes the slot the commands work on.
     void Rt1Execute();
     void Rt2Execute();

@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -44,7 +45,9 @@ constexpr Button kRouteButtons[] = {
     {"btnCopyRt", "Copy", "Store a copy of the route", "RtCopyExecute", true},
     {"btnDelRt", "Delete", "Delete the route", "RtDelExecute", true},
     {"btnRtUndo", "Undo", "Undo the last route operation", "btnRtUndoClick", false},
+    {"btnRtIndex", "Index", "Parallel index lines", "btnRtIndexExecute", true},
     {"btnPrintRt", "Print", "Route report", "RtPrintExecute", true},
+    {"btnRtDng", "Check", "Route check results", "btnRouteCheckClick", false},
     {"btnRtOk", "OK", "Finish", "RtOkExecute", false},
 };
 
@@ -71,8 +74,9 @@ constexpr Button kLineButtons[] = {
     {"btnLiOk", "OK", "Finish", "LiOkExecute", false},
 };
 
-// The route report has its own handler (the report windows' group).
-constexpr std::string_view kReportCommand = "RtPrintExecute";
+// The route report and the route check results have their own handlers
+// (the report windows' and the window commands' groups).
+constexpr std::string_view kOwnedElsewhere[] = {"RtPrintExecute", "btnRouteCheckClick"};
 
 constexpr std::span<const Button> kGroups[] = {kMainButtons, kRouteButtons, kSymbolButtons, kLineButtons};
 
@@ -97,7 +101,9 @@ std::vector<std::string_view> AllNames() {
     std::vector<std::string_view> out;
     for (std::span<const Button> group : kGroups)
         for (const Button& b : group)
-            if (std::string_view(b.handler) != kReportCommand) out.push_back(b.handler);
+            if (std::find(std::begin(kOwnedElsewhere), std::end(kOwnedElsewhere), b.handler) ==
+                std::end(kOwnedElsewhere))
+                out.push_back(b.handler);
     for (const std::string& n : NumberedNames()) out.push_back(n);
     return out;
 }

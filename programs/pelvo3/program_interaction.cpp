@@ -507,6 +507,8 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         c.LiDdelExecute();
     else if (name == "LiOkExecute")
         c.LiOkExecute();
+    else if (name == "btnRtIndexExecute")
+        c.btnRtIndexExecute(true);
     else if (name == "Rt1Execute")
         c.Rt1Execute();
     else if (name == "Rt2Execute")

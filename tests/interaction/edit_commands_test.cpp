@@ -225,6 +225,20 @@ TEST_F(EditCommandsTest, SwapExchangesTheRoutesAndAsksWhileMonitoring) {
     EXPECT_EQ(swapped, 1);
 }
 
+TEST_F(EditCommandsTest, IndexLineEditingRunsFromItsButtonToItsRelease) {
+    Draw({{100, 100}, {200, 150}, {300, 100}});
+    undoHost.SetDown("btnRtIndex", true);  // the click pressed it
+    commands->btnRtIndexExecute(true);
+    EXPECT_TRUE(s.editActive);
+    win::IniFile ini((dir.path() / "Data" / "RouteSnapshot.id").string());
+    EXPECT_EQ(ini.ReadString("RouteSnapshot", "route_operation", ""), "parallel index line edit");
+    undoHost.SetDown("btnRtIndex", false);  // the click released it
+    commands->btnRtIndexExecute(true);
+    EXPECT_FALSE(s.editActive);
+    EXPECT_FALSE(undoHost.IsDown("btnRtIndex"));
+    EXPECT_EQ(route->mode, kRouteLoaded);
+}
+
 TEST_F(EditCommandsTest, SymbolAndLineEditsEndWithTheirOk) {
     commands->LiDrawExecute();
     clicks->ChartClick(true, MouseButton::kLeft, 100, 100);
