@@ -229,20 +229,21 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
         const double w = s.wheelOverDistance < 0 ? 0 : 0.01 * s.wheelOverDistance;
         ChartPoint o = Offset(a.turnStart, prev.legCourse + 180, w);
         ChartPoint end1, end2;
+        // The monitor tests the same point (its own computation, so that it
+        // does not depend on this leg being drawn).
+        const routemonitor::PassingPoint shared =
+            routemonitor::MonitorPassingPoint(route, lastLeg ? i + 1 : i, s.wheelOverDistance);
+        passing.set = shared.set;
+        passing.point = shared.point;
         if (lastLeg) {
             o = ChartPoint{b.lon, b.lat};
-            passing.set = true;
-            passing.point = o;
             end1 = Offset(o, a.legCourse - 90, 1.5 * lane);
             end2 = Offset(o, a.legCourse + 90, 1.5 * lane);
         } else if (absChange > 15 && s.wheelOverDistance >= 0) {
-            passing.set = false;
             const double h = std::max(0.1, 1.5 * lane / std::sin(deg2rad(absChange)));
             end1 = Offset(o, a.legCourse, h);
             end2 = Offset(o, a.legCourse + 180, h);
         } else {
-            passing.set = true;
-            passing.point = o;
             end1 = Offset(o, prev.legCourse - 90, 1.5 * lane);
             end2 = Offset(o, prev.legCourse + 90, 1.5 * lane);
         }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "overlay/overlay_canvas.h"
+#include "routemonitor/route_math.h"
 #include "shell/route_types.h"
 
 namespace overlay {
@@ -39,16 +40,12 @@ struct RouteLegSettings {
     std::function<void(OverlayCanvas& c, const R_typ& route, int leg)> checkAreas;
 };
 
-// Written by the drawing of the leg route monitoring is on.
-struct PassingPoint {
-    bool set = false;
-    ChartPoint point;
-};
 
 class RouteLegPainter {
 public:
     RouteLegSettings settings;
-    PassingPoint passing;
+    // Written by the drawing of the leg route monitoring is on.
+    routemonitor::PassingPoint passing;
 
     // Leg i (waypoint i to i + 1) of the route; (dx, dy) added to every screen point.
     void DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int dy, int dx, bool lanes, bool checks);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/geometry/chart_geo.h"
 #include "shell/geometry/route_geometry.h"
 
 namespace routemonitor {
@@ -33,6 +34,24 @@ bool BearingBehind(double bearing, double course) {
     const double hi = Normalize360(course + 270.0);
     if (lo < hi) return bearing > lo && bearing < hi;
     return bearing > lo || bearing < hi;
+}
+
+PassingPoint MonitorPassingPoint(const R_typ& route, int target, int wheelOverHundredths) {
+    PassingPoint p;
+    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    if (target < 1 || target > last) return p;
+    if (target == last) {
+        p.set = true;
+        p.point = PositionOf(route.wp[last]);
+        return p;
+    }
+    const WP_typ& prev = route.wp[target - 1];
+    const WP_typ& a = route.wp[target];
+    if (AbsDifference(prev.legCourse, a.legCourse) > 15 && wheelOverHundredths >= 0) return p;
+    const double w = wheelOverHundredths < 0 ? 0 : 0.01 * wheelOverHundredths;
+    p.set = true;
+    p.point = shell::geometry::RhumbPoint(a.turnStart, Normalize360(prev.legCourse + 180), w);
+    return p;
 }
 
 bool PointBehind(const ChartPoint& own, const ChartPoint& point, double course) {

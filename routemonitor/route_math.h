@@ -40,6 +40,18 @@ double TurnRadiusNm(const R_typ& route, int index);
 double SpeedKn(const R_typ& route, int index);
 int LaneHundredths(const R_typ& route, int index);
 
+// The point whose passing abeam ends the leg into waypoint `target`: on the
+// last leg the last waypoint; on a leg ending in a turn of 15 degrees or less
+// (or at any turn while no wheel-over distance is set, hundredths below 0)
+// the wheel-over point, that distance before the target's turn start. Not
+// set on the other legs: there the wheel-over line itself decides. The leg
+// drawing marks it and the monitor tests it, both from here.
+struct PassingPoint {
+    bool set = false;
+    ChartPoint point;
+};
+PassingPoint MonitorPassingPoint(const R_typ& route, int target, int wheelOverHundredths);
+
 // 0-valued route defaults become 8.0 kn, 0.10 NM lane and 0.10 NM radius.
 void FillRouteDefaults(R_typ& route);
 

@@ -108,12 +108,12 @@ bool RouteMonitor::PassingTest(const R_typ& route, const OwnShipInput& own, doub
             passing.d = t.distance;
             passing.b = t.bearing;
             abeamBearing = t.bearing;
-        } else if (idx == last) {
-            // The last leg: passing the final waypoint abeam.
+        } else if (const PassingPoint point = MonitorPassingPoint(route, idx, settings.wheelOverDistance); point.set) {
+            // The last leg or a small turn: passing the passing point abeam.
             const DistBearing t = Toward(own.position, target.turnStart);
             passing.d = t.distance;
             passing.b = t.bearing;
-            abeamBearing = Toward(own.position, PositionOf(route.wp[last])).bearing;
+            abeamBearing = Toward(own.position, point.point).bearing;
             advance = w;
         } else {
             const DistBearing t = Toward(own.position, target.turnStart);

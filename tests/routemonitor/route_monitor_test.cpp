@@ -240,14 +240,54 @@ TEST_F(RouteMonitorTest, ApproachWarningsBeforeTheWheelOverLineThenEscalation) {
     EXPECT_FALSE(state.firstWarning);
 }
 
-TEST_F(RouteMonitorTest, WithTheWheelOverTestOffOnlyTheAbeamTestPasses) {
+TEST_F(RouteMonitorTest, WithTheWheelOverTestOffTheTurnStartAbeamPasses) {
     settings.wheelOverDistance = -1;
     Activate(Offset(Wp(0), 90, 10));
     for (int i = 0; i < 4; ++i) Cycle(Offset(Wp(0), 90, 10));
-    // On the wheel-over line but before the waypoint's abeam.
-    EXPECT_FALSE(Cycle(Offset(route->wp[1].turnStart, 90, 0.05)).waypointPassed);
+    // No wheel-over line: the turn start is the passing point.
+    EXPECT_FALSE(Cycle(Offset(route->wp[1].turnStart, 270, 0.05)).waypointPassed);
     EXPECT_FALSE(state.wheelOverReached);
-    EXPECT_TRUE(Cycle(Offset(Wp(1), 90, 0.01)).waypointPassed);
+    EXPECT_TRUE(Cycle(Offset(route->wp[1].turnStart, 90, 0.02)).waypointPassed);
+    EXPECT_FALSE(state.wheelOverReached);
+}
+
+// A turn of 15 degrees or less has no wheel-over line across the track:
+// the wheel-over point passing abeam ends the leg, also for a ship off the
+// track, which would not reach the (almost parallel) line in time.
+TEST_F(RouteMonitorTest, ASmallTurnIsPassedAtTheWheelOverPointAbeam) {
+    const ChartPoint wp2 = Offset(Wp(1), 100, 20);
+    route->wp[2].lon = wp2.lon;
+    route->wp[2].lat = wp2.lat;
+    PrepareRouteGeometry(*route);
+    settings.wheelOverDistance = 50;
+    Activate(Offset(Wp(0), 90, 10));
+    for (int i = 0; i < 4; ++i) Cycle(Offset(Wp(0), 90, 10));
+    const ChartPoint wheelOver = Offset(route->wp[1].turnStart, 270, 0.5);
+    EXPECT_FALSE(Cycle(Offset(Offset(wheelOver, 270, 0.05), 0, 0.3)).waypointPassed);
+    EXPECT_TRUE(Cycle(Offset(Offset(wheelOver, 90, 0.05), 0, 0.3)).waypointPassed);
+    EXPECT_EQ(state.fromWaypoint, 2);
+}
+
+TEST(PassingPointTest, LastLegSmallTurnsAndNoWheelOverLine) {
+    const auto owned = std::make_unique<R_typ>();
+    R_typ& route = *owned;
+    MakeZigZag(route);  // turns of 90 degrees at waypoints 1 and 2
+    struct Case {
+        int target, wheelOver;
+        bool set;
+        ChartPoint point;
+    };
+    const Case cases[] = {
+        {3, 50, true, PositionOf(route.wp[3])},       // the last leg: the last waypoint
+        {1, 50, false, {}},                           // a big turn: the line decides
+        {1, -1, true, route.wp[1].turnStart},         // no line: the turn start
+        {0, 50, false, {}},   {4, 50, false, {}},     // outside the legs
+    };
+    for (const Case& c : cases) {
+        const PassingPoint p = MonitorPassingPoint(route, c.target, c.wheelOver);
+        EXPECT_EQ(p.set, c.set) << c.target << " " << c.wheelOver;
+        if (c.set) EXPECT_EQ(p.point, c.point) << c.target;
+    }
 }
 
 TEST_F(RouteMonitorTest, APassFartherThanTheLegLengthCountsOnlyRightAfterActivation) {
