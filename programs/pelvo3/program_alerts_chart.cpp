@@ -103,6 +103,7 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
     auto checks = std::make_shared<MapViewDangerChecks>(view);
     if (checks->Init() < 0) return fail("The anti-grounding check objects could not be made");
     checks->SetReportHook([this](const chart::dangers::DangerCheckReport& report) {
+        if (report.code == chart::dangers::kRouteCheckReport) routeCheckEnded_.store(true);
         if (report.code != chart::dangers::kOwnShipCheckReport) return;
         lastStatus_.store(static_cast<int32_t>(report.status));
         reports_.fetch_add(1);

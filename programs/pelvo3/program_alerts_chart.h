@@ -92,6 +92,8 @@ public:
 
     MapViewDangerChecks* checks() { return checks_.get(); }
     int reportsSeen() const { return reports_.load(); }
+    // A route check has ended since the last call (its results wait in the view).
+    bool TakeRouteCheckEnded() { return routeCheckEnded_.exchange(false); }
 
 private:
     ProgramContext& context_;
@@ -100,4 +102,5 @@ private:
     std::atomic<bool> published_{false};
     std::atomic<int32_t> lastStatus_{0};
     std::atomic<int> reports_{0};
+    std::atomic<bool> routeCheckEnded_{false};
 };

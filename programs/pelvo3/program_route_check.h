@@ -2,18 +2,32 @@
 
 // The route safety check in the running program: the check areas of the
 // route are handed to the main view's route check, one route at a time; the
-// view's end notice is taken over by the one-second tick; a check that brings
-// no results within its 60 seconds is reported as failed to the mariner
-// instead of just disappearing. Main thread only.
+// view's end notice is taken over by the one-second tick, and the results go
+// to the route-check results window and, as leg-danger flags, onto the
+// route's waypoints; a check that brings no results within its 60 seconds is
+// reported as failed to the mariner instead of just disappearing. Main
+// thread only.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "alerts/route_check_results.h"
+#include "chart/dangers/danger_object.h"
 #include "routemonitor/route_check_runs.h"
 
 struct ProgramContext;
 class MapViewDangerChecks;
+
+// The two result lists of a finished check of route 1 or 2 become that
+// route's rows (the results are switched to the route's mode); the fill's
+// leg-danger flags are written onto the route's waypoints, those of every
+// waypoint that has none cleared.
+void StoreRouteCheckResults(alerts::RouteCheckResults& results, int route,
+                            const std::vector<chart::dangers::TDangerObject>& dangers,
+                            const std::vector<chart::dangers::TDangerObject>& areas);
+void ApplyLegFlags(R_typ& route, const std::vector<uint8_t>& flags);
 
 class ProgramRouteCheck {
 public:
@@ -27,6 +41,7 @@ public:
     void RequestCheck(int route);
     // The main view reported the end of a check.
     void CheckEnded() { runs_.CheckEnded(); }
+    // Takes a reported end of a check, then counts the second.
     void Tick1s();
 
     const routemonitor::RouteCheckRuns& runs() const { return runs_; }
@@ -34,8 +49,11 @@ public:
 private:
     MapViewDangerChecks* Checks() const;
     routemonitor::RouteCheckHooks MakeHooks();
+    void ShowResults(int route);
 
     ProgramContext& context_;
     std::function<void(const std::string&)> notice_;
     routemonitor::RouteCheckRuns runs_;
+    // Where the leg flags are worked out while the results window is not there.
+    alerts::RouteCheckResults detached_;
 };

@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_context.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_check.h"
+#include "routemonitor/ui/monitor_panel_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "routemonitor/route_fixture.h"
 #include "sensors/own_ship.h"
 #include "shell/route_types.h"
+#include "shell/settings_block.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -69,6 +76,130 @@ TEST(ProgramRouteCheckTest, ACheckWithoutResultsIsReportedFailed) {
     for (int i = 0; i < routemonitor::RouteCheckRuns::kCheckSeconds; ++i) check.Tick1s();
     EXPECT_EQ(notices.back(), "Route check of route 1 failed: no result within 60 s");
     EXPECT_EQ(check.runs().Counter(1), 0);
+    route = before;
+}
+
+// The monitoring window comes with monitoring and goes with it; the
+// off-track question at activation is asked in the language's texts.
+TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
+    ProgramContext context = MakeProgramContext();
+    WindowRegistry windows;
+    context.windows = &windows;
+    R_typ& route = context.records.primaryRoute;
+    const R_typ before = route;
+    MakeZigZag(route);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    const sensors::OwnShipState shipBefore = ship;
+    // Two NM off the first leg.
+    const ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 2);
+    ship.ownPosition = {position.lon, position.lat};
+    ship.ownPositionValid = true;
+    ship.cog = 90;
+    ship.sog = 12;
+    context.records.settings.selectWpAccess = 1;
+
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    ProgramMonitorWindow panel(context);
+    std::vector<routemonitor::QuestionTexts> asked;
+    panel.ask = [&](const routemonitor::QuestionTexts& q) {
+        asked.push_back(q);
+        return true;
+    };
+    panel.auxText = [](int key) { return key == 20 ? std::string("Reitti") : std::string(); };
+    panel.Start(nullptr);
+    for (int i = 0; i < 4; ++i) {
+        monitor.Tick(routemonitor::CycleGate{});
+        panel.Tick();
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Reitti");
+    EXPECT_EQ(asked[0].text, "The ship is off the route.\nContinue monitoring?");
+    EXPECT_TRUE(monitor.state().offTrackAccepted);
+
+    auto* window = windows.Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title()->text(), "Zig zag");
+
+    route.routeId = 0;  // the route removed: monitoring and the window go
+    monitor.Tick(routemonitor::CycleGate{});
+    monitor.Tick(routemonitor::CycleGate{});
+    panel.Tick();
+    EXPECT_FALSE(window->isVisible());
+
+    panel.Stop();
+    EXPECT_FALSE(monitor.hooks().askOffTrack);
+    monitor.Stop();
+    context.records.settings.selectWpAccess = 0;
+    ship = shipBefore;
+    route = before;
+}
+
+// A check's results become rows of the right route and leg-danger flags on
+// the waypoints the records name; flags of a former check do not linger.
+TEST(ProgramRouteCheckTest, ResultsBecomeRowsAndLegFlags) {
+    auto record = [](int32_t cls, int32_t leg, int32_t piece, bool turn, bool danger) {
+        chart::dangers::TDangerObject d;
+        d.objectClass = cls;
+        d.leg = leg;
+        d.piece = piece;
+        d.turn = turn ? 1 : 0;
+        d.flags[0] = danger ? 1 : 0;
+        d.guid.Data1 = static_cast<uint32_t>(cls * 100 + leg);
+        return d;
+    };
+    const std::vector<chart::dangers::TDangerObject> dangers = {record(86, 1, 2, false, true),  // OBSTRN on leg 2
+                                                                record(153, 2, 0, true, true)};  // UWTROC in a turn
+    const std::vector<chart::dangers::TDangerObject> areas = {record(112, 0, 1, false, false),   // RESARE, leg 1
+                                                              record(alerts::kCheckFailureClass, 2, 1, false, false)};
+    static R_typ route;
+    MakeZigZag(route);
+    ASSERT_EQ(route.count, 4);
+    route.wp[3].legFlags = alerts::kLegDanger;  // from an earlier check
+
+    alerts::RouteCheckResults results;
+    StoreRouteCheckResults(results, 2, dangers, areas);
+    EXPECT_EQ(results.mode, 2);
+    EXPECT_TRUE(results.routeDangers1.empty());
+    alerts::RouteCheckResults::FillContext ctx;
+    ctx.waypointCount = route.count;
+    std::vector<uint8_t> flags;
+    results.FillResults(ctx, &flags);
+    ApplyLegFlags(route, flags);
+
+    ASSERT_EQ(results.rows.size(), 4u);
+    EXPECT_EQ(results.Cell(1, 0).substr(0, 4), "1 = ");
+    EXPECT_EQ(route.wp[0].legFlags, alerts::kLegArea);
+    EXPECT_EQ(route.wp[1].legFlags, alerts::kLegDanger);
+    EXPECT_EQ(route.wp[2].legFlags, alerts::kTurnDanger | alerts::kLegCheckFailure);
+    EXPECT_EQ(route.wp[3].legFlags, 0);
+
+    // A clean check: one "Route clear" row, every flag gone.
+    StoreRouteCheckResults(results, 2, {}, {});
+    results.FillResults(ctx, &flags);
+    ApplyLegFlags(route, flags);
+    EXPECT_EQ(results.Cell(1, 0), "Route clear, no results.");
+    for (int i = 0; i < route.count; ++i) EXPECT_EQ(route.wp[i].legFlags, 0) << i;
+}
+
+// The end reported by the chart view is taken on the next second: the panel
+// goes and the check is done, well before its 60 s.
+TEST(ProgramRouteCheckTest, AReportedEndTakesTheResults) {
+    ProgramContext context = MakeProgramContext();
+    R_typ& route = context.records.primaryRoute;
+    const R_typ before = route;
+    MakeZigZag(route);
+    route.wp[1].legFlags = alerts::kLegDanger;
+    std::vector<std::string> notices;
+    ProgramRouteCheck check(context, [&](const std::string& text) { notices.push_back(text); });
+    check.RequestCheck(1);
+    check.CheckEnded();
+    check.Tick1s();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), "");
+    EXPECT_EQ(check.runs().Counter(1), 0);
+    EXPECT_EQ(route.wp[1].legFlags, 0);
     route = before;
 }
 
