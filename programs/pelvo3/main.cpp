@@ -33,6 +33,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
+#include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_rtz.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
+    ProgramMonitorWindow monitorWindow(context);
     ProgramRouteCheck routeCheck(context, [&window](const std::string& text) {
         if (text.empty()) window.statusBar()->clearMessage();
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -194,6 +196,7 @@ int main(int argc, char** argv) {
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
         routeMonitor.onMonitoringStarted = [&routeCheck] { routeCheck.RequestCheck(1); };
+        monitorWindow.Start(&window);
         routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
         routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
         routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
@@ -266,6 +269,7 @@ int main(int argc, char** argv) {
     language::Language language;
     language::QtTextTargets texts(window, [&window](std::string_view name) { return window.Windows().Find(name); });
     // The question before the route exchange's import ends route monitoring.
+    monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };
     routeExchange.endMonitoringText = [&language] {
         return language::BreakAtBars(language.texts().Get("AuxText", 17));
     };
@@ -314,10 +318,11 @@ int main(int argc, char** argv) {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();
     };
-    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools] {
+    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();
         overlay.MainTick();
+        monitorWindow.Tick();
         bridgeTools.Tick100ms();
     };
 

@@ -140,8 +140,11 @@ void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
         routemonitor::PanelOptions options;
         options.trackControlAvailable = settings.trackControlAvailable;
         options.trackCourseAsCts = settings.trackCourseAsCts;
+        options.finalWaypointText = finalWaypointText;
         texts_ = routemonitor::BuildPanelTexts(route, state_, results_, own, settings, options);
+        panel_.Update(route, state_, texts_, options);
     }
+    if (!state_.monitoring && panel_.view().monitoring) panel_.Clear();
 }
 
 void ProgramRouteMonitor::TenSecondTick() {

@@ -9,6 +9,7 @@
 
 #include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
+#include "routemonitor/monitor_panel_view.h"
 #include "routemonitor/route_activation.h"
 #include "routemonitor/route_monitor.h"
 #include "sensors/output/output_state.h"
@@ -40,6 +41,10 @@ public:
     const routemonitor::MonitorState& state() const { return state_; }
     const routemonitor::MonitorResults& results() const { return results_; }
     const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }
+    // What the monitoring window shows, kept up with the texts.
+    const routemonitor::MonitorPanelView& panelView() const { return panel_.view(); }
+    // The language's text for the final waypoint on the panel.
+    std::string finalWaypointText = "Final WP";
     const routemonitor::MonitorSnapshotStore& snapshots() const { return store_; }
     routemonitor::MonitorHooks& hooks() { return hooks_; }
     // Monitoring was switched on by an activation (the route is checked then).
@@ -65,6 +70,7 @@ private:
     routemonitor::MonitorSnapshotStore store_;
     routemonitor::RouteMonitor monitor_{state_, results_, &store_};
     routemonitor::MonitorPanelTexts texts_;
+    routemonitor::MonitorPanelModel panel_;
     routemonitor::MonitorHooks hooks_;
     routemonitor::CriticalPointHooks criticalHooks_;
     class AlertBinding;

@@ -1,0 +1,62 @@
+#include "programs/pelvo3/program_monitor_window.h"
+
+#include <QMessageBox>
+
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "routemonitor/ui/monitor_panel_window.h"
+
+namespace {
+
+bool AskWithBox(const routemonitor::QuestionTexts& q) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(q.caption), QString::fromStdString(q.text),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec() == QMessageBox::Ok;
+}
+
+}  // namespace
+
+ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : context_(context), ask(AskWithBox) {}
+
+ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
+
+void ProgramMonitorWindow::Start(QWidget* mainWindow) {
+    if (started_) return;
+    started_ = true;
+    if (context_.windows) {
+        context_.windows->Register(kWindowName, [mainWindow] {
+            auto window = std::make_unique<routemonitor::ui::MonitorPanelWindow>();
+            // Closing the main window ends the program even while this one is open.
+            window->setAttribute(Qt::WA_QuitOnClose, false);
+            if (mainWindow) window->move(mainWindow->geometry().topRight() - QPoint(280, -80));
+            return window;
+        });
+    }
+    if (context_.routeMonitor) {
+        context_.routeMonitor->hooks().askOffTrack = [this] {
+            return ask && ask(routemonitor::OffTrackQuestion(auxText));
+        };
+    }
+}
+
+void ProgramMonitorWindow::Stop() {
+    if (!started_) return;
+    started_ = false;
+    if (context_.routeMonitor) context_.routeMonitor->hooks().askOffTrack = nullptr;
+    if (context_.windows) context_.windows->Unregister(kWindowName);
+    shownMonitoring_ = false;
+}
+
+void ProgramMonitorWindow::Tick() {
+    if (!started_ || !context_.windows) return;
+    const ProgramRouteMonitor* monitor = context_.routeMonitor;
+    const bool monitoring = monitor && monitor->panelView().monitoring;
+    if (monitoring && !shownMonitoring_) context_.windows->Show(kWindowName);
+    if (!monitoring && shownMonitoring_) context_.windows->Hide(kWindowName);
+    shownMonitoring_ = monitoring;
+    if (!monitoring) return;
+    auto* window = context_.windows->Find<routemonitor::ui::MonitorPanelWindow>(kWindowName);
+    if (window && window->isVisible()) window->Show(monitor->panelView());
+}

@@ -1,0 +1,63 @@
+#include "routemonitor/monitor_panel_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace routemonitor {
+
+namespace {
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string RouteTitle(const R_typ& route, const PanelOptions& options) {
+    if (route.routeId == 0xFFFF) return options.temporaryRouteText;
+    return std::string(route.name, strnlen(route.name, sizeof route.name));
+}
+
+}  // namespace
+
+void MonitorPanelModel::Update(const R_typ& route, const MonitorState& state, const MonitorPanelTexts& t,
+                               const PanelOptions& options) {
+    if (t.waypointInfoChanged) waypointInfo_ = state.waypointInfoShown ? t.waypointInfo : std::string();
+    MonitorPanelView v;
+    v.monitoring = state.monitoring;
+    v.titleIsWaypointInfo = !waypointInfo_.empty();
+    v.title = v.titleIsWaypointInfo ? waypointInfo_ : RouteTitle(route, options);
+    const int last = std::clamp(route.count, 1, kRouteMaxWaypoints) - 1;
+    v.finalStop = std::min(state.toWaypoint, kRouteMaxWaypoints - 1) == last;
+    v.offTrack = state.offTrackAlert;
+    v.crossTrackBar = t.crossTrackBar;
+    v.deviationDegrees = t.deviationDegrees;
+    v.rows = {
+        {"XTE", t.crossTrack + " " + t.crossTrackUnit},
+        {Trimmed(t.ctsCaption), t.cts},
+        {"Deviation", t.deviation},
+        {"Next course", t.nextCourse},
+        {"DTG", t.distanceToWol + " NM"},
+        {"TTG", t.timeToGo},
+        // The next stop: "Final WP" or "wp N", with its ETA and distance.
+        {t.wpEta, t.eta},
+        {"DTG " + t.wpEta, t.distanceToGo + " NM"},
+    };
+    view_ = std::move(v);
+}
+
+void MonitorPanelModel::Clear() {
+    view_ = MonitorPanelView{};
+    waypointInfo_.clear();
+}
+
+QuestionTexts OffTrackQuestion(const std::function<std::string(int key)>& auxText) {
+    QuestionTexts q{"Route monitoring", "The ship is off the route.\nContinue monitoring?"};
+    if (!auxText) return q;
+    // A missing key comes back empty or as the language's "!" marker.
+    const auto usable = [](const std::string& s) { return !s.empty() && s != "!"; };
+    if (std::string c = auxText(20); usable(c)) q.caption = std::move(c);
+    if (std::string t = auxText(21); usable(t)) q.text = std::move(t);
+    return q;
+}
+
+}  // namespace routemonitor
