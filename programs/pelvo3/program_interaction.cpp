@@ -465,6 +465,12 @@ void ProgramInteraction::Tick1s() {
     if (state_.chartMovedSeconds >= 0) ++state_.chartMovedSeconds;
 }
 
+bool ProgramInteraction::ButtonDown(std::string_view name) const { return host_ && host_->IsDown(name); }
+
+void ProgramInteraction::SetButtonDown(std::string_view name, bool down) {
+    if (host_) host_->SetDown(name, down);
+}
+
 bool ProgramInteraction::RunCommand(const std::string& name) {
     if (!commands_) return false;
     interaction::EditCommands& c = *commands_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interaction/chart_click.h"
@@ -59,6 +60,10 @@ public:
     interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
     // A command code of the bridge function keyboard.
     void HandleFunctionKey(int code);
+    // A tool button's state as the interaction keeps it (the window's own
+    // button when it has one), e.g. "AutoBtn".
+    bool ButtonDown(std::string_view name) const;
+    void SetButtonDown(std::string_view name, bool down);
 
     // Questions and messages; empty: the standard boxes.
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;

@@ -1,0 +1,51 @@
+#include "programs/pelvo3/program_follow_ship.h"
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+// The track bars run 1..10; an unset one takes the middle.
+int TrackBar(int32_t value) { return value >= 1 && value <= 10 ? value : 5; }
+
+}  // namespace
+
+bool ProgramFollowShip::MainTick(bool force) {
+    if (!window_ || !context_.mainView || !context_.records.inputFlags.startupCompleted) return false;
+    // The first cycle of the running program presses Auto.
+    if (!autoPressed_) {
+        autoPressed_ = true;
+        if (setAutoDown) setAutoDown(true);
+        force = true;
+    }
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    if (!own.ownPositionValid || (own.ownPosition.lon == 0 && own.ownPosition.lat == 0)) return false;
+    MapView& view = *context_.mainView;
+    const QSize size = window_->ChartArea().size();
+    if (size.isEmpty()) return false;
+
+    routemonitor::FollowInput in;
+    in.zoomLevel = window_->State().zoomIndex;
+    in.autoDown = autoDown ? autoDown() : false;
+    int32_t x = 0, y = 0;
+    if (!view.ToScreen(GeoPoint{own.ownPosition.lon, own.ownPosition.lat}, &x, &y)) return false;
+    in.shipX = x;
+    in.shipY = y;
+    in.width = size.width();
+    in.height = size.height();
+    in.centreX = in.width / 2;
+    in.centreY = in.height / 2;
+    const SettingsRecord& settings = context_.records.settings;
+    in.boatSens = TrackBar(settings.boatSens);
+    in.boatOff = TrackBar(settings.boatOff);
+    in.cog = own.cog;
+    in.sog = own.sog;
+    in.chartRotation = static_cast<float>(view.Rotation());
+    const routemonitor::FollowDecision d = routemonitor::AutoFollowOwnShip(force, in, state_);
+    if (!d.recentre) return false;
+    return view.SetCentreAtScreen(d.x, d.y);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Following the own ship on the main chart in the running program: while
+// Auto is down, every main cycle asks the follow rule whether the chart must
+// be re-centred (a ship under way is placed behind the centre, a stopped one
+// re-centred only when it leaves the central zone) and moves the main view.
+// Auto is pressed once the program runs, so the chart starts on the ship.
+// Main thread only.
+
+#include <functional>
+
+#include "routemonitor/follow_own_ship.h"
+
+class MainWindow;
+struct ProgramContext;
+
+class ProgramFollowShip {
+public:
+    explicit ProgramFollowShip(ProgramContext& context) : context_(context) {}
+
+    void ConnectMainWindow(MainWindow& window) { window_ = &window; }
+    // Every main cycle; true when the chart was re-centred. force places a
+    // ship under way ahead at once (the Auto command, head-up display).
+    bool MainTick(bool force = false);
+
+    // Auto's state and its setter, from the chart interaction.
+    std::function<bool()> autoDown;
+    std::function<void(bool)> setAutoDown;
+
+private:
+    ProgramContext& context_;
+    MainWindow* window_ = nullptr;
+    routemonitor::FollowState state_;
+    bool autoPressed_ = false;
+};
