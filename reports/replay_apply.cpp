@@ -47,6 +47,8 @@ void ReplayStateSink::MinuteDone() {
 void ReplayStateSink::ApplyOwnShip(const ReplayRecord& r) {
     own_.ownPosition = {r.a, r.b};
     own_.ownPositionValid = true;
+    // A replayed fix counts as a valid position: the own ship and its track are drawn.
+    flags_.positionValid = true;
     own_.sog = static_cast<float>(r.c * 0.1);
     own_.cog = static_cast<float>(r.d * 0.1);
     own_.heading = static_cast<float>(r.e * 0.1);

@@ -232,6 +232,8 @@ TEST_F(Apply, OwnShipDisplayHeadingFallsBackToCourse) {
     }
     EXPECT_EQ(own.ownPosition.lat, deg2nrm(57.5));
     EXPECT_FLOAT_EQ(own.sog, 12.3f);
+    // A replayed fix is a valid position: the overlay draws the own ship.
+    EXPECT_TRUE(flags.positionValid);
     EXPECT_EQ(sink.positionSourceCode, 0);
     flags.replayMode = true;
     sink.Apply(Own(600));
