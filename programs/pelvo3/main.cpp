@@ -33,6 +33,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
+#include "programs/pelvo3/program_demo.h"
+#include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
     ProgramMonitorWindow monitorWindow(context);
+    ProgramFollowShip follow(context);
+    ProgramDemo demoVoyage(context);
     ProgramRouteCheck routeCheck(context, [&window](const std::string& text) {
         if (text.empty()) window.statusBar()->clearMessage();
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -251,6 +255,10 @@ int main(int argc, char** argv) {
         // The chart's clicks, mouse, keys and edit commands.
         interaction.ConnectMainWindow(window);
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
+        // The chart follows the own ship while Auto is down.
+        follow.autoDown = [&interaction] { return interaction.ButtonDown("AutoBtn"); };
+        follow.setAutoDown = [&interaction](bool down) { interaction.SetButtonDown("AutoBtn", down); };
+        follow.ConnectMainWindow(window);
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
@@ -264,6 +272,11 @@ int main(int argc, char** argv) {
         // Weather routing: its window, the exchange poll and the coloured results.
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
+        // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
+        if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
+            std::string why;
+            if (!demoVoyage.Start(demo.toStdString(), &why)) window.statusBar()->showMessage(QString::fromStdString(why));
+        }
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
@@ -306,9 +319,10 @@ int main(int argc, char** argv) {
         chartInstaller.SecondTick();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
-    steps.sensorSecond = [second = steps.sensorSecond, &interaction] {
+    steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage] {
         second();
         interaction.Tick1s();
+        demoVoyage.SecondTick();
     };
     steps.hourTick = [&tides, &chartInstaller] {
         tides.HourTick();
@@ -318,9 +332,10 @@ int main(int argc, char** argv) {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();
     };
-    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow] {
+    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();
+        follow.MainTick();
         overlay.MainTick();
         monitorWindow.Tick();
         bridgeTools.Tick100ms();

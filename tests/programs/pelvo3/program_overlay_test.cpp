@@ -1,0 +1,146 @@
+// The overlay of the running program over the demo chart, with the demo
+// voyage played: the own ship, the monitored route and the targets in the
+// main window, grabbed to PNG a few replayed minutes apart.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "overlay/overlay_colours.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_demo.h"
+#include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_state.h"
+#include "sensors/own_ship.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+int ColourNear(const QImage& image, QPoint at, int r, QColor colour) {
+    int n = 0;
+    for (int y = at.y() - r; y <= at.y() + r; ++y)
+        for (int x = at.x() - r; x <= at.x() + r; ++x)
+            if (image.rect().contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) ++n;
+    return n;
+}
+
+void Settle(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int count;
+    };
+    const Case cases[] = {
+        {"A;58.9;10.6\nB;58.91;10.65\r\nC;58.92;10.7\n", true, 3},
+        {"A;58.9;10.6\n\nB;58.91;10.65", true, 2},       // blank line, no final newline
+        {"A;58.9;10.6\n", false, 0},                     // one waypoint
+        {"A;58.9;10.6\nB;95;10.65\n", false, 0},         // latitude out of range
+        {"A;58.9;10.6\nB;58.91\n", false, 0},            // a field missing
+        {"A;58.9;10.6\nB;58.91;10.65x\n", false, 0},     // trailing text
+    };
+    static R_typ route;
+    for (const Case& c : cases) {
+        ResetRoute(route);
+        route.routeId = 42;
+        std::string why;
+        EXPECT_EQ(ReadDemoRoute(c.text, route, &why), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(route.count, c.count);
+            EXPECT_EQ(route.routeId, 1);
+            EXPECT_GT(route.wp[0].legDistance, 0.0f);
+        } else {
+            EXPECT_EQ(route.routeId, 42) << "untouched";
+            EXPECT_FALSE(why.empty());
+        }
+    }
+}
+
+TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1100, 800);
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    window.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    MapView& view = *context.mainView;
+    view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
+    context.records.inputFlags.startupCompleted = true;
+
+    ProgramReports reports(context, window);
+    reports.Start(LoadedProgramFolder(), LoadedProgramFolder());
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    ProgramOverlay overlay(context);
+    overlay.ConnectMainWindow(window);
+    ProgramDemo demo(context);
+    ASSERT_TRUE(demo.Start(PELVO_DEMO_VOYAGE_DIR, &why)) << why;
+    EXPECT_TRUE(context.records.inputFlags.replayMode);
+    EXPECT_EQ(context.records.primaryRoute.count, 4);
+
+    const overlay::OverlayColours colours(0);
+    QDir().mkpath(QStringLiteral(PELVO3_PNG_DIR));
+    auto frame = [&](int minutes, const char* name, QPoint* ship) {
+        for (int i = 0; i < minutes; ++i) demo.SecondTick();
+        for (int i = 0; i < 2; ++i) monitor.Tick(routemonitor::CycleGate{});
+        overlay.MainTick();
+        Settle(300);
+        const QImage image = window.grab().toImage();
+        image.save(QStringLiteral(PELVO3_PNG_DIR "/") + name);
+        const sensors::OwnShipState& own = context.records.ownShip;
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(view.ToScreen(GeoPoint{own.ownPosition.lon, own.ownPosition.lat}, &x, &y));
+        *ship = window.ChartArea().mapTo(&window, QPoint(x, y));
+        return image;
+    };
+    QPoint first, later;
+    const QImage a = frame(1, "overlay_demo_1.png", &first);
+    ASSERT_TRUE(context.records.ownShip.ownPositionValid);
+    EXPECT_TRUE(monitor.state().monitoring);
+    EXPECT_GT(ColourNear(a, first, 6, colours.Of(overlay::Token::SHIPS)), 0);
+    // The route's first waypoint, drawn in the route colour.
+    const WP_typ& wp0 = context.records.primaryRoute.wp[0];
+    int32_t rx = 0, ry = 0;
+    view.ToScreen(GeoPoint{wp0.lon, wp0.lat}, &rx, &ry);
+    const QPoint routeStart = window.ChartArea().mapTo(&window, QPoint(rx, ry));
+    EXPECT_GT(ColourNear(a, routeStart, 8, colours.Of(overlay::Token::PLRTE)), 0);
+
+    const QImage b = frame(4, "overlay_demo_2.png", &later);
+    // Four minutes at 8 kn: about a kilometre, tens of pixels at 1:30 000.
+    EXPECT_GT((later - first).manhattanLength(), 20);
+    EXPECT_GT(ColourNear(b, later, 6, colours.Of(overlay::Token::SHIPS)), 0);
+    EXPECT_EQ(overlay.Failures().Total(), 0u);
+
+    demo.Stop();
+    EXPECT_FALSE(context.records.inputFlags.replayMode);
+    overlay.Stop();
+    monitor.Stop();
+    reports.Stop();
+    chart.Stop();
+}
+
+}  // namespace
