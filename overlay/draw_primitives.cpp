@@ -5,6 +5,7 @@
 #include <QStaticText>
 
 #include <cmath>
+#include <unordered_map>
 
 #include "overlay/raster_pixels.h"
 #include "platform/geodesy/geodesy.h"
@@ -243,6 +244,31 @@ bool ClipToMapRect(const QRect& r, QPoint a, QPoint b, QPoint* aOut, QPoint* bOu
     return true;
 }
 
+namespace {
+
+// Leg labels repeat ("090T", "12.0kn" on many legs): each text is laid out
+// once per font and drawn from its layout after that.
+struct PreparedLabel {
+    QStaticText text;
+    int advance = 0;
+};
+
+const PreparedLabel& Prepared(const QString& text, const QFont& font) {
+    static thread_local std::unordered_map<QString, PreparedLabel> cache;
+    if (cache.size() > 512) cache.clear();
+    const QString key = font.key() + QChar(0x1F) + text;
+    auto [it, inserted] = cache.try_emplace(key);
+    if (inserted) {
+        it->second.text.setText(text);
+        it->second.text.setTextFormat(Qt::PlainText);
+        it->second.text.prepare(QTransform(), font);
+        it->second.advance = QFontMetrics(font).horizontalAdvance(text);
+    }
+    return it->second;
+}
+
+}  // namespace
+
 bool DrawLegLabel(OverlayCanvas& c, const QString& first, const QString& second, bool record, bool always,
                   double course, QPoint a, QPoint b) {
     if (!always && std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()) < 200) return false;
@@ -260,19 +286,21 @@ bool DrawLegLabel(OverlayCanvas& c, const QString& first, const QString& second,
     const QFontMetrics metrics(c.p.font());
     int hw = 0, hh = 0;
     if (!first.isEmpty()) {
-        hw = metrics.horizontalAdvance(first) / 2;
+        const PreparedLabel& label = Prepared(first, c.p.font());
+        hw = label.advance / 2;
         hh = metrics.height() / 2;
         if (hw > 25) anchor1.rx() -= hw - 25;
         if (hh > 15) anchor1.ry() -= hh - 15;
-        TextAt(c.p, anchor1.x() - hw, anchor1.y() - hh, first);
+        c.p.drawStaticText(anchor1.x() - hw, anchor1.y() - hh, label.text);
     }
     if (record && c.infoLabels) c.infoLabels->push_back({first.toStdString(), anchor1.x(), anchor1.y()});
     if (!second.isEmpty()) {
-        hw = metrics.horizontalAdvance(second) / 2;
+        const PreparedLabel& label = Prepared(second, c.p.font());
+        hw = label.advance / 2;
         hh = metrics.height() / 2;
         if (hw > 25) anchor2.rx() += hw - 25;
         if (hh > 15) anchor2.ry() += hh - 15;
-        TextAt(c.p, anchor2.x() - hw, anchor2.y() - hh, second);
+        c.p.drawStaticText(anchor2.x() - hw, anchor2.y() - hh, label.text);
         if (record && c.infoLabels) c.infoLabels->push_back({second.toStdString(), anchor2.x(), anchor2.y()});
     }
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "overlay/draw_primitives.h"
+#include "overlay/near_rhumb.h"
 #include "shell/geometry/chart_geo.h"
 #include "shell/geometry/route_geometry.h"
 #include "shell/geometry/segment_geometry.h"
@@ -53,7 +54,8 @@ double Norm360(double a) {
     return a < 0 ? a + 360 : a;
 }
 
-ChartPoint Offset(const ChartPoint& p, double bearingDeg, double nm) { return shell::geometry::RhumbPoint(p, Norm360(bearingDeg), nm); }
+// The drawing's offsets are short (lane widths, leg pieces): the near form.
+ChartPoint Offset(const ChartPoint& p, double bearingDeg, double nm) { return NearRhumbPoint(p, Norm360(bearingDeg), nm); }
 
 // Qt's arc angle (degrees counter-clockwise from 3 o'clock) of P seen from K.
 double ArcAngle(QPoint k, QPoint p) {

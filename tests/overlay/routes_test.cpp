@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "overlay/near_rhumb.h"
 #include "overlay/route_legs.h"
 #include "overlay/wheel_over.h"
 #include "shell/geometry/chart_geo.h"
@@ -145,3 +146,27 @@ TEST(RangeCircle, InsideAndOffTheChart) {
 
 }  // namespace
 }  // namespace overlay
+
+// The drawing's short rhumb offsets agree with the exact rhumb line.
+TEST(NearRhumb, AgreesWithTheExactRhumbLine) {
+    for (double lat : {0.0, 30.0, 59.9, 80.0, -45.0}) {
+        for (double lon : {10.0, 179.99, -179.99}) {
+            for (double bearing : {0.0, 45.0, 89.999, 90.0, 135.0, 200.0, 270.0, 359.9}) {
+                for (double nm : {0.01, 0.2, 2.0, 20.0, 24.9}) {
+                    const ChartPoint from{deg2nrm(lon), deg2nrm(lat)};
+                    const ChartPoint nearPoint = overlay::NearRhumbPoint(from, bearing, nm);
+                    const ChartPoint exact = shell::geometry::RhumbPoint(from, bearing, nm);
+                    double apart = 0;
+                    InvPosComputation(shell::geometry::ToGeoPoint(nearPoint), shell::geometry::ToGeoPoint(exact), &apart,
+                                      nullptr);
+                    EXPECT_LT(apart * 1852, 0.5) << lat << " " << lon << " " << bearing << " " << nm;
+                }
+            }
+        }
+    }
+    // Far or near a pole: the exact computation itself.
+    const ChartPoint start{deg2nrm(10), deg2nrm(60)};
+    EXPECT_EQ(overlay::NearRhumbPoint(start, 30, 40), shell::geometry::RhumbPoint(start, 30, 40));
+    const ChartPoint polar{deg2nrm(10), deg2nrm(89)};
+    EXPECT_EQ(overlay::NearRhumbPoint(polar, 0, 5), shell::geometry::RhumbPoint(polar, 0, 5));
+}
