@@ -10,6 +10,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "overlay/chart_layer_key.h"
 #include "overlay/monitor_panel.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
@@ -60,14 +61,32 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         track_.DrawRing(c, trackInputs_, trackInputs_.clock - 604800);
         track_.DrawNewest(c, trackInputs_);
     });
-    // The routes lie under the targets and the own ship.
+    // The routes lie under the targets and the own ship. They belong to the
+    // chart layer: drawn again only when the view, the routes or the
+    // monitored leg changed, else the layer drawn last is laid down.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "routes", [this](OverlayCanvas& c) {
-        for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
-            if (route->count < 2) continue;
-            overlay::PlaceRouteOnScreen(c, *route);
-            for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i)
-                legs_.DrawRouteLegs(c, *route, i, 0, 0, true, false);
+        const overlay::ChartLayerKey key = RouteLayerKey(c);
+        const QSize size(c.measures.Width(), c.measures.Height());
+        if (!(key == routeKey_) || routeLayer_.size() != size) {
+            routeKey_ = key;
+            ++routeLayerDraws_;
+            if (routeLayer_.size() != size) routeLayer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            routeLayer_.fill(Qt::transparent);
+            QPainter painter(&routeLayer_);
+            painter.setFont(c.p.font());
+            overlay::DirtyRect dirty;
+            dirty.SetScreen(size.width(), size.height());
+            OverlayCanvas layer{painter, c.view, c.measures, c.colours, dirty, c.cyclic};
+            for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
+                if (route->count < 2) continue;
+                overlay::PlaceRouteOnScreen(layer, *route);
+                for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i)
+                    legs_.DrawRouteLegs(layer, *route, i, 0, 0, true, false);
+            }
         }
+        if (key.routes == kNoRoutes) return;
+        c.p.drawImage(0, 0, routeLayer_);
+        c.dirty.Add(0, 0, size.width(), size.height());
     });
     pass_.SetLayer(
         overlay::kLayerTargets, "targets",
@@ -224,6 +243,26 @@ void ProgramOverlay::FillInputs() {
         legs.wheelOverTime = wo.tm_hour * 100 + wo.tm_min;
     }
     legs_.ownShip = ship_.geo;
+}
+
+overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanvas& c) const {
+    overlay::ChartLayerKey key;
+    overlay::KeyFromView(c.view, key);
+    key.width = c.measures.Width();
+    key.height = c.measures.Height();
+    key.zoomLevel = c.measures.zoomLevel;
+    key.scheme = context_.records.settings.colourScheme;
+    const R_typ& primary = context_.records.primaryRoute;
+    const R_typ& secondary = context_.records.secondaryRoute;
+    key.routes = primary.count < 2 && secondary.count < 2
+                     ? kNoRoutes
+                     : overlay::RouteFingerprint(primary, overlay::RouteFingerprint(secondary));
+    const overlay::RouteLegSettings& legs = legs_.settings;
+    key.monitoring = legs.monitoring;
+    key.monitoredLeg = legs.fromWaypoint;
+    key.wheelOverTime = legs.wheelOverTime;
+    key.wheelOverDistance = legs.wheelOverDistance;
+    return key;
 }
 
 void ProgramOverlay::Paint(QPainter& widgetPainter) {

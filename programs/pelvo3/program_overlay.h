@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "overlay/chart_layer_key.h"
 #include "overlay/overlay_pass.h"
 #include "platform/win/caught_failure.h"
 #include "overlay/own_ship_painter.h"
@@ -36,11 +37,15 @@ public:
 
     // Passes ended by a failure, counted by kind and logged at the pass's edge.
     const win::FailureCounts& Failures() const { return failures_; }
+    // How often the routes' chart layer was drawn (not every pass).
+    int RouteLayerDraws() const { return routeLayerDraws_; }
 
 private:
     void Paint(QPainter& widgetPainter);
     bool PointerMove(int x, int y);
     void FillInputs();
+    overlay::ChartLayerKey RouteLayerKey(const overlay::OverlayCanvas& c) const;
+    static constexpr uint64_t kNoRoutes = 0;
 
     ProgramContext& context_;
     MainWindow* window_ = nullptr;
@@ -62,6 +67,9 @@ private:
     bool noMotionData_ = true;
 
     QImage work_;
+    QImage routeLayer_;
+    overlay::ChartLayerKey routeKey_;
+    int routeLayerDraws_ = 0;
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;
     win::FailureCounts failures_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "overlay/chart_layer_key.h"
 #include "overlay/near_rhumb.h"
 #include "overlay/route_legs.h"
 #include "overlay/wheel_over.h"
@@ -170,3 +171,26 @@ TEST(NearRhumb, AgreesWithTheExactRhumbLine) {
     const ChartPoint polar{deg2nrm(10), deg2nrm(89)};
     EXPECT_EQ(overlay::NearRhumbPoint(polar, 0, 5), shell::geometry::RhumbPoint(polar, 0, 5));
 }
+
+namespace overlay {
+namespace {
+
+// The chart layer's routes are drawn again exactly when something drawn changed.
+TEST(ChartLayerKey, RouteFingerprintFollowsWhatIsDrawn) {
+    RouteScene s;
+    R_typ& route = *s.route;
+    const uint64_t before = overlay::RouteFingerprint(route);
+    EXPECT_EQ(overlay::RouteFingerprint(route), before);
+    route.wp[route.count + 3].lane = 77;  // past the route: not drawn
+    route.wp[0].screenX += 5;            // written by the drawing itself
+    EXPECT_EQ(overlay::RouteFingerprint(route), before);
+    for (auto change : {+[](R_typ& r) { r.wp[1].lane = 55; }, +[](R_typ& r) { r.wp[2].lat += 1; },
+                        +[](R_typ& r) { r.wp[0].checkFlag = 1; }, +[](R_typ& r) { r.count -= 1; }}) {
+        const auto copy = std::make_unique<R_typ>(route);
+        change(*copy);
+        EXPECT_NE(overlay::RouteFingerprint(*copy), before);
+    }
+}
+
+}  // namespace
+}  // namespace overlay

@@ -135,6 +135,19 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_GT(ColourNear(b, later, 6, colours.Of(overlay::Token::SHIPS)), 0);
     EXPECT_EQ(overlay.Failures().Total(), 0u);
 
+    // The routes belong to the chart layer: passes that change nothing of
+    // them lay the layer drawn last down again; a changed lane draws it anew.
+    const int draws = overlay.RouteLayerDraws();
+    for (int i = 0; i < 3; ++i) {
+        overlay.MainTick();
+        Settle(120);
+    }
+    EXPECT_EQ(overlay.RouteLayerDraws(), draws);
+    context.records.primaryRoute.wp[1].lane = 40;
+    overlay.MainTick();
+    Settle(200);
+    EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
+
     demo.Stop();
     EXPECT_FALSE(context.records.inputFlags.replayMode);
     overlay.Stop();

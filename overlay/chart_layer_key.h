@@ -1,0 +1,32 @@
+#pragma once
+
+// What the chart layer's route drawing depends on: the view (centre, scale,
+// rotation, size, zoom step, colour scheme), both routes' contents and the
+// monitored leg with its wheel-over label. The layer is drawn again only
+// when this changes, not in every overlay pass.
+
+#include <cstdint>
+
+#include "chart/view/chart_viewport.h"
+#include "shell/route_types.h"
+
+namespace overlay {
+
+struct ChartLayerKey {
+    GeoPoint centre;
+    double scale = 0, rotation = 0;
+    int width = 0, height = 0, zoomLevel = 0, scheme = 0;
+    uint64_t routes = 0;
+    bool monitoring = false;
+    int monitoredLeg = -1, wheelOverTime = -1, wheelOverDistance = 0;
+    friend bool operator==(const ChartLayerKey&, const ChartLayerKey&) = default;
+};
+
+// A fingerprint of what the route drawing reads of a route: header, and per
+// waypoint its position, turn geometry, lane, radius, speed and check flags.
+uint64_t RouteFingerprint(const R_typ& route, uint64_t seed = 1469598103934665603ull);
+
+// The view part of the key.
+void KeyFromView(const ChartViewport& view, ChartLayerKey& key);
+
+}  // namespace overlay
