@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_interaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -146,6 +147,13 @@ public:
         }
     }
     void RunCommand(std::string_view handler) override {
+        // While Auto is down the wheel and the page keys zoom with the zoom
+        // buttons (about the followed ship).
+        if (window && (handler == "ZoomInBtnMouseDown" || handler == "ZoomOutBtnMouseDown")) {
+            if (auto* button = window->findChild<QAbstractButton*>(handler == "ZoomInBtnMouseDown" ? "ZoomInBtn" : "ZoomOutBtn"))
+                button->click();
+            return;
+        }
         if (!owner_.RunCommand(std::string(handler)) && window) window->RunCommand(handler);
     }
     void PaintOverlay() override {

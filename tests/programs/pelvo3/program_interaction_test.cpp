@@ -138,6 +138,13 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     }
     EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore);
     Settle(*context.mainView);
+    // Page Down and Up zoom with the zoom buttons (as the wheel does while Auto is down).
+    interaction.Keys()->KeyDown(false, interaction::vk::kNext, {});
+    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 2);
+    Settle(*context.mainView);
+    interaction.Keys()->KeyDown(false, interaction::vk::kPrior, {});
+    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 1);
+    Settle(*context.mainView);
     interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
     interaction.message = [](const std::string&, const std::string&) {};
     R_typ& route = *context.records.editedRoute;
