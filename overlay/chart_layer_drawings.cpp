@@ -64,6 +64,21 @@ void DrawNorthArrow(OverlayCanvas& c) {
     p.drawText(QPoint(pts[5].x() - 5, pts[5].y() - 9 + QFontMetrics(p.font()).ascent()), QStringLiteral("N"));
 }
 
+QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom) {
+    const QString text = QStringLiteral("meter");
+    // The overlay label font, as the box draws with it.
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPointSize(std::max(1, static_cast<int>(15 * c.measures.textScale)));
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int w = metrics.horizontalAdvance(text), h = metrics.height();
+    const int x = right - w - 11, y = bottom - h - 6;
+    const int width = DrawTextBox(c.p, x, y, QColor(236, 236, 236), text, c.colours.Of(Token::SNDG2), true,
+                                  c.measures.textScale);
+    c.dirty.Add(x - 4, y - 2, x + width + 4, y + h + 6);
+    return QRect(x, y, width, h + 4);
+}
+
 void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const TrailSettings& s) {
     QPainter& p = c.p;
     const QColor arpat = c.colours.Of(Token::ARPAT);

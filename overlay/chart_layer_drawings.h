@@ -24,6 +24,11 @@ void DrawAnchorWatch(OverlayCanvas& c, const GeoPoint& anchor, double radiusNm, 
 // The north arrow at (50, 50), turned by the chart rotation (INT 1 only).
 void DrawNorthArrow(OverlayCanvas& c);
 
+// The depth unit box at the chart's lower right: "meter" in SNDG2 on the
+// button face, its right edge 11 pixels left of `right` and its text's
+// bottom 6 pixels above `bottom`. The box's rectangle.
+QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom);
+
 struct TrailSettings {
     int dots = 0;  // history dots per target (the trail length setting); 0 or less: none
     bool arpa1 = true, arpa2 = true, ais = true;

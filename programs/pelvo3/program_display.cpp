@@ -38,6 +38,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -447,6 +448,8 @@ void ProgramDisplay::UpdateHighlightNotices() {
 }
 
 void ProgramDisplay::PaintNotices(QPainter& painter) {
+    // A replay shows its own notice only.
+    noticeStates_.replayMode = context_.records.inputFlags.replayMode;
     display::NoticeShowContext c;
     c.int1Symbols = context_.records.settings.presMode == 1;
     c.viewingStart = configs_.Current().GetDouble(display::cfg::kDateDepDateStart);

@@ -10,6 +10,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "overlay/chart_layer_drawings.h"
 #include "overlay/chart_layer_key.h"
 #include "overlay/monitor_panel.h"
 #include "platform/win/caught_failure.h"
@@ -112,7 +113,11 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         overlay::PaintMonitorPanel(c.p, box, name, monitor->panelTexts(), monitor->state().offTrackAlert);
         c.dirty.Add(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
     });
-    track_.drawTimeMark = [this](OverlayCanvas& c, int x, int y, int kind, int courseX10, int32_t time) {
+    // The depth unit at the chart's lower right.
+    pass_.SetLayer(overlay::kLayerWeatherPanel + 2, "depth unit", [](OverlayCanvas& c) {
+        overlay::DrawDepthUnitBox(c, c.measures.Width(), c.measures.Height());
+    });
+        track_.drawTimeMark = [this](OverlayCanvas& c, int x, int y, int kind, int courseX10, int32_t time) {
         timeMarks_.Draw(c, courseX10, kind, time, x, y);
     };
 }

@@ -129,6 +129,10 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     const QPoint routeStart = window.ChartArea().mapTo(&window, QPoint(rx, ry));
     EXPECT_GT(ColourNear(a, routeStart, 8, colours.Of(overlay::Token::PLRTE)), 0);
 
+    // The depth unit box at the chart's lower right.
+    const QRect area(window.ChartArea().mapTo(&window, QPoint(0, 0)), window.ChartArea().size());
+    EXPECT_GT(ColourNear(a, area.bottomRight() - QPoint(35, 18), 25, colours.Of(overlay::Token::SNDG2)), 0);
+
     const QImage b = frame(4, "overlay_demo_2.png", &later);
     // Four minutes at 8 kn: about a kilometre, tens of pixels at 1:30 000.
     EXPECT_GT((later - first).manhattanLength(), 20);
