@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_targets.h"
 
+#include "chart/view/map_view.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -28,6 +29,11 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
     router.hooks.showAisAlarm = [this](int number, std::string_view text) {
         dialog_.ShowAisAlarm(number, std::string(text));
     };
+    // A stored target's screen point moves with it at once, not only when the
+    // chart is next drawn (its symbol would lag behind its vector).
+    router.in.hooks.geoToScreen = [this](int32_t lon, int32_t lat, int32_t& x, int32_t& y) {
+        return context_.mainView && context_.mainView->GeoToScreen(lat, lon, &x, &y) == 0;
+    };
 }
 
 void ProgramTargets::Stop() {
@@ -39,6 +45,7 @@ void ProgramTargets::Stop() {
     router.in.hooks.setTargetCode = nullptr;
     router.in.hooks.showTextMessage = nullptr;
     router.hooks.showAisAlarm = nullptr;
+    router.in.hooks.geoToScreen = nullptr;
     dialog_.onShow = nullptr;
 }
 

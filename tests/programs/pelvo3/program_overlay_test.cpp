@@ -20,6 +20,7 @@
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_targets.h"
 #include "sensors/own_ship.h"
 #include "support/temp_dir.h"
 
@@ -89,6 +90,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
     MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
+    Settle(500);  // the chart area at its size, the view drawn
     context.records.inputFlags.startupCompleted = true;
 
     ProgramReports reports(context, window);
@@ -97,6 +99,8 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     monitor.Start();
     ProgramOverlay overlay(context);
     overlay.ConnectMainWindow(window);
+    ProgramTargets targetSide(context);
+    targetSide.Start(nullptr);
     ProgramDemo demo(context);
     ASSERT_TRUE(demo.Start(PELVO_DEMO_VOYAGE_DIR, &why)) << why;
     EXPECT_TRUE(context.records.inputFlags.replayMode);
@@ -133,6 +137,14 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     const QRect area(window.ChartArea().mapTo(&window, QPoint(0, 0)), window.ChartArea().size());
     EXPECT_GT(ColourNear(a, area.bottomRight() - QPoint(35, 18), 25, colours.Of(overlay::Token::SNDG2)), 0);
 
+    // The AIS ship leaving along the fairway: its symbol where it is now.
+    for (const Arpa_typ& t : context.records.targets) {
+        if (t.slotInUse != 257123450) continue;
+        int32_t tx = 0, ty = 0;
+        view.ToScreen(GeoPoint{t.lon, t.lat}, &tx, &ty);
+        EXPECT_EQ(QPoint(t.screenX, t.screenY), QPoint(tx, ty));
+    }
+
     const QImage b = frame(4, "overlay_demo_2.png", &later);
     // Four minutes at 8 kn: about a kilometre, tens of pixels at 1:30 000.
     EXPECT_GT((later - first).manhattanLength(), 20);
@@ -153,6 +165,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
 
     demo.Stop();
+    targetSide.Stop();
     EXPECT_FALSE(context.records.inputFlags.replayMode);
     overlay.Stop();
     monitor.Stop();
