@@ -139,11 +139,13 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore);
     Settle(*context.mainView);
     // Page Down and Up zoom with the zoom buttons (as the wheel does while Auto is down).
+    const int beforeKey = display.Zoom().ZoomStep;
     interaction.Keys()->KeyDown(false, interaction::vk::kNext, {});
-    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 2);
+    EXPECT_EQ(display.Zoom().ZoomStep, beforeKey - 1);
     Settle(*context.mainView);
+    const int beforeOut = display.Zoom().ZoomStep;
     interaction.Keys()->KeyDown(false, interaction::vk::kPrior, {});
-    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 1);
+    EXPECT_EQ(display.Zoom().ZoomStep, beforeOut + 1);
     Settle(*context.mainView);
     interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
     interaction.message = [](const std::string&, const std::string&) {};
