@@ -241,6 +241,26 @@ void TTKernelTideModel::ReadOut(double hours) {
     streams_->SetDateTime(shownYear, shownMonth, shownDay, shownHours);
 }
 
+void TTKernelTideModel::ShowValueAtCursor() {
+    if (showingCurrent || !object_) return;
+    if (tide_) {
+        double height = 0;
+        if (!SetDay(shownYear, shownMonth, shownDay, shownHours)) return;
+        curTime = HoursText(shownHours);
+        curTide = ck::SUCCEEDED(heights_->GetResult(&height)) ? HeightText(height) : "---";
+    } else {
+        if (ck::FAILED(streams_->SetDateTime(shownYear, shownMonth, shownDay, shownHours))) return;
+        curTime2 = HoursText(shownHours);
+        double rate = 0, dir = 0;
+        uint8_t type = ck::kStreamNone;
+        if (ck::SUCCEEDED(streams_->GetStream(&rate, &dir, &type)))
+            SetStreamTexts(rate, dir, type);
+        else
+            speed = direction = floodEbb = "---";
+    }
+    showingCurrent = true;
+}
+
 std::vector<TTKernelCurvePoint> TTKernelTideModel::DayCurve() const {
     std::vector<TTKernelCurvePoint> curve;
     if (!object_) return curve;
@@ -257,6 +277,7 @@ std::vector<TTKernelCurvePoint> TTKernelTideModel::DayCurve() const {
                 ck::FAILED(streams_->GetStream(&p.value, &p.direction, &type)))
                 continue;
             p.flood = type == ck::kStreamFlood;
+            if (signedStream && type == ck::kStreamEbb) p.value = -p.value;
         }
         curve.push_back(p);
     }

@@ -43,6 +43,9 @@ public:
     void SetShownDate(int year, int month, int day, TDateTime viewNow);
     // A read-out at the mouse: hours of the shown day.
     void ReadOut(double hours);
+    // After a read-out: the values of the present again (the mouse left
+    // the diagram); the diagram, the waters and the date stay.
+    void ShowValueAtCursor();
 
     // The day's curve of the shown date, every 10 minutes (in the time base).
     std::vector<TTKernelCurvePoint> DayCurve() const;
@@ -59,6 +62,9 @@ public:
     std::string curTime, curTide, maxTide, minTide;
     std::string curTime2, speed, direction, floodEbb;
     bool floodEbbVisible = false;
+    // The stream curve: rates as they are (the flood/ebb button up), or
+    // flood above and ebb below the zero line (down).
+    bool signedStream = false;
 
 private:
     bool SetDay(int y, int m, int d, double hours) const;

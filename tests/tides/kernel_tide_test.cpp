@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <cstdlib>
 
 #include "platform/chartkernel/chart_fixture.h"
@@ -116,6 +117,11 @@ TEST_F(KernelTideWindow, DemoGaugeAndStream) {
     EXPECT_EQ(m.curTime, "06:00");
     window.UpdateDiagram();
     EXPECT_TRUE(m.showingCurrent);
+    // Leaving the diagram brings the present back at once.
+    m.ReadOut(6.0);
+    m.ShowValueAtCursor();
+    EXPECT_TRUE(m.showingCurrent);
+    EXPECT_EQ(m.curTime, "23:30");
 
     ck::ComPtr<ck::IGeoObject> sundet = Object("Sundet");
     ASSERT_TRUE(sundet);
@@ -124,6 +130,20 @@ TEST_F(KernelTideWindow, DemoGaugeAndStream) {
     EXPECT_TRUE(m.floodEbb == "Flood" || m.floodEbb == "Ebb") << m.floodEbb;
     EXPECT_NE(m.speed, "---");
     Grab(&window, "kernel_stream");
+    // The flood/ebb button down: the ebb runs below the zero line.
+    auto anyBelowZero = [&m] {
+        for (const TTKernelCurvePoint& p : m.DayCurve())
+            if (p.value < 0) return true;
+        return false;
+    };
+    EXPECT_FALSE(anyBelowZero());
+    auto* floodEbb = window.findChild<QPushButton*>("m_btnFloodEbb");
+    ASSERT_NE(floodEbb, nullptr);
+    floodEbb->click();
+    EXPECT_TRUE(m.signedStream);
+    EXPECT_TRUE(anyBelowZero());
+    Grab(&window, "kernel_stream_signed");
+    floodEbb->click();
     // An object without a time zone is not shown.
     ck::ComPtr<ck::IGeoObject> noZone = Object("No zone");
     ASSERT_TRUE(noZone);

@@ -65,6 +65,12 @@ protected:
         model_.ReadOut((e->position().x() - plot_.left()) / plot_.width() * 24.0);
         if (readOut_) readOut_();
     }
+    // Off the diagram, onto the window's other controls or the chart: the present again.
+    void leaveEvent(QEvent*) override {
+        if (model_.showingCurrent) return;
+        model_.ShowValueAtCursor();
+        if (readOut_) readOut_();
+    }
 
 private:
     TTKernelTideModel& model_;
@@ -151,7 +157,15 @@ TTideWin::TTideWin(chartkernel::ICMCLTidalHLW* heights, chartkernel::ICMCLStream
             g->addWidget(curTide_ = Panel(), 1, 7);
         } else {
             g->addWidget(floodEbbLabel_ = new QLabel("Type"), 0, 4);
-            g->addWidget(floodEbb_ = Panel(), 1, 4);
+            floodEbb_ = new QPushButton("---");
+            floodEbb_->setObjectName("m_btnFloodEbb");
+            floodEbb_->setCheckable(true);
+            connect(floodEbb_, &QPushButton::toggled, this, [this](bool down) {
+                model_.signedStream = down;
+                UpdateDiagram();
+                diagrams_[1]->update();
+            });
+            g->addWidget(floodEbb_, 1, 4);
             g->addWidget(new QLabel("Time"), 0, 5);
             g->addWidget(curTime_[page], 1, 5);
             g->addWidget(new QLabel("Direction"), 0, 6);
@@ -202,7 +216,7 @@ void TTideWin::Refresh() {
     set(curTime_[1], model_.curTime2);
     set(speed_, model_.speed);
     set(direction_, model_.direction);
-    set(floodEbb_, model_.floodEbb);
+    floodEbb_->setText(QString::fromLatin1(model_.floodEbb.c_str()));
     floodEbb_->setVisible(model_.floodEbbVisible);
     floodEbbLabel_->setVisible(model_.floodEbbVisible);
     // A read-out shows in green; the present in the text colour.

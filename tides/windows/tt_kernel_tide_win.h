@@ -14,6 +14,7 @@
 
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
@@ -63,7 +64,7 @@ private:
     QLabel* curTide_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* direction_ = nullptr;
-    QLabel* floodEbb_ = nullptr;
+    QPushButton* floodEbb_ = nullptr;  // the stream type; down: flood and ebb apart on the curve
     QLabel* floodEbbLabel_ = nullptr;
     bool busy_ = false;
 };
