@@ -39,12 +39,12 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     voyageLogs_[1] = Button("btnLogNoon", "Noon", this);
     voyageLogs_[2] = Button("btnLogDetail", "Details", this);
     for (int i = 0; i < 3; ++i) grid->addWidget(voyageLogs_[i], 1, i);
-    grid->addWidget(Button("btn12hENC", "12 hr ENC", this), 2, 0, 1, 2);
+    grid->addWidget(Button("btn12hENC", "12 hr ENC", this), 2, 0);
     // The reports: the primary route's (on and off) and the charts' update status.
     QPushButton* route = Button("btnPrintRt", "Route report", this);
     route->setCheckable(true);
-    grid->addWidget(route, 3, 0, 1, 2);
-    grid->addWidget(Button("btnEncUpdateStatus", "ENC Update Status", this), 3, 2);
+    grid->addWidget(route, 2, 1, 1, 2);
+    grid->addWidget(Button("btnEncUpdateStatus", "ENC Update Status", this), 3, 0, 1, 3);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });

@@ -28,6 +28,8 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "userobjects/route_export.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/own_ship.h"
@@ -184,8 +186,9 @@ TEST(ProgramReports, TheLogPageEnablesTheVoyageLogsOfADayWithARecord) {
     EXPECT_NE(all.find("2015"), std::string::npos) << all;
     QPixmap picture = page->grab();
     EXPECT_FALSE(picture.isNull());
-    if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR")) {
         EXPECT_TRUE(picture.save(QDir(dir).filePath("log_page.png")));
+    }
     reports.Stop();
 }
 
@@ -225,10 +228,71 @@ TEST(ProgramReports, TheEncUpdateStatusCommandShowsTheChartsReport) {
     ASSERT_TRUE(viewer->viewer().pageView()) << viewer->viewer().waitText();
     EXPECT_GE(viewer->viewer().pageCount(), 1);
     QPixmap picture = viewer->grab();
-    if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR")) {
         EXPECT_TRUE(picture.save(QDir(dir).filePath("enc_update_status.png")));
+    }
     reports.Stop();
     chart.Stop();
+}
+
+// A route saved as PDF (the report's Save, the route list's export) is
+// the route report generator's layout, not a table of our own.
+TEST(ProgramReports, ARouteSavedAsPdfIsTheGeneratorsReport) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    context.windows = &window.Windows();
+    UserObjectsHost host;
+    host.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+    host.askYesNo = [](const std::string&, const std::string&) { return false; };
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(folder.path(), host));
+    ProgramReports reports(context, window);
+    reports.Start(folder.path(), GENERATOR_DIR);
+    userobjects::RouteExporter* exporter = objects.exporter();
+    ASSERT_NE(exporter, nullptr);
+    ASSERT_TRUE(exporter->reportPdf);
+
+    R_typ& route = context.records.primaryRoute;
+    ResetRoute(route);
+    route.routeId = 5;
+    route.mode = 1;
+    route.count = 2;
+    route.wp[0].lat = deg2nrm(56.25);
+    route.wp[1].lat = deg2nrm(56.5);
+    R_typ* const edited = context.records.editedRoute;
+    context.records.editedRoute = &route;
+    Controls& controls = window.WindowControls();
+    controls.SetChecked("btnPrintRt", true);
+    ASSERT_TRUE(window.Commands().Run("RtPrintExecute", context, controls));
+    auto* viewer = window.Windows().Find<reports::ui::ReportWindow>("TFormReport");
+    ASSERT_NE(viewer, nullptr);
+    auto settle = [&] {
+        for (int i = 0; i < 400 && !viewer->viewer().pageView() &&
+                        viewer->viewer().waitText().find("error") == std::string::npos;
+             ++i) {
+            reports.SecondTickAt(Local(12, 6));
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    settle();
+    ASSERT_TRUE(viewer->viewer().pageView()) << viewer->viewer().waitText();
+
+    const std::filesystem::path pdf = folder.path() / "route report.pdf";
+    const userobjects::SaveOutcome saved = exporter->Save(route, pdf);
+    EXPECT_TRUE(saved.ok) << saved.text;
+    EXPECT_FALSE(saved.shown) << "the viewer tells when the file is written";
+    settle();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << viewer->viewer().waitText();
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+    context.records.editedRoute = edited;
+    ResetRoute(route);
+    reports.Stop();
+    objects.Stop();
 }
 
 }  // namespace

@@ -214,8 +214,9 @@ TEST(ProgramTides, TheWaypointTidePanelFollowsTheSelectedSafeWindowAndTheRoute) 
     EXPECT_FALSE(controls.Text("txTTWinStartTime").empty());
     QPixmap picture = panel->grab();
     EXPECT_FALSE(picture.isNull());
-    if (const char* dir = std::getenv("PELVO_GRAB_DIR"))
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR")) {
         EXPECT_TRUE(picture.save(QDir(dir).filePath("wp_tide_panel.png")));
+    }
 
     // The caption opens the window's station again.
     tideWindow->SelectStation("2");
