@@ -6,6 +6,8 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "chart/view/map_view_search.h"
+#include "chart/view/object_search.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
@@ -31,6 +33,8 @@ namespace {
 // Over the chart, under the own ship and the targets.
 constexpr int kTideMarkersLayer = 300;
 constexpr const char* kTideLayerName = "tides";
+// Pixels around a click the charts' tide objects are looked for in.
+constexpr int32_t kMarkerPickRadius = 10;
 
 void TideButtonCommand(ProgramContext& context, Controls& controls) {
     controls.SetChecked("btnTide", context.tides && context.tides->TideButton());
@@ -204,6 +208,19 @@ void ProgramTides::HourTick() {
     if (tides::TTotalTideWin* w = ShownWindow()) w->HourTick();
 }
 
+bool ProgramTides::ShowChartTideAt(int x, int y) {
+    MapView* view = context_.mainView;
+    chart::manager::MapManager* charts = context_.chartManager;
+    GeoPoint point{};
+    if (!view || !charts || !view->ToGeo(x, y, &point)) return false;
+    TideStationRef station;
+    if (!view->Search().SearchObjectsAt(point, kMarkerPickRadius, &station, nullptr) ||
+        station.object == chartkernel::GUID{})
+        return false;
+    chartkernel::ComPtr<chartkernel::IGeoObject> object;
+    return charts->GetTidePortObject(station.object, object.Put()) == 1 && ShowTideInfo(object.Get());
+}
+
 bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {
     if (!context_.windows) return false;
     auto* window = context_.windows->Get<tides::TTideWin>(windowname::kTideInfo);
@@ -244,7 +261,8 @@ void ProgramTides::ConnectMainWindow(MainWindow& window) {
         std::string error;
         const bool hit = Click(x, y, &error);
         if (!error.empty() && window_) window_->WindowControls().SetText("pnMessage", error);
-        return hit;
+        // Off the markers: a tide or stream object of the charts under the click.
+        return hit || ShowChartTideAt(x, y);
     };
     overlay.AddPointer(kTideLayerName, std::move(pointer));
     window.Commands().Register("btnTideClick", TideButtonCommand);

@@ -68,6 +68,9 @@ public:
     // object (the Tide button's nearest tide port, a chart click); false
     // when the object is no tide or stream object.
     bool ShowTideInfo(chartkernel::IGeoObject* object);
+    // A chart click off the markers: the chart-kernel tide window for the
+    // charts' tide or stream object under it; false when there is none.
+    bool ShowChartTideAt(int x, int y);
     // Every second; every tenth also the waypoint tide-window panel.
     void SecondTick();
     void MinuteTick();
