@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_search.h"
@@ -36,11 +38,39 @@ constexpr const char* kTideLayerName = "tides";
 // Pixels around a click the charts' tide objects are looked for in.
 constexpr int32_t kMarkerPickRadius = 10;
 
+// A channel-wise mix of two colours (0x00BBGGRR): `share` of a, the rest of b.
+uint32_t Mix(uint32_t a, uint32_t b, double share) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double v = ((a >> shift) & 0xFF) * share + ((b >> shift) & 0xFF) * (1.0 - share);
+        out |= static_cast<uint32_t>(std::clamp(v + 0.5, 0.0, 255.0)) << shift;
+    }
+    return out;
+}
+
 void TideButtonCommand(ProgramContext& context, Controls& controls) {
     controls.SetChecked("btnTide", context.tides && context.tides->TideButton());
 }
 
 }  // namespace
+
+tides::TTWinColors TideWindowColours(int scheme) {
+    tides::TTWinColors c;
+    if (scheme != 1 && scheme != 2) return c;
+    // The scheme's window colours behind the graphs, the curves dimmed.
+    const WindowColours w = MakeWindowColours(scheme);
+    const double dim = scheme == 1 ? 0.6 : 0.35;
+    c.backgroundColor = w.window;
+    c.textColor = w.windowText;
+    c.shadingColor = Mix(w.windowText, w.window, 0.1);
+    c.twilight1Color = Mix(w.windowText, w.window, 0.15);
+    c.twilight2Color = Mix(w.windowText, w.window, 0.25);
+    c.nightColor = Mix(w.windowText, w.window, 0.35);
+    for (uint32_t* curve : {&c.seriesColor, &c.belowSafeColor, &c.markColor, &c.arrowColor})
+        *curve = Mix(*curve, 0, dim);
+    c.arrowOutlineColor = w.window;
+    return c;
+}
 
 ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {}
 
@@ -97,6 +127,8 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             auto window = std::make_unique<tides::TTotalTideWin>(
                 *manager_, [this] { return ShipTimeNow(); }, hooks);
             window->InitGraphs();
+            colourScheme_ = context_.records.settings.colourScheme;
+            if (colourScheme_ != 0) window->ApplyColors(TideWindowColours(colourScheme_));
             return window;
         });
         context_.windows->Register(windowname::kTideInfo, [this]() -> std::unique_ptr<QWidget> {
@@ -191,6 +223,11 @@ tides::TTotalTideWin* ProgramTides::ShownWindow() const {
 }
 
 void ProgramTides::SecondTick() {
+    // The tide window follows the day, dusk and night colours.
+    if (tides::TTotalTideWin* w = Window(false); w && context_.records.settings.colourScheme != colourScheme_) {
+        colourScheme_ = context_.records.settings.colourScheme;
+        w->ApplyColors(TideWindowColours(colourScheme_));
+    }
     if (auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr)
         if (kernel->isVisible()) kernel->UpdateDiagram();
     if (tides::TTotalTideWin* w = ShownWindow()) w->SecondTick();

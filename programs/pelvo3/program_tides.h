@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tides/tt_manager.h"
+#include "tides/tt_window_model.h"
 
 struct ProgramContext;
 namespace tides {
@@ -107,4 +108,8 @@ private:
     MainWindow* window_ = nullptr;
     QPointer<tides::TTWpTidePanelWidget> wpPanel_;  // owned by the chart area
     int secondsToPanelUpdate_ = 10;
+    int colourScheme_ = 0;  // the scheme the tide window's colours were made for
 };
+
+// The tide window's colours for the colour scheme (0 day, 1 dusk, 2 night).
+tides::TTWinColors TideWindowColours(int scheme);

@@ -232,3 +232,30 @@ TEST(ProgramTides, TheWaypointTidePanelFollowsTheSelectedSafeWindowAndTheRoute) 
     EXPECT_FALSE(data.selectedInterval.selected);
     tides.Stop();
 }
+
+TEST(ProgramTides, TheTideWindowsColoursFollowTheSchemeAndDimAtNight) {
+    const tides::TTWinColors day = TideWindowColours(0), night = TideWindowColours(2), dusk = TideWindowColours(1);
+    EXPECT_EQ(day.backgroundColor, tides::TTWinColors{}.backgroundColor);
+    auto brightness = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
+    EXPECT_LT(brightness(night.backgroundColor), brightness(day.backgroundColor));
+    EXPECT_LT(brightness(night.seriesColor), brightness(dusk.seriesColor));
+    EXPECT_LT(brightness(dusk.seriesColor), brightness(day.seriesColor));
+    EXPECT_NE(night.textColor, night.backgroundColor);
+    // Light phases stay apart from the plot's background.
+    EXPECT_NE(night.nightColor, night.backgroundColor);
+    EXPECT_NE(night.twilight1Color, night.nightColor);
+
+    tides::TTManager manager(DemoServer);
+    manager.Start(nullptr);
+    ASSERT_TRUE(manager.available());
+    tides::TTotalTideWin window(manager, [] { return tides::TDateTime(46086.5); });
+    window.InitGraphs();
+    ASSERT_TRUE(window.SelectStation("0"));
+    window.ApplyColors(night);
+    window.show();
+    QPixmap picture = window.grab();
+    EXPECT_FALSE(picture.isNull());
+    if (const char* dir = std::getenv("PELVO_GRAB_DIR")) {
+        EXPECT_TRUE(picture.save(QDir(dir).filePath("tide_graph_night.png")));
+    }
+}
