@@ -72,6 +72,17 @@ tides::TTWinColors TideWindowColours(int scheme) {
     return c;
 }
 
+tides::TTKernelColours KernelTideColours(int scheme) {
+    tides::TTKernelColours c;
+    if (scheme != 1 && scheme != 2) return c;
+    const WindowColours w = MakeWindowColours(scheme);
+    const double dim = scheme == 1 ? 0.6 : 0.35;
+    c.background = w.window;
+    c.text = w.windowText;
+    for (uint32_t* line : {&c.curve, &c.present, &c.cursor}) *line = Mix(*line, 0, dim);
+    return c;
+}
+
 ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {}
 
 ProgramTides::~ProgramTides() { Stop(); }
@@ -139,9 +150,11 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             hooks.tidesProduct = [this](bool shown) { TidesProduct(shown); };
             hooks.tideButtonUp = [this] { SetTideButton(false); };
             hooks.layoutPanels = [this] { PlaceKernelTideWindow(); };
-            return std::make_unique<tides::TTideWin>(charts ? charts->TideHeightCalculator() : nullptr,
-                                                     charts ? charts->TideStreamCalculator() : nullptr,
-                                                     std::move(hooks));
+            auto window = std::make_unique<tides::TTideWin>(charts ? charts->TideHeightCalculator() : nullptr,
+                                                            charts ? charts->TideStreamCalculator() : nullptr,
+                                                            std::move(hooks));
+            window->ApplyColors(KernelTideColours(context_.records.settings.colourScheme));
+            return window;
         });
     }
 }
@@ -223,10 +236,12 @@ tides::TTotalTideWin* ProgramTides::ShownWindow() const {
 }
 
 void ProgramTides::SecondTick() {
-    // The tide window follows the day, dusk and night colours.
-    if (tides::TTotalTideWin* w = Window(false); w && context_.records.settings.colourScheme != colourScheme_) {
+    // The tide windows follow the day, dusk and night colours.
+    if (context_.records.settings.colourScheme != colourScheme_) {
         colourScheme_ = context_.records.settings.colourScheme;
-        w->ApplyColors(TideWindowColours(colourScheme_));
+        if (tides::TTotalTideWin* w = Window(false)) w->ApplyColors(TideWindowColours(colourScheme_));
+        if (auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr)
+            kernel->ApplyColors(KernelTideColours(colourScheme_));
     }
     if (auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr)
         if (kernel->isVisible()) kernel->UpdateDiagram();

@@ -17,6 +17,7 @@
 
 #include "tides/tt_manager.h"
 #include "tides/tt_window_model.h"
+#include "tides/windows/tt_kernel_tide_win.h"
 
 struct ProgramContext;
 namespace tides {
@@ -111,5 +112,6 @@ private:
     int colourScheme_ = 0;  // the scheme the tide window's colours were made for
 };
 
-// The tide window's colours for the colour scheme (0 day, 1 dusk, 2 night).
+// The tide windows' colours for the colour scheme (0 day, 1 dusk, 2 night).
 tides::TTWinColors TideWindowColours(int scheme);
+tides::TTKernelColours KernelTideColours(int scheme);

@@ -1,5 +1,7 @@
 #include "tides/windows/tt_kernel_tide_win.h"
 
+#include "tides/windows/tt_tide_graph.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,8 +21,8 @@ namespace tides {
 // values off it.
 class TTKernelDiagram : public QWidget {
 public:
-    TTKernelDiagram(TTKernelTideModel& model, std::function<void()> readOut)
-        : model_(model), readOut_(std::move(readOut)) {
+    TTKernelDiagram(TTKernelTideModel& model, const TTKernelColours& colours, std::function<void()> readOut)
+        : model_(model), colours_(colours), readOut_(std::move(readOut)) {
         setMouseTracking(true);
         setMinimumHeight(192);
     }
@@ -29,9 +31,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), Qt::white);
+        p.fillRect(rect(), TTColor(colours_.background));
         const QRectF plot = rect().adjusted(36, 8, -8, -22);
-        p.setPen(Qt::black);
+        p.setPen(TTColor(colours_.text));
         p.drawRect(plot);
         std::vector<TTKernelCurvePoint> curve = model_.DayCurve();
         if (curve.empty()) return;
@@ -52,10 +54,10 @@ protected:
         QPainterPath path;
         for (size_t i = 0; i < curve.size(); ++i)
             i ? path.lineTo(at(curve[i].hours, curve[i].value)) : path.moveTo(at(curve[i].hours, curve[i].value));
-        p.setPen(QPen(QColor(0, 90, 200), 2));
+        p.setPen(QPen(TTColor(colours_.curve), 2));
         p.drawPath(path);
         // The present time of the shown day.
-        p.setPen(QPen(Qt::red, 1));
+        p.setPen(QPen(TTColor(colours_.present), 1));
         const double x = at(model_.shownHours, vmin).x();
         p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         plot_ = plot;
@@ -74,6 +76,7 @@ protected:
 
 private:
     TTKernelTideModel& model_;
+    const TTKernelColours& colours_;
     std::function<void()> readOut_;
     QRectF plot_;
 };
@@ -102,7 +105,7 @@ TTideWin::TTideWin(chartkernel::ICMCLTidalHLW* heights, chartkernel::ICMCLStream
         auto* w = new QWidget;
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(0, 0, 0, 0);
-        diagrams_[page] = new TTKernelDiagram(model_, [this] { Refresh(); });
+        diagrams_[page] = new TTKernelDiagram(model_, colours_, [this] { Refresh(); });
         v->addWidget(diagrams_[page], 1);
         auto* g = new QGridLayout;
         gmt_[page] = new QRadioButton("GMT");
@@ -220,13 +223,18 @@ void TTideWin::Refresh() {
     floodEbb_->setVisible(model_.floodEbbVisible);
     floodEbbLabel_->setVisible(model_.floodEbbVisible);
     // A read-out shows in green; the present in the text colour.
-    const QColor colour = model_.showingCurrent ? palette().windowText().color() : QColor(0, 128, 0);
+    const QColor colour = model_.showingCurrent ? palette().windowText().color() : TTColor(colours_.cursor);
     for (QLabel* l : {curTime_[0], curTide_, curTime_[1], speed_, direction_}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, colour);
         l->setPalette(p);
     }
     for (TTKernelDiagram* d : diagrams_) d->update();
+}
+
+void TTideWin::ApplyColors(const TTKernelColours& colours) {
+    colours_ = colours;
+    Refresh();
 }
 
 void TTideWin::showEvent(QShowEvent* event) {

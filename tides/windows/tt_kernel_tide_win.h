@@ -7,6 +7,7 @@
 // rate, direction and type), GMT or the station's local time, and the date.
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,15 @@ struct TTKernelWindowHooks {
     std::function<void()> operatorActivity;
 };
 
+// The window's colours (0x00BBGGRR), one set per colour scheme.
+struct TTKernelColours {
+    uint32_t background = 0xFFFFFF;
+    uint32_t text = 0x000000;    // frame, axis labels
+    uint32_t curve = 0xC85A00;   // rgb(0, 90, 200)
+    uint32_t present = 0x0000FF; // the present time's line
+    uint32_t cursor = 0x008000;  // read-outs at the mouse
+};
+
 class TTideWin : public QWidget {
 public:
     TTideWin(chartkernel::ICMCLTidalHLW* heights, chartkernel::ICMCLStreamCalculator* streams,
@@ -42,6 +52,9 @@ public:
     // Each second while shown.
     void UpdateDiagram();
     TTKernelTideModel& model() { return model_; }
+    // The day, dusk or night colours; the diagrams repaint.
+    void ApplyColors(const TTKernelColours& colours);
+    const TTKernelColours& colours() const { return colours_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +80,7 @@ private:
     QPushButton* floodEbb_ = nullptr;  // the stream type; down: flood and ebb apart on the curve
     QLabel* floodEbbLabel_ = nullptr;
     bool busy_ = false;
+    TTKernelColours colours_;
 };
 
 }  // namespace tides

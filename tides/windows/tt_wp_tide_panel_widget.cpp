@@ -1,5 +1,7 @@
 #include "tides/windows/tt_wp_tide_panel_widget.h"
 
+#include "tides/windows/tt_tide_graph.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,8 +13,6 @@ namespace {
 constexpr int kBoxWidth = 53;
 constexpr int kBoxHeight = 58;
 constexpr int kCaptionHeight = 20;
-
-QColor ColourOf(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QLabel* Line(QWidget* parent, const char* name, int top, const char* text = "") {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -75,8 +75,8 @@ void TTWpTidePanelWidget::Show(const TTWpTidePanel& panel, uint32_t etaText, uin
         boxes_[static_cast<int>(panel.order[slot])]->move(kWpTideBoxLefts[slot], kCaptionHeight + 1);
     QPalette colours = palette();
     if (panel.etaColours != TTWpTidePanel::EtaColours::kWindow) {
-        colours.setColor(QPalette::Window, ColourOf(etaBackground));
-        colours.setColor(QPalette::WindowText, ColourOf(etaText));
+        colours.setColor(QPalette::Window, TTColor(etaBackground));
+        colours.setColor(QPalette::WindowText, TTColor(etaText));
     }
     boxes_[1]->setPalette(colours);
     for (QLabel* label : eta_) label->setPalette(colours);

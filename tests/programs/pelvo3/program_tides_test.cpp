@@ -241,6 +241,8 @@ TEST(ProgramTides, TheTideWindowsColoursFollowTheSchemeAndDimAtNight) {
     EXPECT_LT(brightness(night.seriesColor), brightness(dusk.seriesColor));
     EXPECT_LT(brightness(dusk.seriesColor), brightness(day.seriesColor));
     EXPECT_NE(night.textColor, night.backgroundColor);
+    EXPECT_LT(brightness(KernelTideColours(2).background), brightness(KernelTideColours(0).background));
+    EXPECT_LT(brightness(KernelTideColours(2).curve), brightness(KernelTideColours(0).curve));
     // Light phases stay apart from the plot's background.
     EXPECT_NE(night.nightColor, night.backgroundColor);
     EXPECT_NE(night.twilight1Color, night.nightColor);
