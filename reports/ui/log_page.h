@@ -18,6 +18,9 @@ class QPushButton;
 namespace reports::ui {
 
 class LogPage : public QGroupBox {
+    // Its own meta object: the program finds the page with findChild, which
+    // would otherwise take any group box of the main window for it.
+    Q_OBJECT
 public:
     explicit LogPage(QWidget* parent = nullptr);
 
