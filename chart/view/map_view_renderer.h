@@ -94,7 +94,16 @@ public:
     static void SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY);
     void FillBackground(QPainter* dc, const ClientRect* rect);
     uint32_t BackgroundColour() const;
+    // Overlay hooks, called in their order (lowest first) in every pass.
+    // Set makes `hooks` the only ones (null: none); Add puts them behind
+    // those of the same order or lower; once Remove returns, the drawing
+    // thread no longer calls them, so their owner may go.
     void SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks);
+    void AddOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks, int order = 0);
+    void RemoveOverlayHooks(const MapViewOverlayHooks* hooks);
+    bool HasOverlayHooks() const;
+    // Calls `call` for each of them in order, under their lock.
+    void ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const;
     void SetMarkerPainter(MapViewMarkerPainter painter);
 
     // ---- the drawing pass ----------------------------------------------------------
@@ -141,10 +150,10 @@ private:
     std::atomic<uint32_t> threadRestarts_{0};
     chartkernel::GeoCanvas* threadCanvas_ = nullptr;
     bool dangersShown_ = false;
-    // Set on the main thread, taken by the drawing thread each pass: its own lock.
+    // Set on the main thread, called by the drawing thread: its own lock,
+    // held while they are called.
     mutable std::mutex overlayHooksLock_;
-    std::shared_ptr<MapViewOverlayHooks> overlayHooks_;
-    std::shared_ptr<MapViewOverlayHooks> OverlayHooks() const;
+    std::vector<std::pair<int, std::shared_ptr<MapViewOverlayHooks>>> overlayHooks_;
     MapViewMarkerPainter markerPainter_;
     // the drawing thread's own kernel objects
     chartkernel::ComPtr<chartkernel::IGeoDraw> threadDraw_;

@@ -3,6 +3,7 @@
 // describes what the view shows; the window only copies the front scene.
 
 #include <QPainter>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -18,10 +19,9 @@ namespace {
 
 class MapViewStageSink final : public ObjectBase<MapViewStageSink, IGeoDrawEvents> {
 public:
-    MapViewStageSink(MapView* view, std::shared_ptr<MapViewOverlayHooks> hooks)
-        : view_(view), hooks_(std::move(hooks)) {}
+    MapViewStageSink(MapView* view, const MapViewRenderer* renderer) : view_(view), renderer_(renderer) {}
     HRESULT Invoke(int32_t eventId, const Variant* args, int32_t argCount) override {
-        if (!view_ || !hooks_) return S_OK;
+        if (!view_ || !renderer_) return S_OK;
         if (eventId == kDrawEventEnd) return S_OK;
         if (eventId != kDrawEventStage) return E_INVALIDARG;
         if (!args || argCount < 2) return E_INVALIDARG;
@@ -29,15 +29,19 @@ public:
         if (!args[0].ToInt32(&handle) || !args[1].ToInt32(&stage)) return E_INVALIDARG;
         QPainter* dc = DrawContextFromHandle(handle);
         if (!dc) return S_OK;
-        try {
-            hooks_->OnDrawStage(*view_, *dc, stage);
-        } catch (const std::exception&) { return E_FAIL; }
-        return S_OK;
+        // One overlay that fails does not keep the others from drawing.
+        bool failed = false;
+        renderer_->ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) {
+            try {
+                hooks.OnDrawStage(*view_, *dc, stage);
+            } catch (const std::exception&) { failed = true; }
+        });
+        return failed ? E_FAIL : S_OK;
     }
 
 private:
     MapView* view_;
-    std::shared_ptr<MapViewOverlayHooks> hooks_;
+    const MapViewRenderer* renderer_;
 };
 
 }  // namespace
@@ -74,17 +78,43 @@ ComPtr<IUnknown> MapViewRenderer::FrontDrawResult() const {
 }
 
 void MapViewRenderer::SetOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks) {
-    std::shared_ptr<MapViewOverlayHooks> previous;
+    decltype(overlayHooks_) previous;
     {
         std::lock_guard<std::mutex> hold(overlayHooksLock_);
-        previous = std::exchange(overlayHooks_, std::move(hooks));
+        previous.swap(overlayHooks_);
+        if (hooks) overlayHooks_.emplace_back(0, std::move(hooks));
     }
     // The old hooks go outside the lock: their end may take time.
 }
 
-std::shared_ptr<MapViewOverlayHooks> MapViewRenderer::OverlayHooks() const {
+void MapViewRenderer::AddOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks, int order) {
+    if (!hooks) return;
     std::lock_guard<std::mutex> hold(overlayHooksLock_);
-    return overlayHooks_;
+    const auto at = std::find_if(overlayHooks_.begin(), overlayHooks_.end(),
+                                 [order](const auto& entry) { return entry.first > order; });
+    overlayHooks_.emplace(at, order, std::move(hooks));
+}
+
+void MapViewRenderer::RemoveOverlayHooks(const MapViewOverlayHooks* hooks) {
+    std::shared_ptr<MapViewOverlayHooks> removed;
+    {
+        std::lock_guard<std::mutex> hold(overlayHooksLock_);
+        const auto it = std::find_if(overlayHooks_.begin(), overlayHooks_.end(),
+                                     [hooks](const auto& entry) { return entry.second.get() == hooks; });
+        if (it == overlayHooks_.end()) return;
+        removed = std::move(it->second);
+        overlayHooks_.erase(it);
+    }
+}
+
+bool MapViewRenderer::HasOverlayHooks() const {
+    std::lock_guard<std::mutex> hold(overlayHooksLock_);
+    return !overlayHooks_.empty();
+}
+
+void MapViewRenderer::ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const {
+    std::lock_guard<std::mutex> hold(overlayHooksLock_);
+    for (const auto& entry : overlayHooks_) call(*entry.second);
 }
 
 void MapViewRenderer::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
@@ -228,13 +258,13 @@ int32_t MapViewRenderer::BK_Execute() {
                     }
                 }
             }
-            auto hooks = OverlayHooks();
+            const bool hooks = HasOverlayHooks();
             if (sink && !hooks) {
                 if (threadDraw_) threadDraw_->Unadvise(cookie);
                 sink = nullptr;
             }
             if (!sink && hooks && threadDraw_) {
-                sink = MapViewStageSink::Create(&view_, hooks);
+                sink = MapViewStageSink::Create(&view_, this);
                 if (FAILED(threadDraw_->Advise(sink.Get(), &cookie))) sink = nullptr;
             }
             drawing_.store(true);
@@ -331,13 +361,13 @@ void MapViewRenderer::SwapScenes(bool swap) {
         sceneChanged_.store(true);
         swapCount_.fetch_add(1);
     }
-    auto hooks = OverlayHooks();
-    if (hooks) {
+    bool radarShowing = false;
+    ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) {
         try {
-            if (front_.image) hooks->OnSceneSwapped(view_, *front_.image);
+            if (front_.image) hooks.OnSceneSwapped(view_, *front_.image);
         } catch (const std::exception&) {}
-    }
-    const bool radarShowing = hooks && view_.radarOverlay_ && hooks->RadarShowing();
+        radarShowing = radarShowing || (view_.radarOverlay_ && hooks.RadarShowing());
+    });
     if (view_.notify_ && !radarShowing && sceneChanged_.load()) {
         try {
             view_.notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());

@@ -69,7 +69,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
     // Draw-stage events cost the kernel its cached chart layer: only while
     // the overlay is on.
     if (layer_->On()) {
-        view->Renderer().SetOverlayHooks(layer_);
+        view->Renderer().AddOverlayHooks(layer_);
         view->Redraw();
     }
 
@@ -142,7 +142,7 @@ void ProgramAio::ReopenDatabase() {
 
 void ProgramAio::Stop() {
     if (mainWindow_) mainWindow_->Overlay().Remove(kAioLayerName);
-    if (MapView* view = context_.mainView; view && layer_) view->Renderer().SetOverlayHooks(nullptr);
+    if (MapView* view = context_.mainView; view && layer_) view->Renderer().RemoveOverlayHooks(layer_.get());
     delete timer_.data();
     delete inspector_.data();
     chart_.reset();

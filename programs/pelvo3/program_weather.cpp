@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "chart/view/map_view.h"
 #include "mainwindow/chart_overlay.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr const char* kProductName = "Kestra";
 constexpr const char* kProductVersion = "4.7.0.11";
 constexpr const char* kReadOutLayer = "weather";
+constexpr int kLayerOrder = -10;  // the view's overlay hooks: below the AIO layer
 
 // The weather display's view of the main chart view.
 class MainViewLink final : public weather::WeatherView {
@@ -107,10 +109,11 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     running = this;
     viewLink_ = std::make_unique<MainViewLink>(context_);
     display_->Init(viewLink_.get());
-    // The weather layer is not put on the main view's drawing pass yet: the
-    // view has one hooks slot, which the AIO layer holds, and swapping it
-    // while the drawing thread runs is not safe.
-    auto overlayChanged = [&window] { window.Overlay().update(); };
+    layer_ = std::make_shared<weather::WeatherChartLayer>(*display_);
+    auto overlayChanged = [this, &window] {
+        PlaceLayer();
+        window.Overlay().update();
+    };
     weather::WeatherWindow::Hooks hooks;
     hooks.forecasts = [this] { return download_ ? download_->weatherFiles : std::vector<weatherdl::WeatherFileInfo>{}; };
     hooks.centre = [this](double* lat, double* lon) {
@@ -121,6 +124,24 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
         return true;
     };
     hooks.overlayChanged = overlayChanged;
+    hooks.deleteForecast = [this](int index, std::string* error) {
+        if (!download_) return false;
+        const bool ok = download_->DeleteWeatherFile(index) >= 0;
+        if (!ok && error) *error = std::exchange(download_->errorText, std::string());
+        return ok;
+    };
+    hooks.deleteOldForecasts = [this](double days, int* deleted, std::string* error) {
+        if (!download_) return false;
+        int32_t count = 0;
+        const bool ok = download_->DeleteOldWeatherFiles(days, count) >= 0;
+        if (deleted) *deleted = count;
+        if (!ok && error) *error = std::exchange(download_->errorText, std::string());
+        return ok;
+    };
+    hooks.showArea = [this](bool shown, double west, double south, double east, double north) {
+        area_ = {shown, west, south, east, north};
+    };
+    hooks.weatherFolder = programFolder_ / "Weather";
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
 
     navtexList_ = std::make_unique<weather::NavtexList>(std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots),
@@ -179,7 +200,46 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     window.Overlay().AddPointer(kReadOutLayer, std::move(pointer));
 }
 
+void ProgramWeather::PlaceLayer() {
+    MapView* view = context_.mainView;
+    const bool shown = view && layer_ && display_ && display_->IsShown();
+    if (shown == layerPlaced_) return;
+    // Under the other overlays (the AIO notices) at a stage they share.
+    if (shown)
+        view->Renderer().AddOverlayHooks(layer_, kLayerOrder);
+    else if (view && layer_)
+        view->Renderer().RemoveOverlayHooks(layer_.get());
+    layerPlaced_ = shown;
+    if (view) {
+        view->BeginUpdate();
+        view->EndUpdate(false);
+    }
+}
+
+void ProgramWeather::PaintArea(QPainter& painter) const {
+    MapView* view = context_.mainView;
+    if (!area_.shown || !view || !weatherWindow_ || !weatherWindow_->isVisible()) return;
+    // The sides as lines of latitude and longitude, a few points each.
+    QPolygon outline;
+    auto add = [&](double lat, double lon) {
+        int32_t x = 0, y = 0;
+        if (view->GeoToScreenDeg(lat, lon, &x, &y) >= 0) outline << QPoint(x, y);
+    };
+    const double east = area_.east < area_.west ? area_.east + 360 : area_.east;
+    for (int i = 0; i <= 8; ++i) add(area_.north, area_.west + (east - area_.west) * i / 8);
+    for (int i = 0; i <= 8; ++i) add(area_.north + (area_.south - area_.north) * i / 8, east);
+    for (int i = 0; i <= 8; ++i) add(area_.south, east + (area_.west - east) * i / 8);
+    for (int i = 0; i <= 8; ++i) add(area_.south + (area_.north - area_.south) * i / 8, area_.west);
+    if (outline.size() < 4) return;
+    painter.save();
+    painter.setPen(QPen(QColor(200, 0, 160), 2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(outline);
+    painter.restore();
+}
+
 void ProgramWeather::PaintReadOut(QPainter& painter) const {
+    PaintArea(painter);
     if (!display_ || !display_->IsShown() || !context_.mainView || cursor_.x() < 0) return;
     int32_t lat = 0, lon = 0;
     if (context_.mainView->ScreenToGeo(cursor_.x(), cursor_.y(), &lat, &lon) < 0) return;
@@ -235,6 +295,9 @@ void ProgramWeather::Stop() {
         window_->Overlay().Remove(kReadOutLayer);
         window_ = nullptr;
     }
+    // Off the drawing pass before the manager it reads goes.
+    if (layerPlaced_ && context_.mainView) context_.mainView->Renderer().RemoveOverlayHooks(layer_.get());
+    layerPlaced_ = false;
     navtexWindow_.reset();
     navtexList_.reset();
     weatherWindow_.reset();

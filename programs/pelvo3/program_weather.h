@@ -61,11 +61,17 @@ public:
     weather::WeatherWindow* weatherWindow() { return weatherWindow_.get(); }
     weather::NavtexWindow* navtexWindow() { return navtexWindow_.get(); }
     weather::WeatherChartLayer* layer() { return layer_.get(); }
+    bool AreaShown() const { return area_.shown; }
     // The NAVTEX list's filters and mode.
     weather::NavtexFilters& navtexFilters() { return navtexFilters_; }
 
 private:
+    // The layer is on the main view's drawing pass only while the weather
+    // shows: draw-stage events cost the kernel its cached chart picture.
+    void PlaceLayer();
     void PaintReadOut(QPainter& painter) const;
+    // The coverage of the forecast picked in the weather window.
+    void PaintArea(QPainter& painter) const;
 
     ProgramContext& context_;
     std::filesystem::path programFolder_;
@@ -73,10 +79,15 @@ private:
     std::unique_ptr<weather::WeatherManager2> display_;
     std::unique_ptr<weatherdl::WeatherDLManager> download_;
     std::shared_ptr<weather::WeatherChartLayer> layer_;
+    bool layerPlaced_ = false;
     std::unique_ptr<weather::WeatherWindow> weatherWindow_;
     weather::NavtexFilters navtexFilters_;
     std::unique_ptr<weather::NavtexList> navtexList_;
     std::unique_ptr<weather::NavtexWindow> navtexWindow_;
     MainWindow* window_ = nullptr;
     QPoint cursor_{-1, -1};
+    struct Area {
+        bool shown = false;
+        double west = 0, south = 0, east = 0, north = 0;  // degrees
+    } area_;
 };

@@ -9,11 +9,7 @@ namespace weather {
 using namespace chartkernel;
 namespace ws = weatherservice;
 
-WeatherChartLayer::WeatherChartLayer(const WeatherManager2& manager, std::shared_ptr<MapViewOverlayHooks> next)
-    : manager_(manager), next_(std::move(next)) {}
-
 void WeatherChartLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) {
-    if (next_) next_->OnDrawStage(view, dc, stage);
     if (stage != kStage) return;
     const auto input = manager_.LayerSnapshot();
     if (!input) return;
@@ -58,12 +54,6 @@ void WeatherChartLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) 
     std::lock_guard<std::mutex> lock(statsMutex_);
     stats_ = stats;
 }
-
-void WeatherChartLayer::OnSceneSwapped(MapView& view, const QImage& front) {
-    if (next_) next_->OnSceneSwapped(view, front);
-}
-
-bool WeatherChartLayer::RadarShowing() const { return next_ && next_->RadarShowing(); }
 
 ws::LayerStats WeatherChartLayer::LastStats() const {
     std::lock_guard<std::mutex> lock(statsMutex_);

@@ -1,15 +1,23 @@
 #include "weather/ui/weather_window.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QGridLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/weatherservice/weather_classes.h"
+#include "weather/forecast_list.h"
 #include "weather/ui/graph_control.h"
 #include "weather/time_line.h"
 #include "weather/ui/time_series_provider.h"
@@ -23,6 +31,20 @@ namespace {
 
 QString TimeText(double ole) { return OleToDateTime(ole).toString("dd/MM/yyyy hh:mm 'UTC'"); }
 
+std::string ShortDate(double ole) {
+    return QLocale::system().toString(OleToDateTime(ole).date(), QLocale::ShortFormat).toStdString();
+}
+
+// Background and text of a row by the forecast's age (day colours).
+QColor AgeBackground(ForecastAge age) {
+    switch (age) {
+        case ForecastAge::Current: return QColor(255, 255, 255);
+        case ForecastAge::Older: return QColor(255, 240, 190);
+        case ForecastAge::Expired: return QColor(255, 200, 200);
+    }
+    return QColor(255, 255, 255);
+}
+
 }  // namespace
 
 WeatherWindow::WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* parent)
@@ -32,13 +54,48 @@ WeatherWindow::WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* par
     resize(760, 420);
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    forecasts_ = new QListWidget(this);
-    forecasts_->setObjectName("WDLgrdFiles");
+    forecasts_ = new QTableWidget(0, 3, this);
+    forecasts_->setObjectName("WDLsgrFiles");
+    forecasts_->setHorizontalHeaderLabels({"Start Date", "Days", "Forecast Model"});
+    forecasts_->verticalHeader()->hide();
+    forecasts_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    forecasts_->setSelectionMode(QAbstractItemView::SingleSelection);
+    forecasts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    forecasts_->setColumnWidth(0, 92);
+    forecasts_->setColumnWidth(1, 65);
+    forecasts_->horizontalHeader()->setStretchLastSection(true);
+    noFiles_ = new QLabel("No Weather Forecast Files have been downloaded", this);
+    noFiles_->setWordWrap(true);
     left->addWidget(new QLabel("Downloaded forecasts", this));
     left->addWidget(forecasts_);
-    load_ = new QPushButton("Load", this);
-    load_->setObjectName("WDLbtnLoad");
-    left->addWidget(load_);
+    left->addWidget(noFiles_);
+    auto* fileButtons = new QGridLayout;
+    auto button = [this, fileButtons](const char* text, const char* name, int row, int column) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        fileButtons->addWidget(b, row, column);
+        return b;
+    };
+    load_ = button("Load", "WDLbtnLoad", 0, 0);
+    QPushButton* import = button("Import", "WDLbtnImport", 0, 1);
+    delete_ = button("Delete", "WDLbtnDelete", 0, 2);
+    deleteOld_ = button("Delete Old Files", "WDLbtnDelOld", 1, 0);
+    selectedDetails_ = button("Details", "WDLbtnSelInfo", 1, 1);
+    currentDetails_ = button("Current Details", "WDLbtnCurInfo", 1, 2);
+    left->addLayout(fileButtons);
+    details_ = new QGroupBox(this);
+    details_->setObjectName("TabDataDetails");
+    detailsText_ = new QLabel(details_);
+    detailsText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    (new QVBoxLayout(details_))->addWidget(detailsText_);
+    details_->hide();
+    left->addWidget(details_);
+    connect(import, &QPushButton::clicked, this, [this] { Import(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { DeleteSelected(); });
+    connect(deleteOld_, &QPushButton::clicked, this, [this] { DeleteOld(); });
+    connect(selectedDetails_, &QPushButton::clicked, this, [this] { ShowDetails(false); });
+    connect(currentDetails_, &QPushButton::clicked, this, [this] { ShowDetails(true); });
+    connect(forecasts_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { SelectForecast(row + 1); });
     const char* names[] = {"Pressure", "Wind", "Total Waves", "Alarm Zone"};
     for (int i = 0; i < 4; ++i) {
         choices_[i] = new QCheckBox(names[i], this);
@@ -69,10 +126,7 @@ WeatherWindow::WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* par
     units->SetUnit(15, "kt");
     graph_->SetUnitConverter(units);
 
-    connect(load_, &QPushButton::clicked, this, [this] {
-        const int row = forecasts_->currentRow();
-        if (row >= 0 && row < static_cast<int>(files_.size())) Load(files_[static_cast<size_t>(row)].fileName);
-    });
+    connect(load_, &QPushButton::clicked, this, [this] { LoadSelected(); });
     connect(timeLine_, &QSlider::valueChanged, this, [this](int step) {
         if (!filling_) SetTimeStep(step);
     });
@@ -87,15 +141,151 @@ QString WeatherWindow::StatusText() const { return status_->text(); }
 
 void WeatherWindow::FillForecastList() {
     files_ = hooks_.forecasts ? hooks_.forecasts() : std::vector<weatherdl::WeatherFileInfo>{};
-    forecasts_->clear();
-    for (const auto& f : files_)
-        forecasts_->addItem(QString::fromStdString(f.name.empty() ? f.fileName : f.name + "  " + f.description));
-    load_->setEnabled(!files_.empty());
+    const bool loadedListed = std::any_of(files_.begin(), files_.end(), [this](const weatherdl::WeatherFileInfo& f) {
+        return (!manager_.WeatherFileName().empty() && f.fileName == manager_.WeatherFileName()) ||
+               (!manager_.CycloneFileName().empty() && f.fileName == manager_.CycloneFileName());
+    });
+    currentDetails_->setEnabled(manager_.IsDataLoaded() && loadedListed);
+    const bool any = !files_.empty();
+    forecasts_->setVisible(any);
+    noFiles_->setVisible(!any);
+    for (QPushButton* b : {delete_, load_, selectedDetails_, deleteOld_}) b->setEnabled(any);
+    const QSignalBlocker block(forecasts_);
+    forecasts_->setRowCount(static_cast<int>(files_.size()));
+    const double now = DateTimeToOle(QDateTime::currentDateTimeUtc());
+    for (int r = 0; r < static_cast<int>(files_.size()); ++r) {
+        const weatherdl::WeatherFileInfo& f = files_[static_cast<size_t>(r)];
+        const ForecastAge age = AgeOf(f, now);
+        QColor background = AgeBackground(age);
+        if (r % 2 == 1) background = QColor(std::max(0, background.red() - 13), std::max(0, background.green() - 13),
+                                            std::max(0, background.blue() - 13));
+        const QString texts[3] = {QString::fromStdString(ShortDate(ForecastShownStart(f))), QString::number(f.period),
+                                  QString::fromStdString(f.name)};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            item->setBackground(background);
+            item->setData(Qt::UserRole, static_cast<int>(age));
+            forecasts_->setItem(r, c, item);
+        }
+    }
+    if (any) {
+        forecasts_->setCurrentCell(0, 0);
+        SelectForecast(1);
+    }
+}
+
+void WeatherWindow::SelectForecast(int row) {
+    if (row < 1 || row > static_cast<int>(files_.size())) return;
+    ShowArea(files_[static_cast<size_t>(row - 1)]);
+}
+
+void WeatherWindow::ShowArea(const weatherdl::WeatherFileInfo& f) {
+    if (hooks_.showArea) hooks_.showArea(true, f.west, f.south, f.east, f.north);
+    if (hooks_.overlayChanged) hooks_.overlayChanged();
+}
+
+void WeatherWindow::LoadSelected() {
+    const int row = forecasts_->currentRow();
+    if (row < 0 || row >= static_cast<int>(files_.size())) return;
+    const std::string& path = files_[static_cast<size_t>(row)].fileName;
+    if (path.empty()) return;
+    if (path == manager_.WeatherFileName() && manager_.IsDataLoaded()) {
+        status_->setText("This weather data is already loaded.");
+        return;
+    }
+    Load(path);
+}
+
+bool WeatherWindow::Confirm(const std::string& caption, const std::string& text) {
+    if (hooks_.confirm) return hooks_.confirm(caption, text);
+    return QMessageBox::question(this, QString::fromStdString(caption), QString::fromStdString(text)) ==
+           QMessageBox::Yes;
+}
+
+void WeatherWindow::Import() {
+    std::string path;
+    if (hooks_.chooseImportFile) {
+        path = hooks_.chooseImportFile();
+    } else {
+        path = QFileDialog::getOpenFileName(this, "Select weather data file",
+                                            QString::fromStdString(hooks_.weatherFolder.string()),
+                                            "Weather Data (*.grb *.xml)")
+                   .toStdString();
+    }
+    if (path.empty()) return;
+    switch (ImportKindOf(path)) {
+        case ImportKind::Forecast: Load(path); return;  // loaded where it lies; the catalogue stays as it is
+        case ImportKind::Cyclones:
+            details_->hide();
+            manager_.LoadCycloneFile(path);
+            status_->setText(QString::fromStdString(manager_.GetCycloneLoadMessage()));
+            RefreshWindow();
+            if (hooks_.overlayChanged) hooks_.overlayChanged();
+            return;
+        case ImportKind::Refused:
+            details_->hide();
+            status_->setText("The specified file did not have a .grb or .xml extention.");
+            return;
+    }
+}
+
+void WeatherWindow::DeleteSelected() {
+    const int row = forecasts_->currentRow();
+    if (row < 0 || row >= static_cast<int>(files_.size()) || !hooks_.deleteForecast) return;
+    if (!Confirm("Delete weather file?", "Are you sure you want to delete the selected weather forecast?")) return;
+    std::string error;
+    if (!hooks_.deleteForecast(row, &error)) {
+        status_->setText(QString::fromStdString(error));
+        return;
+    }
+    FillForecastList();
+}
+
+void WeatherWindow::DeleteOld() {
+    if (!hooks_.deleteOldForecasts) return;
+    if (!Confirm("WARNING", "This action will delete all weather forecasts older than 14 days!\nAre you sure you want to do this?"))
+        return;
+    int deleted = 0;
+    std::string error;
+    if (!hooks_.deleteOldForecasts(14.0, &deleted, &error)) {
+        status_->setText(QString::fromStdString(error));
+        return;
+    }
+    if (deleted > 0) {
+        FillForecastList();
+        status_->setText(QString("%1 weather forecasts were deleted.").arg(deleted));
+    } else {
+        status_->setText("No weather forecasts were deleted.");
+    }
+}
+
+void WeatherWindow::ShowDetails(bool current) {
+    const weatherdl::WeatherFileInfo *forecast = nullptr, *cyclones = nullptr;
+    if (current) {
+        for (const weatherdl::WeatherFileInfo& f : files_) {
+            if (!forecast && !manager_.WeatherFileName().empty() && f.fileName == manager_.WeatherFileName()) forecast = &f;
+            if (!cyclones && !manager_.CycloneFileName().empty() && f.fileName == manager_.CycloneFileName()) cyclones = &f;
+        }
+    } else {
+        const int row = forecasts_->currentRow();
+        if (row < 0 || row >= static_cast<int>(files_.size())) return;
+        forecast = &files_[static_cast<size_t>(row)];
+    }
+    const ForecastDetails d = DetailsFor(forecast, cyclones, current, ShortDate);
+    details_->setTitle(QString::fromStdString(d.caption));
+    QString text;
+    for (const auto& [caption, value] : d.lines)
+        text += QString::fromStdString(caption) + "  " + QString::fromStdString(value) + "\n";
+    text += (d.lines.empty() ? "" : "Parameters:  ") + QString::fromStdString(d.parameters);
+    detailsText_->setText(text);
+    details_->show();
+    if (d.area) ShowArea(*forecast);
 }
 
 bool WeatherWindow::Load(const std::string& path) {
     // The end is posted to this window, the one way back from the thread.
     if (!manager_.StartLoad(path, [this] { emit loadEnded(); })) return false;
+    details_->hide();
     status_->setText("\n\n\nLoading weather data file...");
     load_->setEnabled(false);
     if (hooks_.overlayChanged) hooks_.overlayChanged();

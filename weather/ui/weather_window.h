@@ -1,12 +1,15 @@
 #pragma once
 
-// The weather window as far as it is built: the downloaded forecasts with
-// "Load" (on the loading thread, taken over when it ends), the load
-// results and the alarm notice, the time line over the loaded forecast,
-// the quick choice of what the chart shows, and the graph at the chart's
-// centre. The page logic lives in WeatherManager2; this window wires it.
+// The weather window as far as it is built: the downloaded forecasts by
+// age with "Load" (on the loading thread, taken over when it ends),
+// "Import", "Delete", "Delete Old Files" and the details of a forecast, its
+// coverage on the chart; the load results and the alarm notice, the time
+// line over the loaded forecast, the quick choice of what the chart shows,
+// and the graph at the chart's centre. The page rules live in
+// WeatherManager2 and forecast_list; this window wires them.
 
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,8 +17,9 @@
 #include "weather/download/weather_file_info.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
-class QListWidget;
+class QTableWidget;
 class QPushButton;
 class QSlider;
 
@@ -34,6 +38,17 @@ public:
         // The chart's centre in degrees; false when there is no chart.
         std::function<bool(double* lat, double* lon)> centre;
         std::function<void()> overlayChanged;
+        // The download's catalogue: entry i deleted, or those older than
+        // `days`; false with the download's error text.
+        std::function<bool(int index, std::string* error)> deleteForecast;
+        std::function<bool(double days, int* deleted, std::string* error)> deleteOldForecasts;
+        // A forecast's coverage on the chart (degrees), or none.
+        std::function<void(bool shown, double west, double south, double east, double north)> showArea;
+        // Yes/No (caption, text) and the file for "Import" (empty: none);
+        // without them the standard dialogs ask.
+        std::function<bool(const std::string& caption, const std::string& text)> confirm;
+        std::function<std::string()> chooseImportFile;
+        std::filesystem::path weatherFolder;  // where "Import" starts looking
     };
 
     WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* parent = nullptr);
@@ -49,7 +64,16 @@ public:
     // Moves the display time to the time line's step.
     void SetTimeStep(int step);
     QString StatusText() const;
-    QListWidget* forecastList() const { return forecasts_; }
+    QTableWidget* forecastList() const { return forecasts_; }
+    // The page's buttons.
+    void SelectForecast(int row);  // a data row, from 1
+    void LoadSelected();
+    void Import();
+    void DeleteSelected();
+    void DeleteOld();
+    void ShowDetails(bool current);
+    QGroupBox* details() const { return details_; }
+    QLabel* detailsText() const { return detailsText_; }
     QSlider* timeLine() const { return timeLine_; }
     QLabel* timeLabel() const { return timeLabel_; }
     WeatherGraph* graph() const { return graph_; }
@@ -65,14 +89,20 @@ protected:
 private:
     void ApplyChoices();
     void RefreshGraph();
+    bool Confirm(const std::string& caption, const std::string& text);
+    void ShowArea(const weatherdl::WeatherFileInfo& f);
 
     WeatherManager2& manager_;
     Hooks hooks_;
     bool filling_ = false;
     std::vector<weatherdl::WeatherFileInfo> files_;
     QLabel* status_ = nullptr;
-    QListWidget* forecasts_ = nullptr;
+    QLabel* noFiles_ = nullptr;
+    QTableWidget* forecasts_ = nullptr;
     QPushButton* load_ = nullptr;
+    QPushButton *delete_ = nullptr, *deleteOld_ = nullptr, *selectedDetails_ = nullptr, *currentDetails_ = nullptr;
+    QGroupBox* details_ = nullptr;
+    QLabel* detailsText_ = nullptr;
     QSlider* timeLine_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QCheckBox* choices_[4] = {};

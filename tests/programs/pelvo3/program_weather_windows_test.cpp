@@ -91,7 +91,10 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     ASSERT_TRUE(Within([&] { return !display->IsLayerDisabled() && display->IsShown(); }));
     weather.weatherWindow()->choice(0)->setChecked(true);
     weather.weatherWindow()->choice(1)->setChecked(true);
-    EXPECT_NE(display->LayerSnapshot(), nullptr);
+    // The layer draws on the main chart beside the other overlays.
+    ASSERT_TRUE(Within([&] { return weather.layer()->Passes() > 0; }));
+    ASSERT_TRUE(Within([&] { return weather.layer()->LastStats().filledCells > 0; }));
+    EXPECT_GT(weather.layer()->LastStats().arrows, 0);
 
     // The read-out follows the cursor over the chart.
     QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), window.ChartArea().mapToGlobal(QPointF(300, 300)),
@@ -105,13 +108,22 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     }
     EXPECT_NE(qAlpha(layers.pixel(330, 330)), 0) << "the read-out box";
 
-    const QDir out(QString::fromStdString((home.path() / "pictures").string()));
+    const QDir out(PELVO3_PNG_DIR);
     QDir().mkpath(out.path());
     window.grab().save(out.filePath("main-window-weather.png"));
+    context.mainView->Renderer().FrontSceneImage().save(out.filePath("main-view-weather-scene.png"));
     weather.weatherWindow()->grab().save(out.filePath("weather-window.png"));
     weatherButton->click();
     EXPECT_FALSE(weather.weatherWindow()->isVisible());
     EXPECT_FALSE(display->IsShown());
+    // Hidden: off the drawing pass.
+    const uint64_t passes = weather.layer()->Passes(), viewPasses = context.mainView->Renderer().PassCount();
+    context.mainView->BeginUpdate();
+    context.mainView->EndUpdate(false);
+    ASSERT_TRUE(Within([&] {
+        return context.mainView->Renderer().PassCount() > viewPasses && !context.mainView->Renderer().IsDrawing();
+    }));
+    EXPECT_EQ(weather.layer()->Passes(), passes);
 
     // The NAVTEX window lists the ring.
     std::strncpy(navtexRing[0].code, "NA01", 4);

@@ -1,0 +1,84 @@
+// Several overlays on one view: each is called in its order at every draw
+// stage, one that throws does not keep the others from drawing, and one
+// that was removed is never called again, even with a pass under way.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/chart/view/view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+class Recording final : public MapViewOverlayHooks {
+public:
+    Recording(int id, std::vector<int>* order, std::mutex* lock, bool throws = false)
+        : id_(id), order_(order), lock_(lock), throws_(throws) {}
+    void OnDrawStage(MapView&, QPainter&, int32_t) override {
+        ++stages;
+        {
+            std::lock_guard<std::mutex> hold(*lock_);
+            order_->push_back(id_);
+        }
+        if (throws_) throw std::runtime_error("overlay failed");
+    }
+    void OnSceneSwapped(MapView&, const QImage&) override { ++swaps; }
+    std::atomic<int> stages{0}, swaps{0};
+
+private:
+    int id_;
+    std::vector<int>* order_;
+    std::mutex* lock_;
+    bool throws_;
+};
+
+TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
+    DemoDatabase demo;
+    std::string why;
+    if (!demo.Open(&why)) GTEST_SKIP() << why;
+    FakeWindow window(320, 240);
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    std::mutex lock;
+    std::vector<int> calls;
+    auto upper = std::make_shared<Recording>(2, &calls, &lock);
+    auto lower = std::make_shared<Recording>(1, &calls, &lock, true);
+    view.Renderer().AddOverlayHooks(upper, 10);
+    view.Renderer().AddOverlayHooks(lower, -10);
+    AttachView(view, demo.db.Get(), DemoValues());
+    ASSERT_TRUE(WaitUntilSettled(view));
+    // Both drew at every stage, the lower first, though the lower one throws each time.
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ASSERT_GE(calls.size(), 4u);
+        for (size_t i = 0; i + 1 < calls.size(); i += 2) EXPECT_EQ(calls[i], 1) << i;
+        for (size_t i = 1; i < calls.size(); i += 2) EXPECT_EQ(calls[i], 2) << i;
+    }
+    EXPECT_GT(upper->swaps.load(), 0);
+    EXPECT_EQ(upper->stages.load(), lower->stages.load());
+
+    // Removed while passes run: no call once the removal returned.
+    for (int i = 0; i < 5; ++i) {
+        view.BeginUpdate();
+        view.SetView(15000 + i * 500, view.Centre().lon, view.Centre().lat, 0, 0);
+        view.EndUpdate(false);
+    }
+    view.Renderer().RemoveOverlayHooks(lower.get());
+    const int stagesAtRemoval = lower->stages.load(), swapsAtRemoval = lower->swaps.load();
+    const int upperBefore = upper->stages.load();
+    view.BeginUpdate();
+    view.EndUpdate(false);
+    ASSERT_TRUE(WaitUntilSettled(view));
+    EXPECT_EQ(lower->stages.load(), stagesAtRemoval);
+    EXPECT_EQ(lower->swaps.load(), swapsAtRemoval);
+    EXPECT_GT(upper->stages.load(), upperBefore);
+    EXPECT_TRUE(view.Renderer().HasOverlayHooks());
+    view.Renderer().RemoveOverlayHooks(upper.get());
+    EXPECT_FALSE(view.Renderer().HasOverlayHooks());
+}
+
+}  // namespace
+}  // namespace viewtest
