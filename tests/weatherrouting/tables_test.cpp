@@ -191,4 +191,75 @@ TEST(GraphRows, LayersGiveRowsAndSwitches) {
     EXPECT_EQ(BuildParamRows(layers, rows, true, false)[0].checked, 1);
 }
 
+TEST(GraphRows, DaysStepsAndLabelFormats) {
+    using namespace SWRouting;
+    struct Case {
+        int days, width, days2, step;
+        const char* format;
+    } cases[] = {
+        {12, 700, 12, 12, "%d/%m"}, {13, 700, 13, 12, "%d."},      {3, 1000, 3, 2, "%a %d/%m"},
+        {8, 700, 8, 6, "%d/%m"},    {8, 800, 8, 6, "%a %d/%m"},    {0, 1000, 1, 1, "%a %d/%m"},
+        {20, 960, 15, 8, "%d/%m"},  {14, 959, 14, 12, "%d/%m"},
+    };
+    for (const Case& c : cases) {
+        const GraphDays d = GraphDaysFor(c.days, c.width);
+        EXPECT_EQ(d.days, c.days2) << c.days << " " << c.width;
+        EXPECT_EQ(d.step, c.step) << c.days << " " << c.width;
+        EXPECT_EQ(d.labelFormat, c.format) << c.days << " " << c.width;
+    }
+    EXPECT_EQ(DaysForSpan(0.2), 1);
+    EXPECT_EQ(DaysForSpan(2.01), 3);
+    EXPECT_EQ(DaysForSpan(20), 15);
+    EXPECT_EQ(DaysForSpan(0), 1);
+    EXPECT_EQ(GraphUnitName(5), "hPa");
+    EXPECT_EQ(GraphUnitName(15), "kt");
+    EXPECT_EQ(GraphUnitName(25), "m");
+}
+
+TEST(GraphRows, ValueUnderTheCursor) {
+    using namespace SWRouting;
+    TWGraphParam wind;
+    wind.name = "Wind";
+    wind.unit = "kn";
+    wind.seriesCount = 2;
+    wind.series[0] = {kClassWind, 15, ""};
+    wind.series[1] = {kClassWind, 14, ""};
+    TWGraphParam waves = wind;
+    waves.name = "Total Waves";
+    waves.unit = "m";
+    waves.seriesCount = 3;
+    waves.series[0] = {kClassTotalWaves, 25, ""};
+    waves.series[1] = {kClassTotalWaves, 24, ""};
+    waves.series[2] = {kClassTotalWaves, 28, ""};
+    TWGraphParam pressure;
+    pressure.unit = "hPa";
+    pressure.seriesCount = 1;
+    pressure.series[0] = {kClassPressure, 5, ""};
+    struct Case {
+        const TWGraphParam* row;
+        CursorReadings readings;
+        bool periods, relative;
+        int mode;
+        const char* text;
+    } cases[] = {
+        // Wind from 90 degrees relative: where it goes, by the three modes.
+        {&wind, {25.0, {}, 90.0}, false, true, 0, "25.0 kn  270\xB0"},
+        {&wind, {25.0, {}, 90.0}, false, true, 1, "25.0 kn  -90\xB0"},
+        {&wind, {25.0, {}, 90.0}, false, true, 2, "25.0 kn   90\xB0 P"},
+        {&wind, {25.0, {}, 90.0}, false, false, 0, "25.0 kn"},
+        {&wind, {25.0, {}, {}}, false, true, 0, "25.0 kn"},  // no direction: what was built so far
+        {&waves, {3.25, 9.0, 180.0}, true, true, 2, "3.2 m  9.0 s  180\xB0 S"},
+        {&waves, {3.25, 9.0, 180.0}, false, false, 0, "3.2 m"},
+        {&waves, {3.25, {}, 180.0}, true, true, 0, "3.2 m"},  // no period: the rest is not read
+        {&pressure, {1013.25, {}, {}}, false, true, 0, "1013.2 hPa"},
+        {&pressure, {1e10, {}, {}}, false, true, 0, ""},  // no forecast
+        {&pressure, {{}, {}, {}}, false, true, 0, ""},   // off the data
+        {&wind, {25.0, {}, 1e10}, false, true, 0, ""},    // the last value read is no forecast
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CursorCellText(*c.row, "%.1f", c.readings, c.periods, c.relative, c.mode), c.text) << c.text;
+    // A format that is not one number is not used.
+    EXPECT_EQ(CursorCellText(pressure, "%s%s", {1000.0, {}, {}}, false, false, 0), "");
+}
+
 }  // namespace

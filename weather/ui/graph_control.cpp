@@ -8,6 +8,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +22,33 @@ constexpr double kOleEpochMsecs = -2209161600000.0;  // 1899-12-30T00:00Z
 constexpr double kNoCursor = 1.797693134862316e300;
 
 bool IsAngle(int32_t metric) { return metric == 14 || metric == 24; }
+
+// Unit labels come as UTF-8 or in the code page (a degree sign of 0xB0).
+QString UnitText(const std::string& label) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(QByteArrayView(label.data(), static_cast<qsizetype>(label.size())));
+    return utf8.hasError() ? QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())) : text;
+}
+
+// The date labels' format, given as strftime's ("%a %d/%m"), as Qt's ("ddd dd/MM").
+QString QtDateFormat(const QString& format) {
+    QString out;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            out += format[i];
+            continue;
+        }
+        switch (format[++i].toLatin1()) {
+            case 'a': out += "ddd"; break;
+            case 'd': out += "dd"; break;
+            case 'm': out += "MM"; break;
+            case 'H': out += "HH"; break;
+            case 'M': out += "mm"; break;
+            default: out += format[i];
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -39,9 +67,7 @@ WeatherGraph::WeatherGraph(QWidget* parent) : QWidget(parent) {
     chart_->setMargins(QMargins(4, 4, 4, 4));
     timeAxis_ = new QDateTimeAxis;
     timeAxis_->setFormat("ddd dd/MM");
-    valueAxis_ = new QValueAxis;
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
-    chart_->addAxis(valueAxis_, Qt::AlignLeft);
     view_ = new QChartView(chart_, this);
     view_->setRenderHint(QPainter::Antialiasing);
     view_->viewport()->installEventFilter(this);
@@ -99,6 +125,7 @@ void WeatherGraph::SetTimeSeriesEnabled(int32_t c, int32_t m, bool enabled) {
 void WeatherGraph::SetGraphProperty(int32_t property, const QVariant& value) {
     graphProperties_[property] = value;
     if (property == 0) Rebuild();
+    if (property == 21) timeAxis_->setFormat(QtDateFormat(value.toString()));
 }
 
 QVariant WeatherGraph::GraphProperty(int32_t property) const {
@@ -111,6 +138,7 @@ void WeatherGraph::SetTimeSeriesProperty(int32_t c, int32_t m, int32_t property,
     if (property == 0) {
         curve.visible = value.toBool();
         if (curve.series) curve.series->setVisible(curve.visible && curve.enabled);
+        LabelAxes();
         return;
     }
     curve.properties[property] = value;
@@ -180,16 +208,25 @@ void WeatherGraph::Rebuild() {
             curve.series = nullptr;
         }
     }
+    for (auto& [metric, axis] : valueAxes_) {
+        chart_->removeAxis(axis);
+        delete axis;
+    }
+    valueAxes_.clear();
     if (!provider_) {
         PlaceMarkers();
         return;
     }
-    double first = 1e300, last = -1e300, low = 1e300, high = -1e300;
+    // One value axis per quantity, so that curves of different units (hPa
+    // beside knots) each use the graph's height; the first shown is labelled.
+    double first = 1e300, last = -1e300;
+    std::map<int32_t, std::pair<double, double>> ranges;
     for (const SeriesKey& key : provider_->Keys()) {
         Curve& curve = curves_[key];
         if (!curve.enabled) continue;
         auto* series = new QLineSeries;
         series->setPen(QPen(ColourOf(key.first, key.second), 2));
+        auto& [low, high] = ranges.try_emplace(key.second, 1e300, -1e300).first->second;
         for (const s_TimeSeriesPoint& p : provider_->Series(key.first, key.second)) {
             first = std::min(first, p.time);
             last = std::max(last, p.time);
@@ -199,21 +236,43 @@ void WeatherGraph::Rebuild() {
             low = std::min(low, v);
             high = std::max(high, v);
         }
+        QValueAxis*& axis = valueAxes_[key.second];
+        if (!axis) {
+            axis = new QValueAxis;
+            chart_->addAxis(axis, Qt::AlignLeft);
+        }
         chart_->addSeries(series);
         series->attachAxis(timeAxis_);
-        series->attachAxis(valueAxis_);
+        series->attachAxis(axis);
         series->setVisible(curve.visible);
         curve.series = series;
     }
     if (first <= last) {
-        const double days = std::clamp(GraphProperty(0).toDouble(), 1.0, 10.0);
+        const double days = std::clamp(GraphProperty(0).toDouble(), 1.0, 15.0);
         timeAxis_->setRange(OleToDateTime(first), OleToDateTime(std::min(last, first + days)));
     }
-    if (low <= high) {
-        const double pad = std::max(1e-6, (high - low) * 0.08);
-        valueAxis_->setRange(low - pad, high + pad);
+    for (auto& [metric, axis] : valueAxes_) {
+        const auto [low, high] = ranges[metric];
+        if (IsAngle(metric))
+            axis->setRange(0, 360);
+        else if (low <= high)
+            axis->setRange(low - std::max(1e-6, (high - low) * 0.08), high + std::max(1e-6, (high - low) * 0.08));
     }
+    LabelAxes();
     PlaceMarkers();
+}
+
+void WeatherGraph::LabelAxes() {
+    int32_t labelled = -1;
+    for (const auto& [key, curve] : curves_)
+        if (curve.series && curve.series->isVisible() && key.first != 15) {
+            labelled = key.second;
+            break;
+        }
+    for (auto& [metric, axis] : valueAxes_) {
+        axis->setVisible(metric == labelled);
+        axis->setTitleText(converter_ ? UnitText(converter_->UnitLabel(metric)) : QString());
+    }
 }
 
 void WeatherGraph::PlaceMarkers() {

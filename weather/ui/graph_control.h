@@ -5,9 +5,10 @@
 // display time and a time cursor that follows the mouse. Curves are named
 // by (class, metric). Shared by the weather window and the weather routing.
 //
-// Properties. Graph: 0 the days shown from the first time (1 to 10), 29
-// true while the display time is being synchronised (no mouse action then);
-// any other number is kept. Curve: 0 visible (bool), 1 the printf format of
+// Properties. Graph: 0 the days shown from the first time (1 to 15), 21
+// the date labels' format (strftime's %a %d %m %H %M), 29 true while the
+// display time is being synchronised (no mouse action then); any other
+// number is kept. Curve: 0 visible (bool), 1 the printf format of
 // one value (read only), any other number kept.
 
 #include <QVariant>
@@ -74,13 +75,15 @@ private:
         std::map<int32_t, QVariant> properties;
     };
     void Rebuild();
+    // Shows the value axis of the first visible curve, with its unit.
+    void LabelAxes();
     void PlaceMarkers();
     QColor ColourOf(int32_t paramClass, int32_t metric) const;
 
     QChart* chart_ = nullptr;
     QChartView* view_ = nullptr;
     QDateTimeAxis* timeAxis_ = nullptr;
-    QValueAxis* valueAxis_ = nullptr;
+    std::map<int32_t, QValueAxis*> valueAxes_;  // by metric
     QGraphicsLineItem* nowMarker_ = nullptr;
     QGraphicsLineItem* cursorMarker_ = nullptr;
     std::shared_ptr<const TimeSeriesProvider> provider_;

@@ -3,11 +3,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -17,12 +22,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "weather/ui/graph_control.h"
+#include "weather/ui/time_series_provider.h"
 #include "weatherrouting/graph_rows.h"
 #include "weatherrouting/request_composer.h"
 #include "weatherrouting/routing_time.h"
 #include "weatherrouting/sw_routing_manager.h"
 #include "weatherrouting/table_export.h"
-#include "weatherrouting/ui/weather_graph_view.h"
 #include "weatherrouting/waypoint_table.h"
 
 namespace SWRouting::ui {
@@ -216,14 +222,31 @@ QWidget* SWRoutingWindow::BuildGraphPage() {
         if (item->column() != 0 || row < 0 || row >= static_cast<int>(paramRows_.size())) return;
         const bool on = item->checkState() == Qt::Checked;
         paramRows_[row].checked = on;
-        if (paramRows_[row].name == "(Rel.Dir)") relativeDirections_ = on;
+        if (paramRows_[row].name == "(Rel.Dir)") {
+            relativeDirections_ = on;
+            FeedGraphData();
+        }
         if (paramRows_[row].name == "(Periods)") showPeriods_ = on;
-        FeedGraphData();
+        ApplySeriesVisibility();
     });
-    graph_ = new WeatherGraphView;
+    graph_ = new weather::WeatherGraph;
+    graph_->setObjectName("ZIviWeatherGraph");
+    connect(graph_, &weather::WeatherGraph::mouseAction, this, [this](double time) { GraphCursorMoved(time); });
+    graphTitle_ = new QLabel;
+    graphTitle_->setObjectName("lblGraphTitle");
+    days_ = new QSpinBox;
+    days_->setObjectName("WGedtDays");
+    days_->setRange(1, 15);
+    days_->setValue(3);
+    connect(days_, &QSpinBox::valueChanged, this, [this](int days) {
+        if (manager_.HasRoute(0)) SetDaysShown(days);
+    });
     auto* tables = new QPushButton("Tables");
     tables->setObjectName("btnTables");
     connect(tables, &QPushButton::clicked, this, [this] { ShowResultTable(); });
+    auto* save = new QPushButton("Save...");
+    save->setObjectName("btnGraphSave");
+    connect(save, &QPushButton::clicked, this, [this] { ExportGraph(); });
     auto* limits = new QPushButton("Limits");
     limits->setObjectName("sbGraphLimits");
     limits->setCheckable(true);
@@ -233,11 +256,19 @@ QWidget* SWRoutingWindow::BuildGraphPage() {
     left->addWidget(LimitEditors(&windGraph_, &waveGraph_, &windGraphText_, &waveGraphText_));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(tables);
+    buttons->addWidget(save);
     buttons->addWidget(limits);
     left->addLayout(buttons);
+    auto* right = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addWidget(graphTitle_, 1);
+    top->addWidget(new QLabel("Days"));
+    top->addWidget(days_);
+    right->addLayout(top);
+    right->addWidget(graph_, 1);
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(left);
-    layout->addWidget(graph_, 1);
+    layout->addLayout(right, 1);
     return page;
 }
 
@@ -260,6 +291,9 @@ QWidget* SWRoutingWindow::BuildTablePage() {
     auto* graph = new QPushButton("Graph");
     graph->setObjectName("btnGraph");
     connect(graph, &QPushButton::clicked, this, [this] { ShowGraph(); });
+    auto* save = new QPushButton("Save...");
+    save->setObjectName("btnTabSave");
+    connect(save, &QPushButton::clicked, this, [this] { ExportTables(); });
     auto* limits = new QPushButton("Limits");
     limits->setObjectName("sbTableLimits");
     limits->setCheckable(true);
@@ -269,6 +303,7 @@ QWidget* SWRoutingWindow::BuildTablePage() {
     left->addWidget(LimitEditors(&windTable_, &waveTable_, &windTableText_, &waveTableText_));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(graph);
+    buttons->addWidget(save);
     buttons->addWidget(limits);
     left->addLayout(buttons);
     auto* layout = new QHBoxLayout(page);
@@ -573,12 +608,152 @@ void SWRoutingWindow::ShowGraph() {
     stack_->setCurrentWidget(graphPage_);
     Redraw();
     show();
+    SetUpGraph();
     if (const std::vector<TWParam>* layers = manager_.GetSelectedLayers())
         paramRows_ = BuildParamRows(*layers, paramRows_, relativeDirections_, showPeriods_);
-    else
-        paramRows_.clear();
     FillParamGrid();
+    double departure = 0;
+    if (manager_.HasRoute(0) && manager_.GetDepartureTime(&departure)) {
+        // The display time marks the departure; no mouse action while it is set.
+        graph_->SetGraphProperty(29, true);
+        graph_->SetCurrentTime(departure);
+        graph_->SetGraphProperty(29, false);
+    }
+    SetGraphUnits();
+    ApplySeriesVisibility();
     FeedGraphData();
+    FitDaysToData();
+}
+
+void SWRoutingWindow::SetUpGraph() {
+    if (graphSetUp_) return;
+    graphSetUp_ = true;
+    static const int kEnabled[][2] = {{1, 5},  {5, 15}, {5, 14},  {6, 18},  {13, 11}, {8, 25}, {8, 24},
+                                      {8, 28}, {10, 25}, {10, 24}, {10, 28}, {4, 15},  {4, 14}, {15, 38}};
+    for (const auto& key : kEnabled) graph_->SetTimeSeriesEnabled(key[0], key[1], true);
+    graph_->SetGraphProperty(0, 3);
+    graph_->SetGraphProperty(10, 2);
+    graph_->SetGraphProperty(21, QString("%a %d/%m"));
+    graph_->SetGraphProperty(28, QString("%d/%m %H:%M"));
+    provider_ = std::make_shared<weather::TimeSeriesProviderArray>();
+    graph_->SetUnitConverter(std::make_shared<weather::UnitConverter>());
+}
+
+void SWRoutingWindow::SetGraphUnits() {
+    if (!manager_.HasRoute(0)) return;
+    std::shared_ptr<weather::UnitConverter> units = graph_->GetUnitConverter();
+    if (!units) return;
+    for (int attribute : {5, 11, 15, 18, 25, 35}) units->SetUnit(attribute, GraphUnitName(attribute));
+    graph_->SetUnitConverter(units);
+}
+
+void SWRoutingWindow::ApplySeriesVisibility() {
+    if (!manager_.HasRoute(0)) return;
+    static const int kHidden[][2] = {{1, 5},   {4, 15}, {4, 14}, {5, 15}, {5, 14}, {6, 18}, {10, 25}, {10, 24},
+                                     {10, 28}, {8, 25}, {8, 24}, {8, 28}, {9, 25}, {9, 24}, {9, 28}};
+    for (const auto& key : kHidden) graph_->SetTimeSeriesProperty(key[0], key[1], 0, false);
+    graph_->SetTimeSeriesProperty(kClassAlarmZone, 38, 0, true);
+    for (const TWGraphParam& row : paramRows_) {
+        if (row.seriesCount == 0 || !row.checked) continue;
+        for (int k = 0; k < row.seriesCount; ++k) {
+            const TWGraphParam::Series& series = row.series[k];
+            if (k == 2 && !showPeriods_) continue;  // a wave row's period
+            graph_->SetTimeSeriesProperty(series.classCode, series.attributeCode, 0, true);
+        }
+    }
+    graph_->update();
+}
+
+void SWRoutingWindow::FeedGraphData() {
+    if (!manager_.HasRoute(0) || !provider_) return;
+    provider_->Clear();
+    std::vector<TWAttribute> attributes;
+    std::vector<TimeSeries> series;
+    if (!manager_.BuildWeatherGraphSeries(&attributes, &series, relativeDirections_)) return;
+    for (size_t k = 0; k < attributes.size() && k < series.size(); ++k) {
+        if (series[k].empty()) continue;
+        // The two records have the same layout: a date and a value, no value as the largest double.
+        std::vector<weather::s_TimeSeriesPoint> points;
+        points.reserve(series[k].size());
+        for (const s_TimeSeriesPoint& p : series[k]) points.push_back({p.time, p.value});
+        if (!provider_->AddTimeSeries(attributes[k].classCode, attributes[k].attributeCode, std::move(points))) break;
+    }
+    graph_->SetDataProvider(provider_);
+    ApplySeriesVisibility();
+}
+
+void SWRoutingWindow::FitDaysToData() {
+    if (!manager_.HasRoute(0) || !provider_) return;
+    double first = 1e300, last = -1e300;
+    for (const weather::SeriesKey& key : provider_->Keys())
+        for (const weather::s_TimeSeriesPoint& p : provider_->Series(key.first, key.second)) {
+            first = std::min(first, p.time);
+            last = std::max(last, p.time);
+        }
+    if (first > last) return;
+    const int days = DaysForSpan(last - first);
+    if (days_->value() == days)
+        SetDaysShown(days);
+    else
+        days_->setValue(days);  // reaches SetDaysShown through the edit
+}
+
+void SWRoutingWindow::SetDaysShown(int days) {
+    if (!manager_.HasRoute(0)) return;
+    const GraphDays shown = GraphDaysFor(days, graph_->width());
+    graph_->SetGraphProperty(21, QString::fromStdString(shown.labelFormat));
+    graph_->SetGraphProperty(10, shown.step);
+    graph_->SetGraphProperty(0, shown.days);
+    graph_->update();
+}
+
+void SWRoutingWindow::GraphCursorMoved(double oleDate) {
+    if (oleDate > 1.797693134862316e300) {
+        for (int r = 0; r < params_->rowCount(); ++r) params_->setItem(r, 2, new QTableWidgetItem);
+        return;
+    }
+    if (paramRows_.empty() || params_->rowCount() > static_cast<int>(paramRows_.size()) + 1) return;
+    const double cursor = VariantTimeToDateTime(oleDate);
+    if (cursor > 0 && host_.timeMarker) {
+        bool any = false;
+        for (int route : {1, 2}) {
+            GeoPoint at;
+            const bool shown = host_.routeId && host_.routeId(route) != 0 && manager_.HasRoute(route) &&
+                               manager_.GetPositionAtTime(route, &at, cursor);
+            host_.timeMarker(route, shown, at);
+            any = any || shown;
+        }
+        if (any) Redraw();
+    }
+    graphTitle_->setText(Q(FormatLongDateTime(cursor)));
+    const double windLimit = manager_.GetWindLimit() - 0.01, waveLimit = manager_.GetWaveLimit() - 0.01;
+    const TWGraphParam& lastRow = paramRows_.back();
+    const bool periods = lastRow.seriesCount == 0 && lastRow.checked;
+    auto read = [this](const TWGraphParam::Series& series) -> std::optional<double> {
+        double v = 0;
+        if (!graph_->GetValueUnderCursor(series.classCode, series.attributeCode, &v)) return std::nullopt;
+        return v;
+    };
+    const QSignalBlocker block(params_);
+    for (int r = 0; r < params_->rowCount() && r < static_cast<int>(paramRows_.size()); ++r) {
+        const TWGraphParam& row = paramRows_[r];
+        if (row.seriesCount == 0) continue;
+        CursorReadings readings;
+        readings.main = read(row.series[0]);
+        const int c = row.series[0].classCode;
+        if (readings.main && c == kClassWind) windAlarm_ = *readings.main > windLimit;
+        if (readings.main && c == kClassTotalWaves) waveAlarm_ = *readings.main > waveLimit;
+        if (row.seriesCount == 3) readings.period = read(row.series[2]);
+        if (row.seriesCount >= 2) readings.direction = read(row.series[1]);
+        const QVariant format = graph_->GetTimeSeriesProperty(row.series[0].classCode, row.series[0].attributeCode, 1);
+        const std::string text = CursorCellText(row, S(format.toString()), readings, periods, relativeDirections_,
+                                                manager_.GetRelativeDirectionMode());
+        params_->setItem(r, 2, new QTableWidgetItem(Q(text)));
+        if (QTableWidgetItem* name = params_->item(r, 0)) {
+            const bool alarm = (c == kClassWind && windAlarm_) || (c == kClassTotalWaves && waveAlarm_);
+            name->setForeground(alarm ? QColor(Qt::red) : palette().color(QPalette::Text));
+        }
+    }
 }
 
 void SWRoutingWindow::FillParamGrid() {
@@ -591,36 +766,29 @@ void SWRoutingWindow::FillParamGrid() {
     }
     params_->setRowCount(static_cast<int>(paramRows_.size()));
     for (int r = 0; r < static_cast<int>(paramRows_.size()); ++r) {
-        auto* item = new QTableWidgetItem(Q(paramRows_[r].name));
+        const TWGraphParam& row = paramRows_[r];
+        auto* item = new QTableWidgetItem(Q(row.name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(paramRows_[r].checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);
         params_->setItem(r, 0, item);
-        params_->setItem(r, 2, new QTableWidgetItem(Q(paramRows_[r].unit)));
-    }
-    params_->resizeColumnsToContents();
-}
-
-void SWRoutingWindow::FeedGraphData() {
-    std::vector<TWAttribute> attributes;
-    std::vector<TimeSeries> series;
-    if (!manager_.BuildWeatherGraphSeries(&attributes, &series, relativeDirections_)) {
-        graph_->SetData({}, {}, {});
-        return;
-    }
-    // Shown: the ticked rows' series (periods only with "(Periods)"), and the alarm steps.
-    std::vector<int> shown;
-    for (size_t k = 0; k < attributes.size(); ++k) {
-        const TWAttribute& a = attributes[k];
-        if (a.classCode == kClassAlarmZone) {
-            shown.push_back(static_cast<int>(k));
-            continue;
+        // The legend: the curves' colours, the main one longest.
+        auto* legend = new QTableWidgetItem;
+        if (row.seriesCount > 0) {
+            QPixmap picture(46, 14);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            graph_->DrawLegend(row.series[0].classCode, row.series[0].attributeCode, QRect(14, 0, 32, 14), painter);
+            if (row.seriesCount >= 2)
+                graph_->DrawLegend(row.series[1].classCode, row.series[1].attributeCode, QRect(0, 0, 12, 14), painter);
+            painter.end();
+            legend->setData(Qt::DecorationRole, picture);
         }
-        if (a.attributeCode == 28 && !showPeriods_) continue;
-        for (const TWGraphParam& row : paramRows_)
-            if (row.seriesCount > 0 && row.checked && row.series[0].classCode == a.classCode)
-                shown.push_back(static_cast<int>(k));
+        params_->setItem(r, 1, legend);
+        params_->setItem(r, 2, new QTableWidgetItem);
     }
-    graph_->SetData(std::move(attributes), std::move(series), std::move(shown));
+    params_->setColumnWidth(0, 80);
+    params_->setColumnWidth(1, 50);
+    params_->setColumnWidth(2, 88 + (showPeriods_ ? 20 : 0) + (relativeDirections_ ? 20 : 0));
 }
 
 // ---- exports ----
@@ -632,6 +800,32 @@ std::string SWRoutingWindow::ProposedTableFile() const {
 std::string SWRoutingWindow::ProposedGraphFile() const {
     return manager_.GetRouteName() + " weather graph " + S(QLocale::system().toString(QDate::currentDate(), "d.MMM")) +
            ".jpg";
+}
+
+void SWRoutingWindow::ExportTables() { Export(true); }
+
+void SWRoutingWindow::ExportGraph() { Export(false); }
+
+void SWRoutingWindow::Export(bool table) {
+    if (!isVisible() || !manager_.HasRoute(0) || stack_->currentWidget() != (table ? tablePage_ : graphPage_)) return;
+    const std::filesystem::path proposed = programFolder_ / "Screens" / (table ? ProposedTableFile() : ProposedGraphFile());
+    const std::string title = table ? "Save routing table data" : "Save weather graph image";
+    const std::string filter = table ? "CSV File (*.csv)" : "JPEG Image (*.jpg)";
+    std::filesystem::path chosen;
+    if (host_.chooseSaveFile) {
+        chosen = host_.chooseSaveFile(title, proposed, filter);
+    } else {
+        const QString name = QFileDialog::getSaveFileName(this, Q(title), QString::fromStdString(proposed.string()), Q(filter));
+        chosen = std::filesystem::path(name.toStdString());
+    }
+    if (chosen.empty()) return;
+    const bool saved = table ? SaveTableData(chosen) : SaveGraphImage(chosen);
+    if (!host_.message) return;
+    if (table)
+        host_.message(saved ? "Routing data has been saved successfully." : "Failed to save routing data!", "");
+    else
+        host_.message(saved ? "Weather graph image has been saved successfully." : "Failed to save weather graph image!",
+                      "");
 }
 
 bool SWRoutingWindow::SaveTableData(const std::filesystem::path& file) {

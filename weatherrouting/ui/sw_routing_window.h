@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,16 @@ class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
 
+namespace weather {
+class WeatherGraph;
+class TimeSeriesProviderArray;
+}  // namespace weather
+
 namespace SWRouting {
 
 class SWRoutingManager;
 
 namespace ui {
-
-class WeatherGraphView;
 
 struct RoutingWindowHost {
     std::function<const R_typ*()> activeRoute;
@@ -48,6 +52,10 @@ struct RoutingWindowHost {
     std::function<int32_t(int route)> routeId;
     std::function<bool()> weatherWindowVisible;
     std::function<void()> closeWeatherWindow;
+    // The save dialog (title, proposed path, filter): the chosen file, or
+    // empty when cancelled. Without it the standard file dialog asks.
+    std::function<std::filesystem::path(const std::string&, const std::filesystem::path&, const std::string&)>
+        chooseSaveFile;
 };
 
 class SWRoutingWindow : public QWidget {
@@ -73,6 +81,12 @@ public:
     bool SendRequest();
     bool SaveTableData(const std::filesystem::path& file);
     bool SaveGraphImage(const std::filesystem::path& file);
+    // The "Save..." buttons: ask for the file, write it, tell the outcome.
+    void ExportTables();
+    void ExportGraph();
+    // The graph's cursor moved to an OLE date (above 1.797e300: off the graph).
+    void GraphCursorMoved(double oleDate);
+    void SetDaysShown(int days);
     // The export dialogs' proposed names.
     std::string ProposedTableFile() const;
     std::string ProposedGraphFile() const;
@@ -92,6 +106,10 @@ public:
     QTableWidget* SummaryGrid() const { return summary_; }
     QTableWidget* WaypointGrid() const { return waypoints_; }
     QTableWidget* ParamGrid() const { return params_; }
+    weather::WeatherGraph* Graph() const { return graph_; }
+    QSpinBox* DaysEdit() const { return days_; }
+    bool WindAlarm() const { return windAlarm_; }
+    bool WaveAlarm() const { return waveAlarm_; }
     const std::vector<TWGraphParam>& ParamRows() const { return paramRows_; }
     RequestPageValues PageValues() const;
 
@@ -108,8 +126,13 @@ private:
     void PriorityChanged(int index);
     void FillRouteSummary();
     void RefreshWaypointTable();
+    void SetUpGraph();
+    void SetGraphUnits();
+    void ApplySeriesVisibility();
     void FeedGraphData();
+    void FitDaysToData();
     void FillParamGrid();
+    void Export(bool table);
     void LimitsChanged();
     void Redraw();
 
@@ -140,7 +163,12 @@ private:
     QSpinBox *maxWaves_ = nullptr, *speedMin_ = nullptr, *speedMax_ = nullptr;
     // Graph and tables pages.
     QTableWidget* params_ = nullptr;
-    WeatherGraphView* graph_ = nullptr;
+    weather::WeatherGraph* graph_ = nullptr;
+    std::shared_ptr<weather::TimeSeriesProviderArray> provider_;
+    bool graphSetUp_ = false;
+    QSpinBox* days_ = nullptr;
+    QLabel* graphTitle_ = nullptr;
+    bool windAlarm_ = false, waveAlarm_ = false;
     QTableWidget *summary_ = nullptr, *waypoints_ = nullptr;
     QSpinBox *windTable_ = nullptr, *waveTable_ = nullptr, *windGraph_ = nullptr, *waveGraph_ = nullptr;
     QLabel *windTableText_ = nullptr, *waveTableText_ = nullptr, *windGraphText_ = nullptr, *waveGraphText_ = nullptr;
