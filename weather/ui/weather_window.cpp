@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QGridLayout>
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "platform/weatherservice/weather_classes.h"
 #include "weather/forecast_list.h"
+#include "weather/ui/alarm_editor_page.h"
 #include "weather/ui/graph_control.h"
 #include "weather/time_line.h"
 #include "weather/ui/time_series_provider.h"
@@ -109,17 +111,30 @@ WeatherWindow::WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* par
     status_->setWordWrap(true);
     left->addWidget(status_);
     top->addLayout(left);
-    auto* right = new QVBoxLayout;
+    alarmsButton_ = new QPushButton("Alarms", this);
+    alarmsButton_->setObjectName("sbtAlarms");
+    alarmsButton_->setCheckable(true);
+    left->addWidget(alarmsButton_);
+    graphPage_ = new QWidget(this);
+    auto* right = new QVBoxLayout(graphPage_);
+    right->setContentsMargins(0, 0, 0, 0);
     auto* line = new QHBoxLayout;
-    timeLine_ = new QSlider(Qt::Horizontal, this);
+    timeLine_ = new QSlider(Qt::Horizontal, graphPage_);
     timeLine_->setObjectName("tbTime");
-    timeLabel_ = new QLabel(this);
+    timeLabel_ = new QLabel(graphPage_);
     line->addWidget(timeLine_, 1);
     line->addWidget(timeLabel_);
     right->addLayout(line);
-    graph_ = new WeatherGraph(this);
+    graph_ = new WeatherGraph(graphPage_);
     right->addWidget(graph_, 1);
-    top->addLayout(right, 1);
+    alarms_ = new AlarmEditorPage(manager_, [this] {
+        if (hooks_.overlayChanged) hooks_.overlayChanged();
+    }, this);
+    rightPages_ = new QStackedWidget(this);
+    rightPages_->addWidget(graphPage_);
+    rightPages_->addWidget(alarms_);
+    top->addWidget(rightPages_, 1);
+    connect(alarmsButton_, &QPushButton::toggled, this, [this](bool on) { ShowAlarms(on); });
     provider_ = std::make_shared<TimeSeriesProviderFixedPoint>();
     auto units = std::make_shared<UnitConverter>();
     units->SetUnit(5, "hPa");
@@ -358,6 +373,21 @@ void WeatherWindow::RefreshGraph() {
     graph_->SetTimeSeriesEnabled(ws::kClassPressure, ws::kMetricPressure, true);
     graph_->SetTimeSeriesEnabled(ws::kClassWind, ws::kMetricSpeed, true);
     graph_->SetCurrentTime(manager_.GetCurrentTimeValue());
+}
+
+void WeatherWindow::ShowAlarms(bool shown) {
+    if (alarmsButton_->isChecked() != shown) {
+        const QSignalBlocker block(alarmsButton_);
+        alarmsButton_->setChecked(shown);
+    }
+    if (shown) {
+        alarms_->Enter();
+        rightPages_->setCurrentWidget(alarms_);
+    } else if (rightPages_->currentWidget() == alarms_) {
+        alarms_->Leave();
+        rightPages_->setCurrentWidget(graphPage_);
+        RefreshGraph();
+    }
 }
 
 void WeatherWindow::showEvent(QShowEvent* event) {

@@ -22,9 +22,11 @@ class QLabel;
 class QTableWidget;
 class QPushButton;
 class QSlider;
+class QStackedWidget;
 
 namespace weather {
 
+class AlarmEditorPage;
 class WeatherGraph;
 class WeatherManager2;
 class TimeSeriesProviderFixedPoint;
@@ -73,6 +75,9 @@ public:
     void DeleteOld();
     void ShowDetails(bool current);
     QGroupBox* details() const { return details_; }
+    // The "Alarms" button: the alarm page instead of the graph, or back.
+    void ShowAlarms(bool shown);
+    AlarmEditorPage* alarmPage() const { return alarms_; }
     QLabel* detailsText() const { return detailsText_; }
     QSlider* timeLine() const { return timeLine_; }
     QLabel* timeLabel() const { return timeLabel_; }
@@ -107,6 +112,10 @@ private:
     QLabel* timeLabel_ = nullptr;
     QCheckBox* choices_[4] = {};
     WeatherGraph* graph_ = nullptr;
+    QPushButton* alarmsButton_ = nullptr;
+    QWidget* graphPage_ = nullptr;
+    AlarmEditorPage* alarms_ = nullptr;
+    QStackedWidget* rightPages_ = nullptr;
     std::shared_ptr<TimeSeriesProviderFixedPoint> provider_;
 };
 
