@@ -142,6 +142,10 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
         area_ = {shown, west, south, east, north};
     };
     hooks.weatherFolder = programFolder_ / "Weather";
+    hooks.route = [this](int route) -> const R_typ* {
+        const R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+        return r.count >= 2 ? &r : nullptr;
+    };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
 
     navtexList_ = std::make_unique<weather::NavtexList>(std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots),
@@ -195,6 +199,13 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     ChartOverlay::Pointer pointer;
     pointer.move = [this](int x, int y) {
         cursor_ = QPoint(x, y);
+        // "Cursor Pos": the graph follows the mouse over the chart.
+        if (weatherWindow_ && weatherWindow_->isVisible() &&
+            weatherWindow_->GraphTypeShown() == weather::WeatherWindow::kCursorPos && context_.mainView) {
+            int32_t lat = 0, lon = 0;
+            if (context_.mainView->ScreenToGeo(x, y, &lat, &lon) >= 0)
+                weatherWindow_->ShowGraphAtPosition(nrm2deg(lat), nrm2deg(lon));
+        }
         return display_ && display_->IsShown();
     };
     window.Overlay().AddPointer(kReadOutLayer, std::move(pointer));

@@ -1,6 +1,7 @@
 #include "weather/ui/weather_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geodesy/geodesy.h"
 #include "platform/weatherservice/weather_classes.h"
 #include "weather/forecast_list.h"
+#include "weather/route_points.h"
 #include "weather/ui/alarm_editor_page.h"
 #include "weather/ui/graph_control.h"
 #include "weather/time_line.h"
@@ -125,6 +128,11 @@ WeatherWindow::WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* par
     line->addWidget(timeLine_, 1);
     line->addWidget(timeLabel_);
     right->addLayout(line);
+    graphType_ = new QComboBox(graphPage_);
+    graphType_->setObjectName("cmbGraphType");
+    graphType_->addItems({"Map Center", "Vessel Pos", "Cursor Pos", "Route 1", "Route 2"});
+    line->addWidget(graphType_);
+    connect(graphType_, &QComboBox::activated, this, [this] { GraphTypeChanged(); });
     graph_ = new WeatherGraph(graphPage_);
     right->addWidget(graph_, 1);
     alarms_ = new AlarmEditorPage(manager_, [this] {
@@ -136,6 +144,7 @@ WeatherWindow::WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* par
     top->addWidget(rightPages_, 1);
     connect(alarmsButton_, &QPushButton::toggled, this, [this](bool on) { ShowAlarms(on); });
     provider_ = std::make_shared<TimeSeriesProviderFixedPoint>();
+    routeProvider_ = std::make_shared<TimeSeriesProviderArray>();
     auto units = std::make_shared<UnitConverter>();
     units->SetUnit(5, "hPa");
     units->SetUnit(15, "kt");
@@ -361,18 +370,76 @@ void WeatherWindow::ApplyChoices() {
 }
 
 void WeatherWindow::RefreshGraph() {
-    const ws::WeatherDatabase* db = manager_.GetWeatherInterface();
-    double lat = 0, lon = 0;
-    if (!db || !manager_.IsDataLoaded() || !hooks_.centre || !hooks_.centre(&lat, &lon)) {
+    if (!manager_.IsDataLoaded()) {
         graph_->SetDataProvider(nullptr);
         return;
     }
-    provider_->SetPosition(*db, lat, lon);
-    provider_->SetConditions(manager_.GetAlarmExpression());
-    graph_->SetDataProvider(provider_);
     graph_->SetTimeSeriesEnabled(ws::kClassPressure, ws::kMetricPressure, true);
     graph_->SetTimeSeriesEnabled(ws::kClassWind, ws::kMetricSpeed, true);
+    graph_->SetTimeSeriesEnabled(15, 38, true);
+    RefreshRoutePoints();
+    GraphTypeChanged();
     graph_->SetCurrentTime(manager_.GetCurrentTimeValue());
+}
+
+void WeatherWindow::ShowGraphAtPosition(double lat, double lon) {
+    const ws::WeatherDatabase* db = manager_.GetWeatherInterface();
+    if (!db || !manager_.IsDataLoaded()) return;
+    provider_->SetConditions(manager_.GetAlarmExpression());
+    provider_->SetPosition(*db, lat, lon);
+    graph_->SetDataProvider(provider_);
+}
+
+void WeatherWindow::RefreshRoutePoints() {
+    double from = 0, to = 0;
+    if (!manager_.IsDataLoaded() || manager_.GetFirstTime(&from) != S_OK || manager_.GetLastTime(&to) != S_OK) return;
+    to = std::min(to, from + 10.0);
+    // The routes sail from now.
+    const double departure = DateTimeToOle(QDateTime::currentDateTimeUtc());
+    for (int r : {1, 2}) {
+        std::vector<TWRoutePoint>& points = r == 1 ? route1_ : route2_;
+        const R_typ* route = hooks_.route ? hooks_.route(r) : nullptr;
+        if (!route || ComputeWeatherRoutePoints(*route, departure, from, to, &points) <= 0) points.clear();
+        if (!points.empty()) manager_.CheckRouteAlarms(&points);
+    }
+}
+
+void WeatherWindow::GraphTypeChanged() {
+    const int old = graphTypeShown_;
+    const int type = graphType_->currentIndex();
+    graphTypeShown_ = type;
+    if (!manager_.IsDataLoaded()) return;
+    // The fixed fall-back position, then what is known.
+    GeoPoint at{deg2nrm(10.52441667), deg2nrm(59.02663333)};
+    if (type == kMapCentre || type == kVesselPos) {
+        if (type == kMapCentre) {
+            double lat = 0, lon = 0;
+            if (hooks_.centre && hooks_.centre(&lat, &lon)) at = GeoPoint{deg2nrm(lon), deg2nrm(lat)};
+        } else {
+            manager_.GetOwnShipPosition(&at);
+        }
+        ShowGraphAtPosition(nrm2deg(at.lat), nrm2deg(at.lon));
+        return;
+    }
+    if (type == kCursorPos) return;  // the chart's mouse moves the graph
+    std::vector<TWRoutePoint>& points = type == kRoute1 ? route1_ : route2_;
+    if (points.empty()) RefreshRoutePoints();
+    std::vector<TWAttribute> attributes;
+    std::vector<std::vector<s_TimeSeriesPoint>> series;
+    bool made = !points.empty() && manager_.GetRouteTimeSeries(&points, &attributes, &series, true) == S_OK;
+    if (made) {
+        routeProvider_->Clear();
+        for (size_t i = 0; i < attributes.size() && i < series.size(); ++i)
+            if (!series[i].empty()) routeProvider_->AddTimeSeries(attributes[i].paramClass, attributes[i].metric, series[i]);
+        std::vector<s_TimeSeriesPoint> alarms;
+        for (const TWRoutePoint& p : points) alarms.push_back({p.time, static_cast<double>(p.alarmState)});
+        routeProvider_->AddTimeSeries(15, 38, std::move(alarms));
+        made = graph_->SetDataProvider(routeProvider_);
+    }
+    if (made) return;
+    // No route graph: back to the position shown before.
+    graphType_->setCurrentIndex(old > kCursorPos ? kMapCentre : old);
+    GraphTypeChanged();
 }
 
 void WeatherWindow::ShowAlarms(bool shown) {

@@ -14,9 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "shell/route_types.h"
 #include "weather/download/weather_file_info.h"
+#include "weather/weather_records.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QTableWidget;
@@ -29,6 +32,7 @@ namespace weather {
 class AlarmEditorPage;
 class WeatherGraph;
 class WeatherManager2;
+class TimeSeriesProviderArray;
 class TimeSeriesProviderFixedPoint;
 
 class WeatherWindow : public QWidget {
@@ -51,7 +55,12 @@ public:
         std::function<bool(const std::string& caption, const std::string& text)> confirm;
         std::function<std::string()> chooseImportFile;
         std::filesystem::path weatherFolder;  // where "Import" starts looking
+        // Planned route 1 or 2 for the route graphs; null when none is loaded.
+        std::function<const R_typ*(int route)> route;
     };
+
+    // The graph's types: at a position, or along a planned route.
+    enum GraphType { kMapCentre = 0, kVesselPos = 1, kCursorPos = 2, kRoute1 = 3, kRoute2 = 4 };
 
     WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* parent = nullptr);
     ~WeatherWindow() override;
@@ -82,6 +91,17 @@ public:
     QSlider* timeLine() const { return timeLine_; }
     QLabel* timeLabel() const { return timeLabel_; }
     WeatherGraph* graph() const { return graph_; }
+    QComboBox* graphTypeBox() const { return graphType_; }
+    int GraphTypeShown() const { return graphTypeShown_; }
+    // Shows the chosen graph type; a route graph that cannot be made falls
+    // back to the type shown before (a position), or to the map centre.
+    void GraphTypeChanged();
+    // The graph at a chart position (degrees): the cursor's while the type
+    // is "Cursor Pos".
+    void ShowGraphAtPosition(double lat, double lon);
+    // The ship's places along both routes over the forecast (at most 10 days), with their alarm states.
+    void RefreshRoutePoints();
+    const std::vector<TWRoutePoint>& routePoints(int route) const { return route == 1 ? route1_ : route2_; }
     QCheckBox* choice(int index) const;  // 0 pressure, 1 wind, 2 waves, 3 alarm zone
 
 signals:
@@ -117,6 +137,10 @@ private:
     AlarmEditorPage* alarms_ = nullptr;
     QStackedWidget* rightPages_ = nullptr;
     std::shared_ptr<TimeSeriesProviderFixedPoint> provider_;
+    std::shared_ptr<TimeSeriesProviderArray> routeProvider_;
+    QComboBox* graphType_ = nullptr;
+    int graphTypeShown_ = kMapCentre;
+    std::vector<TWRoutePoint> route1_, route2_;
 };
 
 }  // namespace weather

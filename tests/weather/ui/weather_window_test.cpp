@@ -77,6 +77,15 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     window.choice(0)->setChecked(true);
     window.choice(1)->setChecked(true);
     ASSERT_FALSE(manager.GetDrawParams().empty());
+    // Graph types: no route is planned, so "Route 1" falls back to the position shown before.
+    EXPECT_GT(window.graph()->VisibleCurveCount(), 0);
+    window.graphTypeBox()->setCurrentIndex(weather::WeatherWindow::kVesselPos);
+    window.GraphTypeChanged();
+    EXPECT_EQ(window.GraphTypeShown(), weather::WeatherWindow::kVesselPos);
+    window.graphTypeBox()->setCurrentIndex(weather::WeatherWindow::kRoute1);
+    window.GraphTypeChanged();
+    EXPECT_EQ(window.GraphTypeShown(), weather::WeatherWindow::kVesselPos);
+    EXPECT_EQ(window.graphTypeBox()->currentIndex(), weather::WeatherWindow::kVesselPos);
     EXPECT_NE(manager.LayerSnapshot(), nullptr);
     const QDir out(PELVO_WEATHER_OUTPUT_DIR);
     QDir().mkpath(out.path());
