@@ -88,6 +88,20 @@ bool DatagramSocket::SendTo(const std::string& peerPath, const WindowMessage& me
                     sizeof address) == static_cast<ssize_t>(sizeof bytes);
 }
 
+bool DatagramSocket::SendDataTo(const std::string& peerPath, uint32_t tag, const uint8_t* data, size_t size) {
+    sockaddr_un address{};
+    if (fd_ < 0 || !Address(peerPath, &address) || (size > 0 && data == nullptr)) return false;
+    const uint8_t head[4] = {static_cast<uint8_t>(tag), static_cast<uint8_t>(tag >> 8), static_cast<uint8_t>(tag >> 16),
+                             static_cast<uint8_t>(tag >> 24)};
+    iovec parts[2] = {{const_cast<uint8_t*>(head), sizeof head}, {const_cast<uint8_t*>(data), size}};
+    msghdr m{};
+    m.msg_name = &address;
+    m.msg_namelen = sizeof address;
+    m.msg_iov = parts;
+    m.msg_iovlen = 2;
+    return ::sendmsg(fd_, &m, MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(sizeof head + size);
+}
+
 bool DatagramSocket::Receive(WindowMessage* message, std::string* senderPath) {
     if (fd_ < 0) return false;
     for (;;) {

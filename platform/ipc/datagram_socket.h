@@ -38,6 +38,11 @@ public:
 
     // False when the peer is not there (no socket at its path) or the send failed.
     bool SendTo(const std::string& peerPath, const WindowMessage& message);
+    // A data block, as a window's copy-data message carries one: the tag
+    // (4 bytes little-endian), then the bytes, in one datagram. Never waits:
+    // false when the peer is not there, its queue is full or the block does
+    // not fit one datagram.
+    bool SendDataTo(const std::string& peerPath, uint32_t tag, const uint8_t* data, size_t size);
     // Takes one waiting message without blocking; the sender's path when
     // it has one. False when nothing (well-formed) is waiting.
     bool Receive(WindowMessage* message, std::string* senderPath = nullptr);

@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QPainter>
 #include <QScreen>
 #include <QToolBar>
 
+#include <chrono>
 #include <cmath>
 
 #include <syslog.h>
@@ -17,6 +20,7 @@
 #include "bridge/bearing_files.h"
 #include "bridge/bridge_sentences.h"
 #include "bridge/chart_drawing.h"
+#include "bridge/companion_start.h"
 #include "bridge/screenshot_list.h"
 #include "bridge/skin_art.h"
 #include "bridge/sprintf.h"
@@ -35,7 +39,9 @@
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
@@ -47,6 +53,7 @@
 namespace {
 
 constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
+constexpr int kAcrSensorFunction = 25;
 constexpr const char* kBridgeLayerName = "bridge tools";
 
 ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
@@ -100,6 +107,42 @@ GeoPoint Offset(const GeoPoint& from, double bearingDeg, double metres) {
 }
 
 }  // namespace
+
+// The mariner's use of mouse or keyboard anywhere in the program.
+class ProgramBridge::ActivityWatch : public QObject {
+public:
+    ActivityWatch() {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ActivityWatch() override {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    int IdleSeconds() const {
+        if (!used_) return -1;
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - last_).count());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+                used_ = true;
+                last_ = std::chrono::steady_clock::now();
+                break;
+            default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool used_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
 
 ProgramBridge::ProgramBridge(ProgramContext& context)
     : context_(context),
@@ -217,12 +260,118 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
     gnss_->panel.exists = false;  // until the main window's panel is there
     acr_.utcNow = [] { return win::NowUtcDateTime(); };
+    // The ACR output's sentence comes from the kind character of sensor function 25.
+    acr_.SetMode(true, bridge::ACRManager::ModeForOutputType(static_cast<char>(s.sensorId[kAcrSensorFunction - 1])));
     publications_.log = [](const std::string& text) { syslog(LOG_WARNING, "pelvo3 publications: %s", text.c_str()); };
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "Temp", ec);
     if (options.ordpip_enabled && pipSocket_.Bind((folder / "Temp" / "pelvo3.pip").string())) {
         pip_.post = [this](const std::string& peer, uint32_t message, int32_t wParam, int64_t lParam) {
             return pipSocket_.SendTo(peer, ipc::WindowMessage{message, wParam, lParam});
         };
+        // A program that (re)connects learns where the chart is at once.
+        pip_.notify = [this](int state) {
+            if (state == pip::kConnected) {
+                PostPipChartArea(true);
+                pipAlarm_ = -1;
+            }
+        };
     }
+    if (options.ordpip_enabled) StartPip();
+    activity_ = std::make_unique<ActivityWatch>();
+    StartVdr();
+}
+
+int ProgramBridge::OperatorIdleSeconds() const { return activity_ ? activity_->IdleSeconds() : -1; }
+
+void ProgramBridge::StartPip() {
+    // The program file is "OrdPIP" in the program folder; nothing when it is
+    // missing or runs already. Failures are logged, never shown.
+    const auto started = bridge::StartCompanion(folder_ / "OrdPIP", "/proc", [](const std::filesystem::path& p) {
+        return QProcess::startDetached(QString::fromStdString(p.string()), {},
+                                       QString::fromStdString(p.parent_path().string()));
+    });
+    if (started == bridge::CompanionStart::kFailed)
+        syslog(LOG_WARNING, "pelvo3: the picture-in-picture program could not be started");
+}
+
+void ProgramBridge::PostPipChartArea(bool always) {
+    if (!window_ || !pip_.IsConnected()) return;
+    QWidget& chart = window_->ChartArea();
+    const QRect area(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+    if (!always && area == pipChartArea_) return;
+    pipChartArea_ = area;
+    // Right and bottom exclusive, as a window rectangle has them.
+    pip_.PostChartArea(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+}
+
+bool ProgramBridge::AlarmWaiting() const {
+    if (!context_.alerts || !context_.alerts->manager()) return false;
+    alerts::AlarmManager::DisplayedAlert shown;
+    return context_.alerts->manager()->GetDisplayedAlert(&shown) && shown.unacknowledgedAlarm;
+}
+
+void ProgramBridge::StartVdr() {
+    // The screen sender listens in the program's Temp folder; this side
+    // sends from a socket of its own there. Reports are posted, never waited on.
+    vdrSender_ = (folder_ / "Temp" / "screensender.sock").string();
+    if (!vdrSocket_.Bind((folder_ / "Temp" / "pelvo3.vdr").string())) return;
+    vdr_.findSender = [this] {
+        std::error_code ec;
+        return std::filesystem::is_socket(vdrSender_, ec);
+    };
+    vdr_.post = [this](const std::vector<uint8_t>& block) {
+        return vdrSocket_.SendDataTo(vdrSender_, bridge::kVdrCopyDataTag, block.data(), block.size());
+    };
+    vdr_.cellsInUse = [this] {
+        std::vector<bridge::ChartInUse> cells;
+        if (context_.display)
+            for (const TMapLegendData& row : context_.display->Legend().Rows())
+                cells.push_back({row.cellName, row.edition, row.issueDate, row.updateNumber, row.updateIssueDate});
+        return cells;
+    };
+    vdr_.operatorIdleSeconds = [this] { return OperatorIdleSeconds(); };
+    vdr_.utc = [this] {
+        // The position sensor's date and time while it gives a whole date, else the computer's.
+        const sensors::SensorUtcTime& z = context_.records.ownShip.utcTime;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        bridge::VdrClock c;
+        if (z.year != 0 && z.month != 0 && z.day != 0)
+            c = {z.year, z.month, z.day, z.hours, z.minutes, z.seconds, 0};
+        else
+            c = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+                 now.time().second(), 0};
+        c.milliseconds = now.time().msec();
+        return c;
+    };
+    vdr_.FindSender();
+}
+
+void ProgramBridge::VdrTick100ms() {
+    if (!vdr_.senderKnown || !context_.display) return;
+    // A report each time the cells in use change.
+    std::string cells;
+    for (const TMapLegendData& row : context_.display->Legend().Rows())
+        cells += row.cellName + '/' + std::to_string(row.edition) + '/' + std::to_string(row.updateNumber) + ';';
+    if (cells == cellsInUse_) return;
+    cellsInUse_ = std::move(cells);
+    vdr_.SendChartsInUse();
+}
+
+void ProgramBridge::VdrTick1s() {
+    const int minute = QTime::currentTime().minute();
+    if (minute != vdrMinute_) {
+        // A screen sender started later is found within a minute.
+        if (vdrMinute_ >= 0) vdr_.FindSender();
+        vdrMinute_ = minute;
+    }
+    // The activity byte's changes go out at once: activity after a pause,
+    // and the pause reaching beyond 30 seconds.
+    const int idle = OperatorIdleSeconds();
+    const bool restarted = idle >= 0 && (previousIdle_ < 0 || idle < previousIdle_);
+    const bool pause = previousIdle_ >= 0 && previousIdle_ <= 30 && idle > 30;
+    previousIdle_ = idle;
+    if (restarted || pause) vdr_.SendChartsInUse();
 }
 
 void ProgramBridge::PumpPip() {
@@ -571,6 +720,20 @@ void ProgramBridge::Tick100ms() {
     acr.relativeWindAngle = own.relativeWindAngle;
     acr.relativeWindSpeed = own.relativeWindSpeed;
     acr_.SetSensorValues(acr);
+    if (context_.records.settingsFile.program.ordpip_enabled) {
+        // The alarm state reaches the picture-in-picture program as it changes.
+        const bool alarm = AlarmWaiting();
+        if (int(alarm) != pipAlarm_) {
+            pip_.PostAlarmState(alarm);
+            pipAlarm_ = alarm;
+        }
+    }
+    VdrTick100ms();
+    if (acr_.Active() && context_.routeMonitor) {
+        const routemonitor::AcrRouteData r = context_.routeMonitor->AcrRoute();
+        acr_.SetRouteData(bridge::AcrRouteData{r.routeValid, r.monitoringValid, r.totalDistance, r.remainingDistance,
+                                               r.timeToGo});
+    }
 }
 
 void ProgramBridge::Tick1s() {
@@ -620,16 +783,16 @@ void ProgramBridge::Tick1s() {
             w->Show(v);
         }
     if (gnss_ && gnss_->enabled) gnss_->Tick();
+    const bool alarmWaiting = AlarmWaiting();
     if (context_.records.settingsFile.program.ordpip_enabled) {
         PumpPip();
         pip_.Tick();
+        PostPipChartArea(false);
+        pip_.PostAlarmState(alarmWaiting);
+        pipAlarm_ = alarmWaiting;
     }
+    VdrTick1s();
     // Publication windows only over the day palette and while no alarm waits.
-    bool alarmWaiting = false;
-    if (context_.alerts && context_.alerts->manager()) {
-        alerts::AlarmManager::DisplayedAlert shown;
-        alarmWaiting = context_.alerts->manager()->GetDisplayedAlert(&shown) && shown.unacknowledgedAlarm;
-    }
     const int8_t scheme = s.colourScheme;
     publications_.SetShowAllowed(scheme == 0 && !alarmWaiting);
     publications_.KeepShownInChartArea();
@@ -677,5 +840,7 @@ void ProgramBridge::Stop() {
     if (window_) window_->Overlay().Remove(kBridgeLayerName);
     anchor_.SetAlarmManager(nullptr);
     pipSocket_.Close();
+    vdrSocket_.Close();
+    activity_.reset();
     window_ = nullptr;
 }

@@ -8,6 +8,7 @@
 // their chart drawings as overlay layers.
 
 #include <QPainter>
+#include <QRect>
 
 #include <filesystem>
 #include <functional>
@@ -26,8 +27,9 @@
 #include "bridge/lop_page.h"
 #include "bridge/nav_calculator.h"
 #include "bridge/pip_link.h"
-#include "platform/ipc/datagram_socket.h"
 #include "bridge/publications.h"
+#include "bridge/vdr_charts.h"
+#include "platform/ipc/datagram_socket.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 
@@ -92,6 +94,9 @@ public:
     // The picture-in-picture program's messages waiting on the link's socket.
     void PumpPip();
     std::string PipAddress() const { return pipSocket_.Path(); }
+    bridge::VDRDataCollector& vdr() { return vdr_; }
+    // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
+    int OperatorIdleSeconds() const;
 
 private:
     GeoPoint OwnPosition() const;
@@ -103,6 +108,16 @@ private:
     // The sentences of the bridge tools from the input dispatcher.
     void ConnectInputs();
     void SendAutopilot(unsigned kind, float value);
+    // The picture-in-picture program: started when its option is on; told
+    // the chart area and the alarm state.
+    void StartPip();
+    void PostPipChartArea(bool always);
+    bool AlarmWaiting() const;
+    // The charts-in-use report: the screen sender looked up once a minute,
+    // a report on each change of the cells in use and of operator activity.
+    void StartVdr();
+    void VdrTick1s();
+    void VdrTick100ms();
     // A click on the chart for the bridge tools: lines of position taken or
     // moved, an EP mark placed, a bearing re-anchored; true when taken.
     bool ChartClick(int x, int y);
@@ -134,6 +149,16 @@ private:
     pip::OrdPIPManager pip_;
     ipc::DatagramSocket pipSocket_;  // bound in the program folder: only this user reaches it
     bridge::ADPManager publications_;
+    QRect pipChartArea_;
+    int pipAlarm_ = -1;  // the alarm state last posted; -1 none yet
+    bridge::VDRDataCollector vdr_;
+    ipc::DatagramSocket vdrSocket_;  // this side's end towards the screen sender
+    std::string vdrSender_;          // the screen sender's socket
+    std::string cellsInUse_;         // what the last report named
+    int vdrMinute_ = -1;
+    int previousIdle_ = -1;
+    class ActivityWatch;
+    std::unique_ptr<ActivityWatch> activity_;
     int positionTicks_ = 0;
     bridge::ui::GnssPanel* gnssPanel_ = nullptr;
     std::function<void(const char*, bool, int)> previousLineRecord_;

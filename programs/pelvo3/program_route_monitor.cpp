@@ -55,6 +55,12 @@ routemonitor::RouteAlerts* ProgramRouteMonitor::Alerts() {
     return alerts_.get();
 }
 
+routemonitor::AcrRouteData ProgramRouteMonitor::AcrRoute() const {
+    const R_typ& route = context_.records.primaryRoute;
+    return routemonitor::ComputeAcrRouteData(route, state_, results_, OwnShip(), Settings(),
+                                             !(SignatureOf(route) == activated_));
+}
+
 routemonitor::OwnShipInput ProgramRouteMonitor::OwnShip() const {
     const sensors::OwnShipState& ship = context_.records.ownShip;
     routemonitor::OwnShipInput own;

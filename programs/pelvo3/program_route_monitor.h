@@ -46,6 +46,9 @@ public:
     // The language's text for the final waypoint on the panel.
     std::string finalWaypointText = "Final WP";
     const routemonitor::MonitorSnapshotStore& snapshots() const { return store_; }
+    // The route totals for the ACR output; a route changed since its
+    // activation counts as none until it is activated.
+    routemonitor::AcrRouteData AcrRoute() const;
     routemonitor::MonitorHooks& hooks() { return hooks_; }
     // Monitoring was switched on by an activation (the route is checked then).
     std::function<void()> onMonitoringStarted;

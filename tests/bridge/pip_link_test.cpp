@@ -3,7 +3,9 @@
 #include <tuple>
 #include <vector>
 
+#include "bridge/companion_start.h"
 #include "bridge/pip_link.h"
+#include "support/temp_dir.h"
 
 namespace pip {
 namespace {
@@ -73,6 +75,29 @@ TEST_F(PipTest, ReportsNotifyOnlyOnChange) {
     From("pip", kRectangleSecond, 7, 8);  // the same rectangle again
     EXPECT_EQ(notes, (std::vector<int>{kMode1, kVideoShown, kFlagOn, kRectangleChanged}));
     EXPECT_EQ(m.GetPeerRectangle(), (Rect{5, 6, 7, 8}));
+}
+
+using bridge::CompanionStart;
+using bridge::ProcessRunning;
+using bridge::StartCompanion;
+
+TEST(CompanionStart, StartsOnlyAPresentProgramThatIsNotRunning) {
+    testsupport::TempDir folder, proc;
+    proc.write("17/comm", "bash\n");
+    proc.write("self/comm", "ordpip\n");  // not a process number: not counted
+    std::vector<std::filesystem::path> launched;
+    auto launch = [&](const std::filesystem::path& p) { return launched.push_back(p), true; };
+    const auto program = folder.file("OrdPIP");
+    EXPECT_EQ(StartCompanion(program, proc.path(), launch), CompanionStart::kMissing);
+    folder.write("OrdPIP", "#!/bin/sh\n");
+    EXPECT_EQ(StartCompanion(program, proc.path(), launch), CompanionStart::kStarted);
+    EXPECT_EQ(launched, std::vector<std::filesystem::path>{program});
+    proc.write("4242/comm", "ordPIP\n");  // running already, whatever the case
+    EXPECT_TRUE(ProcessRunning("OrdPIP", proc.path()));
+    EXPECT_EQ(StartCompanion(program, proc.path(), launch), CompanionStart::kAlreadyRunning);
+    EXPECT_EQ(launched.size(), 1u);
+    EXPECT_EQ(StartCompanion(program, folder.path() / "no-proc", [](const std::filesystem::path&) { return false; }),
+              CompanionStart::kFailed);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "bridge/screenshot_list.h"
 #include "bridge/vdr_charts.h"
+#include "platform/ipc/datagram_socket.h"
 #include "platform/win/ole_date.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +47,58 @@ TEST(ChartsInUse, PostsOnlyToAKnownSenderAndNeverWaits) {
     c.FindSender();
     EXPECT_FALSE(c.SendChartsInUse());
     EXPECT_EQ(posts, 1);
+    EXPECT_EQ(c.failed, 1u);
+}
+
+// The screen sender as a plain datagram socket that reads whole blocks.
+struct FakeScreenSender {
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    std::string path;
+    explicit FakeScreenSender(std::string p) : path(std::move(p)) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~FakeScreenSender() { ::close(fd); }
+    std::vector<uint8_t> Read() {
+        std::vector<uint8_t> b(65536);
+        const ssize_t n = ::recv(fd, b.data(), b.size(), 0);
+        b.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return b;
+    }
+};
+
+TEST(ChartsInUse, TheBlockReachesTheScreenSenderAndAStalledOneNeverBlocks) {
+    testsupport::TempDir dir;
+    ipc::DatagramSocket own;
+    ASSERT_TRUE(own.Bind(dir.file("pelvo3.vdr").string()));
+    const std::string senderPath = dir.file("screensender.sock").string();
+    VDRDataCollector c;
+    c.findSender = [&] { return std::filesystem::exists(senderPath); };
+    c.post = [&](const std::vector<uint8_t>& block) {
+        return own.SendDataTo(senderPath, kVdrCopyDataTag, block.data(), block.size());
+    };
+    c.cellsInUse = [] { return std::vector<ChartInUse>{{"GB5X01NE.000", 3, Date(2025, 5, 1), 2, Date(2025, 9, 2)}}; };
+    c.operatorIdleSeconds = [] { return 4; };
+    c.utc = [] { return VdrClock{2026, 12, 13, 14, 15, 16, 7}; };
+    c.FindSender();
+    EXPECT_FALSE(c.senderKnown);  // not started yet: found at the next minute's look-up
+    FakeScreenSender sender(senderPath);
+    c.FindSender();
+    ASSERT_TRUE(c.senderKnown);
+    ASSERT_TRUE(c.SendChartsInUse());
+    const std::vector<uint8_t> got = sender.Read();
+    ASSERT_GE(got.size(), 4u + 9u);
+    EXPECT_EQ(got[0] | got[1] << 8 | got[2] << 16 | got[3] << 24, 377);
+    const std::vector<uint8_t> block(got.begin() + 4, got.end());
+    EXPECT_EQ(block, ChartsInUseMessage(c.cellsInUse(), 4, c.utc()));
+    EXPECT_NE(std::string(block.begin() + 9, block.end()).find("chart.chart1=GB5X01NE\r\nchart.chart1.edition=3/20250501"),
+              std::string::npos);
+    // A sender that stops reading: its queue fills and the posts fail at once.
+    int failed = 0;
+    for (int i = 0; i < 1000 && failed == 0; ++i) failed += !c.SendChartsInUse();
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(c.failed, 1u);
 }
 
