@@ -76,6 +76,9 @@ struct OwnShipState {
     int8_t headingAge = 0;
     float rateOfTurn = 0.0f;
     int32_t rateOfTurnAge = 0;
+    // The status bits "$PODNC" carries; the conning display keeps bits 4 to
+    // 0x200, other writers the rest.
+    uint32_t conningStatusWord = 0;
 
     // Speeds.
     float waterSpeed = 0.0f;

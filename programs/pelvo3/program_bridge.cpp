@@ -99,6 +99,14 @@ uint64_t ProjectionKey(MapView& view) {
     return key == 0 ? 1 : key;
 }
 
+// The publication buttons, by index.
+constexpr const char* kPublicationCommands[bridge::kPublications] = {
+    "btnADPShowTTClick", "btnADPShowLLClick", "btnADPShowRS2Click", "btnADPShowRS6Click", "btnADPShowRS1345Click"};
+template <int Index>
+void PublicationCommand(ProgramContext& c, Controls&) {
+    if (auto* b = BridgeOf(c)) b->publications().ShowPublication(Index, true);
+}
+
 GeoPoint Offset(const GeoPoint& from, double bearingDeg, double metres) {
     GeoPoint out = from;
     if (metres != 0) DirPosComputation(from, &out, deg2rad(bearingDeg), std::abs(metres) / kMetresPerNauticalMile, 0);
@@ -251,6 +259,8 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     anchor_.SetRange(std::clamp(range, 1, 100));
     if (context_.alerts) anchor_.SetAlarmManager(context_.alerts->manager());
 
+    const int32_t statusWord = s.conning;  // kept across runs in the settings block
+    context_.records.ownShip.conningStatusWord = static_cast<uint32_t>(statusWord);
     gnss_ = std::make_unique<bridge::ZUderidSyncManager>(folder / "Log");
     const auto& options = context_.records.settingsFile.program;
     gnss_->enabled = options.enable_zuderidsync;
@@ -478,6 +488,11 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     commands.Register("btnScreenshotsClick", ScreenshotsCommand);
     commands.Register("txGPSClick", GnssPanelCommand);
     commands.Register("btnSecSyncLogClick", GnssLogCommand);
+    commands.Register(kPublicationCommands[0], PublicationCommand<0>);
+    commands.Register(kPublicationCommands[1], PublicationCommand<1>);
+    commands.Register(kPublicationCommands[2], PublicationCommand<2>);
+    commands.Register(kPublicationCommands[3], PublicationCommand<3>);
+    commands.Register(kPublicationCommands[4], PublicationCommand<4>);
     window.BindClick("txGPS", "txGPSClick");
 
     auto* bar = window.addToolBar("Bridge tools");
@@ -752,7 +767,9 @@ void ProgramBridge::Tick1s() {
     in.along = own.groundSpeedLong;
     in.bow = own.groundSpeedTrans;
     in.stern = own.sternGroundSpeedTrans;
-    const bridge::ConningMotionResult r = conning_.Update(in, &statusWord_);
+    in.routeTurn = context_.routeMonitor && context_.routeMonitor->state().inTurn;
+    // The conning bits of the status word go out in "$PODNC"; the other writers' bits stay.
+    const bridge::ConningMotionResult r = conning_.Update(in, &own.conningStatusWord);
     headingRot_ = r.headingRot;
     // Only a full window of headings gives a rate: no start-up spike reaches the own ship.
     if (own.rateOfTurnAge <= 0 && r.headingRot) own.rateOfTurn = static_cast<float>(*r.headingRot);
@@ -795,6 +812,16 @@ void ProgramBridge::Tick1s() {
     // Publication windows only over the day palette and while no alarm waits.
     const int8_t scheme = s.colourScheme;
     publications_.SetShowAllowed(scheme == 0 && !alarmWaiting);
+    if (window_) {
+        // Publication windows stay inside the chart area and first open at its lower left.
+        QWidget& chart = window_->ChartArea();
+        const QRect area(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+        if (area != publicationArea_) {
+            publicationArea_ = area;
+            publications_.SetPlacementPoint(area.left(), area.top() + area.height());
+            publications_.SetChartArea(area);
+        }
+    }
     publications_.KeepShownInChartArea();
     // The set course goes to the autopilot once a second while its panel shows.
     if (autopilot_.visible && pilot_.setCourse >= 0)
@@ -821,6 +848,7 @@ void ProgramBridge::Save() {
     s.anchorLon = anchor_.anchor.lon;
     s.anchorLat = anchor_.anchor.lat;
     s.anchorUp = anchor_.anchorUp ? 1 : 0;
+    s.conning = static_cast<int32_t>(context_.records.ownShip.conningStatusWord);
     context_.records.settingsFile.anchor.anchor_N = nrm2deg(anchor_.anchor.lat);
     context_.records.settingsFile.anchor.anchor_E = nrm2deg(anchor_.anchor.lon);
 }

@@ -95,6 +95,7 @@ public:
     void PumpPip();
     std::string PipAddress() const { return pipSocket_.Path(); }
     bridge::VDRDataCollector& vdr() { return vdr_; }
+    bridge::ADPManager& publications() { return publications_; }
     // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
     int OperatorIdleSeconds() const;
 
@@ -135,7 +136,6 @@ private:
     bridge::BearingList bearings_;
     bridge::AnchorWatch anchor_;
     bridge::ConningMotion conning_;
-    uint32_t statusWord_ = 0;
     std::optional<double> headingRot_;
     bridge::PilotValues pilot_;
     bridge::AutopilotPanel autopilot_;
@@ -149,7 +149,7 @@ private:
     pip::OrdPIPManager pip_;
     ipc::DatagramSocket pipSocket_;  // bound in the program folder: only this user reaches it
     bridge::ADPManager publications_;
-    QRect pipChartArea_;
+    QRect pipChartArea_, publicationArea_;
     int pipAlarm_ = -1;  // the alarm state last posted; -1 none yet
     bridge::VDRDataCollector vdr_;
     ipc::DatagramSocket vdrSocket_;  // this side's end towards the screen sender

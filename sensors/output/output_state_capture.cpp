@@ -22,6 +22,7 @@ void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* countdowns,
     out.heading = own.heading;
     out.headingCountdown = own.headingAge;
     out.rateOfTurn = own.rateOfTurn;
+    out.statusBits = static_cast<int32_t>(own.conningStatusWord);
     out.waterSpeed = own.waterSpeed;
     out.groundSpeedLong = own.groundSpeedLong;
     out.groundSpeedBow = own.groundSpeedTrans;

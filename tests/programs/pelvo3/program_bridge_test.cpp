@@ -1,10 +1,17 @@
 // The bridge tools of the running program: their windows open through the
 // main window's command registry, the bridge tool bar runs the same
-// commands, and a settings save writes the bearing list and the anchor watch.
+// commands, and a settings save writes the bearing list and the anchor
+// watch; the links take their settings and reach fake peers.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "bridge/skin_pack.h"
 #include "mainwindow/main_window.h"
@@ -89,5 +96,88 @@ TEST(ProgramBridge, PictureInPictureHelloOverTheLink) {
     ASSERT_TRUE(peer.Receive(&got));
     EXPECT_EQ(got.message, uint32_t{pip::kShowVideo});
     EXPECT_EQ(got.wParam, 0);
+    bridge.Stop();
+}
+
+namespace {
+
+struct FakePublication : bridge::PublicationAutomation {
+    bool visible = false;
+    bool Visible(bool* out) noexcept override {
+        *out = visible;
+        return true;
+    }
+    bool SetVisible(bool on) noexcept override {
+        visible = on;
+        return true;
+    }
+};
+
+// The screen sender as a plain datagram socket.
+struct FakeScreenSender {
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    explicit FakeScreenSender(const std::string& path) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~FakeScreenSender() { ::close(fd); }
+    std::vector<uint8_t> Read() {
+        std::vector<uint8_t> b(65536);
+        const ssize_t n = ::recv(fd, b.data(), b.size(), 0);
+        b.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST(ProgramBridge, LinksTakeTheirSettingsAndReachTheirPeers) {
+    testsupport::TempDir folder;
+    std::filesystem::create_directories(folder.path() / "Temp");
+    FakeScreenSender sender(folder.file("Temp/screensender.sock").string());
+    ProgramContext context = MakeProgramContext();
+    context.records.settings.sensorId[24] = '4';  // the ACR output sends "$PNAX"
+    MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    bridge.ConnectMainWindow(window);
+
+    std::string sentence;
+    ASSERT_TRUE(bridge.acr().Active());
+    ASSERT_TRUE(bridge.acr().BuildSentence(sentence));
+    EXPECT_EQ(sentence.rfind("$PNAX,", 0), 0u);
+
+    // The publication buttons' commands, once a publication program is there.
+    std::array<std::unique_ptr<bridge::PublicationAutomation>, bridge::kPublications> objects;
+    auto tide = std::make_unique<FakePublication>();
+    FakePublication* tideRaw = tide.get();
+    objects[0] = std::move(tide);
+    bridge.publications().SetObjects(std::move(objects), nullptr);
+    context.records.ownShip.sog = 5;  // straight ahead, no speed-log sentences
+    bridge.Tick1s();                  // day palette, no alarm: publications may show
+    // The conning display's bits of the status word, for "$PODNC" and the next run.
+    EXPECT_EQ(context.records.ownShip.conningStatusWord & 0x3FC, 4u);
+    bridge.Save();
+    EXPECT_EQ(int32_t(context.records.settings.conning), 4);
+    ASSERT_TRUE(window.RunCommand("btnADPShowTTClick"));
+    EXPECT_TRUE(tideRaw->visible);
+    EXPECT_TRUE(window.RunCommand("btnADPShowRS1345Click"));  // not available: nothing happens
+
+    // The screen sender was found at start; mariner activity is reported at the next second.
+    ASSERT_TRUE(bridge.vdr().senderKnown);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&window, &key);
+    bridge.Tick1s();
+    const std::vector<uint8_t> block = sender.Read();
+    ASSERT_GT(block.size(), 4u + 9u);
+    EXPECT_EQ(block[0], 377 & 0xFF);
+    EXPECT_EQ(block[4], 9);  // the header's length
+    EXPECT_EQ(block[5], 1);  // the operator is active
+    bridge.Tick1s();
+    EXPECT_TRUE(sender.Read().empty());  // nothing changed: no report
     bridge.Stop();
 }

@@ -108,6 +108,7 @@ TEST(OutputStateCapture, RouteAndOwnShipValues) {
     own.fixQuality = 2;
     std::strcpy(own.positionText, "5930.000,N,01005.000,E");
     own.utcTime = {1, 2, 3, 4, 5, 2026};
+    own.conningStatusWord = 0x104;
     int32_t countdowns[kSensorTimeoutSlots] = {};
     countdowns[kTimeoutPosition1] = 7;
     countdowns[kTimeoutTimeDate] = 4;
@@ -117,6 +118,7 @@ TEST(OutputStateCapture, RouteAndOwnShipValues) {
     EXPECT_EQ(out->ownShip.position1Countdown, 7);
     EXPECT_EQ(out->ownShip.sensorDateCountdown, 4);
     EXPECT_EQ(out->ownShip.sensorYear, 2026);
+    EXPECT_EQ(out->ownShip.statusBits, 0x104);  // the conning bits reach "$PODNC"
     EXPECT_DOUBLE_EQ(out->ownShip.latitudeDeg, 90.0);  // no valid own position
 }
 
