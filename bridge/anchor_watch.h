@@ -59,6 +59,7 @@ public:
     int32_t range = 10; // watch radius in steps of 10 m
     GeoPoint anchor;
     bool anchorUp = true;
+    bool anchorPicked = false;  // picked on the chart to be dropped elsewhere: the watch pauses
 
     double watchRadius = 0;  // NM
     bool alertActive = false;

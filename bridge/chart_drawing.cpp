@@ -69,10 +69,34 @@ void StrokeCircle(QPainter& p, QPointF c, double r) {
     p.drawLines(chords.constData(), static_cast<int>(chords.size()));
 }
 
+// The line through a and b across the whole canvas (a and b themselves
+// when the canvas is unknown or the points coincide).
+QLineF AcrossCanvas(const QPainter& p, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    if (!p.device() || (d.x() == 0 && d.y() == 0)) return QLineF(a, b);
+    const double w = p.device()->width(), h = p.device()->height();
+    double low = -1e300, high = 1e300;
+    // Where the line enters and leaves each pair of canvas edges.
+    auto clip = [&](double start, double step, double min, double max) {
+        if (step == 0) {
+            if (start < min || start > max) low = 1, high = 0;
+            return;
+        }
+        double t1 = (min - start) / step, t2 = (max - start) / step;
+        if (t1 > t2) std::swap(t1, t2);
+        low = std::max(low, t1);
+        high = std::min(high, t2);
+    };
+    clip(a.x(), d.x(), 0, w);
+    clip(a.y(), d.y(), 0, h);
+    if (low > high) return QLineF(a, b);  // the line misses the canvas: as taken
+    return QLineF(a + d * low, a + d * high);
+}
+
 }  // namespace
 
 void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, kLopSlots>& views,
-              const ToScreenFn& toScreen, const ChartColours& colours) {
+              const ToScreenFn& toScreen, const ChartColours& colours, bool extend) {
     p.save();
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < kLopSlots; ++i) {
@@ -82,7 +106,7 @@ void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, 
         const QPoint a = toScreen(advanced ? s.advAnchor : s.anchor), f = toScreen(advanced ? s.advFarPoint : s.farPoint);
         p.setPen(QPen(colours.lop, 2, advanced && s.age > 0 ? Qt::DashLine : Qt::SolidLine));
         if (i < kLopBearingSlots) {
-            p.drawLine(a, f);
+            p.drawLine(extend ? AcrossCanvas(p, a, f) : QLineF(a, f));
             if (s.anchorMark)
                 p.drawEllipse(a, 4, 4);
             else
@@ -137,6 +161,44 @@ void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScre
         else
             p.drawText(at, QString::fromLatin1(label));
     }
+    p.restore();
+}
+
+void DrawLopDrag(QPainter& p, const LopTable& table, int picked, QPoint cursor, const ToScreenFn& toScreen,
+                 const ChartColours& colours, bool extend) {
+    if (picked < 0 || picked >= kLopSlots || !table.slot[picked].InUse()) return;
+    const LopSlot& s = table.slot[picked];
+    const QPoint a = toScreen(s.anchor), f = toScreen(s.farPoint);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colours.lop, 2, Qt::DotLine));
+    const QPoint moved = f + (cursor - a);  // the line translated so its anchor lies at the cursor
+    if (picked < kLopBearingSlots)
+        p.drawLine(extend ? AcrossCanvas(p, cursor, moved) : QLineF(cursor, moved));
+    else
+        StrokeCircle(p, QPointF(cursor), static_cast<int>(Radius(a, f)));
+    p.setPen(QPen(colours.lop, 2));
+    p.drawEllipse(QPointF(cursor), 4, 4);
+    p.restore();
+}
+
+void DrawMovingBearing(QPainter& p, const BearingList& list, QPoint cursor, const GeoPoint& cursorGeo,
+                       const ToScreenFn& toScreen, const ChartColours& colours) {
+    if (list.picked < 0 || list.picked >= static_cast<int>(list.entries.size())) return;
+    const TBearings& b = list.entries[static_cast<std::size_t>(list.picked)];
+    const QPoint start = toScreen(list.WouldBeStart(b, cursorGeo));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colours.bearing, 2));
+    p.drawEllipse(QPointF(cursor), 4, 4);
+    p.setPen(QPen(colours.bearing, b.selected ? 4 : 2, Qt::DotLine));
+    p.drawLine(cursor, start);
+    win::SystemTime st;
+    win::DecodeDateTime(b.time, &st);
+    char label[48];
+    std::snprintf(label, sizeof label, "%02d%02d %s", st.hour, st.minute,
+                  b.kind == kBearingAndRange ? "" : b.note.c_str());
+    p.drawText((cursor + start) / 2 + QPoint(4, -4), QString::fromLatin1(label));
     p.restore();
 }
 

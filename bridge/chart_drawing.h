@@ -32,8 +32,16 @@ struct ChartColours {
 // The ticked lines of position, advanced when they have moved; bearing lines
 // with an arrow or (placed by the operator) a circle at the anchor, range
 // lines as circles.
+// With `extend` ("Extend LOPs") bearing lines run across the whole canvas.
 void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, kLopSlots>& views,
-              const ToScreenFn& toScreen, const ChartColours& colours);
+              const ToScreenFn& toScreen, const ChartColours& colours, bool extend = false);
+// The picked line of position as it would lie moved to the cursor: dotted,
+// with a small circle at the cursor.
+void DrawLopDrag(QPainter& p, const LopTable& table, int picked, QPoint cursor, const ToScreenFn& toScreen,
+                 const ChartColours& colours, bool extend);
+// The picked bearing as it would lie with its far end at the cursor.
+void DrawMovingBearing(QPainter& p, const BearingList& list, QPoint cursor, const GeoPoint& cursorGeo,
+                       const ToScreenFn& toScreen, const ChartColours& colours);
 // Label texts laid out once and kept between passes: the layout is what
 // costs in drawing a label. Main thread only.
 class LabelCache {

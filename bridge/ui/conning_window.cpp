@@ -177,7 +177,19 @@ void ConningWindow::Layout() {
     arrow_->move(106, anchor ? 406 : 300);
     label2_->move(182, anchor ? 480 : 370);
     wind_->move(60, anchor ? 484 : 374);
-    if (conningMode) move_->setChecked(false);
+    if (conningMode) ReleaseMove();
+}
+
+bool ConningWindow::MoveDown() const { return move_->isChecked() && move_->isEnabled(); }
+
+void ConningWindow::ReleaseMove() {
+    move_->setChecked(false);
+    watch_.anchorPicked = false;
+}
+
+void ConningWindow::hideEvent(QHideEvent* e) {
+    ReleaseMove();
+    QWidget::hideEvent(e);
 }
 
 void ConningWindow::SetAnchorMode(bool anchorWatch) {

@@ -64,10 +64,14 @@ public:
     void TogglePage();
     QString HeadingCaption() const;
     double ShownWind() const;
+    // "Move" down: the anchor can be picked and dropped on the chart.
+    bool MoveDown() const;
+    void ReleaseMove();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void Layout();

@@ -36,12 +36,14 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
@@ -49,11 +51,15 @@
 #include "sensors/sentence_identity.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
+#include "userobjects/ui/text_viewer_window.h"
 
 namespace {
 
 constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
 constexpr int kAcrSensorFunction = 25;
+constexpr int kEpSymbol = 54, kEpSymbolColour = 4;  // the user-object symbol of an estimated position
 constexpr const char* kBridgeLayerName = "bridge tools";
 
 ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
@@ -246,6 +252,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
         if (context_.mainView) context_.mainView->ToGeo(s.x, s.y, &g);
         return g;
     };
+    hooks.saveEpSymbol = [this](const GeoPoint& at) { return SaveEpSymbol(at); };
     dr_ = std::make_unique<bridge::DrControl>(lops_, *drLog_, hooks);
     dr_->now = [] { return win::NowLocalDateTime(); };
     bridge::LoadBearingCsv(folder / "Log" / "bearings.csv", false, bearings_);
@@ -290,6 +297,26 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     if (options.ordpip_enabled) StartPip();
     activity_ = std::make_unique<ActivityWatch>();
     StartVdr();
+}
+
+GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store || !store->IsOpen()) return at;
+    userobjects::ObjectRecord rec;
+    rec.type = userobjects::kSymbol;
+    rec.id = store->NewObjectId(userobjects::kSymbol);
+    rec.lat1 = rec.lat2 = userobjects::ToStoreUnits(at.lat);
+    rec.lon1 = rec.lon2 = userobjects::ToStoreUnits(at.lon);
+    rec.time = static_cast<int32_t>(store->Now());
+    rec.style = kEpSymbolColour;
+    rec.valueB = kEpSymbol;
+    if (const int rc = store->AddObject(&rec); rc != 0) {
+        syslog(LOG_WARNING, "pelvo3: the EP symbol could not be stored (store error %d)", rc);
+        return at;
+    }
+    Redraw();
+    // Where the store keeps it (its units are coarser than the chart's).
+    return GeoPoint{userobjects::FromStoreUnits(rec.lon1), userobjects::FromStoreUnits(rec.lat1)};
 }
 
 int ProgramBridge::OperatorIdleSeconds() const { return activity_ ? activity_->IdleSeconds() : -1; }
@@ -435,8 +462,19 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
             }
         };
         w->print = [this] {
-            const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
-            bridge::WriteBearingPrintText(folder_ / "log" / "bearings.txt", bearings_, when.toLatin1().toStdString());
+            // The print text beside the other logs (the folder is "Log" on a
+            // case-sensitive file system too), shown in the text viewer to print from.
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString when = QLocale::system().toString(now.date(), QLocale::LongFormat) + "  " +
+                                 QLocale::system().toString(now.time(), QLocale::ShortFormat);
+            const std::filesystem::path file = folder_ / "Log" / "bearings.txt";
+            bridge::WriteBearingPrintText(file, bearings_, when.toLatin1().toStdString());
+            if (auto* viewer = window_ ? window_->Windows().Get<userobjects::ui::TextViewerWindow>(
+                                             windowname::kTextViewer)
+                                       : nullptr) {
+                viewer->resize(755, 400);
+                viewer->ShowFile(QString::fromStdString(file.string()), 4);
+            }
         };
         return w;
     });
@@ -508,6 +546,11 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
     ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) { return ChartClick(x, y); };
+    // A picked line of position or bearing follows the cursor until placed.
+    pointer.move = [this](int x, int y) {
+        cursor_ = QPoint(x, y);
+        return lops_.pickedLop >= 0 || bearings_.picked >= 0;
+    };
     window.Overlay().AddPointer(kBridgeLayerName, std::move(pointer));
     // The GNSS security panel, at the chart area's top right corner.
     gnssPanel_ = new bridge::ui::GnssPanel(*gnss_, &window.ChartArea());
@@ -588,12 +631,20 @@ void ProgramBridge::PaintChart(QPainter& painter) {
         return QPoint(x, y);
     };
     const bridge::ChartColours colours;
-    bridge::DrawLops(painter, lopTable_, lops_.view, toScreen, colours);
+    bridge::DrawLops(painter, lopTable_, lops_.view, toScreen, colours, lops_.extend);
+    if (cursor_ && lops_.pickedLop >= 0)
+        bridge::DrawLopDrag(painter, lopTable_, lops_.pickedLop, *cursor_, toScreen, colours, lops_.extend);
     if (window_ && window_->Windows().Find(bridgewindow::kBearingList) &&
-        window_->Windows().Find(bridgewindow::kBearingList)->isVisible())
+        window_->Windows().Find(bridgewindow::kBearingList)->isVisible()) {
         bridge::DrawBearings(painter, bearings_, toScreen, colours, &labels_);
+        GeoPoint at;
+        if (cursor_ && bearings_.picked >= 0 && view->ToGeo(cursor_->x(), cursor_->y(), &at))
+            bridge::DrawMovingBearing(painter, bearings_, *cursor_, at, toScreen, colours);
+    }
     if (anchor_.mode >= 1 && context_.records.ownShip.ownPositionValid) {
-        anchor_.Update(OwnPosition(), context_.records.ownShip.heading, HullPoints(), ShipAnchorPoint());
+        // A picked anchor is on its way elsewhere: the watch waits for it.
+        if (!anchor_.anchorPicked)
+            anchor_.Update(OwnPosition(), context_.records.ownShip.heading, HullPoints(), ShipAnchorPoint());
         bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours);
     }
     if (context_.records.settingsFile.program.new_dezeza_format) {
@@ -642,8 +693,24 @@ bool ProgramBridge::ChartClick(int x, int y) {
         lops_.PickOrMoveLop({x, y}, at, toScreen);
         taken = true;
     } else if (dr_ && dr_->markEp) {
-        dr_->EpPlaced(at, DrShipNow());
+        // "Mark EP": the EP symbol goes into the user objects, then the DR log.
+        dr_->EpPlaced(SaveEpSymbol(at), DrShipNow());
         taken = true;
+    } else if (auto* conning =
+                   window_ ? window_->Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning) : nullptr;
+               conning && conning->isVisible() && conning->MoveDown()) {
+        // "Move": the first click picks the anchor symbol, the next drops it there.
+        if (!anchor_.anchorPicked) {
+            const bridge::ScreenPoint a = toScreen(anchor_.anchor);
+            anchor_.anchorPicked = std::abs(a.x - x) <= 10 && std::abs(a.y - y) <= 10;
+            taken = anchor_.anchorPicked;
+        } else {
+            anchor_.anchor = at;
+            anchor_.Clear();
+            conning->ReleaseMove();
+            Save();
+            taken = true;
+        }
     } else if (auto* list = window_ ? window_->Windows().Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList)
                                     : nullptr;
                list && list->isVisible() && list->ReAnchorDown()) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/acr_manager.h"
@@ -96,6 +97,9 @@ public:
     std::string PipAddress() const { return pipSocket_.Path(); }
     bridge::VDRDataCollector& vdr() { return vdr_; }
     bridge::ADPManager& publications() { return publications_; }
+    // The EP symbol stored as a user object; where the store keeps it (the
+    // position itself when there is no store).
+    GeoPoint SaveEpSymbol(const GeoPoint& at);
     // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
     int OperatorIdleSeconds() const;
 
@@ -150,6 +154,7 @@ private:
     ipc::DatagramSocket pipSocket_;  // bound in the program folder: only this user reaches it
     bridge::ADPManager publications_;
     QRect pipChartArea_, publicationArea_;
+    std::optional<QPoint> cursor_;  // the mouse over the chart, once it moved there
     int pipAlarm_ = -1;  // the alarm state last posted; -1 none yet
     bridge::VDRDataCollector vdr_;
     ipc::DatagramSocket vdrSocket_;  // this side's end towards the screen sender

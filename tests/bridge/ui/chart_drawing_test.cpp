@@ -1,5 +1,6 @@
 // The bridge tools' chart drawings as pixels: circles drawn as chords (and
-// only where the canvas shows them), bearing labels laid out once, and the
+// only where the canvas shows them), lines of position extended and dragged,
+// bearing labels laid out once, and the
 // DezEza lines' kept screen geometry following a new line or a moved chart.
 // Here rather than beside the other bridge tests: text needs this target's
 // GUI application.
@@ -69,6 +70,37 @@ TEST(ChartDrawing, RangeCirclesShowWhereTheyCrossTheCanvas) {
         EXPECT_GT(Count(img, colours.lop, QRect(c.lit - QPoint(2, 2), QSize(5, 5))), 0) << c.lit.y();
         EXPECT_EQ(Count(img, colours.lop, QRect(c.dark - QPoint(2, 2), QSize(5, 5))), 0) << c.dark.y();
     }
+}
+
+TEST(ChartDrawing, ExtendedAndDraggedLinesOfPosition) {
+    const ChartColours colours;
+    LopTable table;
+    std::array<LopSlotView, kLopSlots> views;
+    // A horizontal bearing line from (60, 100) to (140, 100), anchored by the operator.
+    table.slot[0].anchor = Deg(1, 0.6);
+    table.slot[0].farPoint = Deg(1, 1.4);
+    table.slot[0].anchorMark = 1;
+    views[0].shown = true;
+    for (const bool extend : {false, true}) {
+        QImage img = Blank();
+        {
+            QPainter p(&img);
+            DrawLops(p, table, views, Screen, colours, extend);
+        }
+        EXPECT_GT(Count(img, colours.lop, QRect(100, 98, 1, 4)), 0);
+        EXPECT_EQ(Count(img, colours.lop, QRect(5, 98, 1, 4)) > 0, extend) << extend;
+        EXPECT_EQ(Count(img, colours.lop, QRect(195, 98, 1, 4)) > 0, extend) << extend;
+    }
+    // Picked and dragged: drawn at the cursor, the line translated with it.
+    QImage img = Blank();
+    {
+        QPainter p(&img);
+        DrawLopDrag(p, table, 0, QPoint(40, 150), Screen, colours, false);
+        DrawLopDrag(p, table, 3, QPoint(40, 150), Screen, colours, false);  // an empty slot: nothing
+    }
+    EXPECT_GT(Count(img, colours.lop, QRect(36, 146, 9, 9)), 0);     // the circle at the cursor
+    EXPECT_GT(Count(img, colours.lop, QRect(60, 148, 50, 4)), 10);   // the dotted line
+    EXPECT_EQ(Count(img, colours.lop, QRect(0, 95, 200, 10)), 0);    // not at the old place
 }
 
 TEST(ChartDrawing, CachedBearingLabelsLandWhereDrawnTextWould) {

@@ -18,9 +18,12 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "userobjects/object_store.h"
 
 TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
     testsupport::TempDir folder;
@@ -179,5 +182,28 @@ TEST(ProgramBridge, LinksTakeTheirSettingsAndReachTheirPeers) {
     EXPECT_EQ(block[5], 1);  // the operator is active
     bridge.Tick1s();
     EXPECT_TRUE(sender.Read().empty());  // nothing changed: no report
+    bridge.Stop();
+}
+
+TEST(ProgramBridge, AnEstimatedPositionIsStoredAsAUserObjectSymbol) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    ProgramBridge bridge(context);
+    const GeoPoint at{deg2nrm(10.5), deg2nrm(54.25)};
+    EXPECT_EQ(bridge.SaveEpSymbol(at).lat, at.lat);  // no store: the position as it is
+    UserObjectsHost host;
+    host.askYesNo = [](const std::string&, const std::string&) { return false; };
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(folder.path(), host));
+    bridge.Start(folder.path());
+    const GeoPoint stored = bridge.SaveEpSymbol(at);
+    EXPECT_NEAR(nrm2deg(stored.lat), 54.25, 1e-5);
+    EXPECT_NEAR(nrm2deg(stored.lon), 10.5, 1e-5);
+    int symbols = 0;
+    objects.store()->ForEachObject(userobjects::kSymbol, [&](const userobjects::ObjectRecord& r) {
+        symbols += r.valueB == 54 && r.style == 4;
+        return true;
+    });
+    EXPECT_EQ(symbols, 1);
     bridge.Stop();
 }
