@@ -1,6 +1,7 @@
 #include "bridge/ui/conning_window.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,6 +121,51 @@ ConningWindow::ConningWindow(AnchorWatch& watch, std::filesystem::path pack, QWi
     tCog_ = Digits(transit_, 22, 198, 110, 44, 32, 1, "\u00B0");
     Label(transit_, "SOG (kn)", 174, 178);
     tSog_ = Digits(transit_, 150, 198, 100, 44, 32, 1, "");
+    // The route section, between its two lines.
+    routeSection_ = new QWidget(transit_);
+    routeSection_->setGeometry(0, 250, 280, 290);
+    routeSection_->setAttribute(Qt::WA_TranslucentBackground);
+    auto line = [this](int y) {
+        auto* l = new QFrame(routeSection_);
+        l->setFrameShape(QFrame::HLine);
+        l->setGeometry(22, y - 250, 238, 2);
+    };
+    line(256);
+    line(476);
+    auto centred = [this](int y, int h) {
+        auto* l = new QLabel(routeSection_);
+        l->setGeometry(22, y - 250, 238, h);
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet("color: #c0c0c0; background: transparent;");
+        return l;
+    };
+    auto value = [this](int x, int y) {
+        auto* l = new QLabel(routeSection_);
+        l->setGeometry(x, y - 250, 177, 36);
+        QFont f("Arial");
+        f.setPixelSize(32);
+        l->setFont(f);
+        l->setStyleSheet("background: transparent;");
+        return l;
+    };
+    auto caption = [this](const char* text, int x, int y) {
+        auto* l = Label(routeSection_, text, x, y - 250);
+        l->resize(45, 20);
+        return l;
+    };
+    routeWp_ = centred(266, 20);
+    routeName_ = centred(287, 20);
+    caption("CTS", 36, 331);
+    routeCts_ = value(83, 315);
+    routeTtgLbl_ = caption("TTG", 37, 369);
+    routeTtg_ = value(83, 364);
+    routeTurnLbl_ = caption("Turn", 36, 404);
+    routeTurn_ = value(83, 399);
+    caption("CTS2", 36, 440);
+    routeCts2_ = value(83, 434);
+    routeEtaLbl_ = centred(483, 20);
+    routeEta_ = value(66, 503);
+    routeSection_->hide();
 
     connect(arrow_, &instruments::RotationDisplay::clicked, this, [this] { ToggleWind(); });
     connect(wind_, &DigitalDisplay::clicked, this, [this] { StepWindUnit(); });
@@ -266,8 +312,42 @@ void ConningWindow::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(36, 42, 56));
 }
 
+void ConningWindow::ShowRoute(const ConningRoute& r) {
+    route_ = r;
+    routeSection_->setVisible(r.shown);
+    if (!r.shown) return;
+    const QColor colour = ConningValueColour(last_.scheme);
+    const QString style = QString("color: %1; background: transparent;").arg(colour.name());
+    for (QLabel* l : {routeCts_, routeTtg_, routeTurn_, routeCts2_, routeEta_}) l->setStyleSheet(style);
+    routeWp_->setText(r.waypoint);
+    routeName_->setText(r.name);
+    routeCts_->setText(r.cts + QString::fromUtf8("\u00B0"));
+    routeTtgLbl_->setText(showDtg ? "DTG" : "TTG");
+    routeTtg_->setText(showDtg ? r.dtg + " NM" : r.ttg);
+    routeTurnLbl_->setText(showRouteRot ? "ROT" : "Turn");
+    routeTurn_->setText(showRouteRot ? r.rot + QString::fromUtf8(" \u00B0/min") : r.turn + " NM");
+    routeCts2_->setText(r.cts2);
+    routeEtaLbl_->setText(r.etaLabel);
+    routeEta_->setText(r.eta);
+}
+
 void ConningWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) TogglePage();
+    if (e->button() != Qt::LeftButton) return;
+    // On the transit page a click on the route's TTG or Turn value swaps what it shows.
+    if (conningMode && transitPage && route_.shown) {
+        const QPoint at = routeSection_->mapFrom(this, e->position().toPoint());
+        if (routeTtg_->geometry().contains(at) || routeTtgLbl_->geometry().contains(at)) {
+            showDtg = !showDtg;
+            ShowRoute(route_);
+            return;
+        }
+        if (routeTurn_->geometry().contains(at) || routeTurnLbl_->geometry().contains(at)) {
+            showRouteRot = !showRouteRot;
+            ShowRoute(route_);
+            return;
+        }
+    }
+    TogglePage();
 }
 
 }  // namespace bridge::ui

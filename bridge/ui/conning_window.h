@@ -44,6 +44,15 @@ struct ConningValues {
 QColor ScaledValueColour(int step);
 QColor ConningValueColour(int scheme);
 
+// The transit page's route section: the route monitor's texts of the next
+// manoeuvre.
+struct ConningRoute {
+    bool shown = false;  // a route is monitored
+    QString waypoint;    // "To WOL %d " / "To WOP %d "
+    QString name;        // the route's name
+    QString cts, ttg, dtg, turn, rot, cts2, etaLabel, eta;
+};
+
 class ConningWindow : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +66,9 @@ public:
     std::function<GeoPoint()> shipAnchorPoint;
 
     void Show(const ConningValues& v);
+    void ShowRoute(const ConningRoute& r);
+    bool showDtg = false;       // DTG instead of TTG (a click on either swaps them)
+    bool showRouteRot = false;  // planned ROT instead of the turn radius (a click swaps them)
     void SetAnchorMode(bool anchorWatch);
     void ApplyLook(int scheme);
     void ToggleWind();
@@ -82,6 +94,10 @@ private:
     ConningValues last_;
     instruments::DigitalDisplay *hdt_, *transBow_, *transStern_, *rot_, *wind_, *sogDigits_, *drift_, *range_;
     instruments::DigitalDisplay *tHdg_, *tStw_, *tCog_, *tSog_, *tRot_;
+    QLabel *routeWp_, *routeName_, *routeCts_, *routeTtgLbl_, *routeTtg_, *routeTurnLbl_, *routeTurn_, *routeCts2_,
+        *routeEtaLbl_, *routeEta_;
+    QWidget* routeSection_;
+    ConningRoute route_;
     instruments::LedArrow *portBow_, *stbdBow_, *portStern_, *stbdStern_, *backward_, *forward_;
     instruments::Gauge* gauge_;
     instruments::RotationDisplay* arrow_;

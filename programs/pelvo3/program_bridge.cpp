@@ -865,6 +865,7 @@ void ProgramBridge::Tick1s() {
             const int8_t scheme = s.colourScheme;
             v.scheme = scheme;
             w->Show(v);
+            if (w->conningMode && w->transitPage) w->ShowRoute(ConningRouteNow());
         }
     if (gnss_ && gnss_->enabled) gnss_->Tick();
     const bool alarmWaiting = AlarmWaiting();
@@ -893,6 +894,30 @@ void ProgramBridge::Tick1s() {
     // The set course goes to the autopilot once a second while its panel shows.
     if (autopilot_.visible && pilot_.setCourse >= 0)
         SendAutopilot(2, autopilot_.controlsFree ? pilot_.setCourse : pilot_.course);
+}
+
+bridge::ui::ConningRoute ProgramBridge::ConningRouteNow() const {
+    bridge::ui::ConningRoute r;
+    if (!context_.routeMonitor || !context_.routeMonitor->state().monitoring) return r;
+    const routemonitor::MonitorPanelTexts& t = context_.routeMonitor->panelTexts();
+    const R_typ& route = context_.records.primaryRoute;
+    const int to = context_.routeMonitor->state().toWaypoint;
+    r.shown = true;
+    r.waypoint = QString::fromStdString(t.ctsCaption);
+    r.name = QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, sizeof route.name)));
+    r.cts = QString::fromStdString(t.ctsShort);
+    r.ttg = QString::fromStdString(t.timeToGoClock);
+    r.dtg = QString::fromStdString(t.distanceToWol);
+    r.rot = QString::fromStdString(t.rateOfTurn);
+    if (to >= 0 && to < route.count && to < kRouteMaxWaypoints) {
+        // The radius of the turn at the next waypoint (0.01 NM; 0 takes the route's default).
+        const int radius = route.wp[to].turnRadius != 0 ? route.wp[to].turnRadius : route.defaultTurnRadius;
+        r.turn = QString::number(radius * 0.01, 'f', 2);
+    }
+    r.cts2 = QString::fromStdString(t.nextCourse);
+    r.etaLabel = QString::fromStdString(t.etaLabel);
+    r.eta = QString::fromStdString(t.eta);
+    return r;
 }
 
 void ProgramBridge::SendAutopilot(unsigned kind, float value) {

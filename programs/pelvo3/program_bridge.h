@@ -38,6 +38,7 @@ struct ProgramContext;
 class MainWindow;
 
 namespace bridge::ui {
+struct ConningRoute;
 class CalculatorWindow;
 class BearingListWindow;
 class ConningWindow;
@@ -113,6 +114,8 @@ private:
     // The sentences of the bridge tools from the input dispatcher.
     void ConnectInputs();
     void SendAutopilot(unsigned kind, float value);
+    // The transit page's route section from the route monitor's texts.
+    bridge::ui::ConningRoute ConningRouteNow() const;
     // The picture-in-picture program: started when its option is on; told
     // the chart area and the alarm state.
     void StartPip();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -121,6 +122,33 @@ TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
     w.SetAnchorMode(false);
     w.TogglePage();
     EXPECT_GT(Grab(w, "conning_transit"), 5u);
+    // The route section: a click on TTG shows DTG instead; elsewhere the page turns.
+    ConningRoute r;
+    r.shown = true;
+    r.waypoint = "To WOL 3 ";
+    r.name = "Kiel - Oslo";
+    r.cts = "012";
+    r.ttg = "01:25";
+    r.dtg = "12.5";
+    r.turn = "0.50";
+    r.rot = "25";
+    r.cts2 = "047.5 \u00B0";
+    r.etaLabel = "WP 3 ETA";
+    r.eta = "13.  15:40";
+    w.ShowRoute(r);
+    auto click = [&w](QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    click(QPoint(100, 380));  // the TTG value
+    EXPECT_TRUE(w.showDtg);
+    EXPECT_TRUE(w.transitPage);
+    click(QPoint(100, 415));  // the turn radius
+    EXPECT_TRUE(w.showRouteRot);
+    EXPECT_GT(Grab(w, "conning_transit_route"), 5u);
+    click(QPoint(140, 20));  // above the route section: back to the docking page
+    EXPECT_FALSE(w.transitPage);
 }
 
 TEST(BridgeWindows, AutopilotPanelKnobSendsThroughThePanel) {
