@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -235,6 +236,7 @@ void ConningWindow::ReleaseMove() {
 
 void ConningWindow::hideEvent(QHideEvent* e) {
     ReleaseMove();
+    userPlaced = false;
     QWidget::hideEvent(e);
 }
 
@@ -333,15 +335,45 @@ void ConningWindow::ShowRoute(const ConningRoute& r) {
 
 void ConningWindow::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    pressGlobal_ = e->globalPosition().toPoint();
+    pressPos_ = pos();
+    dragged_ = false;
+}
+
+void ConningWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (!pressGlobal_) return;
+    const QPoint delta = e->globalPosition().toPoint() - *pressGlobal_;
+    if (!dragged_ && delta.manhattanLength() < 4) return;  // a shaky click is still a click
+    dragged_ = true;
+    userPlaced = true;
+    move(pressPos_ + delta);
+}
+
+void ConningWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !pressGlobal_) return;
+    pressGlobal_.reset();
+    if (!dragged_) Click(e->position().toPoint());
+}
+
+void ConningWindow::keyPressEvent(QKeyEvent* e) {
+    // F4 closes the window; other keys belong to the main window.
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    e->ignore();
+}
+
+void ConningWindow::Click(QPoint at) {
     // On the transit page a click on the route's TTG or Turn value swaps what it shows.
     if (conningMode && transitPage && route_.shown) {
-        const QPoint at = routeSection_->mapFrom(this, e->position().toPoint());
-        if (routeTtg_->geometry().contains(at) || routeTtgLbl_->geometry().contains(at)) {
+        const QPoint p = routeSection_->mapFrom(this, at);
+        if (routeTtg_->geometry().contains(p) || routeTtgLbl_->geometry().contains(p)) {
             showDtg = !showDtg;
             ShowRoute(route_);
             return;
         }
-        if (routeTurn_->geometry().contains(at) || routeTurnLbl_->geometry().contains(at)) {
+        if (routeTurn_->geometry().contains(p) || routeTurnLbl_->geometry().contains(p)) {
             showRouteRot = !showRouteRot;
             ShowRoute(route_);
             return;

@@ -69,6 +69,7 @@ public:
     void ShowRoute(const ConningRoute& r);
     bool showDtg = false;       // DTG instead of TTG (a click on either swaps them)
     bool showRouteRot = false;  // planned ROT instead of the turn radius (a click swaps them)
+    bool userPlaced = false;    // dragged by the mariner: the layout leaves it where it is
     void SetAnchorMode(bool anchorWatch);
     void ApplyLook(int scheme);
     void ToggleWind();
@@ -83,6 +84,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void hideEvent(QHideEvent*) override;
 
 private:
@@ -98,6 +102,11 @@ private:
         *routeEtaLbl_, *routeEta_;
     QWidget* routeSection_;
     ConningRoute route_;
+    // A press on the face: a drag moves the window, a press and release in place is a click.
+    void Click(QPoint at);
+    std::optional<QPoint> pressGlobal_;
+    QPoint pressPos_;
+    bool dragged_ = false;
     instruments::LedArrow *portBow_, *stbdBow_, *portStern_, *stbdStern_, *backward_, *forward_;
     instruments::Gauge* gauge_;
     instruments::RotationDisplay* arrow_;

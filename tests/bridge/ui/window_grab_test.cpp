@@ -136,10 +136,14 @@ TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
     r.etaLabel = "WP 3 ETA";
     r.eta = "13.  15:40";
     w.ShowRoute(r);
-    auto click = [&w](QPoint at) {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    auto mouse = [&w](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(&w, &e);
+    };
+    auto click = [&](QPoint at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
     };
     click(QPoint(100, 380));  // the TTG value
     EXPECT_TRUE(w.showDtg);
@@ -147,8 +151,20 @@ TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
     click(QPoint(100, 415));  // the turn radius
     EXPECT_TRUE(w.showRouteRot);
     EXPECT_GT(Grab(w, "conning_transit_route"), 5u);
+    // A drag moves the window and turns no page.
+    const QPoint before = w.pos();
+    mouse(QEvent::MouseButtonPress, QPoint(140, 20));
+    mouse(QEvent::MouseMove, QPoint(170, 60));
+    mouse(QEvent::MouseButtonRelease, QPoint(170, 60));
+    EXPECT_TRUE(w.transitPage);
+    EXPECT_TRUE(w.userPlaced);
+    EXPECT_EQ(w.pos() - before, QPoint(30, 40));
     click(QPoint(140, 20));  // above the route section: back to the docking page
     EXPECT_FALSE(w.transitPage);
+    w.show();
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f4);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(BridgeWindows, AutopilotPanelKnobSendsThroughThePanel) {
