@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,26 @@ double ToOle(const QDateTime& d) {
 
 }  // namespace
 
+QRect CalculatorPlacement(QRect form, bool mini, const QRect& mainWindow, const QRect& chartPanel,
+                          const QRect& rightPanel) {
+    constexpr int kMiniHeight = 60, kFullHeight = 404;
+    if (mini) {
+        // A window in the lower half keeps its bottom edge.
+        if (form.top() > mainWindow.top() + mainWindow.height() / 2) form.moveTop(form.top() + kFullHeight - kMiniHeight);
+        form.setHeight(kMiniHeight);
+    } else {
+        form.setHeight(kFullHeight);
+        if (!chartPanel.isEmpty()) {
+            if (form.top() < chartPanel.top()) form.moveTop(chartPanel.top());
+            if (form.left() < chartPanel.left()) form.moveLeft(chartPanel.left());
+        }
+        if (!rightPanel.isEmpty() && form.right() >= rightPanel.left()) form.moveRight(rightPanel.left() - 1);
+    }
+    const int bottom = mainWindow.top() + mainWindow.height();
+    if (form.top() + form.height() > bottom) form.moveTop(bottom - form.height());
+    return form;
+}
+
 CalculatorWindow::CalculatorWindow(NavCalculator& calculator, LopPage& lops, DrControl& dr, QWidget* parent)
     : QDialog(parent), calc_(calculator), lops_(lops), dr_(dr) {
     setObjectName("MarCalc");
@@ -53,6 +74,28 @@ CalculatorWindow::CalculatorWindow(NavCalculator& calculator, LopPage& lops, DrC
     layout->addWidget(pages_);
     BuildCalculationPage(calc);
     BuildLopPage(lop);
+    // The small window's strip: the LOP buttons a running fix needs, and "Maxisize".
+    mini_ = new QWidget(this);
+    mini_->setObjectName("pnMini");
+    auto* strip = new QHBoxLayout(mini_);
+    strip->setContentsMargins(0, 0, 0, 0);
+    auto forward = [this, strip](const char* text, QAbstractButton* to) {
+        auto* b = new QPushButton(text, mini_);
+        strip->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [to] { to->click(); });
+        return b;
+    };
+    forward("Auto 2xLOP", autoLop_);
+    forward("ReAnchor", reAnchor_);
+    forward("Auto DR", findChild<QPushButton*>("btnAutoDR"));
+    forward("DR off", findChild<QPushButton*>("btnDrOff"));
+    forward("Clear", findChild<QPushButton*>("btnClearLop"));
+    auto* maxi = new QPushButton("Maxisize", mini_);
+    maxi->setObjectName("btnMaxi");
+    strip->addWidget(maxi);
+    connect(maxi, &QPushButton::clicked, this, [this] { SetMini(false); });
+    layout->addWidget(mini_);
+    mini_->hide();
     now = [] { return win::NowLocalDateTime(); };
     resize(560, 404);
 }
@@ -247,10 +290,15 @@ void CalculatorWindow::BuildLopPage(QWidget* page) {
     reAnchor_ = new QPushButton("ReAnchor");
     reAnchor_->setCheckable(true);
     auto* clear = new QPushButton("Clear");
+    clear->setObjectName("btnClearLop");
     markEp_ = new QPushButton("Mark EP");
     markEp_->setCheckable(true);
     auto* autoDrButton = new QPushButton("Auto DR");
+    autoDrButton->setObjectName("btnAutoDR");
     auto* drOff = new QPushButton("DR off");
+    drOff->setObjectName("btnDrOff");
+    auto* miniButton = new QPushButton("Minisize");
+    miniButton->setObjectName("btnMini");
     const int r = kLopSlots + 1;
     g->addWidget(autoLop_, r, 0, 1, 2);
     g->addWidget(autoDr_, r, 2);
@@ -260,6 +308,8 @@ void CalculatorWindow::BuildLopPage(QWidget* page) {
     g->addWidget(markEp_, r + 1, 0, 1, 2);
     g->addWidget(autoDrButton, r + 1, 2);
     g->addWidget(drOff, r + 1, 3);
+    g->addWidget(miniButton, r + 1, 6);
+    connect(miniButton, &QPushButton::clicked, this, [this] { SetMini(true); });
     connect(autoLop_, &QPushButton::clicked, this, [this](bool down) {
         lops_.SetAutoLop(down);
         RefreshLops();
@@ -353,6 +403,24 @@ void CalculatorWindow::ShowCalculation() {
     pages_->setCurrentIndex(0);
     show();
     raise();
+}
+
+bool CalculatorWindow::IsMini() const { return mini_ && !mini_->isHidden(); }
+
+void CalculatorWindow::SetMini(bool mini) {
+    pages_->setVisible(!mini);
+    mini_->setVisible(mini);
+    const QRect main = parentWidget() ? parentWidget()->frameGeometry() : geometry();
+    const QRect placed = CalculatorPlacement(geometry(), mini, main, chartPanel ? chartPanel() : QRect(),
+                                             rightPanel ? rightPanel() : QRect());
+    if (mini) {
+        setFixedHeight(placed.height());
+    } else {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        resize(width(), placed.height());
+    }
+    move(placed.topLeft());
 }
 
 void CalculatorWindow::showEvent(QShowEvent* e) {

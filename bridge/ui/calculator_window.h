@@ -5,6 +5,7 @@
 // DrControl; this window only copies between controls and those classes.
 
 #include <QDialog>
+#include <QRect>
 
 #include <array>
 #include <functional>
@@ -24,6 +25,14 @@ class QTabWidget;
 
 namespace bridge::ui {
 
+// Where the calculator goes when made small (60 pixels high, the strip of
+// LOP buttons) or full size (404): small, a window in the lower half of the
+// main window keeps its bottom edge; full size, it stays within the chart
+// panel's top and left and left of the right-hand panel when there is one;
+// either way its bottom stays within the main window. All in screen pixels.
+QRect CalculatorPlacement(QRect form, bool mini, const QRect& mainWindow, const QRect& chartPanel,
+                          const QRect& rightPanel);
+
 class CalculatorWindow : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +46,8 @@ public:
     std::function<void()> hidden;  // the main window releases its tools
     std::function<bool(const GeoPoint&)> centreChart;  // "Pan to pos.", "Pan"
     std::function<GeoPoint()> chartCentre;              // "Chart center", "Center"
+    // The main window's chart panel and right-hand panel (empty when hidden), screen pixels.
+    std::function<QRect()> chartPanel, rightPanel;
 
     void ShowCalculation();
     // From the model into the controls.
@@ -44,6 +55,9 @@ public:
     void RefreshLops();
     bool LopPageActive() const;
     QTabWidget* Pages() const { return pages_; }
+    // "Minisize" and "Maxisize".
+    void SetMini(bool mini);
+    bool IsMini() const;
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -59,6 +73,7 @@ private:
     LopPage& lops_;
     DrControl& dr_;
     QTabWidget* pages_ = nullptr;
+    QWidget* mini_ = nullptr;  // the strip of the small window
     QLineEdit *fromLat_, *fromLon_, *toLat_, *toLon_, *loxDst_, *gcDst_, *loxBrg_, *gcBrg_, *retBrg_, *speed_, *distTime_;
     QRadioButton *rl_, *gc_;
     QCheckBox* metres_;

@@ -429,6 +429,10 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         w->drShip = [this] { return DrShipNow(); };
         w->centreChart = [this](const GeoPoint& p) { return context_.mainView && context_.mainView->SetCentre(p); };
         w->chartCentre = [this] { return context_.mainView ? context_.mainView->Centre() : OwnPosition(); };
+        w->chartPanel = [this] {
+            QWidget& chart = window_->ChartArea();
+            return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+        };
         return w;
     });
     windows.Register(bridgewindow::kBearingList, [this]() -> std::unique_ptr<QWidget> {

@@ -66,6 +66,33 @@ TEST(BridgeWindows, CalculatorComputesFromItsFields) {
     lops.AddObdBearing(3, 0, 45, LopShip{Deg(54.32, 10.15), 0, 0, 1080, 100});
     w.RefreshLops();
     EXPECT_GT(Grab(w, "calculator_lops"), 5u);
+    // "Minisize": the strip alone, 60 pixels high; "Maxisize" brings the pages back.
+    w.findChild<QPushButton*>("btnMini")->click();
+    EXPECT_TRUE(w.IsMini());
+    EXPECT_EQ(w.height(), 60);
+    EXPECT_GT(Grab(w, "calculator_mini"), 5u);
+    w.findChild<QPushButton*>("btnMaxi")->click();
+    EXPECT_FALSE(w.IsMini());
+    EXPECT_EQ(w.height(), 404);
+    EXPECT_TRUE(w.Pages()->isVisible());
+}
+
+TEST(BridgeWindows, CalculatorMiniAndMaxiPlacement) {
+    const QRect main(0, 0, 1600, 1000), chart(200, 50, 1200, 900), right(1400, 50, 200, 900);
+    const struct {
+        QRect form;
+        bool mini;
+        QRect right;
+        QRect expect;
+    } cases[] = {
+        {{300, 100, 560, 404}, true, {}, {300, 100, 560, 60}},     // upper half: the top stays
+        {{300, 600, 560, 404}, true, {}, {300, 940, 560, 60}},      // lower half: the bottom stays, within the window
+        {{300, 944, 560, 60}, false, {}, {300, 596, 560, 404}},     // full size pushed up into the window
+        {{100, 10, 560, 60}, false, {}, {200, 50, 560, 404}},       // not above or left of the chart
+        {{1000, 100, 560, 60}, false, right, {840, 100, 560, 404}},  // left of the right-hand panel
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalculatorPlacement(c.form, c.mini, main, chart, c.right), c.expect) << c.form.top() << c.mini;
 }
 
 TEST(BridgeWindows, BearingListGrid) {
