@@ -46,6 +46,8 @@ bool DezEzaLine::Visible(const GeoRect& view) const {
 
 namespace {
 
+constexpr double kLargestArcRadius = 1e7;  // pixels
+
 // The arc about `c` (radius r pixels) from the start angle over `span`
 // degrees (counter-clockwise positive), as the points of chords no further
 // than half a pixel from the circle.
@@ -119,10 +121,12 @@ void DezEzaLine::BuildScreen(const DezEzaView& view, const QRect& canvas) const 
         const DezEzaPoint& p = points[i];
         const QPoint here = view.toScreen(p.geo);
         const int colour = p.alternateColour ? 1 : 0;
-        if (p.arc) {
+        const QPoint c = p.arc ? view.toScreen(p.centreGeo) : QPoint();
+        const double radius = std::hypot(double(here.x() - c.x()), double(here.y() - c.y()));
+        // An arc whose circle is far larger than any screen is drawn as its chord.
+        if (p.arc && radius < kLargestArcRadius) {
             flush();
-            const QPoint c = view.toScreen(p.centreGeo);
-            const int r = static_cast<int>(std::hypot(double(here.x() - c.x()), double(here.y() - c.y())));
+            const int r = static_cast<int>(radius);
             const double from = Angle(c, previous), to = Angle(c, here);
             double span = to - from;  // counter-clockwise on the screen is positive
             if (p.turn >= 0) {
