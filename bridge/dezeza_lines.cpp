@@ -122,7 +122,7 @@ void DezEzaLine::BuildScreen(const DezEzaView& view, const QRect& canvas) const 
         const QPoint here = view.toScreen(p.geo);
         const int colour = p.alternateColour ? 1 : 0;
         const QPoint c = p.arc ? view.toScreen(p.centreGeo) : QPoint();
-        const double radius = std::hypot(double(here.x() - c.x()), double(here.y() - c.y()));
+        const double radius = p.arc ? std::hypot(double(here.x() - c.x()), double(here.y() - c.y())) : 0.0;
         // An arc whose circle is far larger than any screen is drawn as its chord.
         if (p.arc && radius < kLargestArcRadius) {
             flush();
