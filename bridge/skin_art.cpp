@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "bridge/anchor_watch.h"
 #include "bridge/skin_pack.h"
 
@@ -75,6 +77,27 @@ bool WriteDefaultSkinFiles(const std::filesystem::path& folder, bool overwrite) 
     if (overwrite || !std::filesystem::exists(plot))
         ok = BlankAnchorPlot().save(QString::fromStdString(plot.string()), "BMP") && ok;
     return ok;
+}
+
+QImage WindArrowPicture(int windClass, int scheme) {
+    QImage img(23, 60, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    const QColor colours[3] = {QColor(0xEF, 0x8C, 0x00), QColor(0xA0, 0x60, 0x00), QColor(0x80, 0x30, 0x10)};
+    const QColor colour = colours[std::clamp(scheme, 0, 2)];
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(11.5, 10), QPointF(11.5, 58));
+    // The head points where the wind goes; the feathers on the tail count the class.
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF{QPointF(11.5, 0), QPointF(3, 14), QPointF(20, 14)});
+    p.setPen(QPen(colour, 2));
+    for (int k = 0; k <= std::clamp(windClass, 0, 3); ++k) {
+        const double y = 57 - 7 * k;
+        p.drawLine(QPointF(11.5, y), QPointF(21, y - 6));
+    }
+    return img;
 }
 
 }  // namespace bridge

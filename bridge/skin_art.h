@@ -25,6 +25,11 @@ inline constexpr const char* kPilotNight = "skin3C3.bmp";
 inline constexpr const char* kAnchorPlotFile = "Anchor.bmp";
 
 QImage DrawSkin(const std::string& entryName);
+
+// The conning display's wind arrow (23 x 60, transparent around it) for a
+// wind class (0 under 5 m/s ... 3 from 14.5 m/s: one feather more each) in
+// the day, dusk or night scheme (0, 1, 2).
+QImage WindArrowPicture(int windClass, int scheme);
 std::vector<uint8_t> BmpBytes(const QImage& image);
 std::vector<std::pair<std::string, std::vector<uint8_t>>> DefaultSkinEntries();
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "bridge/conning_motion.h"
@@ -292,6 +293,13 @@ void ConningWindow::Show(const ConningValues& v) {
     const double shown = WindInUnit(speed, windUnit);
     wind_->SetPrecision(shown < 10 ? 1 : 0);
     wind_->SetValue(shown);
+    // The arrow's picture follows the true wind's class whatever is shown, and the scheme.
+    const int windClass = WindClass(v.trueWindSpeed), arrowScheme = std::clamp(v.scheme, 0, 2);
+    if (windClass != windClass_ || arrowScheme != arrowScheme_) {
+        windClass_ = windClass;
+        arrowScheme_ = arrowScheme;
+        arrow_->SetPicture(WindArrowPicture(windClass, arrowScheme));
+    }
     arrow_->SetAngle(WindArrowAngle(relativeWind, v.relativeWindAngle, v.heading, v.trueWindDirection));
     tHdg_->setVisible(v.headingFresh);
     tHdg_->SetValue(v.trueHeading);

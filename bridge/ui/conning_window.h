@@ -77,6 +77,7 @@ public:
     void TogglePage();
     QString HeadingCaption() const;
     double ShownWind() const;
+    int ShownWindClass() const { return windClass_; }
     // "Move" down: the anchor can be picked and dropped on the chart.
     bool MoveDown() const;
     void ReleaseMove();
@@ -95,6 +96,8 @@ private:
     std::filesystem::path pack_;
     QImage face_;
     int scheme_ = -1;
+    int windClass_ = -1;  // of the arrow picture shown
+    int arrowScheme_ = -1;
     ConningValues last_;
     instruments::DigitalDisplay *hdt_, *transBow_, *transStern_, *rot_, *wind_, *sogDigits_, *drift_, *range_;
     instruments::DigitalDisplay *tHdg_, *tStw_, *tCog_, *tSog_, *tRot_;

@@ -133,6 +133,9 @@ TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
     v.trueWindSpeed = 9.5;
     w.Show(v);
     EXPECT_EQ(w.HeadingCaption(), "HDT");
+    EXPECT_EQ(w.ShownWindClass(), 2);  // 9.5 m/s
+    EXPECT_NE(WindArrowPicture(2, 0), WindArrowPicture(1, 0));
+    EXPECT_NE(WindArrowPicture(2, 0), WindArrowPicture(2, 2));
     w.StepWindUnit();
     EXPECT_NEAR(w.ShownWind(), 9.5 * 1.943846, 1e-9);
     EXPECT_GT(Grab(w, "conning_day"), 5u);
