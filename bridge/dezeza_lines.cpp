@@ -64,6 +64,11 @@ void AddArc(std::vector<QPoint>& out, QPoint c, int r, double fromDeg, double sp
 
 // Whether every point strictly between a and b lies within half a pixel of
 // the chord from a to b, and between its ends.
+bool OffArea(const QLine& l, const QRect& area) {
+    return std::max(l.x1(), l.x2()) < area.left() || std::min(l.x1(), l.x2()) > area.right() ||
+           std::max(l.y1(), l.y2()) < area.top() || std::min(l.y1(), l.y2()) > area.bottom();
+}
+
 bool OnChord(const std::vector<QPoint>& run, std::size_t a, std::size_t b) {
     const double ax = run[a].x(), ay = run[a].y();
     const double dx = run[b].x() - ax, dy = run[b].y() - ay;
@@ -82,38 +87,36 @@ bool OnChord(const std::vector<QPoint>& run, std::size_t a, std::size_t b) {
 
 // A run of screen points as segments, points that lie on the chord of their
 // neighbours (within half a pixel, what a screen shows alike) left out.
-void AddRun(const std::vector<QPoint>& run, std::vector<QLine>& out, const QRect& area) {
+void AddRun(const std::vector<QPoint>& run, std::vector<QLine>& out) {
     constexpr std::size_t kLongestChord = 64;  // bounds the work per point
     std::size_t anchor = 0;
     while (anchor + 1 < run.size()) {
         std::size_t end = anchor + 1;
         while (end + 1 < run.size() && end + 1 - anchor <= kLongestChord && OnChord(run, anchor, end + 1)) ++end;
-        const QLine line(run[anchor], run[end]);
-        // Only what the canvas shows is kept.
-        const bool off = !area.isEmpty() && (std::max(line.x1(), line.x2()) < area.left() ||
-                                             std::min(line.x1(), line.x2()) > area.right() ||
-                                             std::max(line.y1(), line.y2()) < area.top() ||
-                                             std::min(line.y1(), line.y2()) > area.bottom());
-        if (!off) out.push_back(line);
+        out.emplace_back(run[anchor], run[end]);
         anchor = end;
     }
 }
 
 }  // namespace
 
-void DezEzaLine::BuildScreen(const DezEzaView& view, const QRect& canvas) const {
+std::array<QPoint, 3> DezEzaLine::Probes(const DezEzaView& view) const {
+    return {view.toScreen(points.front().geo), view.toScreen(points[points.size() / 2].geo),
+            view.toScreen(points.back().geo)};
+}
+
+void DezEzaLine::BuildScreen(const DezEzaView& view) const {
     screen_.lines[0].clear();
     screen_.lines[1].clear();
     screen_.key = view.key;
-    screen_.canvas = canvas;
+    screen_.built = false;
+    screen_.bounds = QRect();
     if (!view.toScreen || !Complete() || points.size() < 2 || !Visible(view.visible)) return;
-    // Two pixels of pen either side: a segment that far outside still shows.
-    const QRect area = canvas.isEmpty() ? QRect() : canvas.adjusted(-2, -2, 2, 2);
     // Runs of straight segments of one colour, and each arc, are simplified apart.
     std::vector<QPoint> run;
     int runColour = 0;
     auto flush = [&] {
-        AddRun(run, screen_.lines[runColour], area);
+        AddRun(run, screen_.lines[runColour]);
         run.clear();
     };
     QPoint previous = view.toScreen(points[0].geo);
@@ -146,21 +149,52 @@ void DezEzaLine::BuildScreen(const DezEzaView& view, const QRect& canvas) const 
         previous = here;
     }
     flush();
+    for (const auto& lines : screen_.lines)
+        for (const QLine& l : lines) screen_.bounds |= QRect(l.p1(), l.p2()).normalized().adjusted(0, 0, 1, 1);
+    screen_.probes = Probes(view);
+    screen_.built = true;
 }
 
 void DezEzaLine::Draw(QPainter& painter, const DezEzaView& view, const QColor& a, const QColor& b) const {
-    const QRect canvas = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height()) : QRect();
-    // The screen geometry is kept while the projection (the view's key) and the canvas stay.
-    if (view.key == 0 || screen_.key != view.key || screen_.canvas != canvas) BuildScreen(view, canvas);
+    if (view.key == 0 || screen_.key != view.key) {
+        // A new projection: a pan only shifts what was built; anything else builds anew.
+        std::array<QPoint, 3> probes{};
+        const bool panned = view.key != 0 && screen_.built && view.toScreen && Complete() && points.size() >= 2 &&
+                            ((probes = Probes(view)), probes[1] - screen_.probes[1] == probes[0] - screen_.probes[0] &&
+                                                      probes[2] - screen_.probes[2] == probes[0] - screen_.probes[0]);
+        if (panned) {
+            const QPoint shift = probes[0] - screen_.probes[0];
+            for (auto& lines : screen_.lines)
+                for (QLine& l : lines) l.translate(shift);
+            screen_.bounds.translate(shift);
+            screen_.probes = probes;
+            screen_.key = view.key;
+        } else {
+            BuildScreen(view);
+        }
+    }
+    // Only what the canvas shows is drawn (two pixels of pen either side).
+    const QRect area =
+        painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height()).adjusted(-2, -2, 2, 2)
+                         : QRect();
+    if (!area.isEmpty() && !screen_.bounds.intersects(area)) return;
+    const bool whole = area.isEmpty() || area.contains(screen_.bounds);
     QPen pen = painter.pen();
+    std::vector<QLine> shown;
     for (int colour = 0; colour < 2; ++colour) {
-        const std::vector<QLine>& lines = screen_.lines[colour];
-        if (lines.empty()) continue;
+        const std::vector<QLine>* lines = &screen_.lines[colour];
+        if (!whole) {
+            shown.clear();
+            for (const QLine& l : *lines)
+                if (!OffArea(l, area)) shown.push_back(l);
+            lines = &shown;
+        }
+        if (lines->empty()) continue;
         pen.setColor(colour == 0 ? a : b);
         painter.setPen(pen);
         // Separate segments, not a polyline: a wide pen then takes the
         // rasteriser's quick path instead of the general stroker.
-        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        painter.drawLines(lines->data(), static_cast<int>(lines->size()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QLine>
 #include <QPainter>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,7 +35,8 @@ struct DezEzaView {
     GeoRect visible;
     std::function<QPoint(const GeoPoint&)> toScreen;
     // Names the projection: while it stays, a line reuses its screen
-    // geometry instead of converting every point again. 0: never reused.
+    // geometry instead of converting every point again (and after a pan it
+    // shifts it). 0: never reused.
     uint64_t key = 0;
 };
 
@@ -54,11 +56,18 @@ struct DezEzaLine {
     void Draw(QPainter& p, const DezEzaView& view, const QColor& a, const QColor& b) const;
 
 private:
-    void BuildScreen(const DezEzaView& view, const QRect& canvas) const;
-    // The segments on the canvas (arcs as chords) by colour, for one projection.
+    void BuildScreen(const DezEzaView& view) const;
+    // The screen points of the first, middle and last point: equal shifts of
+    // all three mean the chart was only panned.
+    std::array<QPoint, 3> Probes(const DezEzaView& view) const;
+    // The segments (arcs as chords) by colour for one projection, and where
+    // the probes lay then. A panned chart shifts them instead of converting
+    // every point again.
     struct Screen {
         uint64_t key = 0;
-        QRect canvas;
+        bool built = false;
+        std::array<QPoint, 3> probes;
+        QRect bounds;  // of all segments
         std::vector<QLine> lines[2];
     };
     mutable Screen screen_;

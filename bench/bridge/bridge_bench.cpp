@@ -1,8 +1,9 @@
 // One overlay pass of the bridge tools (six lines of position, 100 bearings,
 // 20 DezEza lines of 500 points) and the one-second conning update.
 // Goal: each under 2 ms. The pass is measured as the overlay repaints it
-// while the chart stands still (labels and line geometry kept), and while
-// the chart moves every pass (everything converted anew).
+// while the chart stands still (labels and line geometry kept), while it is
+// panned every pass (line geometry shifted) and while it is zoomed every
+// pass (everything converted anew).
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,12 @@ using namespace bridge;
 
 GeoPoint Deg(double lat, double lon) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-// 1920 x 1080 pixels over 54..55 N, 10..12 E.
+// 1920 x 1080 pixels over 54..55 N, 10..12 E, panned by (panX, 0) and zoomed by `zoom`.
+int panX = 0;
+double zoom = 1;
 QPoint ToScreen(const GeoPoint& g) {
-    return QPoint(static_cast<int>((nrm2deg(g.lon) - 10) * 960), static_cast<int>((55 - nrm2deg(g.lat)) * 1080));
+    return QPoint(static_cast<int>((nrm2deg(g.lon) - 10) * 960 * zoom) + panX,
+                  static_cast<int>((55 - nrm2deg(g.lat)) * 1080 * zoom));
 }
 
 struct Scene {
@@ -58,22 +62,30 @@ struct Scene {
     }
 };
 
-// Arg 1: the chart stands still between passes; arg 0: it moves every pass.
+// Arg 0: the chart stands still between passes; 1: it is panned a pixel
+// each pass; 2: its scale changes each pass.
 void BM_BridgeOverlayPass(benchmark::State& state) {
     Scene scene;
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ChartColours colours;
     LabelCache labels;
-    uint64_t key = 0;
+    uint64_t key = 1;
+    int pass = 0;
     for (auto _ : state) {
-        scene.view.key = state.range(0) ? 1 : ++key;
+        ++pass;
+        if (state.range(0) == 1) panX = pass % 2;
+        if (state.range(0) == 2) zoom = pass % 2 ? 1.0 : 0.999;
+        if (state.range(0) != 0) ++key;
+        scene.view.key = key;
         QPainter p(&canvas);
         DrawLops(p, scene.table, scene.views, ToScreen, colours);
         DrawBearings(p, scene.bearings, ToScreen, colours, &labels);
         scene.dezeza.Draw(&p, scene.view, {});
     }
+    panX = 0;
+    zoom = 1;
 }
-BENCHMARK(BM_BridgeOverlayPass)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeOverlayPass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The three parts of the pass apart (chart standing still), to see where its time goes.
 void BM_PassPart(benchmark::State& state) {

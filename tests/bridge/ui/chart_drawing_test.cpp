@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "bridge/chart_drawing.h"
 #include "bridge/dezeza_lines.h"
 
@@ -171,6 +173,44 @@ TEST(ChartDrawing, DezEzaScreenGeometryFollowsNewLinesAndAMovedChart) {
     view.key = 8;
     img = draw();
     EXPECT_GT(Count(img, colours.yellow, QRect(0, 128, 200, 4)), 150);
+}
+
+TEST(ChartDrawing, APannedChartShiftsTheDezEzaLinesAsConvertingAnewWould) {
+    DezEzaManager m;
+    // A wavy line with a clockwise arc and a "P" point on the current line.
+    for (int p = 1; p <= 40; ++p)
+        m.OnLineRecord(1, p % 7 == 0 ? 'P' : ' ', "", 1, p, 40, p % 9 == 0 ? 'C' : 'S', 1.0 + 0.2 * std::sin(p * 0.4),
+                       0.1 + 0.045 * p, 1, 1.0 + 0.2 * std::sin(p * 0.4) - 0.05, 0.1 + 0.045 * p - 0.02);
+    QPoint shift;
+    double zoom = 1;
+    DezEzaView view;
+    view.visible = GeoRect{deg2nrm(-1), deg2nrm(-1), deg2nrm(3), deg2nrm(3)};
+    view.toScreen = [&](const GeoPoint& g) {
+        return QPoint(static_cast<int>(std::lround(nrm2deg(g.lon) * 100 * zoom)),
+                      static_cast<int>(std::lround(200 - nrm2deg(g.lat) * 100 * zoom))) +
+               shift;
+    };
+    const DezEzaManager::Colours colours;
+    auto draw = [&](uint64_t key) {
+        view.key = key;
+        QImage img = Blank();
+        QPainter p(&img);
+        m.Draw(&p, view, colours);
+        return img;
+    };
+    const struct {
+        QPoint shift;
+        double zoom;
+    } steps[] = {{{0, 0}, 1}, {{-60, 35}, 1}, {{-150, 0}, 1}, {{-150, 0}, 1.5}, {{40, -20}, 1.5}};
+    uint64_t key = 0;
+    for (const auto& step : steps) {
+        shift = step.shift;
+        zoom = step.zoom;
+        const QImage kept = draw(++key);  // shifted or built from the last pass
+        const QImage fresh = draw(0);     // converted anew
+        EXPECT_EQ(kept, fresh) << step.shift.x() << " " << step.zoom;
+        EXPECT_GT(Count(kept, colours.blue), 20);
+    }
 }
 
 }  // namespace
