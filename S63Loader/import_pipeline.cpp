@@ -91,10 +91,11 @@ bool S63Manager::PrepareWorkFolder() {
 }
 
 int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuation) {
-    (void)index;  // exchange sets of a media listing are prepared like single ones
     S63_CD& cd = exchangeSet ? *exchangeSet : medium;
     if (medium.plainS57) return PrepareS57Import();
     try {
+        const bool listing = mediaListing.isRead;
+        const bool listed = listing && index >= 0 && static_cast<size_t>(index) < mediaListing.entries.size();
         if (!continuation) cellEntries.clear();
         verifyCells = false;
         ResetEntry(&currentCellEntry);
@@ -116,26 +117,56 @@ int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuat
                 }
             }
         }
-        if (!rereads && !continuation) {
-            importDescription = Format("%s %s CD, Issue: %s", cd.GetDataServerName(), cd.exchangeSetType, cd.issue);
-            ShowLine("Starting import of " + importDescription);
-            LogLine("Starting import of " + importDescription, true, false);
-            LogLine("Confidence is " + cd.GetConfidenceText(), true, false);
-            std::vector<std::string> reasons;
-            cd.ListAuthenticityReasons(&reasons);
-            if (!reasons.empty()) {
-                LogLine(kReasonRule, false, true);
-                for (const std::string& reason : reasons) LogLine(reason, false, true);
-                LogLine(kReasonRule, false, true);
+        if (!rereads) {
+            bool started = false;
+            if (!continuation && listing) {
+                // The medium's title once, at the first exchange set chosen.
+                int first = -1;
+                for (size_t i = 0; i < mediaListing.entries.size() && first < 0; ++i)
+                    if (mediaListing.entries[i].selected) first = static_cast<int>(i);
+                if (first == index) {
+                    importDescription = mediaListing.title;
+                    ShowLine("Starting import of " + importDescription);
+                    LogLine("Starting import of " + importDescription, true, false);
+                    ShowLine("(" + mediaListing.region + ")");
+                    LogLine("(" + mediaListing.region + ")", true, false);
+                    started = true;
+                }
+            } else if (!continuation) {
+                importDescription =
+                    Format("%s %s CD, Issue: %s", cd.GetDataServerName(), cd.exchangeSetType, cd.issue);
+                ShowLine("Starting import of " + importDescription);
+                LogLine("Starting import of " + importDescription, true, false);
+                started = true;
+            }
+            if (started) {
+                LogLine("Confidence is " + cd.GetConfidenceText(), true, false);
+                std::vector<std::string> reasons;
+                cd.ListAuthenticityReasons(&reasons);
+                if (!reasons.empty()) {
+                    LogLine(kReasonRule, false, true);
+                    for (const std::string& reason : reasons) LogLine(reason, false, true);
+                    LogLine(kReasonRule, false, true);
+                }
+            }
+            if (listed) {
+                const S63_MediaListingEntry& entry = mediaListing.entries[static_cast<size_t>(index)];
+                ShowLine("");
+                LogLine("", false, false);
+                ShowLine("Importing from " + entry.name);
+                LogLine("Importing from " + entry.name, true, false);
+                ShowLine("(" + entry.description + ")");
+                LogLine("(" + entry.description + ")", true, false);
             }
         }
         if (!cd.accepted || cd.cells.empty()) return -35;
 
-        if (!continuation && !rereads) {
+        // The medium's base media, once per run (a vendor's stick carries its own).
+        if (!continuation && !medium.razavaLayout && !medium.nautiskLayout) {
             std::vector<std::string> missing;
-            if (!CheckUpdateCompatibility(medium, &missing)) {
-                // A single exchange set names no data server of a listing.
-                const bool installed = installedBases.CountEntries("") > 0;
+            const S63_BaseListing& required = listing ? mediaListing.statusBases : medium.statusList;
+            if (!CheckUpdateCompatibility(required, &missing)) {
+                const bool installed = installedBases.CountEntries(listing ? mediaListing.dataServer : "") > 0;
                 std::string warning;
                 if (missing.size() == 1) {
                     warning = installed ? "This update is not compatible with currently installed ENCs. Please install "
@@ -177,16 +208,40 @@ int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuat
             LogLine("The following notice applies for all ENCS in this exchange set:", true, false);
             LogLine("SSE 26-This ENC is not authenticated by the IHO acting as the Scheme Administrator", true, false);
         }
+        int runFiles = 0;
         if (!continuation) {
             if (ReadContentsList(databaseName, &cellEntries) != 0 || cellEntries.empty())
                 if (ReadInstalledCells(databaseName, &cellEntries) < 0) cellEntries.clear();
+            if (listing) {
+                // Every chosen exchange set's files already installed, counted
+                // up front so the progress covers the whole run.
+                medium.skippedCount = 0;
+                for (S63_MediaListingEntry& entry : mediaListing.entries) {
+                    S63_CD& set = entry.exchangeSet;
+                    if (!entry.selected || !set.accepted) continue;
+                    set.skippedCount = 0;
+                    for (const auto& [name, cell] : set.cells) {
+                        const auto installed = cellEntries.find(cell.CellName());
+                        if (installed == cellEntries.end()) continue;
+                        const S57_VerifyData& have = installed->second;
+                        if ((!cell.issueDateMissing && cell.issueDate < have.issueDate) ||
+                            (!cell.updateDateMissing && cell.updateDate < have.updateDate) ||
+                            cell.edition < have.edition || (cell.edition == have.edition && have.update >= cell.update))
+                            ++set.skippedCount;
+                    }
+                    medium.skippedCount += set.skippedCount;
+                    runFiles += static_cast<int>(set.cells.size());
+                }
+            }
         }
 
-        cd.skippedCount = 0;
+        if (!listing) cd.skippedCount = 0;
         for (auto& [name, cell] : cd.cells) {
             if (cell.excluded) {
-                ++cd.skippedCount;
-                ++cd.deselectedCount;
+                if (!listing) {
+                    ++cd.skippedCount;
+                    ++cd.deselectedCount;
+                }
                 continue;
             }
             const std::string cellName = cell.CellName();
@@ -196,12 +251,12 @@ int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuat
                 // Cancelling a cell that is not installed: its files need not load either.
                 const size_t before = importQueue_.size();
                 std::erase_if(importQueue_, [&](const S63_Cell* queued) { return queued->CellName() == cellName; });
-                cd.skippedCount += static_cast<int32_t>(before - importQueue_.size()) + 1;
+                (listing ? medium : cd).skippedCount += static_cast<int32_t>(before - importQueue_.size()) + 1;
                 continue;
             }
             if (Queued(cell, entry))
                 importQueue_.push_back(&cell);
-            else
+            else if (!listing)
                 ++cd.skippedCount;
         }
         queuePosition_ = 0;
@@ -212,7 +267,7 @@ int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuat
             ShowLine(line);
         }
         if (!continuation) {
-            progressTotal = static_cast<int>(importQueue_.size());
+            progressTotal = listing ? runFiles - medium.skippedCount : static_cast<int>(importQueue_.size());
             progressPosition = 1;
             remainingTime = averageFileTime_ = 0;
             measuredFiles_ = 0;

@@ -47,6 +47,8 @@ T ReadAt(const std::vector<uint8_t>& block, size_t offset) {
 }  // namespace
 
 int32_t S63Manager::Initialize() {
+    folderListFonts = {FolderListFont{"Arial Narrow", 12, 400}, FolderListFont{"Haettenschweiler", 16, 400},
+                       FolderListFont{"Haettenschweiler", 18, 700}};
     try {
         medium.manager = this;
         if (const int32_t r = LoadBaseListing(); r < 0) return r;

@@ -6,6 +6,7 @@
 // requires. Used by one thread at a time.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
     S63_BaseEntry GetBaseEntry() const;
     // "Base" in any letter case: a base medium.
     bool IsBaseMedium() const;
+    // The cells of the medium's product list (INFO/PRODUCTS.TXT below the
+    // root folder) that are new, updated or cancelled against the installed
+    // contents; false without an owner or a readable product list, or when
+    // nothing changed (the counters keep what they reached).
+    bool CountChanges(std::map<std::string, S57_VerifyData> installed, int* newCells, int* updatedCells,
+                      int* cancelledCells) const;
 };
 
 }  // namespace s63loader

@@ -88,6 +88,16 @@ int32_t S63Manager::ClearChartWorldFolder(const std::string& preparedFolder) {
     } catch (const std::exception&) { return -3; }
 }
 
+bool S63Manager::ApplyFolderListFonts(FolderListAppearance* folderList) const {
+    if (!folderList || folderListFonts.size() < 3) return false;
+    return folderList->SetFonts(folderListFonts[2], folderListFonts[1], folderListFonts[0]);
+}
+
+void S63Manager::ApplyFolderListColors(FolderListAppearance* folderList, const std::vector<uint32_t>& colors) const {
+    if (!folderList || colors.size() < kFolderListColors) return;
+    folderList->SetColors(std::vector<uint32_t>(colors.begin(), colors.begin() + kFolderListColors));
+}
+
 void S63Manager::DescribeImport(std::vector<std::string>* lines) const {
     if (!lines) return;
     try {

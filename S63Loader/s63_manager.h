@@ -12,6 +12,7 @@
 
 #include "S63Loader/dsa_keys.h"
 #include "S63Loader/exchange_set_medium.h"
+#include "S63Loader/folder_list_look.h"
 #include "S63Loader/media_listing.h"
 
 namespace s63loader {
@@ -70,6 +71,12 @@ public:
     int32_t ClearChartWorldFolder(const std::string& preparedFolder);
     // The opening lines of an installation's log for the medium read.
     void DescribeImport(std::vector<std::string>* lines) const;
+    // The folder list's look: its fonts (false without a list or when it
+    // refuses them) and its colours (nothing for fewer than 20).
+    bool ApplyFolderListFonts(FolderListAppearance* folderList) const;
+    void ApplyFolderListColors(FolderListAppearance* folderList, const std::vector<uint32_t>& colors) const;
+    // Made at the start of Initialize: "Arial Narrow" 12 pt, "Haettenschweiler" 16 pt and 18 pt bold.
+    std::vector<FolderListFont> folderListFonts;
     // Plain S-57 cells (or, with aioCells, AIO cells) among the first 51
     // files of the folder or its ENC_ROOT.
     static bool IsS57Source(const std::string& folder, bool aioCells);

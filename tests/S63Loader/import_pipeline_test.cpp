@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "S63Loader/s57_importer.h"
@@ -216,4 +217,72 @@ TEST(ImportPipeline, PlainS57FolderWithALyingCrc) {
     EXPECT_EQ(r.manager.UpdateOutdatedCells(), 0);
     EXPECT_FALSE(r.manager.IsCellOutdated("(S57)", "AA5PELV1"));
     r.manager.CleanupImport();
+}
+
+TEST(ImportPipeline, MediumOfTwoExchangeSetsIsOneRun) {
+    LoadRun r;
+    r.manager.SetCertificates({s63test::UsableKey(s63test::Administrator(), "IHO")});
+    const std::string root = r.dir.file("medium").string();
+    for (const char* set : {"B1", "B2"}) {
+        s63gen::S63SetOptions options;
+        options.cellFiles = {std::string(set) == "B1" ? "AA4PELV1.000" : "AA5PELV1.000"};
+        std::string error;
+        ASSERT_TRUE(s63gen::BuildS63Set(s63test::DemoEncRoot(), root + "/" + set, s63test::Administrator(),
+                                        s63test::DataServer(), options, &error))
+            << error;
+    }
+    r.dir.write("medium/MEDIA.TXT",
+                "PMDVD_0001  20261201BASE      M01X01\r\nM1,'Weekly DVD','Europe'\r\n"
+                "M1;B1,20261201,'Base 1','Disc 1',,\r\nM1;B2,20261201,'Base 2','Disc 2',,\r\n");
+    S63_MediaListing& listing = r.manager.mediaListing;
+    listing.owner = &r.manager;
+    ASSERT_EQ(listing.ReadMedia(root, false, false), 0);
+    ASSERT_EQ(listing.entries.size(), 2u);
+
+    // The loading thread's order: each chosen set prepared, its queue emptied.
+    auto run = [&](std::vector<bool> chosen) {
+        r.log.clear();
+        r.screen.clear();
+        int total = -1;
+        bool first = true;
+        r.importer.PrepareForLoading();
+        for (size_t i = 0; i < listing.entries.size(); ++i) {
+            listing.entries[i].selected = chosen[i];
+            if (!chosen[i]) continue;
+            S63_CD* set = &listing.entries[i].exchangeSet;
+            EXPECT_EQ(r.manager.PrepareImport(set, static_cast<int>(i), !first), 0);
+            if (first) total = r.manager.progressTotal;
+            first = false;
+            for (int32_t s = r.manager.ImportNextCell(set); s != 3 && s != -40; s = r.manager.ImportNextCell(set)) {
+                if (s == 0) {
+                    EXPECT_TRUE(r.importer.ImportFolder(r.manager.tempFolder, r.manager.databaseName,
+                                                        r.manager.currentCell.fileName, r.manager.databaseFolder, 0));
+                }
+            }
+        }
+        r.manager.CleanupImport();
+        EXPECT_EQ(r.importer.FinalizeDatabase("(S63-PM)", r.manager.databaseFolder, true), 0);
+        return total;
+    };
+    auto count = [&](const std::string& line) { return std::count(r.log.begin(), r.log.end(), line); };
+
+    // The second set alone: the title names the medium, then the set.
+    EXPECT_EQ(run({false, true}), 1);
+    EXPECT_EQ(count("Starting import of Weekly DVD"), 1);
+    EXPECT_EQ(count("(Europe)"), 1);
+    EXPECT_EQ(count("Importing from Base 2"), 1);
+    EXPECT_EQ(count("Importing from Base 1"), 0);
+
+    // Both: one title, a line per set; the installed cell of the second set
+    // is counted up front, so the progress covers the one cell still to load.
+    EXPECT_EQ(run({true, true}), 1);
+    EXPECT_EQ(count("Starting import of Weekly DVD"), 1);
+    EXPECT_EQ(count("Importing from Base 1"), 1);
+    EXPECT_EQ(count("Importing from Base 2"), 1);
+    EXPECT_EQ(listing.entries[0].exchangeSet.skippedCount, 0);
+    EXPECT_EQ(listing.entries[1].exchangeSet.skippedCount, 1);
+    EXPECT_EQ(count("(1 cells have already been installed and have been skipped)"), 1);
+    CellEntryMap installed;
+    ASSERT_EQ(r.manager.ReadInstalledCells("(S63-PM)", &installed), 0);
+    EXPECT_EQ(installed.size(), 2u);
 }

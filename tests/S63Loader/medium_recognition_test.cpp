@@ -121,3 +121,32 @@ TEST(MediumRecognition, ZippedChartWorldSetsArePreparedInS63SysTemp) {
     EXPECT_TRUE(fs::is_empty(prepared));
     EXPECT_EQ(manager.PrepareChartWorldMedium(dir.file("none").string(), &prepared), -1);
 }
+
+TEST(MediumRecognition, FolderListLook) {
+    struct Recorder : FolderListAppearance {
+        std::vector<std::string> fonts;
+        std::vector<uint32_t> colors;
+        bool SetFonts(const FolderListFont& a, const FolderListFont& b, const FolderListFont& c) override {
+            for (const FolderListFont* f : {&a, &b, &c})
+                fonts.push_back(f->face + " " + std::to_string(f->points) + " " + std::to_string(f->weight));
+            return true;
+        }
+        void SetColors(const std::vector<uint32_t>& table) override { colors = table; }
+    } list;
+    testsupport::TempDir dir;
+    fs::create_directories(dir.file("S63SYS"));
+    S63Manager manager(dir.path().string());
+    EXPECT_FALSE(manager.ApplyFolderListFonts(&list));  // no fonts before start-up
+    ASSERT_EQ(manager.Initialize(), 0);
+    EXPECT_FALSE(manager.ApplyFolderListFonts(nullptr));
+    ASSERT_TRUE(manager.ApplyFolderListFonts(&list));
+    EXPECT_EQ(list.fonts, (std::vector<std::string>{"Haettenschweiler 18 700", "Haettenschweiler 16 400",
+                                                     "Arial Narrow 12 400"}));
+    std::vector<uint32_t> table(19, 0x00FF00u);
+    manager.ApplyFolderListColors(&list, table);
+    EXPECT_TRUE(list.colors.empty());  // 19 colours change nothing
+    table.resize(24, 0x0000FFu);
+    manager.ApplyFolderListColors(&list, table);
+    ASSERT_EQ(list.colors.size(), 20u);
+    EXPECT_EQ(list.colors[19], 0x0000FFu);
+}
