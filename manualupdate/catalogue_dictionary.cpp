@@ -11,6 +11,14 @@ namespace manualupdate {
 
 namespace {
 
+// The S-57 attributes that hold a date ("CCYYMMDD", periodic ones also truncated).
+bool IsDateAcronym(const std::string& acronym) {
+    static const char* const kDates[] = {"DATEND", "DATSTA", "PEREND", "PERSTA", "RECDAT", "SORDAT", "SUREND", "SURSTA"};
+    for (const char* date : kDates)
+        if (acronym == date) return true;
+    return false;
+}
+
 class S57TableDictionary : public CatalogueDictionary {
 public:
     S57TableDictionary() {
@@ -52,6 +60,10 @@ public:
     bool AttributeType(int32_t code, uint16_t* vt) const override {
         const auto* a = catalogue().AttributeByCode(code);
         if (!a) return false;
+        if (IsDateAcronym(a->acronym)) {
+            *vt = chartkernel::VT_DATE;
+            return true;
+        }
         switch (a->type) {
             case 'E':
             case 'I': *vt = chartkernel::VT_I4; break;

@@ -31,9 +31,16 @@ int CatalogueTree::FindByText(const std::string& text) const {
     return -1;
 }
 
-std::string AgencyName(int32_t code) {
-    static const std::map<int32_t, std::string> names = [] {
-        std::map<int32_t, std::string> m;
+namespace {
+
+struct Agency {
+    std::string token;
+    std::string name;
+};
+
+const std::map<int32_t, Agency>& Agencies() {
+    static const std::map<int32_t, Agency> agencies = [] {
+        std::map<int32_t, Agency> m;
         std::ifstream in(FindGdalTable("s57agencies.csv"));
         std::string line;
         while (std::getline(in, line)) {
@@ -43,12 +50,23 @@ std::string AgencyName(int32_t code) {
             size_t a = line.find(','), b = a == std::string::npos ? a : line.find(',', a + 1);
             size_t c = b == std::string::npos ? b : line.find(',', b + 1);
             if (c == std::string::npos) continue;
-            m[std::atoi(line.substr(b + 1, c - b - 1).c_str())] = line.substr(c + 1);
+            m[std::atoi(line.substr(b + 1, c - b - 1).c_str())] = {line.substr(a + 1, b - a - 1), line.substr(c + 1)};
         }
         return m;
     }();
-    auto it = names.find(code);
-    return it == names.end() ? std::string() : it->second;
+    return agencies;
+}
+
+}  // namespace
+
+std::string AgencyName(int32_t code) {
+    auto it = Agencies().find(code);
+    return it == Agencies().end() ? std::string() : it->second.name;
+}
+
+std::string AgencyToken(int32_t code) {
+    auto it = Agencies().find(code);
+    return it == Agencies().end() ? std::string() : it->second.token;
 }
 
 CatalogueTree BuildCatalogueTree(std::string database, std::vector<CatalogueCell> cells) {

@@ -39,8 +39,9 @@ struct CatalogueTree {
 // Groups the cells by producer, each in label order.
 CatalogueTree BuildCatalogueTree(std::string database, std::vector<CatalogueCell> cells);
 
-// Name of a producing agency from GDAL's table; empty when unknown.
+// Name and two-letter token of a producing agency from GDAL's table; empty when unknown.
 std::string AgencyName(int32_t code);
+std::string AgencyToken(int32_t code);
 
 // Status bits of a cell (dataset property 257): withdrawn, newer edition.
 constexpr int32_t kCellWithdrawn = 0x1;

@@ -1,5 +1,7 @@
 #include "manualupdate/feature_reading.h"
 
+#include "manualupdate/attribute_dates.h"
+
 #include <set>
 
 namespace manualupdate {
@@ -195,15 +197,6 @@ std::string NumberText(double d) {
     return buffer;
 }
 
-// S-57 dates are texts "CCYYMMDD".
-std::string S57DateText(double oleDate) {
-    int y, m, d;
-    if (!CivilFromOleDate(oleDate, &y, &m, &d)) return {};
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y, m, d);
-    return buffer;
-}
-
 bool AttributeValueOf(const AttributeEntry& a, AttributeValue* out) {
     const Variant& v = a.value;
     uint16_t vt = v.Type();
@@ -243,8 +236,10 @@ bool AttributeValueOf(const AttributeEntry& a, AttributeValue* out) {
                 out->real = v.RealValue();
                 out->text = NumberText(out->real);
             } else {
+                // The editor's flagged date: periodic ones in their truncated form.
                 out->kind = AttributeValue::Kind::Text;
-                out->text = S57DateText(v.RealValue());
+                AttributeDate date;
+                out->text = ReadFlaggedDate(v.RealValue(), &date) ? manualupdate::S57DateText(date) : std::string();
             }
             return true;
         case VT_BSTR:

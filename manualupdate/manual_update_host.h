@@ -29,6 +29,13 @@ public:
     virtual bool Ask(const std::string& text) = 0;
     // Who makes the update and why; false when the mariner cancels.
     virtual bool AskRespondent(std::string* respondent, std::string* information) = 0;
+    // Centres the chart views on a cell of a database; false when it cannot be shown.
+    virtual bool ShowChart(const std::string& /*database*/, const chartkernel::GUID& /*cell*/) { return false; }
+    // The chart the legend marks as current: database, producing agency and
+    // cell name; false when none is marked.
+    virtual bool CurrentChart(std::string* /*database*/, int32_t* /*agency*/, std::string* /*cell*/) const {
+        return false;
+    }
 };
 
 }  // namespace manualupdate

@@ -1,6 +1,7 @@
 #include "manualupdate/manual_update_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "manualupdate/containers/text.h"
+#include "manualupdate/attribute_dates.h"
 #include "manualupdate/feature_reading.h"
 #include "platform/chartkernel/manual_updates.h"
 #include "platform/chartkernel/s57_catalogue.h"
@@ -576,6 +578,57 @@ bool ManualUpdateManager::StartNewObject(const std::string& entry, const std::st
     return true;
 }
 
+std::vector<NoticeAgency> ManualUpdateManager::NoticeAgenciesOf(const std::string& database) const {
+    ComPtr<IManualUpdate> mu;
+    ComPtr<IGeoDatabase> db;
+    std::vector<CatalogueCell> cells;
+    if (!host_ || FAILED(host_->GetManualUpdate(database, &mu)) || !mu || FAILED(mu->GetDatabase(db.Put())) || !db ||
+        !ReadCatalogueCells(db.Get(), &cells, nullptr))
+        return {};
+    return NoticeAgencies(cells);
+}
+
+bool ManualUpdateManager::StartNoticeObject(const std::string& entry, const std::string& part, VertexKind kind,
+                                            const NoticeChoice& choice) {
+    if (!Ready()) return false;
+    if (const std::string missing = MissingNoticeValues(choice.notice, choice.agencyText, choice.chart); !missing.empty()) {
+        host_->ShowMessage(missing);
+        return false;
+    }
+    if (choice.database.empty()) return false;
+    SetDatabase(choice.database);
+    RefreshHistory();
+    GUID cell;
+    if (!FindNoticeChart(NoticeAgenciesOf(choice.database), choice.agency, choice.chart, &cell)) {
+        host_->ShowMessage("Couldn't find the Chart");
+        return false;
+    }
+    if (!host_->Ask("Do you want to add an object to the Chart '" + choice.chart + "'?")) return false;
+    std::string shownDatabase, shownCell;
+    int32_t shownAgency = -1;
+    const bool shown = host_->CurrentChart(&shownDatabase, &shownAgency, &shownCell) &&
+                       shownDatabase == choice.database && shownAgency == choice.agency && shownCell == choice.chart;
+    if (!shown && !host_->ShowChart(choice.database, cell)) {
+        host_->ShowMessage("Couldn't find the Chart");
+        return false;
+    }
+    return StartNewObject(entry, part, kind, false, DatasetKeyOfCell(cell), choice.notice);
+}
+
+bool ManualUpdateManager::LegendChart(std::string* database, int32_t* agency, std::string* cell) const {
+    return host_ && host_->CurrentChart(database, agency, cell);
+}
+
+bool ManualUpdateManager::ShowNoticeChart(const std::string& database, int32_t agency, const std::string& chart) {
+    GUID cell;
+    if (!Ready()) return false;
+    if (!FindNoticeChart(NoticeAgenciesOf(database), agency, chart, &cell) || !host_->ShowChart(database, cell)) {
+        host_->ShowMessage("Couldn't find the Chart");
+        return false;
+    }
+    return true;
+}
+
 std::vector<AttributeRow> ManualUpdateManager::AttributeRows() const {
     std::vector<AttributeRow> rows;
     if (!tree_) return rows;
@@ -586,7 +639,14 @@ std::vector<AttributeRow> ManualUpdateManager::AttributeRows() const {
         const S57AttributeEntry* a = S57Catalogue::Instance().AttributeByCode(row.code);
         row.name = a ? a->name : acronym;
         dictionary_->AttributeType(row.code, &row.type);
-        if (const AttributeEntry* held = tree_->root.attributes.Find(row.code)) row.value = ValueText(held->value);
+        row.periodic = row.type == VT_DATE && IsPeriodicDateAttribute(acronym);
+        if (const AttributeEntry* held = tree_->root.attributes.Find(row.code)) {
+            AttributeDate date;
+            if (held->value.Type() == VT_DATE && ReadFlaggedDate(held->value.RealValue(), &date))
+                row.value = S57DateText(date);
+            else
+                row.value = ValueText(held->value);
+        }
         rows.push_back(std::move(row));
     }
     return rows;
@@ -616,6 +676,14 @@ bool ManualUpdateManager::SetAttributeText(int32_t code, const std::string& text
             bytes.push_back(static_cast<uint8_t>(v));
         }
         value = Variant::Array(vt & 0x0FFF, std::move(bytes));
+    } else if (vt == VT_DATE) {
+        std::string acronym;
+        dictionary_->AttributeAcronym(code, &acronym);
+        const bool periodic = IsPeriodicDateAttribute(acronym);
+        AttributeDate date;
+        if (!ParseS57Date(t, periodic, &date))
+            return fail("\"" + t + "\" is not a date (" + (periodic ? "CCYYMMDD, --MMDD, --MM or ---DD" : "CCYYMMDD") + ")");
+        value = Variant::Date(FlaggedDate(date));
     } else if (vt == VT_R4 || vt == VT_R8) {
         char* end = nullptr;
         errno = 0;
@@ -642,6 +710,19 @@ std::vector<ValueItem> ManualUpdateManager::ValueChoices(int32_t code) const {
     if (tree_ && dictionary_->AttributeAcronym(code, &acronym))
         catalogue_.ValueItems(entryName_, partName_, acronym, -1, *dictionary_, &items, &selected);
     return items;
+}
+
+std::string ManualUpdateManager::ListValueText(int32_t code, const std::string& value) const {
+    std::string out;
+    for (const std::string& piece : containers::SplitTokens(value, ",")) {
+        int32_t v = 0;
+        const std::string p = containers::TrimSpaces(piece);
+        if (std::from_chars(p.data(), p.data() + p.size(), v).ec != std::errc()) continue;
+        std::string name;
+        if (!dictionary_->ValueName(code, v, &name)) continue;
+        out += (out.empty() ? "" : ", ") + name;
+    }
+    return out;
 }
 
 bool ManualUpdateManager::SaveEdit(std::vector<GeoPoint>* vertices, VertexKind kind, GUID* outKey) {

@@ -15,6 +15,7 @@
 #include "manualupdate/catalogue_dictionary.h"
 #include "manualupdate/geometry_entries.h"
 #include "manualupdate/manual_update_host.h"
+#include "manualupdate/notice_charts.h"
 #include "manualupdate/object_catalogue.h"
 
 namespace manualupdate {
@@ -65,7 +66,8 @@ struct AttributeRow {
     std::string acronym;
     std::string name;
     uint16_t type = 0;  // the VARIANT type the dictionary gives
-    std::string value;  // the value as the editor shows it
+    std::string value;  // the value as the editor shows it (dates as S-57 text)
+    bool periodic = false;  // PERSTA, PEREND: a date whose year does not count
 };
 
 // Geometry kinds of the Metrics page.
@@ -128,6 +130,26 @@ public:
     // with the chosen geometry; its defaults from the catalogue.
     bool StartNewObject(const std::string& entry, const std::string& part, VertexKind kind, bool local,
                         const GUID& noticeDataset = GUID{}, const std::string& noticeSource = {});
+    // The agencies and charts of a database a notice may name.
+    std::vector<NoticeAgency> NoticeAgenciesOf(const std::string& database) const;
+    // What the "From Notice to Mariners" page holds.
+    struct NoticeChoice {
+        std::string database;
+        std::string notice;
+        std::string agencyText;  // the abbreviation shown
+        int32_t agency = -1;
+        std::string chart;
+    };
+    // A new object from a notice: every value given, the chart found and,
+    // after a question, shown (unless the legend shows it already); it then
+    // goes into that chart with the notice as its source. False (with the
+    // message shown) otherwise.
+    bool StartNoticeObject(const std::string& entry, const std::string& part, VertexKind kind,
+                           const NoticeChoice& choice);
+    // The chart the legend shows as current (false: none), and a chart of a
+    // notice shown on the chart views ("Couldn't find the Chart" when not).
+    bool LegendChart(std::string* database, int32_t* agency, std::string* cell) const;
+    bool ShowNoticeChart(const std::string& database, int32_t agency, const std::string& chart);
     bool Editing() const { return editMode_ != 0 && tree_ != nullptr; }
     int EditMode() const { return editMode_; }
     const FeatureEntry* EditedObject() const { return tree_ ? &tree_->root : nullptr; }
@@ -136,10 +158,14 @@ public:
     std::vector<AttributeRow> AttributeRows() const;
     // Stores an edited value: numbers must read fully as numbers (a text that
     // is not one is refused, the value kept); empty text empties the value;
-    // lists as "1,3"; dates as "CCYYMMDD". False with the reason.
+    // lists as "1,3"; dates as "CCYYMMDD" (PERSTA and PEREND also "--MMDD",
+    // "--MM", "---DD"), kept as the editor's flagged date. False with the reason.
     bool SetAttributeText(int32_t code, const std::string& text, std::string* why);
     // The choices of an enumerated or list attribute from the catalogue.
     std::vector<ValueItem> ValueChoices(int32_t code) const;
+    // The names of a list value ("3,1") in its order, joined by ", "; a
+    // value the dictionary does not name is left out.
+    std::string ListValueText(int32_t code, const std::string& value) const;
 
     // Writes the edit with the vertices (add and modify metrics); false when
     // the mariner cancelled or the geometry was refused (the edit stays).

@@ -473,6 +473,7 @@ bool ObjectCatalogue::SetDefaultAttributes(std::string_view name, std::string_vi
                 case VT_UI2:
                 case VT_UI4: value = Variant::Integer(vt, number); break;
                 case VT_R4: value = Variant::R4(static_cast<float>(number)); break;
+                case VT_DATE: break;  // no number is a date
                 default: value = Variant::R8(number); break;
             }
             // A text attribute's default is its number as text.

@@ -279,14 +279,14 @@ void ChartCatalogueWindow::ShowCoverage() {
 void ChartCatalogueWindow::RemoveSelected() {
     int index = SelectedCell();
     if (!tree_ || index < 0 || !hooks_.removeCell || !RemoveAllowed(tree_->database, tree_->cells.size())) return;
-    const CatalogueCell cell = tree_->cells[index];
-    if (hooks_.ask && !hooks_.ask("Remove the cell " + cell.name + " from " + tree_->database + "?")) return;
-    std::string why;
-    if (!hooks_.removeCell(tree_->database, cell, &why)) {
-        info_->appendPlainText(FromCp("The cell could not be removed: " + why));
+    const std::string cell = tree_->cells[index].name.substr(0, 8);
+    if (!hooks_.ask ||
+        !hooks_.ask("WARNING: This will remove the cell " + cell + " and all associated updates! Do you want to do this?"))
         return;
-    }
-    StartLoading();
+    std::string why;
+    if (!hooks_.removeCell(tree_->database, cell, &why))
+        info_->appendPlainText(FromCp("The cell could not be removed: " + why));
+    // The loader hides this window while it deletes; showing it again reloads.
 }
 
 void ChartCatalogueWindow::ShowLog(const std::string& file) {

@@ -35,8 +35,11 @@ struct ChartCatalogueHooks {
     std::function<void(CoverageSnapshot)> showCoverage;
     // Centres the chart on the cell.
     std::function<void(const std::string& database, const CatalogueCell&)> showCell;
-    // Removes the cell through the chart loader; false with the reason.
-    std::function<bool(const std::string& database, const CatalogueCell&, std::string*)> removeCell;
+    // Hands the cell (the first eight characters of its name) to the chart
+    // loader's cell deletion, which hides this window while it runs and
+    // shows it again (reloaded) afterwards; false with the reason when the
+    // loader cannot take it.
+    std::function<bool(const std::string& database, const std::string& cell, std::string*)> removeCell;
     std::function<bool(const std::string& database, const std::string& cell)> isOutdated;
     // The folder of the cells' ".LLL" import logs of a database, and of the program's logs.
     std::function<std::string(const std::string& database)> logFolder;

@@ -2,16 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -19,6 +22,7 @@
 #include <cmath>
 
 #include "platform/geodesy/geodesy.h"
+#include "manualupdate/attribute_dates.h"
 #include "manualupdate/containers/text.h"
 #include "manualupdate/ui/qt_text.h"
 
@@ -94,8 +98,15 @@ void ManualUpdateWindow::BuildControls() {
     initialLayout->addWidget(MakeButton("BtnMUAddObject", "Add object", initial), 2, 0);
     initialLayout->setRowStretch(3, 1);
     pages_->addTab(initial, "Initial");
-    // Attributes page.
+    // Attributes page: the list with its value editors, and the list editor
+    // of a multi-value attribute in its place while that is open.
+    auto* attributesTab = new QWidget;
+    auto* tabLayout = new QVBoxLayout(attributesTab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    attrStack_ = new QStackedWidget(attributesTab);
+    tabLayout->addWidget(attrStack_);
     auto* attributes = new QWidget;
+    attrStack_->addWidget(attributes);
     auto* attrLayout = new QGridLayout(attributes);
     attributes_ = new QTableWidget(0, 2, attributes);
     attributes_->setObjectName("ListMUAttributes");
@@ -108,12 +119,57 @@ void ManualUpdateWindow::BuildControls() {
     valueEdit_->setObjectName("EditMUAttrValue");
     valueChoices_ = new QComboBox(attributes);
     valueChoices_->setObjectName("ComboMUAttrValue");
+    listEdit_ = MakeButton("BtnMUAttrValueEdit", "Edit", attributes);
+    dateBox_ = new QWidget(attributes);
+    auto* dateLayout = new QHBoxLayout(dateBox_);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    dateSet_ = new QCheckBox("Date", dateBox_);
+    dateSet_->setObjectName("CheckMUAttrDate");
+    dateEdit_ = new QDateEdit(dateBox_);
+    dateEdit_->setObjectName("DateMUAttrValue");
+    dateEdit_->setDisplayFormat("dd.MM.yyyy");
+    dateEdit_->setCalendarPopup(true);
+    ignoreDay_ = new QCheckBox("Ignore day", dateBox_);
+    ignoreDay_->setObjectName("CheckMUIgnoreDay");
+    ignoreMonth_ = new QCheckBox("Ignore month", dateBox_);
+    ignoreMonth_->setObjectName("CheckMUIgnoreMonth");
+    dateLayout->addWidget(dateSet_);
+    dateLayout->addWidget(dateEdit_, 1);
+    dateLayout->addWidget(ignoreDay_);
+    dateLayout->addWidget(ignoreMonth_);
+    dateBox_->hide();
+    listEdit_->hide();
     attrLayout->addWidget(attributes_, 0, 0, 1, 2);
-    attrLayout->addWidget(valueEdit_, 1, 0, 1, 2);
+    attrLayout->addWidget(valueEdit_, 1, 0);
+    attrLayout->addWidget(listEdit_, 1, 1);
     attrLayout->addWidget(valueChoices_, 2, 0, 1, 2);
-    attrLayout->addWidget(MakeButton("BtnMUAttrSave", "Save", attributes), 3, 0);
-    attrLayout->addWidget(MakeButton("BtnMUAttrCancel", "Cancel", attributes), 3, 1);
-    pages_->addTab(attributes, "Attributes");
+    attrLayout->addWidget(dateBox_, 3, 0, 1, 2);
+    attrLayout->addWidget(MakeButton("BtnMUAttrSave", "Save", attributes), 4, 0);
+    attrLayout->addWidget(MakeButton("BtnMUAttrCancel", "Cancel", attributes), 4, 1);
+    attrLayout->setColumnStretch(0, 1);
+    auto* multi = new QWidget;
+    attrStack_->addWidget(multi);
+    auto* multiLayout = new QGridLayout(multi);
+    listCaption_ = new QLabel(multi);
+    listCaption_->setObjectName("LblMultiAttrCaption");
+    listAvailable_ = new QListWidget(multi);
+    listAvailable_->setObjectName("ListMultiAttrAvailable");
+    listSelected_ = new QListWidget(multi);
+    listSelected_->setObjectName("ListMultiAttrSelected");
+    auto* moveButtons = new QVBoxLayout;
+    moveButtons->addStretch();
+    moveButtons->addWidget(MakeButton("BtnMultiAttrAdd", ">", multi));
+    moveButtons->addWidget(MakeButton("BtnMultiAttrRemove", "<", multi));
+    moveButtons->addStretch();
+    multiLayout->addWidget(listCaption_, 0, 0, 1, 3);
+    multiLayout->addWidget(new QLabel("Available values", multi), 1, 0);
+    multiLayout->addWidget(new QLabel("Selected values", multi), 1, 2);
+    multiLayout->addWidget(listAvailable_, 2, 0);
+    multiLayout->addLayout(moveButtons, 2, 1);
+    multiLayout->addWidget(listSelected_, 2, 2);
+    multiLayout->addWidget(MakeButton("BtnMultiAttrOk", "Ok", multi), 3, 0);
+    multiLayout->addWidget(MakeButton("BtnMultiAttrCancel", "Cancel", multi), 3, 2);
+    pages_->addTab(attributesTab, "Attributes");
     // Metrics page.
     auto* metrics = new QWidget;
     auto* metricsLayout = new QGridLayout(metrics);
@@ -142,18 +198,43 @@ void ManualUpdateWindow::BuildControls() {
     addPoint_->setChecked(true);
     fromNotice_ = new QCheckBox("From Notice to Mariners", add);
     fromNotice_->setObjectName("CheckMUFromNotice");
-    noticeSource_ = new QLineEdit(add);
-    noticeSource_->setObjectName("EditMUNoticeSource");
-    noticeSource_->setPlaceholderText("Source of the notice");
     addLayout->addWidget(objectTypes_, 0, 0, 5, 1);
     addLayout->addWidget(addPoint_, 0, 1);
     addLayout->addWidget(addLine_, 1, 1);
     addLayout->addWidget(addArea_, 2, 1);
     addLayout->addWidget(fromNotice_, 3, 1);
-    addLayout->addWidget(noticeSource_, 4, 1);
     addLayout->addWidget(MakeButton("BtnMUAddOk", "OK", add), 5, 1);
     addLayout->addWidget(MakeButton("BtnMUAddCancel", "Cancel", add), 5, 0);
     pages_->addTab(add, "Add");
+    // From Notice to Mariners page.
+    auto* notice = new QWidget;
+    auto* noticeLayout = new QGridLayout(notice);
+    noticeText_ = new QLineEdit(notice);
+    noticeText_->setObjectName("EditMUMarinerNotice");
+    noticeDatabase_ = new QComboBox(notice);
+    noticeDatabase_->setObjectName("ComboMUMarinerDatabase");
+    noticeAgency_ = new QComboBox(notice);
+    noticeAgency_->setObjectName("ComboMUMarinerAgency");
+    noticeAgencyName_ = new QLineEdit(notice);
+    noticeAgencyName_->setObjectName("EditMUMarinerAgency");
+    noticeAgencyName_->setReadOnly(true);
+    noticeChart_ = new QComboBox(notice);
+    noticeChart_->setObjectName("ComboMUMarinerSource");
+    noticeLayout->addWidget(new QLabel("Notice to Mariners", notice), 0, 0);
+    noticeLayout->addWidget(noticeText_, 0, 1, 1, 2);
+    noticeLayout->addWidget(new QLabel("Database", notice), 1, 0);
+    noticeLayout->addWidget(noticeDatabase_, 1, 1, 1, 2);
+    noticeLayout->addWidget(new QLabel("Agency", notice), 2, 0);
+    noticeLayout->addWidget(noticeAgency_, 2, 1);
+    noticeLayout->addWidget(noticeAgencyName_, 2, 2);
+    noticeLayout->addWidget(new QLabel("Chart", notice), 3, 0);
+    noticeLayout->addWidget(noticeChart_, 3, 1);
+    noticeLayout->addWidget(MakeButton("BtnMUMarinerShow", "Show", notice), 3, 2);
+    noticeLayout->setRowStretch(4, 1);
+    noticeLayout->addWidget(MakeButton("BtnMUMarinerCancel", "Cancel", notice), 5, 0);
+    noticeLayout->addWidget(MakeButton("BtnMUMarinerContinue", "Continue", notice), 5, 2);
+    noticeLayout->setColumnStretch(1, 1);
+    pages_->addTab(notice, "From Notice");
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
     auto* layout = new QVBoxLayout(this);
@@ -196,7 +277,23 @@ void ManualUpdateWindow::BuildControls() {
         {"BtnMUAttrCancel", &ManualUpdateWindow::Cancel},
         {"BtnMUMetricsSave", &ManualUpdateWindow::SaveMetrics},
         {"BtnMUMetricsCancel", &ManualUpdateWindow::Cancel},
+        {"BtnMUAttrValueEdit", &ManualUpdateWindow::EditListValue},
+        {"BtnMultiAttrAdd", &ManualUpdateWindow::AddListValue},
+        {"BtnMultiAttrRemove", &ManualUpdateWindow::RemoveListValue},
+        {"BtnMultiAttrOk", &ManualUpdateWindow::AcceptListValue},
+        {"BtnMultiAttrCancel", &ManualUpdateWindow::CancelListValue},
+        {"BtnMUMarinerShow", &ManualUpdateWindow::ShowNoticeChart},
+        {"BtnMUMarinerContinue", &ManualUpdateWindow::NoticeContinue},
+        {"BtnMUMarinerCancel", &ManualUpdateWindow::Cancel},
     };
+    connect(noticeDatabase_, &QComboBox::currentTextChanged, this, [this] {
+        if (!filling_) NoticeDatabaseChanged();
+    });
+    connect(noticeAgency_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_) NoticeAgencyChanged();
+    });
+    connect(listAvailable_, &QListWidget::itemDoubleClicked, this, [this] { AddListValue(); });
+    connect(listSelected_, &QListWidget::itemDoubleClicked, this, [this] { RemoveListValue(); });
     for (const auto& [name, handler] : handlers) {
         auto h = handler;
         connect(Button(name), &QPushButton::clicked, this, [this, h] { (this->*h)(); });
@@ -371,14 +468,85 @@ void ManualUpdateWindow::AddOk() {
         entry = ToCp(item->parent()->text(0));
     }
     kind_ = addLine_->isChecked() ? VertexKind::Line : addArea_->isChecked() ? VertexKind::Area : VertexKind::Point;
-    bool notice = fromNotice_->isChecked();
-    if (!manager_.StartNewObject(containers::TrimSpaces(entry), containers::TrimSpaces(part), kind_, !notice, GUID{},
-                                 ToCp(noticeSource_->text())))
+    if (fromNotice_->isChecked()) {
+        // The notice and its chart first, on their own page.
+        noticeEntry_ = containers::TrimSpaces(entry);
+        noticePart_ = containers::TrimSpaces(part);
+        PrepareNoticePage();
+        pages_->setTabEnabled(kNoticePage, true);
+        pages_->setCurrentIndex(kNoticePage);
+        return;
+    }
+    if (!manager_.StartNewObject(containers::TrimSpaces(entry), containers::TrimSpaces(part), kind_, true))
         return;
     vertices_.clear();
     selectedVertex_ = -1;
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Continue");
+    pages_->setTabEnabled(kMetricsPage, true);
+    pages_->setCurrentIndex(kMetricsPage);
+}
+
+void ManualUpdateWindow::PrepareNoticePage() {
+    noticeText_->clear();
+    std::string legendDatabase, legendCell;
+    int32_t legendAgency = -1;
+    manager_.LegendChart(&legendDatabase, &legendAgency, &legendCell);
+    filling_ = true;
+    noticeDatabase_->clear();
+    for (const std::string& name : manager_.Databases()) noticeDatabase_->addItem(FromCp(name));
+    const int database = noticeDatabase_->findText(FromCp(legendDatabase));
+    noticeDatabase_->setCurrentIndex(database >= 0 ? database : (noticeDatabase_->count() > 0 ? 0 : -1));
+    filling_ = false;
+    NoticeDatabaseChanged();
+    if (const int agency = noticeAgency_->findData(legendAgency); agency >= 0) noticeAgency_->setCurrentIndex(agency);
+    if (const int chart = noticeChart_->findText(FromCp(legendCell)); chart >= 0) noticeChart_->setCurrentIndex(chart);
+}
+
+void ManualUpdateWindow::NoticeDatabaseChanged() {
+    noticeAgencies_ = manager_.NoticeAgenciesOf(ToCp(noticeDatabase_->currentText()));
+    filling_ = true;
+    noticeAgency_->clear();
+    for (const NoticeAgency& agency : noticeAgencies_) noticeAgency_->addItem(FromCp(agency.abbreviation), agency.code);
+    noticeAgency_->setCurrentIndex(noticeAgency_->count() > 0 ? 0 : -1);
+    filling_ = false;
+    NoticeAgencyChanged();
+}
+
+void ManualUpdateWindow::NoticeAgencyChanged() {
+    noticeChart_->clear();
+    noticeAgencyName_->clear();
+    const NoticeAgency* agency =
+        noticeAgency_->currentIndex() >= 0 ? FindNoticeAgency(noticeAgencies_, noticeAgency_->currentData().toInt()) : nullptr;
+    if (!agency) return;
+    noticeAgencyName_->setText(FromCp(agency->name));
+    for (const NoticeChart& chart : agency->charts) noticeChart_->addItem(FromCp(chart.name));
+    noticeChart_->setCurrentIndex(noticeChart_->count() > 0 ? 0 : -1);
+}
+
+void ManualUpdateWindow::ShowNoticeChart() {
+    const int32_t agency = noticeAgency_->currentIndex() >= 0 ? noticeAgency_->currentData().toInt() : -1;
+    manager_.ShowNoticeChart(ToCp(noticeDatabase_->currentText()), agency, ToCp(noticeChart_->currentText()));
+}
+
+void ManualUpdateWindow::NoticeContinue() {
+    ManualUpdateManager::NoticeChoice choice;
+    choice.database = ToCp(noticeDatabase_->currentText());
+    choice.notice = containers::TrimSpaces(ToCp(noticeText_->text()));
+    choice.agencyText = ToCp(noticeAgency_->currentText());
+    choice.agency = noticeAgency_->currentIndex() >= 0 ? noticeAgency_->currentData().toInt() : -1;
+    choice.chart = ToCp(noticeChart_->currentText());
+    if (!manager_.StartNoticeObject(noticeEntry_, noticePart_, kind_, choice)) return;
+    // The object goes into that database: the window follows it.
+    filling_ = true;
+    const int database = databases_->findText(FromCp(choice.database));
+    if (database >= 0) databases_->setCurrentIndex(database);
+    filling_ = false;
+    vertices_.clear();
+    selectedVertex_ = -1;
+    FillVertexGrid();
+    Button("BtnMUMetricsSave")->setText("Continue");
+    pages_->setTabEnabled(kNoticePage, false);
     pages_->setTabEnabled(kMetricsPage, true);
     pages_->setCurrentIndex(kMetricsPage);
 }
@@ -414,6 +582,7 @@ void ManualUpdateWindow::SaveAttributes() {
 }
 
 void ManualUpdateWindow::Cancel() {
+    attrStack_->setCurrentIndex(0);
     manager_.DiscardEdit();
     vertices_.clear();
     selectedVertex_ = -1;
@@ -449,12 +618,47 @@ void ManualUpdateWindow::ShowAttributeValue(int row) {
     shownRow_ = row;
     valueChoices_->clear();
     valueEdit_->clear();
+    valueEdit_->setReadOnly(false);
     shownText_.clear();
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    listValue_.clear();
+    dateBox_->hide();
+    listEdit_->hide();
+    valueEdit_->show();
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        valueChoices_->hide();
+        return;
+    }
     const AttributeRow& r = rows_[row];
     shownText_ = r.value;
+    if (r.type == chartkernel::VT_DATE) {
+        // A date: set or not, its day, and for a periodic date the two flags.
+        valueEdit_->hide();
+        valueChoices_->hide();
+        dateBox_->show();
+        ignoreDay_->setVisible(r.periodic);
+        ignoreMonth_->setVisible(r.periodic);
+        AttributeDate date;
+        const bool set = ParseS57Date(r.value, r.periodic, &date);
+        dateSet_->setChecked(set);
+        ignoreDay_->setChecked(set && date.ignoreDay);
+        ignoreMonth_->setChecked(set && date.ignoreMonth);
+        const QDate today = QDate::currentDate();
+        dateEdit_->setDate(set ? QDate(date.year ? date.year : today.year(), date.month, date.day) : today);
+        // What the editor now says is the shown value: only an edit differs.
+        if (set) shownText_ = DateEditorText();
+        return;
+    }
+    if (r.type & chartkernel::VT_ARRAY) {
+        // A list: its names shown, edited on the list editor.
+        valueChoices_->hide();
+        listEdit_->show();
+        valueEdit_->setReadOnly(true);
+        listValue_ = r.value;
+        valueEdit_->setText(FromCp(manager_.ListValueText(r.code, r.value)));
+        return;
+    }
     std::vector<ValueItem> choices = manager_.ValueChoices(r.code);
-    valueChoices_->setVisible(!choices.empty() && !(r.type & chartkernel::VT_ARRAY));
+    valueChoices_->setVisible(!choices.empty());
     filling_ = true;
     for (const ValueItem& c : choices) valueChoices_->addItem(FromCp(c.text), c.value);
     int current = valueChoices_->findData(std::atoi(r.value.c_str()));
@@ -463,11 +667,36 @@ void ManualUpdateWindow::ShowAttributeValue(int row) {
     valueEdit_->setText(FromCp(r.value));
 }
 
+std::string ManualUpdateWindow::DateEditorText() const {
+    if (!dateSet_->isChecked()) return {};
+    const QDate day = dateEdit_->date();
+    AttributeDate date;
+    date.year = day.year();
+    date.month = day.month();
+    date.day = day.day();
+    const bool periodic = shownRow_ >= 0 && shownRow_ < static_cast<int>(rows_.size()) && rows_[shownRow_].periodic;
+    if (periodic) {
+        date.year = 0;
+        date.periodic = true;
+        date.ignoreDay = ignoreDay_->isChecked();
+        date.ignoreMonth = ignoreMonth_->isChecked();
+    }
+    return S57DateText(date);
+}
+
 bool ManualUpdateWindow::StoreShownValue() {
     if (shownRow_ < 0 || shownRow_ >= static_cast<int>(rows_.size())) return true;
     AttributeRow& r = rows_[shownRow_];
     std::string text = ToCp(valueEdit_->text());
-    if (valueChoices_->isVisible() && valueChoices_->currentIndex() >= 0) {
+    if (r.type == chartkernel::VT_DATE) {
+        text = DateEditorText();
+        if (dateSet_->isChecked() && text.empty()) {
+            ShowMessage("A periodic date keeps its day or its month: \"Ignore day\" and \"Ignore month\" cannot both be checked.");
+            return false;
+        }
+    } else if (r.type & chartkernel::VT_ARRAY) {
+        text = listValue_;
+    } else if (!valueChoices_->isHidden() && valueChoices_->currentIndex() >= 0) {
         int value = valueChoices_->currentData().toInt();
         text = value <= 0 ? std::string() : std::to_string(value);
     }
@@ -486,6 +715,60 @@ bool ManualUpdateWindow::StoreShownValue() {
     if (QTableWidgetItem* cell = attributes_->item(shownRow_, 1)) cell->setText(FromCp(text));
     return true;
 }
+
+bool ManualUpdateWindow::ListEditorShown() const { return attrStack_->currentIndex() == 1; }
+
+void ManualUpdateWindow::EditListValue() {
+    if (shownRow_ < 0 || shownRow_ >= static_cast<int>(rows_.size())) return;
+    const AttributeRow& r = rows_[shownRow_];
+    if (!(r.type & chartkernel::VT_ARRAY)) return;
+    listAvailable_->clear();
+    listSelected_->clear();
+    // The catalogue's allowed values; the chosen ones move across in the value's order.
+    for (const ValueItem& c : manager_.ValueChoices(r.code)) {
+        auto* item = new QListWidgetItem(FromCp(c.text), listAvailable_);
+        item->setData(Qt::UserRole, c.value);
+    }
+    for (const std::string& piece : containers::SplitTokens(listValue_, ",")) {
+        const int code = std::atoi(containers::TrimSpaces(piece).c_str());
+        for (int i = 0; i < listAvailable_->count(); ++i)
+            if (listAvailable_->item(i)->data(Qt::UserRole).toInt() == code) {
+                listSelected_->addItem(listAvailable_->takeItem(i));
+                break;
+            }
+    }
+    listCaption_->setText("Edit Attribute: " + FromCp(r.name));
+    attrStack_->setCurrentIndex(1);
+}
+
+void ManualUpdateWindow::AddListValue() {
+    const int row = listAvailable_->currentRow();
+    if (row < 0) return;
+    listSelected_->addItem(listAvailable_->takeItem(row));
+    listAvailable_->setCurrentRow(std::min(row, listAvailable_->count() - 1));
+}
+
+void ManualUpdateWindow::RemoveListValue() {
+    const int row = listSelected_->currentRow();
+    if (row < 0) return;
+    listAvailable_->addItem(listSelected_->takeItem(row));
+    listSelected_->setCurrentRow(std::min(row, listSelected_->count() - 1));
+}
+
+void ManualUpdateWindow::AcceptListValue() {
+    std::string value;
+    for (int i = 0; i < listSelected_->count(); ++i) {
+        const int code = listSelected_->item(i)->data(Qt::UserRole).toInt();
+        if (code <= 0) continue;  // "not defined" is no value of the list
+        value += (value.empty() ? "" : ",") + std::to_string(code);
+    }
+    attrStack_->setCurrentIndex(0);
+    if (shownRow_ < 0 || shownRow_ >= static_cast<int>(rows_.size())) return;
+    listValue_ = value;
+    if (StoreShownValue()) valueEdit_->setText(FromCp(manager_.ListValueText(rows_[shownRow_].code, value)));
+}
+
+void ManualUpdateWindow::CancelListValue() { attrStack_->setCurrentIndex(0); }
 
 void ManualUpdateWindow::FillVertexGrid() {
     filling_ = true;

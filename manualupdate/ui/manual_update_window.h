@@ -14,6 +14,9 @@
 #include "manualupdate/manual_update_manager.h"
 
 class QComboBox;
+class QDateEdit;
+class QListWidget;
+class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPlainTextEdit;
@@ -29,7 +32,7 @@ namespace manualupdate::ui {
 
 class ManualUpdateWindow : public QWidget {
 public:
-    enum Page { kInitialPage = 0, kAttributesPage = 1, kMetricsPage = 2, kAddPage = 3 };
+    enum Page { kInitialPage = 0, kAttributesPage = 1, kMetricsPage = 2, kAddPage = 3, kNoticePage = 4 };
 
     ManualUpdateWindow(ManualUpdateManager& manager, QWidget* parent = nullptr);
 
@@ -74,6 +77,15 @@ public:
     QTableWidget* AttributeList() const { return attributes_; }
     QLineEdit* AttributeValue() const { return valueEdit_; }
     QComboBox* AttributeChoices() const { return valueChoices_; }
+    // The date editor: set or not, the day, and for PERSTA and PEREND "Ignore day" and "Ignore month".
+    QCheckBox* DateSet() const { return dateSet_; }
+    QDateEdit* DateValue() const { return dateEdit_; }
+    QCheckBox* IgnoreDay() const { return ignoreDay_; }
+    QCheckBox* IgnoreMonth() const { return ignoreMonth_; }
+    // The list editor of a multi-value attribute: the allowed values and the chosen ones, in order.
+    QListWidget* ListAvailable() const { return listAvailable_; }
+    QListWidget* ListSelected() const { return listSelected_; }
+    bool ListEditorShown() const;
     QTableWidget* VertexGrid() const { return vertexGrid_; }
     QTreeWidget* ObjectTypes() const { return objectTypes_; }
     QPushButton* Button(const char* name) const;
@@ -95,6 +107,24 @@ public:
     // Stores the value editor into the selected attribute; false (message
     // shown, row kept) when the text is refused.
     bool StoreShownValue();
+    // The list editor: opened by "Edit" for a multi-value attribute; values
+    // move between the lists; Ok stores the chosen ones in their order.
+    void EditListValue();
+    void AddListValue();
+    void RemoveListValue();
+    void AcceptListValue();
+    void CancelListValue();
+    // The "From Notice to Mariners" page: its database, agency and chart
+    // choices (the legend's chart chosen first), Show and Continue.
+    void NoticeDatabaseChanged();
+    void NoticeAgencyChanged();
+    void ShowNoticeChart();
+    void NoticeContinue();
+    QComboBox* NoticeDatabases() const { return noticeDatabase_; }
+    QComboBox* NoticeAgencies() const { return noticeAgency_; }
+    QLineEdit* NoticeAgencyName() const { return noticeAgencyName_; }
+    QComboBox* NoticeCharts() const { return noticeChart_; }
+    QLineEdit* NoticeText() const { return noticeText_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,9 +135,12 @@ private:
     void ShowSelection();
     void FillAttributes();
     void ShowAttributeValue(int row);
+    // The date editor's S-57 text ("" when not set).
+    std::string DateEditorText() const;
     void FillVertexGrid();
     void ReadVertexGrid();
     void FillObjectTypes();
+    void PrepareNoticePage();
     void AfterWrite(bool written, const GUID& key);
     void Repaint();
 
@@ -125,13 +158,30 @@ private:
     QTableWidget* attributes_ = nullptr;
     QLineEdit* valueEdit_ = nullptr;
     QComboBox* valueChoices_ = nullptr;
+    QPushButton* listEdit_ = nullptr;
+    QWidget* dateBox_ = nullptr;
+    QCheckBox* dateSet_ = nullptr;
+    QDateEdit* dateEdit_ = nullptr;
+    QCheckBox* ignoreDay_ = nullptr;
+    QCheckBox* ignoreMonth_ = nullptr;
+    QStackedWidget* attrStack_ = nullptr;
+    QLabel* listCaption_ = nullptr;
+    QListWidget* listAvailable_ = nullptr;
+    QListWidget* listSelected_ = nullptr;
+    std::string listValue_;  // the multi-value attribute's codes as edited ("3,1")
     QTableWidget* vertexGrid_ = nullptr;
     QTreeWidget* objectTypes_ = nullptr;
     QRadioButton* addPoint_ = nullptr;
     QRadioButton* addLine_ = nullptr;
     QRadioButton* addArea_ = nullptr;
     QCheckBox* fromNotice_ = nullptr;
-    QLineEdit* noticeSource_ = nullptr;
+    QComboBox* noticeDatabase_ = nullptr;
+    QComboBox* noticeAgency_ = nullptr;
+    QLineEdit* noticeAgencyName_ = nullptr;
+    QComboBox* noticeChart_ = nullptr;
+    QLineEdit* noticeText_ = nullptr;
+    std::vector<NoticeAgency> noticeAgencies_;
+    std::string noticeEntry_, noticePart_;  // the object type chosen on the Add page
 
     std::vector<AttributeRow> rows_;
     int shownRow_ = -1;

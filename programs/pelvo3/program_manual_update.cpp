@@ -207,3 +207,8 @@ bool ProgramManualUpdate::Ask(const std::string& text) { return window_ && windo
 bool ProgramManualUpdate::AskRespondent(std::string* respondent, std::string* information) {
     return respondentDialog_ && respondentDialog_->Ask(respondent, information);
 }
+
+bool ProgramManualUpdate::ShowChart(const std::string& database, const chartkernel::GUID& cell) {
+    if (!ChartReady()) return false;
+    return context_.chartManager->CentreViewsOnDataset(kMainViewId, database, chartkernel::GuidToString(cell)) == 0;
+}

@@ -53,6 +53,7 @@ public:
     void ShowMessage(const std::string& text) override;
     bool Ask(const std::string& text) override;
     bool AskRespondent(std::string* respondent, std::string* information) override;
+    bool ShowChart(const std::string& database, const chartkernel::GUID& cell) override;
 
 private:
     void Dock();

@@ -44,7 +44,25 @@ public:
         return !cancelRespondent;
     }
 
-    std::vector<std::string> messages, questions;
+    bool ShowChart(const std::string& database, const GUID& cell) override {
+        shownCharts.push_back(database + " " + CellName(cell));
+        return true;
+    }
+    bool CurrentChart(std::string* database, int32_t* agency, std::string* cell) const override {
+        if (legendCell.empty()) return false;
+        *database = "(S57-DEMO)";
+        *agency = 1810;
+        *cell = legendCell;
+        return true;
+    }
+    static std::string CellName(const GUID& cell) {
+        uint8_t b[16];
+        GuidToBytes(cell, b);
+        return std::string(reinterpret_cast<const char*>(b), 8);
+    }
+
+    std::vector<std::string> messages, questions, shownCharts;
+    std::string legendCell;
     bool answer = true;
     bool cancelRespondent = false;
     std::string information_ = "NtM 12/26";
@@ -377,6 +395,114 @@ TEST_F(ManualUpdateManagerTest, ModifyMetricsKeepsHolesAndFurtherFaces) {
     EXPECT_EQ(f.partSizes[1], 5u);
     EXPECT_EQ(f.partSizes[2], 5u);
     EXPECT_EQ(f.ringFlags, (std::vector<uint8_t>{1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace manualupdate
+
+namespace manualupdate {
+namespace {
+
+TEST_F(ManualUpdateManagerTest, PeriodicDatesAndListValuesReachTheChart) {
+    ASSERT_TRUE(manager_->StartNewObject("Lateral buoy", {}, VertexKind::Point, true));
+    int32_t persta = -1, colour = -1;
+    for (const AttributeRow& row : manager_->AttributeRows()) {
+        if (row.acronym == "PERSTA") {
+            persta = row.code;
+            EXPECT_TRUE(row.periodic);
+            EXPECT_EQ(row.type, VT_DATE);
+        }
+        if (row.acronym == "COLOUR") colour = row.code;
+    }
+    ASSERT_GE(persta, 0);
+    ASSERT_GE(colour, 0);
+    std::string why;
+    EXPECT_FALSE(manager_->SetAttributeText(persta, "--1315", &why));
+    EXPECT_NE(why.find("is not a date"), std::string::npos);
+    ASSERT_TRUE(manager_->SetAttributeText(persta, "--04", &why)) << why;  // every April
+    ASSERT_TRUE(manager_->SetAttributeText(colour, "3,1", &why)) << why;
+    EXPECT_EQ(manager_->ListValueText(colour, "3,1"), "red, white");
+    EXPECT_EQ(manager_->ListValueText(colour, "3,250,1"), "red, white");  // an unnamed value is left out
+    for (const AttributeRow& row : manager_->AttributeRows()) {
+        if (row.code == persta) {
+            EXPECT_EQ(row.value, "--04");
+        } else if (row.code == colour) {
+            EXPECT_EQ(row.value, "3,1");
+        }
+    }
+    std::vector<GeoPoint> vertices{Harbour(250, 250)};
+    GUID updateKey;
+    ASSERT_TRUE(manager_->SaveEdit(&vertices, VertexKind::Point, &updateKey));
+    Feature drawn;
+    ASSERT_TRUE(OnChart(ObjectOf(updateKey), &drawn));
+    const AttributeValue* start = drawn.Find(static_cast<uint16_t>(persta));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->text, "--04");
+    const AttributeValue* colours = drawn.Find(static_cast<uint16_t>(colour));
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->list, (std::vector<int32_t>{3, 1}));
+
+    // Read back for editing, the date shows as it was written.
+    ASSERT_TRUE(manager_->EditAttributes(ObjectOf(updateKey)));
+    for (const AttributeRow& row : manager_->AttributeRows()) {
+        if (row.code == persta) {
+            EXPECT_EQ(row.value, "--04");
+        }
+    }
+    manager_->DiscardEdit();
+}
+
+}  // namespace
+}  // namespace manualupdate
+
+namespace manualupdate {
+namespace {
+
+TEST_F(ManualUpdateManagerTest, NoticeObjectGoesIntoTheChartItNames) {
+    const std::vector<NoticeAgency> agencies = manager_->NoticeAgenciesOf("(S57-DEMO)");
+    ASSERT_EQ(agencies.size(), 1u);
+    EXPECT_EQ(agencies[0].abbreviation, "AA");
+    EXPECT_EQ(agencies[0].name, "International Hydrographic Organization");
+    ASSERT_EQ(agencies[0].charts.size(), 2u);
+    EXPECT_TRUE(manager_->NoticeAgenciesOf("(S57-OTHER)").empty());
+
+    ManualUpdateManager::NoticeChoice choice;
+    choice.database = "(S57-DEMO)";
+    choice.agencyText = "AA";
+    choice.agency = 1810;
+    // Every value is asked for, each one missing named.
+    EXPECT_FALSE(manager_->StartNoticeObject("Wreck", {}, VertexKind::Point, choice));
+    EXPECT_EQ(host_->messages.back(), "Please provide valid values for Descriptor Chart ");
+    choice.notice = "NtM 7/26";
+    choice.chart = "XX9NONE1";
+    EXPECT_FALSE(manager_->StartNoticeObject("Wreck", {}, VertexKind::Point, choice));
+    EXPECT_EQ(host_->messages.back(), "Couldn't find the Chart");
+    // The approach chart, though a harbour chart is more detailed where the wreck lies.
+    choice.chart = "AA4PELV1";
+    host_->answer = false;
+    EXPECT_FALSE(manager_->StartNoticeObject("Wreck", {}, VertexKind::Point, choice));
+    EXPECT_EQ(host_->questions.back(), "Do you want to add an object to the Chart 'AA4PELV1'?");
+    host_->answer = true;
+    ASSERT_TRUE(manager_->StartNoticeObject("Wreck", {}, VertexKind::Point, choice));
+    EXPECT_EQ(host_->shownCharts, std::vector<std::string>{"(S57-DEMO) AA4PELV1"});
+    std::vector<GeoPoint> vertices{Harbour(320, 320)};
+    GUID updateKey;
+    ASSERT_TRUE(manager_->SaveEdit(&vertices, VertexKind::Point, &updateKey));
+    HistoryItem* update = manager_->FindHistoryItem(updateKey);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->parent->parent->text, "AA4PELV1");
+    Feature drawn;
+    ASSERT_TRUE(OnChart(ObjectOf(updateKey), &drawn));
+    const AttributeValue* source = drawn.Find(static_cast<uint16_t>(kMetaSource));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->text, "NtM 7/26");
+
+    // A chart the legend shows already is not shown again.
+    host_->legendCell = "AA4PELV1";
+    host_->shownCharts.clear();
+    ASSERT_TRUE(manager_->StartNoticeObject("Wreck", {}, VertexKind::Point, choice));
+    EXPECT_TRUE(host_->shownCharts.empty());
+    manager_->DiscardEdit();
 }
 
 }  // namespace

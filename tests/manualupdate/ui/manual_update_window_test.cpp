@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,6 +51,7 @@ public:
         *i = "";
         return true;
     }
+    bool ShowChart(const std::string&, const GUID&) override { return true; }
     ComPtr<IGeoDatabase> db;
     std::vector<std::string> messages;
 };
@@ -130,6 +134,95 @@ TEST_F(WindowTest, AddsAnObjectThroughItsPagesAndShowsTheHistory) {
     EXPECT_TRUE(window_->HistoryTree()->topLevelItem(0)->child(0)->text(0).endsWith("(Removed from display)"));
 }
 
+TEST_F(WindowTest, NoticePageNamesTheChartOfAnAddedObject) {
+    window_->StartAdd();
+    QTreeWidgetItem* wreck = window_->ObjectTypes()->findItems("Wreck", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(wreck, nullptr);
+    window_->ObjectTypes()->setCurrentItem(wreck);
+    window_->findChild<QCheckBox*>("CheckMUFromNotice")->setChecked(true);
+    window_->AddOk();
+    ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kNoticePage);
+    EXPECT_EQ(window_->NoticeDatabases()->currentText(), "(S57-DEMO)");
+    ASSERT_EQ(window_->NoticeAgencies()->count(), 1);
+    EXPECT_EQ(window_->NoticeAgencies()->currentText(), "AA");
+    EXPECT_EQ(window_->NoticeAgencyName()->text(), "International Hydrographic Organization");
+    EXPECT_EQ(window_->NoticeCharts()->count(), 2);
+    window_->NoticeContinue();  // no notice given
+    EXPECT_EQ(host_->messages.back(), "Please provide valid values for Descriptor ");
+    window_->NoticeText()->setText("NtM 7/26");
+    window_->NoticeCharts()->setCurrentIndex(window_->NoticeCharts()->findText("AA4PELV1"));
+    Grab(*window_, "notice_page");
+    window_->NoticeContinue();
+    EXPECT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kMetricsPage);
+    EXPECT_EQ(manager_->EditMode(), 1);
+    window_->Cancel();
+}
+
+TEST_F(WindowTest, DateAndListEditorsOfTheAttributesPage) {
+    window_->StartAdd();
+    QTreeWidgetItem* buoy = window_->ObjectTypes()->findItems("Lateral buoy", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(buoy, nullptr);
+    window_->ObjectTypes()->setCurrentItem(buoy);
+    window_->AddOk();
+    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(150, 150), 10));
+    window_->SaveMetrics();
+    ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kAttributesPage);
+    auto rowOf = [&](const QString& name) {
+        for (int r = 0; r < window_->AttributeList()->rowCount(); ++r)
+            if (window_->AttributeList()->item(r, 0)->text() == name) return r;
+        return -1;
+    };
+    const int persta = rowOf("Periodic date start");
+    const int colour = rowOf("Colour");
+    ASSERT_GE(persta, 0);
+    ASSERT_GE(colour, 0);
+
+    // A periodic date: the date editor with its two flags, stored when the row is left.
+    window_->AttributeList()->setCurrentCell(persta, 1);
+    EXPECT_TRUE(window_->DateValue()->isVisible());
+    EXPECT_TRUE(window_->IgnoreDay()->isVisible());
+    EXPECT_FALSE(window_->AttributeValue()->isVisible());
+    window_->DateSet()->setChecked(true);
+    window_->DateValue()->setDate(QDate(2026, 4, 15));
+    window_->IgnoreDay()->setChecked(true);
+    window_->IgnoreMonth()->setChecked(true);
+    EXPECT_FALSE(window_->StoreShownValue());  // neither month nor day left
+    window_->IgnoreMonth()->setChecked(false);
+    Grab(*window_, "date_editor");
+    window_->AttributeList()->setCurrentCell(colour, 1);
+    EXPECT_EQ(window_->AttributeList()->item(persta, 1)->text(), "--04");
+
+    // The list editor: the value's codes chosen in order, one more added.
+    EXPECT_TRUE(window_->Button("BtnMUAttrValueEdit")->isVisible());
+    EXPECT_EQ(window_->AttributeValue()->text(), "red");
+    window_->EditListValue();
+    ASSERT_TRUE(window_->ListEditorShown());
+    ASSERT_EQ(window_->ListSelected()->count(), 1);
+    EXPECT_EQ(window_->ListSelected()->item(0)->text(), "red");
+    QList<QListWidgetItem*> white = window_->ListAvailable()->findItems("white", Qt::MatchExactly);
+    ASSERT_EQ(white.size(), 1);
+    window_->ListAvailable()->setCurrentItem(white[0]);
+    window_->AddListValue();
+    Grab(*window_, "list_editor");
+    window_->AcceptListValue();
+    EXPECT_FALSE(window_->ListEditorShown());
+    EXPECT_EQ(window_->AttributeList()->item(colour, 1)->text(), "3,1");
+    EXPECT_EQ(window_->AttributeValue()->text(), "red, white");
+    // Cancel on the list editor changes nothing.
+    window_->EditListValue();
+    window_->ListSelected()->setCurrentRow(0);
+    window_->RemoveListValue();
+    window_->CancelListValue();
+    EXPECT_EQ(window_->AttributeList()->item(colour, 1)->text(), "3,1");
+
+    // Showing the date again changes nothing; saving writes both.
+    window_->AttributeList()->setCurrentCell(persta, 1);
+    EXPECT_TRUE(window_->IgnoreDay()->isChecked());
+    window_->SaveAttributes();
+    EXPECT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kInitialPage);
+    EXPECT_TRUE(host_->messages.empty() || host_->messages.back().find("periodic date") != std::string::npos);
+}
+
 TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     CoverageSnapshot shown;
     ChartCatalogueHooks hooks;
@@ -153,6 +246,36 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     ASSERT_GE(harbour, 0);
     EXPECT_TRUE(window.Info()->toPlainText().contains("S57 Import log:"));
     Grab(window, "catalogue");
+
+    // "Remove Dataset": asked, then handed to the chart loader by database
+    // and cell name; "No" and a producer node hand over nothing.
+    std::vector<std::string> asked, removed;
+    bool answer = false;
+    hooks.ask = [&](const std::string& text) {
+        asked.push_back(text);
+        return answer;
+    };
+    hooks.removeCell = [&](const std::string& db, const std::string& cell, std::string*) {
+        removed.push_back(db + " " + cell);
+        return true;
+    };
+    {
+        ChartCatalogueWindow removing(hooks);
+        removing.show();
+        removing.WaitLoaded();
+        removing.CellTree()->setCurrentItem(removing.CellTree()->topLevelItem(0));  // a producer
+        removing.RemoveSelected();
+        EXPECT_TRUE(asked.empty());
+        removing.SelectCell(harbour);
+        removing.RemoveSelected();
+        answer = true;
+        removing.RemoveSelected();
+        ASSERT_EQ(asked.size(), 2u);
+        const std::string name = removing.Tree()->cells[harbour].name;
+        EXPECT_EQ(asked[0], "WARNING: This will remove the cell " + name +
+                                " and all associated updates! Do you want to do this?");
+        EXPECT_EQ(removed, std::vector<std::string>{"(S57-DEMO) " + name});
+    }
     // The status export on its own thread.
     ASSERT_TRUE(window.ExportStatus());
     window.WaitExported();
@@ -181,6 +304,7 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
 
     // A failed reload leaves the window usable with the error shown.
     hooks.openDatabase = [](const std::string&) { return ComPtr<IGeoDatabase>(); };
+    hooks.removeCell = nullptr;
     ChartCatalogueWindow failing(hooks);
     failing.show();
     failing.WaitLoaded();
