@@ -42,6 +42,8 @@ public:
     std::function<bool(const std::string&, const std::string&)> askHook;
     std::function<void(const std::string&, const std::string&)> informHook;
     std::function<std::string()> chooseCertificateHook;
+    // Hides and shows the chart catalogue window around a cell deletion.
+    std::function<void(bool)> chartCatalogueVisibleHook;
 
     void SelectFolder(const std::string& folder);
     void ShowCertificates();
@@ -64,6 +66,9 @@ public:
     void CloseWindow() override;
     bool IsWindowVisible() const override;
     std::string SelectedFolder() const override;
+    void SetChartCatalogueVisible(bool visible) override {
+        if (chartCatalogueVisibleHook) chartCatalogueVisibleHook(visible);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;

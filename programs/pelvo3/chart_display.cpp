@@ -74,12 +74,10 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     std::error_code ec;
     std::filesystem::create_directories(chartArea, ec);
     chartkernel::SetChartArea(chartArea.string());
+    // The ENC import starts once the chart area is known.
     ProgramEncImport ownImport;
-    ProgramEncImport* encImport = context_.encImport;
-    if (!encImport) {
-        ownImport.Start(programFolder, nullptr);
-        encImport = &ownImport;
-    }
+    ProgramEncImport* encImport = context_.encImport ? context_.encImport : &ownImport;
+    encImport->Start(programFolder, nullptr);
     if (!PrepareDemoDatabase(chartArea, demoEncRoot, *encImport, &reason)) return fail(reason);
 
     chartkernel::RegisterRenderClasses();

@@ -177,11 +177,16 @@ int main(int argc, char** argv) {
         return userObjects.Start(LoadedProgramFolder(), objectsHost);
     };
     steps.startChartSide = [&] {
-        std::string importProblems;
-        encImport.Start(LoadedProgramFolder(), &importProblems);
-        if (!importProblems.empty()) window.statusBar()->showMessage(QString::fromStdString(importProblems));
+        // The ENC import is the chart loader's, made when the chart side starts.
+        encImport.loader = [&] {
+            chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
+                if (splash) splash->SetInfoText(QString::fromStdString(text));
+            });
+            return chartInstaller.Loader();
+        };
         std::string problem;
         const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
+        if (!encImport.Problems().empty()) window.statusBar()->showMessage(QString::fromStdString(encImport.Problems()));
         if (!chartShown) {
             window.statusBar()->showMessage(QString::fromStdString(problem));
             ShowNotice("Charts", problem);
@@ -222,6 +227,9 @@ int main(int argc, char** argv) {
         // The manual update and chart catalogue windows, made now and hidden
         // until opened ("--window=manualupdate", "--window=catalogue").
         manualUpdate.Start(LoadedProgramFolder(), window);
+        chartCatalogue.deleteCell = [&chartInstaller](const std::string& db, const std::string& cell, std::string* why) {
+            return chartInstaller.DeleteDatabaseCell(db, cell, why);
+        };
         chartCatalogue.Start(LoadedProgramFolder(), window);
         // Sensor sockets, conning and line servers, the data transfer between stations.
         ProgramNetwork::Host networkHost;

@@ -83,21 +83,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
             view->SetCentre(centre);
         }
     };
-    hooks.removeCell = [this](const std::string& name, const manualupdate::CatalogueCell& cell, std::string* why) {
-        chart::manager::MapManager* charts = context_.chartManager;
-        chartkernel::ComPtr<chartkernel::IGeoDatabase> db = BorrowBase(charts, name);
-        chartkernel::ComPtr<chartkernel::IGeoDatabaseImport> import;
-        if (!db || chartkernel::FAILED(db.As(&import))) {
-            *why = "the chart database cannot be changed";
-            return false;
-        }
-        if (chartkernel::FAILED(import->RemoveDataSet(cell.id))) {
-            *why = db->LastError();
-            return false;
-        }
-        charts->RedrawViews();
-        return true;
-    };
+    if (deleteCell) hooks.removeCell = deleteCell;
     hooks.isOutdated = [this](const std::string& database, const std::string& cell) {
         return context_.encImport && context_.encImport->Manager() &&
                context_.encImport->Manager()->IsCellOutdated(database, cell);
@@ -112,7 +98,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     std::error_code ec;
     std::filesystem::create_directories(programFolder / "Data", ec);
     hooks.ask = [this](const std::string& text) {
-        return QMessageBox::question(window_, "Chart Library", manualupdate::ui::FromCp(text),
+        return QMessageBox::question(window_, "Kestra", manualupdate::ui::FromCp(text),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     window.Windows().Register(windowname::kChartCatalogue, [this, hooks]() -> std::unique_ptr<QWidget> {

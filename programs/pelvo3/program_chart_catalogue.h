@@ -3,11 +3,14 @@
 // The chart catalogue of the running program ("Chart Library"): its window,
 // made at start-up and hidden until opened, docked over the bottom of the
 // chart area; the coverage of the ticked usage bands, drawn over the main
-// chart from an immutable snapshot; cells centred, removed and their
-// status exported through the chart manager and the kernel.
+// chart from an immutable snapshot; cells centred and their status
+// exported through the chart manager and the kernel; cells removed by the
+// chart loader.
 
 #include <QString>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <mutex>
 
 #include "manualupdate/chart_catalogue_model.h"
@@ -30,6 +33,9 @@ public:
     // "catalogue" shows the window; false for another name.
     bool OpenWindow(const QString& name);
     manualupdate::CoverageSnapshot Coverage() const;
+    // The chart loader's cell deletion (database, cell, reason); set before
+    // Start. Without it "Remove Dataset" stays disabled.
+    std::function<bool(const std::string&, const std::string&, std::string*)> deleteCell;
 
 private:
     ProgramContext& context_;

@@ -9,6 +9,9 @@
 #include "chart/manager/map_manager.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "platform/win/registry.h"
 #include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"
@@ -48,6 +51,10 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     window_->setWindowFlag(Qt::Window);
     chartinstall::ChartLoader& loader = window_->Loader();
     loader.SetDisplayLink(this);
+    window_->chartCatalogueVisibleHook = [this](bool visible) {
+        if (context_.windows) visible ? context_.windows->Show(windowname::kChartCatalogue)
+                                      : context_.windows->Hide(windowname::kChartCatalogue);
+    };
     // The synchronisation peer reaches the program at its socket in the
     // user's runtime folder; without one the loader works alone.
     sync_ = std::make_unique<bridge::SyncManager>();
@@ -61,6 +68,12 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     }
     chartinstall::LoaderStart start;
     start.programFolder = programFolder.string();
+    // The kernel's verifier and converter, whose files and logs an import uses.
+    const win::Registry registry(programFolder / win::Registry::kFileName);
+    start.kernelPrograms.verifier =
+        registry.ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3", "Verifier");
+    start.kernelPrograms.converter =
+        registry.ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3", "Converter");
     start.splash = splash;
     start.makeAdmin = [] { return std::make_unique<chartinstall::KernelMediaAdmin>(); };
     loader.InitComponents(start);
@@ -69,6 +82,8 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     QObject::connect(&volumeTimer_, &QTimer::timeout, [this] { PollVolumes(); });
     volumeTimer_.start();
 }
+
+chartinstall::ChartLoader* ProgramChartInstaller::Loader() const { return window_ ? &window_->Loader() : nullptr; }
 
 void ProgramChartInstaller::Stop() {
     volumeTimer_.stop();
@@ -144,6 +159,20 @@ void ProgramChartInstaller::VolumeArrived(const std::string& root) {
     if (!window_) return;
     window_->Loader().StartUpdateMonitor(Moved(settings_.latestChartLoadPath, root),
                                          Moved(settings_.latestAioLoadPath, root));
+}
+
+bool ProgramChartInstaller::DeleteDatabaseCell(const std::string& database, const std::string& cell,
+                                               std::string* why) {
+    if (!window_) {
+        if (why) *why = "the chart loader is not running";
+        return false;
+    }
+    if (window_->Loader().Flags().busy) {
+        if (why) *why = "the chart loader is busy; try again when it has finished";
+        return false;
+    }
+    window_->Loader().DeleteDatabaseCell(database, cell);
+    return true;
 }
 
 void ProgramChartInstaller::PollVolumes() {

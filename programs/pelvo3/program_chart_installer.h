@@ -48,10 +48,16 @@ public:
     void HourTick();
     // A volume mounted at `root`: the remembered folders are looked for on it.
     void VolumeArrived(const std::string& root);
+    // The chart catalogue's "Remove Dataset": the cell is deleted on the
+    // loader's deletion thread, the catalogue hidden meanwhile. False with
+    // the reason when the loader is missing or busy.
+    bool DeleteDatabaseCell(const std::string& database, const std::string& cell, std::string* why);
 
     chartinstall::ChartLoaderWindow* Window() const { return window_.get(); }
     // The AIO overlay the database "AIO" stands for (none: "AIO" is never open).
     void SetAio(ProgramAio* aio) { aio_ = aio; }
+    // The loader of the window; null before Start.
+    chartinstall::ChartLoader* Loader() const;
     chartinstall::LoaderSettings& Settings() { return settings_; }
 
     // ChartDisplayLink

@@ -4,6 +4,10 @@
 #include <system_error>
 
 #include "S63Loader/status_texts.h"
+#include "chartinstall/chart_load_thread.h"
+#include "chartinstall/chart_loader.h"
+#include "chartinstall/import_log.h"
+#include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -15,18 +19,38 @@ constexpr const char* kKernelKey = "SOFTWARE\\Z-Ivi\\CM93v3";
 ProgramEncImport::ProgramEncImport() = default;
 
 ProgramEncImport::~ProgramEncImport() {
-    importer_.Disconnect();
-    if (manager_) manager_->Shutdown();
+    if (ownImporter_) ownImporter_->Disconnect();
+    if (ownManager_) ownManager_->Shutdown();
 }
 
 void ProgramEncImport::Start(const std::filesystem::path& programFolder, std::string* problems) {
+    if (manager_) return;
+    programFolder_ = programFolder;
     std::error_code ec;
     std::filesystem::create_directories(programFolder / "S63SYS" / "CERT", ec);
-    const win::Registry registry(programFolder / win::Registry::kFileName);
+    if (chartinstall::ChartLoader* chartLoader = loader ? loader() : nullptr;
+        chartLoader && chartLoader->Manager() && chartLoader->Importer()) {
+        manager_ = chartLoader->Manager();
+        importer_ = chartLoader->Importer();
+        flags_ = &chartLoader->Flags();
+        // The loader shows its start-up problems when opened; the status line gets them too.
+        problems_ = chartLoader->MessageText();
+    } else {
+        StartOwn(&problems_);
+    }
+    if (problems) *problems += problems_;
+}
+
+void ProgramEncImport::StartOwn(std::string* problems) {
+    const win::Registry registry(programFolder_ / win::Registry::kFileName);
     s63loader::KernelPrograms programs;
     programs.verifier = registry.ReadString(win::Registry::Root::LocalMachine, kKernelKey, "Verifier");
     programs.converter = registry.ReadString(win::Registry::Root::LocalMachine, kKernelKey, "Converter");
-    manager_ = std::make_unique<s63loader::S63Manager>(programFolder.string(), programs);
+    ownManager_ = std::make_unique<s63loader::S63Manager>(programFolder_.string(), programs);
+    ownImporter_ = std::make_unique<s63loader::S57Importer>();
+    manager_ = ownManager_.get();
+    importer_ = ownImporter_.get();
+    flags_ = &ownFlags_;
     auto report = [&](const std::string& text) {
         if (problems) *problems += text;
     };
@@ -38,8 +62,8 @@ void ProgramEncImport::Start(const std::filesystem::path& programFolder, std::st
     std::string errors;
     manager_->LoadAllCertificates(&errors);
     report(errors);
-    importer_.manager = manager_.get();
-    if (const int32_t r = importer_.Connect(); r < 0) {
+    importer_->manager = manager_;
+    if (const int32_t r = importer_->Connect(); r < 0) {
         char text[64];
         std::snprintf(text, sizeof text, "S-57 importer initialization error: %#08x\n", static_cast<unsigned>(r));
         report(text);
@@ -52,33 +76,27 @@ bool ProgramEncImport::ImportS57Set(const std::filesystem::path& folder, const s
         if (why) *why = text;
         return false;
     };
-    if (!manager_) Start(folder.parent_path(), nullptr);
+    if (!manager_) Start(programFolder_.empty() ? folder.parent_path() : programFolder_, nullptr);
+    if (flags_->busy) return fail("The chart loader is busy");
     s63loader::S63Manager& manager = *manager_;
-    s63loader::S63_CD& medium = manager.medium;
-    if (const int32_t r = medium.ReadMedium(folder.string(), true, false, false); r < 0)
+    if (const int32_t r = manager.medium.ReadMedium(folder.string(), true, false, false); r < 0)
         return fail(std::string("The exchange set cannot be read: ") + s63loader::S63StatusText(r));
+    if (!manager.medium.plainS57) return fail("The demo exchange set holds no plain S-57 cells");
     manager.selectedDatabase = database;
-    int loaded = 0;
-    std::string failure;
-    manager.fileNotLoaded = [&](const std::string& file) { failure += file + " "; };
-    importer_.noPrompt = true;  // nobody to ask at start-up
-    importer_.PrepareForLoading();
-    if (const int32_t r = manager.PrepareImport(nullptr, 0, false); r < 0) {
-        manager.CleanupImport();
-        return fail(std::string("The exchange set cannot be imported: ") + s63loader::S63StatusText(r));
+
+    // The loader's own loading thread, without a window to report to.
+    chartinstall::LoaderServices services;
+    services.manager = manager_;
+    services.importer = importer_;
+    services.flags = flags_;
+    const std::string logPath = chartinstall::ImportLogPath(programFolder_.string(), win::NowLocalDateTime());
+    chartinstall::ChartLoadThread run(services, logPath, "");
+    run.Start();
+    run.Join();
+    if (run.LoadedCount() == 0) {
+        std::string failed;
+        for (const std::string& file : run.NotLoadedFiles()) failed += (failed.empty() ? "" : " ") + file;
+        return fail("The demo exchange set could not be imported" + (failed.empty() ? "" : ": " + failed));
     }
-    for (;;) {
-        const int32_t r = manager.ImportNextCell(nullptr);
-        if (r == 3 || r == -40) break;
-        if (r < 0) continue;
-        if (importer_.ImportFolder(manager.tempFolder, manager.databaseName, manager.currentCell.fileName,
-                                   manager.databaseFolder, 0))
-            ++loaded;
-    }
-    importer_.FinalizeDatabase(manager.databaseName, manager.databaseFolder, true);
-    manager.CleanupImport();
-    manager.fileNotLoaded = nullptr;
-    if (loaded == 0)
-        return fail("The demo exchange set could not be imported" + (failure.empty() ? "" : ": " + failure));
     return true;
 }

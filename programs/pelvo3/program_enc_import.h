@@ -1,16 +1,24 @@
 #pragma once
 
-// The ENC import of the program: the import manager over the stores in
-// S63SYS (with the certificates of S63SYS/CERT) and the S-57 importer over
-// the chart kernel, made at start-up. The first start imports the demo
-// exchange set through them, the way the chart loader loads S-57 media.
+// The ENC import of the program: the chart loader's import manager (over the
+// stores in S63SYS, with the certificates of S63SYS/CERT) and S-57 importer.
+// The first start imports the demo exchange set through them on the chart
+// loader's loading thread, the way the loader loads S-57 media. Without a
+// chart loader (tests, a chart display started alone) a manager and an
+// importer of its own take their place.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
+#include "chartinstall/loader_job.h"
+
+namespace chartinstall {
+class ChartLoader;
+}
 
 class ProgramEncImport {
 public:
@@ -19,18 +27,33 @@ public:
     ProgramEncImport(const ProgramEncImport&) = delete;
     ProgramEncImport& operator=(const ProgramEncImport&) = delete;
 
-    // Creates and starts the manager and the importer; problems go to
-    // `problems` (the program goes on without the import).
+    // Gives the program's chart loader, making it when needed (after the
+    // chart area is set); null or empty: none.
+    std::function<chartinstall::ChartLoader*()> loader;
+
+    // Takes the loader's manager and importer, or makes its own; problems
+    // go to `problems` (the program goes on without the import).
     void Start(const std::filesystem::path& programFolder, std::string* problems);
-    // Imports a folder of plain S-57 cells into a chart database: queue,
-    // work folder per cell, kernel import, finalization. False with the
-    // reason when no cell could be imported.
+    // Imports a folder of plain S-57 cells into a chart database on a
+    // loading thread (queue, work folder per cell, kernel import,
+    // finalization, import log) and waits for it. False with the reason
+    // when no cell could be imported.
     bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why);
 
-    s63loader::S63Manager* Manager() const { return manager_.get(); }
-    s63loader::S57Importer& Importer() { return importer_; }
+    s63loader::S63Manager* Manager() const { return manager_; }
+    s63loader::S57Importer* Importer() const { return importer_; }
+    // What went wrong at Start (empty: nothing).
+    const std::string& Problems() const { return problems_; }
 
 private:
-    std::unique_ptr<s63loader::S63Manager> manager_;
-    s63loader::S57Importer importer_;
+    void StartOwn(std::string* problems);
+
+    std::filesystem::path programFolder_;
+    std::string problems_;
+    s63loader::S63Manager* manager_ = nullptr;
+    s63loader::S57Importer* importer_ = nullptr;
+    chartinstall::LoaderFlags* flags_ = nullptr;
+    std::unique_ptr<s63loader::S63Manager> ownManager_;
+    std::unique_ptr<s63loader::S57Importer> ownImporter_;
+    chartinstall::LoaderFlags ownFlags_;
 };

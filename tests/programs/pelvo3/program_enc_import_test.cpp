@@ -25,12 +25,17 @@ TEST(Pelvo3EncImport, StartsWithTheInstalledCertificatesAndImportsPlainCells) {
     const auto certificates = encImport.Manager()->Certificates();
     ASSERT_EQ(certificates.size(), 1u);
     EXPECT_TRUE(certificates[0].IsUsable());
-    EXPECT_TRUE(encImport.Importer().IsConnected());
+    ASSERT_NE(encImport.Importer(), nullptr);
+    EXPECT_TRUE(encImport.Importer()->IsConnected());
 
     chartkernel::SetChartArea(dir.file("Charts").string());
     std::string why;
     ASSERT_TRUE(encImport.ImportS57Set(fs::path(PELVO_DEMO_ENC_ROOT).parent_path(), "Demo", &why)) << why;
     EXPECT_TRUE(fs::exists(dir.file("Charts/Demo/AA5PELV1.LLL")));
     EXPECT_FALSE(fs::exists(dir.file("Charts/Demo/ordan-updating.dat")));  // finalized
+    // The loader's loading thread ran it: the day's import log holds its totals.
+    bool logged = false;
+    for (const auto& entry : fs::directory_iterator(dir.file("Log"))) logged = logged || entry.path().filename().string().rfind("S63Import", 0) == 0;
+    EXPECT_TRUE(logged);
     EXPECT_FALSE(encImport.ImportS57Set(dir.file("nothing"), "Demo", &why));
 }
