@@ -251,16 +251,18 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     // and cell name; "No" and a producer node hand over nothing.
     std::vector<std::string> asked, removed;
     bool answer = false;
-    hooks.ask = [&](const std::string& text) {
+    ChartCatalogueHooks removeHooks = hooks;
+    removeHooks.showCoverage = [](CoverageSnapshot) {};
+    removeHooks.ask = [&](const std::string& text) {
         asked.push_back(text);
         return answer;
     };
-    hooks.removeCell = [&](const std::string& db, const std::string& cell, std::string*) {
+    removeHooks.removeCell = [&](const std::string& db, const std::string& cell, std::string*) {
         removed.push_back(db + " " + cell);
         return true;
     };
     {
-        ChartCatalogueWindow removing(hooks);
+        ChartCatalogueWindow removing(removeHooks);
         removing.show();
         removing.WaitLoaded();
         removing.CellTree()->setCurrentItem(removing.CellTree()->topLevelItem(0));  // a producer
@@ -304,7 +306,6 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
 
     // A failed reload leaves the window usable with the error shown.
     hooks.openDatabase = [](const std::string&) { return ComPtr<IGeoDatabase>(); };
-    hooks.removeCell = nullptr;
     ChartCatalogueWindow failing(hooks);
     failing.show();
     failing.WaitLoaded();
