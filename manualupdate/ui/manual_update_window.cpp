@@ -24,6 +24,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "manualupdate/attribute_dates.h"
 #include "manualupdate/containers/text.h"
+#include "manualupdate/ui/history_icons.h"
 #include "manualupdate/ui/qt_text.h"
 
 namespace manualupdate::ui {
@@ -347,6 +348,7 @@ void ManualUpdateWindow::RebuildHistory(const GUID& select) {
         node->setText(0, FromCp(item.text));
         node->setData(0, kKeyRole, KeyBytes(item.key));
         node->setData(0, kItemRole, item.image);
+        node->setIcon(0, HistoryIcon(item.image));
         for (const auto& child : item.children) add(*child, node);
     };
     for (const auto& item : manager_.History()) add(*item, nullptr);
@@ -800,6 +802,7 @@ void ManualUpdateWindow::FillObjectTypes() {
         auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(objectTypes_);
         node->setText(0, FromCp(containers::TrimSpaces(item.name)));
         node->setData(0, kItemRole, item.kind);
+        node->setIcon(0, ObjectTypeIcon(item.kind));
         for (const auto& c : item.children) add(*c, node);
     };
     for (const auto& item : manager_.Catalogue().BuildObjectTypeList()) add(*item, nullptr);

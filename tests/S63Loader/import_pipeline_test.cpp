@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
@@ -13,6 +14,7 @@
 #include "platform/iso8211/catalogue_file.h"
 #include "platform/iso8211/iso8211.h"
 #include "s63_fixtures.h"
+#include "support/real_enc.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +60,10 @@ struct LoadRun {
         for (;;) {
             *last = manager.ImportNextCell(nullptr);
             if (*last == 3 || *last == -40) break;
-            if (*last < 0) continue;  // reported; the next cell follows
+            if (*last < 0) {  // reported; the next cell follows
+                statuses.push_back(*last);
+                continue;
+            }
             records.push_back(CatalogueRecords(manager.tempFolder + "CATALOG.031"));
             EXPECT_TRUE(importer.ImportFolder(manager.tempFolder, manager.databaseName, manager.currentCell.fileName,
                                               manager.databaseFolder, 0));
@@ -72,6 +77,7 @@ struct LoadRun {
         while (module.ReadRecord()) ++count;
         return count;
     }
+    std::vector<int32_t> statuses;  // of the cells not prepared
     bool Logged(const std::string& text) const { return std::find(log.begin(), log.end(), text) != log.end(); }
 };
 
@@ -285,4 +291,36 @@ TEST(ImportPipeline, MediumOfTwoExchangeSetsIsOneRun) {
     CellEntryMap installed;
     ASSERT_EQ(r.manager.ReadInstalledCells("(S63-PM)", &installed), 0);
     EXPECT_EQ(installed.size(), 2u);
+}
+
+TEST(ImportPipeline, RealExchangeSetsWithTheirUpdates) {
+    if (testsupport::RealEncCell("US4MD81M").empty()) GTEST_SKIP() << testsupport::RealEncMissing("US4MD81M");
+    if (testsupport::RealEncCell("US5MD1MC").empty()) GTEST_SKIP() << testsupport::RealEncMissing("US5MD1MC");
+    LoadRun r;
+    r.manager.selectedDatabase = "(S57 Maryland)";
+    std::map<std::string, size_t> prepared;
+    for (const char* set : {"US4MD81M", "US5MD1MC"}) {
+        const fs::path root = testsupport::RealEncFolder() / set / "ENC_ROOT";
+        ASSERT_EQ(r.manager.medium.ReadMedium(root.string(), true, false, false), 0) << set;
+        ASSERT_TRUE(r.manager.medium.plainS57);
+        ASSERT_EQ(r.manager.PrepareImport(nullptr, 0, false), 0) << set;
+        int32_t last = 0;
+        prepared[set] = r.LoadAll(&last).size();
+        EXPECT_EQ(last, 3);
+        r.manager.CleanupImport();
+        ASSERT_EQ(r.importer.FinalizeDatabase("(S57 Maryland)", r.manager.databaseFolder, true), 0);
+    }
+    // The approach cell with its three updates, in order; the harbour
+    // set's catalogue names five updates its folder lacks: each reported
+    // ("ENC file not found") and passed over, the base cell loaded.
+    EXPECT_EQ(prepared["US4MD81M"], 4u);
+    EXPECT_EQ(prepared["US5MD1MC"], 1u);
+    EXPECT_EQ(r.notLoaded, (std::vector<std::string>{"US5MD1MC.001", "US5MD1MC.002", "US5MD1MC.003", "US5MD1MC.004",
+                                                     "US5MD1MC.005"}));
+    EXPECT_EQ(r.statuses, std::vector<int32_t>(5, -30));
+    CellEntryMap installed;
+    ASSERT_EQ(r.manager.ReadInstalledCells("(S57 Maryland)", &installed), 0);
+    ASSERT_EQ(installed.size(), 2u);
+    EXPECT_EQ(installed.at("US4MD81M").update, 3);
+    EXPECT_EQ(installed.at("US5MD1MC").update, 0);
 }

@@ -123,6 +123,8 @@ TEST_F(WindowTest, AddsAnObjectThroughItsPagesAndShowsTheHistory) {
     ASSERT_EQ(window_->HistoryTree()->topLevelItemCount(), 1);
     QTreeWidgetItem* dataset = window_->HistoryTree()->topLevelItem(0);
     EXPECT_EQ(dataset->text(0), "AA5PELV1");
+    EXPECT_FALSE(dataset->icon(0).isNull());
+    EXPECT_FALSE(dataset->child(0)->child(0)->icon(0).isNull());  // the Added picture
     ASSERT_EQ(dataset->childCount(), 1);
     EXPECT_TRUE(dataset->child(0)->child(0)->text(0).startsWith("Added   "));
     EXPECT_TRUE(window_->Memo()->toPlainText().contains("User code : Mate"));
