@@ -578,6 +578,66 @@ bool ManualUpdateManager::StartNewObject(const std::string& entry, const std::st
     return true;
 }
 
+FeatureEntry* ManualUpdateManager::AttrFeature() const {
+    if (!tree_) return nullptr;
+    if (attrNode_ > 0 && attrNode_ < static_cast<int>(complexNodes_.size())) {
+        const int child = complexNodes_[attrNode_].child;
+        if (child >= 0 && child < static_cast<int>(tree_->root.children.size())) return tree_->root.children[child].get();
+    }
+    return &tree_->root;
+}
+
+std::string ManualUpdateManager::AttrPart() const {
+    if (attrNode_ > 0 && attrNode_ < static_cast<int>(complexNodes_.size())) return complexNodes_[attrNode_].part;
+    return partName_;
+}
+
+bool ManualUpdateManager::BuildComplexTree() {
+    complexNodes_.clear();
+    attrNode_ = 0;
+    if (!tree_ || ComplexPartTypes().empty()) return false;
+    complexNodes_.push_back({entryName_, {}, -1});
+    for (size_t i = 0; i < tree_->root.children.size(); ++i) {
+        std::string part;
+        if (catalogue_.FindObjectNameInEntry(&part, entryName_, *tree_->root.children[i], *dictionary_) && !part.empty())
+            complexNodes_.push_back({part, part, static_cast<int>(i)});
+    }
+    return true;
+}
+
+std::vector<std::string> ManualUpdateManager::ComplexPartTypes() const { return catalogue_.PartNames(entryName_); }
+
+int ManualUpdateManager::AddComplexPart(const std::string& typeText) {
+    const std::string type = containers::TrimSpaces(typeText);
+    if (!tree_ || complexNodes_.empty() || type.empty()) return -1;
+    const bool light = containers::CompareNoCase(type, "light") == 0;
+    for (const ComplexNode& node : complexNodes_)
+        if (node.child >= 0 && !light && containers::CompareNoCase(containers::TrimSpaces(node.text), type) == 0) return -1;
+    auto part = std::make_unique<GeoFeature>();
+    if (!catalogue_.SetDefaultAttributes(entryName_, type, part.get(), *dictionary_)) return -1;
+    tree_->root.children.push_back(std::move(part));
+    complexNodes_.push_back({type, type, static_cast<int>(tree_->root.children.size()) - 1});
+    attrNode_ = static_cast<int>(complexNodes_.size()) - 1;
+    return attrNode_;
+}
+
+bool ManualUpdateManager::DeleteComplexPart(int index) {
+    if (!tree_ || index <= 0 || index >= static_cast<int>(complexNodes_.size())) return false;
+    const ComplexNode node = complexNodes_[index];
+    if (node.child < 0 || !host_->Ask("Do you really want to delete the " + node.text + " ?")) return false;
+    auto& parts = tree_->root.children;
+    if (node.child < static_cast<int>(parts.size())) parts.erase(parts.begin() + node.child);
+    complexNodes_.erase(complexNodes_.begin() + index);
+    for (ComplexNode& n : complexNodes_)
+        if (n.child > node.child) --n.child;
+    attrNode_ = 0;
+    return true;
+}
+
+void ManualUpdateManager::SelectComplexNode(int node) {
+    attrNode_ = node > 0 && node < static_cast<int>(complexNodes_.size()) ? node : 0;
+}
+
 std::vector<NoticeAgency> ManualUpdateManager::NoticeAgenciesOf(const std::string& database) const {
     ComPtr<IManualUpdate> mu;
     ComPtr<IGeoDatabase> db;
@@ -632,7 +692,8 @@ bool ManualUpdateManager::ShowNoticeChart(const std::string& database, int32_t a
 std::vector<AttributeRow> ManualUpdateManager::AttributeRows() const {
     std::vector<AttributeRow> rows;
     if (!tree_) return rows;
-    for (const std::string& acronym : catalogue_.AttributeAcronyms(entryName_, partName_)) {
+    const FeatureEntry* feature = AttrFeature();
+    for (const std::string& acronym : catalogue_.AttributeAcronyms(entryName_, AttrPart())) {
         AttributeRow row;
         if (!dictionary_->FindAttribute(acronym, &row.code)) continue;
         row.acronym = acronym;
@@ -640,7 +701,7 @@ std::vector<AttributeRow> ManualUpdateManager::AttributeRows() const {
         row.name = a ? a->name : acronym;
         dictionary_->AttributeType(row.code, &row.type);
         row.periodic = row.type == VT_DATE && IsPeriodicDateAttribute(acronym);
-        if (const AttributeEntry* held = tree_->root.attributes.Find(row.code)) {
+        if (const AttributeEntry* held = feature->attributes.Find(row.code)) {
             AttributeDate date;
             if (held->value.Type() == VT_DATE && ReadFlaggedDate(held->value.RealValue(), &date))
                 row.value = S57DateText(date);
@@ -660,9 +721,10 @@ bool ManualUpdateManager::SetAttributeText(int32_t code, const std::string& text
     if (!tree_) return fail("no object is edited");
     uint16_t vt;
     if (!dictionary_->AttributeType(code, &vt)) return fail("the attribute is not in the dictionary");
+    FeatureEntry* feature = AttrFeature();
     std::string t = containers::TrimSpaces(text);
     if (t.empty()) {
-        tree_->root.attributes.Remove(code);
+        feature->attributes.Remove(code);
         return true;
     }
     Variant value;
@@ -699,7 +761,7 @@ bool ManualUpdateManager::SetAttributeText(int32_t code, const std::string& text
     } else {
         value = Variant::Text(t);
     }
-    tree_->root.attributes.Replace(code, value);
+    feature->attributes.Replace(code, value);
     return true;
 }
 
@@ -708,7 +770,7 @@ std::vector<ValueItem> ManualUpdateManager::ValueChoices(int32_t code) const {
     std::string acronym;
     int selected = -1;
     if (tree_ && dictionary_->AttributeAcronym(code, &acronym))
-        catalogue_.ValueItems(entryName_, partName_, acronym, -1, *dictionary_, &items, &selected);
+        catalogue_.ValueItems(entryName_, AttrPart(), acronym, -1, *dictionary_, &items, &selected);
     return items;
 }
 
@@ -731,6 +793,8 @@ bool ManualUpdateManager::SaveEdit(std::vector<GeoPoint>* vertices, VertexKind k
 
 void ManualUpdateManager::DiscardEdit() {
     newObjectDataset_ = GUID{};
+    complexNodes_.clear();
+    attrNode_ = 0;
     tree_.reset();
 }
 
@@ -841,7 +905,11 @@ bool ManualUpdateManager::ApplyUpdate(int32_t operation, std::vector<GeoPoint>* 
         if (hideOrShow && part->id.IsNull()) continue;
         Feature partObject;
         std::string why;
-        FeatureEntry entry = {part->id, part->classCode, part->attributes, part->geometry};
+        // A part added here stands where its object stands.
+        MetricsEntry partGeometry = part->geometry;
+        if (partGeometry.Type() == kMetricsNone && withObject && object.kind == GeometryKind::Point)
+            partGeometry = MetricsFromFeature(object);
+        FeatureEntry entry = {part->id, part->classCode, part->attributes, partGeometry};
         if (partOperation != kMuHide && partOperation != kMuShow && !FeatureFromEntry(entry, &partObject, &why))
             return failed("Couldn't update the object");
         GUID partKey;

@@ -70,6 +70,13 @@ struct AttributeRow {
     bool periodic = false;  // PERSTA, PEREND: a date whose year does not count
 };
 
+// One node of a complex object's tree: the object itself (first) or one of its parts.
+struct ComplexNode {
+    std::string text;
+    std::string part;  // the catalogue's part name; empty for the object
+    int child = -1;    // index among the object's parts; -1 for the object
+};
+
 // Geometry kinds of the Metrics page.
 enum class VertexKind { Point = 0, Line = 1, Area = 2 };
 
@@ -154,6 +161,21 @@ public:
     int EditMode() const { return editMode_; }
     const FeatureEntry* EditedObject() const { return tree_ ? &tree_->root : nullptr; }
 
+    // ---- Complex objects -------------------------------------------------
+    // The tree of the edited object and its parts when its catalogue entry
+    // has part types; false (no tree) otherwise. The object's node is chosen.
+    bool BuildComplexTree();
+    const std::vector<ComplexNode>& ComplexNodes() const { return complexNodes_; }
+    std::vector<std::string> ComplexPartTypes() const;
+    // Adds a part of the type with the catalogue's defaults ("Light" any
+    // number of times, another type once): the new node, or -1.
+    int AddComplexPart(const std::string& type);
+    // Removes a part node and its object after the question; false when not.
+    bool DeleteComplexPart(int node);
+    // The attribute rows and edits now concern this node's object.
+    void SelectComplexNode(int node);
+    int SelectedComplexNode() const { return attrNode_; }
+
     // The attribute rows of the edited object (its catalogue entry's attributes).
     std::vector<AttributeRow> AttributeRows() const;
     // Stores an edited value: numbers must read fully as numbers (a text that
@@ -206,6 +228,11 @@ private:
     GUID newObjectDataset_;
     std::string entryName_;
     std::string partName_;
+    std::vector<ComplexNode> complexNodes_;
+    int attrNode_ = 0;
+    // The object whose attributes the Attributes page shows, and its part name.
+    FeatureEntry* AttrFeature() const;
+    std::string AttrPart() const;
 };
 
 }  // namespace manualupdate

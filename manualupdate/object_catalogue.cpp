@@ -262,6 +262,17 @@ std::vector<std::unique_ptr<ObjectTypeItem>> ObjectCatalogue::BuildObjectTypeLis
     return list;
 }
 
+std::vector<std::string> ObjectCatalogue::PartNames(std::string_view name) const {
+    std::vector<std::string> names;
+    int row = -1;
+    Table* entry = FindEntryByName(name, &row);
+    Table* child = entry ? entry->SubTable(kEntryChild, row) : nullptr;
+    if (!child) return names;
+    for (int r = 0; r < child->RowCount(); ++r)
+        if (child->SubTable(kEntryTable, r)) names.push_back(TrimSpaces(child->Text(kEntryName, r)));
+    return names;
+}
+
 bool ObjectCatalogue::LocateAttributeTable(RowCursor* cursor, std::string_view name, std::string_view secondName) const {
     int row = -1;
     Table* table = FindEntryByName(name, &row);

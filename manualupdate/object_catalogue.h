@@ -113,6 +113,8 @@ public:
                     int* selectedIndex) const;
     // The entry's attribute rows: acronyms in file order (the acronim row left out).
     std::vector<std::string> AttributeAcronyms(std::string_view name, std::string_view secondName = {}) const;
+    // The part types an entry's object may have (its "child" list), in order.
+    std::vector<std::string> PartNames(std::string_view name) const;
     // The allowed geometries of a class entry's acronim row ("PLA" letters).
     std::string AllowedGeometries(Table* attributeTable) const;
 

@@ -148,6 +148,21 @@ void ManualUpdateWindow::BuildControls() {
     attrLayout->addWidget(MakeButton("BtnMUAttrSave", "Save", attributes), 4, 0);
     attrLayout->addWidget(MakeButton("BtnMUAttrCancel", "Cancel", attributes), 4, 1);
     attrLayout->setColumnStretch(0, 1);
+    complexPanel_ = new QWidget(attributes);
+    auto* complexLayout = new QGridLayout(complexPanel_);
+    complexLayout->setContentsMargins(0, 0, 0, 0);
+    complexTree_ = new QTreeWidget(complexPanel_);
+    complexTree_->setObjectName("TreeComplexAttributes");
+    complexTree_->setHeaderHidden(true);
+    complexTypes_ = new QComboBox(complexPanel_);
+    complexTypes_->setObjectName("ComboMUAttrComplex");
+    complexLayout->addWidget(complexTree_, 0, 0, 1, 3);
+    complexLayout->addWidget(complexTypes_, 1, 0);
+    complexLayout->addWidget(MakeButton("BtnMUAttrComplexAdd", "Add", complexPanel_), 1, 1);
+    complexLayout->addWidget(MakeButton("BtnMUAttrComplexDel", "Delete", complexPanel_), 1, 2);
+    attrLayout->addWidget(complexPanel_, 0, 2, 4, 1);
+    attrLayout->setColumnStretch(2, 1);
+    complexPanel_->hide();
     auto* multi = new QWidget;
     attrStack_->addWidget(multi);
     auto* multiLayout = new QGridLayout(multi);
@@ -283,10 +298,20 @@ void ManualUpdateWindow::BuildControls() {
         {"BtnMultiAttrRemove", &ManualUpdateWindow::RemoveListValue},
         {"BtnMultiAttrOk", &ManualUpdateWindow::AcceptListValue},
         {"BtnMultiAttrCancel", &ManualUpdateWindow::CancelListValue},
+        {"BtnMUAttrComplexAdd", &ManualUpdateWindow::AddComplexPart},
+        {"BtnMUAttrComplexDel", &ManualUpdateWindow::DeleteComplexPart},
         {"BtnMUMarinerShow", &ManualUpdateWindow::ShowNoticeChart},
         {"BtnMUMarinerContinue", &ManualUpdateWindow::NoticeContinue},
         {"BtnMUMarinerCancel", &ManualUpdateWindow::Cancel},
     };
+    connect(complexTree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (filling_ || !item) return;
+        if (!StoreShownValue()) return;
+        const int node = item->data(0, kItemRole).toInt();
+        manager_.SelectComplexNode(node);
+        Button("BtnMUAttrComplexDel")->setEnabled(node > 0);
+        FillAttributes();
+    });
     connect(noticeDatabase_, &QComboBox::currentTextChanged, this, [this] {
         if (!filling_) NoticeDatabaseChanged();
     });
@@ -417,6 +442,7 @@ bool ManualUpdateWindow::Ask(const std::string& text) {
 
 void ManualUpdateWindow::EditAttributes() {
     if (!manager_.EditAttributes(manager_.CurrentObjectKey())) return;
+    FillComplexTree();
     FillAttributes();
     pages_->setTabEnabled(kAttributesPage, true);
     pages_->setCurrentIndex(kAttributesPage);
@@ -561,6 +587,7 @@ void ManualUpdateWindow::SaveMetrics() {
                     vertices_.end());
     if (manager_.EditMode() == 1) {
         // A new object: its attributes come next, and it is written from there.
+        FillComplexTree();
         FillAttributes();
         pages_->setTabEnabled(kAttributesPage, true);
         pages_->setCurrentIndex(kAttributesPage);
@@ -585,6 +612,7 @@ void ManualUpdateWindow::SaveAttributes() {
 
 void ManualUpdateWindow::Cancel() {
     attrStack_->setCurrentIndex(0);
+    complexPanel_->hide();
     manager_.DiscardEdit();
     vertices_.clear();
     selectedVertex_ = -1;
@@ -598,6 +626,66 @@ void ManualUpdateWindow::Cancel() {
 void ManualUpdateWindow::AfterWrite(bool written, const GUID& key) {
     Cancel();
     if (written) RebuildHistory(key);
+}
+
+void ManualUpdateWindow::FillComplexTree() {
+    filling_ = true;
+    complexTree_->clear();
+    complexTypes_->clear();
+    const bool complex = manager_.BuildComplexTree();
+    complexPanel_->setVisible(complex);
+    if (complex) {
+        const std::vector<ComplexNode>& nodes = manager_.ComplexNodes();
+        QTreeWidgetItem* root = nullptr;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            auto* item = root ? new QTreeWidgetItem(root) : new QTreeWidgetItem(complexTree_);
+            item->setText(0, FromCp(nodes[i].text));
+            item->setData(0, kItemRole, static_cast<int>(i));
+            if (!root) root = item;
+        }
+        for (const std::string& type : manager_.ComplexPartTypes()) complexTypes_->addItem(FromCp(type));
+        complexTree_->expandAll();
+        complexTree_->setCurrentItem(root);
+    }
+    Button("BtnMUAttrComplexDel")->setEnabled(false);
+    filling_ = false;
+}
+
+void ManualUpdateWindow::AddComplexPart() {
+    if (!StoreShownValue()) return;
+    const int node = manager_.AddComplexPart(ToCp(complexTypes_->currentText()));
+    if (node < 0 || complexTree_->topLevelItemCount() == 0) return;
+    auto* item = new QTreeWidgetItem(complexTree_->topLevelItem(0));
+    item->setText(0, FromCp(manager_.ComplexNodes()[node].text));
+    item->setData(0, kItemRole, node);
+    complexTree_->expandAll();
+    filling_ = true;
+    complexTree_->setCurrentItem(item);
+    filling_ = false;
+    Button("BtnMUAttrComplexDel")->setEnabled(true);
+    FillAttributes();
+}
+
+void ManualUpdateWindow::DeleteComplexPart() {
+    QTreeWidgetItem* item = complexTree_->currentItem();
+    if (!item || !item->parent() || !StoreShownValue()) return;
+    if (!manager_.DeleteComplexPart(item->data(0, kItemRole).toInt())) return;
+    // Node numbers after the deleted one have moved: the tree is made again.
+    const std::vector<ComplexNode> nodes = manager_.ComplexNodes();
+    filling_ = true;
+    complexTree_->clear();
+    QTreeWidgetItem* root = nullptr;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        auto* node = root ? new QTreeWidgetItem(root) : new QTreeWidgetItem(complexTree_);
+        node->setText(0, FromCp(nodes[i].text));
+        node->setData(0, kItemRole, static_cast<int>(i));
+        if (!root) root = node;
+    }
+    complexTree_->expandAll();
+    complexTree_->setCurrentItem(root);
+    filling_ = false;
+    Button("BtnMUAttrComplexDel")->setEnabled(false);
+    FillAttributes();
 }
 
 void ManualUpdateWindow::FillAttributes() {

@@ -83,6 +83,11 @@ public:
     QCheckBox* IgnoreDay() const { return ignoreDay_; }
     QCheckBox* IgnoreMonth() const { return ignoreMonth_; }
     // The list editor of a multi-value attribute: the allowed values and the chosen ones, in order.
+    // The parts of a complex object: its tree (object first), the part types, Add and Delete.
+    QTreeWidget* ComplexTree() const { return complexTree_; }
+    QComboBox* ComplexTypes() const { return complexTypes_; }
+    void AddComplexPart();
+    void DeleteComplexPart();
     QListWidget* ListAvailable() const { return listAvailable_; }
     QListWidget* ListSelected() const { return listSelected_; }
     bool ListEditorShown() const;
@@ -134,6 +139,8 @@ private:
     void ApplyButtons();
     void ShowSelection();
     void FillAttributes();
+    // The complex panel from the manager's tree (hidden for a simple object).
+    void FillComplexTree();
     void ShowAttributeValue(int row);
     // The date editor's S-57 text ("" when not set).
     std::string DateEditorText() const;
@@ -159,6 +166,9 @@ private:
     QLineEdit* valueEdit_ = nullptr;
     QComboBox* valueChoices_ = nullptr;
     QPushButton* listEdit_ = nullptr;
+    QWidget* complexPanel_ = nullptr;
+    QTreeWidget* complexTree_ = nullptr;
+    QComboBox* complexTypes_ = nullptr;
     QWidget* dateBox_ = nullptr;
     QCheckBox* dateSet_ = nullptr;
     QDateEdit* dateEdit_ = nullptr;

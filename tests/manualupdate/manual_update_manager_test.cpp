@@ -507,3 +507,66 @@ TEST_F(ManualUpdateManagerTest, NoticeObjectGoesIntoTheChartItNames) {
 
 }  // namespace
 }  // namespace manualupdate
+
+namespace manualupdate {
+namespace {
+
+TEST_F(ManualUpdateManagerTest, ComplexObjectWithItsParts) {
+    ASSERT_TRUE(manager_->StartNewObject("Beacon with light", {}, VertexKind::Point, true));
+    ASSERT_TRUE(manager_->BuildComplexTree());
+    EXPECT_EQ(manager_->ComplexPartTypes(), (std::vector<std::string>{"Light", "Daymark"}));
+    ASSERT_EQ(manager_->ComplexNodes().size(), 1u);  // the beacon itself
+    // Lights any number of times, a daymark once.
+    const int light = manager_->AddComplexPart("Light");
+    EXPECT_EQ(manager_->AddComplexPart(" light "), 2);
+    const int daymark = manager_->AddComplexPart("Daymark");
+    EXPECT_EQ(daymark, 3);
+    EXPECT_EQ(manager_->AddComplexPart("Daymark"), -1);
+    EXPECT_EQ(manager_->AddComplexPart("Topmark"), -1);  // no such part type
+
+    // The attribute list follows the chosen node.
+    manager_->SelectComplexNode(light);
+    int32_t litchr = -1;
+    for (const AttributeRow& row : manager_->AttributeRows())
+        if (row.acronym == "LITCHR") litchr = row.code;
+    ASSERT_GE(litchr, 0);
+    std::string why;
+    ASSERT_TRUE(manager_->SetAttributeText(litchr, "4", &why)) << why;
+    manager_->SelectComplexNode(0);
+    for (const AttributeRow& row : manager_->AttributeRows()) EXPECT_NE(row.acronym, "LITCHR");
+
+    host_->answer = false;
+    EXPECT_FALSE(manager_->DeleteComplexPart(daymark));
+    EXPECT_EQ(host_->questions.back(), "Do you really want to delete the Daymark ?");
+    host_->answer = true;
+    ASSERT_TRUE(manager_->DeleteComplexPart(daymark));
+    EXPECT_EQ(manager_->ComplexNodes().size(), 3u);
+    EXPECT_FALSE(manager_->DeleteComplexPart(0));  // the object itself is no part
+
+    std::vector<GeoPoint> vertices{Harbour(180, 220)};
+    GUID updateKey;
+    ASSERT_TRUE(manager_->SaveEdit(&vertices, VertexKind::Point, &updateKey));
+    ASSERT_FALSE(updateKey.IsNull()) << (host_->messages.empty() ? "" : host_->messages.back());
+    // The beacon with its two lights under it in the history, each light
+    // standing where the beacon stands.
+    ASSERT_EQ(manager_->History().size(), 1u);
+    ASSERT_EQ(manager_->History()[0]->children.size(), 1u);
+    const HistoryItem& object = *manager_->History()[0]->children[0];
+    Feature beacon;
+    ASSERT_TRUE(OnChart(ObjectOf(updateKey), &beacon));
+    EXPECT_EQ(beacon.acronym, "BCNSPP");
+    int lights = 0;
+    for (const auto& part : object.children) {
+        Feature drawn;
+        if (part->text != "Light") continue;
+        ASSERT_TRUE(OnChart(part->key, &drawn) || OnChart(ObjectOf(part->key), &drawn));
+        ++lights;
+        EXPECT_EQ(drawn.acronym, "LIGHTS");
+        ASSERT_FALSE(drawn.points.empty());
+        EXPECT_EQ(drawn.points.front(), beacon.points.front());
+    }
+    EXPECT_EQ(lights, 2);
+}
+
+}  // namespace
+}  // namespace manualupdate

@@ -160,6 +160,40 @@ TEST_F(WindowTest, NoticePageNamesTheChartOfAnAddedObject) {
     window_->Cancel();
 }
 
+TEST_F(WindowTest, ComplexObjectPanelAddsAndDeletesParts) {
+    window_->StartAdd();
+    QTreeWidgetItem* beacon =
+        window_->ObjectTypes()->findItems("Beacon with light", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(beacon, nullptr);
+    window_->ObjectTypes()->setCurrentItem(beacon);
+    window_->AddOk();
+    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(260, 180), 10));
+    window_->SaveMetrics();
+    ASSERT_TRUE(window_->ComplexTree()->isVisible());
+    ASSERT_EQ(window_->ComplexTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(window_->ComplexTypes()->count(), 2);
+    window_->ComplexTypes()->setCurrentText("Light");
+    window_->AddComplexPart();
+    window_->AddComplexPart();
+    window_->ComplexTypes()->setCurrentText("Daymark");
+    window_->AddComplexPart();
+    QTreeWidgetItem* root = window_->ComplexTree()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 3);
+    // The chosen part's attributes are listed.
+    window_->ComplexTree()->setCurrentItem(root->child(0));
+    bool character = false;
+    for (int r = 0; r < window_->AttributeList()->rowCount(); ++r)
+        character = character || window_->AttributeList()->item(r, 0)->text() == "Light characteristic";
+    EXPECT_TRUE(character);
+    Grab(*window_, "complex_object");
+    window_->ComplexTree()->setCurrentItem(root->child(2));
+    window_->DeleteComplexPart();
+    EXPECT_EQ(window_->ComplexTree()->topLevelItem(0)->childCount(), 2);
+    window_->SaveAttributes();
+    EXPECT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kInitialPage);
+    EXPECT_FALSE(window_->ComplexTree()->isVisible());
+}
+
 TEST_F(WindowTest, DateAndListEditorsOfTheAttributesPage) {
     window_->StartAdd();
     QTreeWidgetItem* buoy = window_->ObjectTypes()->findItems("Lateral buoy", Qt::MatchExactly | Qt::MatchRecursive).value(0);
