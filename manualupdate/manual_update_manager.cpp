@@ -340,6 +340,22 @@ void ManualUpdateManager::DescribeUpdate(const HistoryItem& item) {
     infoLines_.push_back("Information : " + update->information);
     infoLines_.push_back("Source (updates source) : " + update->source);
     infoLines_.push_back("User code : " + update->user);
+    // What the object now is: its chart attributes by name, values named.
+    Feature feature;
+    if (!object || !LoadObject(object->key, &feature)) return;
+    for (const FeatureAttribute& a : feature.attributes) {
+        if (a.code >= kMetaDate) continue;  // the update's own record, shown above
+        const S57AttributeEntry* entry = S57Catalogue::Instance().AttributeByCode(a.code);
+        std::string value = a.value.text;
+        std::string named;
+        if (a.value.kind == AttributeValue::Kind::List) {
+            named = ListValueText(a.code, a.value.text);
+        } else if (a.value.kind == AttributeValue::Kind::Integer) {
+            dictionary_->ValueName(a.code, a.value.integer, &named);
+        }
+        if (!named.empty()) value = named;
+        infoLines_.push_back((entry ? entry->name : std::to_string(a.code)) + " : " + value);
+    }
 }
 
 void ManualUpdateManager::HighlightSelected() {

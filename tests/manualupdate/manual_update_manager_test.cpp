@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/chartkernel/manual_updates.h"
@@ -441,6 +442,14 @@ TEST_F(ManualUpdateManagerTest, PeriodicDatesAndListValuesReachTheChart) {
     const AttributeValue* colours = drawn.Find(static_cast<uint16_t>(colour));
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(colours->list, (std::vector<int32_t>{3, 1}));
+
+    // The history describes the object with its values named.
+    manager_->SelectHistory(manager_->FindHistoryItem(updateKey));
+    const std::vector<std::string>& info = manager_->InfoLines();
+    EXPECT_NE(std::find(info.begin(), info.end(), "Colour : red, white"), info.end());
+    EXPECT_NE(std::find(info.begin(), info.end(), "Periodic date start : --04"), info.end());
+    EXPECT_NE(std::find(info.begin(), info.end(), "Category of lateral mark : port-hand lateral mark"), info.end())
+        << ::testing::PrintToString(info);
 
     // Read back for editing, the date shows as it was written.
     ASSERT_TRUE(manager_->EditAttributes(ObjectOf(updateKey)));
