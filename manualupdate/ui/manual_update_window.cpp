@@ -52,6 +52,13 @@ QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
     return b;
 }
 
+// A control under the name the language file's texts address it by.
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
 QString DegreesText(int32_t nrm) { return QString::number(nrm2deg(nrm), 'f', 6); }
 
 }  // namespace
@@ -96,7 +103,7 @@ void ManualUpdateWindow::BuildControls() {
     initialLayout->addWidget(MakeButton("BtnMUMetricsEdit", "Modify metrics", initial), 0, 1);
     initialLayout->addWidget(MakeButton("BtnMUDeleteObject", "Delete object", initial), 1, 0);
     initialLayout->addWidget(MakeButton("BtnMUShowHideObject", "Hide", initial), 1, 1);
-    initialLayout->addWidget(MakeButton("BtnMUAddObject", "Add object", initial), 2, 0);
+    initialLayout->addWidget(MakeButton("BtnMUAddNew", "Add object", initial), 2, 0);
     initialLayout->setRowStretch(3, 1);
     pages_->addTab(initial, "Initial");
     // Attributes page: the list with its value editors, and the list editor
@@ -178,8 +185,8 @@ void ManualUpdateWindow::BuildControls() {
     moveButtons->addWidget(MakeButton("BtnMultiAttrRemove", "<", multi));
     moveButtons->addStretch();
     multiLayout->addWidget(listCaption_, 0, 0, 1, 3);
-    multiLayout->addWidget(new QLabel("Available values", multi), 1, 0);
-    multiLayout->addWidget(new QLabel("Selected values", multi), 1, 2);
+    multiLayout->addWidget(Named(new QLabel("Available values", multi), "LblMultiAttrAvailable"), 1, 0);
+    multiLayout->addWidget(Named(new QLabel("Selected values", multi), "LblMultiAttrSelected"), 1, 2);
     multiLayout->addWidget(listAvailable_, 2, 0);
     multiLayout->addLayout(moveButtons, 2, 1);
     multiLayout->addWidget(listSelected_, 2, 2);
@@ -213,7 +220,7 @@ void ManualUpdateWindow::BuildControls() {
     addArea_->setObjectName("RadioMUAddArea");
     addPoint_->setChecked(true);
     fromNotice_ = new QCheckBox("From Notice to Mariners", add);
-    fromNotice_->setObjectName("CheckMUFromNotice");
+    fromNotice_->setObjectName("CheckMUAddFromNotice");
     addLayout->addWidget(objectTypes_, 0, 0, 5, 1);
     addLayout->addWidget(addPoint_, 0, 1);
     addLayout->addWidget(addLine_, 1, 1);
@@ -236,19 +243,19 @@ void ManualUpdateWindow::BuildControls() {
     noticeAgencyName_->setReadOnly(true);
     noticeChart_ = new QComboBox(notice);
     noticeChart_->setObjectName("ComboMUMarinerSource");
-    noticeLayout->addWidget(new QLabel("Notice to Mariners", notice), 0, 0);
+    noticeLayout->addWidget(Named(new QLabel("Notice to Mariners", notice), "LabelMUMarinerNotice"), 0, 0);
     noticeLayout->addWidget(noticeText_, 0, 1, 1, 2);
-    noticeLayout->addWidget(new QLabel("Database", notice), 1, 0);
+    noticeLayout->addWidget(Named(new QLabel("Database", notice), "LabelMUMarinerDatabase"), 1, 0);
     noticeLayout->addWidget(noticeDatabase_, 1, 1, 1, 2);
     noticeLayout->addWidget(new QLabel("Agency", notice), 2, 0);
     noticeLayout->addWidget(noticeAgency_, 2, 1);
     noticeLayout->addWidget(noticeAgencyName_, 2, 2);
-    noticeLayout->addWidget(new QLabel("Chart", notice), 3, 0);
+    noticeLayout->addWidget(Named(new QLabel("Chart", notice), "LabelMUMarinerSource"), 3, 0);
     noticeLayout->addWidget(noticeChart_, 3, 1);
     noticeLayout->addWidget(MakeButton("BtnMUMarinerShow", "Show", notice), 3, 2);
     noticeLayout->setRowStretch(4, 1);
     noticeLayout->addWidget(MakeButton("BtnMUMarinerCancel", "Cancel", notice), 5, 0);
-    noticeLayout->addWidget(MakeButton("BtnMUMarinerContinue", "Continue", notice), 5, 2);
+    noticeLayout->addWidget(MakeButton("BtnMUMarinerOk", "Continue", notice), 5, 2);
     noticeLayout->setColumnStretch(1, 1);
     pages_->addTab(notice, "From Notice");
     split->setStretchFactor(0, 2);
@@ -286,7 +293,7 @@ void ManualUpdateWindow::BuildControls() {
         {"BtnMUMetricsEdit", &ManualUpdateWindow::EditMetrics},
         {"BtnMUDeleteObject", &ManualUpdateWindow::DeleteObject},
         {"BtnMUShowHideObject", &ManualUpdateWindow::HideOrShowObject},
-        {"BtnMUAddObject", &ManualUpdateWindow::StartAdd},
+        {"BtnMUAddNew", &ManualUpdateWindow::StartAdd},
         {"BtnMUAddOk", &ManualUpdateWindow::AddOk},
         {"BtnMUAddCancel", &ManualUpdateWindow::Cancel},
         {"BtnMUAttrSave", &ManualUpdateWindow::SaveAttributes},
@@ -301,7 +308,7 @@ void ManualUpdateWindow::BuildControls() {
         {"BtnMUAttrComplexAdd", &ManualUpdateWindow::AddComplexPart},
         {"BtnMUAttrComplexDel", &ManualUpdateWindow::DeleteComplexPart},
         {"BtnMUMarinerShow", &ManualUpdateWindow::ShowNoticeChart},
-        {"BtnMUMarinerContinue", &ManualUpdateWindow::NoticeContinue},
+        {"BtnMUMarinerOk", &ManualUpdateWindow::NoticeContinue},
         {"BtnMUMarinerCancel", &ManualUpdateWindow::Cancel},
     };
     connect(complexTree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -408,7 +415,7 @@ void ManualUpdateWindow::ApplyButtons() {
     Button("BtnMUDeleteObject")->setEnabled(b.deleteObject);
     Button("BtnMUShowHideObject")->setEnabled(b.showHide);
     Button("BtnMUShowHideObject")->setText(b.hideMode ? "Hide" : "Show");
-    Button("BtnMUAddObject")->setEnabled(manager_.Catalogue().Loaded());
+    Button("BtnMUAddNew")->setEnabled(manager_.Catalogue().Loaded());
     const std::string& object = manager_.CaptionObject();
     setWindowTitle(object.empty() ? kCaption
                                   : QString("%1 - Manual update '%2' object selected").arg(kCaption, FromCp(object)));

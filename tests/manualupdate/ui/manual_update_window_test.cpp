@@ -141,7 +141,7 @@ TEST_F(WindowTest, NoticePageNamesTheChartOfAnAddedObject) {
     QTreeWidgetItem* wreck = window_->ObjectTypes()->findItems("Wreck", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(wreck, nullptr);
     window_->ObjectTypes()->setCurrentItem(wreck);
-    window_->findChild<QCheckBox*>("CheckMUFromNotice")->setChecked(true);
+    window_->findChild<QCheckBox*>("CheckMUAddFromNotice")->setChecked(true);
     window_->AddOk();
     ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kNoticePage);
     EXPECT_EQ(window_->NoticeDatabases()->currentText(), "(S57-DEMO)");
