@@ -1,5 +1,6 @@
 #include "chartinstall/ui/chart_loader_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,9 +42,10 @@ QLabel* Label(const QString& text, QWidget* parent, bool bold = false) {
     return label;
 }
 
-void Colour(QPlainTextEdit* edit, bool good) {
+void Colour(QPlainTextEdit* edit, const QColor& back, const QColor& text) {
     QPalette p = edit->palette();
-    p.setColor(QPalette::Base, good ? QColor(180, 255, 180) : QColor(255, 180, 180));
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Text, text);
     edit->setPalette(p);
 }
 
@@ -100,6 +102,7 @@ ChartLoaderWindow::ChartLoaderWindow(LoaderSettings* settings, QWidget* parent)
         if (index == 1) RefreshLogs();
         if (index == 2) RefreshCertificates();
     });
+    SetColourScheme(1);  // the window starts with the day colours
     progressTimer_.setInterval(500);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { loader_->TimerProgressTick(); });
 }
@@ -574,10 +577,23 @@ void ChartLoaderWindow::ShowCertificate() {
     certHelp_->setVisible(!d.helpLine.empty());
     certCrt_->setPlainText(Q(d.crtText));
     certTxt_->setPlainText(Q(d.txtText));
-    Colour(certCrt_, d.crtGood);
-    Colour(certTxt_, d.txtGood);
+    Colour(certCrt_, d.crtGood ? goodBack_ : badBack_, d.crtGood ? goodText_ : badText_);
+    Colour(certTxt_, d.txtGood ? goodBack_ : badBack_, d.txtGood ? goodText_ : badText_);
     certMatch_->setText(Q(d.matchText));
     certMatch_->setVisible(!d.matchText.empty());
+}
+
+void ChartLoaderWindow::SetColourScheme(int scheme) {
+    // By day good and bad are light green and light red; by dusk and night
+    // the plain window colours, so nothing glares on the bridge.
+    const QPalette system = QApplication::palette();
+    const QColor window = system.color(QPalette::Base), text = system.color(QPalette::Text);
+    const bool day = scheme <= 1;
+    badBack_ = day ? QColor(255, 180, 180) : window;
+    goodBack_ = day ? QColor(180, 255, 180) : window;
+    badText_ = goodText_ = text;
+    ShowCertificate();
+    update();
 }
 
 void ChartLoaderWindow::ShowCertificates() {

@@ -5,6 +5,7 @@
 // certificates. It only wires its controls to ChartLoader, which decides
 // everything; questions and messages go through hooks tests can answer.
 
+#include <QColor>
 #include <QDialog>
 #include <QTimer>
 
@@ -46,6 +47,8 @@ public:
     std::function<void(bool)> chartCatalogueVisibleHook;
 
     void SelectFolder(const std::string& folder);
+    // The main window switched its colour scheme: 1 day, 2 dusk, 3 night.
+    void SetColourScheme(int scheme);
     void ShowCertificates();
     void ShowLogs();
     // The processing list as shown (tests).
@@ -164,6 +167,8 @@ private:
     QWidget* certPanel_ = nullptr;
     std::vector<QCheckBox*> fullVerify_, ignoreErrors_;  // one of each per page
     SourcePageView shown_;
+    // Good and bad marks (the certificate texts), by the colour scheme.
+    QColor badBack_, goodBack_, badText_, goodText_;
 };
 
 }  // namespace chartinstall

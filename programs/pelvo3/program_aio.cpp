@@ -103,7 +103,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
     QObject::connect(timer_, &QTimer::timeout, [this] {
         if (inspector_ && inspector_->isVisible()) inspector_->OnTimer();
     });
-    timer_->start(1000);
+    timer_->start(100);
 }
 
 bool ProgramAio::ChartClick(int x, int y) {

@@ -108,6 +108,14 @@ void ProgramChartInstaller::SecondTick() {
     window_->Loader().SyncTick();
     if (sync_) sync_->Tick();
     KeepSettings();
+    // The loader follows the main window's day, dusk or night scheme.
+    if (context_.chartManager) {
+        const int32_t scheme = context_.chartManager->ColourScheme();
+        if (scheme != shownScheme_) {
+            shownScheme_ = scheme;
+            window_->SetColourScheme(scheme <= 0 ? 1 : scheme >= 4 ? 3 : 2);
+        }
+    }
     // The notice of new charts is looked for every ten seconds.
     if (++seconds_ % 10 == 0) TenSecondTick();
 }

@@ -80,5 +80,6 @@ private:
     QTimer volumeTimer_;
     std::set<std::string> volumes_;
     bool offering_ = false;
+    int32_t shownScheme_ = 0;  // the chart manager's scheme the window shows (0 day)
     int seconds_ = 0;
 };

@@ -101,6 +101,16 @@ TEST(ChartLoaderWindow, CertificatesAndLogsPages) {
         return e->isVisible() && e->toPlainText().startsWith("// BIG p");
     }));
     f.Grab("chart_loader_certificates.png");
+    // The certificate's good mark: light green by day, the plain window colour by night.
+    QPlainTextEdit* crt = nullptr;
+    for (QPlainTextEdit* e : edits)
+        if (e->isVisible() && e->toPlainText().startsWith("// BIG p")) crt = e;
+    ASSERT_NE(crt, nullptr);
+    EXPECT_EQ(crt->palette().color(QPalette::Base), QColor(180, 255, 180));
+    f.window.SetColourScheme(3);
+    EXPECT_EQ(crt->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    f.window.SetColourScheme(1);
+    EXPECT_EQ(crt->palette().color(QPalette::Base), QColor(180, 255, 180));
 
     f.dir.write("Log/S63Import 240131.log", "31.01.24 10:15 Starting import of Primar BASE CD\r\n");
     f.window.ShowLogs();
