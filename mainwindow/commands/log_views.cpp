@@ -24,10 +24,10 @@ std::filesystem::path ReplayFile(const std::filesystem::path& folder, const Day&
 
 std::filesystem::path LogFile(const std::filesystem::path& folder, Log log, const Day& day) {
     switch (log) {
-        case Log::kTwentyMinutes: return folder / "log" / "log20min.txt";
-        case Log::kNoon: return folder / "log" / "logNoon.txt";
-        case Log::kDetails: return folder / "log" / "logDetail.txt";
-        case Log::kEncUsage: return folder / "log" / "ENCused.txt";
+        case Log::kTwentyMinutes: return folder / "Log" / "log20min.txt";
+        case Log::kNoon: return folder / "Log" / "logNoon.txt";
+        case Log::kDetails: return folder / "Log" / "logDetail.txt";
+        case Log::kEncUsage: return folder / "Log" / "ENCused.txt";
         case Log::kDeadReckoningFix: return DeadReckoningFile(folder, day);
     }
     return {};

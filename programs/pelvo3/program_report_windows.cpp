@@ -10,6 +10,7 @@
 
 #include "chart/manager/map_manager.h"
 #include "mainwindow/command_registry.h"
+#include "mainwindow/commands/log_views.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
@@ -64,7 +65,7 @@ userobjects::ui::TextViewerWindow* TextViewer(ProgramContext& context) {
 }
 
 // A log button shows its text, or hides the text viewer when it is shown.
-template <bool (*Build)(const reports::VoyageLogSource&, const std::filesystem::path&), const char* file,
+template <bool (*Build)(const reports::VoyageLogSource&, const std::filesystem::path&), logviews::Log log,
           int heading>
 void ShowLog(ProgramContext& context, Controls& controls) {
     if (!context.reports) return;
@@ -73,14 +74,10 @@ void ShowLog(ProgramContext& context, Controls& controls) {
         viewer->hide();
         return;
     }
-    const std::filesystem::path path = context.reports->folder() / "Log" / file;
+    const std::filesystem::path path = logviews::LogFile(context.reports->folder(), log, {});
     Build(LogSource(context, controls), path);
     if (viewer) viewer->ShowFile(QString::fromStdString(path.string()), heading);
 }
-
-constexpr char k20Min[] = "log20min.txt";
-constexpr char kNoon[] = "logNoon.txt";
-constexpr char kDetail[] = "logDetail.txt";
 
 void ShowEncLog(ProgramContext& context, Controls& controls) {
     if (!context.reports) return;
@@ -90,7 +87,7 @@ void ShowEncLog(ProgramContext& context, Controls& controls) {
         return;
     }
     const std::filesystem::path folder = context.reports->folder();
-    const std::filesystem::path path = folder / "Log" / "ENCused.txt";
+    const std::filesystem::path path = logviews::LogFile(folder, logviews::Log::kEncUsage, {});
     const QDate day = LogDate(controls);
     reports::FormatEncLog(folder, {ShipName(context), context.records.settings.mmsi, day.year(), day.month(), day.day()},
                           path);
@@ -170,9 +167,9 @@ struct ReportCommand {
 
 const ReportCommand kReportCommands[] = {
     {"btnPrintRt", "RtPrintExecute", PrintRoute},
-    {"btnLogLog", "btnLogLogClick", ShowLog<reports::Format20MinLog, k20Min, 3>},
-    {"btnLogNoon", "btnLogNoonClick", ShowLog<reports::FormatNoonReport, kNoon, 3>},
-    {"btnLogDetail", "btnLogDetailClick", ShowLog<reports::FormatDetailLog, kDetail, 5>},
+    {"btnLogLog", "btnLogLogClick", ShowLog<reports::Format20MinLog, logviews::Log::kTwentyMinutes, 3>},
+    {"btnLogNoon", "btnLogNoonClick", ShowLog<reports::FormatNoonReport, logviews::Log::kNoon, 3>},
+    {"btnLogDetail", "btnLogDetailClick", ShowLog<reports::FormatDetailLog, logviews::Log::kDetails, 5>},
     {"btn12hENC", "btn12hENCClick", ShowEncLog},
     {"btnEncUpdateStatus", "EncUpdateStatusExecute", ChartsReport},
 };
