@@ -213,6 +213,9 @@ void WeatherGraph::Rebuild() {
         delete axis;
     }
     valueAxes_.clear();
+    // Added again with the new curves: an axis left without series stops being laid out.
+    chart_->removeAxis(timeAxis_);
+    chart_->addAxis(timeAxis_, Qt::AlignBottom);
     if (!provider_) {
         PlaceMarkers();
         return;
