@@ -94,7 +94,6 @@ struct SyncFixture : ::testing::Test {
     }
 };
 
-}  // namespace
 
 TEST_F(SyncFixture, AHelloThenSilenceGivesNineteenPollsAndTheLossOnTheTwentiethTick) {
     EXPECT_TRUE(sync.ServiceMayLock());  // until the service says otherwise
@@ -172,3 +171,5 @@ TEST_F(SyncFixture, AFloodingPeerIsTakenInBoundedSlices) {
     sync.Pump();
     EXPECT_EQ(codes.size(), size_t(std::min(queued, 2 * SyncManager::kMessagesPerPump)));
 }
+
+}  // namespace
