@@ -115,7 +115,12 @@ void SetColumnTitle(QWidget* w, int i, const QString& text) {
 
 QWidget* QtTextTargets::Window(std::string_view name) const {
     if (name.empty()) return &main_;
-    if (findWindow_) return findWindow_(name);
+    if (findWindow_) {
+        // The program's windows are registered by their form's name: "T" and
+        // the name the language file's section uses ("TFormMU" for "FormMU").
+        if (QWidget* w = findWindow_(name)) return w;
+        if (QWidget* w = findWindow_("T" + std::string(name))) return w;
+    }
     const QString objectName = Name(name);
     for (QWidget* w : main_.findChildren<QWidget*>(objectName))
         if (w->isWindow()) return w;

@@ -108,6 +108,22 @@ TEST(QtTextTargets, CaptionsHintsItemsColumnsTitlesAndStoredTexts) {
     t.Set({"", "NoSuchControl", TextKind::kCaption}, "x");  // no effect, no fault
 }
 
+// The program finds its windows in its window registry, where they go by
+// their form's name ("TFormMU"); the language file names them without the
+// "T" ("FormMU"). Windows the registry does not hold are found by name.
+TEST(QtTextTargets, RegisteredWindowsAreFoundByTheLanguageFilesName) {
+    QWidget main;
+    QWidget registered(nullptr, Qt::Tool);
+    registered.setObjectName("TFormMU");
+    auto* unregistered = new QWidget(&main, Qt::Tool);
+    unregistered->setObjectName("MarCalc");
+    QtTextTargets t(main, [&](std::string_view name) { return name == "TFormMU" ? &registered : nullptr; });
+    t.Set({"FormMU", "", TextKind::kTitle}, "Chart editor");
+    EXPECT_EQ(registered.windowTitle(), "Chart editor");
+    t.Set({"MarCalc", "", TextKind::kTitle}, "Calculator");
+    EXPECT_EQ(unregistered->windowTitle(), "Calculator");
+}
+
 // The real main window with some of its frame's controls, and real dialogs.
 class LanguageSwitch : public userobjects::test::StoreTest {
 protected:
