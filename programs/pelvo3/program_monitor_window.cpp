@@ -18,7 +18,7 @@ bool AskWithBox(const routemonitor::QuestionTexts& q) {
 
 }  // namespace
 
-ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : context_(context), ask(AskWithBox) {}
+ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWithBox), context_(context) {}
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
 
