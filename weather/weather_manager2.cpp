@@ -64,6 +64,11 @@ win::FailureCounts& WeatherManager2::ClosingFailures() {
     return counts;
 }
 
+win::FailureCounts& WeatherManager2::LoadFailures() {
+    static win::FailureCounts counts;
+    return counts;
+}
+
 WeatherManager2::~WeatherManager2() {
     if (loader_.joinable()) loader_.join();
     if (settingsFile_.empty()) return;
@@ -130,10 +135,16 @@ std::unique_ptr<WeatherManager2::PendingLoad> WeatherManager2::RunLoad(ws::Weath
                                                                       const std::string& path) {
     auto load = std::make_unique<PendingLoad>();
     load->path = path;
+    // The loading thread's edge: whatever escapes the load is counted, logged
+    // and answered as a failed load, never let out of the thread.
     try {
         load->result = database.Open("");
         if (load->result >= 0) load->result = database.LoadForecast(path);
-    } catch (const std::exception&) {
+    } catch (...) {
+        const win::CaughtFailure failure = win::CurrentFailure();
+        LoadFailures().Add(failure.kind);
+        syslog(LOG_ERR, "weather forecast %s not loaded (%s): %s", path.c_str(), win::FailureKindName(failure.kind),
+               failure.what.c_str());
         load->result = E_UNEXPECTED;
     }
     load->message = LoadResultText(load->result);

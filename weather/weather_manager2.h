@@ -57,6 +57,8 @@ public:
     // Writes the settings; failures are logged and, when they throw, counted in ClosingFailures.
     ~WeatherManager2() override;
     static win::FailureCounts& ClosingFailures();
+    // Forecast loads ended by an exception on the loading thread, by kind.
+    static win::FailureCounts& LoadFailures();
     WeatherManager2(const WeatherManager2&) = delete;
     WeatherManager2& operator=(const WeatherManager2&) = delete;
 
