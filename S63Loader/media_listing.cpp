@@ -2,30 +2,12 @@
 
 #include <stdexcept>
 
+#include "S63Loader/line_fields.h"
 #include "S63Loader/s63_manager.h"
-#include "shell/common/str_tok.h"
 
 namespace s63loader {
 
 namespace {
-
-// The fields of a line cut step by step, each copied at once.
-class Steps {
-public:
-    explicit Steps(const std::string& line) : text_(line) { tok_.keepEmpty = true; }
-    bool Next(const char* delimiters, std::string* out) {
-        const char* field = started_ ? tok_.Next(delimiters) : tok_.First(text_.data(), delimiters);
-        started_ = true;
-        if (!field) return false;
-        *out = field;
-        return true;
-    }
-
-private:
-    std::string text_;
-    shell::common::CStrTok tok_;
-    bool started_ = false;
-};
 
 int NumberOr(const std::string& text, int fallback) {
     int32_t value = 0;
@@ -88,7 +70,7 @@ int32_t S63_MediaListing::ReadMediaFile(const std::string& path) {
         mediumCount = NumberOr(header.substr(34, 2), 999);
         if (mediumNumber >= 999 || mediumCount >= 999) return -35;
 
-        Steps medium(lines[1]);
+        LineFields medium(lines[1]);
         std::string field;
         if (!medium.Next(",", &field) || !IsMediumCode(TrimText(field))) return -35;
         mediumCode = TrimText(field);
@@ -106,7 +88,7 @@ int32_t S63_MediaListing::ReadMediaFile(const std::string& path) {
         for (size_t i = 2; i < lines.size(); ++i) {
             S63_MediaListingEntry entry;
             entry.exchangeSet.manager = owner;
-            Steps steps(lines[i]);
+            LineFields steps(lines[i]);
             std::string date, skip;
             if (!steps.Next(";", &field) || !IsMediumCode(TrimText(field))) continue;
             entry.mediumCode = TrimText(field);

@@ -4,8 +4,8 @@
 
 #include "S63Loader/exchange_set_files.h"
 #include "S63Loader/media_listing.h"
+#include "S63Loader/line_fields.h"
 #include "S63Loader/s63_manager.h"
-#include "shell/common/str_tok.h"
 
 namespace s63loader {
 
@@ -18,24 +18,6 @@ int ProductNumberOr(const std::string& text, int fallback) {
     int32_t value = 0;
     return ParseInt(text, &value) ? value : fallback;
 }
-
-// RecordFields of one record line, cut one by one; empty fields count.
-class RecordFields {
-public:
-    explicit RecordFields(const std::string& line) : text_(line) { tok_.keepEmpty = true; }
-    bool Next(const char* delimiters, std::string* out) {
-        const char* field = started_ ? tok_.Next(delimiters) : tok_.First(text_.data(), delimiters);
-        started_ = true;
-        if (!field) return false;
-        *out = field;
-        return true;
-    }
-
-private:
-    std::string text_;
-    shell::common::CStrTok tok_;
-    bool started_ = false;
-};
 
 // ":DATE CCYYMMDD hh:mm"; false when a part breaks its limits, an
 // exception for a day the calendar does not have.
@@ -71,7 +53,7 @@ bool S63_ProductEntry::IsValid() const {
 int32_t S63_ProductEntry::ParseRecord(const std::string& line, const std::string& server) {
     if (line.size() < kShortestProductRecord) return kProductsInvalid;
     dataServer = server;
-    RecordFields fields(line);
+    LineFields fields(line);
     std::string field;
     if (!fields.Next(",", &field) || field.size() < 5) return kProductsInvalid;
     for (size_t at; (at = field.find(".000")) != std::string::npos;) field.erase(at, 4);
@@ -85,7 +67,7 @@ int32_t S63_ProductEntry::ParseRecord(const std::string& line, const std::string
     updateIssueDate = field;
     if (!fields.Next(",", &field)) return kProductsInvalid;
     updateNumber = ProductNumberOr(field, 0);
-    // RecordFields 6 to 34 (the ten pairs among them) must be there; not kept.
+    // Fields 6 to 34 (the ten pairs among them) must be there; not kept.
     for (int i = 6; i <= 34; ++i)
         if (!fields.Next(",", &field)) return kProductsInvalid;
     if (!fields.Next(",", &field)) return kProductsInvalid;
