@@ -2,7 +2,7 @@
 
 // The bearing list's files: "Log/bearings.csv" written at every settings
 // save and read at start-up, the same format for export and import, and the
-// fixed-column print text "log/bearings.txt".
+// fixed-column print text "Log/bearings.txt".
 
 #include <filesystem>
 #include <string>

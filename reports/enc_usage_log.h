@@ -47,7 +47,7 @@ struct EncUsageSlot {
 void EncodeEncUsageSlot(const EncUsageSlot& slot, uint8_t* out);
 EncUsageSlot DecodeEncUsageSlot(const uint8_t* in);
 
-// "log/ENCused.dat" of the program folder.
+// "Log/ENCused.dat" of the program folder.
 std::filesystem::path EncUsageRingFile(const std::filesystem::path& programFolder);
 // "Log/yymmddhh.enc" of a moment.
 std::filesystem::path EncUsageArchiveFile(const std::filesystem::path& programFolder, int year, int month, int day,

@@ -498,8 +498,8 @@ bool TDbObj::WriteLinePoints(int32_t lineId) {
     ObjectRecord line;
     if (lineId == 0 || ReadObjectById(lineId, &line) != isam::kOk) return false;
     std::error_code ec;
-    std::filesystem::create_directories(settings_.programFolder / "log", ec);
-    const auto path = settings_.programFolder / "log" / "line.txt";
+    std::filesystem::create_directories(settings_.programFolder / "Log", ec);
+    const auto path = settings_.programFolder / "Log" / "line.txt";
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return false;
     std::fprintf(out, "%s\n\nWP    Lat.          Lon.\n", LongDateTimeText(Now()).c_str());

@@ -345,7 +345,7 @@ bool ProgramUserObjects::OpenWindow(const QString& name) {
     if (name == "viewer") {
         auto* viewer = windows.Get<uo::ui::TextViewerWindow>(windowname::kTextViewer);
         if (!viewer) return false;
-        viewer->ShowFile(windowHost_->programFolder + "/log/line.txt", 3);
+        viewer->ShowFile(windowHost_->programFolder + "/Log/line.txt", 3);
         return true;
     }
     return false;

@@ -324,7 +324,7 @@ TEST_F(StoreTest, LinePointsAreWrittenAsAText) {
     AddPoint(line, 1, 35407407, 6045000);
     AddPoint(line, 2, -35407407, -6045000);
     ASSERT_TRUE(store->WriteLinePoints(line));
-    const std::string text = testsupport::TempDir::read(dir.path() / "log" / "line.txt");
+    const std::string text = testsupport::TempDir::read(dir.path() / "Log" / "line.txt");
     const std::string head = "\n\nWP    Lat.          Lon.\n";
     const std::size_t body = text.find(head);
     ASSERT_NE(body, std::string::npos);

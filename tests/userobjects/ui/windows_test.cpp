@@ -187,7 +187,7 @@ TEST_F(WindowsTest, TheTextViewerShowsPrintsAndSavesWhereTheMarinerChose) {
     ASSERT_TRUE(store->WriteLinePoints(lineId));
     RouteExporter exporter(*store);
     ui::TextViewerWindow w(*store, exporter, host);
-    w.ShowFile(QString::fromStdString((dir.path() / "log" / "line.txt").string()), 3);
+    w.ShowFile(QString::fromStdString((dir.path() / "Log" / "line.txt").string()), 3);
     EXPECT_TRUE(w.memo()->toPlainText().contains("008:"));
     EXPECT_TRUE(w.grab().toImage().save(PngPath("text_viewer.png")));
     chosenPath = QString::fromStdString((dir.path() / "copy.txt").string());
