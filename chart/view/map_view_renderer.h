@@ -102,8 +102,12 @@ public:
     void AddOverlayHooks(std::shared_ptr<MapViewOverlayHooks> hooks, int order = 0);
     void RemoveOverlayHooks(const MapViewOverlayHooks* hooks);
     bool HasOverlayHooks() const;
-    // Calls `call` for each of them in order, under their lock.
-    void ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const;
+    // Calls `call` for each of them in order, under their lock. Each layer's
+    // call is that layer's edge: what it throws is counted by kind in
+    // OverlayFailures() and logged, and the next layer still runs. Answers
+    // how many layers failed.
+    int ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const;
+    const win::FailureCounts& OverlayFailures() const { return overlayFailures_; }
     void SetMarkerPainter(MapViewMarkerPainter painter);
 
     // ---- the drawing pass ----------------------------------------------------------
@@ -146,6 +150,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<uint64_t> passCount_{0};
     win::FailureCounts passFailures_;  // drawing passes that ended by an exception
+    mutable win::FailureCounts overlayFailures_;  // overlay layer calls that ended by an exception
     std::atomic<uint64_t> swapCount_{0};
     std::atomic<uint32_t> threadRestarts_{0};
     chartkernel::GeoCanvas* threadCanvas_ = nullptr;

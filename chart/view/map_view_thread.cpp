@@ -30,12 +30,8 @@ public:
         QPainter* dc = DrawContextFromHandle(handle);
         if (!dc) return S_OK;
         // One overlay that fails does not keep the others from drawing.
-        bool failed = false;
-        renderer_->ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) {
-            try {
-                hooks.OnDrawStage(*view_, *dc, stage);
-            } catch (const std::exception&) { failed = true; }
-        });
+        const int failed =
+            renderer_->ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) { hooks.OnDrawStage(*view_, *dc, stage); });
         return failed ? E_FAIL : S_OK;
     }
 
@@ -112,9 +108,21 @@ bool MapViewRenderer::HasOverlayHooks() const {
     return !overlayHooks_.empty();
 }
 
-void MapViewRenderer::ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const {
+int MapViewRenderer::ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const {
     std::lock_guard<std::mutex> hold(overlayHooksLock_);
-    for (const auto& entry : overlayHooks_) call(*entry.second);
+    int failed = 0;
+    for (const auto& entry : overlayHooks_) {
+        try {
+            call(*entry.second);
+        } catch (...) {
+            // The overlay layer's edge: counted and logged; the next layer runs.
+            const win::CaughtFailure failure = win::CurrentFailure();
+            overlayFailures_.Add(failure.kind);
+            view_.Log(0, "<MapView> Overlay layer exception: " + failure.what);
+            ++failed;
+        }
+    }
+    return failed;
 }
 
 void MapViewRenderer::SetMarkerPainter(MapViewMarkerPainter painter) { markerPainter_ = std::move(painter); }
@@ -363,10 +371,8 @@ void MapViewRenderer::SwapScenes(bool swap) {
     }
     bool radarShowing = false;
     ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) {
-        try {
-            if (front_.image) hooks.OnSceneSwapped(view_, *front_.image);
-        } catch (const std::exception&) {}
         radarShowing = radarShowing || (view_.radarOverlay_ && hooks.RadarShowing());
+        if (front_.image) hooks.OnSceneSwapped(view_, *front_.image);
     });
     if (view_.notify_ && !radarShowing && sceneChanged_.load()) {
         try {

@@ -59,6 +59,9 @@ TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
     }
     EXPECT_GT(upper->swaps.load(), 0);
     EXPECT_EQ(upper->stages.load(), lower->stages.load());
+    // Each of the lower layer's failures is counted as what it is.
+    EXPECT_GE(view.Renderer().OverlayFailures().Count(win::FailureKind::Standard),
+              static_cast<uint64_t>(lower->stages.load() - 1));  // a stage may be on its way
 
     // Removed while passes run: no call once the removal returned.
     for (int i = 0; i < 5; ++i) {
