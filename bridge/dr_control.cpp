@@ -24,7 +24,17 @@ void DrControl::Write(int event, const GeoPoint& at, const DrShip& ship) {
 
 void DrControl::MarkEp(bool down) {
     markEp = down;
-    if (down) Call(hooks_.showNewSymbols);
+    if (down) {
+        if (selectEp) SelectEp(false);
+        Call(hooks_.showNewSymbols);
+    }
+}
+
+void DrControl::SelectEp(bool down) {
+    if (down) markEp = false;
+    if (selectEp == down) return;
+    selectEp = down;
+    Call(hooks_.queryButtons, down);
 }
 
 void DrControl::EpPlaced(const GeoPoint& at, const DrShip& ship) {
@@ -34,6 +44,7 @@ void DrControl::EpPlaced(const GeoPoint& at, const DrShip& ship) {
 }
 
 void DrControl::EpSelected(const GeoPoint& at, const DrShip& ship) {
+    SelectEp(false);
     Call(hooks_.setDrOrigin, at);
     Call(hooks_.startDr);
     Call(hooks_.setPositionSource, 2);

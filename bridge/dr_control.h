@@ -18,6 +18,7 @@ struct DrHooks {
     // stored position (degrees x 600000 back to chart units).
     std::function<GeoPoint(const GeoPoint&)> saveEpSymbol;
     std::function<void()> showNewSymbols;  // date filter, symbol buttons down, data-copy options
+    std::function<void(bool)> queryButtons;  // the main window's object query buttons follow "Select EP for DR"
     std::function<void(const GeoPoint&)> setDrOrigin;
     std::function<void()> startDr;       // DR panel shown, keyboard DR flag cleared
     std::function<void(int)> setPositionSource;  // 0 position 1, 2 dead reckoning
@@ -39,15 +40,17 @@ class DrControl {
 public:
     DrControl(LopPage& lops, DrLog& log, DrHooks hooks) : lops_(lops), log_(log), hooks_(std::move(hooks)) {}
 
-    bool markEp = false;  // "Mark EP" down: the next chart click places an EP symbol
+    bool markEp = false;    // "Mark EP" down: the next chart click places an EP symbol
+    bool selectEp = false;  // "Select EP for DR" down: the next chart click picks an EP symbol
 
     std::function<double()> now = [] { return 0.0; };
 
     // The LOP lines of an entry: the ticked slots in order.
     std::vector<DrLogLop> TickedLops() const;
 
-    // "Mark EP" toggled.
+    // "Mark EP" toggled; it releases "Select EP for DR" and the other way round.
     void MarkEp(bool down);
+    void SelectEp(bool down);
     // The chart click placed the EP symbol while "Mark EP" was down.
     void EpPlaced(const GeoPoint& at, const DrShip& ship);
     // An EP symbol chosen with "Select EP for DR".

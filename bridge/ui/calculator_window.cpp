@@ -293,6 +293,9 @@ void CalculatorWindow::BuildLopPage(QWidget* page) {
     clear->setObjectName("btnClearLop");
     markEp_ = new QPushButton("Mark EP");
     markEp_->setCheckable(true);
+    selectEp_ = new QPushButton("Select EP for DR");
+    selectEp_->setObjectName("btnSetDR");
+    selectEp_->setCheckable(true);
     auto* autoDrButton = new QPushButton("Auto DR");
     autoDrButton->setObjectName("btnAutoDR");
     auto* drOff = new QPushButton("DR off");
@@ -308,6 +311,7 @@ void CalculatorWindow::BuildLopPage(QWidget* page) {
     g->addWidget(markEp_, r + 1, 0, 1, 2);
     g->addWidget(autoDrButton, r + 1, 2);
     g->addWidget(drOff, r + 1, 3);
+    g->addWidget(selectEp_, r + 1, 4, 1, 2);
     g->addWidget(miniButton, r + 1, 6);
     connect(miniButton, &QPushButton::clicked, this, [this] { SetMini(true); });
     connect(autoLop_, &QPushButton::clicked, this, [this](bool down) {
@@ -325,7 +329,14 @@ void CalculatorWindow::BuildLopPage(QWidget* page) {
         lops_.Clear(true);
         RefreshLops();
     });
-    connect(markEp_, &QPushButton::clicked, this, [this](bool down) { dr_.MarkEp(down); });
+    connect(markEp_, &QPushButton::clicked, this, [this](bool down) {
+        dr_.MarkEp(down);
+        RefreshLops();
+    });
+    connect(selectEp_, &QPushButton::clicked, this, [this](bool down) {
+        dr_.SelectEp(down);
+        RefreshLops();
+    });
     connect(autoDrButton, &QPushButton::clicked, this, [this] {
         if (drShip) dr_.AutoDr(drShip(), false);
         RefreshLops();
@@ -395,6 +406,7 @@ void CalculatorWindow::RefreshLops() {
     extend_->setChecked(lops_.extend);
     reAnchor_->setChecked(lops_.reAnchor);
     markEp_->setChecked(dr_.markEp);
+    selectEp_->setChecked(dr_.selectEp);
 }
 
 bool CalculatorWindow::LopPageActive() const { return isVisible() && pages_->currentIndex() == 1; }
@@ -437,6 +449,7 @@ void CalculatorWindow::showEvent(QShowEvent* e) {
 void CalculatorWindow::hideEvent(QHideEvent* e) {
     lops_.Clear(false);
     dr_.MarkEp(false);
+    dr_.SelectEp(false);
     lops_.ReleaseMoveButtons(false);
     for (auto& v : lops_.view) v.armed = false;
     lops_.table.takingState = 0;

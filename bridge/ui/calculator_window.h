@@ -90,7 +90,7 @@ private:
         QPushButton* move;
     };
     std::array<LopRow, kLopSlots> rows_{};
-    QPushButton *autoLop_, *reAnchor_, *markEp_;
+    QPushButton *autoLop_, *reAnchor_, *markEp_, *selectEp_;
     QCheckBox *autoDr_, *extend_;
     bool refreshing_ = false;
 };

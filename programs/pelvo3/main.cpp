@@ -336,6 +336,7 @@ int main(int argc, char** argv) {
         tides.HourTick();
         chartInstaller.HourTick();
     };
+    steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.mainViewDrawn = [&tides, &display] {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();

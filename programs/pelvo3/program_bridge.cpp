@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
@@ -29,6 +30,7 @@
 #include "bridge/ui/bearing_list_window.h"
 #include "bridge/ui/calculator_window.h"
 #include "bridge/ui/conning_window.h"
+#include "bridge/ui/dr_panel.h"
 #include "bridge/ui/gnss_log_window.h"
 #include "bridge/ui/gnss_panel.h"
 #include "bridge/ui/screenshot_window.h"
@@ -60,6 +62,7 @@ namespace {
 constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
 constexpr int kAcrSensorFunction = 25;
 constexpr int kEpSymbol = 54, kEpSymbolColour = 4;  // the user-object symbol of an estimated position
+constexpr int kEpPickPixels = 10;                    // how near a click must be to pick an EP symbol
 constexpr const char* kBridgeLayerName = "bridge tools";
 
 ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
@@ -163,6 +166,7 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
       lops_(lopTable_, bridge::LopHooks{{}, [this] { Redraw(); }, [this] {
                                             if (dr_) dr_->AutoDr(DrShipNow(), true);
                                         }}),
+      deadReckoning_(context),
       autopilot_(pilot_, [this](unsigned kind, float value) { SendAutopilot(kind, value); }),
       autopilotPorts_(context.sensors.ports),
       emptyRoute_(std::make_unique<sensors::output::RouteOutput>()) {
@@ -240,7 +244,15 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     bridge::WriteDefaultSkinFiles(folder);
     drLog_ = std::make_unique<bridge::DrLog>(folder / "Log");
     bridge::DrHooks hooks;
-    hooks.setPositionSource = [this](int source) { context_.records.primarySource = source; };
+    // Dead reckoning from a chosen point: the origin, then the start.
+    hooks.setDrOrigin = [this](const GeoPoint& at) { drOrigin_ = at; };
+    hooks.startDr = [this] { deadReckoning_.StartAt(drOrigin_); };
+    hooks.setPositionSource = [this](int source) {
+        if (source == routemonitor::kDeadReckoningSource)
+            context_.records.primarySource = source;
+        else
+            deadReckoning_.Stop();
+    };
     hooks.redraw = [this] { Redraw(); };
     hooks.toScreen = [this](const GeoPoint& g) {
         int32_t x = 0, y = 0;
@@ -253,6 +265,11 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
         return g;
     };
     hooks.saveEpSymbol = [this](const GeoPoint& at) { return SaveEpSymbol(at); };
+    hooks.queryButtons = [this](bool down) {
+        if (!window_) return;
+        window_->WindowControls().SetChecked("QueryBtn", down);
+        window_->WindowControls().SetChecked("QueryBtn2", down);
+    };
     dr_ = std::make_unique<bridge::DrControl>(lops_, *drLog_, hooks);
     dr_->now = [] { return win::NowLocalDateTime(); };
     bridge::LoadBearingCsv(folder / "Log" / "bearings.csv", false, bearings_);
@@ -276,6 +293,9 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->UpdateAntennaOffset(s.connBow, s.connStbd);
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
     gnss_->panel.exists = false;  // until the main window's panel is there
+    deadReckoning_.emergencyInUse = [this] {
+        return gnss_ && gnss_->enabled && gnss_->useEmergencyPosition && gnss_->HasEmergencyPosition();
+    };
     acr_.utcNow = [] { return win::NowUtcDateTime(); };
     // The ACR output's sentence comes from the kind character of sensor function 25.
     acr_.SetMode(true, bridge::ACRManager::ModeForOutputType(static_cast<char>(s.sensorId[kAcrSensorFunction - 1])));
@@ -297,6 +317,27 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     if (options.ordpip_enabled) StartPip();
     activity_ = std::make_unique<ActivityWatch>();
     StartVdr();
+}
+
+std::optional<GeoPoint> ProgramBridge::EpSymbolAt(int x, int y) const {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    MapView* view = context_.mainView;
+    if (!store || !store->IsOpen() || !view) return std::nullopt;
+    std::optional<GeoPoint> found;
+    int best = kEpPickPixels * kEpPickPixels + 1;
+    store->ForEachObject(userobjects::kSymbol, [&](const userobjects::ObjectRecord& r) {
+        if (r.valueB != kEpSymbol) return true;
+        const GeoPoint at{userobjects::FromStoreUnits(r.lon1), userobjects::FromStoreUnits(r.lat1)};
+        int32_t sx = 0, sy = 0;
+        if (!view->ToScreen(at, &sx, &sy)) return true;
+        const int dx = sx - x, dy = sy - y, d = dx * dx + dy * dy;
+        if (std::abs(dx) <= kEpPickPixels && std::abs(dy) <= kEpPickPixels && d < best) {
+            best = d;
+            found = at;
+        }
+        return true;
+    });
+    return found;
 }
 
 GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
@@ -565,6 +606,20 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         gnssPanel_->Refresh();
         gnssPanel_->move(window_->ChartArea().width() - gnssPanel_->width() - 8, 8);
     };
+    // The DR panel below the own-ship sensor values.
+    auto* drPanel = new bridge::ui::DrPanel;
+    QWidget* mainPanel = window.findChild<QWidget*>("MainPanel");
+    QWidget* gpsPanel = window.findChild<QWidget*>("GpsPanel");
+    auto* column = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr;
+    if (column) {
+        const int at = gpsPanel ? column->indexOf(gpsPanel) : -1;
+        column->insertWidget(at + 1, drPanel);
+    } else {
+        drPanel->setParent(&window.ChartArea());
+        drPanel->move(8, 8);
+    }
+    drPanel->hide();
+    deadReckoning_.SetPanel(drPanel);
     ConnectInputs();
 }
 
@@ -696,6 +751,13 @@ bool ProgramBridge::ChartClick(int x, int y) {
     } else if (lopPage && lops_.IsLopEditActive()) {
         lops_.PickOrMoveLop({x, y}, at, toScreen);
         taken = true;
+    } else if (dr_ && dr_->selectEp) {
+        // "Select EP for DR": an EP symbol under the click starts dead
+        // reckoning there; any other click goes on to the object query.
+        if (const std::optional<GeoPoint> ep = EpSymbolAt(x, y)) {
+            dr_->EpSelected(*ep, DrShipNow());
+            taken = true;
+        }
     } else if (dr_ && dr_->markEp) {
         // "Mark EP": the EP symbol goes into the user objects, then the DR log.
         dr_->EpPlaced(SaveEpSymbol(at), DrShipNow());

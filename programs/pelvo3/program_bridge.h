@@ -31,6 +31,7 @@
 #include "bridge/publications.h"
 #include "bridge/vdr_charts.h"
 #include "platform/ipc/datagram_socket.h"
+#include "programs/pelvo3/program_dead_reckoning.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 
@@ -98,9 +99,15 @@ public:
     std::string PipAddress() const { return pipSocket_.Path(); }
     bridge::VDRDataCollector& vdr() { return vdr_; }
     bridge::ADPManager& publications() { return publications_; }
+    // Where the own ship comes from: sensors, dead reckoning, emergency position.
+    ProgramDeadReckoning& deadReckoning() { return deadReckoning_; }
+    // The own-ship block's source choice; the sensor record DR started from (-1 none).
+    int32_t OwnShipSources() { return deadReckoning_.Step(); }
     // The EP symbol stored as a user object; where the store keeps it (the
     // position itself when there is no store).
     GeoPoint SaveEpSymbol(const GeoPoint& at);
+    // The EP symbol nearest the screen point, within a few pixels.
+    std::optional<GeoPoint> EpSymbolAt(int x, int y) const;
     // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
     int OperatorIdleSeconds() const;
 
@@ -140,6 +147,8 @@ private:
     bridge::NavCalculator calculator_;
     std::unique_ptr<bridge::DrLog> drLog_;
     std::unique_ptr<bridge::DrControl> dr_;
+    ProgramDeadReckoning deadReckoning_;
+    GeoPoint drOrigin_;  // the chosen point, until dead reckoning starts from it
     bridge::BearingList bearings_;
     bridge::AnchorWatch anchor_;
     bridge::ConningMotion conning_;

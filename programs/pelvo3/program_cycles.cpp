@@ -404,7 +404,7 @@ void ProgramCycles::UpdateSensorPanel() {
     in.positionReceived = Valid(kTimeoutPosition1) || Valid(kTimeoutPosition2);
     in.fixQuality = ship.fixQuality;
     in.satellites = ship.positionSource[source].satellites;
-    in.positionType = ship.ownPositionValid ? 1 : 0;
+    in.positionType = ship.primaryPositionSource == 2 ? 11 : ship.ownPositionValid ? 1 : 0;  // 11 "D.R."
     in.position1Monitored = sensorTimeouts[kTimeoutPosition1] >= 0;
     // Where the ship is drawn and checked: its reference position.
     in.lat = reference_ ? reference_->reference.lat : ship.ownPosition.lat;
@@ -501,6 +501,7 @@ void ProgramCycles::OwnShipUpdate() {
     sensors::OwnShipState& ship = context_.records.ownShip;
     const bool newData = ship.ownPosition != lastOwnPosition_;
     if (!ownShipGate_.Tick(newData, ship.ownPositionValid)) return;
+    const int32_t drOrigin = steps_.ownShipSources ? steps_.ownShipSources() : -1;
     lastOwnPosition_ = ship.ownPosition;
     const SettingsRecord& b = context_.records.settings;
     cycles::ShipGeometryInput geometry;
@@ -510,6 +511,7 @@ void ProgramCycles::OwnShipUpdate() {
     geometry.antenna1 = {b.gpsBow1, b.gpsStbd1};
     geometry.antenna2 = {b.gpsBow2, b.gpsStbd2};
     geometry.primarySource = std::clamp(ship.primaryPositionSource, 0, 2);
+    geometry.drOriginSource = drOrigin;
     const int source = geometry.primarySource;
     const bool headingValid = Valid(kTimeoutHeading1) || Valid(kTimeoutHeading2);
     cycles::ReferenceInput in;

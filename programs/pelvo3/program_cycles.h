@@ -62,6 +62,9 @@ struct ProgramStartSteps {
     std::function<void()> hourTick;
     // The main view finished a drawing (chart markers follow it).
     std::function<void()> mainViewDrawn;
+    // The own-ship block's choice of position source, dead reckoning among
+    // them; returns the sensor record dead reckoning started from, -1 none.
+    std::function<int32_t()> ownShipSources;
 };
 
 class ProgramCycles {

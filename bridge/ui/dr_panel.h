@@ -1,0 +1,40 @@
+#pragma once
+
+// The dead-reckoning panel beside the own-ship sensor values: shown while
+// the own ship is dead-reckoned from a chosen point, with the course and
+// speed it runs on ("COG" or "HDT", "SOG" or "STW") and a correction the
+// mariner may type to each ("+0.0").
+
+#include <QFrame>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+
+namespace bridge::ui {
+
+class DrPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit DrPanel(QWidget* parent = nullptr);
+
+    // Labels and the edits' start texts as dead reckoning starts.
+    void Start(const std::string& courseLabel, const std::string& speedLabel, const std::string& courseEdit,
+               const std::string& speedEdit);
+    // The course and speed the ship is reckoned on, once a second.
+    void ShowRun(float course, float speed);
+
+    // The corrections changed (degrees, knots); a text that is not a number counts as 0.
+    std::function<void(float course, float speed)> correctionsChanged;
+
+    static float Correction(const QString& text);
+
+private:
+    void Report();
+    QLabel *courseLabel_, *speedLabel_, *courseValue_, *speedValue_;
+    QLineEdit *courseEdit_, *speedEdit_;
+};
+
+}  // namespace bridge::ui

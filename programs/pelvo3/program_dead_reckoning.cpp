@@ -1,0 +1,108 @@
+#include "programs/pelvo3/program_dead_reckoning.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "bridge/ui/dr_panel.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "shell/sensor_slots.h"
+
+namespace {
+
+// The own NMEA position text, "%02d%06.3f,%1s,%03d%06.3f,%1s", as the
+// position inputs write it for a fix.
+void FormatNmeaPosition(const ChartPoint& p, char* out, std::size_t size) {
+    const double lat = nrm2deg(p.lat), lon = nrm2deg(p.lon);
+    const double alat = std::fabs(lat), alon = std::fabs(lon);
+    int latDeg = static_cast<int>(alat), lonDeg = static_cast<int>(alon);
+    double latMin = (alat - latDeg) * 60.0, lonMin = (alon - lonDeg) * 60.0;
+    // A minute that rounds to 60.000 carries into the degrees.
+    if (latMin >= 59.9995) latMin = 0, ++latDeg;
+    if (lonMin >= 59.9995) lonMin = 0, ++lonDeg;
+    std::snprintf(out, size, "%02d%06.3f,%s,%03d%06.3f,%s", latDeg, latMin, lat < 0 ? "S" : "N", lonDeg, lonMin,
+                  lon < 0 ? "W" : "E");
+}
+
+}  // namespace
+
+ProgramDeadReckoning::ProgramDeadReckoning(ProgramContext& context) : context_(context) {}
+
+void ProgramDeadReckoning::SetPanel(bridge::ui::DrPanel* panel) {
+    panel_ = panel;
+    if (panel_) panel_->correctionsChanged = [this](float course, float speed) { engine_.SetCorrections(course, speed); };
+}
+
+int32_t ProgramDeadReckoning::Step() {
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    const auto timeouts = context_.records.sensorTimeouts;
+    const auto timeout = [&timeouts](int slot) {
+        return slot < static_cast<int>(timeouts.size()) ? timeouts[static_cast<std::size_t>(slot)] : -1;
+    };
+    routemonitor::OwnShipSourcesInput in;
+    in.preference = context_.records.primarySource;
+    in.timeouts = {timeout(kTimeoutPosition1), timeout(kTimeoutPosition2), timeout(kTimeoutCogSog1),
+                   timeout(kTimeoutCogSog2)};
+    in.replay = context_.records.inputFlags.replayMode;
+    in.emergency = emergencyInUse && emergencyInUse();
+    in.emergencyPosition = ChartPoint{ship.integrityMonitor.position.lon, ship.integrityMonitor.position.lat};
+    for (int k = 0; k < 2; ++k) {
+        const sensors::PositionSource& s = ship.positionSource[k];
+        in.sensors[static_cast<std::size_t>(k)] =
+            routemonitor::SensorFix{ChartPoint{s.position.lon, s.position.lat}, s.quality, s.cog, s.sog};
+    }
+    in.heading = ship.heading;
+    in.headingValid = timeout(kTimeoutHeading1) > 0 || timeout(kTimeoutHeading2) > 0;
+    in.waterSpeed = ship.waterSpeed;
+    in.waterSpeedValid = timeout(kTimeoutSpeedLog) > 0;
+    in.hours = hours();
+    const routemonitor::OwnShipSourcesResult r = engine_.Step(in);
+    if (!in.replay) WriteOwnShip(r);
+    if (panel_ && panel_->isVisible()) panel_->ShowRun(r.cog, r.sog);
+    return engine_.own().drOriginSource;
+}
+
+// While a sensor is primary its fixes write the own position themselves
+// (the inputs take a fix for the own ship only from the source in use);
+// when dead reckoning takes over, or a sensor takes over from it, the
+// position is handed over here at once.
+void ProgramDeadReckoning::WriteOwnShip(const routemonitor::OwnShipSourcesResult& r) {
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    const bool wasReckoned = ship.primaryPositionSource == routemonitor::kDeadReckoningSource;
+    ship.primaryPositionSource = r.primary == routemonitor::kIntegrityMonitorSource ? routemonitor::kDeadReckoningSource
+                                 : r.primary < 0                                  ? 0
+                                                                                  : r.primary;
+    ship.cog = r.cog;
+    ship.sog = r.sog;
+    if (r.deadReckoned) {
+        ship.ownPosition = sensors::ChartPosition{r.position.lon, r.position.lat};
+        ship.ownPositionValid = true;
+        ship.fixQuality = 0;
+        FormatNmeaPosition(r.position, ship.positionText, sizeof ship.positionText);
+    } else if (wasReckoned && r.primary >= 0 && r.primary <= 1) {
+        const sensors::PositionSource& s = ship.positionSource[r.primary];
+        ship.ownPosition = s.position;
+        ship.fixQuality = s.quality;
+    }
+}
+
+void ProgramDeadReckoning::StartAt(const GeoPoint& origin) {
+    const ChartPoint at{origin.lon, origin.lat};
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    engine_.TakeCourseSpeed(ship.cog, ship.sog, ship.heading, ship.waterSpeed);
+    engine_.SetOrigin(at, -1);
+    context_.records.primarySource = routemonitor::kDeadReckoningSource;
+    const routemonitor::DeadReckoningPanel panel = engine_.Start(false, 0, false);
+    ship.primaryPositionSource = routemonitor::kDeadReckoningSource;
+    ship.ownPosition = sensors::ChartPosition{at.lon, at.lat};
+    ship.ownPositionValid = true;
+    ship.fixQuality = 0;
+    FormatNmeaPosition(at, ship.positionText, sizeof ship.positionText);
+    if (panel_) panel_->Start(panel.courseLabel, panel.speedLabel, panel.courseEdit, panel.speedEdit);
+}
+
+void ProgramDeadReckoning::Stop() {
+    context_.records.primarySource = 0;
+    engine_.SetCorrections(0, 0);
+    if (panel_) panel_->hide();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Where the running program's own ship comes from: once a second, in the
+// own-ship block, the source choice among the position sensors, dead
+// reckoning and the GNSS emergency position, written back to the own-ship
+// state that the chart, the alerts, the route monitor and the outputs read.
+// While the position is dead-reckoned no sensor fix becomes the own-ship
+// position; the reckoned one does, and the DR panel shows what it runs on.
+
+#include <chrono>
+#include <functional>
+
+#include "platform/geodesy/geodesy.h"
+#include "routemonitor/own_ship_sources.h"
+
+struct ProgramContext;
+
+namespace bridge::ui {
+class DrPanel;
+}
+
+class ProgramDeadReckoning {
+public:
+    explicit ProgramDeadReckoning(ProgramContext& context);
+
+    // The own-ship block's choice of sources; returns the sensor record dead
+    // reckoning started from (-1 none), which the antenna offsets follow.
+    int32_t Step();
+    // Dead reckoning from a chosen point (an EP symbol, the running fix):
+    // the origin, the preference and the panel; the own ship is there at once.
+    void StartAt(const GeoPoint& origin);
+    // "DR off": position 1 again, the panel hidden.
+    void Stop();
+
+    routemonitor::OwnShipSources& engine() { return engine_; }
+    // The panel in the main window (null until it is built).
+    void SetPanel(bridge::ui::DrPanel* panel);
+
+    // The GNSS integrity monitor's emergency position is there and its use is asked for.
+    std::function<bool()> emergencyInUse;
+    // A steady clock in hours (tests set their own).
+    std::function<double()> hours = [] {
+        using namespace std::chrono;
+        return duration<double, std::ratio<3600>>(steady_clock::now().time_since_epoch()).count();
+    };
+
+private:
+    void WriteOwnShip(const routemonitor::OwnShipSourcesResult& r);
+
+    ProgramContext& context_;
+    routemonitor::OwnShipSources engine_;
+    bridge::ui::DrPanel* panel_ = nullptr;
+};

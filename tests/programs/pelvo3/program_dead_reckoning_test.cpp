@@ -1,0 +1,141 @@
+// The own ship in the running program: a lost position sensor hands over to
+// dead reckoning, which moves the own-ship position by course and speed
+// until the sensor returns; an EP starts dead reckoning with the DR panel
+// shown, "DR off" ends it.
+#include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "mainwindow/main_window.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_dead_reckoning.h"
+#include "sensors/own_ship.h"
+#include "shell/sensor_slots.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The globals behind the context are shared by every test of this program.
+void ResetOwnShip(ProgramContext& context) {
+    context.records.ownShip = sensors::OwnShipState{};
+    for (int32_t& t : context.records.sensorTimeouts) t = -1;
+    context.records.primarySource = 0;
+    context.records.inputFlags.replayMode = false;
+}
+
+double MilesBetween(const sensors::ChartPosition& a, const sensors::ChartPosition& b, double* bearingDeg = nullptr) {
+    double d = 0, r = 0;
+    InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &d, &r);
+    if (bearingDeg) *bearingDeg = rad2deg(r < 0 ? r + 2 * M_PI : r);
+    return d;
+}
+
+}  // namespace
+
+TEST(ProgramDeadReckoning, LostSensorDeadReckonsTheOwnShipUntilItReturns) {
+    ProgramContext context = MakeProgramContext();
+    ResetOwnShip(context);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    auto timeouts = context.records.sensorTimeouts;
+    ProgramDeadReckoning dr(context);
+    double hours = 100;
+    dr.hours = [&hours] { return hours; };
+
+    const sensors::ChartPosition a{deg2nrm(10), deg2nrm(54)};
+    sensors::PositionSource& gps = ship.positionSource[0];
+    gps.position = a;
+    gps.quality = 1;
+    gps.cog = 90;
+    gps.sog = 10;
+    ship.ownPosition = a;
+    ship.ownPositionValid = true;
+    ship.fixQuality = 1;
+    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 10;
+    EXPECT_EQ(dr.Step(), 0);  // dead reckoning would start from sensor 1
+    EXPECT_EQ(ship.primaryPositionSource, 0);
+    EXPECT_EQ(ship.ownPosition, a);
+
+    // The sensor falls silent: its countdowns run out.
+    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 0;
+    hours += 0.1;
+    dr.Step();
+    EXPECT_EQ(ship.primaryPositionSource, 2);  // no sensor fix becomes the own position now
+    EXPECT_EQ(ship.fixQuality, 0);
+    double bearing = 0;
+    EXPECT_NEAR(MilesBetween(a, ship.ownPosition, &bearing), 1.0, 1e-3);
+    EXPECT_NEAR(bearing, 90, 0.05);
+    EXPECT_EQ(std::string(ship.positionText).substr(0, 11), "5400.000,N,");
+    EXPECT_FLOAT_EQ(ship.cog, 90);
+    EXPECT_FLOAT_EQ(ship.sog, 10);
+    EXPECT_EQ(context.records.primarySource, 0);  // the mariner's choice stays position 1
+    hours += 0.1;
+    dr.Step();
+    EXPECT_NEAR(MilesBetween(a, ship.ownPosition), 2.0, 2e-3);
+
+    // Back: the sensor's fix is the own position at once.
+    const sensors::ChartPosition b{deg2nrm(10.06), deg2nrm(54.001)};
+    gps.position = b;
+    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 10;
+    hours += 0.01;
+    dr.Step();
+    EXPECT_EQ(ship.primaryPositionSource, 0);
+    EXPECT_EQ(ship.ownPosition, b);
+}
+
+TEST(ProgramDeadReckoning, EpStartsDeadReckoningWithThePanelAndDrOffEndsIt) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    ResetOwnShip(context);
+    MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    bridge.ConnectMainWindow(window);
+    double hours = 5;
+    bridge.deadReckoning().hours = [&hours] { return hours; };
+    sensors::OwnShipState& ship = context.records.ownShip;
+    ship.cog = 180;
+    ship.sog = 12;
+    QWidget* panel = window.findChild<QWidget*>("pnDR");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+
+    // No sensor at all: the EP alone gives the own ship a position.
+    const GeoPoint ep{deg2nrm(-5.5), deg2nrm(-33.25)};
+    bridge.deadReckoning().StartAt(ep);
+    EXPECT_TRUE(panel->isVisibleTo(&window));
+    EXPECT_EQ(context.records.primarySource, 2);
+    EXPECT_TRUE(ship.ownPositionValid);
+    EXPECT_EQ(ship.ownPosition, (sensors::ChartPosition{ep.lon, ep.lat}));
+    EXPECT_EQ(std::string(ship.positionText), "3315.000,S,00530.000,W");
+    EXPECT_EQ(bridge.OwnShipSources(), -1);  // from a chosen point, no antenna
+    hours += 0.5;
+    bridge.OwnShipSources();
+    double bearing = 0;
+    EXPECT_NEAR(MilesBetween({ep.lon, ep.lat}, ship.ownPosition, &bearing), 6.0, 5e-3);
+    EXPECT_NEAR(bearing, 180, 0.05);
+
+    // "DR off" on the calculator's LOP page.
+    ASSERT_TRUE(window.RunCommand("CalcBtnClick"));
+    auto* off = window.findChild<QPushButton*>("btnDrOff");
+    ASSERT_NE(off, nullptr);
+    off->click();
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+    EXPECT_EQ(context.records.primarySource, 0);
+    bool cancelled = false;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(folder.path() / "Log", ec)) {
+        std::ifstream in(f.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        cancelled |= text.str().find("DR cancelled") != std::string::npos;
+    }
+    EXPECT_TRUE(cancelled);
+    bridge.Stop();
+}
