@@ -13,6 +13,7 @@
 #include "userobjects/object_store.h"
 #include "userobjects/route_files.h"
 #include "userobjects/store_geo.h"
+#include "userobjects/waypoint_record.h"
 
 namespace interaction {
 
@@ -400,8 +401,8 @@ int32_t EditCommands::RtCopyExecute() {
     ObjectRecord rec;
     rec.type = userobjects::kRoute;
     rec.id = store_.NewObjectId(userobjects::kRoute);
-    rec.lat1 = userobjects::ToStoreUnits(r.wp[0].lat);
-    rec.lon1 = userobjects::ToStoreUnits(r.wp[0].lon);
+    rec.lat1 = userobjects::ToStoreUnitsRounded(r.wp[0].lat);
+    rec.lon1 = userobjects::ToStoreUnitsRounded(r.wp[0].lon);
     rec.time = static_cast<int32_t>(Now());
     const bool sync = routeSyncActive && routeSyncActive();
     rec.style = static_cast<int16_t>(sync ? 27 : 2);
@@ -438,26 +439,7 @@ int32_t EditCommands::RtCopyExecute() {
         }
         if (leftOut) continue;
         numberOfSlot[static_cast<std::size_t>(i)] = ++number;
-        PointRecord p;
-        p.objectId = id;
-        p.number = static_cast<int16_t>(number);
-        p.lat = userobjects::ToStoreUnits(wp.lat);
-        p.lon = userobjects::ToStoreUnits(wp.lon);
-        p.time = rec.time;
-        p.windSpeed = wp.speed;
-        p.speed = wp.lane;
-        p.waterTemp = wp.delay;
-        p.depthScale = wp.legFlags;
-        p.windDir = wp.legMode;
-        if (number == 1) {
-            p.depth = static_cast<uint16_t>(r.defaultTurnRadius);
-            p.marker = static_cast<uint16_t>(r.defaultLane);
-            p.extra = static_cast<uint16_t>(r.defaultSpeed);
-        } else {
-            p.depth = wp.turnRadius;
-            p.marker = wp.warnMode;
-            p.extra = wp.warnValue;
-        }
+        const PointRecord p = userobjects::WaypointPointRecord(r, wp, id, number, rec.time);
         store_.SavePoint(p);
         PointRecord check;
         if (store_.ReadPoint(id, p.number, &check) != 0) {

@@ -4,6 +4,7 @@
 #include "userobjects/object_store.h"
 #include "userobjects/rtz_hand_off.h"
 #include "userobjects/store_geo.h"
+#include "userobjects/waypoint_record.h"
 
 namespace userobjects {
 
@@ -64,26 +65,7 @@ bool TDbObj::ImportRtzFile(const std::string& file, R_typ* route) {
         for (int i = 0; i < r.count && i < kRouteMaxWaypoints; ++i) {
             const WP_typ& wp = r.wp[i];
             if (wp.legMode == 2) continue;  // interpolation points are made again when loaded
-            PointRecord p;
-            p.objectId = id;
-            p.number = static_cast<int16_t>(++number);
-            p.lat = ToStoreUnitsRounded(wp.lat);
-            p.lon = ToStoreUnitsRounded(wp.lon);
-            p.time = rec.time;
-            p.speed = wp.lane;
-            p.waterTemp = wp.delay;
-            p.depthScale = wp.legFlags;
-            p.windSpeed = wp.speed;
-            p.windDir = wp.legMode;
-            if (number == 1) {
-                p.depth = static_cast<uint16_t>(r.defaultTurnRadius);
-                p.marker = static_cast<uint16_t>(r.defaultLane);
-                p.extra = static_cast<uint16_t>(r.defaultSpeed);
-            } else {
-                p.depth = wp.turnRadius;
-                p.marker = wp.warnMode;
-                p.extra = wp.warnValue;
-            }
+            const PointRecord p = WaypointPointRecord(r, wp, id, ++number, rec.time);
             SavePoint(p);
             std::string text;
             if (number == 1) {

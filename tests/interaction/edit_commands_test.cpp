@@ -201,7 +201,7 @@ TEST_F(EditCommandsTest, ACopyOfAReversedRouteKeepsOnlyTheEndsOfGreatCircleLegs)
     EXPECT_EQ(points[0].windDir, 0);
     EXPECT_EQ(points[1].windDir, 1);
     EXPECT_EQ(points[2].windDir, 0);
-    EXPECT_EQ(points[2].lon, userobjects::ToStoreUnits(6000000));
+    EXPECT_EQ(points[2].lon, userobjects::ToStoreUnitsRounded(6000000));
     EXPECT_TRUE(s.routeForward);
 }
 

@@ -1,0 +1,71 @@
+// A waypoint written to the store: rounded position, the fields' meanings,
+// the route's defaults on point 1.
+
+#include <gtest/gtest.h>
+
+#include "platform/geodesy/geodesy.h"
+#include "userobjects/store_geo.h"
+#include "userobjects/waypoint_record.h"
+
+namespace userobjects {
+namespace {
+
+// The chart position that lies `fraction` of a store unit past `units`.
+int32_t ChartAt(int32_t units, double fraction) { return deg2nrm((units + fraction) / kStoreUnitsPerDegree); }
+
+TEST(WaypointRecord, PositionsRoundToTheNearestStoreUnitOnBothSidesOfTheHalf) {
+    R_typ route;
+    const struct {
+        double fraction;
+        int32_t expected;
+    } cases[] = {{0.3, 36000000}, {0.45, 36000000}, {0.55, 36000001}, {0.8, 36000001}};
+    for (const auto& c : cases) {
+        WP_typ wp;
+        wp.lat = ChartAt(36000000, c.fraction);
+        wp.lon = -ChartAt(6000000, c.fraction);
+        const PointRecord p = WaypointPointRecord(route, wp, 7, 2, 0);
+        EXPECT_EQ(p.lat, c.expected) << c.fraction;
+        EXPECT_EQ(p.lon, -(c.expected - 30000000)) << c.fraction;
+        // Read back, the position gives the same record again.
+        WP_typ back;
+        back.lat = FromStoreUnits(p.lat);
+        back.lon = FromStoreUnits(p.lon);
+        EXPECT_EQ(WaypointPointRecord(route, back, 7, 2, 0).lat, p.lat);
+        EXPECT_EQ(WaypointPointRecord(route, back, 7, 2, 0).lon, p.lon);
+    }
+}
+
+TEST(WaypointRecord, PointOneCarriesTheRouteDefaultsAndTheOthersTheirOwnTurn) {
+    R_typ route;
+    route.defaultTurnRadius = 45;
+    route.defaultLane = 20;
+    route.defaultSpeed = 120;
+    WP_typ wp;
+    wp.speed = 95;
+    wp.lane = 30;
+    wp.turnRadius = 60;
+    wp.delay = 15;
+    wp.warnMode = 1;
+    wp.warnValue = 6;
+    wp.legMode = 1;
+    wp.legFlags = 4;
+    const PointRecord first = WaypointPointRecord(route, wp, 9, 1, 1234);
+    EXPECT_EQ(first.objectId, 9);
+    EXPECT_EQ(first.number, 1);
+    EXPECT_EQ(first.time, 1234);
+    EXPECT_EQ(first.windSpeed, 95);
+    EXPECT_EQ(first.speed, 30);
+    EXPECT_EQ(first.waterTemp, 15);
+    EXPECT_EQ(first.depthScale, 4);
+    EXPECT_EQ(first.windDir, 1);
+    EXPECT_EQ(first.depth, 45);
+    EXPECT_EQ(first.marker, 20);
+    EXPECT_EQ(first.extra, 120);
+    const PointRecord other = WaypointPointRecord(route, wp, 9, 3, 1234);
+    EXPECT_EQ(other.depth, 60);
+    EXPECT_EQ(other.marker, 1);
+    EXPECT_EQ(other.extra, 6);
+}
+
+}  // namespace
+}  // namespace userobjects
