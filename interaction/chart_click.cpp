@@ -742,8 +742,12 @@ void ChartClickHandler::IndexLineClick() {
 }
 
 bool ChartClickHandler::DefaultLeftClick(bool sender) {
-    if (host_.IsDown("AisBtn") && ownShipHit_) return false;
+    if (host_.IsDown("AisBtn") && ownShipHit_) {
+        host_.ShowOwnShipTarget();
+        return false;
+    }
     if (host_.TargetClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
+    if (host_.NavtexClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
     const R_typ* primary = host_.PrimaryRoute();
     if (primary && primary->mode == kRouteLoaded) {
         for (int i = 0; i < std::min(primary->count, kRouteMaxWaypoints); ++i) {

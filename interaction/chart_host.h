@@ -96,6 +96,11 @@ public:
     virtual void AddBearing(int /*kind*/, const GeoPoint& /*from*/, const GeoPoint& /*to*/) {}
     // Targets: the first selectable target under the click; true when one was taken.
     virtual bool TargetClick(int /*x*/, int /*y*/) { return false; }
+    // The own ship's data in the target dialog (a click on the own ship with AIS shown).
+    virtual void ShowOwnShipTarget() {}
+    // A NAVTEX message with positions under the click, opened in the NAVTEX
+    // window; true when one was found.
+    virtual bool NavtexClick(int /*x*/, int /*y*/) { return false; }
     // The route-generation dialog takes a position.
     virtual void SpecifiedPosition(const GeoPoint& /*at*/) {}
     virtual void RestrictionLine(const GeoPoint& /*a*/, const GeoPoint& /*b*/) {}

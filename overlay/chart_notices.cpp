@@ -79,6 +79,10 @@ void DrawNavtexMessage(OverlayCanvas& c, navtexmsgtyp& message, bool highlight) 
     }
 }
 
+bool NavtexMarkersShown(bool setting, bool buttonDown, int zoomLevel, bool windowVisible) {
+    return setting && buttonDown && (zoomLevel < 18 || !windowVisible);
+}
+
 void DrawNavtexMarkers(OverlayCanvas& c, std::span<navtexmsgtyp> store, int selected) {
     const QFont saved = c.p.font();
     const int count = std::min<int>(300, static_cast<int>(store.size()));

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     objectsHost.mainWindow = &window;
     // Before the runtime: the output threads it starts send on its radar route link.
     ProgramTargets targetSide(context);
+    context.targets = &targetSide;
     ProgramEncImport encImport;
     context.encImport = &encImport;
     ChartDisplay chart(context);
@@ -260,6 +261,8 @@ int main(int argc, char** argv) {
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.
         overlay.ConnectMainWindow(window);
+        targetSide.ConnectMainWindow(window);
+        targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
         interaction.ConnectMainWindow(window);
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });

@@ -13,7 +13,7 @@ ProgramContext MakeProgramContext() {
     return ProgramContext{
         ProgramRecords{SettingsBlock, settingsfile::settingsFileValues, primaryRoute, targetTable, sensorTimeouts,
                        sensors::ownShip, sensors::inputFlags, primarySource, secondaryRoute, activeRoute,
-                       routeExchange},
+                       routeExchange, std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots)},
         ProgramSensors{sensors::ComPorts(), sensors::Hooks(), targets::ProgramTargetRouter(), panels::ProgramPanels()},
     };
 }

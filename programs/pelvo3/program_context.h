@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "shell/navtex_types.h"
 #include "shell/route_types.h"
 #include "shell/target_types.h"
 
@@ -34,6 +35,7 @@ class ProgramReports;
 class ProgramDisplay;
 class ProgramBridge;
 class ProgramWeatherRouting;
+class ProgramTargets;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -76,6 +78,7 @@ struct ProgramRecords {
     R_typ& secondaryRoute;
     R_typ*& editedRoute;  // the primary or the secondary route, as shown and edited
     RouteExchangeState& routeExchange;
+    std::span<navtexmsgtyp> navtex;  // the NAVTEX ring (300 messages and a spare)
 };
 
 // The sensor side's program-wide objects.
@@ -111,6 +114,7 @@ struct ProgramContext {
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
     ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
+    ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
 };
 
 // A context over the program-wide records, with no part running.

@@ -41,6 +41,11 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_targets.h"
+#include "interaction/chart_picks.h"
+#include "overlay/chart_notices.h"
+#include "weather/ui/navtex_window.h"
+#include <QTableWidget>
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "sensors/own_ship.h"
@@ -279,6 +284,48 @@ public:
         const uint32_t colours[] = {0, c.CHWHT, c.CHMGF, c.CHYLW, c.BKAJ2};
         owner_.screenTest_->ShowSquare(interaction::ui::FromPaletteColour(colours[patch]));
     }
+    // A target under the click goes to the target dialog; without display
+    // buttons of its own the window shows every kind of target.
+    bool TargetClick(int x, int y) override {
+        if (!context_.targets) return false;
+        return context_.targets->ClickAt(x, y, IsDown("AisBtn"), IsDown("Arpa1Btn"), IsDown("Arpa2Btn"));
+    }
+    void ShowOwnShipTarget() override {
+        if (context_.targets) context_.targets->ShowOwnShip();
+    }
+    // A NAVTEX position under the click opens its message in the NAVTEX window.
+    bool NavtexClick(int x, int y) override {
+        if (!window || !context_.mainView || context_.records.navtex.empty()) return false;
+        auto* navtex = window->findChild<weather::NavtexWindow*>();
+        const bool button = window->WindowControls().Has("NavtexBtn") && window->WindowControls().IsChecked("NavtexBtn");
+        if (!navtex || !overlay::NavtexMarkersShown(context_.records.settings.showNavtex != 0, button,
+                                                    owner_.state_.zoomLevel, navtex->isVisible()))
+            return false;
+        MapView& view = *context_.mainView;
+        const int slot = interaction::PickNavtexAt(context_.records.navtex, lastNavtexPick_, x, y,
+                                                   [&view](int32_t lon, int32_t lat, int* sx, int* sy) {
+                                                       int32_t px = 0, py = 0;
+                                                       if (!view.ToScreen(GeoPoint{lon, lat}, &px, &py)) return false;
+                                                       *sx = px;
+                                                       *sy = py;
+                                                       return true;
+                                                   });
+        if (slot < 0) return false;
+        lastNavtexPick_ = slot;
+        navtex->show();
+        navtex->raise();
+        navtex->RefreshList();
+        const auto& rows = navtex->list().rows();
+        const int count = std::min<int>(300, static_cast<int>(rows.size()));
+        for (int row = 0; row < count; ++row) {
+            if (rows[static_cast<std::size_t>(row)].slot != slot) continue;
+            navtex->grid()->clearSelection();
+            navtex->grid()->selectRow(row);
+            navtex->SelectRow(row);
+            break;
+        }
+        return true;
+    }
     std::string Focused() const override {
         const QWidget* w = QApplication::focusWidget();
         return w ? w->objectName().toStdString() : std::string();
@@ -287,7 +334,9 @@ public:
 private:
     ProgramInteraction& owner_;
     ProgramContext& context_;
-    std::set<std::string> down_, shown_;
+    // The target display buttons start down: the overlay draws every target.
+    std::set<std::string> down_{"AisBtn", "Arpa1Btn", "Arpa2Btn"}, shown_;
+    int lastNavtexPick_ = -1;
 };
 
 ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(context) {}

@@ -11,12 +11,15 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "overlay/chart_layer_drawings.h"
+#include "overlay/chart_notices.h"
 #include "overlay/chart_layer_key.h"
 #include "overlay/monitor_panel.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_targets.h"
+#include "weather/ui/navtex_window.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
@@ -89,6 +92,8 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         c.p.drawImage(0, 0, routeLayer_);
         c.dirty.Add(0, 0, size.width(), size.height());
     });
+    // NAVTEX positions over the routes, under the own ship and the targets.
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
     pass_.SetLayer(
         overlay::kLayerTargets, "targets",
         [this](OverlayCanvas& c) {
@@ -161,6 +166,22 @@ bool ProgramOverlay::PointerMove(int x, int y) {
     return changed;
 }
 
+weather::NavtexWindow* ProgramOverlay::NavtexWindow() {
+    if (!navtexWindow_ && window_) navtexWindow_ = window_->findChild<weather::NavtexWindow*>();
+    return navtexWindow_.data();
+}
+
+void ProgramOverlay::DrawNavtex(overlay::OverlayCanvas& c) {
+    const std::span<navtexmsgtyp> ring = context_.records.navtex;
+    if (ring.empty() || !window_) return;
+    weather::NavtexWindow* navtex = NavtexWindow();
+    const bool visible = navtex && navtex->isVisible();
+    const bool button = window_->WindowControls().Has("NavtexBtn") && window_->WindowControls().IsChecked("NavtexBtn");
+    if (!overlay::NavtexMarkersShown(context_.records.settings.showNavtex != 0, button, c.measures.zoomLevel, visible))
+        return;
+    overlay::DrawNavtexMarkers(c, ring, visible ? navtex->list().selectedMessage() : -1);
+}
+
 void ProgramOverlay::FillInputs() {
     const sensors::OwnShipState& own = context_.records.ownShip;
     const sensors::InputFlags& flags = context_.records.inputFlags;
@@ -223,6 +244,13 @@ void ProgramOverlay::FillInputs() {
     targetView_.ownSog = own.sog;
     targetView_.replay = flags.replayMode;
     targetView_.aisSymbolLights = file.targets.ais_symbol_lights;
+    // The target dialog's selection: brackets and the graphic CPA.
+    if (const ProgramTargets* targets = context_.targets) {
+        targetView_.dialogVisible = targets->DialogVisible();
+        targetView_.dialogCpa = targets->DialogCpa();
+        targetView_.selectedTarget = targets->dialog().selectedTarget;
+        targetView_.associatedTarget = targets->dialog().associatedTarget;
+    }
     noMotionData_ = !flags.replayMode && timeout(kTimeoutCogSog1) < 1 && timeout(kTimeoutCogSog2) < 1 &&
                     timeout(kTimeoutHeading1) < 1 && timeout(kTimeoutHeading2) < 1;
 

@@ -7,6 +7,7 @@
 // next pass cyclic (track recording, capacity alerts) and repaints.
 
 #include <QImage>
+#include <QPointer>
 
 #include <memory>
 
@@ -21,6 +22,9 @@
 
 class MainWindow;
 struct ProgramContext;
+namespace weather {
+class NavtexWindow;
+}
 
 class ProgramOverlay {
 public:
@@ -44,6 +48,8 @@ private:
     void Paint(QPainter& widgetPainter);
     bool PointerMove(int x, int y);
     void FillInputs();
+    void DrawNavtex(overlay::OverlayCanvas& c);
+    weather::NavtexWindow* NavtexWindow();
     overlay::ChartLayerKey RouteLayerKey(const overlay::OverlayCanvas& c) const;
     static constexpr uint64_t kNoRoutes = 0;
 
@@ -72,5 +78,6 @@ private:
     int routeLayerDraws_ = 0;
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;
+    QPointer<weather::NavtexWindow> navtexWindow_;
     win::FailureCounts failures_;
 };

@@ -1,13 +1,21 @@
 #include "programs/pelvo3/program_targets.h"
 
 #include "chart/view/map_view.h"
+#include "interaction/chart_picks.h"
+#include "interaction/ui/target_dialog.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_store.h"
 
 ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {}
 
-ProgramTargets::~ProgramTargets() { Stop(); }
+ProgramTargets::~ProgramTargets() {
+    Stop();
+    window_.reset();
+}
 
 void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
     if (started_) return;
@@ -25,6 +33,11 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
     };
     router.in.hooks.showTextMessage = [this](int slot, const char* header, const char* text) {
         dialog_.AddTextMessage(slot, header ? header : "", text ? text : "");
+        // The message page of the target dialog, its sender selected.
+        if (window_) {
+            window_->ShowTarget();
+            window_->ShowMessages(true);
+        }
     };
     router.hooks.showAisAlarm = [this](int number, std::string_view text) {
         dialog_.ShowAisAlarm(number, std::string(text));
@@ -49,7 +62,64 @@ void ProgramTargets::Stop() {
     dialog_.onShow = nullptr;
 }
 
+void ProgramTargets::ConnectMainWindow(QWidget& window) {
+    if (window_) return;
+    const std::span<Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    interaction::ui::TargetDialog::Hooks hooks;
+    hooks.showOwnShip = [this] { ShowOwnShip(); };
+    hooks.saveTrack = [this, table](int slot) {
+        userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+        if (!store || slot < 0 || slot >= static_cast<int>(table.size())) return false;
+        store->SaveArpaTrack(table[static_cast<std::size_t>(slot)]);
+        return true;
+    };
+    // The target leaves the table until its next report; its association goes with it.
+    hooks.removeTarget = [this, table](int slot) {
+        if (slot < 0 || slot >= kTargetSlots - 1) return;
+        table[static_cast<std::size_t>(slot)].slotInUse = -1;
+        connector_.UpdateTarget(table, slot);  // a freed target has no partner
+        if (dialog_.selectedTarget == slot) dialog_.selectedTarget = -1;
+        dialog_.associatedTarget = -1;
+    };
+    hooks.changed = [this] {
+        if (repaint) repaint();
+    };
+    window_ = std::make_unique<interaction::ui::TargetDialog>(table, dialog_, std::move(hooks), &window);
+}
+
+bool ProgramTargets::DialogVisible() const { return window_ && window_->isVisible(); }
+
+bool ProgramTargets::DialogCpa() const { return window_ && window_->CpaShown(); }
+
+bool ProgramTargets::ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) {
+    const std::span<const Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    settings_.radarShown[0] = arpa1;
+    settings_.radarShown[1] = arpa2;
+    const int slot = interaction::PickTargetAt(
+        table, x, y, interaction::TargetButtonsDown{ais, arpa1, arpa2},
+        [this, table](int s) { return connector_.IsTargetShown(table, s, settings_); }, dialog_.selectedTarget);
+    if (slot < 0) return false;
+    dialog_.selectedTarget = slot;
+    dialog_.ShowTarget(table, connector_, settings_);
+    if (window_) window_->ShowTarget();
+    return true;
+}
+
+void ProgramTargets::ShowOwnShip() {
+    Arpa_typ& own = context_.records.targets[targets::kOwnShipSelection];
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    own.kind = 6;
+    own.lon = ship.ownPosition.lon;
+    own.lat = ship.ownPosition.lat;
+    own.course = ship.cog;
+    own.speed = ship.sog;
+    dialog_.selectedTarget = targets::kOwnShipSelection;
+    dialog_.associatedTarget = -1;
+    if (window_) window_->ShowTarget();
+}
+
 void ProgramTargets::Tick1s() {
+    if (window_) window_->Update();
     routemonitor::SocketUpkeepSet set;
     set.fifth = &radarLink_;
     set.fifthPort = context_.records.settingsFile.mainWindow.route_to_radar_port;

@@ -7,6 +7,7 @@
 // on is kept open by the one-second upkeep. Main thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "programs/pelvo3/radar_route_link.h"
@@ -15,6 +16,10 @@
 #include "targets/target_dialog_state.h"
 
 struct ProgramContext;
+class QWidget;
+namespace interaction::ui {
+class TargetDialog;
+}
 
 class ProgramTargets {
 public:
@@ -26,11 +31,26 @@ public:
     // Installs the hooks; onShow receives each new text to show the mariner.
     void Start(std::function<void(const std::string&)> onShow);
     void Stop();
-    // The one-second upkeep of the radar route link.
+    // The target dialog, a tool window over the main window. Once.
+    void ConnectMainWindow(QWidget& window);
+    // The one-second upkeep of the radar route link; the target dialog's values.
     void Tick1s();
+
+    // A click on the chart at (x, y) with the target display buttons: the
+    // target under it selected and shown; false when none was there.
+    bool ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2);
+    // The own ship's data in the target dialog (slot 2000, kind 6).
+    void ShowOwnShip();
+    // What the overlay draws of the dialog: it is shown, its CPA switch.
+    bool DialogVisible() const;
+    bool DialogCpa() const;
+    interaction::ui::TargetDialog* Dialog() { return window_.get(); }
+    // Asked to repaint the overlay (selection brackets, CPA graphics).
+    std::function<void()> repaint;
 
     targets::TargetConnector& connector() { return connector_; }
     targets::TargetDialogState& dialog() { return dialog_; }
+    const targets::TargetDialogState& dialog() const { return dialog_; }
     RadarRouteSocket& radarLink() { return radarLink_; }
 
 private:
@@ -39,5 +59,6 @@ private:
     targets::TargetDialogState dialog_;
     targets::ConnectorSettings settings_;
     RadarRouteSocket radarLink_;
+    std::unique_ptr<interaction::ui::TargetDialog> window_;
     bool started_ = false;
 };

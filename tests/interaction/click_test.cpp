@@ -295,6 +295,30 @@ TEST_F(ClickTest, ClickingAMonitoredWaypointBeforeTheTargetKeepsTheNextStop) {
     EXPECT_EQ(s.toWaypoint, 2);
 }
 
+TEST_F(ClickTest, TheDefaultClickOffersOwnShipTargetsAndNavtexBeforeZooming) {
+    s.zoomLevel = 10;
+    host.ownShip = true;
+    host.ownShipAt = {400, 300};
+    host.down.insert("AisBtn");
+    Click({405, 305});  // the own ship with AIS shown: its data in the target dialog
+    EXPECT_EQ(host.clickOrder, std::vector<std::string>{"own ship"});
+    host.clickOrder.clear();
+    host.targetHit = true;
+    Click({600, 300});
+    EXPECT_EQ(host.clickOrder, std::vector<std::string>{"target"});
+    host.clickOrder.clear();
+    host.targetHit = false;
+    host.navtexHit = true;
+    Click({600, 300});
+    EXPECT_EQ(host.clickOrder, (std::vector<std::string>{"target", "navtex"}));
+    EXPECT_EQ(s.zoomLevel, 10);
+    host.clickOrder.clear();
+    host.navtexHit = false;
+    Click({600, 300});  // nothing there: zoom in
+    EXPECT_EQ(host.clickOrder, (std::vector<std::string>{"target", "navtex"}));
+    EXPECT_EQ(s.zoomLevel, 9);
+}
+
 TEST(EtaCheck, PairsFollowTheClicks) {
     struct Case {
         int from, to, hit, target, toWp;

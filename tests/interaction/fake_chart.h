@@ -106,6 +106,9 @@ public:
     void AddBearing(int kind, const GeoPoint&, const GeoPoint&) override { bearings.push_back(kind); }
     bool ToggleLightSectorsAt(int mode, int, int) override { return lightModes.push_back(mode), lightHit; }
     bool PlaceNameClick(const GeoPoint&) override { return placeNameWaits; }
+    bool TargetClick(int, int) override { return clickOrder.push_back("target"), targetHit; }
+    void ShowOwnShipTarget() override { clickOrder.push_back("own ship"); }
+    bool NavtexClick(int, int) override { return clickOrder.push_back("navtex"), navtexHit; }
 
     std::set<std::string> down, shown;
     std::vector<std::string> commands, messages;
@@ -114,6 +117,8 @@ public:
     std::vector<ScreenPoint> lights;
     std::vector<int> bearings, lightModes;
     bool lightHit = false, placeNameWaits = false;
+    std::vector<std::string> clickOrder;
+    bool targetHit = false, navtexHit = false;
     bool yes = false;
     int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
     bool ownShip = false, trackControl = false;

@@ -15,9 +15,9 @@ protected:
         InteractionTest::SetUp();
         secondary = std::make_unique<R_typ>();
         active = route.get();
-        const RouteSlots slots{route.get(), secondary.get(), &active};
-        edits = std::make_unique<EditCommands>(s, *store, chart, host, slots);
-        toolbars = std::make_unique<ToolbarCommands>(s, host, *edits, slots);
+        const RouteSlots routeSlots{route.get(), secondary.get(), &active};
+        edits = std::make_unique<EditCommands>(s, *store, chart, host, routeSlots);
+        toolbars = std::make_unique<ToolbarCommands>(s, host, *edits, routeSlots);
     }
     std::unique_ptr<R_typ> secondary;
     R_typ* active = nullptr;

@@ -68,6 +68,20 @@ TEST(NavtexMarkers, ColoursOrderAndListedPositions) {
     EXPECT_TRUE(store[0].screenPoints.empty());
 }
 
+TEST(NavtexMarkers, ShownWithTheSettingAndButtonAndAtCloseRangeOnlyWithoutTheWindow) {
+    const struct {
+        bool setting, button;
+        int zoom;
+        bool window, shown;
+    } cases[] = {
+        {true, true, 17, true, true},   {true, true, 18, true, false}, {true, true, 18, false, true},
+        {false, true, 10, false, false}, {true, false, 10, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NavtexMarkersShown(c.setting, c.button, c.zoom, c.window), c.shown)
+            << c.setting << c.button << c.zoom << c.window;
+}
+
 }  // namespace
 }  // namespace overlay
 

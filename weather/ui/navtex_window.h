@@ -58,6 +58,8 @@ public:
     QToolButton* maskButton() const { return mask_; }
     QPlainTextEdit* maskText() const { return maskText_; }
     void SelectRow(int row);
+    // The list it shows: the chart's markers and clicks read the selected message and the rows.
+    const NavtexList& list() const { return list_; }
     void AddNote(const QString& note);
     void Keep();
     void CentreChart();

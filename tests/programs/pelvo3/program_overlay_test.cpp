@@ -21,6 +21,8 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_targets.h"
+#include "interaction/ui/target_dialog.h"
+#include <QLineEdit>
 #include "sensors/own_ship.h"
 #include "support/temp_dir.h"
 
@@ -163,6 +165,35 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     overlay.MainTick();
     Settle(200);
     EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
+
+    // A click on the AIS ship selects it: the target dialog shows it and the
+    // overlay puts the selection brackets around it.
+    targetSide.ConnectMainWindow(window);
+    int aisSlot = -1;
+    for (int slot = 0; slot < 2000; ++slot)
+        if (context.records.targets[static_cast<std::size_t>(slot)].slotInUse == 257123450) aisSlot = slot;
+    ASSERT_GE(aisSlot, 0);
+    const Arpa_typ& ais = context.records.targets[static_cast<std::size_t>(aisSlot)];
+    ASSERT_TRUE(targetSide.ClickAt(ais.screenX + 5, ais.screenY - 5, true, true, true));
+    EXPECT_TRUE(targetSide.DialogVisible());
+    // The AIS ship, or a radar target tracking it at the same spot.
+    const int picked = targetSide.dialog().selectedTarget;
+    ASSERT_GE(picked, 0);
+    const Arpa_typ& hit = context.records.targets[static_cast<std::size_t>(picked)];
+    EXPECT_LT(std::abs(hit.screenX - ais.screenX - 5), 12);
+    EXPECT_LT(std::abs(hit.screenY - ais.screenY + 5), 12);
+    EXPECT_FALSE(targetSide.Dialog()->idField()->text().isEmpty());
+    if (picked == aisSlot) EXPECT_EQ(targetSide.Dialog()->idField()->text(), "AIS target");
+    overlay.MainTick();
+    Settle(200);
+    const QImage selected = window.grab().toImage();
+    selected.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_demo_selected.png"));
+    const QPoint corner = window.ChartArea().mapTo(&window, QPoint(ais.screenX, ais.screenY));
+    EXPECT_GT(ColourNear(selected, corner, 22, colours.Of(overlay::Token::SNDG2)), 0);
+    // Own ship data through the dialog's own-ship button.
+    targetSide.ShowOwnShip();
+    EXPECT_EQ(targetSide.dialog().selectedTarget, 2000);
+    EXPECT_EQ(targetSide.Dialog()->idField()->text(), "Own ship");
 
     demo.Stop();
     targetSide.Stop();
