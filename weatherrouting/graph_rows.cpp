@@ -25,7 +25,7 @@ std::vector<TWGraphParam> BuildParamRows(const std::vector<TWParam>& layers, con
     bool wind = false, waves = false;
     for (const TWParam& layer : layers) {
         for (const RowKind& kind : kRows) {
-            if (kind.classCode != layer.classCode) continue;
+            if (kind.classCode != layer.paramClass) continue;
             TWGraphParam row;
             row.name = kind.name;
             row.seriesCount = kind.count;
@@ -54,6 +54,46 @@ std::vector<TWGraphParam> BuildParamRows(const std::vector<TWParam>& layers, con
         rows.push_back(flag);
     }
     return rows;
+}
+
+std::vector<LegendBox> LegendBoxes(const TWGraphParam& row, bool periodsShown, int left, int top, int right,
+                                   int bottom) {
+    // R: the cell shrunk by 5 pixels left and right, 2 top and bottom.
+    const LegendBox r{0, left + 5, top + 2, right - 5, bottom - 2};
+    std::vector<LegendBox> boxes;
+    if (row.seriesCount == 1) {
+        LegendBox only = r;
+        if (row.series[0].classCode == kClassRainSnow) {
+            only.top += 4;
+            only.bottom += 2;
+        }
+        boxes.push_back(only);
+        return boxes;
+    }
+    if (row.seriesCount < 2) return boxes;
+    const LegendBox a{0, r.left + 15, r.top, r.right, r.bottom};
+    const LegendBox b{1, r.left, r.top, r.left + 10, r.bottom};
+    if (row.seriesCount == 3 && periodsShown) {
+        const int middle = a.bottom - (a.bottom - a.top) / 2;
+        boxes.push_back({0, a.left, a.top, a.right, middle});
+        boxes.push_back(b);
+        boxes.push_back({2, a.left, middle, a.right, a.bottom});
+        return boxes;
+    }
+    boxes.push_back(a);
+    boxes.push_back(b);
+    return boxes;
+}
+
+ParamGridWidths ParamWidths(const std::vector<TWGraphParam>& rows) {
+    ParamGridWidths widths;
+    for (const TWGraphParam& row : rows) {
+        if (row.seriesCount != 0 || !row.checked) continue;
+        const int more = row.name == "(Periods)" ? 20 : row.name == "(Rel.Dir)" ? 25 : 0;
+        widths.panel += more;
+        widths.valueColumn += more;
+    }
+    return widths;
 }
 
 GraphDays GraphDaysFor(int days, int graphWidth) {

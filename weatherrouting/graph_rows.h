@@ -16,6 +16,26 @@ namespace SWRouting {
 std::vector<TWGraphParam> BuildParamRows(const std::vector<TWParam>& layers, const std::vector<TWGraphParam>& previous,
                                          bool relativeDirections, bool showPeriods);
 
+// Where a parameter row's curve legends go in its legend cell (edges in
+// pixels, right and bottom exclusive). The main curve takes the cell less a
+// 15-pixel strip on the left, where the direction's legend stands; with the
+// periods shown, a wave row's main curve takes the upper half and its
+// period the lower half. Rain and snow sit a little lower.
+struct LegendBox {
+    int series = 0;  // index into the row's series
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<LegendBox> LegendBoxes(const TWGraphParam& row, bool periodsShown, int left, int top, int right,
+                                   int bottom);
+
+// The widths of the legend panel and the value column: wider for each
+// ticked "(Periods)" (20 pixels) and "(Rel.Dir)" (25 pixels) switch.
+struct ParamGridWidths {
+    int panel = 237;
+    int valueColumn = 88;
+};
+ParamGridWidths ParamWidths(const std::vector<TWGraphParam>& rows);
+
 // The graph's time axis: days shown (1 to 15), the axis step and the date
 // label format, by the width of the graph in pixels.
 struct GraphDays {

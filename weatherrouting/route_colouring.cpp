@@ -99,10 +99,10 @@ bool SWRoutingManager::SetRouteColouring(int slot) {
     for (const LayerRow& row : kLayers) {
         if (!row.listed(*weather)) continue;
         TWParam layer;
-        layer.classCode = row.classCode;
+        layer.paramClass = row.classCode;
         layer.name = row.name;
-        layer.active = 1;
-        layer.alwaysSet = 1;
+        layer.active = true;
+        layer.valid = true;
         s.layers.push_back(std::move(layer));
     }
     return !s.layers.empty();
@@ -172,10 +172,10 @@ bool SWRoutingManager::ColourRoute(int slot) {
             start.time = ti;
             start.position = pa;
             if (over(*wa->LegWeather)) {
-                start.state = kStateOver;
+                start.alarmState = kStateOver;
                 alarm = true;
             } else {
-                start.state = kStateWithin;
+                start.alarmState = kStateWithin;
             }
             s->routePoints.push_back(start);
             lastLeg = i;
@@ -188,7 +188,7 @@ bool SWRoutingManager::ColourRoute(int slot) {
                 crossing.time = t;
                 RL_DirPosComputation(pa, &crossing.position, course,
                                      wa->LegPerformance->Speed * (t - ti) * 24.0);
-                crossing.state = alarm ? kStateWithin : kStateOver;
+                crossing.alarmState = alarm ? kStateWithin : kStateOver;
                 s->routePoints.push_back(crossing);
                 alarm = entering;
             }
@@ -200,7 +200,7 @@ bool SWRoutingManager::ColourRoute(int slot) {
             TWRoutePoint last;
             last.time = TimeOf(end);
             last.position = ChartPointOf(end->Lat, end->Lon);
-            last.state = s->routePoints.back().state;
+            last.alarmState = s->routePoints.back().alarmState;
             s->routePoints.push_back(last);
         }
     } catch (const RoutingTimeError&) {
@@ -215,10 +215,10 @@ bool SWRoutingManager::BuildWeatherGraphSeries(std::vector<TWAttribute>* attribu
     attributes->clear();
     series->clear();
     for (const TWParam& layer : selected_->layers) {
-        const LayerRow* row = RowOf(layer.classCode);
+        const LayerRow* row = RowOf(layer.paramClass);
         if (!row) continue;
         for (int k = 0; k < row->attributeCount; ++k)
-            attributes->push_back(TWAttribute{layer.classCode, row->attributes[k], ""});
+            attributes->push_back(TWAttribute{layer.paramClass, row->attributes[k], ""});
     }
     const EvaluatedRoute* route = selected_->response->evaluatedRoute;
     const int count = route->GetWaypointCount();

@@ -2,8 +2,7 @@
 
 // The records the weather display draws and graphs, filled by the weather
 // routing: layers of a result, the coloured route, graph attributes and
-// time series. Kept here in the routing namespace so that the weather
-// display's own records can live beside them until the two are joined.
+// time series.
 
 #include <cstdint>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
+#include "weather/weather_records.h"
 
 namespace SWRouting {
 
@@ -27,27 +27,15 @@ enum WeatherClass : int32_t {
     kClassAlarmZone = 15,
 };
 
-// One weather layer's display settings.
-struct TWParam {
-    int32_t classCode = 0;
-    std::string name;
-    int32_t setting = 0;
-    uint8_t active = 0;
-    uint8_t options[3] = {0, 0, 0};
-    uint8_t further = 0;
-    uint8_t alwaysSet = 1;  // every newly made record carries it
-    uint8_t supports[4] = {0, 0, 0, 0};
-};
-
-// One point of a coloured route: from it to the next point the route is
-// drawn in the colour of its state.
-struct TWRoutePoint {
-    double time = 0;  // date-time, days since 30 December 1899
-    GeoPoint position;
-    double reserved1 = 0;
-    double reserved2 = 0;
-    int32_t state = 0;  // 0 not drawn, 1 within the limits, 2 over a limit, 3 weather window's own
-};
+// A layer's display settings and a point of a coloured route are the
+// weather display's own records: the routing fills them for the chart and
+// the weather window alike. A layer the routing makes carries its class,
+// name, the active flag and `valid` (every newly made record has it), the
+// rest cleared; a route point's speed and course stay 0, its alarm state
+// says how the leg from it to the next point is drawn.
+using weather::TWParam;
+using weather::TWRoutePoint;
+using weather::s_TimeSeriesPoint;
 
 enum RoutePointState : int32_t { kStateNone = 0, kStateWithin = 1, kStateOver = 2 };
 
@@ -57,12 +45,6 @@ struct TWAttribute {
     int32_t attributeCode = 0;  // 5 pressure, 11 temperature, 14 direction, 15 speed, 18 precipitation,
                                 // 24 wave direction, 25 wave height, 28 wave period, 38 alarm state
     std::string name;
-};
-
-// One point of a weather time series.
-struct s_TimeSeriesPoint {
-    double time = 0;  // OLE date
-    double value = 0;
 };
 
 // The value of a series point that has no data.

@@ -1,19 +1,27 @@
 #include "programs/pelvo3/program_weather_routing.h"
 
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
+#include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 #include "weatherrouting/exchange_poll.h"
+#include "weatherrouting/routing_button.h"
 #include "weatherrouting/sw_routing_manager.h"
 #include "weatherrouting/ui/routing_message_panel.h"
 #include "weatherrouting/ui/sw_routing_window.h"
@@ -46,6 +54,29 @@ std::string RoutingItem(userobjects::TDbObj& store, int32_t id) {
     return info.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
 }
 
+// The routing button's two pictures: a route with a coloured leg when a
+// result is at hand (image 19), a plain route when none is (image 20).
+QIcon RoutingButtonImage(int image) {
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPoint points[] = {{3, 20}, {10, 9}, {20, 4}};
+    painter.setPen(QPen(QColor(40, 40, 40), 2));
+    painter.drawLine(points[0], points[1]);
+    painter.setPen(QPen(image == SWRouting::kImageResult ? QColor(0, 170, 0) : QColor(40, 40, 40), 2));
+    painter.drawLine(points[1], points[2]);
+    if (image == SWRouting::kImageResult) {
+        painter.setPen(QPen(QColor(220, 0, 0), 2));
+        painter.drawLine(QPoint(10, 9), QPoint(15, 6));
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    for (const QPoint& p : points) painter.drawEllipse(p, 2, 2);
+    painter.end();
+    return QIcon(picture);
+}
+
 }  // namespace
 
 ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_(context) {}
@@ -67,6 +98,7 @@ void ProgramWeatherRouting::Start(const std::filesystem::path& programFolder, us
     host.timeMarker = [this](int route, bool shown, GeoPoint at) {
         if (route == 1 || route == 2) markers_[route] = {shown, at};
     };
+    host.layoutPanels = [this] { PlaceWindow(); };
     host.routeId = [this](int route) {
         return route == 1 ? context_.records.primaryRoute.routeId : context_.records.secondaryRoute.routeId;
     };
@@ -106,6 +138,9 @@ void ProgramWeatherRouting::ConnectMainWindow(MainWindow& window, bool startTime
         button->setText("Routing");
         button->setToolTip("SeaWare weather routing");
         button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(RoutingButtonImage(SWRouting::kImageNoResult));
+        button->setProperty("imageIndex", SWRouting::kImageNoResult);
         bar->addWidget(button)->setObjectName("btnSWRoutingAction");
     }
     CommandRegistry& commands = window.Commands();
@@ -168,11 +203,44 @@ void ProgramWeatherRouting::SecondTick() {
     if (!manager_ || !window_) return;
     if (panel_) panel_->Tick();
     LoadSlotResults();
-    if (mainWindow_) {
-        Controls& controls = mainWindow_->WindowControls();
-        controls.SetVisible("btnSWRouting", window_->IsEnabled());
-        controls.SetEnabled("btnSWRouting", window_->IsEnabled());
-    }
+    UpdateRoutingButton();
+}
+
+void ProgramWeatherRouting::UpdateRoutingButton() {
+    if (!mainWindow_) return;
+    auto shown = [this](const char* name) {
+        const QWidget* w = context_.windows ? context_.windows->Find(name) : nullptr;
+        return w && w->isVisible();
+    };
+    SWRouting::RoutingButtonInputs in;
+    in.managerExists = manager_ != nullptr;
+    in.routingEnabled = window_ && window_->IsEnabled();
+    in.routeListShown = shown(windowname::kRouteList);
+    in.routeGenerationShown = shown("TCRoutesDlg");
+    in.activeRouteMode = context_.records.editedRoute ? context_.records.editedRoute->mode : 0;
+    in.hasResult = manager_ && manager_->HasRoute(0);
+    const SWRouting::RoutingButtonState state = SWRouting::RoutingButtonFor(in);
+    Controls& controls = mainWindow_->WindowControls();
+    controls.SetVisible("btnSWRouting", state.visible);
+    controls.SetEnabled("btnSWRouting", state.enabled);
+    if (!state.enabled) return;
+    auto* button = mainWindow_->findChild<QToolButton*>("btnSWRouting");
+    if (!button || button->property("imageIndex").toInt() == state.image) return;
+    button->setIcon(RoutingButtonImage(state.image));
+    button->setProperty("imageIndex", state.image);
+}
+
+// The main window's panel layout for this window: beside the tool bars on
+// the request page, along the chart area's foot on the other pages.
+void ProgramWeatherRouting::PlaceWindow() {
+    if (!mainWindow_ || !window_ || !window_->isVisible()) return;
+    QWidget& chart = mainWindow_->ChartArea();
+    const QRect area(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+    const QRect frame = window_->frameGeometry();
+    const QRect placed = SWRouting::ui::RoutingWindowPlacement(window_->IsRequestPageShown(), area, frame);
+    const int frameWidth = frame.width() - window_->width();
+    window_->move(placed.topLeft());
+    if (placed.width() != frame.width()) window_->resize(std::max(1, placed.width() - frameWidth), window_->height());
 }
 
 void ProgramWeatherRouting::TenSecondTick() {
@@ -215,8 +283,20 @@ void ProgramWeatherRouting::ActivateImportedRoute() {
     route.appendMode = 0;
     route.routeId = poller_->ImportedRouteId();
     std::snprintf(route.name, sizeof route.name, "%s", poller_->ImportedRouteName().c_str());
-    route.loadPending = 1;  // loaded from the store at the next drawing
-    route.modified = 1;     // through the route check before use
+    route.loadPending = 1;
+    route.modified = 1;  // through the route check before use
+    // Read from the store now, so that the waypoints, legs and times of the
+    // activated route are there for everything that shows it; should the
+    // store not answer, the next drawing loads it.
+    if (store_) {
+        userobjects::RouteLoadSettings load;
+        load.defaultSpeed = context_.records.settings.wpSpdStd;
+        load.defaultLane = context_.records.settings.wpIndexStd;
+        load.defaultTurnRadius = context_.records.settings.wpTurnStd;
+        if (interaction::LoadStoredRoute(*store_, route, poller_->ImportedRouteId(), true, context_.mainView, load))
+            route.modified = 1;
+    }
+    UpdateRoutingButton();
     Redraw();
 }
 
@@ -252,7 +332,7 @@ void ProgramWeatherRouting::PaintResults(QPainter& painter) const {
         const auto* points = manager_->GetRoutePoints(slot);
         if (!points || points->size() < 2) continue;
         for (size_t i = 0; i + 1 < points->size(); ++i) {
-            const int state = (*points)[i].state;
+            const int state = (*points)[i].alarmState;
             if (state <= 0 || state > 3) continue;
             int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             if (!view->ToScreen((*points)[i].position, &x1, &y1) || !view->ToScreen((*points)[i + 1].position, &x2, &y2))

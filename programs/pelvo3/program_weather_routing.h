@@ -70,6 +70,8 @@ private:
     void LoadSlotResults();
     bool ImportRoute(const std::filesystem::path& routeFile);
     void Redraw();
+    void UpdateRoutingButton();
+    void PlaceWindow();
 
     ProgramContext& context_;
     std::filesystem::path programFolder_;

@@ -38,8 +38,8 @@ TEST(Colouring, LayersFollowTheFirstWaypointsPresenceFlags) {
     Loaded wind({{.time = "2026-12-13T12:00:00Z", .wind = 20, .windDir = 90},
                  {.time = "2026-12-13T14:00:00Z", .wind = 20, .windDir = 90}});
     EXPECT_EQ(layerNames(wind.m), (Names{"Wind", "Alarm zone"}));
-    EXPECT_EQ(wind.m.GetSelectedLayers()->front().classCode, kClassWind);
-    EXPECT_EQ(wind.m.GetSelectedLayers()->front().active, 1);
+    EXPECT_EQ(wind.m.GetSelectedLayers()->front().paramClass, kClassWind);
+    EXPECT_EQ(wind.m.GetSelectedLayers()->front().active, true);
 }
 
 TEST(Colouring, CrossingInsideALegAtTheStoredLimit) {
@@ -57,17 +57,17 @@ TEST(Colouring, CrossingInsideALegAtTheStoredLimit) {
     const auto& points = *r.m.GetRoutePoints(1);
     // Leg starts 0, 1, 2, the crossing inside leg 1, and the route's end.
     ASSERT_EQ(points.size(), 5u);
-    EXPECT_EQ(points[0].state, kStateWithin);
-    EXPECT_EQ(points[1].state, kStateWithin);
+    EXPECT_EQ(points[0].alarmState, kStateWithin);
+    EXPECT_EQ(points[1].alarmState, kStateWithin);
     EXPECT_NEAR(points[2].time, t, 1e-9);
-    EXPECT_EQ(points[2].state, kStateOver);
+    EXPECT_EQ(points[2].alarmState, kStateOver);
     EXPECT_NEAR(nrm2deg(points[2].position.lon), 0.5 + 12 * 1.0 / 60 * (0.49995 * 2), 0.01);
-    EXPECT_EQ(points[3].state, kStateOver);
+    EXPECT_EQ(points[3].alarmState, kStateOver);
     EXPECT_EQ(points[4].position, ChartPointOf(0, 1.5));
 
     // Raising the limit above every value recolours at once.
     r.m.SetWindLimit(60);
-    for (const TWRoutePoint& p : *r.m.GetRoutePoints(1)) EXPECT_EQ(p.state, kStateWithin);
+    for (const TWRoutePoint& p : *r.m.GetRoutePoints(1)) EXPECT_EQ(p.alarmState, kStateWithin);
     EXPECT_EQ(r.m.GetRoutePoints(1)->size(), 4u);
 }
 
@@ -92,9 +92,9 @@ TEST(Colouring, LegsWithoutACrossing) {
     }
     // The leg wholly over the wind limit starts red.
     Loaded over({cases[1].a, cases[1].b});
-    EXPECT_EQ(over.m.GetRoutePoints(1)->front().state, kStateOver);
+    EXPECT_EQ(over.m.GetRoutePoints(1)->front().alarmState, kStateOver);
     Loaded at({cases[2].a, cases[2].b});
-    EXPECT_EQ(at.m.GetRoutePoints(1)->front().state, kStateWithin);
+    EXPECT_EQ(at.m.GetRoutePoints(1)->front().alarmState, kStateWithin);
     // Two waypoints: the one leg is drawn from start to end.
     EXPECT_EQ(at.m.GetRoutePoints(1)->size(), 2u);
 }

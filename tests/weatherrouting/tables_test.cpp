@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "weatherrouting/result_fixtures.h"
 #include "weatherrouting/graph_rows.h"
+#include "weatherrouting/routing_button.h"
 #include "weatherrouting/sw_routing_manager.h"
 #include "weatherrouting/table_export.h"
 #include "weatherrouting/waypoint_table.h"
@@ -173,9 +174,9 @@ TEST(TableExport, DecimalCommasAndTimeRows) {
 TEST(GraphRows, LayersGiveRowsAndSwitches) {
     using namespace SWRouting;
     std::vector<TWParam> layers(3);
-    layers[0].classCode = kClassPressure;
-    layers[1].classCode = kClassWind;
-    layers[2].classCode = kClassAlarmZone;
+    layers[0].paramClass = kClassPressure;
+    layers[1].paramClass = kClassWind;
+    layers[2].paramClass = kClassAlarmZone;
     auto rows = BuildParamRows(layers, {}, true, false);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].name, "Pressure");
@@ -189,6 +190,39 @@ TEST(GraphRows, LayersGiveRowsAndSwitches) {
     // A row the mariner ticked stays ticked when the rows are built again.
     rows[0].checked = 1;
     EXPECT_EQ(BuildParamRows(layers, rows, true, false)[0].checked, 1);
+}
+
+TEST(GraphRows, LegendCellsSplitForPeriodsAndWidthsFollowSwitches) {
+    using namespace SWRouting;
+    std::vector<TWParam> layers(3);
+    layers[0].paramClass = kClassRainSnow;
+    layers[1].paramClass = kClassWind;
+    layers[2].paramClass = kClassTotalWaves;
+    std::vector<TWGraphParam> rows = BuildParamRows(layers, {}, true, false);
+    ASSERT_EQ(rows.size(), 5u);  // Rain/Snow, Wind, Total Waves, (Rel.Dir), (Periods)
+    auto boxes = [](const TWGraphParam& row, bool periods) {
+        std::vector<std::vector<int>> out;
+        for (const LegendBox& b : LegendBoxes(row, periods, 0, 0, 50, 24))
+            out.push_back({b.series, b.left, b.top, b.right, b.bottom});
+        return out;
+    };
+    using Boxes = std::vector<std::vector<int>>;
+    // The cell less 5 pixels left and right and 2 top and bottom; rain a little lower.
+    EXPECT_EQ(boxes(rows[0], false), (Boxes{{0, 5, 6, 45, 24}}));
+    // Two curves: the main one beside a 10-pixel direction strip.
+    EXPECT_EQ(boxes(rows[1], true), (Boxes{{0, 20, 2, 45, 22}, {1, 5, 2, 15, 22}}));
+    // Waves: the period shares the main curve's place only while the periods show.
+    EXPECT_EQ(boxes(rows[2], false), (Boxes{{0, 20, 2, 45, 22}, {1, 5, 2, 15, 22}}));
+    EXPECT_EQ(boxes(rows[2], true), (Boxes{{0, 20, 2, 45, 12}, {1, 5, 2, 15, 22}, {2, 20, 12, 45, 22}}));
+    EXPECT_TRUE(LegendBoxes(rows[3], true, 0, 0, 50, 24).empty());  // a switch has no curves
+
+    rows[3].checked = 0;
+    EXPECT_EQ(ParamWidths(rows).panel, 237);
+    EXPECT_EQ(ParamWidths(rows).valueColumn, 88);
+    rows[3].checked = 1;  // (Rel.Dir)
+    rows[4].checked = 1;  // (Periods)
+    EXPECT_EQ(ParamWidths(rows).panel, 282);
+    EXPECT_EQ(ParamWidths(rows).valueColumn, 133);
 }
 
 TEST(GraphRows, DaysStepsAndLabelFormats) {
@@ -263,3 +297,39 @@ TEST(GraphRows, ValueUnderTheCursor) {
 }
 
 }  // namespace
+
+TEST(RoutingButton, ShownWhenSwitchedOnUsableOnAStoredRouteImageByResult) {
+    using namespace SWRouting;
+    struct Case {
+        RoutingButtonInputs in;
+        bool visible, enabled;
+        int image;
+    };
+    auto in = [](bool manager, bool on, bool list, bool generation, int mode, bool result) {
+        RoutingButtonInputs i;
+        i.managerExists = manager;
+        i.routingEnabled = on;
+        i.routeListShown = list;
+        i.routeGenerationShown = generation;
+        i.activeRouteMode = mode;
+        i.hasResult = result;
+        return i;
+    };
+    const Case cases[] = {
+        {in(true, true, false, false, 1, true), true, true, kImageResult},
+        {in(true, true, false, false, 1, false), true, true, kImageNoResult},
+        {in(false, true, false, false, 1, true), false, false, kImageResult},  // no manager: hidden
+        {in(true, false, false, false, 1, false), false, false, kImageNoResult},  // switched off
+        {in(true, true, true, false, 1, false), true, false, kImageNoResult},     // route list open
+        {in(true, true, false, true, 1, false), true, false, kImageNoResult},     // route generation open
+        {in(true, true, false, false, 0, false), true, false, kImageNoResult},    // no route
+        {in(true, true, false, false, 2, false), true, false, kImageNoResult},    // being drawn
+        {in(true, true, false, false, 3, true), true, false, kImageResult},       // being edited
+    };
+    for (const Case& c : cases) {
+        const RoutingButtonState s = RoutingButtonFor(c.in);
+        EXPECT_EQ(s.visible, c.visible);
+        EXPECT_EQ(s.enabled, c.enabled);
+        EXPECT_EQ(s.image, c.image);
+    }
+}

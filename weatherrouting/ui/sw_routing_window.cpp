@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -53,6 +54,11 @@ QLineEdit* NumberEdit(const char* name) {
 const QColor kFixed(210, 220, 240), kOver(255, 180, 180), kBetter(180, 255, 180);
 
 }  // namespace
+
+QRect RoutingWindowPlacement(bool requestPage, const QRect& chartArea, const QRect& frame) {
+    if (requestPage) return QRect(chartArea.topLeft(), frame.size());
+    return QRect(chartArea.left(), frame.top(), chartArea.width(), frame.height());
+}
 
 SWRoutingWindow::SWRoutingWindow(SWRoutingManager& manager, std::filesystem::path programFolder,
                                  RoutingWindowHost host, QWidget* parent)
@@ -228,6 +234,10 @@ QWidget* SWRoutingWindow::BuildGraphPage() {
         }
         if (paramRows_[row].name == "(Periods)") showPeriods_ = on;
         ApplySeriesVisibility();
+        const ParamGridWidths widths = ParamWidths(paramRows_);
+        params_->setFixedWidth(widths.panel);
+        params_->setColumnWidth(2, widths.valueColumn);
+        if (paramRows_[row].name == "(Periods)") DrawLegends();
     });
     graph_ = new weather::WeatherGraph;
     graph_->setObjectName("ZIviWeatherGraph");
@@ -444,6 +454,17 @@ void SWRoutingWindow::ShowRequestPage() {
                               : QString());
     PriorityChanged(priority_->currentIndex());
     show();
+    PlaceForPage();
+}
+
+void SWRoutingWindow::PlaceForPage() {
+    if (!IsRequestPageShown()) {
+        if (const QScreen* monitor = screen()) {
+            const QRect frame = frameGeometry();
+            move(frame.left(), monitor->geometry().bottom() + 1 - frame.height());
+        }
+    }
+    if (host_.layoutPanels) host_.layoutPanels();
 }
 
 void SWRoutingWindow::PriorityChanged(int item) {
@@ -491,6 +512,7 @@ void SWRoutingWindow::ShowResultTable() {
     FillRouteSummary();
     RefreshWaypointTable();
     show();
+    PlaceForPage();
     PlaceTimeMarkers(waypoints_->currentRow());
 }
 
@@ -608,6 +630,7 @@ void SWRoutingWindow::ShowGraph() {
     stack_->setCurrentWidget(graphPage_);
     Redraw();
     show();
+    PlaceForPage();
     SetUpGraph();
     if (const std::vector<TWParam>* layers = manager_.GetSelectedLayers())
         paramRows_ = BuildParamRows(*layers, paramRows_, relativeDirections_, showPeriods_);
@@ -672,11 +695,8 @@ void SWRoutingWindow::FeedGraphData() {
     if (!manager_.BuildWeatherGraphSeries(&attributes, &series, relativeDirections_)) return;
     for (size_t k = 0; k < attributes.size() && k < series.size(); ++k) {
         if (series[k].empty()) continue;
-        // The two records have the same layout: a date and a value, no value as the largest double.
-        std::vector<weather::s_TimeSeriesPoint> points;
-        points.reserve(series[k].size());
-        for (const s_TimeSeriesPoint& p : series[k]) points.push_back({p.time, p.value});
-        if (!provider_->AddTimeSeries(attributes[k].classCode, attributes[k].attributeCode, std::move(points))) break;
+        if (!provider_->AddTimeSeries(attributes[k].classCode, attributes[k].attributeCode, std::move(series[k])))
+            break;
     }
     graph_->SetDataProvider(provider_);
     ApplySeriesVisibility();
@@ -771,24 +791,41 @@ void SWRoutingWindow::FillParamGrid() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);
         params_->setItem(r, 0, item);
-        // The legend: the curves' colours, the main one longest.
-        auto* legend = new QTableWidgetItem;
-        if (row.seriesCount > 0) {
-            QPixmap picture(46, 14);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            graph_->DrawLegend(row.series[0].classCode, row.series[0].attributeCode, QRect(14, 0, 32, 14), painter);
-            if (row.seriesCount >= 2)
-                graph_->DrawLegend(row.series[1].classCode, row.series[1].attributeCode, QRect(0, 0, 12, 14), painter);
-            painter.end();
-            legend->setData(Qt::DecorationRole, picture);
-        }
-        params_->setItem(r, 1, legend);
+        params_->setItem(r, 1, new QTableWidgetItem);
         params_->setItem(r, 2, new QTableWidgetItem);
     }
     params_->setColumnWidth(0, 80);
     params_->setColumnWidth(1, 50);
     params_->setColumnWidth(2, 88 + (showPeriods_ ? 20 : 0) + (relativeDirections_ ? 20 : 0));
+    DrawLegends();
+}
+
+// Each parameter row's legend cell: the curves' colours, a wave row's
+// period in the lower half while the periods show.
+void SWRoutingWindow::DrawLegends() {
+    if (paramRows_.empty()) return;
+    const TWGraphParam& lastRow = paramRows_.back();
+    const bool periods = lastRow.seriesCount == 0 && lastRow.checked;
+    const int width = params_->columnWidth(1);
+    for (int r = 0; r < params_->rowCount() && r < static_cast<int>(paramRows_.size()); ++r) {
+        const TWGraphParam& row = paramRows_[r];
+        if (row.seriesCount == 0) continue;
+        const int height = params_->rowHeight(r);
+        QPixmap picture(width, height);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        for (const LegendBox& box : LegendBoxes(row, periods, 0, 0, width, height)) {
+            const TWGraphParam::Series& series = row.series[box.series];
+            graph_->DrawLegend(series.classCode, series.attributeCode,
+                               QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), painter);
+        }
+        painter.end();
+        auto* legend = new QLabel;
+        legend->setObjectName(QString("legend%1").arg(r));
+        legend->setContentsMargins(0, 0, 0, 0);
+        legend->setPixmap(picture);
+        params_->setCellWidget(r, 1, legend);
+    }
 }
 
 // ---- exports ----

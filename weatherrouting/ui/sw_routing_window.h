@@ -6,6 +6,7 @@
 // settings, request composer, summary, tables) and reaches the program
 // only through its host.
 
+#include <QRect>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -51,12 +52,22 @@ struct RoutingWindowHost {
     // The database id of the primary (1) or secondary (2) route, 0 when none is loaded.
     std::function<int32_t(int route)> routeId;
     std::function<bool()> weatherWindowVisible;
+    // The main window lays out its panels and dialogs, this window among
+    // them (RoutingWindowPlacement), each time a page comes to the front.
+    std::function<void()> layoutPanels;
     std::function<void()> closeWeatherWindow;
     // The save dialog (title, proposed path, filter): the chosen file, or
     // empty when cancelled. Without it the standard file dialog asks.
     std::function<std::filesystem::path(const std::string&, const std::filesystem::path&, const std::string&)>
         chooseSaveFile;
 };
+
+// Where the main window puts the routing window, frames in screen
+// coordinates: with the request page in front at the chart area's top left
+// corner (below the tool bars, beside the bars on the left), its size kept;
+// with the graph or tables page at the chart area's left edge and as wide
+// as the chart area, its top left to the window (the foot of its monitor).
+QRect RoutingWindowPlacement(bool requestPage, const QRect& chartArea, const QRect& frame);
 
 class SWRoutingWindow : public QWidget {
 public:
@@ -132,9 +143,13 @@ private:
     void FeedGraphData();
     void FitDaysToData();
     void FillParamGrid();
+    void DrawLegends();
     void Export(bool table);
     void LimitsChanged();
     void Redraw();
+    // A page came to the front: the graph and tables pages stand at the
+    // foot of the monitor; then the main window places the window.
+    void PlaceForPage();
 
     SWRoutingManager& manager_;
     std::filesystem::path programFolder_;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTableWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,6 +51,7 @@ void DemoRoute(R_typ& route, int32_t id) {
     ResetRoute(route);
     route.routeId = id;
     route.count = 3;
+    route.mode = 1;  // stored
     route.defaultSpeed = 140;
     std::snprintf(route.name, sizeof route.name, "Demo passage");
     const double points[3][2] = {{58.70, 10.30}, {58.90, 10.66}, {59.05, 10.95}};
@@ -59,9 +61,21 @@ void DemoRoute(R_typ& route, int32_t id) {
     }
 }
 
+// Taken once the window's pending layout (the graph's axes among it) is done.
 void SavePng(QWidget& widget, const char* name) {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     QDir().mkpath(PELVO3_PNG_DIR);
     widget.grab().save(QString(PELVO3_PNG_DIR) + "/" + name);
+}
+
+QRect ChartAreaOnScreen(MainWindow& window) {
+    QWidget& chart = window.ChartArea();
+    return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+}
+
+int ButtonImage(MainWindow& window) {
+    auto* button = window.findChild<QToolButton*>("btnSWRouting");
+    return button ? button->property("imageIndex").toInt() : -1;
 }
 
 }  // namespace
@@ -104,12 +118,19 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     routing.SecondTick();
     EXPECT_TRUE(window.WindowControls().IsVisible("btnSWRouting"));
 
+    // Without a stored active route the button cannot be used.
+    EXPECT_FALSE(window.WindowControls().IsEnabled("btnSWRouting"));
     // The route to send is the active one, held in the secondary slot for now.
     DemoRoute(context.records.secondaryRoute, 901);
     context.records.editedRoute = &context.records.secondaryRoute;
+    routing.SecondTick();
+    EXPECT_TRUE(window.WindowControls().IsEnabled("btnSWRouting"));
+    EXPECT_EQ(ButtonImage(window), 20);  // no result at hand
     ASSERT_TRUE(window.RunCommand("btnSWRoutingClick"));
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.IsRequestPageShown());
+    // Placed like the side panels: at the chart area's top left corner.
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), ChartAreaOnScreen(window).topLeft());
     EXPECT_EQ(dialog.RouteNameEdit()->text(), "Demo passage");
     dialog.PriorityBox()->setCurrentIndex(2);  // shortest sailing time
     SavePng(dialog, "weatherrouting_request.png");
@@ -130,10 +151,15 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     ASSERT_GT(imported, 0);
     EXPECT_EQ(context.records.editedRoute, &context.records.primaryRoute);
     EXPECT_EQ(routing.manager()->GetSelectedRoute(), 1);
-    // The store's drawing loads the route; its kept answer follows into result slot 1.
-    context.records.primaryRoute.loadPending = 0;
+    // Read from the store at once: its waypoints are there for whatever shows the route.
+    EXPECT_EQ(context.records.primaryRoute.loadPending, 0);
+    EXPECT_GE(context.records.primaryRoute.count, 2);
+    EXPECT_EQ(context.records.primaryRoute.mode, 1);
+    EXPECT_EQ(context.records.primaryRoute.routeId, imported);
+    // Its kept answer follows into result slot 1, and the button shows a result is at hand.
     routing.SecondTick();
     ASSERT_TRUE(routing.manager()->HasRoute(1)) << routing.manager()->GetLastError() << " " << panel.Line1();
+    EXPECT_EQ(ButtonImage(window), 19);
 
     // The second result: an evaluation of the same route, offered as secondary.
     DemoRoute(context.records.secondaryRoute, 901);
@@ -148,7 +174,7 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     routing.TenSecondTick();
     EXPECT_EQ(panel.Line2(), "received from SeaWare. Select this route as secondary now?");
     panel.PressYes();
-    context.records.secondaryRoute.loadPending = 0;
+    EXPECT_EQ(context.records.secondaryRoute.loadPending, 0);
     routing.SecondTick();
     ASSERT_TRUE(routing.manager()->HasRoute(2));
 
@@ -157,6 +183,9 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     ASSERT_TRUE(window.RunCommand("btnSWRoutingClick"));
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.IsRequestPageShown());
+    // Along the chart area: its left edge and its width.
+    EXPECT_EQ(dialog.frameGeometry().left(), ChartAreaOnScreen(window).left());
+    EXPECT_EQ(dialog.frameGeometry().width(), ChartAreaOnScreen(window).width());
     EXPECT_EQ(dialog.SummaryGrid()->columnCount(), 3);
     EXPECT_GT(dialog.WaypointGrid()->rowCount(), 2);
     SavePng(dialog, "weatherrouting_tables.png");

@@ -108,6 +108,14 @@ TEST(RoutingWindow, TablesPageMarksAndMessagePanel) {
     EXPECT_EQ(yes, 1);
 }
 
+TEST(RoutingWindow, PlacedBesideTheBarsOrAlongTheChartArea) {
+    const QRect chart(48, 30, 1500, 900);
+    // Request page: at the chart area's top left corner, its size kept.
+    EXPECT_EQ(ui::RoutingWindowPlacement(true, chart, QRect(500, 500, 337, 430)), QRect(48, 30, 337, 430));
+    // Graph and tables pages: the chart area's left edge and width, the top the window's own.
+    EXPECT_EQ(ui::RoutingWindowPlacement(false, chart, QRect(500, 700, 900, 332)), QRect(48, 700, 1500, 332));
+}
+
 TEST(RoutingWindow, GraphPageCursorAndSaveButtons) {
     testsupport::TempDir home;
     SWRoutingManager manager;
@@ -156,6 +164,16 @@ TEST(RoutingWindow, GraphPageCursorAndSaveButtons) {
     EXPECT_EQ(grid->item(wind, 0)->foreground().color(), QColor(Qt::red));
     window.GraphCursorMoved(1.7976931348623157e308);  // off the graph: the values go
     EXPECT_EQ(grid->item(wind, 2)->text(), "");
+
+    // Ticking "(Periods)" (with "(Rel.Dir)" ticked) widens the legend panel
+    // and the value column and splits the wave row's legend.
+    ASSERT_NE(grid->cellWidget(0, 1), nullptr);  // "Total Waves" has its legend
+    grid->item(3, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(grid->width(), 282);
+    EXPECT_EQ(grid->columnWidth(2), 133);
+    ASSERT_NE(grid->cellWidget(0, 1), nullptr);
+    grid->item(3, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(grid->width(), 262);
 
     // "Save..." on the graph page: the picture, and what the mariner is told.
     chosen = home.file("graph.jpg");
