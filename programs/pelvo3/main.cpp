@@ -49,6 +49,7 @@
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/program_track_control.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "shell/globals.h"
 #include "shell/network/network_settings.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     chart.viewNotify = cycles.MainViewNotify();
     ProgramWeatherRouting weatherRouting(context);
     weatherRouting.requestRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    ProgramTrackControl trackControl(context);
 
     ProgramStartSteps steps;
     steps.notice = ShowNotice;
@@ -283,6 +285,7 @@ int main(int argc, char** argv) {
         // Weather routing: its window, the exchange poll and the coloured results.
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
+        trackControl.ConnectMainWindow(window);
         // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
         if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
             std::string why;
@@ -296,6 +299,9 @@ int main(int argc, char** argv) {
     monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };
     routeExchange.endMonitoringText = [&language] {
         return language::BreakAtBars(language.texts().Get("AuxText", 17));
+    };
+    trackControl.auxText = [&language](int number) {
+        return language::BreakAtBars(language.texts().Get("AuxText", number));
     };
     interaction.auxText = [&language](int number) {
         return language::BreakAtBars(language.texts().Get("AuxText", number));
@@ -330,8 +336,9 @@ int main(int argc, char** argv) {
         chartInstaller.SecondTick();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
-    steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage] {
+    steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage, &trackControl] {
         second();
+        trackControl.SecondTick();
         interaction.Tick1s();
         demoVoyage.SecondTick();
     };
@@ -369,6 +376,7 @@ int main(int argc, char** argv) {
     network.Stop();
     aio.Stop();
     weatherRouting.Stop();
+    trackControl.Stop();
     chartInstaller.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();

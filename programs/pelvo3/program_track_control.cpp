@@ -1,0 +1,260 @@
+#include "programs/pelvo3/program_track_control.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <syslog.h>
+
+#include "mainwindow/main_window.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "routemonitor/monitor_types.h"
+#include "sensors/autopilot_input.h"
+#include "sensors/input_hooks.h"
+#include "sensors/output/autopilot_commands.h"
+#include "sensors/output/output_state.h"
+#include "sensors/own_ship.h"
+#include "shell/sensor_slots.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace {
+
+ProgramTrackControl* commandTarget = nullptr;
+
+void TrackCommand(ProgramContext&, Controls&) {
+    if (commandTarget) commandTarget->Track();
+}
+void HeadingCommand(ProgramContext&, Controls&) {
+    if (commandTarget) commandTarget->Heading(true);
+}
+
+// The mode panel's colours: standard, track control, warning.
+void Colour(QLabel& label, int colourState) {
+    static const char* const kStyles[] = {"", "background: rgb(0, 160, 0); color: white;",
+                                          "background: rgb(230, 140, 0); color: black;"};
+    label.setStyleSheet(kStyles[colourState >= 0 && colourState <= 2 ? colourState : 0]);
+}
+
+}  // namespace
+
+ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
+    : context_(context), ports_(context.sensors.ports) {}
+
+ProgramTrackControl::~ProgramTrackControl() { Stop(); }
+
+trackcontrol::Settings ProgramTrackControl::SettingsNow() const {
+    const SettingsRecord& b = context_.records.settings;
+    trackcontrol::Settings s;
+    s.apType = b.tcApType;
+    s.courseDelta = b.tcCrsDelta;
+    s.laneDelta = b.tcLaneDelta;
+    s.speedMin = b.tcSpeedMin;
+    s.turnStd = b.tcTurnStd;
+    s.classAW = b.tcClassAW != 0;
+    return s;
+}
+
+// The sensors' countdowns, the speed over ground and the leg being sailed:
+// from the waypoint before the steered one to the steered one.
+trackcontrol::Situation ProgramTrackControl::SituationNow() const {
+    trackcontrol::Situation s;
+    const std::span<int32_t> timeouts = context_.records.sensorTimeouts;
+    auto timeout = [&](int slot) { return slot < static_cast<int>(timeouts.size()) ? timeouts[slot] : -1; };
+    s.position1 = timeout(kTimeoutPosition1);
+    s.position2 = timeout(kTimeoutPosition2);
+    s.heading1 = timeout(kTimeoutHeading1);
+    s.heading2 = timeout(kTimeoutHeading2);
+    s.waterSpeed = timeout(kTimeoutSpeedLog);
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    s.speedOverGround = own.sog;
+    const R_typ& route = context_.records.primaryRoute;
+    s.openWaypoint = route.hasOpenWaypoint != 0;
+    if (!context_.routeMonitor) return s;
+    const routemonitor::MonitorState& state = context_.routeMonitor->state();
+    const routemonitor::MonitorResults& results = context_.routeMonitor->results();
+    s.courseDeviation = results.courseDeviation;
+    s.crossTrack = results.crossTrack;
+    const int current = state.fromWaypoint;
+    if (current >= 1 && current < route.count && current < kRouteMaxWaypoints) {
+        const WP_typ& start = route.wp[current - 1];
+        double distance = 0, bearing = 0;
+        RL_InvPosComputation(GeoPoint{start.lon, start.lat}, GeoPoint{own.ownPosition.lon, own.ownPosition.lat},
+                             &distance, &bearing);
+        s.bearingFromLegStart = bearing * 180.0 / M_PI;
+        s.legCourse = start.legCourse;
+        s.laneLimit = route.wp[current].lane != 0 ? route.wp[current].lane : route.defaultLane;
+    }
+    return s;
+}
+
+void ProgramTrackControl::ConnectMainWindow(MainWindow& window) {
+    window_ = &window;
+    commandTarget = this;
+    if (!window.findChild<QWidget*>("ApPanel")) {
+        if (QWidget* main = window.findChild<QWidget*>("MainPanel"); main && main->layout()) {
+            auto* panel = new QFrame(main);
+            panel->setObjectName("ApPanel");
+            panel->setFrameShape(QFrame::StyledPanel);
+            auto* row = new QHBoxLayout(panel);
+            row->setContentsMargins(4, 2, 4, 2);
+            row->addWidget(new QLabel("AP mode:", panel));
+            auto* track = new QPushButton("Track", panel);
+            track->setObjectName("btnApTrack");
+            track->setToolTip("Activate Trackcontrol");
+            auto* heading = new QPushButton("Heading", panel);
+            heading->setObjectName("btnApHdg");
+            heading->setToolTip("Set Heading mode");
+            auto* mode = new QLabel("Offline", panel);
+            mode->setObjectName("pnApMode");
+            mode->setAlignment(Qt::AlignCenter);
+            mode->setMinimumWidth(80);
+            mode->setAutoFillBackground(true);
+            row->addWidget(track);
+            row->addWidget(heading);
+            row->addWidget(mode, 1);
+            // Above the stretch that closes the column.
+            auto* column = qobject_cast<QVBoxLayout*>(main->layout());
+            if (column)
+                column->insertWidget(std::max(0, column->count() - 1), panel);
+            else
+                main->layout()->addWidget(panel);
+            panel_ = panel;
+            mode_ = mode;
+        }
+    }
+    // An autopilot worked by hand, or track control switched off, has no panel.
+    const int apType = context_.records.settings.tcApType;
+    if (panel_) panel_->setVisible(apType != 1 && apType != 3 && !context_.records.settingsFile.trackControl.trackControlOff);
+    window.Commands().Register("btnApTrackClick", TrackCommand);
+    window.Commands().Register("btnApHdgClick", HeadingCommand);
+    window.BindClick("btnApTrack", "btnApTrackClick");
+    window.BindClick("btnApHdg", "btnApHdgClick");
+    InstallHooks();
+}
+
+void ProgramTrackControl::Stop() {
+    RemoveHooks();
+    if (commandTarget == this) commandTarget = nullptr;
+    window_ = nullptr;
+}
+
+void ProgramTrackControl::InstallHooks() {
+    if (hooksInstalled_) return;
+    hooksInstalled_ = true;
+    // The input may run off the main thread: the window is touched on it only.
+    sensors::AutopilotHooks& hooks = sensors::ApHooks();
+    QPointer<QWidget> panel = panel_;
+    hooks.showMode = [this, panel](char, const std::string& text, int colourState) {
+        if (!panel) return;
+        QMetaObject::invokeMethod(panel, [this, text, colourState] { ShowMode(text, colourState); }, Qt::QueuedConnection);
+    };
+    auto enable = [panel](const char* name) {
+        return [panel, name](bool on) {
+            if (!panel) return;
+            QMetaObject::invokeMethod(panel, [panel, name, on] {
+                if (auto* b = panel->findChild<QPushButton*>(name)) b->setEnabled(on);
+            }, Qt::QueuedConnection);
+        };
+    };
+    hooks.setTrackButton = enable("btnApTrack");
+    hooks.setHeadingButton = enable("btnApHdg");
+    sensors::Hooks().sendHeadingModeCommand = [this, panel] {
+        if (!panel) return;
+        QMetaObject::invokeMethod(panel, [this] { Heading(false); }, Qt::QueuedConnection);
+    };
+}
+
+void ProgramTrackControl::RemoveHooks() {
+    if (!hooksInstalled_) return;
+    hooksInstalled_ = false;
+    sensors::AutopilotHooks& hooks = sensors::ApHooks();
+    hooks.showMode = nullptr;
+    hooks.setTrackButton = nullptr;
+    hooks.setHeadingButton = nullptr;
+    sensors::Hooks().sendHeadingModeCommand = nullptr;
+}
+
+void ProgramTrackControl::ShowMode(const std::string& text, int colourState) {
+    if (!mode_) return;
+    mode_->setText(QString::fromLatin1(text.c_str()));
+    Colour(*mode_, colourState);
+}
+
+bool ProgramTrackControl::Track() {
+    const trackcontrol::Settings settings = SettingsNow();
+    const bool monitoring = context_.routeMonitor && context_.routeMonitor->state().monitoring;
+    const int current = monitoring ? context_.routeMonitor->state().fromWaypoint : 0;
+    const int warnSeconds = routemonitor::MonitorSettings{}.firstWarningSeconds;
+    trackcontrol::Readiness ready;
+    if (monitoring && current >= 1 && current < context_.records.primaryRoute.count) {
+        ready = trackcontrol::RequestTrackControl(settings, SituationNow(), current, context_.records.primaryRoute.count,
+                                                  warnSeconds, countdowns_,
+                                                  [this](const trackcontrol::Command& c) { Send(c); });
+    } else {
+        // No monitored leg to steer along: nothing goes to the autopilot.
+        ready.texts.push_back(trackcontrol::kRefused);
+    }
+    for (int key : ready.texts) {
+        const std::string text = auxText ? auxText(key) : std::string();
+        syslog(LOG_NOTICE, "track control refused: %s", text.c_str());
+        if (box) {
+            box("Track Control", text);
+        } else if (window_) {
+            // The pointer near the window's centre, where the box comes up.
+            QCursor::setPos(window_->geometry().center() + QPoint(-25, 60));
+            QMessageBox::warning(window_, "Track Control", QString::fromLatin1(text.c_str()));
+        }
+    }
+    PublishCountdowns();
+    return ready.Ready();
+}
+
+void ProgramTrackControl::Heading(bool fromButton) {
+    Send(trackcontrol::HeadingRequest(countdowns_, fromButton));
+    PublishCountdowns();
+}
+
+void ProgramTrackControl::SecondTick() {
+    auto down = [](int& countdown) {
+        if (countdown > 0) --countdown;
+    };
+    down(countdowns_.trackRequest);
+    down(countdowns_.headingRequest);
+    down(countdowns_.headingHold);
+    PublishCountdowns();
+    // The output side's word on the track button (the autopilot's mode and the turn).
+    if (!context_.output || !panel_) return;
+    const int word = context_.output->requests().trackButtonState.exchange(-1);
+    if (word < 0) return;
+    if (auto* b = panel_->findChild<QPushButton*>("btnApTrack")) b->setEnabled(word == 1);
+}
+
+// The heading request's countdown reaches the output side's track sentences.
+void ProgramTrackControl::PublishCountdowns() {
+    if (!context_.output) return;
+    context_.output->publisher().state().monitor.headingModeCountdown = countdowns_.headingRequest;
+}
+
+void ProgramTrackControl::Send(const trackcontrol::Command& command) {
+    if (sent) sent(command);
+    if (!context_.output) return;
+    sensors::output::OutputState state;
+    context_.output->store().Read(state);
+    sensors::output::AutopilotLinks links;
+    links.ports = &ports_;
+    const int current = context_.routeMonitor ? context_.routeMonitor->state().fromWaypoint : 0;
+    sensors::output::SendAutopilotCommand(command.kind, command.letter, command.value, state.settings, state.route,
+                                          current, links);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The main window's autopilot panel ("AP mode:" with "Track" and "Heading"
+// and the mode read-out) in the running program: the track request's
+// readiness check over the sensors, the ship and the monitored leg, the
+// refusals told in the language's texts, the commands to the autopilot
+// through the output side's autopilot port, the heading request, and the
+// sensor input's mode, button and heading-command hooks.
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "mainwindow/commands/track_control.h"
+#include "sensors/output/com_port_output.h"
+
+class MainWindow;
+class QLabel;
+class QWidget;
+struct ProgramContext;
+
+class ProgramTrackControl {
+public:
+    explicit ProgramTrackControl(ProgramContext& context);
+    ~ProgramTrackControl();
+    ProgramTrackControl(const ProgramTrackControl&) = delete;
+    ProgramTrackControl& operator=(const ProgramTrackControl&) = delete;
+
+    // Builds the panel into the main window's right-hand panel, registers
+    // "btnApTrackClick" and "btnApHdgClick" and takes the sensor input's
+    // autopilot hooks.
+    void ConnectMainWindow(MainWindow& window);
+    void Stop();
+
+    // The "Track" button; true when the request went out.
+    bool Track();
+    // The "Heading" button (fromButton) or the input's heading-mode command.
+    void Heading(bool fromButton);
+    // Runs the request countdowns down and applies the output side's word
+    // on the track button.
+    void SecondTick();
+
+    // A refusal box (caption, text); empty: a warning message box.
+    std::function<void(const std::string&, const std::string&)> box;
+    // The language's AuxText texts.
+    std::function<std::string(int)> auxText;
+    // Every command as sent, for the tests; the commands go to the port regardless.
+    std::function<void(const trackcontrol::Command&)> sent;
+
+    const trackcontrol::ModeCountdowns& countdowns() const { return countdowns_; }
+    // What the check reads now.
+    trackcontrol::Situation SituationNow() const;
+    trackcontrol::Settings SettingsNow() const;
+
+private:
+    void Send(const trackcontrol::Command& command);
+    void ShowMode(const std::string& text, int colourState);
+    void PublishCountdowns();
+    void InstallHooks();
+    void RemoveHooks();
+
+    ProgramContext& context_;
+    MainWindow* window_ = nullptr;
+    QPointer<QWidget> panel_;
+    QPointer<QLabel> mode_;
+    trackcontrol::ModeCountdowns countdowns_;
+    sensors::output::ComPortTableOutput ports_;  // the autopilot's port among them
+    bool hooksInstalled_ = false;
+};
