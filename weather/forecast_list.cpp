@@ -77,4 +77,16 @@ ImportKind ImportKindOf(const std::string& path) {
     return ImportKind::Refused;
 }
 
+AgeColours AgeColoursFor(ForecastAge age, int scheme) {
+    // Rows: current, older, expired; columns: day, dusk, night.
+    static const AgeColours table[3][3] = {
+        {{0xFFFFFF, 0x000000}, {0x3C3C46, 0xC8C8C8}, {0x101014, 0x8C6E3C}},
+        {{0xFFF0BE, 0x000000}, {0x5A5028, 0xDCD2A0}, {0x282008, 0xA08C50}},
+        {{0xFFC8C8, 0x000000}, {0x642828, 0xE6B4B4}, {0x300808, 0xB46450}},
+    };
+    const int a = static_cast<int>(age);
+    const int s = scheme < 0 || scheme > 2 ? 0 : scheme;
+    return table[a < 0 || a > 2 ? 0 : a][s];
+}
+
 }  // namespace weather

@@ -4,6 +4,7 @@
 // forecast is shown and aged by, its age, the details of a forecast (and of
 // the cyclone file beside it), and what a file chosen by "Import" starts.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,14 @@ namespace weather {
 
 // 0 current; 1 older: half of its days are past; 2 expired: all are past.
 enum class ForecastAge { Current = 0, Older = 1, Expired = 2 };
+
+// A row's colours (0xRRGGBB) by age in the day (0), dusk (1) and night (2)
+// schemes: dark and dim at night, so the list does not dazzle on the bridge.
+struct AgeColours {
+    uint32_t background = 0xFFFFFF;
+    uint32_t text = 0x000000;
+};
+AgeColours AgeColoursFor(ForecastAge age, int scheme);
 
 // The forecast's start, or the send time of its request when it gave none.
 double ForecastShownStart(const weatherdl::WeatherFileInfo& forecast);

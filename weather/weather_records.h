@@ -57,7 +57,10 @@ struct TWRoutePoint {
 // One row of the weather window's value grid: up to three quantities.
 struct TWGraphParam {
     TWAttribute series[3];
-    int32_t seriesCount = 0;
+    std::string caption;
+    std::string unitText;  // short name of the class's display unit
+    int32_t seriesCount = 0;  // 0 for the option rows
+    bool checked = false;
     double values[3] = {0, 0, 0};
 };
 

@@ -386,4 +386,46 @@ LayerStats DrawWeatherLayer(QPainter& painter, const LayerFrame& frame, const We
     return stats;
 }
 
+bool DrawWeatherLegend(QPainter& painter, const QSize& size, int32_t paramClass, int32_t units,
+                       const std::string& title, const std::string& unitName) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(8, 4, size.width() - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(title + (unitName.empty() ? "" : " (" + unitName + ")")));
+    if (IsCycloneClass(paramClass)) {
+        const QColor track(200, 0, 160);
+        painter.setPen(QPen(track, 2, Qt::DashLine));
+        painter.drawLine(20, 60, 160, 60);
+        painter.setBrush(track);
+        painter.drawEllipse(QPointF(160, 60), 7, 7);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(180, 65), "present position, track of the forecast");
+        return true;
+    }
+    ClassStyle style;
+    if (!StyleOf(paramClass, &style)) return false;
+    const QRect bar(24, 30, size.width() - 48, 22);
+    for (int x = 0; x < bar.width(); ++x) {
+        painter.setPen(QColor::fromRgba(Ramp(static_cast<double>(x) / std::max(1, bar.width() - 1), 255, LayerScheme::Day)));
+        painter.drawLine(bar.left() + x, bar.top(), bar.left() + x, bar.bottom());
+    }
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(bar);
+    // A mark and its value at every isoline step, thinned to fit.
+    const int steps = static_cast<int>(std::round((style.high - style.low) / style.interval));
+    const int every = std::max(1, steps / 10);
+    for (int i = 0; i <= steps; i += every) {
+        const double v = style.low + i * style.interval;
+        const int x = bar.left() + static_cast<int>(std::round(static_cast<double>(i) / steps * (bar.width() - 1)));
+        painter.drawLine(x, bar.bottom(), x, bar.bottom() + 5);
+        const QString text = QString::fromStdString(Number(LayerDisplayValue(paramClass, v, units)));
+        painter.drawText(QRect(x - 30, bar.bottom() + 6, 60, 18), Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+    return true;
+}
+
 }  // namespace weatherservice

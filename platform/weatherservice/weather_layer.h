@@ -66,4 +66,11 @@ LayerStats DrawWeatherLayer(QPainter& painter, const LayerFrame& frame, const We
 // (conversions of the alarm conditions' unit table).
 double LayerDisplayValue(int32_t paramClass, double baseValue, int32_t units);
 
+// The legend of a class as the layer fills it: its colour ramp with values
+// in a display unit code (unit name `unitName`), on a picture of `size`.
+// A cyclone legend shows the track and the present position. False for a
+// class the layer does not fill.
+bool DrawWeatherLegend(QPainter& painter, const QSize& size, int32_t paramClass, int32_t units,
+                       const std::string& title, const std::string& unitName);
+
 }  // namespace weatherservice

@@ -20,12 +20,14 @@
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/ship_time.h"
 #include "weather/download/weather_dl_manager.h"
 #include "weather/ui/navtex_window.h"
 #include "weather/ui/weather_chart_layer.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
+#include "weather/weather_readout.h"
 #include "weather/weather_view.h"
 
 namespace {
@@ -69,6 +71,25 @@ void NavtexButtonCommand(ProgramContext&, Controls& controls) {
 }
 
 }  // namespace
+
+void LoadNavtexFilters(const settingsfile::NavtexFileValues& stored, weather::NavtexFilters* filters) {
+    // Values never read (no settings file yet) select nothing at all: the
+    // list then shows every message, as a new installation does.
+    bool any = false;
+    for (size_t i = 0; i < filters->area.size(); ++i) any = any || stored.areaFlags[i] || stored.typeFlags[i];
+    if (!any) return;
+    for (size_t i = 0; i < filters->area.size(); ++i) {
+        filters->area[i] = stored.areaFlags[i] ? 1 : 0;
+        filters->type[i] = stored.typeFlags[i] ? 1 : 0;
+    }
+}
+
+void StoreNavtexFilters(const weather::NavtexFilters& filters, settingsfile::NavtexFileValues& stored) {
+    for (size_t i = 0; i < filters.area.size(); ++i) {
+        stored.areaFlags[i] = filters.area[i] != 0;
+        stored.typeFlags[i] = filters.type[i] != 0;
+    }
+}
 
 ProgramWeather::ProgramWeather(ProgramContext& context) : context_(context) {
     navtexFilters_.area.fill(1);
@@ -142,12 +163,40 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
         area_ = {shown, west, south, east, north};
     };
     hooks.weatherFolder = programFolder_ / "Weather";
+    hooks.legendFolder = programFolder_ / "Weatherlegend";
+    hooks.downloadReady = [this] { return download_ && download_->initialised; };
+    hooks.takeDownloadError = [this] {
+        return download_ ? std::exchange(download_->errorText, std::string()) : std::string();
+    };
+    hooks.colourScheme = [] { return static_cast<int>(colourScheme); };
+    hooks.zoneSteps = [] { return static_cast<int>(shell::text::shipTimeZone); };
+    hooks.download = [this] { return download_.get(); };
+    hooks.chartArea = [this](weather::DegreeRect* visible, double* scale, double* lat, double* lon) {
+        MapView* view = context_.mainView;
+        if (!view || !view->IsReady()) return false;
+        const ClientRect client = view->ScreenArea();
+        int32_t nLat[2] = {}, nLon[2] = {};
+        // The visible chart's corners: bottom left and top right.
+        if (view->ScreenToGeo(0, client.Height() - 1, &nLat[0], &nLon[0]) < 0 ||
+            view->ScreenToGeo(client.Width() - 1, 0, &nLat[1], &nLon[1]) < 0)
+            return false;
+        *visible = {nrm2deg(nLon[0]), nrm2deg(nLat[0]), nrm2deg(nLon[1]), nrm2deg(nLat[1])};
+        *scale = view->Scale();
+        const GeoPoint centre = view->Centre();
+        *lat = nrm2deg(centre.lat);
+        *lon = nrm2deg(centre.lon);
+        return true;
+    };
+    hooks.showCoverage = [this](bool shown, const weather::DegreeRect& coverage) {
+        coverage_ = {shown, coverage.west, coverage.south, coverage.east, coverage.north};
+    };
     hooks.route = [this](int route) -> const R_typ* {
         const R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
         return r.count >= 2 ? &r : nullptr;
     };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
 
+    LoadNavtexFilters(settingsfile::settingsFileValues.navtex, &navtexFilters_);
     navtexList_ = std::make_unique<weather::NavtexList>(std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots),
                                                         shell::navtex::navtexNewest, navtexFilters_);
     weather::NavtexWindow::Hooks navtex;
@@ -174,6 +223,8 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     };
     navtex.overlayChanged = overlayChanged;
     navtex.report = [&window](const QString& text) { window.WindowControls().SetText("pnMessage", text.toStdString()); };
+    // The area and type filters are kept in the main settings file ([MenuSetup] nt_sel_area, nt_sel_type).
+    navtex.filtersChanged = [this] { StoreNavtexFilters(navtexFilters_, settingsfile::settingsFileValues.navtex); };
     navtexWindow_ = std::make_unique<weather::NavtexWindow>(*navtexList_, navtex, &window);
 
     // The two tool buttons, down while their window shows.
@@ -199,12 +250,11 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     ChartOverlay::Pointer pointer;
     pointer.move = [this](int x, int y) {
         cursor_ = QPoint(x, y);
-        // "Cursor Pos": the graph follows the mouse over the chart.
-        if (weatherWindow_ && weatherWindow_->isVisible() &&
-            weatherWindow_->GraphTypeShown() == weather::WeatherWindow::kCursorPos && context_.mainView) {
+        // The grid's values at the cursor; "Cursor Pos": the graph follows the mouse.
+        if (weatherWindow_ && weatherWindow_->isVisible() && weatherWindow_->GraphShown() && context_.mainView) {
             int32_t lat = 0, lon = 0;
             if (context_.mainView->ScreenToGeo(x, y, &lat, &lon) >= 0)
-                weatherWindow_->ShowGraphAtPosition(nrm2deg(lat), nrm2deg(lon));
+                weatherWindow_->UpdateCursorValues(nrm2deg(lat), nrm2deg(lon));
         }
         return display_ && display_->IsShown();
     };
@@ -228,6 +278,12 @@ void ProgramWeather::PlaceLayer() {
 }
 
 void ProgramWeather::PaintArea(QPainter& painter) const {
+    PaintRectangle(painter, area_, QColor(200, 0, 160));
+    // The chosen model's coverage, under the download area.
+    PaintRectangle(painter, coverage_, QColor(0, 120, 200));
+}
+
+void ProgramWeather::PaintRectangle(QPainter& painter, const Area& area_, const QColor& colour) const {
     MapView* view = context_.mainView;
     if (!area_.shown || !view || !weatherWindow_ || !weatherWindow_->isVisible()) return;
     // The sides as lines of latitude and longitude, a few points each.
@@ -243,7 +299,7 @@ void ProgramWeather::PaintArea(QPainter& painter) const {
     for (int i = 0; i <= 8; ++i) add(area_.south + (area_.north - area_.south) * i / 8, area_.west);
     if (outline.size() < 4) return;
     painter.save();
-    painter.setPen(QPen(QColor(200, 0, 160), 2, Qt::DashLine));
+    painter.setPen(QPen(colour, 2, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(outline);
     painter.restore();
@@ -257,16 +313,10 @@ void ProgramWeather::PaintReadOut(QPainter& painter) const {
     const GeoPoint at{lon, lat};
     std::vector<weather::TWValue> values;
     if (display_->GetPointValues(&at, &values) != weather::S_OK || values.empty()) return;
-    QString text;
-    for (const weather::TWValue& v : values) {
-        if (v.paramClass == 17) {
-            text = QString::fromStdString(v.displayText).trimmed();
-            break;
-        }
-        if (!v.active) continue;
-        text += QString::fromStdString(v.shortName + " " + v.displayText) + "\n";
-    }
-    text = text.trimmed();
+    // The window's "Cursor Info" choice; while its graph shows, the grid carries the values.
+    int mode = weatherWindow_ ? weatherWindow_->CursorInfoMode() : 2;
+    if (weatherWindow_ && weatherWindow_->GraphShown()) mode = std::min(mode, 1);
+    const QString text = QString::fromStdString(weather::CursorReadOut(values, mode));
     if (text.isEmpty()) return;
     const QRect box = painter.fontMetrics().boundingRect(QRect(0, 0, 400, 400), Qt::AlignLeft, text).adjusted(-4, -3, 4, 3);
     const QRect placed = box.translated(cursor_ + QPoint(16, 16));

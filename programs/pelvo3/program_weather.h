@@ -10,6 +10,7 @@
 // data-centre control go. Both managers enter the program context while
 // they run.
 
+#include <QColor>
 #include <QPoint>
 
 class QPainter;
@@ -31,6 +32,15 @@ namespace weatherdl {
 class WeatherDLManager;
 struct WeatherDLEnvironment;
 }  // namespace weatherdl
+
+namespace settingsfile {
+struct NavtexFileValues;
+}
+
+// The NAVTEX list's area and type filters from and to the main settings
+// file's values (letters A to Z).
+void LoadNavtexFilters(const settingsfile::NavtexFileValues& stored, weather::NavtexFilters* filters);
+void StoreNavtexFilters(const weather::NavtexFilters& filters, settingsfile::NavtexFileValues& stored);
 
 class ProgramWeather {
 public:
@@ -70,7 +80,8 @@ private:
     // shows: draw-stage events cost the kernel its cached chart picture.
     void PlaceLayer();
     void PaintReadOut(QPainter& painter) const;
-    // The coverage of the forecast picked in the weather window.
+    // The coverage of the forecast picked in the weather window, or the
+    // download area with the chosen model's coverage.
     void PaintArea(QPainter& painter) const;
 
     ProgramContext& context_;
@@ -89,5 +100,7 @@ private:
     struct Area {
         bool shown = false;
         double west = 0, south = 0, east = 0, north = 0;  // degrees
-    } area_;
+    };
+    void PaintRectangle(QPainter& painter, const Area& area, const QColor& colour) const;
+    Area area_, coverage_;
 };

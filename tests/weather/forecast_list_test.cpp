@@ -73,3 +73,20 @@ TEST(ForecastList, DetailsAndImports) {
 }
 
 }  // namespace
+
+TEST(ForecastList, AgeColoursDimWithTheScheme) {
+    // Each scheme tells the three ages apart, and night rows are darker than dusk rows, dusk than day.
+    auto brightness = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        const auto a = AgeColoursFor(ForecastAge::Current, scheme), b = AgeColoursFor(ForecastAge::Older, scheme),
+                   c = AgeColoursFor(ForecastAge::Expired, scheme);
+        EXPECT_NE(a.background, b.background);
+        EXPECT_NE(b.background, c.background);
+        EXPECT_NE(a.background, a.text);
+        if (scheme > 0)
+            for (ForecastAge age : {ForecastAge::Current, ForecastAge::Older, ForecastAge::Expired})
+                EXPECT_LT(brightness(AgeColoursFor(age, scheme).background),
+                          brightness(AgeColoursFor(age, scheme - 1).background));
+    }
+    EXPECT_EQ(AgeColoursFor(ForecastAge::Older, 7).background, AgeColoursFor(ForecastAge::Older, 0).background);
+}

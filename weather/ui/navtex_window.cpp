@@ -142,6 +142,7 @@ NavtexWindow::NavtexWindow(NavtexList& list, Hooks hooks, QWidget* parent)
             if (!on || filling_) return;
             list_.filters().show66h = i == 1;
             list_.filters().showAll = i == 2;
+            if (hooks_.filtersChanged) hooks_.filtersChanged();
             RefreshList();
             if (grid_->rowCount() > 0) grid_->scrollToTop();
             if (hooks_.overlayChanged) hooks_.overlayChanged();
@@ -261,6 +262,7 @@ void NavtexWindow::FilterChanged() {
         f.type[static_cast<size_t>(NavtexTypeLetters()[static_cast<size_t>(i)] - 'A')] = types_->item(i)->checkState() == Qt::Checked;
     SetAllCaption(areas_, allAreas_);
     SetAllCaption(types_, allTypes_);
+    if (hooks_.filtersChanged) hooks_.filtersChanged();
     RefreshList();
     if (grid_->rowCount() > 0) grid_->scrollToTop();
     if (hooks_.overlayChanged) hooks_.overlayChanged();

@@ -40,6 +40,7 @@ public:
         std::function<void(int32_t lon, int32_t lat)> centreChart;
         std::function<void()> overlayChanged;
         std::function<void(const QString&)> report;  // a failure the mariner must see
+        std::function<void()> filtersChanged;        // the filters or the mode: to keep with the settings
     };
 
     NavtexWindow(NavtexList& list, Hooks hooks, QWidget* parent = nullptr);

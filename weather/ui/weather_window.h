@@ -1,24 +1,37 @@
 #pragma once
 
-// The weather window as far as it is built: the downloaded forecasts by
-// age with "Load" (on the loading thread, taken over when it ends),
-// "Import", "Delete", "Delete Old Files" and the details of a forecast, its
-// coverage on the chart; the load results and the alarm notice, the time
-// line over the loaded forecast, the quick choice of what the chart shows,
-// and the graph at the chart's centre. The page rules live in
-// WeatherManager2 and forecast_list; this window wires them.
+// The weather window: along the bottom of the screen, its left half always
+// holds the time line, the choice of what the chart draws (the easy view's
+// eight buttons or the custom view's lists) and the page buttons; or, in
+// its place, the message sheet. A page button widens the window with a side
+// page: units, alarm conditions, the graph with its value grid, or the
+// forecast data (the downloaded files by age, Load, Import, Delete,
+// Details). The rules live in plain classes (display_views, graph_rows,
+// window_messages, forecast_list, time_line, units_page) and in
+// WeatherManager2; this window wires them to controls.
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/route_types.h"
+#include "weather/display_views.h"
+#include "weather/download_area.h"
 #include "weather/download/weather_file_info.h"
 #include "weather/weather_records.h"
 
 class QCheckBox;
+class QListWidget;
+class QProgressBar;
+class QTimer;
+class QDateEdit;
+class QTimeEdit;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -26,6 +39,11 @@ class QTableWidget;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class QWidget;
+
+namespace weatherdl {
+class WeatherDLManager;
+}
 
 namespace weather {
 
@@ -57,26 +75,71 @@ public:
         std::filesystem::path weatherFolder;  // where "Import" starts looking
         // Planned route 1 or 2 for the route graphs; null when none is loaded.
         std::function<const R_typ*(int route)> route;
+        // The download: ready for the data page, and its last error (taken:
+        // it is emptied). Without them the data page works on the file list.
+        std::function<bool()> downloadReady;
+        std::function<std::string()> takeDownloadError;
+        // The colour scheme (0 day, 1 dusk, 2 night) for the forecast ages.
+        std::function<int()> colourScheme;
+        std::filesystem::path legendFolder;  // the legend pictures ("Weatherlegend")
+        // The ship's time zone in signed 10-minute steps (UTC = local + zone).
+        std::function<int()> zoneSteps;
+        // The weather download, through which forecasts are ordered; null
+        // (or none) leaves the data page to the downloaded files.
+        std::function<weatherdl::WeatherDLManager*()> download;
+        // The visible chart (degrees), its display scale denominator and its
+        // centre; false without a chart.
+        std::function<bool(DegreeRect* visible, double* scale, double* lat, double* lon)> chartArea;
+        // The chosen model's coverage on the chart, or none.
+        std::function<void(bool shown, const DegreeRect& coverage)> showCoverage;
     };
 
     // The graph's types: at a position, or along a planned route.
     enum GraphType { kMapCentre = 0, kVesselPos = 1, kCursorPos = 2, kRoute1 = 3, kRoute2 = 4 };
+    // The side pages, opened by the page buttons.
+    enum Page { kNoPage = -1, kAlarmsPage, kGraphPage, kUnitsPage, kLegendPage, kDataPage, kPageCount };
 
     WeatherWindow(WeatherManager2& manager, Hooks hooks, QWidget* parent = nullptr);
     ~WeatherWindow() override;
 
+    // ---- frame --------------------------------------------------------------------------
+    // Brings the window into its base state for the data: no side page, the
+    // easy view refilled, the load and download messages, the overlay on.
+    void RefreshWindow();
+    // The message sheet: without the OK button (a notice), or with it.
+    void ShowStatusText(const QString& text);
+    void ShowMessageText(const QString& text);
+    void ShowMainPage();
+    bool MessageShown() const;
+    QString StatusText() const;  // the message sheet's text
+    // A side page by its button; kNoPage closes the open one.
+    void OpenPage(Page page);
+    Page PageShown() const { return page_; }
+    QPushButton* pageButton(Page page) const { return page >= 0 && page < kPageCount ? pageButtons_[page] : nullptr; }
+    QComboBox* cursorInfoBox() const { return cursorInfo_; }
+    // 0 none, 1 cyclone, 2 visible classes, 3 all, 4 detailed.
+    int CursorInfoMode() const { return cursorInfoMode_; }
+
+    // ---- display views ----------------------------------------------------------------
+    QPushButton* easyButton(int button) const;
+    QComboBox* customList(int list) const;
+    QCheckBox* customBox(int box) const;
+    QPushButton* viewModeButton() const { return viewMode_; }
+    bool CustomViewShown() const;
+    void ToggleViewMode();
+
+    // ---- time line ----------------------------------------------------------------------
+    void SetTimeStep(int step);
+    QSlider* timeLine() const { return timeLine_; }
+    QLabel* timeLabel() const { return timeLabel_; }
+
+    // ---- forecast data ----------------------------------------------------------------
     void FillForecastList();
     // Starts loading a forecast file or folder; false while a load runs.
     bool Load(const std::string& path);
     // The end of a load, on the main thread.
     void LoadEnded();
-    // Refills the time line, the choices and the graph from the manager.
-    void RefreshWindow();
-    // Moves the display time to the time line's step.
-    void SetTimeStep(int step);
-    QString StatusText() const;
     QTableWidget* forecastList() const { return forecasts_; }
-    // The page's buttons.
     void SelectForecast(int row);  // a data row, from 1
     void LoadSelected();
     void Import();
@@ -84,15 +147,50 @@ public:
     void DeleteOld();
     void ShowDetails(bool current);
     QGroupBox* details() const { return details_; }
-    // The "Alarms" button: the alarm page instead of the graph, or back.
-    void ShowAlarms(bool shown);
-    AlarmEditorPage* alarmPage() const { return alarms_; }
     QLabel* detailsText() const { return detailsText_; }
-    QSlider* timeLine() const { return timeLine_; }
-    QLabel* timeLabel() const { return timeLabel_; }
+
+    // ---- forecast orders --------------------------------------------------------------
+    enum DataPage { kDataLoad, kDataSetupRequest, kDataRequestActive, kDataRequestComplete };
+    int DataPageShown() const;
+    // "Download New": the request under way, or a new request.
+    void DownloadNew();
+    // The request page rebuilt: the subscription's models, the previous request's choices.
+    void InitRequestPage();
+    void ModelChosen();
+    // The download area from the visible chart, clipped to the model.
+    void UpdateDownloadArea();
+    void UpdateStartButton();
+    void StartRequest();
+    void ShowRequestState(bool fresh);
+    void ContinueRequest();
+    void CancelRequest();
+    // One step of the 500 ms polling of the request under way.
+    void Poll();
+    void ShowDownloadComplete();
+    void LoadAndReturn();
+    QComboBox* modelList() const { return models_; }
+    QComboBox* periodList() const { return periods_; }
+    QComboBox* timeStepList() const { return timeSteps_; }
+    QListWidget* paramList() const { return requestParams_; }
+    QCheckBox* cyclonesBox() const { return includeCyclones_; }
+    QPushButton* startButton() const { return start_; }
+    QLabel* sizeLabel() const { return size_; }
+    QLabel* areaLabel() const { return areaSize_; }
+    QLabel* requestCaption() const { return requestCaption_; }
+    QProgressBar* progress() const { return progress_; }
+    QPushButton* loadReturnButton() const { return loadReturn_; }
+    QLabel* fileLine(int i) const { return i == 0 || i == 1 ? fileLines_[static_cast<size_t>(i)] : nullptr; }
+    QTimer* pollTimer() const { return dlTimer_; }
+    const DegreeRect& downloadArea() const { return downloadArea_; }
+
+    // ---- alarms -------------------------------------------------------------------------
+    AlarmEditorPage* alarmPage() const { return alarms_; }
+
+    // ---- graph and value grid ----------------------------------------------------------
     WeatherGraph* graph() const { return graph_; }
     QComboBox* graphTypeBox() const { return graphType_; }
     int GraphTypeShown() const { return graphTypeShown_; }
+    bool GraphShown() const { return page_ == kGraphPage; }
     // Shows the chosen graph type; a route graph that cannot be made falls
     // back to the type shown before (a position), or to the map centre.
     void GraphTypeChanged();
@@ -102,7 +200,34 @@ public:
     // The ship's places along both routes over the forecast (at most 10 days), with their alarm states.
     void RefreshRoutePoints();
     const std::vector<TWRoutePoint>& routePoints(int route) const { return route == 1 ? route1_ : route2_; }
-    QCheckBox* choice(int index) const;  // 0 pressure, 1 wind, 2 waves, 3 alarm zone
+    QTableWidget* paramGrid() const { return grid_; }
+    const std::vector<TWGraphParam>& graphRows() const { return rows_; }
+    // A row's check box clicked (or its space key): the curves follow.
+    void ToggleGridRow(int row);
+    bool RelativeDirections() const { return relativeDirections_; }
+    // The values at the chart cursor for the display time (degrees).
+    void UpdateCursorValues(double lat, double lon);
+    // The values under the graph's time cursor; above 1.797e300: none.
+    void GraphCursorMoved(double time);
+    QWidget* routeTimePanel() const { return routeTime_; }
+    // The departure pickers of route 1 or 2 (shown in the ship's zone), and
+    // the departure the route graphs sail from (OLE, UTC); kDepartureNotSet
+    // until the graph page first shows the route.
+    QDateEdit* departureDate(int route) const { return route == 1 || route == 2 ? departureDates_[route - 1] : nullptr; }
+    QTimeEdit* departureTime(int route) const { return route == 1 || route == 2 ? departureTimes_[route - 1] : nullptr; }
+    double Departure(int route) const { return route == 1 || route == 2 ? departures_[route - 1] : 0.0; }
+    // Fills the pickers from the departures (the next full hour when none).
+    void InitRouteDepartureTimes();
+    // A picker changed: the date follows the hour across midnight, the
+    // departure is stored and the route graphs sail from it.
+    void DeparturePickerChanged(int route, bool timePicker);
+
+    // ---- legend -------------------------------------------------------------------------
+    QComboBox* legendList() const { return legendList_; }
+    const std::string& LegendShown() const { return legendShown_; }
+
+    // ---- units --------------------------------------------------------------------------
+    QComboBox* unitsList(size_t row) const { return row < unitsLists_.size() ? unitsLists_[row] : nullptr; }
 
 signals:
     void loadEnded();
@@ -112,35 +237,137 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void ApplyChoices();
-    void RefreshGraph();
+    QWidget* MakeMainSheet();
+    QWidget* MakeMessageSheet();
+    QWidget* MakeEasyView();
+    QWidget* MakeCustomView();
+    QWidget* MakeOptions();
+    QWidget* MakeGraphPage();
+    QWidget* MakeDataPage();
+    QWidget* MakeUnitsPage();
+    QWidget* MakeLegendPage();
+    void ClosePage();
+    void SizeFor(Page page);
+    void PageButtonToggled(Page page, bool down);
+    void AreaOff();
+    void EnableDisplayControls(bool enabled);
+    // Refills the easy buttons, the custom lists, or both, from the manager.
+    void FillDisplayControls(bool easy, bool custom);
+    void EasyClicked(int button);
+    void CustomChanged(bool valuesList);
+    void RefreshTimeLine();
+    void OpenGraphPage();
+    void BuildGraphRowsFromParams();
+    void FillParamGrid();
+    void ApplySeriesVisibility();
+    void ApplyGraphUnits();
+    void PutGridTexts(const std::vector<std::optional<std::string>>& texts, bool cursorColour);
+    void OpenDataPage();
+    QWidget* MakeRequestPage();
+    QWidget* MakeRequestActivePage();
+    QWidget* MakeRequestCompletePage();
+    weatherdl::WeatherDLManager* Download() const;
+    bool DownloadReady() const;
+    void ShowError(std::string& error);
+    void ShowDataPageIndex(int page);
+    int32_t ChosenModel() const;
+    void FillUnitsPage();
+    void ShowLegend(int32_t paramClass, int32_t units);
     bool Confirm(const std::string& caption, const std::string& text);
     void ShowArea(const weatherdl::WeatherFileInfo& f);
+    void OverlayChanged();
 
     WeatherManager2& manager_;
     Hooks hooks_;
-    bool filling_ = false;
+    bool updatingControls_ = false;
+    Page page_ = kNoPage;
+    int cursorInfoMode_ = 1;
+    std::vector<TWParam> params_;
+    EasyView easy_{};
+    CustomView custom_;
+
+    // Left: main sheet or message sheet.
+    QStackedWidget* left_ = nullptr;
+    QWidget* mainSheet_ = nullptr;
+    QWidget* messageSheet_ = nullptr;
+    QLabel* message_ = nullptr;
+    QWidget* messageButtons_ = nullptr;
+    QSlider* timeLine_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    std::array<QPushButton*, 5> timeStepButtons_{};
+    QStackedWidget* visibility_ = nullptr;
+    std::array<QPushButton*, kEasyButtonCount> easyButtons_{};
+    std::array<QComboBox*, kCustomListCount> customLists_{};
+    std::array<QCheckBox*, kCustomBoxCount> customBoxes_{};
+    std::array<QPushButton*, kPageCount> pageButtons_{};
+    QLabel* cursorInfoLabel_ = nullptr;
+    QComboBox* cursorInfo_ = nullptr;
+    QPushButton* viewMode_ = nullptr;
+    QString easyModeCaption_ = "Custom";   // shown while the easy view shows
+    QString customModeCaption_ = "Easy";   // while the custom view shows
+
+    // Right: the side pages.
+    QStackedWidget* client_ = nullptr;
+    std::array<QWidget*, kPageCount> pages_{};
+    // Forecast data.
     std::vector<weatherdl::WeatherFileInfo> files_;
-    QLabel* status_ = nullptr;
     QLabel* noFiles_ = nullptr;
     QTableWidget* forecasts_ = nullptr;
     QPushButton* load_ = nullptr;
     QPushButton *delete_ = nullptr, *deleteOld_ = nullptr, *selectedDetails_ = nullptr, *currentDetails_ = nullptr;
     QGroupBox* details_ = nullptr;
     QLabel* detailsText_ = nullptr;
-    QSlider* timeLine_ = nullptr;
-    QLabel* timeLabel_ = nullptr;
-    QCheckBox* choices_[4] = {};
-    WeatherGraph* graph_ = nullptr;
-    QPushButton* alarmsButton_ = nullptr;
-    QWidget* graphPage_ = nullptr;
+    QStackedWidget* dataPages_ = nullptr;
+    // Forecast orders.
+    QComboBox* models_ = nullptr;
+    QLabel* modelDescription_ = nullptr;
+    QComboBox* periods_ = nullptr;
+    QComboBox* timeSteps_ = nullptr;
+    QListWidget* requestParams_ = nullptr;
+    QCheckBox* includeCyclones_ = nullptr;
+    QLabel* areaSize_ = nullptr;
+    QLabel* size_ = nullptr;
+    QPushButton* start_ = nullptr;
+    std::vector<QWidget*> modelControls_;  // shown for a forecast model only
+    QLabel* requestCaption_ = nullptr;
+    QLabel* instructions_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* loadContinue_ = nullptr;
+    QLabel* completeCaption_ = nullptr;
+    std::array<QLabel*, 2> fileLines_{};
+    QPushButton* loadReturn_ = nullptr;
+    QTimer* dlTimer_ = nullptr;
+    DegreeRect modelCoverage_{-180, -90, 180, 90};
+    double maxAreaSqDeg_ = 400.0;
+    double areaSqDeg_ = 0.0;
+    DegreeRect downloadArea_;
+    std::vector<int32_t> checkedParamIds_;
+    // Alarms.
     AlarmEditorPage* alarms_ = nullptr;
-    QStackedWidget* rightPages_ = nullptr;
+    // Graph.
+    WeatherGraph* graph_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QWidget* routeTime_ = nullptr;
+    std::vector<TWGraphParam> rows_;
+    bool relativeDirections_ = false;
+    bool cursorValuesShown_ = false;
     std::shared_ptr<TimeSeriesProviderFixedPoint> provider_;
     std::shared_ptr<TimeSeriesProviderArray> routeProvider_;
     QComboBox* graphType_ = nullptr;
     int graphTypeShown_ = kMapCentre;
     std::vector<TWRoutePoint> route1_, route2_;
+    std::array<QLabel*, 2> departureLabels_{};
+    std::array<QDateEdit*, 2> departureDates_{};
+    std::array<QTimeEdit*, 2> departureTimes_{};
+    std::array<double, 2> departures_{1.0, 1.0};
+    std::array<int, 2> departureHours_{};  // the hour each time picker showed last
+    // Legend.
+    QComboBox* legendList_ = nullptr;
+    QLabel* legendImage_ = nullptr;
+    std::string legendShown_;
+    // Units.
+    std::vector<QComboBox*> unitsLists_;
+    QCheckBox* knots_ = nullptr;
 };
 
 }  // namespace weather

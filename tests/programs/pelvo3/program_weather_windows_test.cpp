@@ -3,10 +3,12 @@
 // the read-out at the cursor, and pictures of the windows.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <chrono>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "programs/pelvo3/program_weather.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/navtex_window.h"
@@ -89,14 +92,30 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     const auto file = home.write("forecast.grb", DemoForecast());
     ASSERT_TRUE(weather.weatherWindow()->Load(file.string()));
     ASSERT_TRUE(Within([&] { return !display->IsLayerDisabled() && display->IsShown(); }));
-    weather.weatherWindow()->choice(0)->setChecked(true);
-    weather.weatherWindow()->choice(1)->setChecked(true);
+    weather.weatherWindow()->easyButton(weather::kEasyPressure)->click();
+    weather.weatherWindow()->easyButton(weather::kEasyWind)->click();
+    const MapViewRenderer& renderer = context.mainView->Renderer();
+    const uint64_t swaps = renderer.SwapCount();
     // The layer draws on the main chart beside the other overlays.
     ASSERT_TRUE(Within([&] { return weather.layer()->Passes() > 0; }));
     ASSERT_TRUE(Within([&] { return weather.layer()->LastStats().filledCells > 0; }));
     EXPECT_GT(weather.layer()->LastStats().arrows, 0);
+    // The layer draws into the scene being made; the window shows it once
+    // that scene has become the front one (a grab taken before that shows
+    // the scene before).
+    ASSERT_TRUE(Within([&] { return renderer.SwapCount() > swaps && !renderer.IsDrawing(); }));
+    {
+        const QImage front = renderer.FrontSceneImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = window.ChartArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(front.size(), shown.size());
+        int same = 0;
+        for (int y = 0; y < front.height(); y += 4)
+            for (int x = 0; x < front.width(); x += 4) same += front.pixel(x, y) == shown.pixel(x, y) ? 1 : 0;
+        EXPECT_GT(same, (front.width() / 4) * (front.height() / 4) * 9 / 10) << "the chart area shows the front scene";
+    }
 
-    // The read-out follows the cursor over the chart.
+    // The read-out follows the cursor over the chart, with the values of the classes drawn.
+    weather.weatherWindow()->cursorInfoBox()->setCurrentIndex(2);
     QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), window.ChartArea().mapToGlobal(QPointF(300, 300)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window.ChartArea(), &move);
@@ -142,4 +161,23 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
 
     weather.Stop();
     chart.Stop();
+}
+
+TEST(ProgramWeather, NavtexFiltersKeptWithTheMainSettings) {
+    settingsfile::NavtexFileValues stored;
+    weather::NavtexFilters filters;
+    filters.area.fill(1);
+    filters.type.fill(1);
+    LoadNavtexFilters(stored, &filters);  // nothing read yet: every letter stays selected
+    EXPECT_EQ(filters.area[0], 1);
+    filters.area[1] = 0;   // B
+    filters.type[3] = 0;   // D
+    StoreNavtexFilters(filters, stored);
+    EXPECT_TRUE(stored.areaFlags[0]);
+    EXPECT_FALSE(stored.areaFlags[1]);
+    EXPECT_FALSE(stored.typeFlags[3]);
+    weather::NavtexFilters again;
+    LoadNavtexFilters(stored, &again);
+    EXPECT_EQ(again.area, filters.area);
+    EXPECT_EQ(again.type, filters.type);
 }

@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QListWidget>
 #include <QSlider>
+#include <QTimer>
 #include <array>
 #include <chrono>
 #include <thread>
 
 #include "platform/weatherservice/weather_classes.h"
 #include "support/temp_dir.h"
+#include "platform/win/registry.h"
+#include "weather/download/weather_dl_manager.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
+#include "../download/datacentre_process.h"
+#include "../download/weather_test_support.h"
 #include "../weather_fixtures.h"
 
 using testsupport::TempDir;
@@ -57,14 +64,21 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     };
     weather::WeatherWindow window(manager, hooks);
     window.show();
-    ASSERT_EQ(window.forecastList()->rowCount(), 2);
+    // Nothing loaded, nothing to tell: the main sheet with its display controls disabled.
+    EXPECT_FALSE(window.MessageShown());
     EXPECT_FALSE(window.timeLine()->isEnabled());
+    EXPECT_FALSE(window.easyButton(weather::kEasyPressure)->isEnabled());
+    EXPECT_FALSE(window.pageButton(weather::WeatherWindow::kGraphPage)->isEnabled());
+    window.OpenPage(weather::WeatherWindow::kDataPage);
+    ASSERT_EQ(window.forecastList()->rowCount(), 2);
 
     ASSERT_TRUE(window.Load(bad.string()));
     EXPECT_EQ(window.StatusText(), "\n\n\nLoading weather data file...");
     ASSERT_TRUE(WaitForLoadEnd(manager));
-    EXPECT_EQ(window.StatusText(), "Corrupted or wrong format file.");
+    EXPECT_EQ(window.StatusText(),
+              "No weather data has been loaded.\n\nWeather Data error: Corrupted or wrong format file.\n");
     EXPECT_FALSE(manager.IsDataLoaded());
+    EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kNoPage);
 
     ASSERT_TRUE(window.Load(good.string()));
     ASSERT_TRUE(WaitForLoadEnd(manager));
@@ -74,11 +88,39 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     window.timeLine()->setValue(6);
     EXPECT_NEAR(manager.GetCurrentTimeValue(), weathertest::Start() + 6 * weathertest::kHour, 1e-9);
     EXPECT_EQ(window.timeLabel()->text(), "01/01/2024 06:00 UTC");
-    window.choice(0)->setChecked(true);
-    window.choice(1)->setChecked(true);
+    window.easyButton(weather::kEasyPressure)->click();
+    window.easyButton(weather::kEasyWind)->click();
     ASSERT_FALSE(manager.GetDrawParams().empty());
-    // Graph types: no route is planned, so "Route 1" falls back to the position shown before.
+    // The custom view shows what the easy view chose: isobars in the first lines list.
+    window.ToggleViewMode();
+    EXPECT_TRUE(window.CustomViewShown());
+    EXPECT_EQ(window.viewModeButton()->text(), "Easy");
+    EXPECT_EQ(window.customList(weather::kCustomLines1)->currentData().toInt(), ws::kClassPressure);
+    EXPECT_TRUE(window.customBox(weather::kCustomWind)->isChecked());
+    window.ToggleViewMode();
+    EXPECT_FALSE(window.CustomViewShown());
+
+    // The graph page: its rows, wind ticked, the curves of the ticked rows.
+    window.pageButton(weather::WeatherWindow::kGraphPage)->click();
+    ASSERT_EQ(window.PageShown(), weather::WeatherWindow::kGraphPage);
+    const auto& rows = window.graphRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(window.paramGrid()->rowCount(), static_cast<int>(rows.size()));
+    int relDir = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].caption == "(Rel.Dir)") relDir = static_cast<int>(i);
+    ASSERT_GE(relDir, 0);
     EXPECT_GT(window.graph()->VisibleCurveCount(), 0);
+    window.paramGrid()->item(relDir, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(window.RelativeDirections());
+    window.UpdateCursorValues(59, 10);
+    int withText = 0;
+    for (int r = 0; r < window.paramGrid()->rowCount(); ++r)
+        if (window.paramGrid()->item(r, 2) && !window.paramGrid()->item(r, 2)->text().isEmpty()) ++withText;
+    EXPECT_GT(withText, 0);
+    window.GraphCursorMoved(2e300);  // off the graph: the values go
+    for (int r = 0; r < window.paramGrid()->rowCount(); ++r) EXPECT_EQ(window.paramGrid()->item(r, 2)->text(), "");
+    // Graph types: no route is planned, so "Route 1" falls back to the position shown before.
     window.graphTypeBox()->setCurrentIndex(weather::WeatherWindow::kVesselPos);
     window.GraphTypeChanged();
     EXPECT_EQ(window.GraphTypeShown(), weather::WeatherWindow::kVesselPos);
@@ -90,6 +132,13 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     const QDir out(PELVO_WEATHER_OUTPUT_DIR);
     QDir().mkpath(out.path());
     window.grab().save(out.filePath("weather-window.png"));
+    window.pageButton(weather::WeatherWindow::kUnitsPage)->click();
+    EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kUnitsPage);
+    EXPECT_FALSE(window.pageButton(weather::WeatherWindow::kGraphPage)->isChecked());
+    window.grab().save(out.filePath("weather-window-units.png"));
+    window.pageButton(weather::WeatherWindow::kUnitsPage)->click();
+    EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kNoPage);
+    window.grab().save(out.filePath("weather-window-main.png"));
     window.hide();
     EXPECT_FALSE(manager.IsShown());
 }
@@ -148,6 +197,7 @@ TEST(WeatherWindow, ForecastFilesAgesDeletionImportAndDetails) {
     hooks.chooseImportFile = [&] { return importFile; };
     weather::WeatherWindow window(manager, hooks);
     window.show();
+    window.OpenPage(weather::WeatherWindow::kDataPage);
     QTableWidget* grid = window.forecastList();
     ASSERT_EQ(grid->rowCount(), 3);
     // Ages: current, past half its days, expired by its request's send time.
@@ -161,6 +211,7 @@ TEST(WeatherWindow, ForecastFilesAgesDeletionImportAndDetails) {
     window.LoadSelected();
     EXPECT_EQ(window.StatusText(), "This weather data is already loaded.");
 
+    window.OpenPage(weather::WeatherWindow::kDataPage);
     window.ShowDetails(true);
     EXPECT_TRUE(window.details()->isVisible());
     EXPECT_EQ(window.details()->title(), "Currently Displayed Forecast Details");
@@ -199,4 +250,101 @@ TEST(WeatherWindow, ForecastFilesAgesDeletionImportAndDetails) {
     EXPECT_FALSE(window.findChild<QPushButton*>("WDLbtnDelOld")->isEnabled());
     EXPECT_TRUE(window.findChild<QPushButton*>("WDLbtnImport")->isEnabled());
     window.hide();
+}
+
+TEST(WeatherWindow, OrdersASubscriptionAndAForecastAndLoadsItOnReturn) {
+    weathertest::KernelVersion version(500);  // forecasts arrive as weather databases
+    TempDir dir, centreRoot;
+    win::Registry registry(dir.file(win::Registry::kFileName));
+    registry.WriteString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "SystemID", "VESSEL-9");
+    weathertest::DataCentreProcess centre(centreRoot.path().string(), {"--polls", "3"});
+    ASSERT_GT(centre.port(), 0);
+    weatherdl::WeatherDLEnvironment env;
+    env.programFolder = dir.path().string();
+    env.log = [](const std::string&) {};
+    weatherdl::WeatherDLManager download(env);
+    ASSERT_EQ(download.Init(), 0) << download.errorText;
+    download.config.protocolType = 1;
+    download.config.httpHost = centre.Address();
+    download.config.timeout = 10;
+    ASSERT_EQ(download.SetConfig(), 0) << download.errorText;
+
+    weathertest::RecordingView view;
+    weather::WeatherManager2 manager;
+    manager.Init(&view);
+    weather::WeatherWindow::Hooks hooks;
+    hooks.download = [&] { return &download; };
+    hooks.forecasts = [&] { return download.weatherFiles; };
+    std::vector<std::array<double, 4>> areas;
+    hooks.showArea = [&](bool shown, double w, double s, double e, double n) {
+        if (shown) areas.push_back({w, s, e, n});
+    };
+    // The chart shows 6 to 15 E, 57 to 61 N at 1:1 000 000.
+    hooks.chartArea = [](weather::DegreeRect* visible, double* scale, double* lat, double* lon) {
+        *visible = {6, 57, 15, 61};
+        *scale = 1e6;
+        *lat = 59;
+        *lon = 10;
+        return true;
+    };
+    weather::WeatherWindow window(manager, hooks);
+    window.show();
+    const QDir out(PELVO_WEATHER_OUTPUT_DIR);
+    QDir().mkpath(out.path());
+    auto pollToEnd = [&] {
+        for (int i = 0; i < 400 && window.DataPageShown() == weather::WeatherWindow::kDataRequestActive; ++i) {
+            window.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return window.DataPageShown() == weather::WeatherWindow::kDataRequestComplete;
+    };
+
+    // No subscription yet: the one thing to order is the subscription.
+    window.OpenPage(weather::WeatherWindow::kDataPage);
+    window.DownloadNew();
+    ASSERT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataSetupRequest);
+    ASSERT_EQ(window.modelList()->count(), 1);
+    EXPECT_EQ(window.sizeLabel()->text(), "Estimated Size: 27 kb");
+    window.startButton()->click();
+    ASSERT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataRequestActive) << window.StatusText().toStdString();
+    EXPECT_EQ(window.requestCaption()->text(), "Subscription request sent to server, waiting for response...");
+    window.pollTimer()->stop();
+    ASSERT_TRUE(pollToEnd()) << window.StatusText().toStdString();
+    EXPECT_EQ(window.findChild<QLabel*>("WDRClblFilesCaption")->text(), "The subscription data was successfully downloaded.");
+    EXPECT_FALSE(window.loadReturnButton()->isVisible());
+
+    // A forecast of GFS over the visible chart.
+    window.DownloadNew();
+    const int gfs = window.modelList()->findData(9);
+    ASSERT_GE(gfs, 0);
+    window.modelList()->setCurrentIndex(gfs);
+    window.ModelChosen();
+    EXPECT_FALSE(areas.empty());
+    EXPECT_FALSE(window.startButton()->isEnabled());  // no parameter ticked
+    for (int i = 0; i < window.paramList()->count() && i < 2; ++i) window.paramList()->item(i)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(window.startButton()->isEnabled());
+    EXPECT_TRUE(window.sizeLabel()->text().startsWith("Estimated Size:")) << window.sizeLabel()->text().toStdString();
+    EXPECT_EQ(window.downloadArea().north, 61);
+    window.grab().save(out.filePath("weather-window-request.png"));
+    window.startButton()->click();
+    ASSERT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataRequestActive) << window.StatusText().toStdString();
+    window.pollTimer()->stop();
+    window.grab().save(out.filePath("weather-window-request-active.png"));
+    ASSERT_TRUE(pollToEnd()) << window.StatusText().toStdString();
+    EXPECT_TRUE(window.fileLine(0)->text().startsWith("GFS  (Start Date ")) << window.fileLine(0)->text().toStdString();
+    EXPECT_TRUE(window.loadReturnButton()->isVisible());
+    window.grab().save(out.filePath("weather-window-request-complete.png"));
+    window.loadReturnButton()->click();
+    EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kNoPage);
+    ASSERT_TRUE(WaitForLoadEnd(manager));
+    EXPECT_TRUE(manager.IsDataLoaded());
+    EXPECT_TRUE(manager.IsShown());
+    EXPECT_FALSE(window.MessageShown()) << window.StatusText().toStdString();
+
+    // The next request starts from this one's choices.
+    window.OpenPage(weather::WeatherWindow::kDataPage);
+    window.DownloadNew();
+    EXPECT_EQ(window.modelList()->currentData().toInt(), 9);
+    window.hide();
+    download.Shutdown();
 }
