@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+
+#include <mutex>
 
 #include <cpl_conv.h>
+#include <cpl_vsi.h>
 
 namespace chartkernel {
 
@@ -90,7 +94,69 @@ const S57AttributeEntry kBuiltinAttributes[] = {
     {187, "WATLEV", "Water level effect", 'E'},
 };
 
+// Classes of other products built on S-57: the AIO notices. Their rows in
+// GDAL's table form (attributes A, B, C; class; primitives).
+struct ProductClass {
+    S57ClassEntry entry;
+    const char* tableRest;
+};
+const char* const kNoticeAttributes =
+    "ENCAFF;INFORM;NINFOM;NOBJNM;OBJNAM;STATUS;,DATEND;DATSTA;NTXTDS;PEREND;PERSTA;PICREP;SCAMAX;SCAMIN;TXTDSC;,"
+    "RECDAT;RECIND;SORDAT;SORIND;,G,Point;Line;Area;";
+const ProductClass kProductClasses[] = {
+    {{21384, "AIO_NI", "AIO no information"}, kNoticeAttributes},
+    {{21385, "AIO_TN", "AIO temporary notice"}, kNoticeAttributes},
+    {{21386, "AIO_PN", "AIO preliminary notice"}, kNoticeAttributes},
+};
+const S57AttributeEntry kProductAttributes[] = {
+    {22284, "ENCAFF", "ENC affected", 'S'},  // cell names, separated by spaces, commas or semicolons
+};
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+}
+
+template <class Entry>
+bool HasCode(const std::vector<Entry>& table, int32_t code) {
+    return std::any_of(table.begin(), table.end(), [code](const Entry& e) { return e.code == code; });
+}
+
+// Puts text into GDAL's in-memory file system under path.
+bool WriteMemoryFile(const std::string& path, const std::string& text) {
+    auto* bytes = static_cast<GByte*>(VSIMalloc(text.size() ? text.size() : 1));
+    if (!bytes) return false;
+    std::copy(text.begin(), text.end(), bytes);
+    VSILFILE* f = VSIFileFromMemBuffer(path.c_str(), bytes, text.size(), TRUE);
+    if (!f) {
+        VSIFree(bytes);
+        return false;
+    }
+    VSIFCloseL(f);
+    return true;
+}
+
 }  // namespace
+
+void PrepareGdalS57Tables() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (CPLGetConfigOption("S57_CSV", nullptr)) return;
+        std::string classes = ReadWhole(FindGdalTable("s57objectclasses.csv"));
+        std::string attributes = ReadWhole(FindGdalTable("s57attributes.csv"));
+        if (classes.empty() || attributes.empty()) return;
+        for (std::string* t : {&classes, &attributes})
+            if (t->back() != '\n') *t += '\n';
+        for (const ProductClass& c : kProductClasses)
+            classes += std::to_string(c.entry.code) + "," + c.entry.name + "," + c.entry.acronym + "," + c.tableRest + "\n";
+        for (const S57AttributeEntry& a : kProductAttributes)
+            attributes += std::to_string(a.code) + "," + a.name + "," + a.acronym + "," + a.type + ",F\n";
+        const std::string folder = "/vsimem/pelvo_s57";
+        if (WriteMemoryFile(folder + "/s57objectclasses.csv", classes) &&
+            WriteMemoryFile(folder + "/s57attributes.csv", attributes))
+            CPLSetConfigOption("S57_CSV", folder.c_str());
+    });
+}
 
 S57Catalogue::S57Catalogue() {
     std::string classFile = FindGdalTable("s57objectclasses.csv");
@@ -118,7 +184,23 @@ S57Catalogue::S57Catalogue() {
     if (classes_.empty() || attributes_.empty()) {
         classes_.assign(std::begin(kBuiltinClasses), std::end(kBuiltinClasses));
         attributes_.assign(std::begin(kBuiltinAttributes), std::end(kBuiltinAttributes));
+    } else if (std::ifstream ef(FindGdalTable("s57expectedinput.csv")); ef) {
+        std::string line;
+        std::getline(ef, line);
+        while (std::getline(ef, line)) {
+            auto f = SplitCsvLine(line);
+            int32_t attribute = 0, value = 0;
+            if (f.size() < 3 || !ParseCode(f[0], &attribute) || !ParseCode(f[1], &value) || f[2].empty()) continue;
+            listed_.push_back({attribute, value, f[2]});
+        }
+        std::sort(listed_.begin(), listed_.end(), [](const Listed& a, const Listed& b) {
+            return a.attribute != b.attribute ? a.attribute < b.attribute : a.value < b.value;
+        });
     }
+    for (const ProductClass& c : kProductClasses)
+        if (!HasCode(classes_, c.entry.code)) classes_.push_back(c.entry);
+    for (const S57AttributeEntry& a : kProductAttributes)
+        if (!HasCode(attributes_, a.code)) attributes_.push_back(a);
     auto byCode = [](const auto& a, const auto& b) { return a.code < b.code; };
     std::sort(classes_.begin(), classes_.end(), byCode);
     std::sort(attributes_.begin(), attributes_.end(), byCode);
@@ -159,6 +241,14 @@ const S57AttributeEntry* S57Catalogue::AttributeByCode(int32_t code) const {
 
 const S57AttributeEntry* S57Catalogue::AttributeByAcronym(const std::string& acronym) const {
     return CatalogueEntryByAcronym(attributes_, acronym);
+}
+
+std::vector<std::pair<int32_t, std::string>> S57Catalogue::ListedValues(int32_t attribute) const {
+    std::vector<std::pair<int32_t, std::string>> out;
+    auto it = std::lower_bound(listed_.begin(), listed_.end(), attribute,
+                               [](const Listed& l, int32_t a) { return l.attribute < a; });
+    for (; it != listed_.end() && it->attribute == attribute; ++it) out.emplace_back(it->value, it->text);
+    return out;
 }
 
 }  // namespace chartkernel

@@ -1,11 +1,14 @@
 #pragma once
 
 // The S-57 object catalogue: object classes and attributes with their codes,
-// acronyms, names and attribute types. Read once from GDAL's S-57 tables;
-// a small built-in table stands in when those are missing.
+// acronyms, names and attribute types, and the texts of listed values. Read
+// once from GDAL's S-57 tables; a small built-in table stands in when those
+// are missing. The classes other products add to S-57 (the AIO notices and
+// their ENCAFF attribute) are always there.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace chartkernel {
@@ -35,12 +38,27 @@ public:
     const S57AttributeEntry* AttributeByCode(int32_t code) const;
     // Acronyms compare exactly (S-57 acronyms are upper case; national ones lower).
     const S57AttributeEntry* AttributeByAcronym(const std::string& acronym) const;
+    // The listed values of an enumerated or list attribute with their texts,
+    // by value; empty when the tables give none.
+    std::vector<std::pair<int32_t, std::string>> ListedValues(int32_t attribute) const;
 
 private:
     S57Catalogue();
     std::vector<S57ClassEntry> classes_;         // by code
     std::vector<S57AttributeEntry> attributes_;  // by code
+    struct Listed {
+        int32_t attribute = 0, value = 0;
+        std::string text;
+    };
+    std::vector<Listed> listed_;  // by attribute, then value
 };
+
+// Points GDAL's S-57 driver (S57_CSV) at GDAL's own tables with the product
+// classes added, so that their features keep their attributes. GDAL reads
+// its tables once, at the first cell it opens: call this before (the cell
+// reader does). Nothing when S57_CSV is set already or GDAL's tables are
+// missing. Idempotent and thread-safe.
+void PrepareGdalS57Tables();
 
 // The path of one of GDAL's data tables (s57agencies.csv ...); empty when
 // it cannot be found.

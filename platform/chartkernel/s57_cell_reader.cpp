@@ -42,7 +42,10 @@ namespace {
 
 void RegisterGdalOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    std::call_once(once, [] {
+        PrepareGdalS57Tables();
+        GDALAllRegister();
+    });
 }
 
 // Collects GDAL's error texts of this thread while it lives.

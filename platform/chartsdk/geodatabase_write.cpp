@@ -130,6 +130,15 @@ bool GeodatabaseWriter::AddClass(uint32_t catalogue, int32_t kind, int32_t code,
     return error_.empty();
 }
 
+bool GeodatabaseWriter::SetMeta(const std::string& key, const std::string& value) {
+    Statement st(db_, "INSERT OR REPLACE INTO meta VALUES(?,?)");
+    sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.s, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    if (st.Run()) return true;
+    error_ = "cannot write the workspace's " + key;
+    return false;
+}
+
 bool GeodatabaseWriter::AddListedValue(uint32_t catalogue, int32_t attribute, uint32_t value, const std::string& text) {
     Statement st(db_, "INSERT INTO listed_values VALUES(?,?,?,?)");
     sqlite3_bind_int64(st.s, 1, catalogue);

@@ -36,6 +36,8 @@ public:
     bool AddClass(uint32_t catalogue, int32_t kind, int32_t code, const std::string& name, int32_t valueKind = 1);
     bool AddListedValue(uint32_t catalogue, int32_t attribute, uint32_t value, const std::string& text);
     bool AddFile(const std::string& name, const std::vector<uint8_t>& bytes);
+    // A value of the meta table (the workspace's "name", its "compiled" time).
+    bool SetMeta(const std::string& key, const std::string& value);
     bool Close();
     ~GeodatabaseWriter();
     const std::string& error() const { return error_; }

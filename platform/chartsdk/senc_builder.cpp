@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,6 +63,17 @@ void CopyAttachments(const fs::path& from, const fs::path& to) {
             fs::copy_file(it->path(), to / it->path().filename(), fs::copy_options::overwrite_existing, copy);
         }
     }
+}
+
+void RemoveUpdateFiles(const fs::path& folder, const std::string& dataset) {
+    std::error_code ec;
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (IsCellFile(file) && file.compare(0, 8, dataset) == 0 && file.compare(9, 3, "000") != 0)
+            old.push_back(it->path());
+    }
+    for (const fs::path& p : old) fs::remove(p, ec);
 }
 
 bool WriteCatalogue(const fs::path& folder, const std::map<std::string, SencDataset>& datasets) {
@@ -185,6 +197,9 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
                 message(2, kSencWrongFormat, true, cell.file + ": not a readable S-57 cell");
                 continue;
             }
+            // A new base cell (a new edition or a re-issue) replaces the
+            // dataset's updates: those of the copy before belong to the old one.
+            if (cell.file.compare(9, 3, "000") == 0) RemoveUpdateFiles(staging / "cells", cell.file.substr(0, 8));
             fs::copy_file(cell.path, staging / "cells" / cell.file, fs::copy_options::overwrite_existing, ec);
             if (ec) return fail(kSencWriteFailed);
             CopyAttachments(cell.path.parent_path(), staging / "cells");
@@ -211,7 +226,7 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     for (const auto& [name, d] : datasets) names.push_back(name);
     std::vector<SencCellNote> notes;
     std::string why;
-    if (!WriteSencGeodatabase(staging, names, &notes, &why)) {
+    if (!WriteSencGeodatabase(staging, name, static_cast<int64_t>(std::time(nullptr)), names, &notes, &why)) {
         message(1, kSencWriteFailed, true, "root.cat: " + why);
         return fail(kSencWriteFailed);
     }

@@ -10,16 +10,13 @@
 #include <optional>
 #include <set>
 
+#include "platform/chartkernel/s57_catalogue.h"
+#include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartsdk/geodatabase_write.h"
-#include "platform/iso8211/ddf_field.h"
-#include "platform/iso8211/ddf_field_defn.h"
-#include "platform/iso8211/ddf_module.h"
-#include "platform/iso8211/ddf_record.h"
 
 namespace chartsdk {
 
 namespace fs = std::filesystem;
-using sdk::GeoIntPoint;
 using sdk::geometry::GeometryData;
 namespace geomtype = sdk::geometry::geomtype;
 
@@ -27,53 +24,20 @@ namespace {
 
 constexpr uint32_t kClassCatalogue = 1;
 constexpr int32_t kClassCoverage = 302;  // M_COVR
-constexpr int32_t kAttrCatcov = 18;      // CATCOV: 1 coverage available
-
-// What the catalogue stores of the attributes it knows: S-57 code, name,
-// stored type (14 text, 2 enumerated, 16 list, 11 real, 5 integer, 13 date).
-struct KnownAttribute {
-    int32_t code;
-    const char* name;
-    uint16_t type;
-};
-constexpr KnownAttribute kAttributes[] = {
-    {18, "Category of coverage", 2},  {85, "Date end", 13},
-    {86, "Date start", 13},           {102, "Information", 14},
-    {103, "Information in national language", 14},
-    {113, "Nature of surface", 16},   {116, "Object name", 14},
-    {117, "Orientation", 11},         {120, "Pictorial representation", 14},
-    {147, "Source date", 13},         {148, "Source indication", 14},
-    {158, "Textual description", 14}, {300, "Object name in national language", 14},
-    {22284, "ENC affected", 14},
-};
-struct KnownClass {
-    int32_t code;
-    const char* name;
-};
-constexpr KnownClass kClasses[] = {
-    {21384, "AIO no information"},
-    {21385, "AIO temporary notice"},
-    {21386, "AIO preliminary notice"},
-    {kClassCoverage, "Coverage"},
-};
+// Attributes of type "A" that hold dates (yyyymmdd), stored as times.
+constexpr int32_t kDateAttributes[] = {85, 86, 118, 119, 128, 147};  // DATEND DATSTA PEREND PERSTA RECDAT SORDAT
 // Attributes that name files beside the cell.
-constexpr int32_t kFileAttributes[] = {120, 158};
+constexpr int32_t kFileAttributes[] = {120, 158};  // PICREP TXTDSC
 
-const KnownAttribute* FindAttribute(int32_t code) {
-    for (const KnownAttribute& a : kAttributes)
-        if (a.code == code) return &a;
-    return nullptr;
+template <size_t N>
+bool IsOneOf(const int32_t (&codes)[N], int32_t code) {
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
 }
 
-// Seconds since 1970 UTC of a "yyyymmdd" date; nothing for another form.
-std::optional<int64_t> SecondsOfDate(const std::string& text) {
-    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int y = 0, m = 0, d = 0;
-    std::from_chars(text.data(), text.data() + 4, y);
-    std::from_chars(text.data() + 4, text.data() + 6, m);
-    std::from_chars(text.data() + 6, text.data() + 8, d);
-    if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+// Seconds since 1970 UTC of a yyyymmdd date; nothing for another form.
+std::optional<int64_t> SecondsOfYmd(int32_t ymd) {
+    const int y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
+    if (ymd <= 0 || m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = m - 1;
@@ -81,188 +45,47 @@ std::optional<int64_t> SecondsOfDate(const std::string& text) {
     return static_cast<int64_t>(timegm(&tm));
 }
 
-std::optional<int64_t> Integer(const std::string& text) {
-    int64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
+std::optional<int64_t> SecondsOfDate(const std::string& text) {
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int32_t ymd = 0;
+    std::from_chars(text.data(), text.data() + 8, ymd);
+    return SecondsOfYmd(ymd);
 }
 
-// An attribute as the catalogue stores it; nothing when its text does not fit its type.
-std::optional<sdk::gdb::StoredAttribute> Stored(int32_t code, const std::string& text) {
+// An attribute as the catalogue stores it, by the S-57 type of its class;
+// nothing when it holds no value.
+std::optional<sdk::gdb::StoredAttribute> Stored(const chartkernel::FeatureAttribute& f) {
+    using Kind = chartkernel::AttributeValue::Kind;
     sdk::gdb::StoredAttribute a;
-    a.code = code;
-    const KnownAttribute* known = FindAttribute(code);
-    a.type = known ? known->type : 14;
-    switch (a.type) {
-        case 2:
-        case 5: {
-            const auto v = Integer(text);
-            if (!v) return std::nullopt;
-            a.integer = *v;
-            return a;
-        }
-        case 11: {
-            double v = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-            a.real = v;
-            return a;
-        }
-        case 13: {
-            const auto seconds = SecondsOfDate(text);
-            if (!seconds) {  // a partial or periodic date stays text
-                a.type = 14;
-                a.text = text;
-                return a;
-            }
-            a.integer = *seconds;
-            a.timeMask = 0x07;  // year, month and day
-            return a;
-        }
-        default: a.text = text; return text.empty() ? std::nullopt : std::optional(a);
+    a.code = f.code;
+    const chartkernel::S57AttributeEntry* known = chartkernel::S57Catalogue::Instance().AttributeByCode(f.code);
+    const char type = known ? known->type : 'S';
+    const chartkernel::AttributeValue& v = f.value;
+    if (v.kind == Kind::List) {
+        a.type = 16;
+        a.text = v.text;
+    } else if (v.kind == Kind::Integer) {
+        a.type = type == 'E' && v.integer >= 0 && v.integer <= 255 ? 2 : 9;
+        a.integer = v.integer;
+    } else if (v.kind == Kind::Real) {
+        a.type = 11;
+        a.real = v.real;
+    } else if (const auto seconds = IsOneOf(kDateAttributes, f.code) ? SecondsOfDate(v.text) : std::nullopt) {
+        a.type = 13;
+        a.integer = *seconds;
+        a.timeMask = 0x07;  // year, month and day; a partial or periodic date stays text
+    } else {
+        a.type = 14;
+        a.text = v.text;
     }
+    if (a.type == 14 || a.type == 16) return a.text.empty() ? std::nullopt : std::optional(a);
+    return a;
 }
 
-struct Pointer {
-    uint8_t rcnm = 0;
-    uint32_t rcid = 0;
-    int orient = 1;  // 1 forward, 2 reverse
-};
+sdk::GeoIntPoint Point(const GeoPoint& p) { return {p.lon, p.lat}; }
 
-struct CellFeature {
-    int prim = 0;
-    int32_t objl = 0;
-    sdk::gdb::ObjectID id;
-    std::vector<std::pair<int32_t, std::string>> attributes;
-    std::vector<Pointer> spatial;
-};
-
-struct CellData {
-    std::string name;
-    int32_t edition = 0, update = 0;
-    std::string issued, updated;
-    double comf = 10000000.0;
-    std::map<uint32_t, GeoIntPoint> nodes;  // isolated and connected, by record id
-    struct Edge {
-        uint32_t begin = 0, end = 0;
-        std::vector<GeoIntPoint> inner;
-    };
-    std::map<uint32_t, Edge> edges;
-    std::vector<CellFeature> features;
-};
-
-std::vector<Pointer> Pointers(const iso8211::DDFRecord* record, const char* tag) {
-    std::vector<Pointer> out;
-    const iso8211::DDFField* field = record->FindField(tag);
-    if (!field) return out;
-    const iso8211::DDFSubfieldDefn* name = field->GetFieldDefn()->FindSubfieldDefn("NAME");
-    if (!name) return out;
-    for (int i = 0; i < field->GetRepeatCount(); ++i) {
-        int left = 0;
-        const auto* p = reinterpret_cast<const uint8_t*>(field->GetSubfieldData(name, &left, i));
-        if (!p || left < 5) break;
-        Pointer ptr;
-        ptr.rcnm = p[0];
-        ptr.rcid = uint32_t(p[1]) | uint32_t(p[2]) << 8 | uint32_t(p[3]) << 16 | uint32_t(p[4]) << 24;
-        bool ok = false;
-        const int64_t orient = record->GetIntSubfield(tag, 0, "ORNT", i, &ok);
-        ptr.orient = ok && orient == 2 ? 2 : 1;
-        out.push_back(ptr);
-    }
-    return out;
-}
-
-std::vector<GeoIntPoint> Coordinates(const iso8211::DDFRecord* record, double comf) {
-    std::vector<GeoIntPoint> out;
-    const iso8211::DDFField* field = record->FindField("SG2D");
-    if (!field) field = record->FindField("SG3D");
-    if (!field) return out;
-    const std::string tag = field->GetFieldDefn()->GetName();
-    for (int i = 0; i < field->GetRepeatCount(); ++i) {
-        bool okY = false, okX = false;
-        const int64_t y = record->GetIntSubfield(tag, 0, "YCOO", i, &okY);
-        const int64_t x = record->GetIntSubfield(tag, 0, "XCOO", i, &okX);
-        if (!okY || !okX) break;
-        out.push_back({sdk::gdb::NormalisedFromDegrees(static_cast<double>(x) / comf),
-                       sdk::gdb::NormalisedFromDegrees(static_cast<double>(y) / comf)});
-    }
-    return out;
-}
-
-bool ReadCell(const fs::path& file, CellData* cell, std::string* why) {
-    iso8211::DDFModule module;
-    if (!module.Open(file.string(), true)) {
-        *why = "not readable as an ISO 8211 file";
-        return false;
-    }
-    bool identified = false;
-    for (const iso8211::DDFRecord* r = module.ReadRecord(); r; r = module.ReadRecord()) {
-        if (r->FindField("DSID")) {
-            cell->name = r->GetStringSubfield("DSID", 0, "DSNM", 0);
-            cell->name = cell->name.substr(0, cell->name.find('.'));
-            cell->edition = static_cast<int32_t>(Integer(r->GetStringSubfield("DSID", 0, "EDTN", 0)).value_or(0));
-            cell->update = static_cast<int32_t>(Integer(r->GetStringSubfield("DSID", 0, "UPDN", 0)).value_or(0));
-            cell->issued = r->GetStringSubfield("DSID", 0, "ISDT", 0);
-            cell->updated = r->GetStringSubfield("DSID", 0, "UADT", 0);
-            identified = true;
-        } else if (r->FindField("DSPM")) {
-            bool ok = false;
-            const int64_t comf = r->GetIntSubfield("DSPM", 0, "COMF", 0, &ok);
-            if (ok && comf > 0) cell->comf = static_cast<double>(comf);
-        } else if (r->FindField("VRID")) {
-            const int rcnm = static_cast<int>(r->GetIntSubfield("VRID", 0, "RCNM", 0));
-            const uint32_t rcid = static_cast<uint32_t>(r->GetIntSubfield("VRID", 0, "RCID", 0));
-            std::vector<GeoIntPoint> points = Coordinates(r, cell->comf);
-            if ((rcnm == 110 || rcnm == 120) && !points.empty()) {
-                cell->nodes[rcid] = points.front();
-            } else if (rcnm == 130) {
-                const std::vector<Pointer> ends = Pointers(r, "VRPT");
-                if (ends.size() < 2) continue;
-                CellData::Edge& e = cell->edges[rcid];
-                e.begin = ends[0].rcid;
-                e.end = ends[1].rcid;
-                e.inner = std::move(points);
-            }
-        } else if (r->FindField("FRID")) {
-            CellFeature f;
-            f.prim = static_cast<int>(r->GetIntSubfield("FRID", 0, "PRIM", 0));
-            f.objl = static_cast<int32_t>(r->GetIntSubfield("FRID", 0, "OBJL", 0));
-            // The object id: the identification number, then producing agency and subdivision.
-            f.id = {static_cast<uint32_t>(r->GetIntSubfield("FOID", 0, "FIDN", 0)),
-                    static_cast<uint32_t>(r->GetIntSubfield("FOID", 0, "AGEN", 0) & 0xFFFF) << 16 |
-                        static_cast<uint32_t>(r->GetIntSubfield("FOID", 0, "FIDS", 0) & 0xFFFF)};
-            if (const iso8211::DDFField* attf = r->FindField("ATTF"))
-                for (int i = 0; i < attf->GetRepeatCount(); ++i)
-                    f.attributes.emplace_back(static_cast<int32_t>(r->GetIntSubfield("ATTF", 0, "ATTL", i)),
-                                              r->GetStringSubfield("ATTF", 0, "ATVL", i));
-            f.spatial = Pointers(r, "FSPT");
-            cell->features.push_back(std::move(f));
-        }
-    }
-    if (!identified) {
-        *why = "no data set identification";
-        return false;
-    }
-    return true;
-}
-
-// The points of an edge in the pointer's direction, its nodes included.
-std::optional<std::vector<GeoIntPoint>> EdgePoints(const CellData& cell, const Pointer& p) {
-    const auto e = cell.edges.find(p.rcid);
-    if (e == cell.edges.end()) return std::nullopt;
-    const auto b = cell.nodes.find(e->second.begin), n = cell.nodes.find(e->second.end);
-    if (b == cell.nodes.end() || n == cell.nodes.end()) return std::nullopt;
-    std::vector<GeoIntPoint> points{b->second};
-    points.insert(points.end(), e->second.inner.begin(), e->second.inner.end());
-    points.push_back(n->second);
-    if (p.orient == 2) std::reverse(points.begin(), points.end());
-    return points;
-}
-
-bool Same(const GeoIntPoint& a, const GeoIntPoint& b) { return a.x == b.x && a.y == b.y; }
-
-GeometryData Line(std::vector<GeoIntPoint> points) {
+GeometryData Line(std::vector<sdk::GeoIntPoint> points) {
     GeometryData g;
     g.type = geomtype::kLine;
     g.parts = {static_cast<uint32_t>(points.size())};
@@ -270,71 +93,82 @@ GeometryData Line(std::vector<GeoIntPoint> points) {
     return g;
 }
 
-// The feature's geometry from its spatial pointers; nothing when a pointer
-// leads nowhere or the rings do not close.
-std::optional<GeometryData> Geometry(const CellData& cell, const CellFeature& f) {
-    if (f.prim == 1) {
-        if (f.spatial.empty()) return std::nullopt;
-        const auto node = cell.nodes.find(f.spatial.front().rcid);
-        if (node == cell.nodes.end()) return std::nullopt;
-        GeometryData g;
+// The points of part `index`, a ring without its closing point.
+std::vector<sdk::GeoIntPoint> Part(const chartkernel::Feature& f, size_t from, uint32_t count, bool ring) {
+    std::vector<sdk::GeoIntPoint> points;
+    for (size_t i = from; i < from + count && i < f.points.size(); ++i) points.push_back(Point(f.points[i]));
+    if (ring && points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y)
+        points.pop_back();  // closed by the drawing
+    return points;
+}
+
+// The feature's shape as the geodatabase stores it: a point, a line or
+// lines, an area (outer ring and holes) or areas.
+GeometryData Shape(const chartkernel::Feature& f) {
+    using chartkernel::GeometryKind;
+    GeometryData g;
+    if (f.kind == GeometryKind::Point && !f.points.empty()) {
         g.type = geomtype::kPoint;
-        g.points = {node->second};
+        g.points = {Point(f.points.front())};
         g.parts = {1};
         return g;
     }
-    if (f.prim != 2 && f.prim != 3) return std::nullopt;
-    // Edges chained in pointer order; a chain ends where the next edge does not go on from it.
-    std::vector<std::vector<GeoIntPoint>> chains;
-    for (const Pointer& p : f.spatial) {
-        auto points = EdgePoints(cell, p);
-        if (!points) return std::nullopt;
-        const bool closed = !chains.empty() && chains.back().size() > 2 && Same(chains.back().front(), chains.back().back());
-        if (chains.empty() || closed || !Same(chains.back().back(), points->front())) {
-            chains.push_back(std::move(*points));
+    if (f.kind != GeometryKind::Line && f.kind != GeometryKind::Area) return g;
+    std::vector<GeometryData> areas;
+    std::vector<GeometryData> lines;
+    size_t at = 0;
+    for (size_t part = 0; part < f.partSizes.size(); ++part) {
+        const uint32_t n = f.partSizes[part];
+        if (f.kind == GeometryKind::Line) {
+            lines.push_back(Line(Part(f, at, n, false)));
         } else {
-            chains.back().insert(chains.back().end(), points->begin() + 1, points->end());
+            const bool outer = part < f.ringFlags.size() && (f.ringFlags[part] & 1);
+            if (outer || areas.empty()) {
+                GeometryData area;
+                area.type = geomtype::kArea;
+                areas.push_back(std::move(area));
+            }
+            areas.back().members.push_back(Line(Part(f, at, n, true)));
         }
+        at += n;
     }
-    if (chains.empty()) return std::nullopt;
-    if (f.prim == 2) {
-        if (chains.size() == 1) return Line(std::move(chains.front()));
-        GeometryData lines;
-        lines.type = geomtype::kLines;
-        for (auto& chain : chains) lines.members.push_back(Line(std::move(chain)));
-        return lines;
+    if (f.kind == GeometryKind::Line) {
+        if (lines.size() == 1) return std::move(lines.front());
+        g.type = geomtype::kLines;
+        g.members = std::move(lines);
+        return g;
     }
-    GeometryData area;
-    area.type = geomtype::kArea;
-    for (auto& ring : chains) {
-        if (ring.size() < 4 || !Same(ring.front(), ring.back())) return std::nullopt;
-        ring.pop_back();  // closed by the drawing
-        area.members.push_back(Line(std::move(ring)));
-    }
-    return area;
+    if (areas.size() == 1) return std::move(areas.front());
+    g.type = geomtype::kAreas;
+    g.members = std::move(areas);
+    return g;
 }
 
-// The dataset's coverage: its coverage areas (CATCOV 1), else the extent of its nodes.
-GeometryData Coverage(const CellData& cell) {
+// The dataset's coverage: its coverage areas (CATCOV 1), else its extent.
+GeometryData Coverage(const chartkernel::CellData& cell) {
     GeometryData coverage;
     coverage.type = geomtype::kArea;
-    for (const CellFeature& f : cell.features) {
-        if (f.objl != kClassCoverage) continue;
-        const bool covered = std::any_of(f.attributes.begin(), f.attributes.end(),
-                                         [](const auto& a) { return a.first == kAttrCatcov && a.second == "1"; });
-        if (!covered) continue;
-        if (auto g = Geometry(cell, f); g && g->type == geomtype::kArea)
-            coverage.members.insert(coverage.members.end(), g->members.begin(), g->members.end());
+    for (const auto& ring : cell.coverage) {
+        std::vector<sdk::GeoIntPoint> points;
+        for (const GeoPoint& p : ring) points.push_back(Point(p));
+        if (points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y)
+            points.pop_back();
+        if (points.size() >= 3) coverage.members.push_back(Line(std::move(points)));
     }
-    if (!coverage.members.empty() || cell.nodes.empty()) return coverage;
-    int32_t w = INT32_MAX, s = INT32_MAX, e = INT32_MIN, n = INT32_MIN;
-    for (const auto& [id, p] : cell.nodes) {
-        w = std::min(w, p.x);
-        e = std::max(e, p.x);
-        s = std::min(s, p.y);
-        n = std::max(n, p.y);
-    }
-    return sdk::gdb::AreaOf({{w, s}, {e, s}, {e, n}, {w, n}});
+    if (!coverage.members.empty()) return coverage;
+    const GeoRect& r = cell.info.cover;
+    if (r.west == r.east && r.south == r.north) return coverage;
+    return sdk::gdb::AreaOf({{r.west, r.south}, {r.east, r.south}, {r.east, r.north}, {r.west, r.north}});
+}
+
+// The object id: the identification number, then producing agency and subdivision.
+sdk::gdb::ObjectID IdOf(const chartkernel::Feature& f) {
+    uint8_t b[16];
+    chartkernel::GuidToBytes(f.guid, b);
+    const uint32_t agen = uint32_t(b[0]) | uint32_t(b[1]) << 8;
+    const uint32_t fidn = uint32_t(b[2]) | uint32_t(b[3]) << 8 | uint32_t(b[4]) << 16 | uint32_t(b[5]) << 24;
+    const uint32_t fids = uint32_t(b[6]) | uint32_t(b[7]) << 8;
+    return {fidn, agen << 16 | fids};
 }
 
 // The file names a text attribute lists ("A.TXT,B.TXT").
@@ -354,52 +188,86 @@ std::vector<std::string> FileNames(const std::string& text) {
     return names;
 }
 
+// The class catalogue of what the datasets hold: object classes and
+// attributes by their S-57 names, enumerated attributes with the texts of
+// their listed values.
+bool WriteClassCatalogue(sdk::gdb::GeodatabaseWriter& writer, const std::set<int32_t>& classes,
+                         const std::set<int32_t>& attributes) {
+    const chartkernel::S57Catalogue& s57 = chartkernel::S57Catalogue::Instance();
+    for (int32_t code : classes) {
+        const chartkernel::S57ClassEntry* c = s57.ClassByCode(code);
+        if (!writer.AddClass(kClassCatalogue, 0, code, c ? c->name : std::to_string(code))) return false;
+    }
+    for (int32_t code : attributes) {
+        const chartkernel::S57AttributeEntry* a = s57.AttributeByCode(code);
+        const bool listed = a && (a->type == 'E' || a->type == 'L');
+        if (!writer.AddClass(kClassCatalogue, 1, code, a ? a->name : std::to_string(code), listed ? 2 : 1))
+            return false;
+        if (listed)
+            for (const auto& [value, text] : s57.ListedValues(code))
+                if (!writer.AddListedValue(kClassCatalogue, code, static_cast<uint32_t>(value), text)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool WriteSencGeodatabase(const fs::path& workspace, const std::vector<std::string>& datasets,
-                          std::vector<SencCellNote>* notes, std::string* error) {
+bool WriteSencGeodatabase(const fs::path& workspace, const std::string& databaseName, int64_t compiled,
+                          const std::vector<std::string>& datasets, std::vector<SencCellNote>* notes,
+                          std::string* error) {
     sdk::gdb::GeodatabaseWriter writer;
     const auto failed = [&] {
         if (error) *error = writer.error();
         return false;
     };
-    if (!writer.Open(workspace)) return failed();
-    for (const KnownClass& c : kClasses)
-        if (!writer.AddClass(kClassCatalogue, 0, c.code, c.name)) return failed();
-    for (const KnownAttribute& a : kAttributes)
-        if (!writer.AddClass(kClassCatalogue, 1, a.code, a.name, a.type == 2 ? 2 : 1)) return failed();
+    if (!writer.Open(workspace) || !writer.SetMeta("name", databaseName) ||
+        !writer.SetMeta("compiled", std::to_string(compiled)))
+        return failed();
     const fs::path cells = workspace / "cells";
     std::set<std::string> files;
+    std::set<int32_t> classes{kClassCoverage}, attributes;
     uint32_t datasetId = 0;
     for (const std::string& name : datasets) {
         const std::string file = name + ".000";
-        CellData cell;
+        // The cell with its update files applied in sequence, as an ENC cell
+        // is imported: an update that does not fit is refused with those after it.
+        chartkernel::CellData cell;
+        chartkernel::UpdateOutcome outcome;
         std::string why;
-        if (!ReadCell(cells / file, &cell, &why)) {
+        if (chartkernel::FAILED(chartkernel::ReadS57Cell((cells / file).string(), &cell, &why, &outcome))) {
             if (notes) notes->push_back({file, why});
             continue;
         }
+        if (!outcome.refusedFile.empty() && notes)
+            notes->push_back({fs::path(outcome.refusedFile).filename().string(),
+                              "update refused with those after it: " + outcome.why});
         ++datasetId;
-        const int64_t issued = SecondsOfDate(cell.issued).value_or(0);
-        const int64_t updated = SecondsOfDate(cell.updated).value_or(issued);
-        if (!writer.AddDataset(datasetId, name, cell.edition, cell.update, kClassCatalogue, Coverage(cell), issued, updated))
+        const int64_t issued = SecondsOfYmd(cell.info.issueDate).value_or(0);
+        const int64_t updated = SecondsOfYmd(cell.info.updateDate).value_or(issued);
+        if (!writer.AddDataset(datasetId, name, cell.info.edition, cell.info.update, kClassCatalogue, Coverage(cell),
+                               issued, updated))
             return failed();
         int undrawn = 0;
-        for (const CellFeature& f : cell.features) {
-            if (f.objl == kClassCoverage) continue;
-            std::vector<sdk::gdb::StoredAttribute> attributes;
-            for (const auto& [code, text] : f.attributes) {
-                if (auto a = Stored(code, text)) attributes.push_back(std::move(*a));
-                if (std::find(std::begin(kFileAttributes), std::end(kFileAttributes), code) != std::end(kFileAttributes))
-                    for (const std::string& n : FileNames(text)) files.insert(n);
+        for (const chartkernel::Feature& f : cell.features) {
+            if (f.classCode == kClassCoverage) continue;
+            std::vector<sdk::gdb::StoredAttribute> stored;
+            for (const chartkernel::FeatureAttribute& a : f.attributes) {
+                if (auto s = Stored(a)) {
+                    stored.push_back(std::move(*s));
+                    attributes.insert(a.code);
+                }
+                if (IsOneOf(kFileAttributes, a.code))
+                    for (const std::string& n : FileNames(a.value.text)) files.insert(n);
             }
-            const auto g = Geometry(cell, f);
-            if (!g) ++undrawn;
-            // A feature whose geometry cannot be assembled keeps its attributes without a shape.
-            if (!writer.AddFeature(datasetId, f.id, f.objl, g.value_or(GeometryData{}), attributes)) return failed();
+            GeometryData shape = Shape(f);
+            if (shape.type == geomtype::kNone) ++undrawn;
+            // A feature without a readable shape keeps its attributes.
+            if (!writer.AddFeature(datasetId, IdOf(f), f.classCode, shape, stored)) return failed();
+            classes.insert(f.classCode);
         }
         if (undrawn && notes) notes->push_back({file, std::to_string(undrawn) + " features without a readable geometry"});
     }
+    if (!WriteClassCatalogue(writer, classes, attributes)) return failed();
     // The text and picture files the features name, as they lie beside the cells.
     for (const std::string& name : files) {
         std::ifstream in(cells / name, std::ios::binary);

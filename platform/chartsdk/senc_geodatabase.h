@@ -3,10 +3,13 @@
 // the S-57 cells the build put in its "cells" folder: one dataset per cell
 // (name, edition, update, issue and update dates, coverage), its features
 // with their attributes and geometry in normalised units, the class
-// catalogue of the classes and attributes it knows by name, and the text and
-// picture files the features name that lie beside the cells. Only the base
-// cell (.000) of each dataset is read: updates of a dataset are listed by
-// number but their features are not applied.
+// catalogue of the classes and attributes by their S-57 names (with the
+// texts of listed values), and the text and
+// picture files the features name that lie beside the cells. Each cell is
+// read as the chart kernel imports an ENC cell: its update files (.001 on)
+// applied in sequence, and an update that does not fit refused (noted) with
+// those after it.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,10 +21,12 @@ struct SencCellNote {
     std::string why;   // what could not be read; the cell is left out
 };
 
-// Writes workspace/root.cat over the base cells of `datasets` (names of
-// eight characters) in workspace/cells. False with the reason when the file
-// cannot be written; a cell that cannot be read is noted and left out.
-bool WriteSencGeodatabase(const std::filesystem::path& workspace, const std::vector<std::string>& datasets,
-                          std::vector<SencCellNote>* notes, std::string* error);
+// Writes workspace/root.cat over the cells of `datasets` (names of eight
+// characters) in workspace/cells, with the database's name and its compile
+// time (seconds since 1970 UTC). False with the reason when the file cannot
+// be written; a cell that cannot be read is noted and left out.
+bool WriteSencGeodatabase(const std::filesystem::path& workspace, const std::string& name, int64_t compiled,
+                          const std::vector<std::string>& datasets, std::vector<SencCellNote>* notes,
+                          std::string* error);
 
 }  // namespace chartsdk
