@@ -44,6 +44,7 @@ std::string TimeOfDay() {
 ChartLoader::ChartLoader(ChartLoaderView* view, LoaderSettings* settings) : view_(view), settings_(settings) {}
 
 ChartLoader::~ChartLoader() {
+    razavaSources_.reset();
     razava_.reset();
     if (importer_ && importer_->IsImportRunning()) importer_->Abort();
     flags_.stop = true;
@@ -135,6 +136,8 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
             Error(FillText("Chart Loader Error: %s\n", S63StatusText(r)));
             return;
         }
+        razavaSources_ = std::make_unique<RazavaS63Manager>();
+        if (!razavaSources_->Available()) razavaSources_.reset();
         splash("Validating Scheme Administrator certificate...");
         const int32_t iho = manager_->LoadCertificate("IHO");
         splash("Loading additional installed certificates...");
@@ -469,10 +472,8 @@ void ChartLoader::DetectSource() {
     c.setup = setup_.get();
     c.syncServiceLocked = serviceLocked_;
     c.disableUpdateMonitor = settings_ && settings_->disableUpdateMonitor;
-    c.aioAvailable = razava_ != nullptr;
-    c.productInstalled = [](const std::string& name) {
-        return chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder(name), nullptr);
-    };
+    c.aioAvailable = razava_ != nullptr && razavaSources_ != nullptr;
+    c.productInstalled = [this](const std::string& name) { return razavaSources_ && razavaSources_->IsInstalled(name); };
     c.chartWorldPrepared = chartWorldPrepared_;
     c.chartWorldFolder = chartWorldFolder_;
     source_ = SourceDetector(c).Detect(sourceFolder_);
@@ -652,23 +653,66 @@ void ChartLoader::LoadS63Click() {
 }
 
 void ChartLoader::StartRazavaInstall() {
-    if (!razava_ || !manager_ || razava_->Running()) return;
+    if (!razava_ || !razavaSources_ || !manager_ || razava_->Running()) return;
+    const std::string path = !sourceFolder_.empty() ? sourceFolder_ : manager_->medium.mediumPath;
+    // What the SDK makes of the folder, first match wins.
+    bool navStick = false, senc = false, update = false;
+    std::string name, folder;
+    double sourceDate = 0, installedDate = 0;
+    NavStickInfo stick;
+    SencDatabaseInfo database;
+    if (razavaSources_->GetNavStickInfo(path, &stick)) {
+        navStick = true;
+        senc = stick.isSenc;
+        update = stick.installed;
+        name = stick.name;
+        folder = stick.sourceFolder;
+        sourceDate = stick.sourceDate;
+        installedDate = stick.installedDate;
+    } else if (razavaSources_->GetSencDatabaseInfo(path, &database)) {
+        senc = true;
+        update = database.installed;
+        name = database.name;
+        folder = path;
+        sourceDate = database.date;
+        installedDate = database.installedDate;
+    } else if (razavaSources_->GetSourceProduct(path, &name)) {
+        folder = path;
+    } else if (razavaSources_->GetSourceProduct(path + "/ENC_ROOT", &name)) {
+        folder = path + "/ENC_ROOT";
+    } else {
+        view_->Inform("The Razava SDK doesn't recognize this directory as an ENC source.", "Error Encountered");
+        return;
+    }
+    if (source_.kind == SourceKind::Aio) name = "AIO";
+    // A NavStick's SENC database no newer than the one installed is not loaded again.
+    if (navStick && senc && sourceDate != 0 && sourceDate <= installedDate) {
+        if (!unattended_)
+            view_->Inform(FillText("The installed chart database %s is as recent as the one on this NavStick.", name),
+                          kCaption);
+        return;
+    }
     std::vector<std::string> lines;
-    manager_->DescribeImport(&lines);
-    ReleaseDatabase("AIO");
+    if (senc)
+        lines.push_back(FillText(navStick ? "Starting %s of Razava Navstick SENC (%s)"
+                                          : "Starting %s of Razava SENC database (%s)",
+                                 update ? "update" : "install", name));
+    else
+        manager_->DescribeImport(&lines);
+    ReleaseDatabase(name);
     try {
-        razava_->StartImport(0, {manager_->medium.mediumPath}, "AIO", lines, logFilePath_);
+        razava_->StartImport(senc ? 4 : navStick ? 1 : 0, {folder}, name, lines, logFilePath_);
     } catch (const std::exception&) {}
 }
 
 void ChartLoader::RemoveAioClick() {
-    if (!razava_ || source_.kind != SourceKind::Aio) return;
+    if (!razava_ || !razavaSources_ || source_.kind != SourceKind::Aio) return;
     if (!view_->Ask("All previously installed AIO data will be erased from the harddisk! Proceed?", "WARNING")) return;
     source_.page = SourcePage::NoSource;
     source_.noSourceText = "Removing the chart database 'AIO'. Please wait...";
     view_->ShowSourcePage(source_);
     ReleaseDatabase("AIO");
-    if (chartsdk::RemoveWorkspace("AIO") == 0) {
+    if (razavaSources_->RemoveInstalled("AIO")) {
         releasedDatabase_.clear();
         view_->Inform("The AIO data has been successfully removed.", "Completed");
     } else {

@@ -18,6 +18,7 @@
 #include "chartinstall/loader_job.h"
 #include "chartinstall/processing_log.h"
 #include "chartinstall/razava_install.h"
+#include "chartinstall/razava_source_manager.h"
 #include "chartinstall/setup_manager.h"
 #include "chartinstall/source_pages.h"
 #include "chartinstall/update_monitor.h"
@@ -158,6 +159,7 @@ public:
     // "Remove Installed" of the AIO page.
     void RemoveAioClick();
     RazavaInstallManager* Razava() const { return razava_.get(); }
+    const RazavaS63Manager* RazavaSources() const { return razavaSources_.get(); }
 
     // ---- synchronisation peer ---------------------------------------------------
     void OnSyncState(int code);
@@ -245,6 +247,7 @@ private:
     std::unique_ptr<s63loader::S57Importer> importer_;
     std::unique_ptr<SetupManager> setup_;
     std::unique_ptr<RazavaInstallManager> razava_;
+    std::unique_ptr<RazavaS63Manager> razavaSources_;  // only while the SDK's builder is there
     std::unique_ptr<LoaderJob> job_;
     std::unique_ptr<ChartUpdateMonitorThread> monitor_;
     LoaderFlags flags_;

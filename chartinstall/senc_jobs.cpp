@@ -1,5 +1,7 @@
 #include "chartinstall/senc_jobs.h"
 
+#include "platform/chartsdk/senc_workspaces.h"
+
 namespace chartinstall {
 
 bool SENCBuilderEventsListener::OnProgress(const chartsdk::SencProgress& progress) {
@@ -35,6 +37,50 @@ bool SENCBuilderEventsListener::Cancelled() const {
     return cancel_;
 }
 
+bool SENCValidationEventsListener::OnProgress(const chartsdk::SencProgress& progress) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (progress.step != progress_.step) messages_.push_back({4, 0, false, u"Verifying..."});
+    progress_ = chartsdk::SencProgress{1, 1, 4, progress.step, progress.step, progress.percent};
+    return !cancel_;
+}
+
+void SENCValidationEventsListener::OnMessage(const chartsdk::SencMessage& message) {
+    std::lock_guard<std::mutex> guard(lock_);
+    messages_.push_back(message);
+}
+
+chartsdk::SencProgress SENCValidationEventsListener::Progress() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return progress_;
+}
+
+std::vector<chartsdk::SencMessage> SENCValidationEventsListener::TakeMessages() {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<chartsdk::SencMessage> taken;
+    taken.swap(messages_);
+    return taken;
+}
+
+void SENCValidationEventsListener::Cancel() {
+    std::lock_guard<std::mutex> guard(lock_);
+    cancel_ = true;
+}
+
+namespace {
+
+int32_t Validate(const SencJob& job) {
+    if (job.sources.empty() || job.sources[0].empty() || !job.validation) return chartsdk::kSencWrongArgument;
+    std::string folder = job.sources[0];
+    if (job.validateInstalled) {
+        chartsdk::SencWorkspaceInfo delivered;
+        folder = chartsdk::ReadSencWorkspace(folder, &delivered) ? chartsdk::FindSencCatalogPath(delivered.name) : "";
+        if (folder.empty()) return chartsdk::kSencNotFound;
+    }
+    return chartsdk::ValidateSencDatabase(folder, job.validation.get());
+}
+
+}  // namespace
+
 TProcessSENCThread::TProcessSENCThread() : thread_([this] { Run(); }) {}
 
 TProcessSENCThread::~TProcessSENCThread() {
@@ -42,6 +88,7 @@ TProcessSENCThread::~TProcessSENCThread() {
         std::lock_guard<std::mutex> guard(lock_);
         terminate_ = true;
         if (job_.listener) job_.listener->Cancel();
+        if (job_.validation) job_.validation->Cancel();
     }
     poke_.notify_all();
     thread_.join();
@@ -90,10 +137,7 @@ void TProcessSENCThread::Run() {
                                  ? chartsdk::kSencWrongArgument
                                  : chartsdk::InstallSencDatabase(job.sources[0], job.database, job.listener.get());
                     break;
-                case 5:
-                    result = job.sources.empty() ? chartsdk::kSencWrongArgument
-                                                 : chartsdk::ValidateSencDatabase(job.sources[0], job.listener.get());
-                    break;
+                case 5: result = Validate(job); break;
                 default: break;
             }
         } catch (const std::exception&) { result = static_cast<int32_t>(0x80000003u); }

@@ -35,14 +35,36 @@ private:
     bool cancel_ = false;
 };
 
+// The sink of a validation: one "Verifying..." line per step it reaches,
+// the progress as source 1 of 1, stage 4, that step of as many.
+class SENCValidationEventsListener : public chartsdk::SencBuildEvents {
+public:
+    bool OnProgress(const chartsdk::SencProgress& progress) override;
+    void OnMessage(const chartsdk::SencMessage& message) override;
+
+    chartsdk::SencProgress Progress() const;
+    std::vector<chartsdk::SencMessage> TakeMessages();
+    void Cancel();
+
+private:
+    mutable std::mutex lock_;
+    chartsdk::SencProgress progress_;
+    std::vector<chartsdk::SencMessage> messages_;
+    bool cancel_ = false;
+};
+
 // One job: 1 build from sources (NavStick or not), 4 install a SENC
-// database folder, 5 validate a database folder.
+// database folder (both report to `listener`), 5 validate a database
+// folder (reports to `validation`; with `validateInstalled` the installed
+// database of the same name as the folder's is checked instead).
 struct SencJob {
     int kind = 0;
     std::vector<std::string> sources;
     std::string database;
     bool fromNavStick = false;
+    bool validateInstalled = false;
     std::shared_ptr<SENCBuilderEventsListener> listener;
+    std::shared_ptr<SENCValidationEventsListener> validation;
 };
 
 class TProcessSENCThread {

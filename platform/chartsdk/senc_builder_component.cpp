@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/chartsdk/senc_workspaces.h"
+
 namespace chartsdk {
 
 namespace fs = std::filesystem;
@@ -82,6 +84,21 @@ public:
         if (text.size() != 2) return sdk::SDK_E_NOTHING_FOUND;
         code[0] = text[0];
         code[1] = text[1];
+        return SDK_OK;
+    }
+
+    SDKResult InspectNavStick(const SDKAny* path, bool* found, uint64_t* flags) override {
+        if (!found || !flags) return sdk::SDK_E_BAD_ARGUMENT;
+        *found = false;
+        *flags = 0;
+        const auto folder = FolderOf(path);
+        if (!folder) return SDK_OK;
+        std::error_code ec;
+        const fs::path enc = *folder / "ENC_ROOT";
+        if (fs::is_directory(enc, ec) && (SerialFile(enc) || FirstCell(enc))) *flags |= 1;
+        SencWorkspaceInfo senc;
+        if (ReadSencWorkspace((*folder / "INFO" / "SENC").string(), &senc)) *flags |= 4;
+        *found = *flags != 0;
         return SDK_OK;
     }
 };

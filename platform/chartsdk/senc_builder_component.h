@@ -2,6 +2,8 @@
 // The SENC builder as an SDK component (class "SENCBuilderCID", interface
 // "ISENCBuilder"): what a folder holds and whose data server made it. The
 // builds themselves are the calls of senc_builder.h.
+// Installed SENC databases and their names and compile dates:
+// senc_workspaces.h.
 #include <cstdint>
 
 #include "platform/chartsdk/geodatabase_read_base.h"
@@ -19,6 +21,9 @@ public:
     // first two characters, else the producer code of its first cell's name;
     // code is left as it was when neither is there (the result says so).
     virtual SDKResult GetDataServerId(const SDKAny* path, char code[2]) = 0;
+    // A NavStick medium: found when either is there; flag bit 0 an ENC
+    // source under "ENC_ROOT", bit 2 a SENC database under "INFO/SENC".
+    virtual SDKResult InspectNavStick(const SDKAny* path, bool* found, uint64_t* flags) = 0;
 
 protected:
     ~ISENCBuilder() = default;

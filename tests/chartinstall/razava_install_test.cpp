@@ -134,3 +134,61 @@ TEST(RazavaInstall, ResultTextsPercentagesAndSafeNames) {
     EXPECT_TRUE(fs::exists(t.b.dir.file("outside")));
     EXPECT_EQ(chartsdk::RemoveWorkspace("AIO"), 4);  // nothing installed
 }
+
+TEST(RazavaInstall, ValidationHasItsOwnSinkWithAVerifyingLinePerStep) {
+    SENCValidationEventsListener sink;
+    chartsdk::SencProgress p;
+    p.step = 0;
+    p.percent = 10;
+    EXPECT_TRUE(sink.OnProgress(p));  // the first step 0 is no change
+    EXPECT_TRUE(sink.TakeMessages().empty());
+    p.step = 2;
+    p.percent = 99;
+    sink.OnProgress(p);
+    sink.OnProgress(p);  // the same step again adds nothing
+    const std::vector<chartsdk::SencMessage> messages = sink.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, 4);
+    EXPECT_EQ(messages[0].text, u"Verifying...");
+    const chartsdk::SencProgress got = sink.Progress();
+    EXPECT_EQ(got.source, 1);
+    EXPECT_EQ(got.sources, 1);
+    EXPECT_EQ(got.stage, 4);
+    EXPECT_EQ(got.steps, 2);
+    EXPECT_EQ(got.percent, 99);
+    sink.Cancel();
+    EXPECT_FALSE(sink.OnProgress(p));
+
+    // The worker's job 5 reports to the validation sink, not to a builder's.
+    RazavaBench t;
+    const std::string aio = loadertest::BuildAioSet(t.b.dir.file("aio").string());
+    ASSERT_EQ(chartsdk::BuildSencDatabase({aio}, "AIO", nullptr), 0);
+    TProcessSENCThread worker;
+    SencJob job;
+    job.kind = 5;
+    job.sources = {chartsdk::WorkspaceFolder("AIO")};
+    job.validation = std::make_shared<SENCValidationEventsListener>();
+    ASSERT_TRUE(worker.SetJob(job));
+    for (int i = 0; i < 2000 && !worker.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(worker.IsDone());
+    EXPECT_EQ(worker.GetResult(), 0);
+    const auto lines = job.validation->TakeMessages();
+    EXPECT_FALSE(lines.empty());
+    for (const auto& m : lines) EXPECT_EQ(m.text, u"Verifying...");
+
+    // The installed copy of a delivered database; none installed: not found.
+    const auto run = [&](SencJob j) {
+        EXPECT_TRUE(worker.SetJob(j));
+        for (int i = 0; i < 2000 && !worker.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return worker.GetResult();
+    };
+    const std::string delivered = t.b.dir.file("delivered").string();
+    fs::copy(chartsdk::WorkspaceFolder("AIO"), delivered, fs::copy_options::recursive);
+    job.sources = {delivered};
+    job.validateInstalled = true;
+    EXPECT_EQ(run(job), 0);
+    ASSERT_EQ(chartsdk::RemoveWorkspace("AIO"), 0);
+    EXPECT_EQ(run(job), chartsdk::kSencNotFound);
+    job.validation.reset();
+    EXPECT_EQ(run(job), chartsdk::kSencWrongArgument);  // no sink to report to
+}

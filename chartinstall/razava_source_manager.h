@@ -1,0 +1,64 @@
+#pragma once
+
+// The chart loader's questions to the chart SDK about a source folder: a
+// NavStick medium (a SENC database under INFO/SENC or ENC cells under
+// ENC_ROOT), a SENC database folder or an ENC source, their names, README,
+// operating-area picture and compile dates beside those of the installed
+// database of the same name; the product a source yields; and removal of an
+// installed SENC database. Main thread; every question goes to the SDK
+// afresh.
+
+#include <string>
+
+#include "platform/chartsdk/sdk_handlers.h"
+#include "platform/chartsdk/senc_builder_component.h"
+
+namespace chartinstall {
+
+// Dates: days since 30 December 1899 with the time as the fraction, 0 none.
+struct NavStickInfo {
+    std::string name, sourceFolder, opAreaPicture, readme;
+    bool isSenc = false, installed = false;
+    double sourceDate = 0, installedDate = 0;
+};
+
+struct SencDatabaseInfo {
+    std::string name, readme;
+    bool installed = false;
+    double date = 0, installedDate = 0;
+};
+
+// The product a data server's source yields ("GB" on a NavStick:
+// "NAVSTICK_AVCS", else "S63-AVCS"); `code` is two bytes, read up to a NUL.
+std::string MakeProductName(const char code[2], bool navStick);
+
+class RazavaS63Manager {
+public:
+    RazavaS63Manager();  // creates the SDK's SENC builder
+
+    bool Available() const { return !builder_.IsNull(); }
+    // True for a NavStick with a SENC database or with ENC charts. The
+    // installed flag and both dates are cleared first; the picture path is
+    // given whenever the medium is identified.
+    bool GetNavStickInfo(const std::string& folder, NavStickInfo* out) const;
+    // True when the folder is a SENC database with a name.
+    bool GetSencDatabaseInfo(const std::string& folder, SencDatabaseInfo* out) const;
+    // True with the product name when the SDK names one for the folder;
+    // the output is left as it was otherwise.
+    bool GetSourceProduct(const std::string& folder, std::string* product) const;
+    bool IsInstalled(const std::string& name) const;
+    // Deletes the installed database of that name (below the geodatabase
+    // root only) and hands it back to the SDK's storage.
+    bool RemoveInstalled(const std::string& name) const;
+    bool RemoveInstalledByFolder(const std::string& folder) const;
+
+private:
+    // 0 with what the medium holds (all empty when it is none); an SDK
+    // failure code otherwise.
+    int32_t IdentifySource(const std::string& path, std::string* encProduct, std::string* encRoot,
+                           std::string* sencName, std::string* sencFolder) const;
+
+    sdk::SDKRefPtr<sdk::gdb::senc::ISENCBuilder> builder_;
+};
+
+}  // namespace chartinstall
