@@ -160,19 +160,17 @@ void ChartUpdateMonitor::CheckS63(const std::string& folder, MonitorResult* r) {
 
 void ChartUpdateMonitor::CheckMedia(const std::string& folder, MonitorResult* r) {
     try {
+        // A quick read names the sets; the medium's product list tells what changed.
         s63loader::S63_MediaListing listing;
         listing.owner = s_.manager;
-        if (listing.ReadMedia(folder, false, false) < 0 || !listing.isRead) return;
+        if (listing.ReadMedia(folder, true, false) < 0 || !listing.isRead) return;
         const std::string database = "(S63-" + listing.dataServer + ")";
         r->detailText = database;
         s63loader::CellEntryMap installed;
         if (s_.manager->ReadContentsList(database, &installed) < 0) return;
-        std::vector<std::string> added, updated;
-        for (const auto& entry : listing.entries)
-            if (entry.exchangeSet.accepted) CountCells(entry.exchangeSet, installed, &added, &updated);
-        if (const std::string text = CountText(static_cast<int>(added.size()), static_cast<int>(updated.size()));
-            !text.empty())
-            r->statusText = text;
+        int added = 0, updated = 0, cancelled = 0;
+        if (!listing.CountChanges(installed, &added, &updated, &cancelled)) return;
+        if (const std::string text = CountText(added, updated + cancelled); !text.empty()) r->statusText = text;
     } catch (const std::exception&) {}
 }
 

@@ -106,3 +106,40 @@ TEST(UpdateMonitor, OneScanAtATimeWithItsHandOver) {
     EXPECT_EQ(t.b.sync.posts, (std::vector<std::string>{"service may not"}));
     EXPECT_FALSE(ChartUpdateMonitorThread::Running());
 }
+
+TEST(UpdateMonitor, MediumCountedFromItsProductList) {
+    MonitorBench t;
+    t.Load(t.b.BuildS63Set("week1", {"AA4PELV1.000"}));
+    s63loader::CellEntryMap installed;
+    ASSERT_GE(t.b.manager.ReadContentsList("(S63-PM)", &installed), 0);
+    ASSERT_EQ(installed.count("AA4PELV1"), 1u);
+    const s63loader::S57_VerifyData& have = installed.at("AA4PELV1");
+    t.b.BuildS63Set("medium/B1", {"AA5PELV1.000"});
+    t.b.dir.write("medium/MEDIA.TXT", "PMDVD_0001  20261201BASE      M01X01\r\nM1,'Weekly DVD','Europe'\r\n"
+                                      "M1;B1,20261201,'Base 1','Disc 1',,\r\n");
+    // One record of 35 fields per cell: the installed cell as it is (dates
+    // that cannot be later), a new cell, and a cancellation.
+    const auto record = [](const std::string& file, const std::string& edition, int update, const std::string& tail,
+                           const std::string& date = "20261201") {
+        const std::string base = date.empty() ? "19000101" : date;  // the base date must be given
+        std::string line = file + "," + base + "," + edition + "," + date + "," + std::to_string(update);
+        for (int i = 6; i <= 34; ++i) line += ",0";  // not read
+        return line + ",M1;B1" + (tail.empty() ? "" : "," + tail) + "\n";
+    };
+    t.b.dir.write("medium/INFO/PRODUCTS.TXT",
+                  ":DATE 20261201 10:30\n:VERSION 2\n:CONTENT FULL\n:ENC\n" +
+                      record("AA4PELV1.000", std::to_string(have.edition), have.update, "", "") +
+                      record("AA9PELV1.000", "1", 0, "") + record("AA8PELV1.000", "0", 0, "AA8PELV2"));
+    const std::string medium = t.b.dir.file("medium").string();
+    ChartUpdateMonitor monitor(t.Services());
+    MonitorResult r = monitor.Scan(medium, "");
+    EXPECT_EQ(r.statusText, "1 new, 1 updated cells");
+    EXPECT_EQ(r.detailText, "(S63-PM)");
+    EXPECT_EQ(r.chartPath, medium);
+
+    // Without a product list the medium offers nothing.
+    std::filesystem::remove(t.b.dir.file("medium/INFO/PRODUCTS.TXT"));
+    r = monitor.Scan(medium, "");
+    EXPECT_EQ(r.statusText, "");
+    EXPECT_EQ(r.chartPath, "");
+}
