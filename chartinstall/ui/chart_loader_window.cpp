@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "S63Loader/folder_list_look.h"
 #include "chartinstall/certificate_page.h"
 #include "chartinstall/import_log.h"
 
@@ -583,7 +586,51 @@ void ChartLoaderWindow::ShowCertificate() {
     certMatch_->setVisible(!d.matchText.empty());
 }
 
-void ChartLoaderWindow::SetColourScheme(int scheme) {
+namespace {
+
+QColor FromColorRef(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+
+// The folder tree as the import manager dresses it.
+class FolderTreeLook : public s63loader::FolderListAppearance {
+public:
+    explicit FolderTreeLook(QTreeView* tree) : tree_(tree) {}
+    bool SetFonts(const s63loader::FolderListFont&, const s63loader::FolderListFont&,
+                  const s63loader::FolderListFont& first) override {
+        QFont font(QString::fromStdString(first.face), first.points, first.weight >= 700 ? QFont::Bold : QFont::Normal,
+                   first.italic);
+        font.setUnderline(first.underline);
+        font.setStrikeOut(first.strikeOut);
+        tree_->setFont(font);
+        return true;
+    }
+    void SetColors(const std::vector<uint32_t>& colors) override {
+        QPalette p = tree_->palette();
+        p.setColor(QPalette::Base, FromColorRef(colors[0]));
+        p.setColor(QPalette::Window, FromColorRef(colors[0]));
+        p.setColor(QPalette::Text, FromColorRef(colors[1]));
+        p.setColor(QPalette::Highlight, FromColorRef(colors[2]));
+        p.setColor(QPalette::HighlightedText, FromColorRef(colors[3]));
+        tree_->setPalette(p);
+    }
+
+private:
+    QTreeView* tree_;
+};
+
+}  // namespace
+
+void ChartLoaderWindow::ApplyFolderListFonts() {
+    if (const s63loader::S63Manager* manager = loader_->Manager()) {
+        FolderTreeLook look(tree_);
+        manager->ApplyFolderListFonts(&look);
+    }
+}
+
+void ChartLoaderWindow::SetColourScheme(int scheme, const std::vector<uint32_t>& colours) {
+    if (const s63loader::S63Manager* manager = loader_->Manager()) {
+        FolderTreeLook look(tree_);
+        manager->ApplyFolderListColors(&look, colours);
+    }
     // By day good and bad are light green and light red; by dusk and night
     // the plain window colours, so nothing glares on the bridge.
     const QPalette system = QApplication::palette();

@@ -47,8 +47,12 @@ public:
     std::function<void(bool)> chartCatalogueVisibleHook;
 
     void SelectFolder(const std::string& folder);
-    // The main window switched its colour scheme: 1 day, 2 dusk, 3 night.
-    void SetColourScheme(int scheme);
+    // The main window switched its colour scheme: 1 day, 2 dusk, 3 night,
+    // with its 20 interface colours (0x00BBGGRR) for the folder list: 0
+    // background, 1 text, 2 selection, 3 selected text; the rest unused here.
+    void SetColourScheme(int scheme, const std::vector<uint32_t>& colours = {});
+    // The import manager's fonts on the folder list (after the start-up).
+    void ApplyFolderListFonts();
     void ShowCertificates();
     void ShowLogs();
     // The processing list as shown (tests).

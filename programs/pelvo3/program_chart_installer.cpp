@@ -9,6 +9,7 @@
 #include "chart/manager/map_manager.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/win/registry.h"
@@ -18,6 +19,17 @@
 #include "shell/settingsfile/settings_file_values.h"
 
 namespace fs = std::filesystem;
+
+// The scheme's 20 interface colours as the loader's folder list takes
+// them: background, text, selection and selected text, then the UI pairs.
+std::vector<uint32_t> ProgramChartInstaller::FolderListColours(const WindowColours& w) {
+    std::vector<uint32_t> colours = {w.window, w.windowText, w.windowText, w.window};
+    for (size_t i = 0; colours.size() < 20; ++i) {
+        colours.push_back(w.ui[i].background);
+        colours.push_back(w.ui[i].text);
+    }
+    return colours;
+}
 
 // The chart loader's view of the synchronisation peer.
 class ProgramChartInstaller::SyncAdapter : public chartinstall::SyncLink {
@@ -77,6 +89,7 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     start.splash = splash;
     start.makeAdmin = [] { return std::make_unique<chartinstall::KernelMediaAdmin>(); };
     loader.InitComponents(start);
+    window_->ApplyFolderListFonts();
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) volumes_.insert(volume.rootPath().toStdString());
     volumeTimer_.setInterval(5000);
     QObject::connect(&volumeTimer_, &QTimer::timeout, [this] { PollVolumes(); });
@@ -113,7 +126,8 @@ void ProgramChartInstaller::SecondTick() {
         const int32_t scheme = context_.chartManager->ColourScheme();
         if (scheme != shownScheme_) {
             shownScheme_ = scheme;
-            window_->SetColourScheme(scheme <= 0 ? 1 : scheme >= 4 ? 3 : 2);
+            const int windowScheme = scheme <= 0 ? 0 : scheme >= 4 ? 2 : 1;  // day, dusk, night
+            window_->SetColourScheme(windowScheme + 1, FolderListColours(MakeWindowColours(windowScheme)));
         }
     }
     // The notice of new charts is looked for every ten seconds.

@@ -14,11 +14,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chartinstall/chart_loader.h"
 
 struct ProgramContext;
 class ProgramAio;
+struct WindowColours;
 class QWidget;
 namespace chartinstall {
 class ChartLoaderWindow;
@@ -29,6 +31,8 @@ class SyncManager;
 
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
 public:
+    // The scheme's 20 interface colours as the loader's folder list takes them.
+    static std::vector<uint32_t> FolderListColours(const WindowColours& colours);
     explicit ProgramChartInstaller(ProgramContext& context);
     ~ProgramChartInstaller();
     ProgramChartInstaller(const ProgramChartInstaller&) = delete;
@@ -80,6 +84,6 @@ private:
     QTimer volumeTimer_;
     std::set<std::string> volumes_;
     bool offering_ = false;
-    int32_t shownScheme_ = 0;  // the chart manager's scheme the window shows (0 day)
+    int32_t shownScheme_ = -1;  // the chart manager's scheme the window shows (0 day; -1 none yet)
     int seconds_ = 0;
 };

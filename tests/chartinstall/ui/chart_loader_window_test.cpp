@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <filesystem>
 
@@ -205,4 +206,28 @@ TEST(ChartLoaderWindow, VerificationBoxesAgreeOnEveryPageAndCtrlSShowsThem) {
     }
     ignore[2]->click();
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(full[i]->isChecked(), !f.window.Loader().Manager()->IsSimpleVerifierActive());
+}
+
+TEST(ChartLoaderWindow, FolderListTakesTheManagersFontAndTheSchemesColours) {
+    WindowFixture f;
+    QTreeView* tree = f.window.findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    f.window.ApplyFolderListFonts();
+    EXPECT_EQ(tree->font().family(), "Arial Narrow");
+    EXPECT_EQ(tree->font().pointSize(), 12);
+
+    std::vector<uint32_t> night(20, 0x000000);
+    night[0] = 0x102030;  // 0x00BBGGRR: background
+    night[1] = 0x0000FF;  // text, red
+    night[2] = 0x00FF00;
+    night[3] = 0xFF0000;
+    f.window.SetColourScheme(3, night);
+    EXPECT_EQ(tree->palette().color(QPalette::Base), QColor(0x30, 0x20, 0x10));
+    EXPECT_EQ(tree->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(tree->palette().color(QPalette::Highlight), QColor(0, 255, 0));
+    EXPECT_EQ(tree->palette().color(QPalette::HighlightedText), QColor(0, 0, 255));
+    // A list of fewer than 20 colours changes nothing.
+    f.window.SetColourScheme(1, {0xFFFFFF, 0xFFFFFF});
+    EXPECT_EQ(tree->palette().color(QPalette::Base), QColor(0x30, 0x20, 0x10));
+    f.Grab("chartloader_folders_night.png");
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "mainwindow/window_colours.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_context.h"
@@ -36,4 +37,17 @@ TEST(ProgramChartInstaller, LoadFoldersSurviveARestart) {
     EXPECT_EQ(installer.Settings().latestChartLoadPath, "/media/charts/ENC_ROOT");
     EXPECT_EQ(installer.Settings().latestAioLoadPath, "/media/charts/AIO");
     installer.Stop();
+}
+
+TEST(ProgramChartInstaller, FolderListColoursOfEachScheme) {
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        const WindowColours w = MakeWindowColours(scheme);
+        const std::vector<uint32_t> colours = ProgramChartInstaller::FolderListColours(w);
+        ASSERT_EQ(colours.size(), 20u);
+        EXPECT_EQ(colours[0], w.window);  // background
+        EXPECT_EQ(colours[1], w.windowText);
+        EXPECT_EQ(colours[2], w.windowText);  // the selection stands out inverted
+        EXPECT_EQ(colours[3], w.window);
+        EXPECT_EQ(colours[19], w.ui[7].text);
+    }
 }
