@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "S63Loader/s63_fixtures.h"
+#include "bridge/sync_manager.h"
 #include "chartinstall/kernel_media.h"
 #include "loader_test_support.h"
 #include "platform/chartkernel/kernel_factory.h"
@@ -220,6 +221,86 @@ TEST(ChartLoader, ALoadWaitsForThePeersLockAndRunsOncePerGrant) {
     f.sync.loaderLock = false;
     f.loader.LoadS63Click();
     EXPECT_EQ(f.loader.PendingSyncLoad(), 5);
+    f.Finish();
+}
+
+namespace {
+
+// The loader's link over the program's own synchronisation manager.
+struct ManagerLink : SyncLink {
+    bridge::SyncManager& sync;
+    explicit ManagerLink(bridge::SyncManager& s) : sync(s) {}
+    bool IsConnected() const override { return sync.IsConnected(); }
+    bool IsLockedByChartLoader() const override { return sync.IsLockedByChartLoader(); }
+    bool IsLockedByService() const override { return sync.IsLockedByService(); }
+    void PostChartLoaderLock(bool lock) override { sync.PostChartLoaderLock(lock); }
+    void PostServiceMayLock(bool allowed) override { sync.PostServiceMayLock(allowed); }
+};
+
+// The peer program at the other end of the socket.
+struct PeerProgram {
+    ipc::DatagramSocket socket;
+    std::string manager;
+    void Send(uint32_t message, int32_t w) { socket.SendTo(manager, ipc::WindowMessage{message, w, 0}); }
+    // The chart-loader lock requests received since the last call (1 take, 0 give back).
+    std::vector<int32_t> LockRequests() {
+        std::vector<int32_t> requests;
+        ipc::WindowMessage m;
+        while (socket.Receive(&m))
+            if (m.message == bridge::SyncManager::kChartLoaderLock) requests.push_back(m.wParam);
+        return requests;
+    }
+};
+
+}  // namespace
+
+TEST(ChartLoader, TheLockWaitAgainstThePeerProgram) {
+    LoaderFixture f;
+    bridge::SyncManager sync;
+    ASSERT_TRUE(sync.Open(f.dir.file("pelvo3.sock").string()));
+    sync.notify = [&](int code) { f.loader.OnSyncState(code); };
+    ManagerLink link(sync);
+    f.loader.SetSyncLink(&link);
+    PeerProgram peer;
+    ASSERT_TRUE(peer.socket.Bind(f.dir.file("peer.sock").string()));
+    peer.manager = f.dir.file("pelvo3.sock").string();
+    peer.Send(bridge::SyncManager::kHello, 0);
+    sync.Tick();
+    ASSERT_TRUE(sync.IsConnected());
+    EXPECT_EQ(f.loader.Caption(), "Chart Loader (OrdSync connected)");
+
+    // The load asks the peer for the lock and waits; the grant starts it.
+    f.view.ShowWindow();
+    f.Pick(f.Set("set", s63test::Administrator()));
+    f.loader.LoadS63Click();
+    EXPECT_EQ(f.loader.PendingSyncLoad(), 5);
+    EXPECT_EQ(peer.LockRequests(), (std::vector<int32_t>{1}));
+    EXPECT_FALSE(f.loader.Flags().busy);
+    peer.Send(bridge::SyncManager::kChartLoaderLockReport, 1);
+    sync.Tick();
+    EXPECT_TRUE(f.loader.Flags().busy);
+    EXPECT_EQ(f.loader.Caption(), "Chart Loader (OrdSync locked by chart loader)");
+    f.Finish();
+    EXPECT_EQ(peer.LockRequests(), (std::vector<int32_t>{0}));  // given back at the end of the load
+    peer.Send(bridge::SyncManager::kChartLoaderLockReport, 0);
+    sync.Tick();
+
+    // A peer that grants only after the wait ran out gets the lock back at once.
+    f.loader.LoadS63Click();
+    EXPECT_EQ(peer.LockRequests(), (std::vector<int32_t>{1}));
+    for (int i = 0; i < 6; ++i) f.loader.SyncTick();
+    EXPECT_EQ(f.loader.PendingSyncLoad(), -1);
+    peer.Send(bridge::SyncManager::kChartLoaderLockReport, 1);
+    sync.Tick();
+    EXPECT_FALSE(f.loader.Flags().busy);
+    EXPECT_EQ(peer.LockRequests(), (std::vector<int32_t>{0}));
+
+    // A peer that falls silent is dropped; the loader no longer waits for it.
+    for (int i = 0; i < bridge::SyncManager::kSilentTicks; ++i) sync.Tick();
+    EXPECT_FALSE(sync.IsConnected());
+    EXPECT_EQ(f.loader.Caption(), "Chart Loader (OrdSync disconnected)");
+    f.loader.LoadS63Click();
+    EXPECT_TRUE(f.loader.Flags().busy);
     f.Finish();
 }
 
