@@ -7,6 +7,7 @@
 #include "S63Loader/exchange_set_files.h"
 #include "S63Loader/s63_manager.h"
 #include "S63Loader/status_texts.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/report_text.h"
 #include "chartinstall/import_log.h"
 
@@ -135,7 +136,8 @@ void ChartLoadThread::Execute() {
     if (services_.manager && services_.importer) {
         try {
             Run();
-        } catch (const std::exception&) {
+        } catch (...) {
+            CountInstallerFailure("chart load run");
             const char* text = "Critical Error: Unhandled exception occurred during loading process!";
             ShowLine(text, false, true);
             LogLine(text, true, false);

@@ -8,6 +8,7 @@
 #include "chartinstall/chart_load_thread.h"
 #include "chartinstall/cm93_load_thread.h"
 #include "chartinstall/import_log.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/maintenance_threads.h"
 #include "chartinstall/report_text.h"
@@ -184,8 +185,9 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
         setup_->AdviseEvents(progress_.get());
         flags_.stop = false;
         flags_.busy = false;
-    } catch (const std::exception&) {
+    } catch (...) {
         // What was built stays built.
+        CountInstallerFailure("chart loader start-up");
     }
 }
 
@@ -297,7 +299,9 @@ void ChartLoader::TimerProgressTick() {
         DrainProcessingMessages();
         processing_.spinnerPosition = (processing_.spinnerPosition + 1) % 10;
         PushProcessing();
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader TimerProgressTick");
+    }
 }
 
 void ChartLoader::ProcessingStopClick() {
@@ -462,7 +466,9 @@ void ChartLoader::FolderChanged() {
             sourceFolder_ = folder;
         }
         DetectSource();
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader FolderChanged");
+    }
 }
 
 void ChartLoader::DetectSource() {
@@ -702,7 +708,9 @@ void ChartLoader::StartRazavaInstall() {
     ReleaseDatabase(name);
     try {
         razava_->StartImport(senc ? 4 : navStick ? 1 : 0, {folder}, name, lines, logFilePath_);
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader StartRazavaInstall");
+    }
 }
 
 void ChartLoader::RemoveAioClick() {
@@ -826,7 +834,9 @@ void ChartLoader::SetServiceLockedState(bool locked) {
     try {
         if (page_ == MainPage::Main && sub_ == SubPage::LoadCharts && source_.page != SourcePage::NoSource)
             DetectSource();
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader SetServiceLockedState");
+    }
 }
 
 void ChartLoader::OnSyncState(int code) {
@@ -869,7 +879,9 @@ void ChartLoader::ResumePendingLoad() {
                 break;
             default: break;
         }
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader ResumePendingLoad");
+    }
 }
 
 void ChartLoader::SyncTick() {
@@ -919,7 +931,9 @@ void ChartLoader::StartUpdateMonitor(const std::string& chartFolder, const std::
             showLock_.unlock();
         };
         if (scan->StartScan()) monitor_ = std::move(scan);
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader StartUpdateMonitor");
+    }
 }
 
 bool ChartLoader::HasPendingUpdate() {
@@ -992,7 +1006,9 @@ void ChartLoader::LoadFromMonitor(const std::string& chartFolder, const std::str
             }
             pendingAioPath_ = IsFolder(a) ? a : std::string();
         }
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader LoadFromMonitor");
+    }
     unattended_ = false;
 }
 
@@ -1003,7 +1019,9 @@ void ChartLoader::DeleteDatabaseCell(const std::string& database, const std::str
         if (!view_->IsWindowVisible()) view_->ShowWindow();
         ReleaseDatabase(database);
         StartJob(std::make_unique<DeleteDBCellThread>(Services(), logFilePath_, cell, database));
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("chart loader DeleteDatabaseCell");
+    }
 }
 
 }  // namespace chartinstall

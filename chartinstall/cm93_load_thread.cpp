@@ -4,6 +4,7 @@
 
 #include "S63Loader/exchange_set_files.h"
 #include "chartinstall/import_log.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/report_text.h"
 #include "chartinstall/setup_manager.h"
 
@@ -131,7 +132,8 @@ void CM93LoadThread::Execute() {
         }
         try {
             Run();
-        } catch (const std::exception&) {
+        } catch (...) {
+            CountInstallerFailure("kernel database run");
             Report("Critical Error: Unhandled exception occurred during loading process!");
         }
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "chartinstall/installer_edges.h"
 #include "platform/win/ole_date.h"
 
 namespace chartinstall {
@@ -18,7 +19,12 @@ LoaderJob::~LoaderJob() {
 void LoaderJob::Start() {
     if (thread_.joinable()) return;
     thread_ = std::thread([this] {
-        Execute();
+        // The thread's own edge: a job's run reports its failures itself.
+        try {
+            Execute();
+        } catch (...) {
+            CountInstallerFailure("installer thread");
+        }
         done_ = true;
     });
 }

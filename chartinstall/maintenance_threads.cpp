@@ -4,6 +4,7 @@
 
 #include "S63Loader/s63_manager.h"
 #include "S63Loader/status_texts.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/report_text.h"
 
 namespace chartinstall {
@@ -26,7 +27,8 @@ void FinalizeDBThread::Execute() {
     if (services_.importer) {
         try {
             Run();
-        } catch (const std::exception&) {
+        } catch (...) {
+            CountInstallerFailure("finalizing run");
             const char* text = "Critical Error: Unhandled exception occurred during finalization process!";
             ShowLine(text, false, true);
             LogLine(text, true, false);
@@ -105,7 +107,8 @@ void DeleteDBCellThread::Execute() {
     if (services_.manager) {
         try {
             Run();
-        } catch (const std::exception&) {
+        } catch (...) {
+            CountInstallerFailure("cell delete run");
             const char* text = "Critical Error: Unhandled exception occurred during cell delete proceess!";
             ShowLine(text, false, true);
             LogLine(text, true, false);

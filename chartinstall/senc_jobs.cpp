@@ -1,5 +1,6 @@
 #include "chartinstall/senc_jobs.h"
 
+#include "chartinstall/installer_edges.h"
 #include "platform/chartsdk/senc_workspaces.h"
 
 namespace chartinstall {
@@ -140,7 +141,10 @@ void TProcessSENCThread::Run() {
                 case 5: result = Validate(job); break;
                 default: break;
             }
-        } catch (const std::exception&) { result = static_cast<int32_t>(0x80000003u); }
+        } catch (...) {
+            CountInstallerFailure("SENC worker job");
+            result = static_cast<int32_t>(0x80000003u);
+        }
         std::lock_guard<std::mutex> guard(lock_);
         result_ = result;
         running_ = false;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "chartinstall/installer_edges.h"
+
 namespace chartinstall {
 
 using chartkernel::E_INVALIDARG;
@@ -102,7 +104,10 @@ int SetupManager::CheckSignature() {
             case static_cast<uint32_t>(E_INVALIDARG): return 3;
             default: return 9;
         }
-    } catch (const std::exception&) { return 1; }
+    } catch (...) {
+        CountInstallerFailure("signature check");
+        return 1;
+    }
 }
 
 int SetupManager::MapInstall(HRESULT hr) {

@@ -6,6 +6,7 @@
 
 #include "S63Loader/s63_manager.h"
 #include "S63Loader/status_texts.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/report_text.h"
 #include "chartinstall/setup_manager.h"
 #include "platform/win/ole_date.h"
@@ -113,8 +114,9 @@ SourcePageView SourceDetector::Detect(const std::string& folder) {
             case SourceKind::S57: S57Page(&v, folder); break;
             default: Cm93Page(&v, folder); break;
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // Whatever was already shown stays.
+        CountInstallerFailure("source detection");
     }
     return v;
 }

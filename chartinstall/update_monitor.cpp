@@ -7,6 +7,7 @@
 
 #include "S63Loader/media_listing.h"
 #include "S63Loader/s63_manager.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/setup_manager.h"
 
@@ -106,8 +107,9 @@ MonitorResult ChartUpdateMonitor::Scan(const std::string& chartFolder, const std
                 r.aioPath.clear();
             }
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // An unreadable medium gives no notice.
+        CountInstallerFailure("update scan");
     }
     return r;
 }
@@ -155,7 +157,9 @@ void ChartUpdateMonitor::CheckS63(const std::string& folder, MonitorResult* r) {
         if (const std::string text = CountText(static_cast<int>(added.size()), static_cast<int>(updated.size()));
             !text.empty())
             r->statusText = text;
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("update scan, exchange set check");
+    }
 }
 
 void ChartUpdateMonitor::CheckMedia(const std::string& folder, MonitorResult* r) {
@@ -171,7 +175,9 @@ void ChartUpdateMonitor::CheckMedia(const std::string& folder, MonitorResult* r)
         int added = 0, updated = 0, cancelled = 0;
         if (!listing.CountChanges(installed, &added, &updated, &cancelled)) return;
         if (const std::string text = CountText(added, updated + cancelled); !text.empty()) r->statusText = text;
-    } catch (const std::exception&) {}
+    } catch (...) {
+        CountInstallerFailure("update scan, medium check");
+    }
 }
 
 void ChartUpdateMonitor::CheckCm93(const std::string& folder, MonitorResult* r) {

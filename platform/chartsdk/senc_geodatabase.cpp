@@ -93,7 +93,7 @@ GeometryData Line(std::vector<sdk::GeoIntPoint> points) {
     return g;
 }
 
-// The points of part `index`, a ring without its closing point.
+// The points of one part (count from `from`); a ring without its closing point.
 std::vector<sdk::GeoIntPoint> Part(const chartkernel::Feature& f, size_t from, uint32_t count, bool ring) {
     std::vector<sdk::GeoIntPoint> points;
     for (size_t i = from; i < from + count && i < f.points.size(); ++i) points.push_back(Point(f.points[i]));

@@ -10,10 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "S63Loader/s63_fixtures.h"
 #include "bridge/sync_manager.h"
+#include "chartinstall/installer_edges.h"
 #include "chartinstall/kernel_media.h"
 #include "loader_test_support.h"
 #include "platform/chartkernel/kernel_factory.h"
@@ -52,7 +54,11 @@ public:
         if (loader) loader->FormHide();
     }
     bool IsWindowVisible() const override { return visible; }
-    std::string SelectedFolder() const override { return folder; }
+    std::string SelectedFolder() const override {
+        if (folderFails) throw std::runtime_error("folder list gone");
+        return folder;
+    }
+    bool folderFails = false;
 
     ChartLoader* loader = nullptr;
     MainPage mainPage = MainPage::Main;
@@ -356,4 +362,27 @@ TEST(ChartLoader, AioPageLoadsThroughTheSencWorker) {
     f.loader.RemoveAioClick();
     EXPECT_EQ(f.view.informed.back(), "The AIO data has been successfully removed.");
     sdk::RemoveSDKConfigValue("geodatabase/root_path");
+}
+
+TEST(ChartLoader, FailuresAtTheEdgesAreCountedByKind) {
+    LoaderFixture f;
+    // A command: the folder list fails while the mariner picks a folder.
+    const auto standard = InstallerFailures().Count(win::FailureKind::Standard);
+    f.view.folderFails = true;
+    f.loader.FolderChanged();
+    EXPECT_EQ(InstallerFailures().Count(win::FailureKind::Standard), standard + 1);
+    f.view.folderFails = false;
+
+    // A worker thread whose run throws something that is no standard exception.
+    struct Throwing : LoaderJob {
+        using LoaderJob::LoaderJob;
+        void Execute() override { throw 42; }
+    };
+    const auto other = InstallerFailures().Count(win::FailureKind::Other);
+    loadertest::LoaderBench b;
+    Throwing job(b.Services());
+    job.Start();
+    job.Join();
+    EXPECT_TRUE(job.Done());
+    EXPECT_EQ(InstallerFailures().Count(win::FailureKind::Other), other + 1);
 }
