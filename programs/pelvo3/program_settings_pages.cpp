@@ -4,9 +4,12 @@
 #include <QFileDialog>
 
 #include "mainwindow/commands/settings_pages.h"
+#include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/program_setup_page.h"
+#include "programs/pelvo3/program_target_page.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -74,6 +77,26 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             return in;
         };
         pages->execute = [this](const DataRequest& r) { Execute(r); };
+        auto* targets = new TargetSettingsPage;
+        targets->Show(TargetPageFromSettings(context_));
+        targets->changed = [this](const TargetPageValues& v, TargetChoice choice) {
+            ApplyTargetPage(context_, v, choice);
+        };
+        pages->addTab(targets, "Boat/TGT");
+        auto* setup = new SetupPage;
+        PrepareSetupPage(context_, *setup);
+        setup->changed = [this](const SetupPageValues& v, SetupChoice choice) { ApplySetupPage(context_, v, choice); };
+        setup->setupMenu = [this](SetupMenuEntry entry) {
+            if (!OpenSetupMenuWindow(context_, entry) && notice) notice("Setup", "This window is not available here.");
+        };
+        setup->sensorStatus = [this](bool down) {
+            if (!context_.windows) return;
+            if (down)
+                context_.windows->Show(windowname::kSensorStatus);
+            else
+                context_.windows->Hide(windowname::kSensorStatus);
+        };
+        pages->insertTab(0, setup, "Setup");
         return pages;
     });
 }

@@ -1,0 +1,130 @@
+#include "mainwindow/commands/setup_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "mainwindow/commands/typed_number.h"
+
+namespace {
+
+template <class W>
+W* SetupNamed(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+}  // namespace
+
+SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("TabSetup");
+    auto* form = new QFormLayout;
+    auto* draughtRow = new QHBoxLayout;
+    draughtText_ = SetupNamed(new QLineEdit(this), "edDraught");
+    draughtText_->setMaximumWidth(90);
+    draught_ = SetupNamed(new QSpinBox(this), "udDraught");
+    draught_->setRange(1, 500);
+    draughtRow->addWidget(draughtText_);
+    draughtRow->addWidget(draught_);
+    form->addRow("Ship draught", draughtRow);
+    volume_ = SetupNamed(new QSlider(Qt::Horizontal, this), "tbAlarmVolume");
+    volume_->setRange(0, 4);
+    volume_->setPageStep(1);
+    volume_->setTickPosition(QSlider::TicksBelow);
+    form->addRow("Alarm volume", volume_);
+    menu_ = SetupNamed(new QComboBox(this), "cmbSetup");
+    for (const char* item : {"Setup ...", "Chart catalogue", "Load Charts", "Manual updates", "Chart updates",
+                             "ENC update status", "INT 1 dictionary", "Radar selection"})
+        menu_->addItem(QString::fromLatin1(item));
+    form->addRow(menu_);
+    nmea_ = SetupNamed(new QPushButton("Nmea input status", this), "btnNmeaData");
+    nmea_->setCheckable(true);
+    form->addRow(nmea_);
+    wheel_ = SetupNamed(new QCheckBox("Scrol lWheel zoom", this), "ckScrollWheel");
+    hints_ = SetupNamed(new QCheckBox("Show help hints", this), "ckHints");
+    form->addRow(wheel_);
+    form->addRow(hints_);
+    chartSets_ = SetupNamed(new QListWidget(this), "cklDataSet");
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(form, 1);
+    layout->addWidget(chartSets_, 1);
+
+    QObject::connect(draught_, &QSpinBox::valueChanged, draught_, [this](int v) { DraughtEntered(v); });
+    // A typed draught in metres, with either decimal separator.
+    QObject::connect(draughtText_, &QLineEdit::editingFinished, draughtText_, [this] {
+        if (const auto metres = commands::ReadTypedNumber(draughtText_->text().toStdString(), {"m"}))
+            draught_->setValue(static_cast<int>(*metres * 10.0 + 0.5));
+        else
+            Show(values_);
+    });
+    QObject::connect(chartSets_, &QListWidget::itemChanged, chartSets_,
+                     [this](QListWidgetItem* item) { ChartSetClicked(chartSets_->row(item)); });
+    QObject::connect(volume_, &QSlider::valueChanged, volume_, [this](int) { Edited(SetupChoice::kAlarmVolume); });
+    for (QCheckBox* box : {wheel_, hints_})
+        QObject::connect(box, &QCheckBox::toggled, box, [this](bool) { Edited(SetupChoice::kSwitches); });
+    QObject::connect(menu_, &QComboBox::activated, menu_, [this](int entry) {
+        menu_->setCurrentIndex(0);  // back to the title after every choice
+        if (entry > 0 && setupMenu) setupMenu(static_cast<SetupMenuEntry>(entry));
+    });
+    QObject::connect(nmea_, &QPushButton::toggled, nmea_, [this](bool down) {
+        if (sensorStatus) sensorStatus(down);
+    });
+    Show(values_);
+}
+
+void SetupPage::Show(const SetupPageValues& values) {
+    showing_ = true;
+    values_ = values;
+    draught_->setValue(values.draughtDm);
+    draughtText_->setText(QString::fromStdString(shipsettings::DraughtText(values.draughtDm)));
+    chartSets_->clear();
+    for (std::size_t i = 0; i < values.chartSets.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(values.chartSets[i]), chartSets_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(i < values.chartSetOn.size() && values.chartSetOn[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    volume_->setValue(values.alarmPosition);
+    wheel_->setChecked(values.wheelZoom);
+    hints_->setChecked(values.hints);
+    showing_ = false;
+}
+
+void SetupPage::DraughtEntered(int position) {
+    if (showing_) return;
+    const shipsettings::DraughtResult r =
+        shipsettings::ChangeDraught(position, limits, values_.safetyContour, contourFollowsChart);
+    SetupPageValues v = values_;
+    v.draughtDm = r.draughtDm;
+    if (r.raisedContour) v.safetyContour = *r.raisedContour;
+    Show(v);
+    if (changed) changed(values_, SetupChoice::kDraught);
+}
+
+void SetupPage::ChartSetClicked(int row) {
+    if (showing_ || row < 0) return;
+    SetupPageValues v = values_;
+    v.chartSetOn.resize(v.chartSets.size(), false);
+    for (int i = 0; i < chartSets_->count() && i < static_cast<int>(v.chartSetOn.size()); ++i)
+        v.chartSetOn[static_cast<std::size_t>(i)] = chartSets_->item(i)->checkState() == Qt::Checked;
+    if (const auto other = shipsettings::ExcludedChartSet(v.chartSets, v.chartSetOn, row))
+        v.chartSetOn[static_cast<std::size_t>(*other)] = false;
+    Show(v);
+    if (changed) changed(values_, SetupChoice::kChartSets);
+}
+
+void SetupPage::Edited(SetupChoice choice) {
+    if (showing_) return;
+    SetupPageValues v = values_;
+    v.alarmPosition = volume_->value();
+    v.wheelZoom = wheel_->isChecked();
+    v.hints = hints_->isChecked();
+    Show(v);
+    if (changed) changed(values_, choice);
+}

@@ -1,0 +1,93 @@
+#include "programs/pelvo3/program_setup_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/manager/map_manager.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+constexpr int kSetupChartSetFlags = 20;
+
+// The mixer range of the monitor configuration, its defaults when unset.
+void SetupMixerRange(const SettingsRecord& s, int* minValue, int* maxValue) {
+    *minValue = s.soundMinValue >= 100 ? s.soundMinValue : 10000;
+    *maxValue = s.soundMaxValue > *minValue ? s.soundMaxValue : 50000;
+}
+
+}  // namespace
+
+SetupPageValues SetupPageFromSettings(const ProgramContext& context) {
+    const SettingsRecord& s = context.records.settings;
+    SetupPageValues v;
+    v.draughtDm = s.draught;
+    v.safetyContour = s.safety;
+    if (const chart::manager::MapManager* charts = context.chartManager) {
+        for (const auto& database : charts->Databases()) {
+            const std::size_t i = v.chartSets.size();
+            v.chartSets.push_back(database.name);
+            v.chartSetOn.push_back(i < kSetupChartSetFlags ? s.chartset[i] != 0 : true);
+        }
+    }
+    int minValue = 0, maxValue = 0;
+    SetupMixerRange(s, &minValue, &maxValue);
+    // The track-bar position nearest the stored volume.
+    v.alarmPosition = std::clamp(
+        static_cast<int>(std::lround((s.alarmVolume - minValue) * 4.0 / (maxValue - minValue))), 0, 4);
+    v.wheelZoom = s.wheelZoom != 0;
+    v.hints = s.hints != 0;
+    return v;
+}
+
+void PrepareSetupPage(const ProgramContext& context, SetupPage& page) {
+    const SettingsRecord& s = context.records.settings;
+    page.limits.minimumDm = s.draughtMin > 0 ? s.draughtMin : 1;
+    page.limits.maximumDm = s.draughtMax > 0 ? s.draughtMax : 500;
+    page.limits.minimumSafetyDepth = s.safeDepth;
+    page.Show(SetupPageFromSettings(context));
+}
+
+void ApplySetupPage(ProgramContext& context, const SetupPageValues& v, SetupChoice choice) {
+    SettingsRecord& s = context.records.settings;
+    switch (choice) {
+        case SetupChoice::kDraught:
+            s.draught = v.draughtDm;
+            if (v.safetyContour != s.safety) {
+                // The contour raised below the keel takes the safety depth along.
+                s.safety = static_cast<int16_t>(v.safetyContour);
+                s.safetyDepth = static_cast<int16_t>(v.safetyContour);
+            }
+            break;
+        case SetupChoice::kChartSets:
+            for (std::size_t i = 0; i < v.chartSetOn.size() && i < kSetupChartSetFlags; ++i)
+                s.chartset[i] = v.chartSetOn[i] ? 1 : 0;
+            break;
+        case SetupChoice::kAlarmVolume: {
+            int minValue = 0, maxValue = 0;
+            SetupMixerRange(s, &minValue, &maxValue);
+            s.alarmVolume = shipsettings::AlarmVolumeAt(v.alarmPosition, minValue, maxValue).volume;
+            break;
+        }
+        case SetupChoice::kSwitches:
+            s.wheelZoom = v.wheelZoom ? 1 : 0;
+            s.hints = v.hints ? 1 : 0;
+            break;
+    }
+}
+
+bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry) {
+    if (!context.windows) return false;
+    const char* name = nullptr;
+    switch (entry) {
+        case SetupMenuEntry::kChartCatalogue: name = windowname::kChartCatalogue; break;
+        case SetupMenuEntry::kManualUpdates: name = windowname::kManualUpdate; break;
+        case SetupMenuEntry::kChartUpdates: name = windowname::kKernelUpdates; break;
+        case SetupMenuEntry::kInt1: name = "TInt1Dic"; break;
+        default: break;
+    }
+    return name && context.windows->IsRegistered(name) && context.windows->Show(name);
+}

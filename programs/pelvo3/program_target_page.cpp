@@ -1,0 +1,138 @@
+#include "programs/pelvo3/program_target_page.h"
+
+#include <vector>
+
+#include "alerts/alarm_manager.h"
+#include "mainwindow/commands/target_settings.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "shell/target_types.h"
+
+namespace {
+
+// The information alerts that tell targets are hidden by the filters.
+constexpr int32_t kTargetNoticeKey = 1;
+constexpr int32_t kSleepingTargetsHiddenCode = 1028;
+constexpr int32_t kClassBHiddenCode = 1029;
+
+void TargetNotice(ProgramContext& context, int32_t code, const std::optional<std::string>& text) {
+    alerts::AlarmManager* manager = context.alerts ? context.alerts->manager() : nullptr;
+    if (!manager) return;
+    if (text)
+        manager->RaiseAlert(kTargetNoticeKey, code, *text);
+    else
+        manager->ClearAlert(kTargetNoticeKey, code);
+}
+
+// The target table as the range rules see it, and back.
+std::vector<targetsettings::TargetSlot> TargetTable(const ProgramContext& context) {
+    const auto& own = context.records.ownShip.ownPosition;
+    std::vector<targetsettings::TargetSlot> table(context.records.targets.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Arpa_typ& t = context.records.targets[i];
+        targetsettings::TargetSlot& s = table[i];
+        s.inUse = t.slotInUse != -1;
+        s.kind = t.kind;
+        s.heading = t.ais.heading;
+        s.distance = t.range;
+        s.active = t.active != 0;
+        s.manuallyActivated = t.activeLocked != 0;
+        s.reportAge = t.ageSeconds;
+        if (s.inUse) {
+            double distance = 0, bearing = 0;
+            RL_InvPosComputation(GeoPoint{own.lon, own.lat}, GeoPoint{t.lon, t.lat}, &distance, &bearing);
+            s.rhumbDistance = distance;
+        }
+    }
+    return table;
+}
+
+void WriteTargetTable(ProgramContext& context, const std::vector<targetsettings::TargetSlot>& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        Arpa_typ& t = context.records.targets[i];
+        t.active = table[i].active ? 1 : 0;
+        t.ageSeconds = table[i].reportAge;
+    }
+}
+
+}  // namespace
+
+TargetPageValues TargetPageFromSettings(const ProgramContext& context) {
+    const SettingsRecord& b = context.records.settings;
+    const settingsfile::SettingsFileValues& f = context.records.settingsFile;
+    TargetPageValues v;
+    v.aisRange = b.aisRange;
+    v.aisActive = b.aisActive;
+    v.aisTrack = b.aisTrack;
+    v.aisLost = b.aisLost;
+    v.cpaPos = b.aisShowCpa == 0 ? 0 : f.targets.targets_cpa_pos_all ? 2 : 1;
+    v.hideClassB = b.aisHideB != 0;
+    v.showAtoN = f.targets.targets_show_aton;
+    v.showSart = f.targets.targets_show_sart;
+    v.showSarAir = f.targets.targets_show_sarair;
+    v.targetNames = f.targets.targets_show_name;
+    v.relativeCog = f.targets.targets_show_relcrs;
+    v.associatedAsAis = f.sensors.show_ass_tgt_as_ais;
+    v.shipsign = b.shipsign != 0;
+    v.shipOutline = b.shipoutline != 0;
+    v.curvedVector = b.curvedVector != 0;
+    v.boatOff = b.boatOff;
+    v.boatSens = b.boatSens;
+    return v;
+}
+
+void ApplyTargetPage(ProgramContext& context, const TargetPageValues& v, TargetChoice choice) {
+    SettingsRecord& b = context.records.settings;
+    settingsfile::SettingsFileValues& f = context.records.settingsFile;
+    b.aisRange = static_cast<int16_t>(v.aisRange);
+    b.aisRangeNm = static_cast<int16_t>(targetsettings::AisRangeAt(v.aisRange));
+    b.aisActive = static_cast<int16_t>(v.aisActive);
+    f.targets.activeAisRangeNm = targetsettings::ActiveRangeAt(v.aisActive);
+    const targetsettings::PastTrack track = targetsettings::PastTrackAt(v.aisTrack);
+    b.aisTrack = static_cast<int16_t>(v.aisTrack);
+    b.aisTrackDel = static_cast<int16_t>(track.skip);
+    b.aisLost = static_cast<int16_t>(v.aisLost);
+    const targetsettings::CpaMarks marks = targetsettings::CpaMarksAt(v.cpaPos);
+    b.aisShowCpa = marks.show ? 1 : 0;
+    f.targets.targets_cpa_pos_all = marks.allActive;
+    b.aisHideB = v.hideClassB ? 1 : 0;
+    f.targets.targets_show_aton = v.showAtoN;
+    f.targets.targets_show_sart = v.showSart;
+    f.targets.targets_show_sarair = v.showSarAir;
+    f.targets.targets_show_name = v.targetNames;
+    f.targets.targets_show_relcrs = v.relativeCog;
+    f.sensors.show_ass_tgt_as_ais = v.associatedAsAis;
+    b.shipsign = v.shipsign ? 1 : 0;
+    b.shipoutline = v.shipOutline ? 1 : 0;
+    b.curvedVector = v.curvedVector ? 1 : 0;
+    b.boatOff = v.boatOff;
+    b.boatSens = v.boatSens;
+
+    const double aisRange = b.aisRangeNm;
+    const double activeRange = f.targets.activeAisRangeNm;
+    const auto classB = targetsettings::ClassBHiddenNotice(v.hideClassB, activeRange);
+    switch (choice) {
+        case TargetChoice::kAisRange:
+        case TargetChoice::kActiveRange: {
+            std::vector<targetsettings::TargetSlot> table = TargetTable(context);
+            if (choice == TargetChoice::kAisRange) {
+                TargetNotice(context, kSleepingTargetsHiddenCode, targetsettings::SleepingTargetsNotice(static_cast<int>(aisRange)));
+            } else {
+                targetsettings::ApplyActiveRange(table, activeRange);
+                if (v.hideClassB) TargetNotice(context, kClassBHiddenCode, classB);
+            }
+            targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange);
+            WriteTargetTable(context, table);
+            break;
+        }
+        case TargetChoice::kClassB:
+            TargetNotice(context, kClassBHiddenCode, classB);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The "Boat/TGT" settings page in the running program: the page shows the
+// settings block's and the main settings file's target and own-ship
+// choices; a change is stored there and, for the ranges, applied to the
+// target table at once with the notices of hidden targets.
+
+#include "mainwindow/commands/target_settings_page.h"
+
+struct ProgramContext;
+
+TargetPageValues TargetPageFromSettings(const ProgramContext& context);
+void ApplyTargetPage(ProgramContext& context, const TargetPageValues& values, TargetChoice choice);
