@@ -49,6 +49,7 @@
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
+#include "weather/ui/weather_window.h"
 #include "programs/pelvo3/program_track_control.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "shell/globals.h"
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
     ProgramWeatherRouting weatherRouting(context);
     weatherRouting.requestRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramTrackControl trackControl(context);
+    weatherRouting.weatherWindowVisible = [&weather] { return weather.weatherWindow() && weather.weatherWindow()->isVisible(); };
+    weatherRouting.closeWeatherWindow = [&weather] { weather.WeatherButton(); };
 
     ProgramStartSteps steps;
     steps.notice = ShowNotice;

@@ -99,6 +99,10 @@ void ProgramWeatherRouting::Start(const std::filesystem::path& programFolder, us
         if (route == 1 || route == 2) markers_[route] = {shown, at};
     };
     host.layoutPanels = [this] { PlaceWindow(); };
+    host.weatherWindowVisible = [this] { return weatherWindowVisible && weatherWindowVisible(); };
+    host.closeWeatherWindow = [this] {
+        if (closeWeatherWindow) closeWeatherWindow();
+    };
     host.routeId = [this](int route) {
         return route == 1 ? context_.records.primaryRoute.routeId : context_.records.secondaryRoute.routeId;
     };
@@ -277,6 +281,9 @@ void ProgramWeatherRouting::ActivateImportedRoute() {
     if (mainWindow_) {
         mainWindow_->WindowControls().SetChecked("btnR1", slot == 1);
         mainWindow_->WindowControls().SetChecked("btnR2", slot == 2);
+        // The route buttons are down while a route is loaded.
+        for (const char* button : {"RouteBtn", "RouteBtn2"})
+            if (mainWindow_->WindowControls().Has(button)) mainWindow_->WindowControls().SetChecked(button, true);
     }
     if (window_) window_->SelectRoute(slot);
     route.count = 0;

@@ -59,6 +59,9 @@ public:
 
     // Asks the main window to repaint the chart and its overlay.
     std::function<void()> requestRedraw;
+    // The weather window, which the routing window closes when it shows.
+    std::function<bool()> weatherWindowVisible;
+    std::function<void()> closeWeatherWindow;
 
     SWRouting::SWRoutingManager* manager() { return manager_.get(); }
     SWRouting::ui::SWRoutingWindow* window() { return window_.get(); }

@@ -109,6 +109,9 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     ProgramWeatherRouting routing(context);
     int redraws = 0;
     routing.requestRedraw = [&redraws] { ++redraws; };
+    bool weatherShown = true;  // the weather window is open when routing opens
+    routing.weatherWindowVisible = [&weatherShown] { return weatherShown; };
+    routing.closeWeatherWindow = [&weatherShown] { weatherShown = false; };
     routing.Start(home.path(), &store);
     routing.ConnectMainWindow(window, false);
     SWRouting::ui::SWRoutingWindow& dialog = *routing.window();
@@ -129,6 +132,7 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     ASSERT_TRUE(window.RunCommand("btnSWRoutingClick"));
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.IsRequestPageShown());
+    EXPECT_FALSE(weatherShown);  // showing the routing window closed the weather window
     // Placed like the side panels: at the chart area's top left corner.
     EXPECT_EQ(dialog.frameGeometry().topLeft(), ChartAreaOnScreen(window).topLeft());
     EXPECT_EQ(dialog.RouteNameEdit()->text(), "Demo passage");
