@@ -3,10 +3,14 @@
 #include <QDateTime>
 #include <QFileDialog>
 
+#include "mainwindow/commands/chart_settings_page.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "display/map_config.h"
+#include "display/map_configs.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_target_page.h"
@@ -97,6 +101,21 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
                 context_.windows->Hide(windowname::kSensorStatus);
         };
         pages->insertTab(0, setup, "Setup");
+        if (ProgramDisplay* display = context_.display) {
+            ChartConfigAccess access;
+            access.getBool = [display](int id) { return display->Configs().Current().GetBool(id); };
+            access.getInt = [display](int id) { return display->Configs().Current().GetInt(id); };
+            access.getDouble = [display](int id) { return display->Configs().Current().GetDouble(id); };
+            access.setBool = [display](int id, bool v) { display->Configs().Current().SetBool(id, v); };
+            access.setInt = [display](int id, int v) { display->Configs().Current().SetInt(id, v); };
+            access.setDouble = [display](int id, double v) { display->Configs().Current().SetDouble(id, v); };
+            access.applied = [display] { display->ApplyChartDisplaySettings(); };
+            access.routeRecheck = [this] {
+                R_typ* route = context_.records.editedRoute;
+                if (route && route->routeId != 0 && route->checkValue == 1) route->modified = 1;
+            };
+            pages->addTab(new ChartSettingsPage(std::move(access)), "Chart");
+        }
         return pages;
     });
 }

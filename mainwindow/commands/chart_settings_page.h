@@ -1,0 +1,58 @@
+#pragma once
+
+// The chart settings panel as a page: check boxes, contour depths, the
+// date-dependent display and update highlighting with their date ranges,
+// each control changing one value of the chart display configuration
+// (chart_settings_panel.h names which). The page reaches the configuration
+// only through its access callbacks; after each change it refreshes from
+// the configuration and asks the program to apply the chart display.
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QSpinBox;
+
+struct ChartConfigAccess {
+    std::function<bool(int)> getBool;
+    std::function<double(int)> getDouble;
+    std::function<int(int)> getInt;
+    std::function<void(int, bool)> setBool;
+    std::function<void(int, double)> setDouble;
+    std::function<void(int, int)> setInt;
+    // The display is applied again (the viewing groups changed).
+    std::function<void()> applied;
+    // The date-dependent display changed: the active route is checked again.
+    std::function<void()> routeRecheck;
+};
+
+class ChartSettingsPage : public QWidget {
+public:
+    explicit ChartSettingsPage(ChartConfigAccess access, QWidget* parent = nullptr);
+
+    // The controls from the configuration.
+    void Refresh();
+
+    // Dates are days since 30 December 1899, as the configuration keeps them.
+    static double DayOf(const class QDate& date);
+
+private:
+    void BoxClicked(int value, bool on);
+    void ComboChosen(int value, int index);
+    void DatePicked(int value, const class QDate& date);
+    void ContourChanged(int value, int metres);
+    void Apply();
+
+    ChartConfigAccess access_;
+    bool refreshing_ = false;
+    std::map<int, QCheckBox*> boxes_;
+    QSpinBox *shallow_ = nullptr, *deep_ = nullptr;
+    QLineEdit *shallowText_ = nullptr, *deepText_ = nullptr;
+    QComboBox *dateDependent_ = nullptr, *update_ = nullptr;
+    std::map<int, QDateEdit*> dates_;
+};
