@@ -225,4 +225,24 @@ std::vector<std::optional<std::string>> ChartCursorTexts(const std::vector<TWGra
     return texts;
 }
 
+int GraphDays(int days) {
+    const unsigned d = static_cast<unsigned>(days);
+    if (d == 0) return 1;
+    return d > 10 ? 10 : days;
+}
+
+int GraphDaysStep(int days, bool fullGraph) {
+    static const int normal[] = {1, 2, 2, 3, 4, 4, 6, 6, 6, 6};
+    static const int full[] = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
+    const int d = GraphDays(days);
+    return fullGraph ? full[d - 1] : normal[d - 1];
+}
+
+std::string GraphImageName(int year, int month, int day, int hour, int minute) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Weather Graph %02d%02d%02d-%02d%02d.jpg", (year - 2000) % 100, month, day, hour,
+                  minute);
+    return name;
+}
+
 }  // namespace weather

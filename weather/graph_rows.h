@@ -56,4 +56,11 @@ std::vector<std::optional<std::string>> GraphCursorTexts(const std::vector<TWGra
 std::vector<std::optional<std::string>> ChartCursorTexts(const std::vector<TWGraphParam>& rows,
                                                          const GraphReader& graph);
 
+// The graph's period: days clamped to 1..10, and the time axis' step for
+// them (a full-window graph has room for finer steps).
+int GraphDays(int days);
+int GraphDaysStep(int days, bool fullGraph);
+// "Weather Graph YYMMDD-HHMM.jpg" for a local time.
+std::string GraphImageName(int year, int month, int day, int hour, int minute);
+
 }  // namespace weather

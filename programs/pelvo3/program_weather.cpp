@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 #include "chart/view/map_view.h"
@@ -68,6 +69,14 @@ void WeatherButtonCommand(ProgramContext&, Controls& controls) {
 
 void NavtexButtonCommand(ProgramContext&, Controls& controls) {
     controls.SetChecked("NavtexBtn", running && running->NavtexButton());
+}
+
+// The rectangle between two corners picked on the chart (degrees); the
+// shorter way round in longitude.
+weather::DegreeRect CornersRect(double lon1, double lat1, double lon2, double lat2) {
+    double west = std::min(lon1, lon2), east = std::max(lon1, lon2);
+    if (east - west > 180.0) std::swap(west, east);
+    return {west, std::min(lat1, lat2), east, std::max(lat1, lat2)};
 }
 
 }  // namespace
@@ -164,6 +173,7 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     };
     hooks.weatherFolder = programFolder_ / "Weather";
     hooks.legendFolder = programFolder_ / "Weatherlegend";
+    hooks.screensFolder = programFolder_ / "Screens";
     hooks.downloadReady = [this] { return download_ && download_->initialised; };
     hooks.takeDownloadError = [this] {
         return download_ ? std::exchange(download_->errorText, std::string()) : std::string();
@@ -248,8 +258,29 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     window.Overlay().AddLayer(kReadOutLayer, overlay::kLayerCursorReadouts,
                               [this](QPainter& painter) { PaintReadOut(painter); });
     ChartOverlay::Pointer pointer;
+    // The download area picked on the chart: a click at one corner, a click at the other.
+    pointer.click = [this](int x, int y) {
+        if (!weatherWindow_ || !weatherWindow_->AreaSelecting() || !context_.mainView) return false;
+        int32_t lat = 0, lon = 0;
+        if (context_.mainView->ScreenToGeo(x, y, &lat, &lon) < 0) return true;
+        if (!areaCorner_.shown) {
+            areaCorner_ = {true, nrm2deg(lon), nrm2deg(lat), 0, 0};
+            return true;
+        }
+        weatherWindow_->SetCoverageArea(CornersRect(areaCorner_.west, areaCorner_.south, nrm2deg(lon), nrm2deg(lat)));
+        areaCorner_.shown = false;
+        weatherWindow_->SetAreaSelectMode(true);
+        return true;
+    };
     pointer.move = [this](int x, int y) {
         cursor_ = QPoint(x, y);
+        if (weatherWindow_ && weatherWindow_->AreaSelecting() && areaCorner_.shown && context_.mainView) {
+            int32_t lat = 0, lon = 0;
+            if (context_.mainView->ScreenToGeo(x, y, &lat, &lon) >= 0)
+                weatherWindow_->SetCoverageArea(CornersRect(areaCorner_.west, areaCorner_.south, nrm2deg(lon), nrm2deg(lat)));
+            return true;
+        }
+        if (weatherWindow_ && !weatherWindow_->AreaSelecting()) areaCorner_.shown = false;
         // The grid's values at the cursor; "Cursor Pos": the graph follows the mouse.
         if (weatherWindow_ && weatherWindow_->isVisible() && weatherWindow_->GraphShown() && context_.mainView) {
             int32_t lat = 0, lon = 0;

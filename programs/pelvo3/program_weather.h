@@ -103,4 +103,5 @@ private:
     };
     void PaintRectangle(QPainter& painter, const Area& area, const QColor& colour) const;
     Area area_, coverage_;
+    Area areaCorner_;  // the first corner of a download area picked on the chart (west = lon, south = lat)
 };

@@ -124,3 +124,13 @@ TEST(GraphRows, ReadOutAtTheChartCursor) {
     EXPECT_EQ(texts[1], "3.0 m  9 s");
     EXPECT_EQ(texts[2], "Unknown");
 }
+
+TEST(GraphRows, DaysStepsAndPictureName) {
+    EXPECT_EQ(GraphDays(0), 1);
+    EXPECT_EQ(GraphDays(11), 10);
+    EXPECT_EQ(GraphDays(-3), 10);  // compared without sign
+    EXPECT_EQ(GraphDaysStep(5, true), 2);
+    EXPECT_EQ(GraphDaysStep(5, false), 4);
+    EXPECT_EQ(GraphDaysStep(0, false), 1);
+    EXPECT_EQ(GraphImageName(2024, 3, 3, 14, 5), "Weather Graph 240303-1405.jpg");
+}

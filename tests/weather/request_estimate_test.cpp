@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "weather/forecast_list.h"
 #include "weather/request_estimate.h"
+#include "weather/subscription_details.h"
 
 TEST(RequestPage, StartRuleAndEstimatedSize) {
     weatherdl::WeatherSub_Product product;
@@ -41,4 +43,43 @@ TEST(RequestPage, StartRuleAndEstimatedSize) {
     EXPECT_FALSE(weather::StartEnabled(c));
     c.modelId = weather::kSubscriptionModel;
     EXPECT_EQ(weather::EstimatedSize(c, nullptr).text, "Estimated Size: 27 kb");
+}
+
+TEST(SubscriptionDetails, ProductsWithValidityAreaAndParameters) {
+    EXPECT_EQ(weather::SubscriptionDetails(nullptr, 0, {}), std::vector<std::string>{"No subscription data has been loaded."});
+    weatherdl::WeatherSub sub;
+    sub.loaded = true;
+    weatherdl::WeatherSub_Product gfs;
+    gfs.name = "GFS";
+    gfs.description = "Global model";
+    gfs.validUntil = 100;
+    gfs.coverageArea = 2500;
+    gfs.coverageGuid = "{00000000-0000-0000-0000-000000000001}";
+    gfs.periods = {3, 7, 1};
+    gfs.timeSteps = {6, 3};
+    gfs.objects[2] = {"Wind", "10 m wind", 1, 0, 2};
+    gfs.objects[1] = {"Pressure", "Mean sea level", 1, 0, 1};
+    weatherdl::WeatherSub_Product local = gfs;
+    local.name = "Local";
+    local.validUntil = 10;
+    local.coverageGuid = "x";
+    local.north = 62;
+    local.south = -80;
+    local.east = 180;
+    local.west = 5;
+    local.periods = {1};
+    local.timeSteps = {1};
+    local.objects.erase(2);
+    sub.products[9] = gfs;
+    sub.products[4] = local;
+    sub.productOrder = {9, 4, 77};
+    const auto lines = weather::SubscriptionDetails(&sub, 50, [](double d) { return "day " + std::to_string(int(d)); });
+    const std::vector<std::string> want = {
+        "GFS", "Global model", "Valid until day 100", "Subscription limited to 2500 sq. degrees", "Area: Worldwide",
+        "Forecast period up to 7 days with 3 hours resolution", "Available Parameters:",
+        "    - Pressure  (Mean sea level)", "    - Wind  (10 m wind)", "",
+        "Local", "Global model", "Expired day 10", "Subscription limited to 2500 sq. degrees",
+        "Area: North: " + weather::LatitudeText(62) + " West: " + weather::LongitudeText(5),
+        "Forecast period up to 1 day with 1 hour resolution", "Available Parameters:", "    - Pressure  (Mean sea level)", ""};
+    EXPECT_EQ(lines, want);
 }

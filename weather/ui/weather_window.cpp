@@ -234,6 +234,7 @@ void WeatherWindow::SizeFor(Page page) {
 }
 
 void WeatherWindow::AreaOff() {
+    if (areaSelecting_) SetAreaSelectMode(false);
     if (hooks_.showArea) hooks_.showArea(false, 0, 0, 0, 0);
     OverlayChanged();
 }
@@ -298,6 +299,7 @@ void WeatherWindow::ClosePage() {
     if (page_ == kDataPage || page_ == kGraphPage) AreaOff();
     if (page_ == kDataPage && hooks_.showCoverage) hooks_.showCoverage(false, {});
     routeTime_->hide();
+    left_->show();  // after a full-window graph
     page_ = kNoPage;
     {
         const bool was = updatingControls_;

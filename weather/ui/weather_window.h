@@ -38,6 +38,8 @@ class QLabel;
 class QTableWidget;
 class QPushButton;
 class QSlider;
+class QSpinBox;
+class QPlainTextEdit;
 class QStackedWidget;
 class QWidget;
 
@@ -92,6 +94,10 @@ public:
         std::function<bool(DegreeRect* visible, double* scale, double* lat, double* lon)> chartArea;
         // The chosen model's coverage on the chart, or none.
         std::function<void(bool shown, const DegreeRect& coverage)> showCoverage;
+        // The graph picture's file, proposed in the screens folder (empty:
+        // not saved); without it the standard dialog asks.
+        std::filesystem::path screensFolder;
+        std::function<std::string(const std::string& proposed)> chooseGraphFile;
     };
 
     // The graph's types: at a position, or along a planned route.
@@ -150,7 +156,7 @@ public:
     QLabel* detailsText() const { return detailsText_; }
 
     // ---- forecast orders --------------------------------------------------------------
-    enum DataPage { kDataLoad, kDataSetupRequest, kDataRequestActive, kDataRequestComplete };
+    enum DataPage { kDataLoad, kDataSetupRequest, kDataRequestActive, kDataRequestComplete, kDataSubscription };
     int DataPageShown() const;
     // "Download New": the request under way, or a new request.
     void DownloadNew();
@@ -168,6 +174,9 @@ public:
     void Poll();
     void ShowDownloadComplete();
     void LoadAndReturn();
+    // The subscription's products, their limits and parameters.
+    void ShowSubscriptionDetails();
+    QString SubscriptionText() const;
     QComboBox* modelList() const { return models_; }
     QComboBox* periodList() const { return periods_; }
     QComboBox* timeStepList() const { return timeSteps_; }
@@ -182,6 +191,15 @@ public:
     QLabel* fileLine(int i) const { return i == 0 || i == 1 ? fileLines_[static_cast<size_t>(i)] : nullptr; }
     QTimer* pollTimer() const { return dlTimer_; }
     const DegreeRect& downloadArea() const { return downloadArea_; }
+    // Picking the area on the chart: "Select on Map" starts it (the chart
+    // then hands the rectangle while it is picked, and at its end), "Select
+    // Screen" returns to the visible chart.
+    void MapCoverageClicked();
+    void SetCoverageArea(const DegreeRect& rect);
+    void SetAreaSelectMode(bool picked);
+    bool AreaSelecting() const { return areaSelecting_; }
+    QPushButton* mapCoverageButton() const { return mapCoverage_; }
+    QLabel* cornerLabel(int i) const { return i >= 0 && i < 4 ? corners_[static_cast<size_t>(i)] : nullptr; }
 
     // ---- alarms -------------------------------------------------------------------------
     AlarmEditorPage* alarmPage() const { return alarms_; }
@@ -210,6 +228,11 @@ public:
     // The values under the graph's time cursor; above 1.797e300: none.
     void GraphCursorMoved(double time);
     QWidget* routeTimePanel() const { return routeTime_; }
+    // The graph's days (1 to 10) and the full-window graph.
+    void SetGraphDays(int days);
+    QPushButton* fullGraphButton() const { return fullGraph_; }
+    // Ctrl+S while the graph shows: the graph as a JPEG picture; false when none was written.
+    bool SaveGraphImage();
     // The departure pickers of route 1 or 2 (shown in the ship's zone), and
     // the departure the route graphs sail from (OLE, UTC); kDepartureNotSet
     // until the graph page first shows the route.
@@ -235,6 +258,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* MakeMainSheet();
@@ -266,10 +290,12 @@ private:
     QWidget* MakeRequestPage();
     QWidget* MakeRequestActivePage();
     QWidget* MakeRequestCompletePage();
+    QWidget* MakeSubscriptionPage();
     weatherdl::WeatherDLManager* Download() const;
     bool DownloadReady() const;
     void ShowError(std::string& error);
     void ShowDataPageIndex(int page);
+    void ShowAreaSize(AreaResult result);
     int32_t ChosenModel() const;
     void FillUnitsPage();
     void ShowLegend(int32_t paramClass, int32_t units);
@@ -334,9 +360,18 @@ private:
     QProgressBar* progress_ = nullptr;
     QPushButton* loadContinue_ = nullptr;
     QLabel* completeCaption_ = nullptr;
+    QPushButton* showSubscription_ = nullptr;
+    QPlainTextEdit* subscriptionText_ = nullptr;
     std::array<QLabel*, 2> fileLines_{};
     QPushButton* loadReturn_ = nullptr;
     QTimer* dlTimer_ = nullptr;
+    QTimer* areaTimer_ = nullptr;  // the area follows the chart while the request page shows
+    QPushButton* mapCoverage_ = nullptr;
+    QWidget* requestPage_ = nullptr;
+    QWidget* areaPanel_ = nullptr;
+    std::array<QLabel*, 4> corners_{};  // north, south, west, east
+    bool areaFromMap_ = false;
+    bool areaSelecting_ = false;
     DegreeRect modelCoverage_{-180, -90, 180, 90};
     double maxAreaSqDeg_ = 400.0;
     double areaSqDeg_ = 0.0;
@@ -354,6 +389,8 @@ private:
     std::shared_ptr<TimeSeriesProviderFixedPoint> provider_;
     std::shared_ptr<TimeSeriesProviderArray> routeProvider_;
     QComboBox* graphType_ = nullptr;
+    QSpinBox* graphDays_ = nullptr;
+    QPushButton* fullGraph_ = nullptr;
     int graphTypeShown_ = kMapCentre;
     std::vector<TWRoutePoint> route1_, route2_;
     std::array<QLabel*, 2> departureLabels_{};

@@ -100,6 +100,7 @@ QWidget* WeatherWindow::MakeDataPage() {
     dataPages_->addWidget(MakeRequestPage());
     dataPages_->addWidget(MakeRequestActivePage());
     dataPages_->addWidget(MakeRequestCompletePage());
+    dataPages_->addWidget(MakeSubscriptionPage());
     return sheet;
 }
 

@@ -2,6 +2,9 @@
 // route, and the value grid beside it.
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QDateEdit>
 #include <QTimeEdit>
 #include <QHBoxLayout>
@@ -67,7 +70,26 @@ QWidget* WeatherWindow::MakeGraphPage() {
     graphType_->setObjectName("cmbGraphType");
     graphType_->addItems({"Map Center", "Vessel Pos", "Cursor Pos", "Route 1", "Route 2"});
     connect(graphType_, &QComboBox::activated, this, [this] { GraphTypeChanged(); });
-    left->addWidget(graphType_);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(graphType_, 1);
+    graphDays_ = new QSpinBox(page);
+    graphDays_->setObjectName("WGudDays");
+    graphDays_->setRange(1, 10);
+    graphDays_->setValue(3);
+    graphDays_->setSuffix(" d");
+    connect(graphDays_, &QSpinBox::valueChanged, this, [this](int days) {
+        if (manager_.IsDataLoaded()) SetGraphDays(days);
+    });
+    bar->addWidget(graphDays_);
+    fullGraph_ = new QPushButton("Full", page);
+    fullGraph_->setObjectName("sbtFullGraph");
+    fullGraph_->setCheckable(true);
+    connect(fullGraph_, &QPushButton::toggled, this, [this](bool full) {
+        left_->setVisible(!full);
+        SetGraphDays(graphDays_->value());
+    });
+    bar->addWidget(fullGraph_);
+    left->addLayout(bar);
     grid_ = new QTableWidget(0, 3, page);
     grid_->setObjectName("sgParams");
     grid_->horizontalHeader()->hide();
@@ -106,6 +128,12 @@ void WeatherWindow::OpenGraphPage() {
     graph_->SetCurrentTime(manager_.GetCurrentTimeValue());
     ApplyGraphUnits();
     ApplySeriesVisibility();
+    {
+        const QSignalBlocker block(fullGraph_);
+        fullGraph_->setChecked(false);
+        left_->show();
+    }
+    SetGraphDays(graphDays_->value());
     routeTime_->show();
     InitRouteDepartureTimes();
     RefreshRoutePoints();
@@ -381,6 +409,43 @@ void WeatherWindow::DeparturePickerChanged(int route, bool timePicker) {
     RefreshRoutePoints();
     if (graphTypeShown_ >= kRoute1) GraphTypeChanged();
     OverlayChanged();
+}
+
+// ---- days and the picture --------------------------------------------------------------------
+
+void WeatherWindow::SetGraphDays(int days) {
+    if (!manager_.IsDataLoaded()) return;
+    days = GraphDays(days);
+    graph_->SetGraphProperty(0, days);
+    graph_->SetGraphProperty(10, GraphDaysStep(days, fullGraph_->isChecked()));
+    graph_->update();
+}
+
+bool WeatherWindow::SaveGraphImage() {
+    if (!GraphShown()) return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::string proposed =
+        (hooks_.screensFolder / GraphImageName(now.date().year(), now.date().month(), now.date().day(),
+                                               now.time().hour(), now.time().minute()))
+            .string();
+    std::string file;
+    if (hooks_.chooseGraphFile) {
+        file = hooks_.chooseGraphFile(proposed);
+    } else {
+        file = QFileDialog::getSaveFileName(this, "Save Weather Graph Image", QString::fromStdString(proposed),
+                                            "JPEG Image (*.jpg)")
+                   .toStdString();
+    }
+    if (file.empty()) return false;
+    return graph_->grab().save(QString::fromStdString(file), "JPG");
+}
+
+void WeatherWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_S && (event->modifiers() & Qt::ControlModifier)) {
+        SaveGraphImage();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace weather

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -23,7 +24,9 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "weather/download/weather_dl_manager.h"
 #include "weather/download/weather_subscription.h"
+#include "weather/forecast_list.h"
 #include "weather/request_estimate.h"
+#include "weather/subscription_details.h"
 #include "weather/ui/graph_control.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
@@ -98,14 +101,47 @@ QWidget* WeatherWindow::MakeRequestPage() {
     requestParams_->setObjectName("WDSclbParams");
     includeCyclones_ = new QCheckBox("Include Cyclones", page);
     includeCyclones_->setObjectName("WDSchbCyclones");
+    requestPage_ = page;
     areaSize_ = new QLabel(page);
-    areaSize_->setObjectName("WDSlblAreaSize");
+    areaSize_->setObjectName("WDSlblAreaDegrees");
+    auto* areaPanel = new QWidget(page);
+    areaPanel->setObjectName("WDSpnlArea");
+    auto* areaGrid = new QGridLayout(areaPanel);
+    areaGrid->setContentsMargins(0, 0, 0, 0);
+    const char* cornerNames[] = {"WDSlblCovNorth", "WDSlblCovSouth", "WDSlblCovWest", "WDSlblCovEast"};
+    for (size_t i = 0; i < corners_.size(); ++i) {
+        corners_[i] = new QLabel(areaPanel);
+        corners_[i]->setObjectName(cornerNames[i]);
+        corners_[i]->setAlignment(Qt::AlignCenter);
+    }
+    mapCoverage_ = new QPushButton("Select on Map", areaPanel);
+    mapCoverage_->setObjectName("WDSbtnMapCoverage");
+    areaGrid->addWidget(corners_[0], 0, 1);
+    areaGrid->addWidget(corners_[2], 1, 0);
+    areaGrid->addWidget(mapCoverage_, 1, 1);
+    areaGrid->addWidget(corners_[3], 1, 2);
+    areaGrid->addWidget(corners_[1], 2, 1);
+    connect(mapCoverage_, &QPushButton::clicked, this, [this] { MapCoverageClicked(); });
+    areaTimer_ = new QTimer(this);
+    areaTimer_->setInterval(100);
+    connect(areaTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible() && page_ == kDataPage && DataPageShown() == kDataSetupRequest) UpdateDownloadArea();
+        else areaTimer_->stop();
+    });
     size_ = new QLabel(page);
     size_->setObjectName("WDSlblSize");
     start_ = new QPushButton("Start Download", page);
     start_->setObjectName("WDSbtnStart");
     auto* back = new QPushButton("Back", page);
     back->setObjectName("WDSbtnBack");
+    showSubscription_ = new QPushButton("Show Subscription", page);
+    showSubscription_->setObjectName("WDSbtnShowSub");
+    connect(showSubscription_, &QPushButton::clicked, this, [this] {
+        AreaOff();
+        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ShowDataPageIndex(kDataSubscription);
+        ShowSubscriptionDetails();
+    });
     grid->addWidget(new QLabel("Model:", page), 0, 0);
     grid->addWidget(models_, 0, 1);
     grid->addWidget(modelDescription_, 1, 0, 1, 2);
@@ -115,15 +151,18 @@ QWidget* WeatherWindow::MakeRequestPage() {
     grid->addWidget(timeSteps_, 3, 1);
     grid->addWidget(includeCyclones_, 4, 0, 1, 2);
     grid->addWidget(areaSize_, 5, 0, 1, 2);
+    grid->addWidget(areaPanel, 6, 0, 1, 2);
     grid->addWidget(paramsLabel, 0, 2);
     grid->addWidget(requestParams_, 1, 2, 5, 1);
-    grid->addWidget(size_, 6, 0, 1, 2);
+    grid->addWidget(size_, 7, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back);
+    buttons->addWidget(showSubscription_);
     buttons->addStretch();
     buttons->addWidget(start_);
-    grid->addLayout(buttons, 6, 2);
+    grid->addLayout(buttons, 7, 2);
     modelControls_ = {periodLabel, periods_, stepLabel, timeSteps_, paramsLabel, requestParams_};
+    areaPanel_ = areaPanel;
     connect(models_, &QComboBox::activated, this, [this] { ModelChosen(); });
     connect(periods_, &QComboBox::activated, this, [this] { UpdateStartButton(); });
     connect(timeSteps_, &QComboBox::activated, this, [this] { UpdateStartButton(); });
@@ -232,11 +271,18 @@ void WeatherWindow::InitRequestPage() {
     requestParams_->clear();
     modelDescription_->clear();
     includeCyclones_->setChecked(false);
+    areaFromMap_ = areaSelecting_ = false;
+    mapCoverage_->setText("Select on Map");
+    for (QWidget* w : std::initializer_list<QWidget*>{models_, periods_, timeSteps_, requestParams_, includeCyclones_})
+        w->setEnabled(true);
+    areaPanel_->hide();
+    areaTimer_->start();
     size_->hide();
     for (QWidget* w : modelControls_) w->hide();
     areaSize_->hide();
     includeCyclones_->hide();
     start_->setText(download->config.protocolType == kEmailProtocol ? "Save Request File" : "Start Download");
+    showSubscription_->setEnabled(download->subscription.loaded);
     if (!download->subscription.loaded) {
         models_->addItem("Subscription", kSubscriptionModel);
         models_->setCurrentIndex(0);
@@ -313,6 +359,7 @@ void WeatherWindow::ModelChosen() {
     }
     if (model == kSubscriptionModel) {
         areaSize_->hide();
+        areaPanel_->hide();
         for (QWidget* w : modelControls_) w->hide();
         includeCyclones_->hide();
         modelDescription_->setText("Download weather subscription data");
@@ -330,6 +377,7 @@ void WeatherWindow::ModelChosen() {
     const bool cycloneModel = model == kCycloneModel;
     includeCyclones_->setVisible(!cycloneModel);
     areaSize_->setVisible(!cycloneModel);
+    areaPanel_->setVisible(!cycloneModel);
     if (cycloneModel) AreaOff();
     for (QWidget* w : modelControls_) w->show();
     auto it = download->subscription.products.find(model);
@@ -363,20 +411,103 @@ void WeatherWindow::ModelChosen() {
     UpdateDownloadArea();
 }
 
+void WeatherWindow::ShowAreaSize(AreaResult result) {
+    const bool ok = result == AreaResult::Ok;
+    areaSize_->setText(QString(areaFromMap_ ? "Area: " : "Area (Screen): ") +
+                       QString::fromStdString(AreaSizeText(result, areaSqDeg_, maxAreaSqDeg_)));
+    areaSize_->setStyleSheet(ok ? "" : "color: rgb(230, 0, 0);");
+    const std::string texts[4] = {LatitudeText(downloadArea_.north), LatitudeText(downloadArea_.south),
+                                  LongitudeText(downloadArea_.west), LongitudeText(downloadArea_.east)};
+    for (size_t i = 0; i < corners_.size(); ++i) {
+        corners_[i]->setText(QString::fromStdString(texts[i]));
+        corners_[i]->setVisible(ok);
+    }
+}
+
 void WeatherWindow::UpdateDownloadArea() {
+    // While a rectangle is picked on the chart the area is the chart's.
+    if (areaSelecting_ || models_->currentIndex() < 0 || ChosenModel() == kSubscriptionModel) {
+        UpdateStartButton();
+        return;
+    }
     DegreeRect visible{-180, -90, 180, 90};
     double scale = 0, lat = 0, lon = 0;
     const bool chart = hooks_.chartArea && hooks_.chartArea(&visible, &scale, &lat, &lon);
+    const DegreeRect requested = areaFromMap_ ? downloadArea_ : visible;
     DegreeRect area;
-    const AreaResult result = DownloadArea(visible, modelCoverage_, maxAreaSqDeg_, chart ? &lat : nullptr,
+    const AreaResult result = DownloadArea(requested, modelCoverage_, maxAreaSqDeg_, chart ? &lat : nullptr,
                                            chart ? &lon : nullptr, &area);
+    const DegreeRect before = downloadArea_;
     downloadArea_ = result == AreaResult::Ok ? area : DegreeRect{};
     areaSqDeg_ = result == AreaResult::Ok ? GeoRectAreaSqDeg(area) : 0.0;
-    areaSize_->setText("Area (Screen): " + QString::fromStdString(AreaSizeText(result, areaSqDeg_, maxAreaSqDeg_)));
-    if (hooks_.showArea && !downloadArea_.Empty() && ChosenModel() != kCycloneModel)
-        hooks_.showArea(true, downloadArea_.west, downloadArea_.south, downloadArea_.east, downloadArea_.north);
+    ShowAreaSize(result);
+    const bool changed = before.west != downloadArea_.west || before.south != downloadArea_.south ||
+                         before.east != downloadArea_.east || before.north != downloadArea_.north;
+    if (changed) {
+        if (hooks_.showArea) {
+            if (!downloadArea_.Empty() && ChosenModel() != kCycloneModel)
+                hooks_.showArea(true, downloadArea_.west, downloadArea_.south, downloadArea_.east, downloadArea_.north);
+            else
+                hooks_.showArea(false, 0, 0, 0, 0);
+        }
+        OverlayChanged();
+    }
+    UpdateStartButton();
+}
+
+void WeatherWindow::MapCoverageClicked() {
+    if (areaFromMap_ && !areaSelecting_) {
+        // "Select Screen": the area follows the visible chart again.
+        mapCoverage_->setText("Select on Map");
+        areaFromMap_ = false;
+        UpdateDownloadArea();
+        return;
+    }
+    if (areaSelecting_) {
+        SetAreaSelectMode(false);
+        return;
+    }
+    areaFromMap_ = areaSelecting_ = true;
+    mapCoverage_->setText("Selecting...");
+    // The page waits for the chart; its button ends the selection.
+    for (QWidget* w : std::initializer_list<QWidget*>{models_, periods_, timeSteps_, requestParams_, includeCyclones_, start_})
+        w->setEnabled(false);
+    if (hooks_.showArea) hooks_.showArea(false, 0, 0, 0, 0);
+    ShowAreaSize(AreaResult::Ok);
+    OverlayChanged();
+}
+
+void WeatherWindow::SetCoverageArea(const DegreeRect& rect) {
+    if (!areaFromMap_) return;
+    // Kept inside the model's coverage and below its largest area.
+    DegreeRect area;
+    const AreaResult result = DownloadArea(rect, modelCoverage_, maxAreaSqDeg_, nullptr, nullptr, &area);
+    downloadArea_ = result == AreaResult::Ok ? area : DegreeRect{};
+    areaSqDeg_ = result == AreaResult::Ok ? GeoRectAreaSqDeg(area) : 0.0;
+    ShowAreaSize(result);
+    if (hooks_.showArea) {
+        if (!downloadArea_.Empty())
+            hooks_.showArea(true, downloadArea_.west, downloadArea_.south, downloadArea_.east, downloadArea_.north);
+        else
+            hooks_.showArea(false, 0, 0, 0, 0);
+    }
     OverlayChanged();
     UpdateStartButton();
+}
+
+void WeatherWindow::SetAreaSelectMode(bool picked) {
+    for (QWidget* w : std::initializer_list<QWidget*>{models_, periods_, timeSteps_, requestParams_, includeCyclones_})
+        w->setEnabled(true);
+    const bool wasSelecting = areaSelecting_;
+    areaSelecting_ = false;
+    if (picked && wasSelecting) {
+        mapCoverage_->setText("Select Screen");
+    } else {
+        areaFromMap_ = false;
+        mapCoverage_->setText("Select on Map");
+        UpdateDownloadArea();
+    }
+    OverlayChanged();
 }
 
 void WeatherWindow::UpdateStartButton() {
@@ -645,5 +776,43 @@ void WeatherWindow::LoadAndReturn() {
     if (!forecast.empty()) Load(forecast);
     else RefreshWindow();
 }
+
+// ---- subscription details --------------------------------------------------------------------
+
+QWidget* WeatherWindow::MakeSubscriptionPage() {
+    auto* page = new QWidget(dataPages_);
+    page->setObjectName("TabDataSubscription");
+    auto* column = new QVBoxLayout(page);
+    subscriptionText_ = new QPlainTextEdit(page);
+    subscriptionText_->setObjectName("WDSSmemSub");
+    subscriptionText_->setReadOnly(true);
+    column->addWidget(subscriptionText_, 1);
+    auto* back = new QPushButton("Back", page);
+    back->setObjectName("WDSSbtnBack");
+    connect(back, &QPushButton::clicked, this, [this] {
+        ShowDataPageIndex(kDataSetupRequest);
+        InitRequestPage();
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(back);
+    row->addStretch();
+    column->addLayout(row);
+    return page;
+}
+
+void WeatherWindow::ShowSubscriptionDetails() {
+    const weatherdl::WeatherDLManager* download = Download();
+    const auto lines = SubscriptionDetails(download ? &download->subscription : nullptr,
+                                           DateTimeToOle(QDateTime::currentDateTimeUtc()), [](double ole) {
+                                               return QLocale::system()
+                                                   .toString(OleToDateTime(ole).date(), QLocale::LongFormat)
+                                                   .toStdString();
+                                           });
+    QStringList text;
+    for (const std::string& line : lines) text << QString::fromStdString(line);
+    subscriptionText_->setPlainText(text.join('\n'));
+}
+
+QString WeatherWindow::SubscriptionText() const { return subscriptionText_->toPlainText(); }
 
 }  // namespace weather

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "platform/win/registry.h"
 #include "weather/download/weather_dl_manager.h"
+#include "weather/forecast_list.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 #include "../download/datacentre_process.h"
@@ -62,6 +65,8 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
         *lon = 10;
         return true;
     };
+    std::function<std::string(const std::string&)> hooksForSave;
+    hooks.chooseGraphFile = [&](const std::string& name) { return hooksForSave ? hooksForSave(name) : std::string(); };
     weather::WeatherWindow window(manager, hooks);
     window.show();
     // Nothing loaded, nothing to tell: the main sheet with its display controls disabled.
@@ -105,6 +110,7 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     ASSERT_EQ(window.PageShown(), weather::WeatherWindow::kGraphPage);
     const auto& rows = window.graphRows();
     ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(window.paramGrid(), window.findChild<QTableWidget*>("sgParams"));
     EXPECT_EQ(window.paramGrid()->rowCount(), static_cast<int>(rows.size()));
     int relDir = -1;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -120,6 +126,25 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     EXPECT_GT(withText, 0);
     window.GraphCursorMoved(2e300);  // off the graph: the values go
     for (int r = 0; r < window.paramGrid()->rowCount(); ++r) EXPECT_EQ(window.paramGrid()->item(r, 2)->text(), "");
+    // The full-window graph takes the left half; Ctrl+S saves the graph as a picture.
+    window.fullGraphButton()->click();
+    EXPECT_FALSE(window.findChild<QWidget*>("PageControlLeft")->isVisible());
+    EXPECT_EQ(window.graph()->GraphProperty(0).toInt(), 3);
+    EXPECT_EQ(window.graph()->GraphProperty(10).toInt(), 2);
+    window.fullGraphButton()->click();
+    EXPECT_EQ(window.graph()->GraphProperty(10).toInt(), 2);
+    window.SetGraphDays(5);
+    EXPECT_EQ(window.graph()->GraphProperty(10).toInt(), 4);
+    std::string proposed;
+    const auto picture = dir.file("graph.jpg");
+    hooksForSave = [&](const std::string& name) {
+        proposed = name;
+        return picture.string();
+    };
+    QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(&window, &save);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    EXPECT_NE(proposed.find("Weather Graph "), std::string::npos);
     // Graph types: no route is planned, so "Route 1" falls back to the position shown before.
     window.graphTypeBox()->setCurrentIndex(weather::WeatherWindow::kVesselPos);
     window.GraphTypeChanged();
@@ -313,6 +338,15 @@ TEST(WeatherWindow, OrdersASubscriptionAndAForecastAndLoadsItOnReturn) {
     EXPECT_EQ(window.findChild<QLabel*>("WDRClblFilesCaption")->text(), "The subscription data was successfully downloaded.");
     EXPECT_FALSE(window.loadReturnButton()->isVisible());
 
+    // What the subscription holds.
+    window.DownloadNew();
+    window.findChild<QPushButton*>("WDSbtnShowSub")->click();
+    EXPECT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataSubscription);
+    EXPECT_TRUE(window.SubscriptionText().startsWith("GFS\n")) << window.SubscriptionText().toStdString();
+    EXPECT_TRUE(window.SubscriptionText().contains("Available Parameters:"));
+    window.grab().save(out.filePath("weather-window-subscription.png"));
+    window.findChild<QPushButton*>("WDSSbtnBack")->click();
+
     // A forecast of GFS over the visible chart.
     window.DownloadNew();
     const int gfs = window.modelList()->findData(9);
@@ -324,6 +358,22 @@ TEST(WeatherWindow, OrdersASubscriptionAndAForecastAndLoadsItOnReturn) {
     for (int i = 0; i < window.paramList()->count() && i < 2; ++i) window.paramList()->item(i)->setCheckState(Qt::Checked);
     EXPECT_TRUE(window.startButton()->isEnabled());
     EXPECT_TRUE(window.sizeLabel()->text().startsWith("Estimated Size:")) << window.sizeLabel()->text().toStdString();
+    EXPECT_EQ(window.downloadArea().north, 61);
+    EXPECT_EQ(window.cornerLabel(0)->text().toStdString(), weather::LatitudeText(61));
+    // An area picked on the chart stays while the chart moves; "Select Screen" lets it follow again.
+    window.mapCoverageButton()->click();
+    EXPECT_TRUE(window.AreaSelecting());
+    EXPECT_EQ(window.mapCoverageButton()->text(), "Selecting...");
+    EXPECT_FALSE(window.startButton()->isEnabled());
+    window.SetCoverageArea({8, 58, 10, 60});
+    window.SetAreaSelectMode(true);
+    EXPECT_EQ(window.mapCoverageButton()->text(), "Select Screen");
+    window.UpdateDownloadArea();
+    EXPECT_EQ(window.downloadArea().north, 60);
+    EXPECT_EQ(window.downloadArea().west, 8);
+    EXPECT_TRUE(window.startButton()->isEnabled());
+    window.mapCoverageButton()->click();
+    EXPECT_EQ(window.mapCoverageButton()->text(), "Select on Map");
     EXPECT_EQ(window.downloadArea().north, 61);
     window.grab().save(out.filePath("weather-window-request.png"));
     window.startButton()->click();
