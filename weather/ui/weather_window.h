@@ -39,6 +39,7 @@ class QTableWidget;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 class QWidget;
@@ -156,7 +157,7 @@ public:
     QLabel* detailsText() const { return detailsText_; }
 
     // ---- forecast orders --------------------------------------------------------------
-    enum DataPage { kDataLoad, kDataSetupRequest, kDataRequestActive, kDataRequestComplete, kDataSubscription };
+    enum DataPage { kDataLoad, kDataSetupRequest, kDataRequestActive, kDataRequestComplete, kDataSubscription, kDataConfig };
     int DataPageShown() const;
     // "Download New": the request under way, or a new request.
     void DownloadNew();
@@ -177,6 +178,9 @@ public:
     // The subscription's products, their limits and parameters.
     void ShowSubscriptionDetails();
     QString SubscriptionText() const;
+    // The connection configuration page, and "Save Config".
+    void InitConfigPage();
+    void SaveConfig();
     QComboBox* modelList() const { return models_; }
     QComboBox* periodList() const { return periods_; }
     QComboBox* timeStepList() const { return timeSteps_; }
@@ -291,6 +295,7 @@ private:
     QWidget* MakeRequestActivePage();
     QWidget* MakeRequestCompletePage();
     QWidget* MakeSubscriptionPage();
+    QWidget* MakeConfigPage();
     weatherdl::WeatherDLManager* Download() const;
     bool DownloadReady() const;
     void ShowError(std::string& error);
@@ -362,6 +367,25 @@ private:
     QLabel* completeCaption_ = nullptr;
     QPushButton* showSubscription_ = nullptr;
     QPlainTextEdit* subscriptionText_ = nullptr;
+    struct ConfigControls {
+        QWidget* common = nullptr;
+        QWidget* http = nullptr;
+        QWidget* manualProxy = nullptr;
+        QWidget* login = nullptr;
+        QComboBox* transfer = nullptr;
+        QComboBox* region = nullptr;
+        QLineEdit* timeout = nullptr;
+        QLineEdit* attachment = nullptr;
+        QComboBox* proxy = nullptr;
+        QLineEdit* server = nullptr;
+        QLineEdit* port = nullptr;
+        QCheckBox* manualLogin = nullptr;
+        QLineEdit* user = nullptr;
+        QLineEdit* password = nullptr;
+        QPushButton* save = nullptr;
+        QLabel* manual = nullptr;  // shown when the page cannot show the configuration
+        bool regionChoice = false;
+    } config_;
     std::array<QLabel*, 2> fileLines_{};
     QPushButton* loadReturn_ = nullptr;
     QTimer* dlTimer_ = nullptr;

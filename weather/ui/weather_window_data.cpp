@@ -101,6 +101,7 @@ QWidget* WeatherWindow::MakeDataPage() {
     dataPages_->addWidget(MakeRequestActivePage());
     dataPages_->addWidget(MakeRequestCompletePage());
     dataPages_->addWidget(MakeSubscriptionPage());
+    dataPages_->addWidget(MakeConfigPage());
     return sheet;
 }
 

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <filesystem>
 
 #include "platform/chartsdk/chart_versions.h"
+#include "weather/connection_page.h"
 #include "weather/download/weather_dl_manager.h"
 #include "weather/download/weather_subscription.h"
 #include "weather/forecast_list.h"
@@ -156,8 +159,17 @@ QWidget* WeatherWindow::MakeRequestPage() {
     grid->addWidget(requestParams_, 1, 2, 5, 1);
     grid->addWidget(size_, 7, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
+    auto* configure = new QPushButton("Configure Connection", page);
+    configure->setObjectName("WDSbtnConfig");
+    connect(configure, &QPushButton::clicked, this, [this] {
+        AreaOff();
+        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ShowDataPageIndex(kDataConfig);
+        InitConfigPage();
+    });
     buttons->addWidget(back);
     buttons->addWidget(showSubscription_);
+    buttons->addWidget(configure);
     buttons->addStretch();
     buttons->addWidget(start_);
     grid->addLayout(buttons, 7, 2);
@@ -814,5 +826,145 @@ void WeatherWindow::ShowSubscriptionDetails() {
 }
 
 QString WeatherWindow::SubscriptionText() const { return subscriptionText_->toPlainText(); }
+
+// ---- connection configuration ----------------------------------------------------------------
+
+QWidget* WeatherWindow::MakeConfigPage() {
+    auto* page = new QWidget(dataPages_);
+    page->setObjectName("TabDataConfig");
+    auto* column = new QVBoxLayout(page);
+    auto* manual = new QLabel("Current Configuration is not supported by this interface. Edit Configuration.xml manually.", page);
+    manual->setObjectName("WDClblManual");
+    manual->setWordWrap(true);
+    column->addWidget(manual);
+    ConfigControls& c = config_;
+    c.manual = manual;
+    c.common = new QWidget(page);
+    auto* common = new QFormLayout(c.common);
+    c.transfer = new QComboBox(c.common);
+    c.transfer->setObjectName("WDCcmbType");
+    c.transfer->addItems({"Internet", "E-Mail"});
+    c.region = new QComboBox(c.common);
+    c.region->setObjectName("WDCcmbRegion");
+    c.timeout = new QLineEdit(c.common);
+    c.timeout->setObjectName("WDCedtTimeout");
+    c.attachment = new QLineEdit(c.common);
+    c.attachment->setObjectName("WDCedtAttachment");
+    common->addRow("Type:", c.transfer);
+    common->addRow("Region:", c.region);
+    common->addRow("Timeout:", c.timeout);
+    common->addRow("Attachment size:", c.attachment);
+    column->addWidget(c.common);
+    c.http = new QWidget(page);
+    auto* http = new QFormLayout(c.http);
+    c.proxy = new QComboBox(c.http);
+    c.proxy->setObjectName("WDCcmbProxy");
+    c.proxy->addItems({"Auto", "Direct", "Manual"});
+    http->addRow("Proxy:", c.proxy);
+    c.manualProxy = new QWidget(c.http);
+    auto* manualProxy = new QFormLayout(c.manualProxy);
+    manualProxy->setContentsMargins(0, 0, 0, 0);
+    c.server = new QLineEdit(c.manualProxy);
+    c.server->setObjectName("WDCedtProxyServer");
+    c.port = new QLineEdit(c.manualProxy);
+    c.port->setObjectName("WDCedtProxyPort");
+    c.manualLogin = new QCheckBox("Manual Login", c.manualProxy);
+    c.manualLogin->setObjectName("WDCchbLogin");
+    manualProxy->addRow("Server:", c.server);
+    manualProxy->addRow("Port:", c.port);
+    manualProxy->addRow(c.manualLogin);
+    c.login = new QWidget(c.manualProxy);
+    auto* login = new QFormLayout(c.login);
+    login->setContentsMargins(0, 0, 0, 0);
+    c.user = new QLineEdit(c.login);
+    c.user->setObjectName("WDCedtUser");
+    c.password = new QLineEdit(c.login);
+    c.password->setObjectName("WDCedtPassword");
+    c.password->setEchoMode(QLineEdit::Password);  // never shown in clear on the bridge
+    login->addRow("User:", c.user);
+    login->addRow("Password:", c.password);
+    manualProxy->addRow(c.login);
+    http->addRow(c.manualProxy);
+    column->addWidget(c.http);
+    column->addStretch();
+    auto* buttons = new QHBoxLayout;
+    auto* back = new QPushButton("Back", page);
+    back->setObjectName("WDCbtnBack");
+    c.save = new QPushButton("Save Config", page);
+    c.save->setObjectName("WDCbtnSave");
+    buttons->addWidget(back);
+    buttons->addStretch();
+    buttons->addWidget(c.save);
+    column->addLayout(buttons);
+    connect(c.transfer, &QComboBox::activated, this, [this](int i) { config_.http->setVisible(i == 0); });
+    connect(c.proxy, &QComboBox::activated, this, [this](int i) { config_.manualProxy->setVisible(i == 2); });
+    connect(c.manualLogin, &QCheckBox::toggled, this, [this](bool on) { config_.login->setVisible(on); });
+    connect(back, &QPushButton::clicked, this, [this] {
+        ShowDataPageIndex(kDataSetupRequest);
+        InitRequestPage();
+    });
+    connect(c.save, &QPushButton::clicked, this, [this] { SaveConfig(); });
+    return page;
+}
+
+void WeatherWindow::InitConfigPage() {
+    const weatherdl::WeatherDLManager* download = Download();
+    if (!download || !download->initialised) return;
+    ConfigControls& c = config_;
+    for (QWidget* w : {c.common, c.http, c.manualProxy, c.login}) w->hide();
+    c.save->setEnabled(false);
+    const ConnectionChoices ch = ConnectionChoicesFor(download->config, ChartKernelVersion);
+    c.manual->setVisible(!ch.supported);
+    if (!ch.supported) return;
+    c.common->show();
+    c.save->setEnabled(true);
+    c.regionChoice = ch.regionChoice;
+    c.region->clear();
+    if (ch.regionChoice) c.region->addItems({"Europe", "Americas", "Asia"});
+    else c.region->addItem("Europe");
+    c.region->setCurrentIndex(ch.region);
+    c.timeout->setText(QString::fromStdString(ch.timeout));
+    c.attachment->setText(QString::fromStdString(ch.attachmentSize));
+    c.transfer->setCurrentIndex(ch.transfer);
+    c.http->setVisible(ch.transfer == 0);
+    c.proxy->setCurrentIndex(ch.proxy);
+    c.manualProxy->setVisible(ch.proxy == 2);
+    c.server->setText(QString::fromStdString(ch.proxyServer));
+    c.port->setText(QString::fromStdString(ch.proxyPort));
+    {
+        const QSignalBlocker block(c.manualLogin);
+        c.manualLogin->setChecked(ch.manualLogin);
+    }
+    c.login->setVisible(ch.manualLogin);
+    c.user->setText(QString::fromStdString(ch.proxyUser));
+    c.password->setText(QString::fromStdString(ch.proxyPassword));
+}
+
+void WeatherWindow::SaveConfig() {
+    weatherdl::WeatherDLManager* download = Download();
+    if (!download || !download->initialised) return;
+    const ConfigControls& c = config_;
+    ConnectionChoices ch;
+    ch.transfer = c.transfer->currentIndex();
+    ch.region = c.region->currentIndex();
+    ch.regionChoice = c.regionChoice;
+    ch.timeout = c.timeout->text().trimmed().toStdString();
+    ch.attachmentSize = c.attachment->text().trimmed().toStdString();
+    // Only what the page showed is written.
+    ch.proxy = c.http->isVisibleTo(c.http->parentWidget()) ? c.proxy->currentIndex() : -1;
+    const bool manualProxy = ch.proxy == 2;
+    ch.proxyServer = c.server->text().trimmed().toStdString();
+    ch.proxyPort = c.port->text().trimmed().toStdString();
+    ch.manualLogin = manualProxy && c.manualLogin->isChecked();
+    ch.proxyUser = c.user->text().toStdString();
+    ch.proxyPassword = c.password->text().toStdString();
+    ApplyConnectionChoices(ch, &download->config);
+    if (download->SetConfig() < 0) {
+        ShowError(download->errorText);
+        return;
+    }
+    ShowDataPageIndex(kDataSetupRequest);
+    InitRequestPage();
+}
 
 }  // namespace weather

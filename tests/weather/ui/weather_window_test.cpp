@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
 #include <QTimer>
@@ -337,6 +338,21 @@ TEST(WeatherWindow, OrdersASubscriptionAndAForecastAndLoadsItOnReturn) {
     ASSERT_TRUE(pollToEnd()) << window.StatusText().toStdString();
     EXPECT_EQ(window.findChild<QLabel*>("WDRClblFilesCaption")->text(), "The subscription data was successfully downloaded.");
     EXPECT_FALSE(window.loadReturnButton()->isVisible());
+
+    // The connection: what the download holds, written back by "Save Config".
+    window.DownloadNew();
+    window.findChild<QPushButton*>("WDSbtnConfig")->click();
+    ASSERT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataConfig);
+    auto* timeout = window.findChild<QLineEdit*>("WDCedtTimeout");
+    ASSERT_TRUE(timeout->isVisibleTo(&window));
+    EXPECT_EQ(timeout->text(), "10");
+    EXPECT_FALSE(window.findChild<QLabel*>("WDClblManual")->isVisibleTo(&window));
+    EXPECT_EQ(window.findChild<QLineEdit*>("WDCedtPassword")->echoMode(), QLineEdit::Password);
+    timeout->setText("20");
+    window.grab().save(out.filePath("weather-window-connection.png"));
+    window.findChild<QPushButton*>("WDCbtnSave")->click();
+    EXPECT_EQ(download.config.timeout, 20);
+    EXPECT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataSetupRequest);
 
     // What the subscription holds.
     window.DownloadNew();
