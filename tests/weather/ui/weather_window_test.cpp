@@ -23,6 +23,7 @@
 #include "platform/win/registry.h"
 #include "weather/download/weather_dl_manager.h"
 #include "weather/forecast_list.h"
+#include "weather/ui/legend_pictures.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 #include "../download/datacentre_process.h"
@@ -66,6 +67,8 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
         *lon = 10;
         return true;
     };
+    hooks.legendFolder = dir.file("Weatherlegend");
+    weather::WriteLegendPictures(hooks.legendFolder);
     std::function<std::string(const std::string&)> hooksForSave;
     hooks.chooseGraphFile = [&](const std::string& name) { return hooksForSave ? hooksForSave(name) : std::string(); };
     weather::WeatherWindow window(manager, hooks);
@@ -162,6 +165,13 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kUnitsPage);
     EXPECT_FALSE(window.pageButton(weather::WeatherWindow::kGraphPage)->isChecked());
     window.grab().save(out.filePath("weather-window-units.png"));
+    // The legend of the first loaded class, from the pictures the program ships.
+    window.pageButton(weather::WeatherWindow::kLegendPage)->click();
+    EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kLegendPage);
+    EXPECT_GT(window.legendList()->count(), 0);
+    EXPECT_FALSE(window.LegendShown().empty());
+    window.grab().save(out.filePath("weather-window-legend.png"));
+    window.pageButton(weather::WeatherWindow::kUnitsPage)->click();
     window.pageButton(weather::WeatherWindow::kUnitsPage)->click();
     EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kNoPage);
     window.grab().save(out.filePath("weather-window-main.png"));
@@ -240,6 +250,9 @@ TEST(WeatherWindow, ForecastFilesAgesDeletionImportAndDetails) {
     window.OpenPage(weather::WeatherWindow::kDataPage);
     window.ShowDetails(true);
     EXPECT_TRUE(window.details()->isVisible());
+    const QDir out(PELVO_WEATHER_OUTPUT_DIR);
+    QDir().mkpath(out.path());
+    window.grab().save(out.filePath("weather-window-data.png"));
     EXPECT_EQ(window.details()->title(), "Currently Displayed Forecast Details");
     EXPECT_TRUE(window.detailsText()->text().contains("Model:  Fine model"));
     EXPECT_TRUE(window.detailsText()->text().contains("North:  60 00.00N"));
