@@ -205,6 +205,8 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
         return r.count >= 2 ? &r : nullptr;
     };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
+    // Where request files carried by e-mail are saved, and what is told of them.
+    download_->SetWeatherWindow(weatherWindow_.get());
 
     LoadNavtexFilters(settingsfile::settingsFileValues.navtex, &navtexFilters_);
     navtexList_ = std::make_unique<weather::NavtexList>(std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots),
@@ -392,6 +394,7 @@ void ProgramWeather::Stop() {
     layerPlaced_ = false;
     navtexWindow_.reset();
     navtexList_.reset();
+    if (download_) download_->SetWeatherWindow(nullptr);
     weatherWindow_.reset();
     layer_.reset();
     if (!download_) return;

@@ -24,6 +24,7 @@
 #include "weather/display_views.h"
 #include "weather/download_area.h"
 #include "weather/download/weather_file_info.h"
+#include "weather/download/weather_links.h"
 #include "weather/weather_records.h"
 
 class QCheckBox;
@@ -56,7 +57,7 @@ class WeatherManager2;
 class TimeSeriesProviderArray;
 class TimeSeriesProviderFixedPoint;
 
-class WeatherWindow : public QWidget {
+class WeatherWindow : public QWidget, public weatherdl::WeatherWindowLink {
     Q_OBJECT
 public:
     struct Hooks {
@@ -99,6 +100,12 @@ public:
         // not saved); without it the standard dialog asks.
         std::filesystem::path screensFolder;
         std::function<std::string(const std::string& proposed)> chooseGraphFile;
+        // Requests carried by e-mail: the folder a request file is saved in,
+        // and the folder whose reply files ("*.jwp", then "*.dat") are
+        // loaded (empty: none); without them the standard dialog asks. The
+        // data centre's address for the instructions.
+        std::function<std::string(const std::string& caption)> chooseFolder;
+        std::string dataCentreEmail = "weather@datacentre.example";
     };
 
     // The graph's types: at a position, or along a planned route.
@@ -195,6 +202,20 @@ public:
     QLabel* fileLine(int i) const { return i == 0 || i == 1 ? fileLines_[static_cast<size_t>(i)] : nullptr; }
     QTimer* pollTimer() const { return dlTimer_; }
     const DegreeRect& downloadArea() const { return downloadArea_; }
+    // E-mail: the reply files of a folder handed to the request under way.
+    void LoadReplyFiles(const std::string& folder);
+    QLabel* instructions() const { return instructions_; }
+    QLabel* requestFileLine() const { return requestFileLine_; }
+
+    // ---- the download's view of the window ---------------------------------------------
+    std::string RequestFolder() const override { return requestFolder_; }
+    void SetRequestFolder(const std::string& folder) override { requestFolder_ = folder; }
+    std::string RequestFileName() const override { return requestFileName_; }
+    void SetRequestFileName(const std::string& name) override { requestFileName_ = name; }
+    bool DataButtonDown() const override { return page_ == kDataPage; }
+    bool RequestPageActive() const override;
+    bool RequestFileLabelVisible() const override;
+    void ShowRequestFileLabel(const std::string& text) override;
     // Picking the area on the chart: "Select on Map" starts it (the chart
     // then hands the rectangle while it is picked, and at its end), "Select
     // Screen" returns to the visible chart.
@@ -362,6 +383,9 @@ private:
     std::vector<QWidget*> modelControls_;  // shown for a forecast model only
     QLabel* requestCaption_ = nullptr;
     QLabel* instructions_ = nullptr;
+    QLabel* requestFileLine_ = nullptr;
+    std::string requestFolder_, requestFileName_;
+    std::string ChooseFolder(const std::string& caption);
     QProgressBar* progress_ = nullptr;
     QPushButton* loadContinue_ = nullptr;
     QLabel* completeCaption_ = nullptr;

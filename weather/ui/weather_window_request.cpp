@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -203,6 +204,9 @@ QWidget* WeatherWindow::MakeRequestActivePage() {
     instructions_ = new QLabel(page);
     instructions_->setObjectName("WDAlblInstructions");
     instructions_->setWordWrap(true);
+    requestFileLine_ = new QLabel(page);
+    requestFileLine_->setObjectName("WDAlblReqFileInfo");
+    requestFileLine_->setWordWrap(true);
     progress_ = new QProgressBar(page);
     progress_->setObjectName("WDAprbProgress");
     progress_->setRange(0, 100);
@@ -213,6 +217,7 @@ QWidget* WeatherWindow::MakeRequestActivePage() {
     column->addWidget(requestCaption_);
     column->addWidget(progress_);
     column->addWidget(instructions_);
+    column->addWidget(requestFileLine_);
     column->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(loadContinue_);
@@ -572,21 +577,28 @@ void WeatherWindow::StartRequest() {
         ShowMessageText("No area is selected for download!");
         return;
     }
-    if (download->config.protocolType == kEmailProtocol) {
-        // Requests carried by e-mail need the request-file pages, which this window does not have.
-        ShowMessageText("Requests by e-mail cannot be made from this window.");
-        return;
-    }
+    const bool email = download->config.protocolType == kEmailProtocol;
+    requestFileName_.clear();
+    requestFolder_.clear();
+    // By e-mail the request file is saved in a folder the mariner picks.
+    auto pickFolder = [this] {
+        const std::string folder = ChooseFolder("Save the request file in");
+        if (folder.empty()) return false;
+        requestFolder_ = folder.back() == '/' ? folder : folder + "/";
+        return true;
+    };
     if (model == kSubscriptionModel) {
         AreaOff();
         if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        if (email && !pickFolder()) return;
         if (download->RequestSubscription() < 0) {
             ShowError(download->errorText);
+            if (email) InitRequestPage();
             return;
         }
         ShowDataPageIndex(kDataRequestActive);
         ShowRequestState(true);
-        dlTimer_->start();
+        if (!email) dlTimer_->start();
         return;
     }
     auto it = download->subscription.products.find(model);
@@ -647,13 +659,15 @@ void WeatherWindow::StartRequest() {
     }
     AreaOff();
     if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+    if (email && !pickFolder()) return;
     if (download->RequestData(request) < 0) {
         ShowError(download->errorText);
+        if (email) InitRequestPage();
         return;
     }
     ShowDataPageIndex(kDataRequestActive);
     ShowRequestState(true);
-    dlTimer_->start();
+    if (!email) dlTimer_->start();
 }
 
 // ---- the request under way -------------------------------------------------------------------
@@ -667,6 +681,7 @@ void WeatherWindow::ShowRequestState(bool fresh) {
         return;
     }
     instructions_->hide();
+    requestFileLine_->hide();
     const bool subscription = download->subRequestPending;
     progress_->setValue(fresh ? 0 : std::clamp(subscription ? download->subRequest.percentage : download->reportedRequest.percentage, 0, 100));
     const QString title = subscription ? "Subscription" : "Weather forecast";
@@ -677,6 +692,18 @@ void WeatherWindow::ShowRequestState(bool fresh) {
                                      .arg(title));
         loadContinue_->setText("Load Reply Files");
         loadContinue_->setEnabled(true);
+        instructions_->setText(QString::fromStdString(
+            std::string(fresh ? "Send the request file by email to  '" : "Send the previously generated request file by email to  '") +
+            hooks_.dataCentreEmail +
+            "'.  Complete the download process by importing the reply files received using the 'Load Reply Files' button."));
+        instructions_->show();
+        const std::filesystem::path file = std::filesystem::path(requestFolder_) / requestFileName_;
+        std::error_code ec;
+        if (fresh && !requestFileName_.empty() && std::filesystem::is_regular_file(file, ec)) {
+            requestFileLine_->setText(QString::fromStdString("Request file '" + requestFileName_ + "' was saved to '" +
+                                                             requestFolder_ + "'."));
+            requestFileLine_->show();
+        }
     } else {
         requestCaption_->setText(QString(fresh ? "%1 request sent to server, waiting for response..."
                                                : "%1 request is pending, continue or cancel download...")
@@ -690,7 +717,8 @@ void WeatherWindow::ContinueRequest() {
     weatherdl::WeatherDLManager* download = Download();
     if (!download || !download->initialised) return;
     if (download->config.protocolType == kEmailProtocol) {
-        ShowMessageText("Requests by e-mail cannot be made from this window.");
+        const std::string folder = ChooseFolder("Load the reply files of");
+        if (!folder.empty()) LoadReplyFiles(folder);
         return;
     }
     if (download->ContinueRequest() < 0) {
@@ -965,6 +993,71 @@ void WeatherWindow::SaveConfig() {
     }
     ShowDataPageIndex(kDataSetupRequest);
     InitRequestPage();
+}
+
+// ---- requests by e-mail ----------------------------------------------------------------------
+
+std::string WeatherWindow::ChooseFolder(const std::string& caption) {
+    if (hooks_.chooseFolder) return hooks_.chooseFolder(caption);
+    return QFileDialog::getExistingDirectory(this, QString::fromStdString(caption)).toStdString();
+}
+
+bool WeatherWindow::RequestPageActive() const { return page_ == kDataPage && DataPageShown() == kDataRequestActive; }
+
+bool WeatherWindow::RequestFileLabelVisible() const { return requestFileLine_->isVisibleTo(requestFileLine_->parentWidget()); }
+
+void WeatherWindow::ShowRequestFileLabel(const std::string& text) {
+    requestFileLine_->setText(QString::fromStdString(text));
+    requestFileLine_->show();
+}
+
+void WeatherWindow::LoadReplyFiles(const std::string& folder) {
+    weatherdl::WeatherDLManager* download = Download();
+    if (!download || !download->initialised) return;
+    ShowDataPageIndex(kDataRequestActive);
+    // Every "*.jwp", then every "*.dat" of the folder.
+    std::vector<std::string> files;
+    for (const char* extension : {".JWP", ".DAT"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            std::error_code fileEc;
+            if (entry.is_regular_file(fileEc) && Upper(entry.path().extension().string()) == extension)
+                files.push_back(entry.path().string());
+        }
+    }
+    for (const std::string& file : files) {
+        const auto hr = download->ContinueRequest(file);
+        if (hr < 0) {
+            ShowError(download->errorText);
+            return;
+        }
+        if (hr == 1 && !download->requestPending) continue;  // no request under way
+        const bool subscription = download->subRequestPending;
+        const weatherdl::WeatherRequest& data = download->reportedRequest;
+        if (download->requestPending) {
+            const std::string& error = subscription ? download->subRequest.error : data.error;
+            if (!error.empty()) {
+                ShowMessageText(QString::fromStdString(error));
+                return;
+            }
+            const int32_t percentage = subscription ? download->subRequest.percentage : data.percentage;
+            progress_->setValue(std::clamp(percentage, 0, 100));
+            if ((subscription ? download->subRequest.state : data.state) == 2)
+                requestCaption_->setText("Response file(s) loaded, wating for more...");
+            if (percentage >= 90) dlTimer_->start();
+            continue;
+        }
+        // This file ended the request.
+        const std::string& error = !download->subRequest.error.empty() ? download->subRequest.error : data.error;
+        if (!error.empty()) {
+            ShowMessageText(QString::fromStdString(error));
+            return;
+        }
+        dlTimer_->stop();
+        ShowDataPageIndex(kDataRequestComplete);
+        ShowDownloadComplete();
+        return;
+    }
 }
 
 }  // namespace weather

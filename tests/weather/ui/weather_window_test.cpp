@@ -427,3 +427,54 @@ TEST(WeatherWindow, OrdersASubscriptionAndAForecastAndLoadsItOnReturn) {
     window.hide();
     download.Shutdown();
 }
+
+TEST(WeatherWindow, RequestsCarriedByEmail) {
+    weathertest::KernelVersion version(500);
+    TempDir dir, centreRoot;
+    win::Registry registry(dir.file(win::Registry::kFileName));
+    registry.WriteString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "SystemID", "VESSEL-9");
+    weatherdl::WeatherDLEnvironment env;
+    env.programFolder = dir.path().string();
+    env.log = [](const std::string&) {};
+    weatherdl::WeatherDLManager download(env);
+    ASSERT_EQ(download.Init(), 0) << download.errorText;
+    download.config.protocolType = 5;
+    ASSERT_EQ(download.SetConfig(), 0) << download.errorText;
+    weathertest::RecordingView view;
+    weather::WeatherManager2 manager;
+    manager.Init(&view);
+    weather::WeatherWindow::Hooks hooks;
+    hooks.download = [&] { return &download; };
+    const auto outbox = dir.file("outbox"), inbox = dir.file("inbox");
+    std::filesystem::create_directories(outbox);
+    std::filesystem::create_directories(inbox);
+    hooks.chooseFolder = [&](const std::string& caption) {
+        return (caption.find("reply") != std::string::npos ? inbox : outbox).string();
+    };
+    weather::WeatherWindow window(manager, hooks);
+    download.SetWeatherWindow(&window);
+    window.show();
+    window.OpenPage(weather::WeatherWindow::kDataPage);
+    window.DownloadNew();
+    EXPECT_EQ(window.startButton()->text(), "Save Request File");
+    window.startButton()->click();
+    ASSERT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataRequestActive) << window.StatusText().toStdString();
+    EXPECT_EQ(window.requestCaption()->text(), "Subscription request genererated, waiting for response file(s)...");
+    EXPECT_TRUE(window.instructions()->text().startsWith("Send the request file by email to  '"));
+    // The request file lies in the chosen folder.
+    std::string request;
+    for (const auto& e : std::filesystem::directory_iterator(outbox)) request = e.path().string();
+    ASSERT_FALSE(request.empty());
+    EXPECT_EQ(window.RequestFolder(), outbox.string() + "/");
+    ASSERT_EQ(weathertest::AnswerRequestFile(centreRoot.path().string(), request, (inbox / "answer.jwp").string()), 0);
+    const QDir out(PELVO_WEATHER_OUTPUT_DIR);
+    QDir().mkpath(out.path());
+    window.grab().save(out.filePath("weather-window-request-email.png"));
+    window.findChild<QPushButton*>("WDAbtnLoadContinue")->click();
+    ASSERT_EQ(window.DataPageShown(), weather::WeatherWindow::kDataRequestComplete) << window.StatusText().toStdString();
+    EXPECT_EQ(window.findChild<QLabel*>("WDRClblFilesCaption")->text(), "The subscription data was successfully downloaded.");
+    EXPECT_TRUE(download.subscription.loaded);
+    download.SetWeatherWindow(nullptr);
+    window.hide();
+    download.Shutdown();
+}
