@@ -2,7 +2,9 @@
 // cells: a whole load on the loading thread (cells per second), the update
 // monitor's scan of the same set against the installed contents (goal:
 // under 1 s), and the window's 500 ms tick draining 1000 queued lines
-// (goal: under 5 ms).
+// (goal: under 5 ms); and the SDK's build of the demo AIO exchange set
+// into the overlay's database, its cells read with their updates as the
+// kernel imports ENC cells.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,9 @@
 #include "chartinstall/processing_log.h"
 #include "chartinstall/update_monitor.h"
 #include "platform/chartkernel/kernel_factory.h"
+#include "platform/chartsdk/sdk_base.h"
+#include "platform/chartsdk/senc_builder.h"
+#include "tools/aiogen/demo_aio_set.h"
 #include "bench/support/signed_s63_set.h"
 #include "support/temp_dir.h"
 
@@ -102,5 +107,19 @@ void BM_DrainThousandLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrainThousandLines)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildAioDatabase(benchmark::State& state) {
+    testsupport::TempDir dir;
+    sdk::SetSDKConfigText("geodatabase/root_path", dir.file("Geodatabases").string());
+    std::string error;
+    if (!aiogen::WriteDemoAioExchangeSet(dir.file("aio"), &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (chartsdk::BuildSencDatabase({dir.file("aio").string()}, "AIO", nullptr) != 0) state.SkipWithError("build failed");
+    sdk::RemoveSDKConfigValue("geodatabase/root_path");
+}
+BENCHMARK(BM_BuildAioDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
