@@ -1,6 +1,7 @@
 #include "chartinstall/senc_jobs.h"
 
 #include "chartinstall/installer_edges.h"
+#include "platform/chartsdk/sdk_handlers.h"
 #include "platform/chartsdk/senc_workspaces.h"
 
 namespace chartinstall {
@@ -80,6 +81,13 @@ int32_t Validate(const SencJob& job) {
     return chartsdk::ValidateSencDatabase(folder, job.validation.get());
 }
 
+// The SDK keeps the ENC sources it was given below its ENC storage root.
+int32_t FromEncStorage(const SencJob& job) {
+    const std::string storage = GetSDKConfigString("enc_storage", "root_path", "");
+    if (storage.empty()) return chartsdk::kSencNotFound;
+    return chartsdk::BuildSencDatabase({storage}, job.database, job.listener.get());
+}
+
 }  // namespace
 
 TProcessSENCThread::TProcessSENCThread() : thread_([this] { Run(); }) {}
@@ -133,6 +141,8 @@ void TProcessSENCThread::Run() {
         try {
             switch (job.kind) {
                 case 1: result = chartsdk::BuildSencDatabase(job.sources, job.database, job.listener.get()); break;
+                case 2: result = chartsdk::ProcessSencDatabase(job.database, job.listener.get()); break;
+                case 3: result = FromEncStorage(job); break;
                 case 4:
                     result = job.sources.empty()
                                  ? chartsdk::kSencWrongArgument

@@ -53,8 +53,10 @@ private:
     bool cancel_ = false;
 };
 
-// One job: 1 build from sources (NavStick or not), 4 install a SENC
-// database folder (both report to `listener`), 5 validate a database
+// One job: 1 build from sources (NavStick or not) into `database`, 2
+// compile installed `database` again from its cells, 3 bring `database` up
+// to date from the SDK's ENC storage, 4 install a SENC database folder
+// (these report to `listener`), 5 validate a database
 // folder (reports to `validation`; with `validateInstalled` the installed
 // database of the same name as the folder's is checked instead).
 struct SencJob {

@@ -237,6 +237,43 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     return 0;
 }
 
+int32_t ProcessSencDatabase(const std::string& name, SencBuildEvents* events) {
+    const std::string folder = WorkspaceFolder(name);
+    if (folder.empty()) return kSencWrongArgument;
+    std::vector<SencDataset> datasets;
+    if (!ReadSencCatalogue(folder, &datasets)) return kSencNotFound;
+    SencProgress p;
+    p.source = p.sources = 1;
+    p.stage = 3;
+    if (events) events->OnMessage({4, 0, false, Text("Writing catalogue")});
+    if (events && !events->OnProgress(p)) return kSencStopped;
+    const fs::path target(folder);
+    const fs::path staging = target.string() + ".building";
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    fs::copy(target, staging, fs::copy_options::recursive, ec);
+    const auto fail = [&](int32_t code) {
+        std::error_code e;
+        fs::remove_all(staging, e);
+        return code;
+    };
+    if (ec) return fail(kSencWriteFailed);
+    std::vector<std::string> names;
+    for (const SencDataset& d : datasets) names.push_back(d.name);
+    std::vector<SencCellNote> notes;
+    std::string why;
+    if (!WriteSencGeodatabase(staging, name, static_cast<int64_t>(std::time(nullptr)), names, &notes, &why)) {
+        if (events) events->OnMessage({1, kSencWriteFailed, true, Text("root.cat: " + why)});
+        return fail(kSencWriteFailed);
+    }
+    for (const SencCellNote& note : notes)
+        if (events) events->OnMessage({3, kSencWrongFormat, true, Text(note.cell + ": " + note.why)});
+    p.percent = 100;
+    if (events && !events->OnProgress(p)) return fail(kSencStopped);
+    if (const int32_t r = Commit(staging, target); r != 0) return fail(r);
+    return 0;
+}
+
 int32_t InstallSencDatabase(const std::string& source, const std::string& name, SencBuildEvents* events) {
     const std::string folder = WorkspaceFolder(name);
     if (folder.empty()) return kSencWrongArgument;

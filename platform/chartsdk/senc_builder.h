@@ -58,6 +58,11 @@ inline constexpr int32_t kSencWrongArgument = static_cast<int32_t>(0x80000004u);
 // Builds or updates workspace `name` from the cell files of the sources:
 // 0; kSencStopped; kSencNotFound; kSencWriteFailed; kSencWrongArgument.
 int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::string& name, SencBuildEvents* events);
+// Compiles installed workspace `name` again from the cells it keeps: its
+// geodatabase catalogue is written anew in a staging copy that replaces it
+// when complete (0; kSencNotFound no such database; kSencStopped;
+// kSencWriteFailed).
+int32_t ProcessSencDatabase(const std::string& name, SencBuildEvents* events);
 // Installs (replaces) workspace `name` from a ready SENC database folder.
 int32_t InstallSencDatabase(const std::string& folder, const std::string& name, SencBuildEvents* events);
 // Checks a database folder: its catalogue and that every listed cell is there.

@@ -192,3 +192,32 @@ TEST(RazavaInstall, ValidationHasItsOwnSinkWithAVerifyingLinePerStep) {
     job.validation.reset();
     EXPECT_EQ(run(job), chartsdk::kSencWrongArgument);  // no sink to report to
 }
+
+TEST(RazavaInstall, WorkerCompilesAnInstalledDatabaseAgainAndUpdatesFromTheEncStorage) {
+    RazavaBench t;
+    TProcessSENCThread worker;
+    const auto run = [&](int kind, const std::string& database) {
+        SencJob job;
+        job.kind = kind;
+        job.database = database;
+        job.listener = std::make_shared<SENCBuilderEventsListener>();
+        EXPECT_TRUE(worker.SetJob(job));
+        for (int i = 0; i < 2000 && !worker.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return worker.GetResult();
+    };
+    // Job 2: the catalogue written anew from the cells the database keeps.
+    const std::string aio = loadertest::BuildAioSet(t.b.dir.file("aio").string());
+    ASSERT_EQ(chartsdk::BuildSencDatabase({aio}, "AIO", nullptr), 0);
+    const fs::path catalogue = fs::path(chartsdk::WorkspaceFolder("AIO")) / "root.cat";
+    fs::remove(catalogue);
+    EXPECT_EQ(run(2, "AIO"), 0);
+    EXPECT_TRUE(fs::exists(catalogue));
+    EXPECT_EQ(run(2, "NOTHERE"), chartsdk::kSencNotFound);
+
+    // Job 3: the sources below the SDK's ENC storage root, when it has one.
+    EXPECT_EQ(run(3, "S63-AVCS"), chartsdk::kSencNotFound);
+    sdk::SetSDKConfigText("enc_storage/root_path", aio);
+    EXPECT_EQ(run(3, "S63-AVCS"), 0);
+    EXPECT_TRUE(chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder("S63-AVCS"), nullptr));
+    sdk::RemoveSDKConfigValue("enc_storage/root_path");
+}
