@@ -69,7 +69,8 @@ MonitorPanelTexts BuildPanelTexts(const R_typ& route, MonitorState& state, const
     const int stop = std::min(state.toWaypoint, kRouteMaxWaypoints - 1);
     const bool finalStop = stop == last;
     t.wpEta = finalStop ? options.finalWaypointText : Format("wp %d", stop + 1);
-    const char* kind = options.speedToGoDisplay ? "STG" : "ETA";
+    // The speed to go only where the next stop has a required arrival time.
+    const char* kind = options.speedToGoDisplay && results.speedToGo >= 0 ? "STG" : "ETA";
     t.etaLabel = finalStop ? Format("FINAL WP %s", kind) : Format("WP %d %s", stop + 1, kind);
 
     if (state.toWaypoint != state.toWaypointShown && state.toWaypoint > 0) {

@@ -42,7 +42,7 @@ struct PanelOptions {
     bool trackControlAvailable = false;
     bool trackCourseAsCts = true;
     bool etaActualSpeed = false;
-    bool speedToGoDisplay = false;  // the conning display shows STG
+    bool speedToGoDisplay = false;  // the conning display shows STG (a click on its ETA switches)
     int etaTimeMode = 0;
     std::string finalWaypointText = "Final WP";  // the language file's text for the last waypoint
     std::string temporaryRouteText = "Temporary route";

@@ -386,6 +386,11 @@ void ConningWindow::Click(QPoint at) {
             ShowRoute(route_);
             return;
         }
+        if (routeEta_->geometry().contains(p)) {
+            etaShowsStg = !etaShowsStg;
+            if (etaShowsStgChanged) etaShowsStgChanged(etaShowsStg);
+            return;
+        }
     }
     TogglePage();
 }

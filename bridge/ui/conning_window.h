@@ -69,6 +69,8 @@ public:
     void ShowRoute(const ConningRoute& r);
     bool showDtg = false;       // DTG instead of TTG (a click on either swaps them)
     bool showRouteRot = false;  // planned ROT instead of the turn radius (a click swaps them)
+    bool etaShowsStg = false;   // the speed to go instead of the ETA (a click on it switches)
+    std::function<void(bool)> etaShowsStgChanged;  // the route monitor takes it on its next pass
     bool userPlaced = false;    // dragged by the mariner: the layout leaves it where it is
     void SetAnchorMode(bool anchorWatch);
     void ApplyLook(int scheme);

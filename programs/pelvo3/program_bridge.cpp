@@ -51,6 +51,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/sentence_identity.h"
+#include "sensors/sensor_sources.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
@@ -526,6 +527,9 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     windows.Register(bridgewindow::kConning, [this, pack]() -> std::unique_ptr<QWidget> {
         auto w = std::make_unique<bridge::ui::ConningWindow>(anchor_, pack, window_);
         w->shipAnchorPoint = [this] { return ShipAnchorPoint(); };
+        w->etaShowsStgChanged = [this](bool on) {
+            if (context_.routeMonitor) context_.routeMonitor->speedToGoDisplay = on;
+        };
         w->anchorChanged = [this] {
             Redraw();
             Save();
@@ -901,6 +905,13 @@ void ProgramBridge::Tick1s() {
     in.bow = own.groundSpeedTrans;
     in.stern = own.sternGroundSpeedTrans;
     in.routeTurn = context_.routeMonitor && context_.routeMonitor->state().inTurn;
+    // Only the second position sensor is assigned: its own status bit.
+    const auto entry = [](int function) {
+        const uint8_t port = sensors::sensorSources[function].port;
+        return port == 0 ? -1 : static_cast<int>(port);
+    };
+    in.sourceEntry13 = entry(sensors::kFnPosition1);
+    in.sourceEntry14 = entry(sensors::kFnPosition2);
     // The conning bits of the status word go out in "$PODNC"; the other writers' bits stay.
     const bridge::ConningMotionResult r = conning_.Update(in, &own.conningStatusWord);
     headingRot_ = r.headingRot;
@@ -983,6 +994,8 @@ bridge::ui::ConningRoute ProgramBridge::ConningRouteNow() const {
     r.cts2 = QString::fromStdString(t.nextCourse);
     r.etaLabel = QString::fromStdString(t.etaLabel);
     r.eta = QString::fromStdString(t.eta);
+    const double stg = context_.routeMonitor->results().speedToGo;
+    if (context_.routeMonitor->speedToGoDisplay && stg >= 0) r.eta = QString::asprintf("%.1f kt", stg);
     return r;
 }
 

@@ -147,6 +147,7 @@ void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
         options.trackControlAvailable = settings.trackControlAvailable;
         options.trackCourseAsCts = settings.trackCourseAsCts;
         options.finalWaypointText = finalWaypointText;
+        options.speedToGoDisplay = speedToGoDisplay;
         texts_ = routemonitor::BuildPanelTexts(route, state_, results_, own, settings, options);
         panel_.Update(route, state_, texts_, options);
     }

@@ -40,6 +40,8 @@ public:
 
     const routemonitor::MonitorState& state() const { return state_; }
     const routemonitor::MonitorResults& results() const { return results_; }
+    // The conning display's ETA shows the speed to go (a click on it switches).
+    bool speedToGoDisplay = false;
     const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }
     // What the monitoring window shows, kept up with the texts.
     const routemonitor::MonitorPanelView& panelView() const { return panel_.view(); }

@@ -181,6 +181,13 @@ TEST_F(RouteMonitorTest, EtaAtActualSpeedAddsDelaysAndShowsDotsWhenStopped) {
     MonitorPanelTexts texts = BuildPanelTexts(*route, state, results, own, settings, options);
     EXPECT_EQ(texts.wpEta, "wp 3");
     EXPECT_EQ(texts.etaLabel, "WP 3 ETA");
+    // The conning display's speed-to-go choice shows only where a speed to go exists.
+    options.speedToGoDisplay = true;
+    EXPECT_EQ(BuildPanelTexts(*route, state, results, own, settings, options).etaLabel, "WP 3 ETA");
+    MonitorResults required = results;
+    required.speedToGo = 9.5;
+    EXPECT_EQ(BuildPanelTexts(*route, state, required, own, settings, options).etaLabel, "WP 3 STG");
+    options.speedToGoDisplay = false;
     own.sog = 0;
     texts = BuildPanelTexts(*route, state, results, own, settings, options);
     EXPECT_EQ(texts.eta, ".............. ");
