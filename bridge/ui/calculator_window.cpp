@@ -1,5 +1,7 @@
 #include "bridge/ui/calculator_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -50,7 +52,16 @@ QRect CalculatorPlacement(QRect form, bool mini, const QRect& mainWindow, const 
             if (form.top() < chartPanel.top()) form.moveTop(chartPanel.top());
             if (form.left() < chartPanel.left()) form.moveLeft(chartPanel.left());
         }
-        if (!rightPanel.isEmpty() && form.right() >= rightPanel.left()) form.moveRight(rightPanel.left() - 1);
+    }
+    if (!rightPanel.isEmpty()) {
+        // Left of the right-hand panel; narrowed to the room there when wider than it.
+        const int room = rightPanel.left() - mainWindow.left();
+        if (form.width() > room) {
+            form.moveLeft(mainWindow.left());
+            form.setWidth(std::max(room, 0));
+        } else if (form.right() >= rightPanel.left()) {
+            form.moveRight(rightPanel.left() - 1);
+        }
     }
     const int bottom = mainWindow.top() + mainWindow.height();
     if (form.top() + form.height() > bottom) form.moveTop(bottom - form.height());
@@ -119,6 +130,11 @@ void CalculatorWindow::BuildCalculationPage(QWidget* page) {
     speed_ = edit("edSpeed");
     distTime_ = edit("edDistTime");
     for (QLineEdit* e : {fromLat_, fromLon_, toLat_, toLon_}) e->setMinimumWidth(130);
+    // Degrees, minutes with three decimals and the hemisphere, each in its
+    // place; a bearing of three digits and one decimal.
+    for (QLineEdit* e : {fromLat_, toLat_}) e->setInputMask(QString::fromUtf8(kLatitudeMask));
+    for (QLineEdit* e : {fromLon_, toLon_}) e->setInputMask(QString::fromUtf8(kLongitudeMask));
+    for (QLineEdit* e : {loxBrg_, gcBrg_, retBrg_}) e->setInputMask(kBearingMask);
     distTime_->setReadOnly(true);
     retBrg_->setReadOnly(true);
     rl_ = new QRadioButton("RL");
@@ -348,10 +364,11 @@ void CalculatorWindow::BuildLopPage(QWidget* page) {
 
 void CalculatorWindow::ReadFields() {
     CalculatorFields& f = calc_.fields;
-    f.fromLat = Str(fromLat_->text());
-    f.fromLon = Str(fromLon_->text());
-    f.toLat = Str(toLat_->text());
-    f.toLon = Str(toLon_->text());
+    // The shown text keeps every character in its place (blanks as "_").
+    f.fromLat = Str(fromLat_->displayText());
+    f.fromLon = Str(fromLon_->displayText());
+    f.toLat = Str(toLat_->displayText());
+    f.toLon = Str(toLon_->displayText());
     f.loxDst = Str(loxDst_->text());
     f.gcDst = Str(gcDst_->text());
     f.loxBrg = Str(loxBrg_->text());
@@ -435,8 +452,17 @@ void CalculatorWindow::SetMini(bool mini) {
     move(placed.topLeft());
 }
 
+void CalculatorWindow::KeepInChartArea() {
+    const QRect main = parentWidget() ? parentWidget()->frameGeometry() : geometry();
+    const QRect placed = CalculatorPlacement(geometry(), IsMini(), main, chartPanel ? chartPanel() : QRect(),
+                                             rightPanel ? rightPanel() : QRect());
+    if (placed.width() != width()) resize(placed.width(), height());
+    move(placed.topLeft());
+}
+
 void CalculatorWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    KeepInChartArea();
     calc_.Reset(ownShip ? ownShip() : GeoPoint{}, speedOverGround ? speedOverGround() : 0.0f, now ? now() : 0.0);
     lops_.Clear(false);
     lops_.autoDrTicked = false;

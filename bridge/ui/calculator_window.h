@@ -30,6 +30,11 @@ namespace bridge::ui {
 // main window keeps its bottom edge; full size, it stays within the chart
 // panel's top and left and left of the right-hand panel when there is one;
 // either way its bottom stays within the main window. All in screen pixels.
+// The position and bearing fields' input masks.
+inline constexpr const char* kLatitudeMask = " 99\u00B099.999' >A;_";
+inline constexpr const char* kLongitudeMask = "999\u00B099.999' >A;_";
+inline constexpr const char* kBearingMask = "000.0;_";
+
 QRect CalculatorPlacement(QRect form, bool mini, const QRect& mainWindow, const QRect& chartPanel,
                           const QRect& rightPanel);
 
@@ -58,6 +63,8 @@ public:
     // "Minisize" and "Maxisize".
     void SetMini(bool mini);
     bool IsMini() const;
+    // Within the chart area and left of the right-hand panel (narrowed to the room there).
+    void KeepInChartArea();
 
 protected:
     void showEvent(QShowEvent*) override;

@@ -475,6 +475,11 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
             QWidget& chart = window_->ChartArea();
             return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size());
         };
+        w->rightPanel = [this] {
+            QWidget* panel = window_->findChild<QWidget*>("MainPanel");
+            if (!panel || !panel->isVisible()) return QRect();
+            return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        };
         return w;
     });
     windows.Register(bridgewindow::kBearingList, [this]() -> std::unique_ptr<QWidget> {

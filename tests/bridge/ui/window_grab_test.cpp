@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -61,6 +63,23 @@ TEST(BridgeWindows, CalculatorComputesFromItsFields) {
         }
     EXPECT_NEAR(std::atof(calc.fields.loxDst.c_str()), 40.8, 0.2);
     EXPECT_EQ(calc.fields.loxBrg, "000.0");
+    // The masks keep every character in its place: typed digits skip the
+    // degree sign and the point, the hemisphere turns upper case.
+    auto* toLat = w.findChild<QLineEdit*>("edToLat");
+    ASSERT_NE(toLat, nullptr);
+    EXPECT_EQ(toLat->displayText(), QString::fromUtf8(" 55\u00B000.000' N"));
+    toLat->selectAll();
+    for (const char c : std::string("5312345s")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(toLat, &press);
+    }
+    EXPECT_EQ(toLat->displayText(), QString::fromUtf8(" 53\u00B012.345' S"));
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == "Calculate") {
+            b->click();
+            break;
+        }
+    EXPECT_EQ(ReadMaskedLatitude(calc.fields.toLat), -deg2nrm(53.0 + 12.345 / 60));
     EXPECT_GT(Grab(w, "calculator"), 5u);
     w.Pages()->setCurrentIndex(1);
     lops.AddObdBearing(3, 0, 45, LopShip{Deg(54.32, 10.15), 0, 0, 1080, 100});
@@ -90,6 +109,8 @@ TEST(BridgeWindows, CalculatorMiniAndMaxiPlacement) {
         {{300, 944, 560, 60}, false, {}, {300, 596, 560, 404}},     // full size pushed up into the window
         {{100, 10, 560, 60}, false, {}, {200, 50, 560, 404}},       // not above or left of the chart
         {{1000, 100, 560, 60}, false, right, {840, 100, 560, 404}},  // left of the right-hand panel
+        {{300, 100, 560, 60}, true, right, {300, 100, 560, 60}},     // mini too: left of the panel already
+        {{900, 100, 1500, 60}, true, right, {0, 100, 1400, 60}},     // wider than the room: narrowed to it
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculatorPlacement(c.form, c.mini, main, chart, c.right), c.expect) << c.form.top() << c.mini;
