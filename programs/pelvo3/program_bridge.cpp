@@ -63,7 +63,8 @@ namespace {
 constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
 constexpr int kAcrSensorFunction = 25;
 constexpr int kEpSymbol = 54, kEpSymbolColour = 4;  // the user-object symbol of an estimated position
-constexpr int kEpPickPixels = 10;                    // how near a click must be to pick an EP symbol
+constexpr int kEpPickPixels = 10;   // how near a click must be to pick an EP symbol
+constexpr int kConningLeftGap = 4;  // the conning display's distance from the chart's left edge
 constexpr const char* kBridgeLayerName = "bridge tools";
 
 ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
@@ -611,6 +612,7 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     gnssPanel_->showLog = [this] { ToggleGnssLog(); };
     gnss_->panel.exists = true;
     gnss_->layoutPanels = [this] {
+        LayoutPanels();
         if (!gnssPanel_) return;
         gnssPanel_->Refresh();
         gnssPanel_->move(window_->ChartArea().width() - gnssPanel_->width() - 8, 8);
@@ -843,10 +845,27 @@ void ProgramBridge::ToggleConning(bool anchorWatch) {
         w->hide();
     } else {
         w->SetAnchorMode(anchorWatch);
+        if (!w->isVisible()) {
+            // Shown afresh: at the main window's bottom, placed by the layout.
+            w->userPlaced = false;
+            const QRect main = window_->frameGeometry();
+            w->move(w->x(), main.top() + main.height() - w->height());
+        }
         w->show();
         w->raise();
+        LayoutPanels();
     }
     Redraw();
+}
+
+void ProgramBridge::LayoutPanels() {
+    if (!window_) return;
+    // The conning display at the chart's left edge, unless the mariner dragged it elsewhere.
+    auto* conning = window_->Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning);
+    if (conning && conning->isVisible() && !conning->userPlaced) {
+        const QPoint chart = window_->ChartArea().mapToGlobal(QPoint(0, 0));
+        conning->move(chart.x() + kConningLeftGap, conning->y());
+    }
 }
 
 void ProgramBridge::Tick100ms() {

@@ -85,6 +85,9 @@ public:
     void ToggleScreenshots();
     void ToggleGnssPanel();
     void ToggleGnssLog();
+    // The bridge windows' part of the main window's panel layout: the
+    // conning display at the chart's left edge unless the mariner placed it.
+    void LayoutPanels();
 
     bridge::ACRManager& acr() { return acr_; }
     bridge::DezEzaManager& dezeza() { return dezeza_; }

@@ -201,6 +201,12 @@ TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
     EXPECT_TRUE(w.transitPage);
     click(QPoint(100, 415));  // the turn radius
     EXPECT_TRUE(w.showRouteRot);
+    bool stg = false;
+    w.etaShowsStgChanged = [&stg](bool on) { stg = on; };
+    click(QPoint(120, 515));  // the ETA: the route monitor shows the speed to go next time
+    EXPECT_TRUE(w.etaShowsStg);
+    EXPECT_TRUE(stg);
+    EXPECT_TRUE(w.transitPage);
     EXPECT_GT(Grab(w, "conning_transit_route"), 5u);
     // A drag moves the window and turns no page.
     const QPoint before = w.pos();

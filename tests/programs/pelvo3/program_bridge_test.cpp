@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "bridge/skin_pack.h"
+#include "bridge/ui/conning_window.h"
+#include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_bridge.h"
@@ -205,5 +207,31 @@ TEST(ProgramBridge, AnEstimatedPositionIsStoredAsAUserObjectSymbol) {
         return true;
     });
     EXPECT_EQ(symbols, 1);
+    bridge.Stop();
+}
+
+TEST(ProgramBridge, ConningDisplayKeepsItsPlaceOnceTheMarinerDraggedIt) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    bridge.ConnectMainWindow(window);
+    ASSERT_TRUE(window.RunCommand("ConningBtnClick"));
+    auto* conning = window.Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning);
+    ASSERT_NE(conning, nullptr);
+    const int left = window.ChartArea().mapToGlobal(QPoint(0, 0)).x() + 4;
+    EXPECT_EQ(conning->x(), left);
+    conning->userPlaced = true;  // dragged by the mariner
+    conning->move(left + 300, conning->y());
+    bridge.LayoutPanels();
+    EXPECT_EQ(conning->x(), left + 300);
+    // Closed and opened again: the layout places it once more.
+    ASSERT_TRUE(window.RunCommand("ConningBtnClick"));
+    ASSERT_TRUE(window.RunCommand("ConningBtnClick"));
+    EXPECT_FALSE(conning->userPlaced);
+    EXPECT_EQ(conning->x(), left);
     bridge.Stop();
 }
