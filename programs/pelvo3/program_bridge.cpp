@@ -128,6 +128,27 @@ GeoPoint Offset(const GeoPoint& from, double bearingDeg, double metres) {
 }  // namespace
 
 // The mariner's use of mouse or keyboard anywhere in the program.
+namespace {
+
+// A right-button press on a button, without taking it from the button.
+class RightPress : public QObject {
+public:
+    RightPress(QObject* parent, std::function<void()> pressed) : QObject(parent), pressed_(std::move(pressed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && pressed_)
+            pressed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+
+}  // namespace
+
 class ProgramBridge::ActivityWatch : public QObject {
 public:
     ActivityWatch() {
@@ -597,6 +618,14 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
                                                            {"Screens", "btnScreenshotsClick"}};
     for (const auto& [text, command] : buttons)
         bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
+    // The picture-in-picture program's picture: a right press on the radar
+    // overlay button toggles it; without that button the tool bar's "Video" does.
+    if (context_.records.settingsFile.program.ordpip_enabled) {
+        if (QWidget* radar = window.findChild<QWidget*>("RadarBtn"))
+            radar->installEventFilter(new RightPress(radar, [this] { TogglePipVideo(); }));
+        else
+            bar->addAction("Video", [this] { TogglePipVideo(); })->setObjectName("actPipVideo");
+    }
 
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
     ChartOverlay::Pointer pointer;

@@ -99,6 +99,9 @@ public:
     pip::OrdPIPManager& pip() { return pip_; }
     // The picture-in-picture program's messages waiting on the link's socket.
     void PumpPip();
+    // The picture-in-picture program's picture on or off, the opposite of
+    // what it last reported (the radar overlay button's right press).
+    void TogglePipVideo() { pip_.PostShowVideo(!pip_.IsVideoShown()); }
     std::string PipAddress() const { return pipSocket_.Path(); }
     bridge::VDRDataCollector& vdr() { return vdr_; }
     bridge::ADPManager& publications() { return publications_; }

@@ -96,7 +96,7 @@ TEST(ProgramBridge, PictureInPictureHelloOverTheLink) {
     bridge.PumpPip();
     EXPECT_TRUE(bridge.pip().IsConnected());
     EXPECT_TRUE(bridge.pip().IsVideoShown());
-    bridge.pip().PostShowVideo(false);
+    bridge.TogglePipVideo();  // what the radar overlay button's right press does: shown, so hide
     ipc::WindowMessage got;
     ASSERT_TRUE(peer.Receive(&got));
     EXPECT_EQ(got.message, uint32_t{pip::kShowVideo});
