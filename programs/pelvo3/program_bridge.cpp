@@ -34,6 +34,7 @@
 #include "bridge/ui/gnss_log_window.h"
 #include "bridge/ui/gnss_panel.h"
 #include "bridge/ui/screenshot_window.h"
+#include "bridge/ui/symbol_name_dialog.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
@@ -287,7 +288,12 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
         if (context_.mainView) context_.mainView->ToGeo(s.x, s.y, &g);
         return g;
     };
-    hooks.saveEpSymbol = [this](const GeoPoint& at) { return SaveEpSymbol(at); };
+    hooks.saveEpSymbol = [this](const GeoPoint& at) {
+        const GeoPoint stored = SaveEpSymbol(at);
+        // Straight after "Auto 2xLOP" with "Auto DR" ticked nothing asks for a name.
+        if (!(lops_.autoLop && lops_.autoDrTicked)) AskEpName();
+        return stored;
+    };
     hooks.queryButtons = [this](bool down) {
         if (!window_) return;
         window_->WindowControls().SetChecked("QueryBtn", down);
@@ -342,6 +348,29 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     StartVdr();
 }
 
+void ProgramBridge::AskEpName() {
+    if (!window_ || lastEpId_ == 0) return;
+    if (!nameDialog_) {
+        nameDialog_ = new bridge::ui::SymbolNameDialog(window_);
+        nameDialog_->named = [this](int32_t id, const std::string& name) { RenameSymbol(id, name); };
+    }
+    nameDialog_->Ask(lastEpId_, "");
+}
+
+bool ProgramBridge::RenameSymbol(int32_t id, const std::string& name) {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store || !store->IsOpen()) return false;
+    userobjects::ObjectRecord rec;
+    if (store->ReadObject(userobjects::kSymbol, id, &rec) != 0) return false;
+    rec.SetName(name);
+    if (const int rc = store->RewriteObject(rec); rc != 0) {
+        syslog(LOG_WARNING, "pelvo3: the symbol's name could not be stored (store error %d)", rc);
+        return false;
+    }
+    Redraw();
+    return true;
+}
+
 std::optional<GeoPoint> ProgramBridge::EpSymbolAt(int x, int y) const {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     MapView* view = context_.mainView;
@@ -379,6 +408,7 @@ GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
         return at;
     }
     Redraw();
+    lastEpId_ = rec.id;
     // Where the store keeps it (its units are coarser than the chart's).
     return GeoPoint{userobjects::FromStoreUnits(rec.lon1), userobjects::FromStoreUnits(rec.lat1)};
 }
@@ -801,6 +831,7 @@ bool ProgramBridge::ChartClick(int x, int y) {
     } else if (dr_ && dr_->markEp) {
         // "Mark EP": the EP symbol goes into the user objects, then the DR log.
         dr_->EpPlaced(SaveEpSymbol(at), DrShipNow());
+        AskEpName();  // the object query: the mariner may name the mark
         taken = true;
     } else if (auto* conning =
                    window_ ? window_->Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning) : nullptr;
@@ -1089,6 +1120,7 @@ void ProgramBridge::Stop() {
     }
     if (gnss_) gnss_->layoutPanels = nullptr;
     gnssPanel_ = nullptr;  // a child of the chart area, which frees it
+    if (nameDialog_) nameDialog_->named = nullptr;
     if (window_) window_->Overlay().Remove(kBridgeLayerName);
     anchor_.SetAlarmManager(nullptr);
     pipSocket_.Close();

@@ -47,6 +47,7 @@ class AutopilotWindow;
 class ScreenshotWindow;
 class GnssLogWindow;
 class GnssPanel;
+class SymbolNameDialog;
 }  // namespace bridge::ui
 
 namespace bridgewindow {
@@ -112,6 +113,10 @@ public:
     // The EP symbol stored as a user object; where the store keeps it (the
     // position itself when there is no store).
     GeoPoint SaveEpSymbol(const GeoPoint& at);
+    // The object query of the EP symbol stored last: the mariner may name it.
+    void AskEpName();
+    // A symbol's name in the user-object store; false when it cannot be stored.
+    bool RenameSymbol(int32_t id, const std::string& name);
     // The EP symbol nearest the screen point, within a few pixels.
     std::optional<GeoPoint> EpSymbolAt(int x, int y) const;
     // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
@@ -184,5 +189,7 @@ private:
     std::unique_ptr<ActivityWatch> activity_;
     int positionTicks_ = 0;
     bridge::ui::GnssPanel* gnssPanel_ = nullptr;
+    bridge::ui::SymbolNameDialog* nameDialog_ = nullptr;  // a child of the main window
+    int32_t lastEpId_ = 0;                                // the EP symbol stored last
     std::function<void(const char*, bool, int)> previousLineRecord_;
 };

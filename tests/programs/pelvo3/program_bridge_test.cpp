@@ -3,6 +3,8 @@
 // commands, and a settings save writes the bearing list and the anchor
 // watch; the links take their settings and reach fake peers.
 #include <QApplication>
+#include <QLineEdit>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
@@ -233,5 +235,37 @@ TEST(ProgramBridge, ConningDisplayKeepsItsPlaceOnceTheMarinerDraggedIt) {
     ASSERT_TRUE(window.RunCommand("ConningBtnClick"));
     EXPECT_FALSE(conning->userPlaced);
     EXPECT_EQ(conning->x(), left);
+    bridge.Stop();
+}
+
+TEST(ProgramBridge, AMarkedEpIsNamedThroughTheObjectQuery) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    UserObjectsHost host;
+    host.askYesNo = [](const std::string&, const std::string&) { return false; };
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(folder.path(), host));
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    bridge.ConnectMainWindow(window);
+    bridge.SaveEpSymbol(GeoPoint{deg2nrm(10.5), deg2nrm(54.25)});
+    bridge.AskEpName();
+    auto* dialog = window.findChild<QDialog*>("SymbolQuery");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* name = dialog->findChild<QLineEdit*>("edSymbolName");
+    ASSERT_NE(name, nullptr);
+    name->setText("EP 12:10 from two bearings and more");  // longer than the store keeps
+    dialog->accept();
+    std::string stored;
+    objects.store()->ForEachObject(userobjects::kSymbol, [&](const userobjects::ObjectRecord& r) {
+        if (r.valueB == 54) stored = r.Name();
+        return true;
+    });
+    EXPECT_EQ(stored, "EP 12:10 from two bearings an");
+    EXPECT_FALSE(bridge.RenameSymbol(999999, "none"));
     bridge.Stop();
 }
