@@ -30,6 +30,7 @@
 #include "bridge/ui/bearing_list_window.h"
 #include "bridge/ui/calculator_window.h"
 #include "bridge/ui/conning_window.h"
+#include "bridge/ui/dialog_frame.h"
 #include "bridge/ui/dr_panel.h"
 #include "bridge/ui/gnss_log_window.h"
 #include "bridge/ui/gnss_panel.h"
@@ -53,6 +54,7 @@
 #include "sensors/sentence_dispatch.h"
 #include "sensors/sentence_identity.h"
 #include "sensors/sensor_sources.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
@@ -266,6 +268,7 @@ bridge::LopShip ProgramBridge::LopShipNow() const {
 void ProgramBridge::Start(const std::filesystem::path& folder) {
     folder_ = folder;
     bridge::WriteDefaultSkinFiles(folder);
+    bridge::FrameLook::Enabled() = frameLookSwitch;  // [Options] win95_look_enabled, for the whole run
     drLog_ = std::make_unique<bridge::DrLog>(folder / "Log");
     bridge::DrHooks hooks;
     // Dead reckoning from a chosen point: the origin, then the start.
@@ -676,6 +679,8 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         gnssPanel_->Refresh();
         gnssPanel_->move(window_->ChartArea().width() - gnssPanel_->width() - 8, 8);
     };
+    // Every dialog draws the window look's frame while the look is on.
+    bridge::ui::WatchDialogs(&window);
     // The DR panel below the own-ship sensor values.
     auto* drPanel = new bridge::ui::DrPanel;
     QWidget* mainPanel = window.findChild<QWidget*>("MainPanel");

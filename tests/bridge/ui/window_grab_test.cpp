@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <QDialog>
 
 #include <set>
 
@@ -281,6 +283,7 @@ TEST(BridgeWindows, GnssLogNewestFirst) {
 }  // namespace
 }  // namespace bridge::ui
 
+#include "bridge/ui/dialog_frame.h"
 #include "bridge/ui/frame_painter.h"
 
 namespace bridge::ui {
@@ -309,6 +312,41 @@ TEST(FramePainter, DrawsOnlyWhileTheLookIsOnAndRecordsHitAreas) {
     EXPECT_EQ(look.HitTest(300 - 3 - 24 + 3, 8), kHitClose);
     QDir().mkpath("bridge_grabs");
     img.save("bridge_grabs/frame.png");
+}
+
+TEST(BridgeWindows, DialogsTakeTheFrameWhileTheLookIsOn) {
+    QDialog plain;
+    EXPECT_FALSE(DialogFrame::Attach(&plain));  // the look is off: an ordinary dialog
+    FrameLook::Enabled() = true;
+    struct LookOff {
+        ~LookOff() { FrameLook::Enabled() = false; }
+    } lookOff;
+    QObject owner;
+    WatchDialogs(&owner);
+    QDialog d;
+    d.setWindowTitle("Bearing list");
+    auto* column = new QVBoxLayout(&d);
+    column->addWidget(new QPushButton("OK"));
+    d.resize(300, 200);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.windowFlags().testFlag(Qt::FramelessWindowHint));
+    DialogFrame* frame = DialogFrame::Of(&d);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(DialogFrame::Attach(&d));  // once only
+    EXPECT_GE(d.contentsMargins().top(), frame->look().captionHeight);
+    const QImage img = d.grab().toImage();
+    img.save("bridge_grabs/dialog_frame.png");
+    EXPECT_NE(img.pixel(150, 12), img.pixel(150, 150));  // the caption bar over the face
+    // The close button acts on release over it.
+    const QPoint close = frame->look().closeRect.center();
+    ASSERT_TRUE(frame->look().closeRect.isValid());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(close), d.mapToGlobal(QPointF(close)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&d, &e);
+    }
+    EXPECT_FALSE(d.isVisible());
 }
 
 }  // namespace
