@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "reports/replay_record.h"
+
 namespace logviews {
 
 namespace {
@@ -16,10 +18,6 @@ std::string Yymmdd(const Day& d) {
 
 std::filesystem::path DeadReckoningFile(const std::filesystem::path& folder, const Day& day) {
     return folder / "Log" / ("DR" + Yymmdd(day) + ".txt");
-}
-
-std::filesystem::path ReplayFile(const std::filesystem::path& folder, const Day& day) {
-    return folder / "Replay" / (Yymmdd(day) + ".rpl");
 }
 
 std::filesystem::path LogFile(const std::filesystem::path& folder, Log log, const Day& day) {
@@ -37,7 +35,7 @@ Buttons EnabledFor(const std::filesystem::path& folder, const Day& day,
                    const std::function<bool(const std::filesystem::path&)>& exists) {
     Buttons b;
     b.deadReckoningFix = exists(DeadReckoningFile(folder, day));
-    b.voyageLogs = exists(ReplayFile(folder, day));
+    b.voyageLogs = exists(reports::ReplayDayFile(folder, day.year, day.month, day.day));
     return b;
 }
 

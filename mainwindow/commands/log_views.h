@@ -15,9 +15,8 @@ struct Day {
     int year = 2026, month = 1, day = 1;
 };
 
-// "Log/DRyymmdd.txt" and "Replay/yymmdd.rpl" under the program folder.
+// "Log/DRyymmdd.txt" under the program folder.
 std::filesystem::path DeadReckoningFile(const std::filesystem::path& programFolder, const Day& day);
-std::filesystem::path ReplayFile(const std::filesystem::path& programFolder, const Day& day);
 // The text file a button shows (the voyage logs are written there first), in
 // the program folder's one "Log" folder.
 std::filesystem::path LogFile(const std::filesystem::path& programFolder, Log log, const Day& day);

@@ -162,8 +162,8 @@ void ProgramReports::RefreshLogButtons() {
 sensors::ui::ReplayHooks ProgramReports::ReplayDialogHooks() {
     sensors::ui::ReplayHooks hooks;
     hooks.clearTargets = [this] { ClearTargets(); };
-    hooks.seek = [this](const std::string& path, int minuteOfDay) {
-        return player_.Seek(folder_ / path, static_cast<uint16_t>(minuteOfDay));
+    hooks.seek = [this](int year, int month, int day, int minuteOfDay) {
+        return player_.Seek(reports::ReplayDayFile(folder_, year, month, day), static_cast<uint16_t>(minuteOfDay));
     };
     hooks.playMinute = [this] { return player_.PlayMinute(*sink_); };
     hooks.stop = [this] { StopReplay(); };

@@ -9,14 +9,6 @@ namespace sensors::ui {
 const ReplaySpeedStep kReplaySpeeds[kReplaySpeedSteps] = {{1, 60}, {2, 30}, {3, 20}, {4, 15}, {5, 12}, {6, 10},
                                                           {10, 6}, {15, 4}, {20, 3}, {30, 2}, {60, 1}};
 
-std::string ReplayFileName(int year, int month, int day) {
-    char text[40];
-    const int yy = ((year - 2000) % 100 + 100) % 100;
-    std::snprintf(text, sizeof text, "Replay/%02d%02d%02d.rpl", yy, ((month % 100) + 100) % 100,
-                  ((day % 100) + 100) % 100);
-    return text;
-}
-
 ReplayController::ReplayController(ReplayHooks hooks) : hooks_(std::move(hooks)) { SetSpeedStep(0); }
 
 void ReplayController::Shown() {
@@ -30,7 +22,7 @@ void ReplayController::ShowPositions(int year, int month, int day, int hour, int
     month_ = month;
     day_ = day;
     const int minuteOfDay = std::clamp(hour, 0, 23) * 60 + std::clamp(minute, 0, 59);
-    if (hooks_.seek && hooks_.seek(ReplayFileName(year, month, day), minuteOfDay)) {
+    if (hooks_.seek && hooks_.seek(year, month, day, minuteOfDay)) {
         startDown_ = false;
         startEnabled_ = true;
         SetStartDown(false);

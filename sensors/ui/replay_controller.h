@@ -21,9 +21,9 @@ extern const ReplaySpeedStep kReplaySpeeds[kReplaySpeedSteps];
 struct ReplayHooks {
     // Frees the target slots and clears the heading shown.
     std::function<void()> clearTargets;
-    // Opens the day file (path relative to the program folder) and finds
-    // the first record at or after the minute of the day.
-    std::function<bool(const std::string& path, int minuteOfDay)> seek;
+    // Opens the day's replay file and finds the first record at or after
+    // the minute of the day.
+    std::function<bool(int year, int month, int day, int minuteOfDay)> seek;
     // Applies the current minute; false at the end of the file.
     std::function<bool()> playMinute;
     // Closes the file (the reader's stop).
@@ -88,8 +88,5 @@ private:
     int tickCounter_ = 0;
     int year_ = 0, month_ = 0, day_ = 0;
 };
-
-// "Replay/yymmdd.rpl" of a day.
-std::string ReplayFileName(int year, int month, int day);
 
 }  // namespace sensors::ui

@@ -14,7 +14,6 @@ TEST(LogViews, FilesAndButtonsOfADay) {
     const std::filesystem::path folder = "/pelvo";
     const Day day{2026, 3, 7};
     EXPECT_EQ(DeadReckoningFile(folder, day), "/pelvo/Log/DR260307.txt");
-    EXPECT_EQ(ReplayFile(folder, day), "/pelvo/Replay/260307.rpl");
     EXPECT_EQ(LogFile(folder, Log::kNoon, day), "/pelvo/Log/logNoon.txt");
     EXPECT_EQ(LogFile(folder, Log::kDeadReckoningFix, day), "/pelvo/Log/DR260307.txt");
     std::set<std::filesystem::path> present = {"/pelvo/Replay/260307.rpl"};

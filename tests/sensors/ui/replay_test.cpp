@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sensors/ui/replay_controller.h"
@@ -14,7 +15,7 @@
 using namespace sensors::ui;
 
 struct ReplayTest : ::testing::Test {
-    std::string seekPath;
+    int seekYear = 0, seekMonth = 0, seekDay = 0;
     int seekMinute = -1;
     bool seekResult = true;
     int minutesLeft = 100;
@@ -22,8 +23,10 @@ struct ReplayTest : ::testing::Test {
     ReplayHooks Hooks() {
         ReplayHooks h;
         h.clearTargets = [this] { ++clears; };
-        h.seek = [this](const std::string& path, int minute) {
-            seekPath = path;
+        h.seek = [this](int year, int month, int day, int minute) {
+            seekYear = year;
+            seekMonth = month;
+            seekDay = day;
             seekMinute = minute;
             return seekResult;
         };
@@ -54,7 +57,7 @@ TEST_F(ReplayTest, ShowPositionsThenRunPlaysAMinutePerStep) {
     c.Shown();
     EXPECT_FALSE(c.startEnabled());
     c.ShowPositions(2026, 12, 3, 14, 35);
-    EXPECT_EQ(seekPath, "Replay/261203.rpl");
+    EXPECT_EQ(std::tie(seekYear, seekMonth, seekDay), std::make_tuple(2026, 12, 3));
     EXPECT_EQ(seekMinute, 14 * 60 + 35);
     EXPECT_EQ(played, 1);  // the chosen minute is shown at once
     EXPECT_EQ(clears, 1);
@@ -122,7 +125,7 @@ TEST_F(ReplayTest, DialogEnablesControlsByState) {
     EXPECT_TRUE(dialog.showButton()->isEnabled());
     dialog.SetReplayTime(QDate(2026, 12, 3), QTime(8, 15));
     dialog.ShowPositions();
-    EXPECT_EQ(seekPath, "Replay/261203.rpl");
+    EXPECT_EQ(std::tie(seekYear, seekMonth, seekDay), std::make_tuple(2026, 12, 3));
     EXPECT_TRUE(dialog.startButton()->isEnabled());
     dialog.startButton()->click();
     EXPECT_TRUE(dialog.controller().running());
