@@ -1,7 +1,10 @@
 #include "programs/pelvo3/program_monitor_window.h"
 
+#include <QCursor>
 #include <QMessageBox>
+#include <QWidget>
 
+#include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -22,9 +25,20 @@ ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWit
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
 
+void ProgramMonitorWindow::ClearForQuestion() {
+    // The waypoint dialog and the route-check results would cover the question.
+    if (context_.windows)
+        for (const char* name : {kWaypointDialog, windowname::kDangerResults})
+            if (context_.windows->IsRegistered(name)) context_.windows->Hide(name);
+    // The mouse near the box's buttons: 25 pixels left of and 60 below the
+    // middle of the main window, where the box comes up.
+    if (mainWindow_) QCursor::setPos(mainWindow_->mapToGlobal(mainWindow_->rect().center()) + QPoint(-25, 60));
+}
+
 void ProgramMonitorWindow::Start(QWidget* mainWindow) {
     if (started_) return;
     started_ = true;
+    mainWindow_ = mainWindow;
     if (context_.windows) {
         context_.windows->Register(kWindowName, [mainWindow] {
             auto window = std::make_unique<routemonitor::ui::MonitorPanelWindow>();
@@ -36,6 +50,7 @@ void ProgramMonitorWindow::Start(QWidget* mainWindow) {
     }
     if (context_.routeMonitor) {
         context_.routeMonitor->hooks().askOffTrack = [this] {
+            ClearForQuestion();
             return ask && ask(routemonitor::OffTrackQuestion(auxText));
         };
     }

@@ -4,7 +4,8 @@
 // question at activation: the window comes up when monitoring starts, shows
 // the monitor's panel every main cycle while it is visible, and goes when
 // monitoring ends; the question is a top-most OK/Cancel box in the
-// language's texts. Main thread only.
+// language's texts, asked with the waypoint dialog and the route-check
+// results out of its way and the mouse beside its buttons. Main thread only.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@ struct ProgramContext;
 class ProgramMonitorWindow {
 public:
     static constexpr char kWindowName[] = "RouteMonitorWindow";
+    static constexpr char kWaypointDialog[] = "TWpDlg";
 
     explicit ProgramMonitorWindow(ProgramContext& context);
     ~ProgramMonitorWindow();
@@ -35,7 +37,12 @@ public:
     std::function<std::string(int key)> auxText;
 
 private:
+    // Before the off-track question: the windows that would hide it go, the
+    // mouse moves to where the box's buttons come up.
+    void ClearForQuestion();
+
     ProgramContext& context_;
+    QWidget* mainWindow_ = nullptr;
     bool started_ = false;
     bool shownMonitoring_ = false;
 };

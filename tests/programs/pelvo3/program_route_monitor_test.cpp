@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QWidget>
+
 #include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_context.h"
+#include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_check.h"
@@ -107,7 +111,21 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
         return true;
     };
     panel.auxText = [](int key) { return key == 20 ? std::string("Reitti") : std::string(); };
-    panel.Start(nullptr);
+    // The route-check results are open; the question puts them away and the
+    // mouse beside its buttons.
+    windows.Register(windowname::kDangerResults, [] { return std::make_unique<QWidget>(); });
+    windows.Show(windowname::kDangerResults);
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 100, 800, 600);
+    bool resultsShownWhenAsked = true;
+    QPoint cursorWhenAsked;
+    panel.ask = [&](const routemonitor::QuestionTexts& q) {
+        asked.push_back(q);
+        resultsShownWhenAsked = windows.Find(windowname::kDangerResults)->isVisible();
+        cursorWhenAsked = QCursor::pos();
+        return true;
+    };
+    panel.Start(&mainWindow);
     for (int i = 0; i < 4; ++i) {
         monitor.Tick(routemonitor::CycleGate{});
         panel.Tick();
@@ -116,6 +134,8 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     EXPECT_EQ(asked[0].caption, "Reitti");
     EXPECT_EQ(asked[0].text, "The ship is off the route.\nContinue monitoring?");
     EXPECT_TRUE(monitor.state().offTrackAccepted);
+    EXPECT_FALSE(resultsShownWhenAsked);
+    EXPECT_EQ(cursorWhenAsked, mainWindow.mapToGlobal(mainWindow.rect().center()) + QPoint(-25, 60));
 
     auto* window = windows.Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
     ASSERT_NE(window, nullptr);
