@@ -1,8 +1,8 @@
 #pragma once
 
-// What the chart layer's route drawing depends on: the view (centre, scale,
-// rotation, size, zoom step, colour scheme), both routes' contents and the
-// monitored leg with its wheel-over label. The layer is drawn again only
+// What the chart layer's drawing depends on: the view (centre, scale,
+// rotation, size, zoom step, colour scheme), both routes' contents, the
+// stored objects and the monitored leg with its wheel-over label. The layer is drawn again only
 // when this changes, not in every overlay pass.
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct ChartLayerKey {
     double scale = 0, rotation = 0;
     int width = 0, height = 0, zoomLevel = 0, scheme = 0;
     uint64_t routes = 0;
+    uint64_t objects = 0;  // the stored objects' writes and their display filter
     bool monitoring = false;
     int monitoredLeg = -1, wheelOverTime = -1, wheelOverDistance = 0;
     friend bool operator==(const ChartLayerKey&, const ChartLayerKey&) = default;

@@ -1,5 +1,8 @@
 #include "overlay/marks.h"
 
+#include <QPainter>
+#include <QPolygon>
+
 #include <QFontMetrics>
 
 #include <cmath>
@@ -134,6 +137,45 @@ void DrawMarkSymbol(OverlayCanvas& c, int symbol, int colourCode, int x, int y, 
         }
     }
     c.dirty.Add(x - 32, y - 36, x + 20, y + 24);
+}
+
+QImage DefaultSymbolSheet(const OverlayColours& colours) {
+    constexpr int kColumns = 64, kRows = 8, kPitch = 17;
+    QImage sheet(kColumns * kPitch, kRows * kPitch, QImage::Format_RGB32);
+    sheet.fill(Qt::black);
+    QPainter p(&sheet);
+    for (int row = 0; row < kRows; ++row) {
+        // The mask is black where the symbol is drawn on white.
+        if (row == 0) p.fillRect(QRect(0, 0, kColumns * kPitch, kPitch), Qt::white);
+        const QColor ink = row == 0 ? QColor(Qt::black) : (row <= 6 ? colours.User(row) : QColor(Qt::gray));
+        for (int column = 0; column < kColumns; ++column) {
+            const QRect cell(column * kPitch + 2, row * kPitch + 2, 12, 12);
+            const bool filled = (column / 6) % 2 == 1;
+            p.setPen(QPen(ink, 2));
+            p.setBrush(filled ? QBrush(ink) : QBrush(Qt::NoBrush));
+            const QPoint c = cell.center();
+            switch (column % 6) {
+                case 0: p.drawEllipse(cell.adjusted(1, 1, -1, -1)); break;
+                case 1: p.drawRect(cell.adjusted(1, 1, -1, -1)); break;
+                case 2: p.drawPolygon(QPolygon({QPoint(c.x(), cell.top()), cell.bottomRight(), cell.bottomLeft()})); break;
+                case 3:
+                    p.drawPolygon(QPolygon({QPoint(c.x(), cell.top()), QPoint(cell.right(), c.y()),
+                                            QPoint(c.x(), cell.bottom()), QPoint(cell.left(), c.y())}));
+                    break;
+                case 4:
+                    p.drawLine(cell.topLeft(), cell.bottomRight());
+                    p.drawLine(cell.topRight(), cell.bottomLeft());
+                    break;
+                default:
+                    p.drawLine(c.x(), cell.top(), c.x(), cell.bottom());
+                    p.drawLine(cell.left(), c.y(), cell.right(), c.y());
+                    p.drawLine(cell.topLeft(), cell.bottomRight());
+                    p.drawLine(cell.topRight(), cell.bottomLeft());
+                    break;
+            }
+        }
+    }
+    return sheet;
 }
 
 GeoPoint LimitAreaSize(const GeoPoint& anchor, const GeoPoint& corner, double maximum) {

@@ -44,6 +44,13 @@ bool TimeMarkDue(int selector, int hour, int minute);
 void DrawMarkSymbol(OverlayCanvas& c, int symbol, int colourCode, int x, int y, int32_t time,
                     const QImage* sheet = nullptr);
 
+// The symbol sheet used when the program folder has none ("symbols4.bmp"):
+// 64 columns of simple distinct shapes (circle, square, triangle, diamond,
+// cross, star and filled forms, in turn), row 0 their masks, rows 1 to 7 the
+// shapes in the user colours 1 to 6 and grey, so that every symbol a mariner
+// places shows on the chart.
+QImage DefaultSymbolSheet(const OverlayColours& colours);
+
 // The corner of the largest rectangle anchored at `anchor` with the aspect
 // of anchor-corner whose area is at most `maximum` square degrees.
 GeoPoint LimitAreaSize(const GeoPoint& anchor, const GeoPoint& corner, double maximum);

@@ -95,6 +95,33 @@ std::optional<CpaTexts> CursorCpaTexts(const ChartPoint& own, float cog, float s
     return t;
 }
 
+ReadoutTexts CursorReadoutTexts(const ReadoutInputs& in) {
+    ReadoutTexts t;
+    // Degrees x 600,000 with the fraction dropped.
+    t.latitude = shell::text::FormatLatLon(static_cast<int32_t>(nrm2deg(in.cursor.lat) * 600000.0), false);
+    t.longitude = shell::text::FormatLatLon(static_cast<int32_t>(nrm2deg(in.cursor.lon) * 600000.0), true);
+    if (in.ownKnown) {
+        const BearingRangeText own = FormatBearingAndRange(in.own, in.cursor, in.relative, in.heading);
+        t.bearing = own.bearing;
+        t.range = own.range;
+        t.unit = own.unit;
+        if (const auto eta = CursorEtaText(own.distance, in.sog, in.bearingTool && in.originFixed, in.now)) t.eta = *eta;
+        if (const auto cpa = CursorCpaTexts(in.own, in.cog, in.sog, in.cursor)) {
+            t.cpa = cpa->cpa;
+            t.tcpa = cpa->tcpa;
+        }
+    }
+    if (in.bearingTool && (in.originFixed || in.ownKnown)) {
+        const BearingRangeText tool =
+            FormatBearingAndRange(in.originFixed ? in.anchor : in.own, in.cursor, in.eblRelative, in.heading);
+        t.bearingTool = true;
+        t.eblBearing = tool.bearing;
+        t.vrmRange = tool.range;
+        t.vrmUnit = tool.unit;
+    }
+    return t;
+}
+
 CrossBearing ReadCrossBearing(const std::string& text) {
     CrossBearing c;
     const std::string box = text.substr(0, 4);

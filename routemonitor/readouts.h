@@ -49,6 +49,27 @@ std::optional<CpaTexts> CursorCpaTexts(const ChartPoint& own, float cog, float s
 std::string FormatCpa(double cpa);
 std::string FormatTcpa(double minutes);
 
+// What the readout panel beside the chart shows for one cursor position.
+struct ReadoutInputs {
+    bool ownKnown = false;  // a valid own position
+    ChartPoint own;
+    float cog = 0, sog = 0, heading = 0;
+    ChartPoint cursor;
+    bool relative = false;  // the cursor bearing relative to the heading
+    // The bearing tool (EBL and VRM): from its fixed origin, else from the own ship.
+    bool bearingTool = false, originFixed = false, eblRelative = false;
+    ChartPoint anchor;
+    int64_t now = 0;  // seconds since 1970
+};
+struct ReadoutTexts {
+    std::string latitude, longitude;  // the cursor
+    std::string bearing, range, unit; // own ship to cursor; empty without an own position
+    std::string eta, cpa, tcpa;       // empty at 1.0 kn or less
+    bool bearingTool = false;
+    std::string eblBearing, vrmRange, vrmUnit;
+};
+ReadoutTexts CursorReadoutTexts(const ReadoutInputs& in);
+
 // The entered cross bearing ("edCross", 4 characters): above 360 it is cleared and counts as 0.
 struct CrossBearing {
     int bearing = 0;

@@ -326,9 +326,9 @@ void UserObjectPainter::PointObject(QPainter* canvas, const ObjectRecord& r, int
     if (!canvas) return;
     if (t == kSymbol && (env.objects.symbols || !env.objects.on || alwaysShown)) {
         const int colour = r.style >= 100 ? r.style - 100 : r.style;
+        store_.ObjectBuffer = r;  // the event marks label their time from it
         painters_.DrawMarkSymbol(*canvas, r.valueB, colour, x, y);
         canvas->setPen(SlotColour(std::clamp(colour, 1, 10)));
-        store_.ObjectBuffer = r;
         if (r.valueB < 50) {
             DrawObjectLabel(canvas, x + 10, -1, y - 7);
         } else {

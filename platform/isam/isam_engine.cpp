@@ -557,6 +557,7 @@ void IsamEngine::CloseAll() {
 }
 
 int IsamEngine::Add(int dataFile, const void* record, std::size_t length) {
+    ++writes_;
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->LengthFits(length)) return kBadRecordLength;
@@ -572,6 +573,7 @@ int IsamEngine::Add(int dataFile, const void* record, std::size_t length) {
 }
 
 int IsamEngine::Rewrite(int dataFile, const void* record, std::size_t length) {
+    ++writes_;
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->currentPos || set->currentDeleted) return kNoCurrentRecord;
@@ -590,6 +592,7 @@ int IsamEngine::Rewrite(int dataFile, const void* record, std::size_t length) {
 }
 
 int IsamEngine::Delete(int dataFile) {
+    ++writes_;
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->currentPos || set->currentDeleted) return kNoCurrentRecord;
@@ -792,6 +795,7 @@ int IsamEngine::CommitBatch(int dataFile) {
 }
 
 int IsamEngine::RollbackBatch(int dataFile) {
+    ++writes_;
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->inBatch) return kOk;

@@ -150,6 +150,10 @@ public:
     int RollbackBatch(int dataFile);
     bool InBatch(int dataFile) const;
 
+    // Writes asked for so far (also refused ones): a change of the count
+    // tells a drawing of the records that it may be out of date.
+    uint64_t WriteCount() const { return writes_; }
+
     // The definition an index belongs to; null when not open.
     const IndexDef* Index(int index) const;
 
@@ -163,6 +167,7 @@ private:
     int Step(int index, bool back, void* buffer, std::size_t capacity);
 
     std::map<int, std::unique_ptr<FileSet>> sets_;
+    uint64_t writes_ = 0;
 };
 
 // Groups writes into one transaction; commits when it goes out of scope

@@ -3,6 +3,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
@@ -14,8 +15,34 @@ int TrackBar(int32_t value) { return value >= 1 && value <= 10 ? value : 5; }
 
 }  // namespace
 
+void ProgramFollowShip::ClampDialogs() {
+    if (!window_) return;
+    const QWidget& area = window_->ChartArea();
+    const QPoint origin = area.mapToGlobal(QPoint(0, 0));
+    const routemonitor::FormRect mapPanel{origin.x(), origin.y(), area.width(), area.height()};
+    const QWidget* panel = window_->findChild<QWidget*>("MainPanel");
+    const bool panelShown = panel && panel->isVisible();
+    const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
+    for (const char* name : {"ArpaDlg", "PosDlg", "TDbObj", "RouteMonitorWindow"}) {
+        // Dialogs of the main window, and the program's registered windows.
+        QList<QWidget*> dialogs = window_->findChildren<QWidget*>(name);
+        if (context_.windows && context_.windows->IsRegistered(name))
+            if (QWidget* registered = context_.windows->Find(name); registered && !dialogs.contains(registered))
+                dialogs.push_back(registered);
+        for (QWidget* dialog : dialogs) {
+            if (!dialog->isVisible() || !dialog->isWindow()) continue;
+            const QRect frame = dialog->frameGeometry();
+            const routemonitor::FormRect kept = routemonitor::ClampFormToMapPanel(
+                {frame.left(), frame.top(), frame.width(), frame.height()}, mapPanel, panelShown, panelLeft);
+            if (kept.left != frame.left() || kept.top != frame.top()) dialog->move(kept.left, kept.top);
+            if (kept.width != frame.width()) dialog->resize(dialog->width() - (frame.width() - kept.width), dialog->height());
+        }
+    }
+}
+
 bool ProgramFollowShip::MainTick(bool force) {
     if (!window_ || !context_.mainView || !context_.records.inputFlags.startupCompleted) return false;
+    if (++cycles_ % 50 == 0) ClampDialogs();
     // The first cycle of the running program presses Auto.
     if (!autoPressed_) {
         autoPressed_ = true;

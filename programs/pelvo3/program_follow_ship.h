@@ -5,6 +5,7 @@
 // be re-centred (a ship under way is placed behind the centre, a stopped one
 // re-centred only when it leaves the central zone) and moves the main view.
 // Auto is pressed once the program runs, so the chart starts on the ship.
+// Every five seconds the floating dialogs are kept inside the chart area.
 // Main thread only.
 
 #include <functional>
@@ -23,6 +24,11 @@ public:
     // ship under way ahead at once (the Auto command, head-up display).
     bool MainTick(bool force = false);
 
+    // Keeps the shown floating dialogs (target, position, route monitoring,
+    // user-object list) inside the chart area and left of the right-hand
+    // panel; every fifty main cycles (five seconds) from MainTick.
+    void ClampDialogs();
+
     // Auto's state and its setter, from the chart interaction.
     std::function<bool()> autoDown;
     std::function<void(bool)> setAutoDown;
@@ -32,4 +38,5 @@ private:
     MainWindow* window_ = nullptr;
     routemonitor::FollowState state_;
     bool autoPressed_ = false;
+    int cycles_ = 0;
 };

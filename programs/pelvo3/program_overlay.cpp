@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <ctime>
 #include <syslog.h>
 
@@ -19,6 +21,14 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "overlay/user_objects.h"
+#include "overlay/bearing_lines.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "platform/geodesy/geodesy.h"
+#include "userobjects/object_painter.h"
+#include "userobjects/object_store.h"
 #include "weather/ui/navtex_window.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
@@ -81,19 +91,36 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             overlay::DirtyRect dirty;
             dirty.SetScreen(size.width(), size.height());
             OverlayCanvas layer{painter, c.view, c.measures, c.colours, dirty, c.cyclic};
+            // Zones, fields, position lines, route-linked lines and lines under the routes.
+            DrawStoredObjects(layer, {106, 107, 108, 110, 103});
+            painter.setFont(c.p.font());
             for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
                 if (route->count < 2) continue;
                 overlay::PlaceRouteOnScreen(layer, *route);
                 for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i)
                     legs_.DrawRouteLegs(layer, *route, i, 0, 0, true, false);
             }
+            // The stored tracks, then the symbols on top.
+            DrawStoredObjects(layer, {101, 105});
         }
-        if (key.routes == kNoRoutes) return;
+        if (key.routes == kNoRoutes && key.objects == kNoObjects) return;
         c.p.drawImage(0, 0, routeLayer_);
         c.dirty.Add(0, 0, size.width(), size.height());
     });
+    // The bearing tool (EBL and VRM of the mouse) while its button is down.
+    pass_.SetLayer(overlay::kLayerBearingTool, "bearing tool", [this](OverlayCanvas& c) { DrawBearingTool(c); });
     // NAVTEX positions over the routes, under the own ship and the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
+    // The activated targets' trails of history dots, under the targets.
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "target trails", [this](OverlayCanvas& c) {
+        const SettingsRecord& settings = context_.records.settings;
+        overlay::TrailSettings trails;
+        trails.dots = std::clamp<int>(settings.aisTrack, 0, kTargetHistoryPoints);
+        if (trails.dots == 0) return;
+        trails.replay = context_.records.inputFlags.replayMode;
+        trails.trackLine = settings.aisTrackLine != 0;
+        overlay::DrawTargetTrails(c, context_.records.targets, trails);
+    });
     pass_.SetLayer(
         overlay::kLayerTargets, "targets",
         [this](OverlayCanvas& c) {
@@ -137,6 +164,7 @@ void ProgramOverlay::ConnectMainWindow(MainWindow& window) {
     ChartOverlay::Pointer pointer;
     pointer.move = [this](int x, int y) { return PointerMove(x, y); };
     overlay.AddPointer(kOverlayLayerName, std::move(pointer));
+    readouts_.Attach(window);
 }
 
 void ProgramOverlay::Stop() {
@@ -149,10 +177,12 @@ void ProgramOverlay::MainTick() {
     if (!window_) return;
     cyclicPending_ = true;
     window_->Overlay().update();
+    readouts_.Refresh();  // the own ship moved
 }
 
 bool ProgramOverlay::PointerMove(int x, int y) {
     targetView_.cursor = QPoint(x, y);
+    readouts_.CursorAt(x, y);
     int hovered = -1;
     for (int i = 0; i < overlay::kCountedTargetSlots; ++i) {
         const Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
@@ -164,6 +194,106 @@ bool ProgramOverlay::PointerMove(int x, int y) {
     const bool changed = hovered != hoveredSlot_;
     hoveredSlot_ = hovered;
     return changed;
+}
+
+userobjects::UserObjectPainter* ProgramOverlay::ObjectPainter() const {
+    ProgramUserObjects* objects = context_.userObjects;
+    return objects && objects->store() ? objects->painter() : nullptr;
+}
+
+void ProgramOverlay::DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes) {
+    userobjects::UserObjectPainter* objects = ObjectPainter();
+    auto* painters = objects ? dynamic_cast<overlay::ChartObjectPainters*>(context_.userObjects->painters()) : nullptr;
+    if (!objects || !painters) return;
+    userobjects::DrawEnvironment& env = objects->env;
+    env.view = &layer.view;
+    env.displayScale = state_.displayScale;
+    env.zoomLevel = layer.measures.zoomLevel;
+    env.pixelsPerNm = layer.measures.pixelsPerNm;
+    env.screenScale = layer.measures.textScale;
+    env.mapRect = layer.measures.mapRect;
+    env.viewBounds = kWholeWorldGeoRect;
+    layer.view.VisibleArea(&env.viewBounds);
+    env.primary = &context_.records.primaryRoute;
+    env.secondary = &context_.records.secondaryRoute;
+    for (int code = 1; code <= 6; ++code) env.colours[static_cast<std::size_t>(code)] = layer.colours.User(code);
+    env.colours[23] = layer.colours.Of(overlay::Token::PSTRK);
+    env.colours[24] = layer.colours.Of(overlay::Token::SYTRK);
+    env.colours[26] = layer.colours.Of(overlay::Token::NINFO);
+    env.colours[29] = layer.colours.Of(overlay::Token::DNGHL);
+    env.colours[53] = layer.colours.Of(overlay::Token::ADINF);
+    painters->canvas = &layer;
+    painters->sheet = &SymbolSheet(layer.colours);
+    painters->timeMarks = &timeMarks_;
+    painters->primary = &context_.records.primaryRoute;
+    painters->secondary = &context_.records.secondaryRoute;
+    userobjects::TDbObj* store = context_.userObjects->store();
+    painters->recordTime = [store] { return store->ObjectBuffer.time; };
+    // The store's drawing is the layer's edge: a failing kind is counted and
+    // the kinds after it are still drawn.
+    for (int code : codes) {
+        try {
+            objects->DrawObjectsOfType(&layer.p, code);
+        } catch (...) {
+            const win::CaughtFailure failure = win::CurrentFailure();
+            failures_.Add(failure.kind);
+            syslog(LOG_ERR, "stored objects %d not drawn (%s): %s", code, win::FailureKindName(failure.kind),
+                   failure.what.c_str());
+        }
+    }
+    painters->canvas = nullptr;
+    painters->recordTime = nullptr;
+}
+
+const QImage& ProgramOverlay::SymbolSheet(const overlay::OverlayColours& colours) {
+    if (!symbolSheet_.isNull() && sheetScheme_ == colours.Scheme()) return symbolSheet_;
+    sheetScheme_ = colours.Scheme();
+    const std::filesystem::path file = LoadedProgramFolder() / "symbols4.bmp";
+    symbolSheet_ = QImage(QString::fromStdString(file.string()));
+    // Without the maker's sheet every symbol still shows, as a plain shape.
+    if (symbolSheet_.isNull()) symbolSheet_ = overlay::DefaultSymbolSheet(colours);
+    return symbolSheet_;
+}
+
+uint64_t ProgramOverlay::ObjectsFingerprint() const {
+    const userobjects::UserObjectPainter* objects = ObjectPainter();
+    if (!objects) return kNoObjects;
+    const userobjects::ObjectFilter& f = objects->env.objects;
+    const userobjects::TrackFilter& t = objects->env.tracks;
+    // Mixed as the route fingerprint mixes: FNV-1a over the values.
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 1099511628211ull;
+    };
+    mix(context_.userObjects->store()->engine().WriteCount());
+    mix(f.on | f.symbols << 1 | f.lines << 2 | f.showTime << 3 | uint64_t{f.colourMask} << 8);
+    mix(static_cast<uint64_t>(f.from));
+    mix(static_cast<uint64_t>(f.to));
+    mix(static_cast<uint64_t>(f.after));
+    mix(static_cast<uint64_t>(t.from) ^ static_cast<uint64_t>(t.to) << 1 ^ static_cast<uint64_t>(t.after) << 2);
+    mix(t.showNames | t.timeMarks << 1 | objects->env.trackButtonDown << 2 | objects->env.symbolButtonDown << 3);
+    mix(static_cast<uint64_t>(objects->env.selectedLine));
+    return h == kNoObjects ? kNoObjects + 1 : h;
+}
+
+void ProgramOverlay::DrawBearingTool(overlay::OverlayCanvas& c) {
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (!interaction || !interaction->ButtonDown("BearingBtn")) return;
+    const interaction::InteractionState& s = interaction->State();
+    const bool fromOwnShip = !s.bearingOriginSet;
+    if (fromOwnShip && !ship_.known) return;
+    // From the clicked origin or the own ship to the cursor, or to the fixed end.
+    const GeoPoint centre = fromOwnShip ? ship_.geo : s.anchorGeo;
+    const QPoint origin = fromOwnShip ? ship_.screen : c.ToScreen(s.anchorGeo);
+    GeoPoint endGeo = s.cursorGeo;
+    QPoint end(s.cursorPoint.x, s.cursorPoint.y);
+    if (s.bearingEndFixed) {
+        endGeo = s.bearingOriginSet ? ship_.geo : s.secondGeo;
+        end = c.ToScreen(endGeo);
+    }
+    double radius = 0, bearing = 0;
+    InvPosComputation(centre, endGeo, &radius, &bearing);
+    overlay::DrawBearingTool(c, origin, end, s.bearingOriginSet, centre, radius, rad2deg(bearing));
 }
 
 weather::NavtexWindow* ProgramOverlay::NavtexWindow() {
@@ -291,6 +421,7 @@ overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanva
                      ? kNoRoutes
                      : overlay::RouteFingerprint(primary, overlay::RouteFingerprint(secondary));
     const overlay::RouteLegSettings& legs = legs_.settings;
+    key.objects = ObjectsFingerprint();
     key.monitoring = legs.monitoring;
     key.monitoredLeg = legs.fromWaypoint;
     key.wheelOverTime = legs.wheelOverTime;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <initializer_list>
 #include <memory>
 
 #include "overlay/chart_layer_key.h"
@@ -19,11 +20,15 @@
 #include "overlay/own_track.h"
 #include "overlay/route_legs.h"
 #include "overlay/target_layer.h"
+#include "programs/pelvo3/program_overlay_readouts.h"
 
 class MainWindow;
 struct ProgramContext;
 namespace weather {
 class NavtexWindow;
+}
+namespace userobjects {
+class UserObjectPainter;
 }
 
 class ProgramOverlay {
@@ -43,15 +48,25 @@ public:
     const win::FailureCounts& Failures() const { return failures_; }
     // How often the routes' chart layer was drawn (not every pass).
     int RouteLayerDraws() const { return routeLayerDraws_; }
+    // The cursor readout beside the chart.
+    OverlayReadouts& Readouts() { return readouts_; }
 
 private:
     void Paint(QPainter& widgetPainter);
     bool PointerMove(int x, int y);
     void FillInputs();
     void DrawNavtex(overlay::OverlayCanvas& c);
+    void DrawBearingTool(overlay::OverlayCanvas& c);
+    // The store's objects of the given drawing codes onto the chart layer.
+    void DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes);
+    userobjects::UserObjectPainter* ObjectPainter() const;
+    uint64_t ObjectsFingerprint() const;
+    // The symbol sheet of the program folder, or the plain one in the scheme's colours.
+    const QImage& SymbolSheet(const overlay::OverlayColours& colours);
     weather::NavtexWindow* NavtexWindow();
     overlay::ChartLayerKey RouteLayerKey(const overlay::OverlayCanvas& c) const;
     static constexpr uint64_t kNoRoutes = 0;
+    static constexpr uint64_t kNoObjects = 0;
 
     ProgramContext& context_;
     MainWindow* window_ = nullptr;
@@ -79,5 +94,8 @@ private:
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;
     QPointer<weather::NavtexWindow> navtexWindow_;
+    QImage symbolSheet_;
+    int sheetScheme_ = -1;
     win::FailureCounts failures_;
+    OverlayReadouts readouts_{context_};
 };

@@ -16,6 +16,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "overlay/user_objects.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_info.h"
 #include "userobjects/object_painter.h"
@@ -164,7 +165,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     context_.userObjects = this;
     store_->ownShip = [this] { return OwnShip(); };
 
-    painters_ = std::make_unique<uo::OverlayPainters>();
+    painters_ = std::make_unique<overlay::ChartObjectPainters>();  // the chart's own marks and objects
     painter_ = std::make_unique<uo::UserObjectPainter>(*store_, *painters_);
     painter_->env.active = &context_.records.primaryRoute;
     painter_->env.primary = &context_.records.primaryRoute;

@@ -67,6 +67,7 @@ public:
     userobjects::TDbObj* store() { return store_.get(); }
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
     userobjects::UserObjectPainter* painter() { return painter_.get(); }
+    userobjects::OverlayPainters* painters() { return painters_.get(); }
 
 private:
     userobjects::OwnShipSample OwnShip() const;

@@ -112,6 +112,43 @@ TEST(ReadoutsTest, BearingRangeAndTimeTexts) {
     EXPECT_EQ(c.bearing, 0);
 }
 
+TEST(ReadoutsTest, PanelTextsFromTheOwnShipAndFromTheBearingToolsOrigin) {
+    ReadoutInputs in;
+    in.cursor = Offset(At(60, 5), 90, 6);
+    in.now = 3600 * 10;
+    ReadoutTexts t = CursorReadoutTexts(in);
+    EXPECT_EQ(t.latitude.substr(0, 4), " 60\xB0");
+    EXPECT_EQ(t.longitude.substr(0, 5), "005\xB0 ");
+    EXPECT_TRUE(t.bearing.empty());  // no own position: no bearing, range or times
+    EXPECT_FALSE(t.bearingTool);
+
+    in.ownKnown = true;
+    in.own = At(60, 5);
+    in.cog = 90;
+    in.sog = 11.9f;  // about 30.25 minutes to the cursor
+    t = CursorReadoutTexts(in);
+    EXPECT_EQ(t.bearing, "090.0\xB0");
+    EXPECT_EQ(t.range, "6.00");
+    EXPECT_EQ(t.unit, "NM");
+    EXPECT_EQ(t.eta, "ETA: 10:30");
+    EXPECT_EQ(t.cpa.substr(0, 3), "0.0");  // the cursor lies ahead on the course line
+
+    // The bearing tool from a fixed origin 3 NM south of the cursor; the ETA
+    // then counts the time to go from now.
+    in.bearingTool = true;
+    in.originFixed = true;
+    in.anchor = Offset(in.cursor, 180, 3);
+    t = CursorReadoutTexts(in);
+    EXPECT_TRUE(t.bearingTool);
+    EXPECT_EQ(t.eblBearing, "000.0\xB0");
+    EXPECT_EQ(t.vrmRange, "3.00");
+    EXPECT_EQ(t.eta, "30 min.");
+    in.sog = 0.5f;
+    t = CursorReadoutTexts(in);
+    EXPECT_TRUE(t.eta.empty());
+    EXPECT_TRUE(t.cpa.empty());
+}
+
 TEST(ReadoutsTest, LongitudeLabelShiftsOnceEachWay) {
     CursorLongitudeShift shift;
     EXPECT_EQ(shift.Update(At(60, 5).lon), 0);

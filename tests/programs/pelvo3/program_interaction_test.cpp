@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <chrono>
@@ -24,6 +25,9 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_overlay.h"
+#include "overlay/overlay_colours.h"
+#include "sensors/own_ship.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "platform/panels/panel_libraries.h"
@@ -117,6 +121,10 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     const int zoomBefore = display.Zoom().ZoomStep;
     ProgramInteraction interaction(context);
     ASSERT_TRUE(interaction.ConnectMainWindow(window));
+    // The stored objects on the chart layer under the overlay.
+    ProgramOverlay overlay(context);
+    context.records.inputFlags.startupCompleted = true;
+    overlay.ConnectMainWindow(window);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until) {
         QApplication::processEvents();
@@ -241,11 +249,28 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     EXPECT_EQ(Count(userobjects::kSymbol), 0);
     interaction.RunCommand("SyOkExecute");
 
-    // A line drawn, a vertex moved and the line deleted.
+    // A line drawn, a vertex moved and the line deleted. The stored line is
+    // drawn on the chart layer, which is drawn again because the store changed.
+    const auto grabChart = [this] {
+        QApplication::processEvents();
+        return window.grab().toImage();
+    };
+    const QPoint lineMiddle = window.ChartArea().mapTo(&window, QPoint(250, 625));
+    const QImage noLine = grabChart();
     interaction.RunCommand("LiDrawExecute");
     for (QPoint p : {QPoint(200, 600), QPoint(300, 650), QPoint(400, 600)}) Press(p.x(), p.y());
     interaction.RunCommand("LiOkExecute");
     ASSERT_EQ(Count(userobjects::kLine), 1);
+    const int layerDraws = overlay.RouteLayerDraws();
+    const QImage withLine = grabChart();
+    EXPECT_GT(overlay.RouteLayerDraws(), layerDraws);
+    int changed = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            if (noLine.pixel(lineMiddle + QPoint(dx, dy)) != withLine.pixel(lineMiddle + QPoint(dx, dy))) ++changed;
+    EXPECT_GT(changed, 0);
+    EXPECT_TRUE(withLine.save(PELVO3_PNG_DIR "/interaction_stored_line.png"));
+    EXPECT_EQ(overlay.Failures().Total(), 0u);
     interaction.RunCommand("LiEditExecute");
     Press(300, 650);  // picks the line for editing
     Press(300, 650);  // takes the vertex
@@ -262,6 +287,32 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     Press(200, 600);
     EXPECT_EQ(Count(userobjects::kLine), 0);
     interaction.RunCommand("LiOkExecute");
+
+    // The bearing tool: '8' puts it on, a click fixes its origin, and the
+    // line to the cursor is drawn with the EBL and VRM beside the chart.
+    Key(Qt::Key_8);
+    ASSERT_TRUE(interaction.ButtonDown("BearingBtn"));
+    Press(500, 300);
+    ASSERT_TRUE(interaction.State().bearingOriginSet);
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(700, 300), window.ChartArea().mapToGlobal(QPointF(700, 300)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window.ChartArea(), &move);
+    }
+    const QImage tool = grabChart();
+    EXPECT_TRUE(tool.save(PELVO3_PNG_DIR "/interaction_bearing_tool.png"));
+    const QRgb ninfo = overlay::OverlayColours(0).Of(overlay::Token::NINFO).rgb() & 0xFFFFFF;
+    int ninfoPixels = 0;
+    const QPoint alongLine = window.ChartArea().mapTo(&window, QPoint(600, 300));
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -30; dx <= 30; ++dx)
+            if ((tool.pixel(alongLine + QPoint(dx, dy)) & 0xFFFFFF) == ninfo) ++ninfoPixels;
+    EXPECT_GT(ninfoPixels, 10);
+    const auto* vrm = window.findChild<QLabel*>("txVrm");
+    ASSERT_NE(vrm, nullptr);
+    EXPECT_NE(vrm->text(), "---");
+    Key(Qt::Key_8);
+    EXPECT_FALSE(interaction.ButtonDown("BearingBtn"));
 
     // The query key, then a click on a chart object shows its report.
     Key(Qt::Key_F2);
@@ -304,6 +355,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     interaction.RunCommand("btnPositionClick");
 
     interaction.Stop();
+    overlay.Stop();
     display.Save();
     chart.Stop();
     userObjects.Stop();

@@ -16,12 +16,14 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_demo.h"
+#include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_targets.h"
 #include "interaction/ui/target_dialog.h"
+#include <QLabel>
 #include <QLineEdit>
 #include "sensors/own_ship.h"
 #include "support/temp_dir.h"
@@ -139,6 +141,17 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     const QRect area(window.ChartArea().mapTo(&window, QPoint(0, 0)), window.ChartArea().size());
     EXPECT_GT(ColourNear(a, area.bottomRight() - QPoint(35, 18), 25, colours.Of(overlay::Token::SNDG2)), 0);
 
+    // The cursor readout beside the chart: the position under the mouse, its
+    // bearing and range from the own ship.
+    overlay.Readouts().CursorAt(rx, ry);
+    const auto* latitude = window.findChild<QLabel*>("txCursLat");
+    const auto* bearing = window.findChild<QLabel*>("txCursBrg");
+    ASSERT_NE(latitude, nullptr);
+    ASSERT_NE(bearing, nullptr);
+    EXPECT_EQ(latitude->text().left(4), QString::fromLatin1(" 58\xB0"));
+    EXPECT_NE(bearing->text(), "---");
+    EXPECT_EQ(overlay.Readouts().Texts().unit.empty(), false);
+
     // The AIS ship leaving along the fairway: its symbol where it is now.
     for (const Arpa_typ& t : context.records.targets) {
         if (t.slotInUse != 257123450) continue;
@@ -190,6 +203,16 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     selected.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_demo_selected.png"));
     const QPoint corner = window.ChartArea().mapTo(&window, QPoint(ais.screenX, ais.screenY));
     EXPECT_GT(ColourNear(selected, corner, 22, colours.Of(overlay::Token::SNDG2)), 0);
+    // A dialog moved off the chart comes back inside the chart area.
+    {
+        ProgramFollowShip follow(context);
+        follow.ConnectMainWindow(window);
+        const QPoint chartOrigin = window.ChartArea().mapToGlobal(QPoint(0, 0));
+        targetSide.Dialog()->move(chartOrigin - QPoint(300, 200));
+        follow.ClampDialogs();
+        EXPECT_GE(targetSide.Dialog()->frameGeometry().top(), chartOrigin.y());
+        EXPECT_GE(targetSide.Dialog()->frameGeometry().left(), chartOrigin.x());
+    }
     // Own ship data through the dialog's own-ship button.
     targetSide.ShowOwnShip();
     EXPECT_EQ(targetSide.dialog().selectedTarget, 2000);

@@ -1,0 +1,131 @@
+#include "programs/pelvo3/program_overlay_readouts.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <ctime>
+
+#include "chart/view/map_view.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "sensors/own_ship.h"
+
+namespace {
+
+QLabel* ReadoutLabel(QWidget* parent, const char* name, bool bold) {
+    auto* label = new QLabel(QStringLiteral("---"), parent);
+    label->setObjectName(name);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSize(font.pointSize() + 2);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QLabel* ReadoutCaption(QWidget* parent, const char* text) { return new QLabel(QString::fromLatin1(text), parent); }
+
+void ShowReadout(QLabel* label, const std::string& text) {
+    const QString shown = text.empty() ? QStringLiteral("---") : QString::fromLatin1(text.data(), qsizetype(text.size()));
+    if (label->text() != shown) label->setText(shown);
+}
+
+}  // namespace
+
+void OverlayReadouts::Attach(MainWindow& window) {
+    if (group_) return;
+    QWidget* panel = window.findChild<QWidget*>("MainPanel");
+    auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
+    if (!column) return;
+    auto* box = new QGroupBox(QStringLiteral("Cursor"), panel);
+    box->setObjectName("CursorPanel");
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    lat_ = ReadoutLabel(box, "txCursLat", true);
+    lon_ = ReadoutLabel(box, "txCursLon", true);
+    bearing_ = ReadoutLabel(box, "txCursBrg", false);
+    range_ = ReadoutLabel(box, "txCursDst", false);
+    unit_ = ReadoutLabel(box, "btnBrgNm", false);
+    eta_ = ReadoutLabel(box, "txEtaEta", false);
+    cpa_ = ReadoutLabel(box, "txCpaCpa", false);
+    tcpa_ = ReadoutLabel(box, "txCpaTcpa", false);
+    grid->addWidget(lat_, 0, 0, 1, 4);
+    grid->addWidget(lon_, 1, 0, 1, 4);
+    grid->addWidget(ReadoutCaption(box, "BRG"), 2, 0);
+    grid->addWidget(bearing_, 2, 1);
+    grid->addWidget(ReadoutCaption(box, "RNG"), 2, 2);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(range_);
+    rangeRow->addWidget(unit_);
+    rangeRow->addStretch();
+    grid->addLayout(rangeRow, 2, 3);
+    grid->addWidget(eta_, 3, 0, 1, 2);
+    grid->addWidget(ReadoutCaption(box, "CPA"), 4, 0);
+    grid->addWidget(cpa_, 4, 1);
+    grid->addWidget(ReadoutCaption(box, "TCPA"), 4, 2);
+    grid->addWidget(tcpa_, 4, 3);
+    eblRow_ = new QWidget(box);
+    eblRow_->setObjectName("EblPanel");
+    auto* ebl = new QHBoxLayout(eblRow_);
+    ebl->setContentsMargins(0, 0, 0, 0);
+    ebl_ = ReadoutLabel(eblRow_, "txEbl", false);
+    vrm_ = ReadoutLabel(eblRow_, "txVrm", false);
+    vrmUnit_ = ReadoutLabel(eblRow_, "btnEblNm", false);
+    ebl->addWidget(ReadoutCaption(eblRow_, "EBL"));
+    ebl->addWidget(ebl_);
+    ebl->addWidget(ReadoutCaption(eblRow_, "VRM"));
+    ebl->addWidget(vrm_);
+    ebl->addWidget(vrmUnit_);
+    ebl->addStretch();
+    grid->addWidget(eblRow_, 5, 0, 1, 4);
+    eblRow_->hide();
+    // Under the clock, above the stretch that closes the panel.
+    column->insertWidget(std::max(0, column->count() - 1), box);
+    group_ = box;
+}
+
+void OverlayReadouts::CursorAt(int x, int y) {
+    cursor_ = QPoint(x, y);
+    Refresh();
+}
+
+void OverlayReadouts::Refresh() {
+    if (!group_ || !context_.mainView || cursor_.x() < 0) return;
+    GeoPoint cursor;
+    if (!context_.mainView->ToGeo(cursor_.x(), cursor_.y(), &cursor)) return;
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    routemonitor::ReadoutInputs in;
+    in.ownKnown = own.ownPositionValid && (own.ownPosition.lat != 0 || own.ownPosition.lon != 0);
+    in.own = ChartPoint{own.ownPosition.lon, own.ownPosition.lat};
+    in.cog = own.cog;
+    in.sog = own.sog;
+    in.heading = own.heading;
+    in.cursor = ChartPoint{cursor.lon, cursor.lat};
+    in.now = static_cast<int64_t>(std::time(nullptr));
+    if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
+        const interaction::InteractionState& s = interaction->State();
+        in.bearingTool = interaction->ButtonDown("BearingBtn");
+        in.originFixed = s.bearingOriginSet;
+        in.anchor = ChartPoint{s.anchorGeo.lon, s.anchorGeo.lat};
+    }
+    texts_ = routemonitor::CursorReadoutTexts(in);
+    ShowReadout(lat_, texts_.latitude);
+    ShowReadout(lon_, texts_.longitude);
+    ShowReadout(bearing_, texts_.bearing);
+    ShowReadout(range_, texts_.range);
+    ShowReadout(unit_, texts_.unit.empty() ? std::string("NM") : texts_.unit);
+    ShowReadout(eta_, texts_.eta);
+    ShowReadout(cpa_, texts_.cpa);
+    ShowReadout(tcpa_, texts_.tcpa);
+    eblRow_->setVisible(texts_.bearingTool);
+    if (texts_.bearingTool) {
+        ShowReadout(ebl_, texts_.eblBearing);
+        ShowReadout(vrm_, texts_.vrmRange);
+        ShowReadout(vrmUnit_, texts_.vrmUnit);
+    }
+}

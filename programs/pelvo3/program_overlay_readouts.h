@@ -1,0 +1,40 @@
+#pragma once
+
+// The cursor readout beside the chart: the cursor's latitude and longitude,
+// its bearing and range from the own ship with the ETA and the CPA of the
+// own ship against it, and, while the bearing tool is on, the EBL bearing and
+// VRM range from the tool's origin. A group of labels in the main window's
+// right-hand panel, refreshed on every mouse move over the chart and every
+// main cycle (the own ship moves). The texts are routemonitor's.
+
+#include <QPoint>
+
+#include "routemonitor/readouts.h"
+
+class MainWindow;
+class QLabel;
+class QWidget;
+struct ProgramContext;
+
+class OverlayReadouts {
+public:
+    explicit OverlayReadouts(ProgramContext& context) : context_(context) {}
+
+    // Builds the group into the right-hand panel. Once.
+    void Attach(MainWindow& window);
+    // The mouse moved over the chart to (x, y).
+    void CursorAt(int x, int y);
+    // The own ship or the bearing tool changed: the last cursor point again.
+    void Refresh();
+    const routemonitor::ReadoutTexts& Texts() const { return texts_; }
+
+private:
+    ProgramContext& context_;
+    QWidget* group_ = nullptr;
+    QWidget* eblRow_ = nullptr;
+    QLabel *lat_ = nullptr, *lon_ = nullptr, *bearing_ = nullptr, *range_ = nullptr, *unit_ = nullptr;
+    QLabel *eta_ = nullptr, *cpa_ = nullptr, *tcpa_ = nullptr;
+    QLabel *ebl_ = nullptr, *vrm_ = nullptr, *vrmUnit_ = nullptr;
+    QPoint cursor_{-1, -1};
+    routemonitor::ReadoutTexts texts_;
+};
