@@ -1,6 +1,7 @@
 // One overlay pass at full HD over a chart picture: 2000 targets (AIS and
-// radar, some with vectors and names), two routes of 500 waypoints with
-// lanes, and the own ship with a full past track ring. Goal: below 8 ms.
+// radar, some with vectors and names, the active ones with trails), two
+// routes of 500 waypoints with lanes, the own ship with a full past track
+// ring and 30 NAVTEX positions. Goal: below 8 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "overlay/chart_layer_drawings.h"
+#include "overlay/chart_notices.h"
 #include "overlay/overlay_pass.h"
 #include "overlay/own_ship_painter.h"
 #include "overlay/own_track.h"
@@ -39,6 +43,7 @@ struct Scene {
     OwnShip ship;
     TargetView tv;
     VectorSettings vs;
+    std::vector<navtexmsgtyp> navtex = std::vector<navtexmsgtyp>(301);
     TrackInputs in;
 
     Scene() {
@@ -67,6 +72,13 @@ struct Scene {
             t.ais.heading = ais ? t.ais.cog : 4095;
             t.active = i % 5 == 0;
             std::snprintf(t.name, sizeof t.name, "SHIP %d", i);
+            // Twenty minutes of history behind it (the trails of active targets).
+            t.historyCount = 20;
+            for (int k = 0; k < 20; ++k) {
+                const GeoPoint h = view.At(fx * spanE - (20 - k) * 0.01, fy * spanN - (20 - k) * 0.01);
+                t.history[k][0] = h.lon;
+                t.history[k][1] = h.lat;
+            }
         }
         for (int r = 0; r < 2; ++r) {
             R_typ& route = *routes[r];
@@ -109,6 +121,24 @@ struct Scene {
         tv.ownCog = ship.cog;
         tv.ownSog = ship.sog;
 
+        // The NAVTEX store: 300 messages, every tenth with a position on the chart.
+        for (int i = 0; i < 300; ++i) {
+            navtexmsgtyp& m = navtex[static_cast<std::size_t>(i)];
+            std::snprintf(m.code, sizeof m.code, "N%03d", i);
+            if (i % 10 != 0) continue;
+            const GeoPoint g = view.At(-spanE + 2 * spanE * i / 300.0, spanN * 0.8);
+            m.position[0] = g.lon;
+            m.position[1] = g.lat;
+            m.flag4 = 1;
+            m.read = i % 20 == 0;
+        }
+        pass.SetLayer(kLayerRouteTimePositions, "navtex",
+                      [this](OverlayCanvas& c) { DrawNavtexMarkers(c, navtex, -1); });
+        pass.SetLayer(kLayerRouteTimePositions, "trails", [this](OverlayCanvas& c) {
+            TrailSettings trails;
+            trails.dots = 10;
+            DrawTargetTrails(c, *table, trails);
+        });
         pass.SetLayer(kLayerOwnTrack, "track", [this](OverlayCanvas& c) {
             track.DrawRing(c, in, 0);
             track.DrawNewest(c, in);
@@ -182,12 +212,12 @@ namespace {
 void BM_PassPart(benchmark::State& state) {
     Scene scene;
     scene.ChartLayer();
-    const char* keep[] = {"none", "track", "targets", "own ship"};
+    const char* keep[] = {"none", "track", "targets", "own ship", "trails", "navtex"};
     const std::string part = keep[state.range(0)];
-    for (const char* name : {"track", "targets", "own ship", "own lines"})
+    for (const char* name : {"track", "targets", "own ship", "own lines", "trails", "navtex"})
         if (part != name && !(part == "own ship" && std::string(name) == "own lines")) scene.pass.RemoveLayer(name);
     for (auto _ : state) scene.Pass();
     state.SetLabel(part);
 }
-BENCHMARK(BM_PassPart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassPart)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 }  // namespace
