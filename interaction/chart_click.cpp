@@ -304,7 +304,7 @@ void ChartClickHandler::QueryPick() {
     if (hit.picked) {
         s_.lastPickedId = hit.record.id;
         s_.picked = hit.record;
-        host_.ShowObjectQuery(hit.record);
+        host_.ShowObjectQueryAt(hit.record, hit.index, hit.legHit);
         s_.objectPicked = false;
         return;
     }

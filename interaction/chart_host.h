@@ -77,6 +77,10 @@ public:
     // ---- user objects and chart objects ----
     // Shows the query dialog for a user object (its name and info).
     virtual void ShowObjectQuery(const userobjects::ObjectRecord& /*record*/) {}
+    // The same for a pick: the point (from 0) or leg that was hit.
+    virtual void ShowObjectQueryAt(const userobjects::ObjectRecord& record, int /*index*/, bool /*legHit*/) {
+        ShowObjectQuery(record);
+    }
     virtual void HideObjectQuery() {}
     // The chart objects at a position within a pixel radius: shows the pick
     // report; false when nothing is there.

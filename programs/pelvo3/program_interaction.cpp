@@ -53,6 +53,8 @@
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/ui/mariner_objects_window.h"
+#include "userobjects/ui/object_info_window.h"
+#include "userobjects/object_info.h"
 
 namespace {
 
@@ -189,8 +191,32 @@ public:
         if (!context_.mainView->ToScreen(at, &x, &y)) return false;
         return context_.display->PickAt(x, y);
     }
-    void ShowObjectQuery(const userobjects::ObjectRecord& r) override {
-        if (window) window->statusBar()->showMessage(QString("%1 %2").arg(r.id).arg(InteractionText(r.Name())));
+    // The query dialog of the user objects: name, texts, picture, route data.
+    void ShowObjectQuery(const userobjects::ObjectRecord& r) override { ShowObjectQueryAt(r, -1, false); }
+    void ShowObjectQueryAt(const userobjects::ObjectRecord& r, int index, bool legHit) override {
+        auto* info = context_.windows
+                         ? context_.windows->Get<userobjects::ui::ObjectInfoWindow>(windowname::kObjectInfo)
+                         : nullptr;
+        if (!info) {
+            if (window) window->statusBar()->showMessage(QString("%1 %2").arg(r.id).arg(InteractionText(r.Name())));
+            return;
+        }
+        userobjects::PickedItem item;
+        item.object = r;
+        // A waypoint of the primary route is shown as that waypoint; anything
+        // else as the object itself.
+        R_typ& primary = context_.records.primaryRoute;
+        const bool waypoint = r.type == userobjects::kRoute && r.id == primary.routeId && index >= 0 && !legHit;
+        item.waypointIndex = waypoint ? index : 0;
+        item.waypointNumber = waypoint ? index + 1 : 1;
+        item.isWaypoint = waypoint;
+        info->ShowItem(item, &primary);
+        info->show();
+        info->raise();
+    }
+    void HideObjectQuery() override {
+        if (context_.windows && context_.windows->IsRegistered(windowname::kObjectInfo))
+            context_.windows->Hide(windowname::kObjectInfo);
     }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
     bool AutopilotTrackMode() const override { return context_.records.ownShip.autopilotMode == 'T'; }

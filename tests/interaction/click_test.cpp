@@ -255,6 +255,18 @@ TEST_F(ClickTest, QueryStepsThroughOverlappingObjects) {
     EXPECT_EQ(host.pickReports, 1);
 }
 
+TEST_F(ClickTest, AQueryOnARouteTellsTheDialogWhichWaypointOrLeg) {
+    DrawRoute({{100, 100}, {300, 100}, {500, 100}});
+    host.SetDown("QueryBtn", true);
+    host.queriedAt.clear();
+    Click({300, 100});
+    ASSERT_EQ(host.queriedAt.size(), 1u);
+    EXPECT_EQ(host.queriedAt[0], std::make_pair(1, false));
+    Click({400, 100});
+    ASSERT_EQ(host.queriedAt.size(), 2u);
+    EXPECT_TRUE(host.queriedAt[1].second);  // the leg after waypoint 2
+}
+
 TEST_F(ClickTest, ThePlaceNameProgramTakesAClickWhileItWaits) {
     s.zoomLevel = 10;
     host.placeNameWaits = true;

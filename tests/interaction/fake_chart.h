@@ -96,6 +96,10 @@ public:
         messages.push_back(caption + ": " + text);
     }
     void ShowObjectQuery(const userobjects::ObjectRecord& r) override { queried.push_back(r.id); }
+    void ShowObjectQueryAt(const userobjects::ObjectRecord& r, int index, bool legHit) override {
+        queriedAt.push_back({index, legHit});
+        ShowObjectQuery(r);
+    }
     bool ShowChartPickReport(const GeoPoint&, int) override { return ++pickReports, true; }
     bool EditUnderTrackControl() const override { return trackControl; }
     std::vector<ScreenPoint> LightPoints() const override { return lights; }
@@ -113,6 +117,7 @@ public:
     std::set<std::string> down, shown;
     std::vector<std::string> commands, messages;
     std::vector<int32_t> queried;
+    std::vector<std::pair<int, bool>> queriedAt;  // the picked point or leg
     std::vector<int> zoomApplied;
     std::vector<ScreenPoint> lights;
     std::vector<int> bearings, lightModes;
