@@ -102,7 +102,10 @@ void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const
         int drawn = 0;
         for (int k = n - 1; k >= 1 && drawn < s.dots; --k, ++drawn) {
             const QPoint q = c.ToScreen(GeoPoint{t.history[k][0], t.history[k][1]});
-            p.drawEllipse(QRect(QPoint(q.x() - 3, q.y() - 3), QPoint(q.x() + 1, q.y() + 1)));
+            // The filled 5-pixel disc of (x - 3, y - 3) to (x + 2, y + 2) as two
+            // rectangles: every active target has its dots in every pass.
+            p.fillRect(q.x() - 2, q.y() - 3, 3, 5, colour);
+            p.fillRect(q.x() - 3, q.y() - 2, 5, 3, colour);
             line << q;
         }
         if (s.trackLine && s.int1) {
