@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include "aio/aio_view_layer.h"
 #include "bridge/sync_manager.h"
 
 #include "chart/manager/map_manager.h"
