@@ -557,7 +557,7 @@ void IsamEngine::CloseAll() {
 }
 
 int IsamEngine::Add(int dataFile, const void* record, std::size_t length) {
-    ++writes_;
+    ++writes_[dataFile];
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->LengthFits(length)) return kBadRecordLength;
@@ -573,7 +573,7 @@ int IsamEngine::Add(int dataFile, const void* record, std::size_t length) {
 }
 
 int IsamEngine::Rewrite(int dataFile, const void* record, std::size_t length) {
-    ++writes_;
+    ++writes_[dataFile];
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->currentPos || set->currentDeleted) return kNoCurrentRecord;
@@ -592,7 +592,7 @@ int IsamEngine::Rewrite(int dataFile, const void* record, std::size_t length) {
 }
 
 int IsamEngine::Delete(int dataFile) {
-    ++writes_;
+    ++writes_[dataFile];
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->currentPos || set->currentDeleted) return kNoCurrentRecord;
@@ -795,7 +795,7 @@ int IsamEngine::CommitBatch(int dataFile) {
 }
 
 int IsamEngine::RollbackBatch(int dataFile) {
-    ++writes_;
+    ++writes_[dataFile];
     FileSet* set = DataFile(dataFile);
     if (!set) return kFileNotOpen;
     if (!set->inBatch) return kOk;

@@ -150,9 +150,12 @@ public:
     int RollbackBatch(int dataFile);
     bool InBatch(int dataFile) const;
 
-    // Writes asked for so far (also refused ones): a change of the count
-    // tells a drawing of the records that it may be out of date.
-    uint64_t WriteCount() const { return writes_; }
+    // Writes asked for so far on a data file (also refused ones): a change of
+    // the count tells a drawing of its records that it may be out of date.
+    uint64_t WriteCount(int dataFile) const {
+        const auto it = writes_.find(dataFile);
+        return it == writes_.end() ? 0 : it->second;
+    }
 
     // The definition an index belongs to; null when not open.
     const IndexDef* Index(int index) const;
@@ -167,7 +170,7 @@ private:
     int Step(int index, bool back, void* buffer, std::size_t capacity);
 
     std::map<int, std::unique_ptr<FileSet>> sets_;
-    uint64_t writes_ = 0;
+    std::map<int, uint64_t> writes_;
 };
 
 // Groups writes into one transaction; commits when it goes out of scope

@@ -29,6 +29,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
+#include "userobjects/store_files.h"
 #include "weather/ui/navtex_window.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
@@ -265,7 +266,11 @@ uint64_t ProgramOverlay::ObjectsFingerprint() const {
     const auto mix = [&h](uint64_t v) {
         for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 1099511628211ull;
     };
-    mix(context_.userObjects->store()->engine().WriteCount());
+    // The objects, their points and their texts (names); not the ship
+    // database or the met reports, which busy AIS traffic writes all the time.
+    const isam::IsamEngine& engine = context_.userObjects->store()->engine();
+    for (int file : {userobjects::kObjectFile, userobjects::kPointFile, userobjects::kInfoFile})
+        mix(engine.WriteCount(file));
     mix(f.on | f.symbols << 1 | f.lines << 2 | f.showTime << 3 | uint64_t{f.colourMask} << 8);
     mix(static_cast<uint64_t>(f.from));
     mix(static_cast<uint64_t>(f.to));

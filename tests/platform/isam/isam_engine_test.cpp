@@ -152,6 +152,10 @@ TEST_F(Engine, UniqueKeysRewriteAndDeleteOfTheCurrentRecord) {
 
     Rec shortRec{};
     EXPECT_EQ(engine.Add(0, &shortRec, 10), kBadRecordLength);
+    // Every write asked for counts on its own file (a drawing of the records
+    // redraws on a change); another file's count stays.
+    EXPECT_EQ(engine.WriteCount(0), 10u);
+    EXPECT_EQ(engine.WriteCount(4), 0u);
 }
 
 TEST_F(Engine, RecordsSurviveCloseAndReopenAndBatchesRollBack) {
