@@ -12,6 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwindow/depth_graph.h"
+#include "mainwindow/wind_rose.h"
+
 namespace {
 
 template <class W>
@@ -91,6 +94,7 @@ void BuildToolBar(QMainWindow& window) {
     }
     bar->addWidget(modes);
     ToolButton(bar, "StdBtn", "Std", "Standard display")->setCheckable(true);
+    ToolButton(bar, "btnChartSettings", "Chart", "Chart display settings")->setCheckable(true);
     ToolButton(bar, "btnChartMore", "More", "Chart viewing groups")->setCheckable(true);
     ToolButton(bar, "btnLegend", "?", "Chart legend")->setCheckable(true);
     ToolButton(bar, "btnSupData", "Layers", "Select chart supplementary data")->setCheckable(true);
@@ -159,6 +163,11 @@ QWidget* BuildDepthAndWind(QWidget* parent) {
     grid->addWidget(Label("lbWind", "Wind", box), 1, 0);
     grid->addWidget(Label("txWndSpd", "---", box, 12, true), 1, 1);
     grid->addWidget(Label("txWndDir", "---", box), 1, 2);
+    grid->addWidget(new WindRose(box), 2, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(new DepthGraph(box), 3, 0, 1, 3);
+    grid->addWidget(Label("lbOdometer", "Log", box), 4, 0);
+    grid->addWidget(Label("iOdometer1", "0.0", box, 0, true), 4, 1);
+    grid->addWidget(Label("lbOdometerUnit", "NM", box), 4, 2);
     return box;
 }
 

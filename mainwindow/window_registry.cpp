@@ -65,3 +65,10 @@ void WindowRegistry::CloseAll() {
         it->second.window.reset();
     }
 }
+
+std::vector<QWidget*> WindowRegistry::MadeWindows() const {
+    std::vector<QWidget*> made;
+    for (const std::string& name : madeOrder_)
+        if (QWidget* window = Find(name)) made.push_back(window);
+    return made;
+}

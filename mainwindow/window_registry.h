@@ -46,6 +46,8 @@ public:
     // Hides a window that was made; false when there is none.
     bool Hide(std::string_view name);
     void HideAll();
+    // The windows made so far, in the order they were made.
+    std::vector<QWidget*> MadeWindows() const;
     // Closes and destroys every window made, the last made first; each is
     // made again on its next use.
     void CloseAll();

@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <span>
@@ -16,13 +17,19 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/commands/window_commands.h"
+#include "mainwindow/depth_graph.h"
+#include "mainwindow/exit_command.h"
+#include "mainwindow/wind_rose.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/win/switch_off.h"
+#include "routemonitor/follow_own_ship.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/own_ship.h"
@@ -42,6 +49,7 @@ namespace {
 constexpr int kMainCycleMs = 100;
 constexpr int kBlinkMs = 200;
 constexpr int kSecondMs = 1000;
+constexpr int kFiveSecondsMs = 5000;
 constexpr int kTenSecondsMs = 10000;
 
 QColor FromColorRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
@@ -90,21 +98,38 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
     BindWindowCommands(window);
     window.Commands().Register("btnAlertClick", AcknowledgeCommand);
     window.BindClick("btnAlert", "btnAlertClick");
-    // The exit button asks; closing the window by the system does not.
+    // The exit button asks (its hint is the question), then whether the
+    // computer is to be switched off too; closing the window by the system
+    // asks nothing.
     if (auto* exit = window.findChild<QAbstractButton*>("ExitBtn"))
-        QObject::connect(exit, &QAbstractButton::clicked, &window, [&window] {
-            const auto answer = QMessageBox::question(&window, "Kestra", "Exit Kestra ?");
-            if (answer == QMessageBox::Yes) window.close();
+        QObject::connect(exit, &QAbstractButton::clicked, &window, [this, exit] {
+            ExitQuestions questions;
+            questions.confirmExit = [this](const std::string& text) {
+                return QMessageBox::question(&window_, "Kestra", QString::fromStdString(text)) == QMessageBox::Yes;
+            };
+            questions.confirmSwitchOff = [this] {
+                return QMessageBox::question(&window_, "Kestra", "Do you really want to switch off Kestra computer ?") ==
+                       QMessageBox::Yes;
+            };
+            questions.recordSwitchOff = [this] {
+                const std::filesystem::path folder =
+                    steps_.programFolder ? steps_.programFolder() : std::filesystem::path();
+                win::RecordSwitchOffRequest(folder, "exit button");
+            };
+            questions.close = [this] { window_.close(); };
+            exitCommand_.Run(true, exit->toolTip().toStdString(), questions);
         });
 
     startupTimer_.setInterval(kSecondMs);
     mainTimer_.setInterval(kMainCycleMs);
     blinkTimer_.setInterval(kBlinkMs);
     tenSecondTimer_.setInterval(kTenSecondsMs);
+    fiveSecondTimer_.setInterval(kFiveSecondsMs);
     QObject::connect(&startupTimer_, &QTimer::timeout, [this] { StartupTick(); });
     QObject::connect(&mainTimer_, &QTimer::timeout, [this] { MainTick(); });
     QObject::connect(&blinkTimer_, &QTimer::timeout, [this] { BlinkTick(); });
     QObject::connect(&tenSecondTimer_, &QTimer::timeout, [this] { TenSecondTick(); });
+    QObject::connect(&fiveSecondTimer_, &QTimer::timeout, [this] { FiveSecondTick(); });
 
     if (auto* daylight = window.findChild<QComboBox*>("Daylight"))
         QObject::connect(daylight, &QComboBox::currentIndexChanged, [this](int index) {
@@ -136,6 +161,7 @@ void ProgramCycles::Stop() {
     mainTimer_.stop();
     blinkTimer_.stop();
     tenSecondTimer_.stop();
+    fiveSecondTimer_.stop();
 }
 
 void ProgramCycles::MakeCycles() {
@@ -170,9 +196,15 @@ void ProgramCycles::MakeCycles() {
     second.ageTargets = [this] { AgeTargets(); };
     second.minuteJobs = [this](bool firstMinute) { SecondCycleClock(firstMinute); };
     second.sensorTimeouts = [this] {
+        // The slots whose data stop in this second get their own blanking once.
+        int32_t before[kSensorTimeoutSlots];
+        std::copy(std::begin(sensorTimeouts), std::end(sensorTimeouts), before);
         if (steps_.sensorSecond) steps_.sensorSecond();
+        for (int slot : cycles::SlotsEnded(before, sensorTimeouts, kSensorTimeoutSlots)) SlotEnded(slot);
         console_.SecondTick();
+        WatchAlarmSecond();
         CompareSensors();
+        LowSpeedAlert();
         UpdateSensorPanel();
     };
     second.saveSettings = [this] {
@@ -225,6 +257,10 @@ void ProgramCycles::MakeCycles() {
     main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), startupGate);
 
     cycles::TenSecondSteps ten;
+    ten.panelsAndLists = [this] {
+        // The watch alarm hears from the bridge every ten seconds as well.
+        if (context_.output) context_.output->requests().watchAlarmEvent.store(true);
+    };
     ten.linkSupervision = [this] {
         peerLink_.Tick();
         // The critical points along the route are checked on the same tick.
@@ -278,6 +314,7 @@ void ProgramCycles::LoadInitialState() {
     mainTimer_.start();
     blinkTimer_.start();
     tenSecondTimer_.start();
+    fiveSecondTimer_.start();
     requests_.alarmIndication.Set();
 }
 
@@ -346,6 +383,11 @@ void ProgramCycles::MainTick() {
 
 void ProgramCycles::BlinkTick() {
     if (!startupGate) return;
+    if (steps_.blinkTick) steps_.blinkTick();
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    double& log = settingsfile::settingsFileValues.mainWindow.distance_odometer;
+    log = cycles::DistanceLogStep(log, ship.sog);
+    depthHistory_.Sample(Valid(kTimeoutDepth) ? ship.depth : 0.0);
     cycles::IndicationSettings settings;
     settings.keypad = settingsfile::settingsFileValues.program.enable_keypad;
     settings.harbourMode = window_.WindowControls().IsChecked("ckNoAlarm");
@@ -355,6 +397,36 @@ void ProgramCycles::BlinkTick() {
 void ProgramCycles::TenSecondTick() {
     if (!startupGate) return;
     ten_->Tick(second_->chartUpdateTimer >= 0);
+}
+
+void ProgramCycles::FiveSecondTick() {
+    if (!startupGate) return;
+    KeepWindowsInChartArea();
+    if (!depthHistory_.Period()) return;
+    if (auto* graph = window_.findChild<DepthGraph*>("DepthGraph")) {
+        std::vector<double> depths;
+        for (const auto& point : depthHistory_.Graph()) depths.push_back(point.depth);
+        graph->SetDepths(std::move(depths));
+    }
+}
+
+// Floating windows stay inside the chart area and left of the right-hand panel.
+void ProgramCycles::KeepWindowsInChartArea() {
+    if (!context_.windows) return;
+    const QWidget& area = window_.ChartArea();
+    const QPoint origin = area.mapToGlobal(QPoint(0, 0));
+    const routemonitor::FormRect map{origin.x(), origin.y(), area.width(), area.height()};
+    const QWidget* panel = window_.findChild<QWidget*>("MainPanel");
+    const bool panelShown = panel && panel->isVisible();
+    const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
+    for (QWidget* w : context_.windows->MadeWindows()) {
+        if (!w->isVisible() || !w->isWindow() || w->isModal()) continue;
+        const QRect frame = w->frameGeometry();
+        const routemonitor::FormRect kept = routemonitor::ClampFormToMapPanel(
+            {frame.left(), frame.top(), frame.width(), frame.height()}, map, panelShown, panelLeft);
+        if (kept.width != frame.width()) w->resize(std::max(1, w->width() - (frame.width() - kept.width)), w->height());
+        if (kept.left != frame.left() || kept.top != frame.top()) w->move(kept.left, kept.top);
+    }
 }
 
 void ProgramCycles::RunIndication() {
@@ -394,6 +466,7 @@ void ProgramCycles::SecondCycleClock(bool) {
     controls.SetText("TimeDateLabel", Two(clock.tm_mday) + "." + Two(clock.tm_mon + 1) + "." + Two(clock.tm_year));
     controls.SetText("TimeHrLabel", Two(clock.tm_hour));
     controls.SetText("TimeMinLabel", Two(clock.tm_min));
+    if (SettingsBlock.tcApType != 3) TrackControlMinute();
     if (steps_.minuteTick) steps_.minuteTick();
 }
 
@@ -428,6 +501,102 @@ void ProgramCycles::UpdateSensorPanel() {
     c.SetText("txSOGref", t.sogSource);
     c.SetText("txHDT", t.hdt);
     c.SetText("txSTW", t.stw);
+    char log[24];
+    std::snprintf(log, sizeof log, "%.1f", settingsfile::settingsFileValues.mainWindow.distance_odometer);
+    c.SetText("iOdometer1", log);
+    UpdateWind();
+}
+
+// The wind read-out and its rose, redrawn when speed, direction or heading moved.
+void ProgramCycles::UpdateWind() {
+    if (!Valid(kTimeoutRelativeWind)) return;
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    const double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading;
+    if (std::abs(sum - lastWindSum_) < 0.1) return;
+    lastWindSum_ = sum;
+    Controls& c = window_.WindowControls();
+    c.SetText("txWndSpd", windrose::SpeedText(ship.windSpeedMs, false));
+    c.SetText("txWndDir", windrose::DirectionText(ship.relativeWindAngle));
+    if (auto* rose = window_.findChild<WindRose*>("pbWind")) {
+        windrose::Wind wind;
+        wind.speed = ship.windSpeedMs;
+        wind.direction = ship.relativeWindAngle;
+        wind.heading = ship.heading;
+        wind.scheme = colourScheme;
+        rose->SetWind(wind);
+    }
+}
+
+// The bridge watch alarm: operator activity after a quiet spell resets it,
+// and the output side reports the idle time and the backup-navigator call.
+void ProgramCycles::WatchAlarmSecond() {
+    if (!context_.output) return;
+    const bool reset = console_.WatchAlarmReset().exchange(false);
+    context_.output->publisher().state().operatorIdleCounter = console_.Activity().idleCounter();
+    if (reset) context_.output->requests().watchAlarmEvent.store(true);
+}
+
+// What a slot does once when its data stop.
+void ProgramCycles::SlotEnded(int slot) {
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    Controls& c = window_.WindowControls();
+    switch (slot) {
+        case kTimeoutDepth:
+            c.SetText("txDpt", "---");
+            lastDepthText_ = "---";
+            break;
+        case kTimeoutRelativeWind:
+            c.SetText("txWndSpd", "---");
+            ship.windSpeedMs = -1.0f;
+            lastWindSum_ = -1e9;
+            break;
+        case kTimeoutAutopilot:
+            // The autopilot went offline: its panel can no longer steer.
+            c.SetEnabled("btnApTrack", false);
+            c.SetEnabled("btnApHdg", false);
+            c.SetText("pnApMode", "Offline");
+            ship.autopilotMode = '-';
+            ship.apHeadingValue = 0.0f;
+            ship.apCourseToSteer = -1.0f;
+            break;
+        case kTimeoutAutopilotAlerts:
+            c.SetEnabled("btnApTrack", false);
+            break;
+        default:
+            break;
+    }
+}
+
+// Once a minute: ten minutes of track mode with a lost steering sensor
+// take the autopilot back to heading mode, and the mariner is told.
+void ProgramCycles::TrackControlMinute() {
+    if (SettingsBlock.tcApType >= 2) return;
+    const auto lost = [](int slot) { return sensorTimeouts[slot] < 0; };
+    cycles::SteeringSensorsLost steering;
+    steering.position1 = lost(kTimeoutPosition1);
+    steering.position2 = lost(kTimeoutPosition2);
+    steering.heading1 = lost(kTimeoutHeading1);
+    steering.heading2 = lost(kTimeoutHeading2);
+    steering.log = lost(kTimeoutSpeedLog);
+    steering.monitor = lost(kTimeoutDisplayMonitor);
+    const bool settled = context_.records.ownShip.autopilotMode == 'T';
+    const auto message = trackControl_.Minute(settled, steering);
+    if (!message) return;
+    window_.RunCommand("btnApHdgClick");
+    if (steps_.notice) steps_.notice("Track Control not allowed", *message);
+}
+
+// Track control below its minimum speed.
+void ProgramCycles::LowSpeedAlert() {
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    if (!manager || !initialsLoaded || SettingsBlock.tcApType == 3) return;
+    const bool settled = context_.records.ownShip.autopilotMode == 'T';
+    const auto alert =
+        cycles::LowSpeedCheck(SettingsBlock.tcApType, settled, context_.records.ownShip.sog, SettingsBlock.tcSpeedMin);
+    if (alert.raise)
+        manager->RaiseAlert(alert.key, alert.code);
+    else
+        manager->ClearAlert(alert.key, alert.code);
 }
 
 // The two heading sensors and the two position sensors against each other,

@@ -2,8 +2,8 @@
 
 // The main window's timers and what they drive: the start-up timer (its
 // first run at once when the window shows, then every second as the
-// one-second cycle), the 100 ms main cycle, the 200 ms blink, the ten-second
-// cycle, and the alarm indication with the alarm lamp. The cycles are plain
+// one-second cycle), the 100 ms main cycle, the 200 ms blink with the light
+// rhythms, distance log and depth samples, the five- and ten-second cycles, and the alarm indication with the alarm lamp. The cycles are plain
 // logic (shell/cycles); this class only wires them to the program's parts
 // and the window's controls.
 
@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "mainwindow/exit_command.h"
 #include "mainwindow/main_window_indication.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_console.h"
@@ -24,6 +25,8 @@
 #include "shell/cycles/alarm_indication.h"
 #include "shell/cycles/chart_events.h"
 #include "shell/cycles/cycle_requests.h"
+#include "shell/cycles/depth_history.h"
+#include "shell/cycles/fast_cycle.h"
 #include "shell/cycles/main_cycle.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/scroll_blinker.h"
@@ -31,6 +34,7 @@
 #include "shell/cycles/second_cycle.h"
 #include "shell/cycles/startup_timer.h"
 #include "shell/cycles/ten_second_cycle.h"
+#include "shell/cycles/track_supervision.h"
 
 class MainWindow;
 class SplashWindow;
@@ -65,6 +69,8 @@ struct ProgramStartSteps {
     // The own-ship block's choice of position source, dead reckoning among
     // them; returns the sensor record dead reckoning started from, -1 none.
     std::function<int32_t()> ownShipSources;
+    // Every 200 ms: the flash rhythms of the chart's lights.
+    std::function<void()> blinkTick;
 };
 
 class ProgramCycles {
@@ -84,6 +90,7 @@ public:
     void MainTick();
     void BlinkTick();
     void TenSecondTick();
+    void FiveSecondTick();
 
     bool exitRequested = false;
     // An exception ended the start.
@@ -96,6 +103,8 @@ public:
     cycles::ChartEvents& Events() { return chartEvents_; }
     cycles::AlarmIndication& Indication() { return indication_; }
     cycles::ScrollBlinker& Blinker() { return blinker_; }
+    cycles::DepthHistory& Depths() { return depthHistory_; }
+    cycles::TrackControlSupervision& TrackControl() { return trackControl_; }
     cycles::SecondCycle* Second() { return second_.get(); }
     ProgramConsole& Console() { return console_; }
     ProgramPeerLink& PeerLink() { return peerLink_; }
@@ -116,8 +125,14 @@ private:
     void RunIndication();
     void SecondCycleClock(bool firstMinute);
     void UpdateSensorPanel();
+    void UpdateWind();
     void AgeTargets();
     void CompareSensors();
+    void SlotEnded(int slot);
+    void WatchAlarmSecond();
+    void TrackControlMinute();
+    void LowSpeedAlert();
+    void KeepWindowsInChartArea();
     void ChartFollowUp();
     void OwnShipUpdate();
     void ApplyDraughtAndSafety();
@@ -144,9 +159,13 @@ private:
     std::optional<cycles::ReferencePoints> reference_;
     sensors::ChartPosition lastOwnPosition_;
     cycles::DifferenceSupervision headingComparison_, positionComparison_;
+    cycles::TrackControlSupervision trackControl_;
+    cycles::DepthHistory depthHistory_;
+    ExitCommand exitCommand_;
     std::vector<std::string> languages_;
     std::string lastDepthText_;
+    double lastWindSum_ = -1e9;
     bool startFailed_ = false;
     win::FailureCounts startFailures_;
-    QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_;
+    QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_, fiveSecondTimer_;
 };

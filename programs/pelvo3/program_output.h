@@ -41,6 +41,8 @@ public:
     sensors::output::OutputStateStore& store() { return store_; }
     sensors::output::OutputRequests& requests() { return requests_; }
     sensors::output::OutputStatePublisher& publisher() { return publisher_; }
+    // The monitor's backlight as last sent or reported (0 before any).
+    const sensors::output::MonitorState& monitorState() const { return monitorState_; }
     // Null until started.
     sensors::output::OutputThreads* threads() { return threads_.get(); }
 

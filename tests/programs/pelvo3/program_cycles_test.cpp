@@ -14,6 +14,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "chart/view/map_view.h"
+#include "mainwindow/depth_graph.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
@@ -22,6 +23,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "sensors/own_ship.h"
@@ -178,6 +180,63 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     EXPECT_EQ(cycles_.Reference()->predicted.lon, cycles_.Reference()->reference.lon) << "no antenna offset set";
     cycles_.StartupTick();
     EXPECT_TRUE(Text(window_, "txLat").startsWith(" 00")) << Text(window_, "txLat").toStdString();
+}
+
+// The one-second supervision: a slot whose data stop blanks its panel once,
+// track control below its minimum speed raises its alert; the 200 ms samples
+// fill the five-second depth graph and the distance log.
+TEST_F(ProgramCyclesTest, SupervisionBlanksLostDataAndFillsTheDepthGraph) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    cycles_.StartupTick();  // maximise; the next runs are the one-second cycle
+
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    ship.depth = 12.5f;
+    ship.sog = 18.0f;
+    ship.windSpeedMs = 7.0f;
+    sensorTimeouts[kTimeoutDepth] = 30;
+    sensorTimeouts[kTimeoutRelativeWind] = 2;
+    settingsfile::settingsFileValues.mainWindow.distance_odometer = 100.0;
+    for (int i = 0; i < 25; ++i) cycles_.BlinkTick();
+    cycles_.FiveSecondTick();
+    auto* graph = window_.findChild<DepthGraph*>("DepthGraph");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->Depths().size(), 73u);
+    EXPECT_NEAR(graph->Depths()[0], 12.5, 1e-6);
+    EXPECT_NEAR(settingsfile::settingsFileValues.mainWindow.distance_odometer, 100.0 + 25 * 18.0 * 0.2 / 3600, 1e-9);
+
+    window_.WindowControls().SetText("txWndSpd", "7.0");
+    cycles_.StartupTick();
+    EXPECT_EQ(Text(window_, "txWndSpd"), "7.0");
+    cycles_.StartupTick();  // the wind's data stop now
+    EXPECT_EQ(Text(window_, "txWndSpd"), "---");
+    EXPECT_EQ(ship.windSpeedMs, -1.0f);
+    EXPECT_EQ(Text(window_, "iOdometer1"), "100.0");
+
+    alerts::AlarmManager* manager = context_.alerts->manager();
+    ASSERT_NE(manager, nullptr);
+    SettingsBlock.tcApType = 0;
+    SettingsBlock.tcSpeedMin = 3;
+    int alarms = 0, warnings = 0, cautions = 0;
+    manager->CountAlerts(&alarms, &warnings, &cautions);
+    const int before = alarms + warnings + cautions;
+    ship.autopilotMode = 'T';
+    ship.sog = 2.0f;
+    cycles_.StartupTick();
+    EXPECT_TRUE(manager->HasUnacknowledged(277));
+    manager->AcknowledgeByKey(1277);
+    ship.sog = 8.0f;
+    cycles_.StartupTick();  // up to speed: the alert clears
+    manager->CountAlerts(&alarms, &warnings, &cautions);
+    EXPECT_EQ(alarms + warnings + cautions, before);
+    ship.autopilotMode = '-';
+
+    // Operator activity reaches the output side's idle counter (the watch alarm).
+    ASSERT_NE(context_.output, nullptr);
+    cycles_.Console().Activity().NoteOperatorActivity(0);
+    cycles_.StartupTick();
+    EXPECT_EQ(context_.output->publisher().state().operatorIdleCounter, 1);
 }
 
 // A start whose stored settings throw while they are applied sets the block
