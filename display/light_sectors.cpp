@@ -116,6 +116,36 @@ void LightRhythms::SetPhase(uint8_t rhythm, int phase) {
     if (rhythm < phase_.size() && phase >= 0) phase_[rhythm] = phase % Length(rhythm);
 }
 
+bool RefreshActiveLights(std::vector<LightOnScreen>& lights, const LightRhythms& rhythms, bool flashing) {
+    bool changed = false;
+    for (LightOnScreen& light : lights) {
+        if (light.rhythm > 8) continue;
+        const bool lit = !flashing || rhythms.Lit(light.rhythm, light.rhythmBit);
+        if (lit == light.markerShown) continue;
+        const bool allRound = light.limit1 == 1800 && light.limit2 == 1800;
+        if (lit && (light.active || allRound)) {
+            light.markerShown = true;
+            changed = true;
+        } else if (!lit) {
+            light.markerShown = false;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::string LightNameAt(const std::vector<NamedLight>& names, int32_t lon, int32_t lat) {
+    for (const NamedLight& named : names)
+        if (named.lon == lon && named.lat == lat) return named.name;
+    return {};
+}
+
+int LightAt(const std::vector<LightOnScreen>& lights, int32_t x, int32_t y) {
+    for (std::size_t i = 0; i < lights.size(); ++i)
+        if (std::abs(lights[i].x - x) < 20 && std::abs(lights[i].y - y) < 20) return static_cast<int>(i);
+    return -1;
+}
+
 void LightSelection::Clear() { slots_ = {}; }
 
 bool LightSelection::Toggle(const std::vector<LightOnScreen>& lights, uint8_t mode, int32_t x, int32_t y) {

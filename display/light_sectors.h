@@ -65,6 +65,22 @@ private:
     std::array<int, 9> phase_{};
 };
 
+// The flashing markers of the active lights: a marker shows while its
+// light is lit in its rhythm (always, without flashing) and the observer is
+// in its sector or it shines all round. True when a marker came or went.
+bool RefreshActiveLights(std::vector<LightOnScreen>& lights, const LightRhythms& rhythms, bool flashing);
+
+// A light's name from the named lights gathered with it (same chart
+// position); empty when none.
+struct NamedLight {
+    int32_t lon = 0, lat = 0;
+    std::string name;
+};
+std::string LightNameAt(const std::vector<NamedLight>& names, int32_t lon, int32_t lat);
+
+// The first light within 20 pixels of the point in both directions; -1 none.
+int LightAt(const std::vector<LightOnScreen>& lights, int32_t x, int32_t y);
+
 // The mariner's selected lights: A oldest, B, C newest.
 struct SelectedLight {
     bool inUse = false;

@@ -4,6 +4,7 @@
 // few members it reads and writes itself, so that it can be tested with a
 // recording view and built before the view.
 #include <cstdint>
+#include <atomic>
 #include <string>
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -74,7 +75,9 @@ public:
     MapManager* owner = nullptr;
     bool managerInitialised = false;
     bool limitedScale = false;
-    bool piracy = false;
+    // Some database has its piracy layer on: the view then filters that
+    // layer while drawing (read by its drawing thread).
+    std::atomic<bool> piracy{false};
     bool aioLayer = false;  // main view only
     std::string presentationName;
 };

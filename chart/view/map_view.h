@@ -244,6 +244,9 @@ public:
     void SetDisplayFlags(const uint8_t* flags);  // nine bytes
     // Date-dependent filter (objects of class 58600): OLE dates, categories 1..8.
     void SetDateFilter(double firstDate, double lastDate, const bool categories[8]);
+    // The filter as set; the incidents that passed it in the latest drawing.
+    void GetDateFilter(double* firstDate, double* lastDate, bool categories[8]) const;
+    uint32_t DateObjectsShown() const { return dateObjectsShown_.load(); }
     void SetRadarOverlay(int32_t on);
     bool RadarOverlay() const { return radarOverlay_; }
 
@@ -370,6 +373,8 @@ private:
     double displayTime2_ = 0;
     bool radarOverlay_ = false;
     float overlayFontScale_ = 1.0f;
+    // The piracy filter: set on the main thread, read by the drawing thread.
+    mutable std::mutex dateFilterLock_;
     double dateFirst_ = 0;
     double dateLast_ = 0;
     bool dateCategories_[8]{true, true, true, true, true, true, true, true};

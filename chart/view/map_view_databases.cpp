@@ -280,7 +280,7 @@ HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& re
         hr = thirdFilter_->AttachToQuery(query);
     else if (mainFilter_)
         hr = mainFilter_->AttachToQuery(query);
-    if (classFilterActive_ || supplementaryProducts_) query->SetFilter(this);
+    if (classFilterActive_ || supplementaryProducts_ || piracy.load()) query->SetFilter(this);
     if (SUCCEEDED(hr)) {
         uint32_t o = 0;
         o = state_.Position().dataScale;  // the main thread changes it

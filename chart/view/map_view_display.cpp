@@ -303,7 +303,8 @@ HRESULT MapView::FilterObject(IGeoObject* object, int32_t* decision) {
     }
     if (!object) return E_INVALIDARG;
     if (!decision) return E_POINTER;
-    if (!classFilterActive_ && !supplementaryProducts_) return S_OK;
+    const bool piracyLayer = supplementaryProducts_ || piracy.load();
+    if (!classFilterActive_ && !piracyLayer) return S_OK;
     int32_t code = 0;
     if (FAILED(object->GetClass(&code))) return S_OK;
     if (classFilterActive_) {
@@ -322,18 +323,29 @@ HRESULT MapView::FilterObject(IGeoObject* object, int32_t* decision) {
             }
         }
     }
-    if (code == 58600 && *decision == kFilterKeep && supplementaryProducts_)
+    if (code == 58600 && *decision == kFilterKeep && piracyLayer)
         *decision = IsDateObjectShown(object) ? kFilterKeep : kFilterLeaveOut;
     return S_OK;
 }
 
 void MapView::SetDateFilter(double firstDate, double lastDate, const bool categories[8]) {
+    const std::lock_guard lock(dateFilterLock_);
     dateFirst_ = firstDate;
     dateLast_ = lastDate;
     if (categories) std::copy(categories, categories + 8, dateCategories_);
 }
 
+void MapView::GetDateFilter(double* firstDate, double* lastDate, bool categories[8]) const {
+    const std::lock_guard lock(dateFilterLock_);
+    if (firstDate) *firstDate = dateFirst_;
+    if (lastDate) *lastDate = dateLast_;
+    if (categories) std::copy(dateCategories_, dateCategories_ + 8, categories);
+}
+
 bool MapView::IsDateObjectShown(IGeoObject* object) {
+    double first = 0, last = 0;
+    bool categories[8];
+    GetDateFilter(&first, &last, categories);
     bool shown = true;
     try {
         ComPtr<IGeoAttribute> attribute;
@@ -341,7 +353,7 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
         if (SUCCEEDED(object->GetAttribute(86, attribute.Put())) && attribute &&
             SUCCEEDED(attribute->GetValue(&value))) {
             double date = 0;
-            if (value.ToDouble(&date) && (date < dateFirst_ || date > dateLast_)) shown = false;
+            if (value.ToDouble(&date) && (date < first || date > last)) shown = false;
         }
         if (shown) {
             ComPtr<IGeoAttribute> category;
@@ -351,7 +363,7 @@ bool MapView::IsDateObjectShown(IGeoObject* object) {
                 int32_t c = 0;
                 if (cv.ToInt32(&c)) {
                     const int16_t k = static_cast<int16_t>(c);
-                    shown = k >= 1 && k <= 8 && dateCategories_[k - 1];
+                    shown = k >= 1 && k <= 8 && categories[k - 1];
                 }
             }
         }

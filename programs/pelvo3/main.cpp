@@ -350,6 +350,7 @@ int main(int argc, char** argv) {
         chartInstaller.HourTick();
     };
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
+    steps.blinkTick = [&display] { display.LightRhythmTick(); };
     steps.mainViewDrawn = [&tides, &display] {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();

@@ -15,7 +15,13 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "alerts/alarm_manager.h"
+#include "display/chart_status.h"
 #include "display/defaults_reset.h"
+#include "platform/win/ole_date.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_output.h"
+#include "shell/globals.h"
 #include "display/highlight_notices.h"
 #include "display/palette_writer.h"
 #include "display/ui/danger_highlight_dlg.h"
@@ -23,7 +29,9 @@
 #include "display/ui/legend_window.h"
 #include "display/ui/object_query_window.h"
 #include "chart/view/object_search.h"
+#include "display/ui/chart_settings_panel.h"
 #include "display/ui/picture_window.h"
+#include "display/ui/piracy_window.h"
 #include "display/ui/object_class_dictionary.h"
 #include "display/ui/view_groups_dlg.h"
 #include "display/ui/supplementary_window.h"
@@ -44,6 +52,14 @@
 #include "shell/settingsfile/settings_file_values.h"
 
 namespace {
+
+// The date-dependent display's last two periods: the routes' and a custom range.
+constexpr int32_t kRouteDateRangeItem = 9;
+// The chart-settings panel, a floating window here.
+constexpr char kChartSettingsWindow[] = "pnCSMain";
+// The supplementary product of the piracy layer.
+constexpr int32_t kPiracyProduct = 229;
+
 
 // The main chart view as the zoom sees it. The window has no mini view:
 // its scale requests succeed without effect.
@@ -278,9 +294,30 @@ void ProgramDisplay::RegisterWindows() {
             if (!context_.chartManager) return false;
             const bool now = context_.chartManager->SetSupplementaryProduct(database, code, on, true) != 0;
             configs_.applyCountdown = 1;  // the chart shows the layer at the next second
+            // The piracy layer comes with its filter window.
+            if (code == kPiracyProduct && context_.windows) {
+                if (now) {
+                    if (auto* piracy = context_.windows->Get<display::ui::TPiracyInfo>(windowname::kPiracy)) {
+                        piracy->ShowForArea(nullptr);
+                        context_.windows->Show(windowname::kPiracy);
+                    }
+                } else {
+                    context_.windows->Hide(windowname::kPiracy);
+                }
+            }
             return now;
         };
         return window;
+    });
+    windows->Register(windowname::kPiracy, [this] {
+        auto piracy = std::make_unique<display::ui::TPiracyInfo>(PiracyLinks());
+        piracy->setAttribute(Qt::WA_QuitOnClose, false);
+        piracy->expandedWidth = [this] {
+            const QWidget* panel = window_ ? window_->findChild<QWidget*>("MainPanel") : nullptr;
+            if (panel && panel->isVisible()) return panel->mapToGlobal(QPoint(0, 0)).x();
+            return window_ ? window_->width() : 900;
+        };
+        return piracy;
     });
     windows->Register(windowname::kZonesOfConfidence, [] {
         auto zoc = std::make_unique<display::ui::TZocDlg>();
@@ -292,6 +329,17 @@ void ProgramDisplay::RegisterWindows() {
         picture->setAttribute(Qt::WA_QuitOnClose, false);
         return picture;
     });
+    windows->Register(kChartSettingsWindow, [this] {
+        auto panel = std::make_unique<display::ui::TChartSettingsPanel>();
+        panel->setAttribute(Qt::WA_QuitOnClose, false);
+        panel->config = [this] { return &configs_.Current(); };
+        panel->int1Presentation = [this] { return context_.records.settings.presMode == 1; };
+        panel->now = [] { return win::NowLocalDateTime(); };
+        panel->LoadTexts({});
+        panel->UpdatePanel();
+        return panel;
+    });
+    toggleWindow("btnChartSettings", kChartSettingsWindow);
     toggleWindow("btnLegend", windowname::kLegend);
     toggleWindow("btnSupData", windowname::kSupplementary);
     if (auto* legendButton = window_ ? window_->findChild<QAbstractButton*>("btnLegend") : nullptr)
@@ -339,6 +387,9 @@ display::DisplayPushSettings ProgramDisplay::PushSettings() const {
     s.baseModeChecked = configs_.CurrentMode() == 0;
     s.groundingMask = f.mainWindow.agnd_highlight;
     s.routeMask = f.mainWindow.route_highlight;
+    s.routeHighlightAlways = routeHighlightAlways_;
+    if (window_)
+        if (const QWidget* deviation = window_->findChild<QWidget*>("WpPanel")) s.deviationPanelShown = deviation->isVisible();
     return s;
 }
 
@@ -351,6 +402,7 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
         display::ApplyChartDisplaySettings(*view, nullptr, configs_.Current(), tree, mode, PushSettings());
     lightsOptionOn_ = display::LightsOptionOn(configs_.Current());
     zoom_.ZoomStepAtLastPush = zoom_.ZoomStep;
+    if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
     if (window_) {
         if (auto* stdButton = window_->findChild<QAbstractButton*>("StdBtn")) {
             stdButton->setChecked(result.indicator.down);
@@ -392,6 +444,27 @@ void ProgramDisplay::SecondTick() {
     } else if (saveCountdown_ > 0 && --saveCountdown_ == 0) {
         Save();
     }
+    // The chosen periods follow the calendar day; a moved date never holds
+    // back a push that is already due.
+    const int pending = configs_.applyCountdown;
+    if (auto* panel = ChartSettingsPanel())
+        panel->UpdateDateRange();
+    else
+        display::UpdateDateDependentRange(configs_.Current(), win::NowLocalDateTime(), std::nullopt);
+    if (pending > 0) configs_.applyCountdown = std::min(pending, configs_.applyCountdown);
+    UpdateBrightnessNotice();
+}
+
+// The monitor's backlight against its calibrated level for the scheme, once
+// a level has been commanded or reported.
+void ProgramDisplay::UpdateBrightnessNotice() {
+    const int level = context_.output ? context_.output->monitorState().brightness : 0;
+    if (level == 0 || level == lastBacklight_) return;
+    lastBacklight_ = level;
+    const SettingsRecord& b = context_.records.settings;
+    if (display::ApplyBrightness(level, {b.monBackDay, b.monBackDusk, b.monBackNight}, colourScheme, noticeStates_) &&
+        window_)
+        window_->Overlay().update();
 }
 
 void ProgramDisplay::Save() {
@@ -416,24 +489,115 @@ void ProgramDisplay::OnMainViewRedrawn() {
     GatherLights();
 }
 
-// The notices that follow the drawn chart: a better band at the reference
-// point, and ENC shown in the paper-chart symbols.
+// What the mariner is told about the drawn charts: the band hints, a more
+// detailed ENC, a paper chart or the paper-chart symbols in use (with their
+// alerts), no ENC at own ship, a display date other than today.
 void ProgramDisplay::UpdateChartNotices() {
     MapView* view = context_.mainView;
     if (!view) return;
-    const display::OrdNoticeStates before = noticeStates_;
+    display::ChartStatusInput in;
     std::vector<TMapViewScaleLevel> bands;
-    uint32_t better = 20000000;
-    bool encShown = false;
     if (view->GetChartBandsAt(&bands, 0, nullptr))
         for (const TMapViewScaleLevel& b : bands) {
-            if (b.enc && b.hasData && b.band == zoom_.CurrentBand) encShown = true;
-            if (b.enc && b.hasData && b.band > zoom_.CurrentBand && b.scale > 0 && b.scale < better) better = b.scale;
+            if (!b.hasData || b.band < 0 || b.band >= display::kStatusBands) continue;
+            display::BandChart& band = in.bands[static_cast<std::size_t>(b.band)];
+            // The band's best chart: an ENC over a paper chart, then the most detailed.
+            const bool better = !band.present || (b.enc && !band.enc) || (b.enc == band.enc && b.scale < band.scale);
+            if (better) band = {true, b.enc != 0, b.scale};
         }
-    noticeStates_.betterEncAvailable = better < 20000000 && better < view->Scale() / 2.5;
-    noticeStates_.betterEncScale = noticeStates_.betterEncAvailable ? better : 20000000;
-    noticeStates_.nonEcdisPresentation = encShown && context_.records.settings.presMode == 1;
-    if (!(noticeStates_ == before) && window_) window_->Overlay().update();
+    in.displayedBand = zoom_.CurrentBand;
+    in.nonEncDisplayed = zoom_.NonEncShown;
+    in.encDisplayed = zoom_.EncShown;
+    const SettingsRecord& settings = context_.records.settings;
+    in.presentationMode = settings.presMode == 1;
+    in.auxValue = view->QueryAuxValue() == 1;
+    in.replay = context_.records.inputFlags.replayMode;
+    in.ecs = context_.records.settingsFile.program.ecs_mode;
+    if (window_)
+        if (auto* follow = window_->findChild<QAbstractButton*>("AutoBtn")) in.followOwnShip = follow->isChecked();
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    if (ship.ownPositionValid && (ship.ownPosition.lat != 0 || ship.ownPosition.lon != 0)) {
+        const GeoPoint at{ship.ownPosition.lon, ship.ownPosition.lat};
+        in.noEncAtOwnShip = !view->EncAvailableAt(&at);
+    }
+    const display::TMapConfig& config = configs_.Current();
+    in.dateRangeMode = config.GetInt(display::cfg::kDateDepIndex) >= kRouteDateRangeItem;
+    in.firstDate = config.GetDouble(display::cfg::kDateDepDateStart);
+    in.lastDate = config.GetDouble(display::cfg::kDateDepDateStop);
+    in.now = win::NowLocalDateTime();
+
+    const display::ChartStatus status = display::EvaluateChartStatus(in);
+    if (window_)
+        for (int b = 0; b < display::kStatusBands; ++b)
+            if (auto* button = window_->findChild<QAbstractButton*>(
+                    display::kUsageBandButtons[static_cast<std::size_t>(b)].button))
+                button->setToolTip(QString::fromLatin1(status.bandHints[static_cast<std::size_t>(b)].c_str()));
+    bool changed = display::ApplyChartStatus(in, status, noticeStates_);
+    if (status.code != chartStatusCode_) {
+        chartStatusCode_ = status.code;
+        changed = true;
+    }
+    if (alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr)
+        for (const display::StatusAlert& alert : display::StatusAlerts(status.code)) {
+            if (alert.raised)
+                manager->RaiseAlert(alert.key, alert.code);
+            else
+                manager->ClearAlert(alert.key, alert.code);
+        }
+    if (changed && window_) window_->Overlay().update();
+}
+
+// The piracy window reaches the main view's filter and the chart manager's
+// incidents through these.
+display::PiracyLinks ProgramDisplay::PiracyLinks() {
+    display::PiracyLinks l;
+    l.filter = [this] {
+        display::PiracyFilter f;
+        bool types[display::kPiracyTypes];
+        if (context_.mainView) {
+            context_.mainView->GetDateFilter(&f.from, &f.to, types);
+            std::copy(types, types + display::kPiracyTypes, f.types.begin());
+        }
+        return f;
+    };
+    l.setFilter = [this](const display::PiracyFilter& f) {
+        if (context_.mainView) context_.mainView->SetDateFilter(f.from, f.to, f.types.data());
+    };
+    l.shownCount = [this] { return context_.mainView ? context_.mainView->DateObjectsShown() : 0u; };
+    l.highlight = [this](const chartkernel::GUID* object) {
+        MapView* view = context_.mainView;
+        if (!view) return;
+        if (object)
+            view->Search().SelectObjectById(*object, false, nullptr);
+        else
+            view->SelectObject(nullptr, 0, nullptr, 0);
+    };
+    l.redraw = [this] {
+        if (context_.mainView) context_.mainView->Redraw();
+    };
+    l.note = [this] { return context_.chartManager ? context_.chartManager->PiracyNote() : std::string(); };
+    l.incidents = [this](const std::vector<chartkernel::GUID>& objects,
+                         std::vector<chart::manager::TMapPiracy>* out) -> int32_t {
+        if (!context_.chartManager) return -1;
+        return context_.chartManager->GetPiracyIncidents(&objects, out);
+    };
+    l.applyLater = [this] { configs_.applyCountdown = 2; };
+    l.now = [] { return win::NowLocalDateTime(); };
+    l.kernelVersion = [] { return ChartKernelVersion; };
+    return l;
+}
+
+display::ui::TChartSettingsPanel* ProgramDisplay::ChartSettingsPanel() const {
+    return context_.windows ? context_.windows->Find<display::ui::TChartSettingsPanel>(kChartSettingsWindow) : nullptr;
+}
+
+bool ProgramDisplay::ShowPiracyAt(const std::vector<chartkernel::GUID>& objects) {
+    if (objects.empty() || ChartKernelVersion < 403 || !context_.windows) return false;
+    auto* piracy = context_.windows->Get<display::ui::TPiracyInfo>(windowname::kPiracy);
+    if (!piracy) return false;
+    piracy->ShowForArea(&objects);
+    if (!piracy->isVisible()) context_.windows->Show(windowname::kPiracy);
+    return true;
 }
 
 void ProgramDisplay::UpdateHighlightNotices() {
@@ -443,7 +607,7 @@ void ProgramDisplay::UpdateHighlightNotices() {
     in.routeMask = f.mainWindow.route_highlight;
     // Route highlights show with the route-check results; the lanes and the
     // deviation panel are not part of this window.
-    in.routeHighlightAlways = true;
+    in.routeHighlightAlways = routeHighlightAlways_;
     if (display::UpdateHighlightNotices(noticeStates_, in) && window_) window_->Overlay().update();
 }
 
@@ -512,6 +676,12 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
         std::string hint;
         const bool on = notices_.HintAt(x, y, &hint);
         window_->ChartArea().setToolTip(on ? QString::fromLatin1(hint.c_str()) : QString());
+        // "Lights cursor info": the light under the pointer gets its label.
+        const int light = configs_.Current().GetBool(display::cfg::kLightsCursor) ? display::LightAt(lights_, x, y) : -1;
+        if (light != hoveredLight_) {
+            hoveredLight_ = light;
+            window_->Overlay().update();
+        }
         return false;
     };
     pointer.click = [this](int x, int y) {
@@ -621,6 +791,24 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
                         }});
     };
     const auto B = UserSettingType::Bool, I = UserSettingType::Int, D = UserSettingType::Double;
+    // A tool button's down state, kept in its setting: saved as the button
+    // shows it, and a loaded state presses or releases the button.
+    auto button = [this, &keys](const char* key, const char* name, uint8_t* field) {
+        keys.push_back({"DtaExtras", key, UserSettingType::Bool,
+                        [this, name, field] {
+                            if (window_)
+                                if (auto* b = window_->findChild<QAbstractButton*>(name)) *field = b->isChecked();
+                            return static_cast<double>(*field);
+                        },
+                        [this, name, field](double v) {
+                            *field = v != 0;
+                            if (window_)
+                                if (auto* b = window_->findChild<QAbstractButton*>(name);
+                                    b && b->isCheckable() && b->isChecked() != (v != 0))
+                                    b->click();
+                        }});
+    };
+    // In the order of the file's table.
     add("ShipData", "ais_active", I, &b.aisActive);
     add("ShipData", "language", I, &b.language);
     add("MenuSetup", "hints", B, &b.hints);
@@ -630,23 +818,67 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     add("MenuSetup", "boat_vector", I, &b.boatVector);
     add("MenuSetup", "shipsign", B, &b.shipsign);
     add("MenuSetup", "shipoutline", B, &b.shipoutline);
+    add("MenuSetup", "curved_vector", B, &b.curvedVector);
     add("MenuSetup", "ais_range", I, &b.aisRange);
+    add("MenuSetup", "ais_track", I, &b.aisTrack);
+    add("MenuSetup", "ais_lost", I, &b.aisLost);
+    add("MenuSetup", "ais_hideB", B, &b.aisHideB);
     add("MenuSetup", "targets_show_aton", B, &f.targets.targets_show_aton);
     add("MenuSetup", "targets_show_sart", B, &f.targets.targets_show_sart);
     add("MenuSetup", "targets_show_sarair", B, &f.targets.targets_show_sarair);
     add("MenuSetup", "targets_show_name", B, &f.targets.targets_show_name);
     add("MenuSetup", "targets_show_relcrs", B, &f.targets.targets_show_relcrs);
+    add("MenuSetup", "targets_cpa_pos_all", B, &f.targets.targets_cpa_pos_all);
+    add("MenuSetup", "ais_show_cpa", B, &b.aisShowCpa);
+    add("MenuSetup", "rt_activate", B, &b.rtActivate);
     add("MenuSetup", "safe_fwd", I, &b.safeFwd);
+    add("MenuSetup", "safe_sector", I, &b.safeSector);
+    add("MenuSetup", "auto_safe_haz", I, &b.autoSafeHaz);
     add("MenuSetup", "agnd_highlight", I, &f.mainWindow.agnd_highlight);
     add("MenuSetup", "route_highlight", I, &f.mainWindow.route_highlight);
+    add("MenuSetup", "route_highlight_always", B, &routeHighlightAlways_);
+    add("MenuSetup", "alarm_wp", B, &b.alarmWp);
+    add("MenuSetup", "ag_world", B, &b.agWorld);
+    add("MenuSetup", "wheel_zoom", B, &b.wheelZoom);
     add("MenuSetup", "warning_special", B, &f.mainWindow.warning_special);
     add("MenuSetup", "warning_navhazards", B, &f.mainWindow.warning_navhazards);
     add("MenuSetup", "warning_repeat_60s", B, &f.mainWindow.warning_repeat_60s);
+    add("Dialogs", "obj_sel_fixed", B, &b.objSelFixed);
+    add("Dialogs", "obj_show_date", B, &b.objShowDate);
+    add("Dialogs", "symb_show", B, &b.symbShow);
+    add("Dialogs", "line_show", B, &b.lineShow);
+    add("Dialogs", "obj_sel_color", I, &b.objSelColor);
+    add("Dialogs", "ship_pos2_show", B, &b.shipPos2Show);
+    add("Dialogs", "wp_eta_curr", B, &b.wpEtaCurr);
     add("Dialogs", "pres_mode", I, &b.presMode);
+    add("Setup", "info_lane", B, &b.infoLane);
     add("Setup", "track_select_last_num_days", D, &f.program.trackSelectDays);
     add("Setup", "show_ass_tgt_as_ais", B, &f.sensors.show_ass_tgt_as_ais);
     add("Options", "show_all_routes_edit", B, &f.mainWindow.show_all_routes_edit);
     add("Options", "show_all_routes_select", B, &f.mainWindow.show_all_routes_select);
+    add("DtaExtras", "trk_sel_fixed", B, &b.trkSelFixed);
+    add("DtaExtras", "trk_show_namedate", B, &b.trkShowNamedate);
+    add("DtaExtras", "trk_show_mark", B, &b.trkShowMark);
+    add("DtaExtras", "trk_show_visible2", B, &b.trkShowVisible2);
+    add("DtaExtras", "trk_show_long2", B, &b.trkShowLong2);
+    add("DtaExtras", "trk_show_mark2", B, &b.trkShowMark2);
+    add("DtaExtras", "track2route", B, &b.track2route);
+    add("DtaExtras", "trk_show_timestep", I, &b.trkShowTimestep);
+    add("DtaExtras", "trk_show_timestep2", I, &b.trkShowTimestep2);
+    add("DtaExtras", "t2r_ud", I, &b.t2rUd);
+    add("DtaExtras", "nt_all", B, &b.ntAll);
+    add("DtaExtras", "nt_66", B, &b.nt66);
+    add("DtaExtras", "nt_sel_type", I, &b.ntSelType);
+    button("track_btn_down", "TrackBtn", &b.trackBtnDown);
+    button("symb_btn_down", "SymbBtn", &b.symbBtnDown);
+    button("ais_btn_down", "AisBtn", &b.aisBtnDown);
+    button("arpa1_btn_down", "Arpa1Btn", &b.arpa1BtnDown);
+    button("arpa2_btn_down", "Arpa2Btn", &b.arpa2BtnDown);
+    add("DtaExtras", "F1_sel", I, &b.f1Sel);
+    add("DtaExtras", "F2_sel", I, &b.f2Sel);
+    // "dispmode" (the chart orientation) is left out: this program keeps the
+    // display mode in that field, and a user settings file belongs to the
+    // display mode it is loaded in.
     return keys;
 }
 
@@ -687,6 +919,8 @@ void ProgramDisplay::GatherLights() {
     MapView* view = context_.mainView;
     const bool wanted = lightsOptionOn_ || lightSelection_.Slots()[2].inUse;
     lights_.clear();
+    namedLights_.clear();
+    hoveredLight_ = -1;
     if (!view || !wanted || zoom_.ZoomStep >= 14) return;
     std::vector<TMapLightRecord> records(kMaxLightRecords);
     std::vector<GeoPoint> positions(kMaxLightRecords);
@@ -695,6 +929,37 @@ void ProgramDisplay::GatherLights() {
     view->Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f);
     for (int32_t i = 0; i < count && i < kMaxLightRecords; ++i)
         lights_.push_back(display::FromLightRecord(records[static_cast<size_t>(i)]));
+    for (int32_t i = 0; i < nameCount && i < kMaxLightRecords && static_cast<size_t>(i) < names.size(); ++i)
+        namedLights_.push_back({positions[static_cast<size_t>(i)].lon, positions[static_cast<size_t>(i)].lat,
+                                names[static_cast<size_t>(i)]});
+}
+
+// Every 200 ms: the flash rhythms step on; a marker that came or went repaints the overlay.
+void ProgramDisplay::LightRhythmTick() {
+    rhythms_.Advance();
+    if (lights_.empty() || zoom_.ZoomStep >= 14) return;
+    const display::TMapConfig& c = configs_.Current();
+    const bool flashing = c.GetBool(display::cfg::kLightsActive);
+    if (!flashing && !c.GetBool(display::cfg::kLightsLeadSectors)) return;
+    if (display::RefreshActiveLights(lights_, rhythms_, flashing) && window_) window_->Overlay().update();
+}
+
+// The name and the characteristics of a light, in framed boxes beside it.
+void ProgramDisplay::DrawLightLabel(QPainter& painter, const display::LightOnScreen& light) {
+    const auto box = [&painter](int x, int y, const std::string& text) {
+        if (text.empty()) return;
+        const QString q = QString::fromLatin1(text.c_str());
+        const QRect r = painter.fontMetrics().boundingRect(q).adjusted(-2, -1, 2, 1).translated(x, y);
+        painter.fillRect(r, painter.background());
+        painter.drawRect(r);
+        painter.drawText(r, Qt::AlignCenter, q);
+    };
+    const auto qcolour = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    painter.setPen(QPen(qcolour(overlayColours_.PalSNDG2), 1));
+    painter.setBackground(window_ ? window_->palette().color(QPalette::Base) : QColor(Qt::white));
+    const int ascent = painter.fontMetrics().ascent();
+    box(light.x + 8, light.y - 19 + ascent, display::LightNameAt(namedLights_, light.lon, light.lat));
+    if (light.limit1 == light.limit2 || light.active) box(light.x + 8, light.y + ascent, light.description);
 }
 
 void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScreen& light, int32_t bearing, int side,
@@ -782,6 +1047,19 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
             DrawLimitLine(painter, light, light.limit2, -1, light.colour);
         }
     }
+    // The active lights' markers, lit in their rhythm.
+    painter.setBrush(Qt::NoBrush);
+    for (const display::LightOnScreen& light : lights_) {
+        if (!light.markerShown) continue;
+        const uint32_t colour = light.colour == 1   ? overlayColours_.LITRD
+                                : light.colour == 3 ? overlayColours_.LITGN
+                                : light.colour == 4 ? overlayColours_.LITYW
+                                                    : overlayColours_.CHMGD;
+        painter.setPen(QPen(qcolour(colour), 6));
+        painter.drawEllipse(QRect(QPoint(light.x - 4, light.y - 5), QPoint(light.x + 5, light.y + 4)));
+    }
+    if (hoveredLight_ >= 0 && static_cast<size_t>(hoveredLight_) < lights_.size())
+        DrawLightLabel(painter, lights_[static_cast<size_t>(hoveredLight_)]);
     painter.restore();
 }
 

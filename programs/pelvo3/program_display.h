@@ -17,6 +17,7 @@
 #include "display/display_push.h"
 #include "display/map_configs.h"
 #include "display/legend_model.h"
+#include "display/piracy_info.h"
 #include "display/light_sectors.h"
 #include "display/overlay_colours.h"
 #include "display/notice_manager.h"
@@ -31,6 +32,9 @@ class ProgramViewGroups;
 class MainWindow;
 namespace chart::manager {
 class MapManager;
+}
+namespace display::ui {
+class TChartSettingsPanel;
 }
 class QPainter;
 
@@ -66,6 +70,14 @@ public:
     display::NoticeManager& Notices() { return notices_; }
     display::OrdNoticeStates& NoticeStates() { return noticeStates_; }
     display::LegendModel& Legend() { return legend_; }
+    // The chart status code of the last drawing: 0 charts, 1 non-ENC shown,
+    // 2 presentation mode, 3 better ENC, 5 no chart, 7 auxiliary value; -1 none yet.
+    int32_t ChartStatusCode() const { return chartStatusCode_; }
+    // The piracy incidents found under a chart click: fills the piracy
+    // window and shows it; false when there is nothing to show.
+    bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects);
+    // Every 200 ms: the lights' flash rhythms and the active-light markers.
+    void LightRhythmTick();
     const std::vector<display::LightOnScreen>& LightsOnScreen() const { return lights_; }
     display::LightSelection& SelectedLights() { return lightSelection_; }
     const display::OverlayColours& Colours() const { return overlayColours_; }
@@ -99,11 +111,15 @@ private:
     // The zoom frame, the light sectors and the selected lights over the chart.
     void PaintChartMarks(QPainter& painter);
     void GatherLights();
+    void DrawLightLabel(QPainter& painter, const display::LightOnScreen& light);
     void DrawLimitLine(QPainter& painter, const display::LightOnScreen& light, int32_t bearing, int side,
                        uint8_t colour);
     // The chart display and chart information windows, by name.
     void RegisterWindows();
     void UpdateChartNotices();
+    void UpdateBrightnessNotice();
+    display::PiracyLinks PiracyLinks();
+    display::ui::TChartSettingsPanel* ChartSettingsPanel() const;
     std::vector<display::UserSettingKey> UserSettingKeys();
 
     ProgramContext& context_;
@@ -117,10 +133,17 @@ private:
     display::ObjectInspectorModel inspector_;
     GeoPoint pickPoint_{};
     std::vector<display::LightOnScreen> lights_;
+    std::vector<display::NamedLight> namedLights_;
+    display::LightRhythms rhythms_;
+    int hoveredLight_ = -1;  // the light whose label shows
     display::LightSelection lightSelection_;
     display::OverlayColours overlayColours_;
     int overlayScheme_ = -1;
     display::OrdNoticeStates noticeStates_;
     bool lightsOptionOn_ = false;
     int saveCountdown_ = 0;
+    int32_t chartStatusCode_ = -1;  // none evaluated yet
+    int lastBacklight_ = 0;
+    // Route-check highlights also without the deviation panel: on at every start.
+    bool routeHighlightAlways_ = true;
 };

@@ -112,3 +112,38 @@ TEST(LightSectorGeometry, VisibilityCircleAndLimitLineOffsets) {
     EXPECT_EQ(dx, 2);
     EXPECT_EQ(dy, 0);
 }
+
+TEST(ActiveLightMarkers, FlashInTheRhythmWhileActiveOrAllRound) {
+    LightRhythms r;
+    r.SetPhase(0, 3);  // step 8e: bit 0x02 lit, 0x01 dark
+    std::vector<LightOnScreen> lights = {Light(1000, 1100, 4), Light(1800, 1800, 1), Light(1000, 1100, 3),
+                                         Light(1000, 1100, 4)};
+    lights[0].active = true;
+    for (auto& l : lights) {
+        l.rhythm = 0;
+        l.rhythmBit = 0x02;
+    }
+    lights[3].rhythm = 9;  // no rhythm: never a marker
+    EXPECT_TRUE(RefreshActiveLights(lights, r, true));
+    EXPECT_TRUE(lights[0].markerShown);
+    EXPECT_TRUE(lights[1].markerShown);   // all round
+    EXPECT_FALSE(lights[2].markerShown);  // the observer is not in its sector
+    EXPECT_FALSE(lights[3].markerShown);
+    EXPECT_FALSE(RefreshActiveLights(lights, r, true));  // nothing new
+    r.SetPhase(0, 0);                                    // all dark
+    EXPECT_TRUE(RefreshActiveLights(lights, r, true));
+    EXPECT_FALSE(lights[0].markerShown);
+    // Without flashing the marker stays on.
+    RefreshActiveLights(lights, r, false);
+    EXPECT_TRUE(lights[0].markerShown);
+}
+
+TEST(ActiveLightMarkers, NamesAndTheLightUnderThePointer) {
+    const std::vector<NamedLight> names = {{5, 6, "Fulehuk"}, {7, 8, "Torbjørnskjær"}};
+    EXPECT_EQ(LightNameAt(names, 7, 8), "Torbjørnskjær");
+    EXPECT_EQ(LightNameAt(names, 7, 9), "");
+    const std::vector<LightOnScreen> lights = {Light(1, 1, 4, 100, 100), Light(1, 1, 4, 300, 300)};
+    EXPECT_EQ(LightAt(lights, 119, 81), 0);
+    EXPECT_EQ(LightAt(lights, 120, 100), -1);
+    EXPECT_EQ(LightAt(lights, 290, 310), 1);
+}

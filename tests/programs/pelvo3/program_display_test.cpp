@@ -172,6 +172,18 @@ TEST_F(ProgramDisplayTest, ZoomStepsAndBandsFollowTheMainView) {
     EXPECT_EQ(context_.mainView->Scale(), 15000);
     display.OnMainViewRedrawn();
     EXPECT_EQ(display.Zoom().ZoomStep, 5);
+
+    // The chart status of the drawing: charts present, no paper chart, no INT 1 symbols.
+    const int32_t code = display.ChartStatusCode();
+    EXPECT_TRUE(code == 0 || code == 3 || code == 7) << code;
+    EXPECT_FALSE(display.NoticeStates().nonEncData);
+    EXPECT_FALSE(display.NoticeStates().displayNotRealTime);
+    // A custom date range that ended before today: the display is not real time.
+    display.Configs().Current().SetInt(display::cfg::kDateDepIndex, 10);
+    display.Configs().Current().SetDouble(display::cfg::kDateDepDateStart, 40000);
+    display.Configs().Current().SetDouble(display::cfg::kDateDepDateStop, 40001);
+    display.OnMainViewRedrawn();
+    EXPECT_TRUE(display.NoticeStates().displayNotRealTime);
 }
 
 TEST_F(ProgramDisplayTest, UserSettingsFileRestoresTheSameChartAndDefaultsTheDocumentedState) {
