@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "display/map_config.h"
 
@@ -26,6 +27,20 @@ std::string Item(const Period& p, const PeriodWords& w, const std::string& direc
 }
 
 }  // namespace
+
+PeriodWords PeriodWordsFrom(const std::function<std::string(const char* key)>& text) {
+    PeriodWords w;
+    if (!text) return w;
+    const std::pair<const char*, std::string*> keys[] = {
+        {"27t1", &w.today}, {"27t2", &w.ahead},  {"27t3", &w.routeRange}, {"27t4", &w.customRange},
+        {"27t5", &w.day},   {"27t6", &w.days},   {"27t7", &w.week},       {"27t8", &w.weeks},
+        {"27t9", &w.month}, {"27t10", &w.months}, {"27t11", &w.year},     {"30t1", &w.off},
+        {"30t2", &w.back},
+    };
+    for (const auto& [key, word] : keys)
+        if (std::string t = text(key); !t.empty()) *word = std::move(t);
+    return w;
+}
 
 std::array<std::string, kPeriodItems> DateDependentItems(const PeriodWords& words) {
     std::array<std::string, kPeriodItems> items;

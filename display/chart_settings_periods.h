@@ -7,6 +7,7 @@
 // the dates the catalogue stores, so the periods move with the calendar.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct PeriodWords {
     std::string day = "day", days = "days", week = "week", weeks = "weeks", month = "month", months = "months";
     std::string year = "year", off = "off", back = "back";
 };
+
+// The words of the language file's "ChartSettings" section; a key the file
+// lacks (empty text) keeps the built-in word.
+PeriodWords PeriodWordsFrom(const std::function<std::string(const char* key)>& text);
 
 std::array<std::string, kPeriodItems> DateDependentItems(const PeriodWords& words);
 std::array<std::string, kPeriodItems> UpdateReviewItems(const PeriodWords& words);

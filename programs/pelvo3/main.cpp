@@ -313,11 +313,12 @@ int main(int argc, char** argv) {
         language.SetFolder(LoadedProgramFolder());
         return language.Scan();
     };
-    steps.applyLanguage = [&language, &texts](const std::string& name) {
+    steps.applyLanguage = [&language, &texts, &display](const std::string& name) {
         const auto& names = language.names();
         const auto it = std::find(names.begin(), names.end(), name);
         language.Select(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
         if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
+        display.ApplyLanguageWords([&language](const char* key) { return language.Text("ChartSettings", key); });
     };
     steps.save = [&bridgeTools] {
         bridgeTools.Save();

@@ -335,7 +335,7 @@ void ProgramDisplay::RegisterWindows() {
         panel->config = [this] { return &configs_.Current(); };
         panel->int1Presentation = [this] { return context_.records.settings.presMode == 1; };
         panel->now = [] { return win::NowLocalDateTime(); };
-        panel->LoadTexts({});
+        panel->LoadTexts(periodWords_);
         panel->UpdatePanel();
         return panel;
     });
@@ -585,6 +585,14 @@ display::PiracyLinks ProgramDisplay::PiracyLinks() {
     l.now = [] { return win::NowLocalDateTime(); };
     l.kernelVersion = [] { return ChartKernelVersion; };
     return l;
+}
+
+void ProgramDisplay::ApplyLanguageWords(const std::function<std::string(const char* key)>& chartSettingsText) {
+    periodWords_ = display::PeriodWordsFrom(chartSettingsText);
+    if (auto* panel = ChartSettingsPanel()) {
+        panel->LoadTexts(periodWords_);
+        panel->UpdatePanel();
+    }
 }
 
 display::ui::TChartSettingsPanel* ProgramDisplay::ChartSettingsPanel() const {

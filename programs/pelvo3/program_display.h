@@ -18,6 +18,7 @@
 #include "display/map_configs.h"
 #include "display/legend_model.h"
 #include "display/piracy_info.h"
+#include "display/chart_settings_periods.h"
 #include "display/light_sectors.h"
 #include "display/overlay_colours.h"
 #include "display/notice_manager.h"
@@ -76,6 +77,9 @@ public:
     // The piracy incidents found under a chart click: fills the piracy
     // window and shows it; false when there is nothing to show.
     bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects);
+    // The language file's words of the chart-settings panel's period lists
+    // (its "ChartSettings" section, by key).
+    void ApplyLanguageWords(const std::function<std::string(const char* key)>& chartSettingsText);
     // Every 200 ms: the lights' flash rhythms and the active-light markers.
     void LightRhythmTick();
     const std::vector<display::LightOnScreen>& LightsOnScreen() const { return lights_; }
@@ -146,4 +150,5 @@ private:
     int lastBacklight_ = 0;
     // Route-check highlights also without the deviation panel: on at every start.
     bool routeHighlightAlways_ = true;
+    display::PeriodWords periodWords_;
 };

@@ -29,6 +29,12 @@ TEST(ChartSettingsPeriods, ItemTexts) {
     EXPECT_EQ(ahead[2], "2 Tage ahead");
     EXPECT_EQ(ahead[5], "5 Tage ahead");
     EXPECT_EQ(ahead[1], "1 day ahead");
+    // From a language file: a missing key keeps the built-in word.
+    const auto german = display::PeriodWordsFrom([](const char* key) {
+        return std::string(key) == "27t2" ? "voraus" : std::string(key) == "27t6" ? "Tage" : std::string();
+    });
+    EXPECT_EQ(display::DateDependentItems(german)[3], "3 Tage voraus");
+    EXPECT_EQ(display::DateDependentItems(german)[0], "today");
 }
 
 TEST(ChartSettingsPeriods, DatesOfThePeriods) {
