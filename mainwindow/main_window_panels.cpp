@@ -151,6 +151,9 @@ QWidget* BuildGpsPanel(QWidget* parent) {
     grid->addWidget(Label("txHDT", "---    ", box, 12, true), 5, 1);
     grid->addWidget(Label("txSTWlbl", "STW", box), 6, 0);
     grid->addWidget(Label("txSTW", "---", box, 12, true), 6, 1);
+    auto* log = Label("iOdometer1", "0.0", box);
+    log->setToolTip("Distance log, NM");
+    grid->addWidget(log, 6, 2);
     return box;
 }
 
@@ -163,11 +166,23 @@ QWidget* BuildDepthAndWind(QWidget* parent) {
     grid->addWidget(Label("lbWind", "Wind", box), 1, 0);
     grid->addWidget(Label("txWndSpd", "---", box, 12, true), 1, 1);
     grid->addWidget(Label("txWndDir", "---", box), 1, 2);
-    grid->addWidget(new WindRose(box), 2, 0, 1, 3, Qt::AlignHCenter);
-    grid->addWidget(new DepthGraph(box), 3, 0, 1, 3);
-    grid->addWidget(Label("lbOdometer", "Log", box), 4, 0);
-    grid->addWidget(Label("iOdometer1", "0.0", box, 0, true), 4, 1);
-    grid->addWidget(Label("lbOdometerUnit", "NM", box), 4, 2);
+    // The depth history and the wind rose open below their rows on demand,
+    // so the panel keeps its height on a small screen.
+    auto* graph = new DepthGraph(box);
+    graph->hide();
+    auto* rose = new WindRose(box);
+    rose->hide();
+    const auto expander = [box, grid](const char* name, int row, QWidget* shown) {
+        auto* button = Named(new QToolButton(box), name);
+        button->setText("+");
+        button->setCheckable(true);
+        grid->addWidget(button, row, 3);
+        QObject::connect(button, &QToolButton::toggled, shown, &QWidget::setVisible);
+    };
+    expander("btnDepthDn", 0, graph);
+    expander("btnWindDn", 1, rose);
+    grid->addWidget(graph, 2, 0, 1, 4);
+    grid->addWidget(rose, 3, 0, 1, 4, Qt::AlignHCenter);
     return box;
 }
 
