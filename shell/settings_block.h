@@ -257,7 +257,7 @@ struct SettingsRecord {
     uint8_t monGreenLevel;                        // 13915
     uint8_t monBlueLevel;                         // 13916
     uint8_t calculatorWork;                       // 13917
-    int16_t aisLostTime;                          // 13918
+    int16_t aisLostTime;                          // 13918: lost-target range, NM, of the aisLost item
     int16_t aisLost;                              // 13920: index
     uint8_t radarCursor2;                         // 13922
     uint8_t aisHideB;                             // 13923

@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
         networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
         network.Start(networkHost);
         settingsPages.notice = ShowNotice;
+        settingsPages.chartLoader = LinkChartLoader(chartInstaller);
         settingsPages.Start(LoadedProgramFolder());
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);

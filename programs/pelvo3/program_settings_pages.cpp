@@ -60,6 +60,7 @@ ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }
 
 void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;
+    ApplyRestoredLostRange(context_);
     if (!context_.windows || registered_) return;
     registered_ = context_.windows->Register(kWindowName, [this] {
         auto pages = std::make_unique<SettingsPages>();
@@ -91,7 +92,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         PrepareSetupPage(context_, *setup);
         setup->changed = [this](const SetupPageValues& v, SetupChoice choice) { ApplySetupPage(context_, v, choice); };
         setup->setupMenu = [this](SetupMenuEntry entry) {
-            if (!OpenSetupMenuWindow(context_, entry) && notice) notice("Setup", "This window is not available here.");
+            if (!OpenSetupMenuWindow(context_, entry, chartLoader) && notice) notice("Setup", "This window is not available here.");
         };
         setup->sensorStatus = [this](bool down) {
             if (!context_.windows) return;

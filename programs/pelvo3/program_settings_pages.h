@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "programs/pelvo3/program_setup_page.h"
+
 struct ProgramContext;
 struct DataRequest;
 class ProgramNetwork;
@@ -28,6 +30,8 @@ public:
     bool OpenWindow(const std::string& name);
 
     std::function<void(const std::string& caption, const std::string& text)> notice;
+    // The setup menu's "Load Charts" and the chart windows' rule while it shows.
+    ChartLoaderLink chartLoader;
 
     // Runs a Data page request (the page's Execute); false when nothing was done.
     bool Execute(const DataRequest& request);

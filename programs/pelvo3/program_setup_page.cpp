@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "chart/manager/map_manager.h"
+#include "chartinstall/ui/chart_loader_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 
@@ -79,7 +81,21 @@ void ApplySetupPage(ProgramContext& context, const SetupPageValues& v, SetupChoi
     }
 }
 
-bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry) {
+ChartLoaderLink LinkChartLoader(ProgramChartInstaller& installer) {
+    ChartLoaderLink link;
+    link.showing = [&installer] {
+        const chartinstall::ChartLoaderWindow* window = installer.Window();
+        return window && window->isVisible();
+    };
+    link.show = [&installer] { return installer.OpenWindow("chartloader"); };
+    return link;
+}
+
+bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry, const ChartLoaderLink& loader) {
+    if (entry == SetupMenuEntry::kLoadCharts) return loader.show && loader.show();
+    const bool chartWindow = entry == SetupMenuEntry::kChartCatalogue || entry == SetupMenuEntry::kManualUpdates ||
+                             entry == SetupMenuEntry::kChartUpdates || entry == SetupMenuEntry::kEncStatus;
+    if (chartWindow && loader.showing && loader.showing()) return true;
     if (!context.windows) return false;
     const char* name = nullptr;
     switch (entry) {

@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_target_page.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "alerts/alarm_manager.h"
@@ -96,6 +97,7 @@ void ApplyTargetPage(ProgramContext& context, const TargetPageValues& v, TargetC
     b.aisTrack = static_cast<int16_t>(v.aisTrack);
     b.aisTrackDel = static_cast<int16_t>(track.skip);
     b.aisLost = static_cast<int16_t>(v.aisLost);
+    b.aisLostTime = static_cast<int16_t>(targetsettings::LostRangeAt(v.aisLost));
     const targetsettings::CpaMarks marks = targetsettings::CpaMarksAt(v.cpaPos);
     b.aisShowCpa = marks.show ? 1 : 0;
     f.targets.targets_cpa_pos_all = marks.allActive;
@@ -135,4 +137,13 @@ void ApplyTargetPage(ProgramContext& context, const TargetPageValues& v, TargetC
         default:
             break;
     }
+}
+
+void ApplyRestoredLostRange(ProgramContext& context) {
+    SettingsRecord& b = context.records.settings;
+    // A damaged or hand-edited index shows as the nearest list item, and the
+    // stored range is the one that item shows.
+    const int index = std::clamp<int>(b.aisLost, 0, static_cast<int>(targetsettings::kLostRangeNm.size()) - 1);
+    b.aisLost = static_cast<int16_t>(index);
+    b.aisLostTime = static_cast<int16_t>(targetsettings::LostRangeAt(index));
 }

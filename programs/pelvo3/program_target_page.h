@@ -11,3 +11,6 @@ struct ProgramContext;
 
 TargetPageValues TargetPageFromSettings(const ProgramContext& context);
 void ApplyTargetPage(ProgramContext& context, const TargetPageValues& values, TargetChoice choice);
+// At start-up the restored lost-target list item sets the stored range as a
+// choice on the page would.
+void ApplyRestoredLostRange(ProgramContext& context);

@@ -68,6 +68,32 @@ TEST(ProgramTargetPage, RangesActOnTheTargetTableAndAreStored) {
     EXPECT_EQ(TargetPageFromSettings(context), v);
 }
 
+TEST(ProgramTargetPage, LostTargetRangeStoredWithItsIndex) {
+    ProgramContext context = MakeProgramContext();
+    SettingsRecord& b = context.records.settings;
+    TargetPageValues v = TargetPageFromSettings(context);
+    // item -> range in NM, as the list shows it
+    const int ranges[][2] = {{0, 0}, {1, 1}, {3, 3}, {4, 5}, {5, 10}};
+    for (const auto& [item, nm] : ranges) {
+        v.aisLost = item;
+        ApplyTargetPage(context, v, TargetChoice::kLostRange);
+        EXPECT_EQ(b.aisLost, item);
+        EXPECT_EQ(b.aisLostTime, nm) << "item " << item;
+        EXPECT_EQ(TargetPageFromSettings(context).aisLost, item);
+    }
+
+    // At start the restored item sets the range; a damaged item reads as the
+    // nearest one in the list.
+    const int restored[][3] = {{4, 5, 4}, {2, 2, 2}, {17, 10, 5}, {-3, 0, 0}};
+    for (const auto& [stored, nm, item] : restored) {
+        b.aisLost = static_cast<int16_t>(stored);
+        b.aisLostTime = 77;
+        ApplyRestoredLostRange(context);
+        EXPECT_EQ(b.aisLostTime, nm) << "stored " << stored;
+        EXPECT_EQ(b.aisLost, item) << "stored " << stored;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -96,6 +122,34 @@ TEST(ProgramSetupPage, DraughtVolumeAndSwitchesStored) {
     ApplySetupPage(context, v, SetupChoice::kSwitches);
     EXPECT_EQ(s.wheelZoom, 1);
     EXPECT_EQ(SetupPageFromSettings(context), v);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramSetupPage, LoadChartsOpensTheLoaderAndShutsTheChartWindowsWhileItShows) {
+    ProgramContext context = MakeProgramContext();
+    bool showing = false;
+    int shown = 0;
+    ChartLoaderLink loader;
+    loader.showing = [&] { return showing; };
+    loader.show = [&] {
+        ++shown;
+        showing = true;
+        return true;
+    };
+
+    EXPECT_FALSE(OpenSetupMenuWindow(context, SetupMenuEntry::kLoadCharts));  // no loader in this program
+    EXPECT_FALSE(OpenSetupMenuWindow(context, SetupMenuEntry::kChartCatalogue, loader));  // not registered here
+    EXPECT_TRUE(OpenSetupMenuWindow(context, SetupMenuEntry::kLoadCharts, loader));
+    EXPECT_EQ(shown, 1);
+    // While the loader shows, the chart windows stay shut without a notice.
+    for (SetupMenuEntry entry : {SetupMenuEntry::kChartCatalogue, SetupMenuEntry::kManualUpdates,
+                                 SetupMenuEntry::kChartUpdates, SetupMenuEntry::kEncStatus})
+        EXPECT_TRUE(OpenSetupMenuWindow(context, entry, loader));
+    EXPECT_FALSE(OpenSetupMenuWindow(context, SetupMenuEntry::kInt1, loader));  // not a chart window
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
