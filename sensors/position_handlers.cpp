@@ -30,8 +30,10 @@ void StoreCourseSpeed(int source, float cog, float sog, char flag1, char flag2) 
     ps.sog = sog;
     ps.cogSogFlag1 = flag1;
     ps.cogSogFlag2 = flag2;
-    const int selected = ownShip.primaryPositionSource == 1 ? 1 : 0;
-    if (source == selected) {
+    // Only the position source in use sets the own course and speed: while
+    // the ship is dead-reckoned they are the reckoning's, written once a
+    // second, and a sensor's must not overwrite them in between.
+    if (source == ownShip.primaryPositionSource) {
         ownShip.cog = cog;
         ownShip.sog = sog;
     }

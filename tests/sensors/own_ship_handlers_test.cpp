@@ -139,6 +139,26 @@ TEST_F(OwnShipTest, RmcPositionCourseSpeedAndDate) {
     EXPECT_EQ(ownShip.utcTime.year, 2026);
 }
 
+TEST_F(OwnShipTest, OnlyTheSourceInUseSetsTheOwnCourseAndSpeed) {
+    struct Case {
+        int primary;
+        bool taken;
+        const char* why;
+    } cases[] = {{0, true, "position 1 in use"}, {1, false, "position 2 in use"}, {2, false, "dead reckoning"}};
+    for (const Case& c : cases) {
+        SetUp();
+        Source(kFnPosition1, 0, 3);
+        Source(kFnCogSog1, 0, 11);
+        ownShip.primaryPositionSource = c.primary;
+        ownShip.cog = 200.0f;
+        ownShip.sog = 5.0f;
+        Feed(0, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231226,003.1,W,A,S"));
+        EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 84.4f) << c.why;
+        EXPECT_FLOAT_EQ(ownShip.cog, c.taken ? 84.4f : 200.0f) << c.why;
+        EXPECT_FLOAT_EQ(ownShip.sog, c.taken ? 22.4f : 5.0f) << c.why;
+    }
+}
+
 TEST_F(OwnShipTest, RejectedRmcSetsNothingNotEvenTheDate) {
     Source(kFnPosition1, 0, 3);
     Source(kFnCogSog1, 0, 11);
