@@ -56,13 +56,31 @@ sdk::SDKRefPtr<RazavaAIOTextLayerRenderer> AioViewLayer::TextRenderer() const {
     return text_;
 }
 
-void AioViewLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) {
-    if (!on_.load()) return;
+void AioViewLayer::StartPass(MapView& view) {
     const uint64_t pass = view.Renderer().PassCount();
     if (pass != pass_) {
         pass_ = pass;
         areaDrawn_ = textDrawn_ = false;
     }
+}
+
+void AioViewLayer::OnPassEnd(MapView& view, QPainter& dc) {
+    if (!on_.load()) return;
+    StartPass(view);
+    if (!areaDrawn_) {
+        areaDrawn_ = true;
+        Draw(view, dc, 0);
+    }
+    if (!textDrawn_) {
+        textDrawn_ = true;
+        Draw(view, dc, 1);
+        drawnPasses_.fetch_add(1);
+    }
+}
+
+void AioViewLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) {
+    if (!on_.load()) return;
+    StartPass(view);
     if (stage > 4099 && !areaDrawn_) {
         areaDrawn_ = true;
         Draw(view, dc, 0);

@@ -36,9 +36,12 @@ public:
     uint64_t DrawnPasses() const { return drawnPasses_.load(); }
 
     void OnDrawStage(MapView& view, QPainter& dc, int32_t stage) override;
+    // The layers the pass's stages did not draw, area layer first.
+    void OnPassEnd(MapView& view, QPainter& dc) override;
 
 private:
     void Draw(MapView& view, QPainter& dc, int which);
+    void StartPass(MapView& view);
 
     MapView& view_;
     sdk::SDKRefPtr<RazavaAIOLayerManager> manager_;

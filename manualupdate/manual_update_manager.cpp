@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "manualupdate/containers/text.h"
 #include "manualupdate/attribute_dates.h"
@@ -401,6 +402,41 @@ bool ManualUpdateManager::LoadObject(const GUID& key, Feature* out) {
     return false;
 }
 
+void ManualUpdateManager::LoadParts(GeoFeature* feature) {
+    ComPtr<IManualUpdate> mu;
+    if (!feature || feature->id.IsNull() || FAILED(host_->GetManualUpdate(database_, &mu)) || !mu) return;
+    std::vector<ManualUpdateRecord> updates;
+    if (FAILED(mu->EnumUpdates(DatasetKeyOfCell(CellIdOfKey(feature->id)), &updates))) return;
+    // The parts are those written with the object's last update, each as it
+    // stands now; a part that was deleted since is no part any more. Each
+    // object is taken once, however the updates point at each other.
+    std::set<GUID> taken;
+    std::function<void(GeoFeature*, int)> load = [&](GeoFeature* into, int depth) {
+        if (depth > 8 || !taken.insert(into->id).second) return;
+        const auto last = std::find_if(updates.rbegin(), updates.rend(),
+                                       [&](const ManualUpdateRecord& r) { return r.objectKey == into->id; });
+        if (last == updates.rend()) return;
+        std::vector<GUID> parts;
+        for (const ManualUpdateRecord& r : updates)
+            if (r.parentUpdateKey == last->updateKey && !r.parentUpdateKey.IsNull() &&
+                std::find(parts.begin(), parts.end(), r.objectKey) == parts.end())
+                parts.push_back(r.objectKey);
+        for (const GUID& key : parts) {
+            const auto state = std::find_if(updates.rbegin(), updates.rend(),
+                                            [&](const ManualUpdateRecord& r) { return r.objectKey == key; });
+            if (state != updates.rend() && state->operation == kMuDelete) continue;
+            Feature f;
+            if (!LoadObject(key, &f)) continue;
+            auto part = std::make_unique<GeoFeature>();
+            FeatureEntryFromFeature(f, part.get());
+            part->id = key;
+            load(part.get(), depth + 1);
+            into->children.push_back(std::move(part));
+        }
+    };
+    load(feature, 0);
+}
+
 EditState ManualUpdateManager::GetEditState(const GUID& key) {
     if (!Ready()) return EditState::Forbidden;
     ComPtr<IManualUpdate> mu;
@@ -527,6 +563,7 @@ bool ManualUpdateManager::EditAttributes(const GUID& key) {
     }
     tree_ = std::make_unique<GeoTree>();
     FeatureEntryFromFeature(f, &tree_->root);
+    LoadParts(&tree_->root);
     entryName_ = EntryNameOf(tree_->root);
     partName_.clear();
     if (entryName_.empty()) {
@@ -788,6 +825,19 @@ std::vector<ValueItem> ManualUpdateManager::ValueChoices(int32_t code) const {
     if (tree_ && dictionary_->AttributeAcronym(code, &acronym))
         catalogue_.ValueItems(entryName_, AttrPart(), acronym, -1, *dictionary_, &items, &selected);
     return items;
+}
+
+std::string ManualUpdateManager::ShownValueText(const AttributeRow& row) const {
+    if (row.value.empty()) return row.value;
+    if (row.type & VT_ARRAY) return ListValueText(row.code, row.value);
+    if (row.type == VT_UI1 || row.type == VT_UI2) {
+        int32_t v = 0;
+        const std::string p = containers::TrimSpaces(row.value);
+        std::string name;
+        if (std::from_chars(p.data(), p.data() + p.size(), v).ec == std::errc() && dictionary_->ValueName(row.code, v, &name))
+            return name;
+    }
+    return row.value;
 }
 
 std::string ManualUpdateManager::ListValueText(int32_t code, const std::string& value) const {

@@ -187,6 +187,9 @@ public:
     std::vector<ValueItem> ValueChoices(int32_t code) const;
     // The names of a list value ("3,1") in its order, joined by ", "; a
     // value the dictionary does not name is left out.
+    // A row's value as the list shows it: the names of enumerated values
+    // (a code without a name as the code), other values as they are.
+    std::string ShownValueText(const AttributeRow& row) const;
     std::string ListValueText(int32_t code, const std::string& value) const;
 
     // Writes the edit with the vertices (add and modify metrics); false when
@@ -200,6 +203,8 @@ public:
 private:
     bool Ready() const { return host_ && host_->ChartReady(); }
     bool LoadObject(const GUID& key, chartkernel::Feature* out);
+    // The parts of an object, as the updates that wrote it related them, depth first.
+    void LoadParts(GeoFeature* feature);
     void ShowSelectionInfo(HistoryItem* item);
     void DescribeUpdate(const HistoryItem& item);
     void DescribeDataset(const HistoryItem& item);

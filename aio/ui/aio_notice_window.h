@@ -19,7 +19,6 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QTableWidget;
-class QTreeWidget;
 
 namespace razava {
 
@@ -48,20 +47,34 @@ public:
     void ClickOptions(bool down);
     void ClickBox(AioDisplayOptions::Box box);
     void FindNotice(const QString& text);
+    // Rows count as the panel's: 1 is the first feature.
     void SelectGridRow(int row);
+    // A mouse click on a cell: an "X" opens the first text ("Image": picture).
+    void ClickGridCell(int row, int column);
+    void ClickQueryChart();
     void SelectTab(int index);
     void ClearInspector();
     const AioDisplayOptions& Options() const { return options_; }
     bool DetailsShown() const;
     bool StatusShown() const;
     QString StatusText() const;
+    QTableWidget* Grid() const { return grid_; }
+    QTableWidget* AttributeList() const { return attributes_; }
+    // How many lines row `row` of the attribute list takes.
+    int AttributeLineCount(int row) const;
+    QWidget* OptionsBottom() const { return optionsBottom_; }
+    QWidget* ZoomPanel() const { return zoomPanel_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Layout();
     void Refresh();
+    void ApplyLayoutRules();
+    void FillAttributes();
 
     AioInspectorChart* chart_;
     AioInspectorHooks hooks_;
@@ -76,10 +89,13 @@ private:
     QPushButton* chartButton_ = nullptr;
     QPushButton* optionsButton_ = nullptr;
     QPushButton* datasets_ = nullptr;
+    QWidget* left_ = nullptr;
     QWidget* right_ = nullptr;
+    QWidget* optionsBottom_ = nullptr;
+    QWidget* bevelZoom_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QTreeWidget* attributes_ = nullptr;
+    QTableWidget* attributes_ = nullptr;
     QPlainTextEdit* textMemo_ = nullptr;
     QWidget* optionsPanel_ = nullptr;
     QWidget* zoomPanel_ = nullptr;

@@ -198,6 +198,11 @@ public:
     bool GetCellsAt(const GeoPoint& point, std::vector<std::string>* databases, std::vector<std::string>* cells,
                     bool skipS63, bool skipS57, bool skipUnbracketed);
     bool IsBestCellFlaggedAt(const GeoPoint& point);
+    // The compilation scale of a cell covering the point whose name holds one
+    // of `names` (case-insensitive; the last found wins), in the databases
+    // `databaseKind` admits (all without one); 0 when none or not ready.
+    uint32_t GetScaleOfNamedCellAt(const GeoPoint& point, const std::vector<std::string>& names,
+                                   const std::function<bool(const std::string&)>& databaseKind = {});
     // The view's whole-number scale when no dataset is found.
     uint32_t GetCompilationScaleAt(const GeoPoint* point);
     // 0 when no dataset is found.

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -191,6 +192,34 @@ bool MapView::GetCellsAt(const GeoPoint& point, std::vector<std::string>* databa
         }
     } catch (const std::exception&) {}
     return !cells->empty();
+}
+
+uint32_t MapView::GetScaleOfNamedCellAt(const GeoPoint& point, const std::vector<std::string>& names,
+                                        const std::function<bool(const std::string&)>& databaseKind) {
+    if (names.empty() || !IsReady()) return 0;
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::vector<std::string> wanted;
+    for (const std::string& n : names)
+        if (!n.empty()) wanted.push_back(upper(n));
+    uint32_t scale = 0;
+    ordan::util::cLock lock(queryLock_.get());
+    for (const TMapViewDatabase& record : databases_) {
+        if (databaseKind && !databaseKind(record.name)) continue;
+        const ComPtr<IGeoDatabase> database = CellsDatabaseOf(record);
+        std::vector<GUID> ids;
+        if (!CellIdsAt(database.Get(), point, kCellsAllScales, &ids)) continue;
+        for (const GUID& id : ids) {
+            const std::string cell = upper(CellNameOf(id));
+            const bool named = std::any_of(wanted.begin(), wanted.end(),
+                                           [&](const std::string& n) { return cell.find(n) != std::string::npos; });
+            CellHeader h;
+            if (named && ReadCellHeader(database.Get(), id, &h) && h.scale != 0) scale = h.scale;
+        }
+    }
+    return scale;
 }
 
 bool MapView::IsBestCellFlaggedAt(const GeoPoint& point) {

@@ -218,6 +218,14 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
                 view_.Log(0, text);
             }
         }
+        // 14b. Layers drawn at the play's stages that it did not report.
+        if (HasOverlayHooks()) {
+            dc->save();
+            dc->resetTransform();
+            dc->setClipping(false);
+            ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) { hooks.OnPassEnd(view_, *dc); });
+            dc->restore();
+        }
         // 15. Queries released.
         if (!view_.databases_.empty()) view_.ReleaseQueries(&queries, false, view_.mainFilter_.Get());
         scene->viewData[0] = canvas->left;

@@ -39,6 +39,9 @@ public:
     virtual ~MapViewOverlayHooks() = default;
     // Draw-stage event of the kernel's play (stage numbers grow in a pass).
     virtual void OnDrawStage(MapView& /*view*/, QPainter& /*dc*/, int32_t /*stage*/) {}
+    // After the kernel's play, with the stages' painter state: a layer whose
+    // stage was not reported (no play, a failed one) draws here.
+    virtual void OnPassEnd(MapView& /*view*/, QPainter& /*dc*/) {}
     // The front scene changed (the radar takes it as its background).
     virtual void OnSceneSwapped(MapView& /*view*/, const QImage& /*front*/) {}
     // Radar overlay shown: no code-1 notification after a swap.

@@ -65,6 +65,7 @@ KernelUpdateResult KernelUpdatesWindow::Apply(const std::string& baseCellPath) {
     if (r.applied) {
         workedOn_ = database;
         if (hooks_.reloadDatabase) hooks_.reloadDatabase(database);
+        if (hooks_.reloaded) hooks_.reloaded();
     }
     return r;
 }

@@ -20,6 +20,8 @@ struct KernelUpdatesHooks {
     std::function<std::vector<std::string>()> databaseNames;
     std::function<chartkernel::ComPtr<chartkernel::IGeoDatabase>(const std::string&)> openDatabase;
     std::function<void(const std::string&)> reloadDatabase;
+    // After the updated database was reloaded: tells the mariner so.
+    std::function<void()> reloaded;
     std::string orderAddress;  // "UpdatesEMAIL"
 };
 

@@ -417,8 +417,8 @@ void ManualUpdateWindow::ApplyButtons() {
     Button("BtnMUShowHideObject")->setText(b.hideMode ? "Hide" : "Show");
     Button("BtnMUAddNew")->setEnabled(manager_.Catalogue().Loaded());
     const std::string& object = manager_.CaptionObject();
-    setWindowTitle(object.empty() ? kCaption
-                                  : QString("%1 - Manual update '%2' object selected").arg(kCaption, FromCp(object)));
+    setWindowTitle(object.empty() ? BaseCaption()
+                                  : QString("%1 - Manual update '%2' object selected").arg(BaseCaption(), FromCp(object)));
 }
 
 void ManualUpdateWindow::ObjectPicked(const std::string& database, const GUID& key) {
@@ -431,8 +431,14 @@ void ManualUpdateWindow::ObjectPicked(const std::string& database, const GUID& k
     }
     ApplyButtons();
     const std::string& object = manager_.CaptionObject();
-    setWindowTitle(object.empty() ? QString("%1 - Object inspector object selected").arg(kCaption)
-                                  : QString("%1 - Object inspector '%2' object selected").arg(kCaption, FromCp(object)));
+    setWindowTitle(object.empty() ? QString("%1 - Object inspector object selected").arg(BaseCaption())
+                                  : QString("%1 - Object inspector '%2' object selected").arg(BaseCaption(), FromCp(object)));
+}
+
+QString ManualUpdateWindow::BaseCaption() const {
+    // The caption the language file gave the window last ("lng:baseTitle"), else its own.
+    const QString base = property("lng:baseTitle").toString();
+    return base.isEmpty() ? QString(kCaption) : base;
 }
 
 void ManualUpdateWindow::ShowMessage(const std::string& text) {
@@ -701,7 +707,7 @@ void ManualUpdateWindow::FillAttributes() {
     attributes_->setRowCount(static_cast<int>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         attributes_->setItem(i, 0, new QTableWidgetItem(FromCp(rows_[i].name)));
-        attributes_->setItem(i, 1, new QTableWidgetItem(FromCp(rows_[i].value)));
+        attributes_->setItem(i, 1, new QTableWidgetItem(FromCp(manager_.ShownValueText(rows_[i]))));
     }
     shownRow_ = -1;
     filling_ = false;
@@ -809,7 +815,7 @@ bool ManualUpdateWindow::StoreShownValue() {
     }
     r.value = text;
     shownText_ = text;
-    if (QTableWidgetItem* cell = attributes_->item(shownRow_, 1)) cell->setText(FromCp(text));
+    if (QTableWidgetItem* cell = attributes_->item(shownRow_, 1)) cell->setText(FromCp(manager_.ShownValueText(r)));
     return true;
 }
 

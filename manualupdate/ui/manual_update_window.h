@@ -61,6 +61,8 @@ public:
     int SelectedVertex() const { return selectedVertex_; }
 
     // Prompts the manager's host shows through the window.
+    // The window caption the language file set last; "Manual Update" before.
+    QString BaseCaption() const;
     void ShowMessage(const std::string& text);
     bool Ask(const std::string& text);
     // Tests answer prompts without a modal box.

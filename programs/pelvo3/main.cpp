@@ -298,6 +298,9 @@ int main(int argc, char** argv) {
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
+    manualUpdate.languageText = [&language](std::string_view section, int number) {
+        return language.MessageText(section, number);
+    };
     language::QtTextTargets texts(window, [&window](std::string_view name) { return window.Windows().Find(name); });
     // The question before the route exchange's import ends route monitoring.
     monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };

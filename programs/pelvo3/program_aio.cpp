@@ -6,12 +6,15 @@
 
 #include "aio/aio_view_layer.h"
 #include "aio/ui/aio_notice_window.h"
+#include "bridge/ui/dialog_frame.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/chartsdk/sdk_handlers.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_enc_import.h"
 
 namespace {
 
@@ -28,6 +31,20 @@ void SetSdkDefaults(const std::filesystem::path& programFolder) {
     }
     if (GetSDKConfigString(nullptr, "geodatabase/root_path", {}).empty())
         sdk::SetSDKConfigText("geodatabase/root_path", (programFolder / "Geodatabase").string());
+}
+
+// The S-63 manager's register of the ship's cells of producer "GB": the
+// cells of its "(S63-GB)" database, from the contents list or, without one,
+// as the chart kernel holds them.
+std::vector<std::string> GbShipCells(const s63loader::S63Manager* manager) {
+    std::vector<std::string> cells;
+    if (!manager) return cells;
+    const std::string database = "(S63-GB)";
+    s63loader::CellEntryMap entries;
+    if (manager->ReadContentsList(database, &entries) != 0 || entries.empty())
+        if (manager->ReadInstalledCells(database, &entries) < 0) entries.clear();
+    for (const auto& [name, entry] : entries) (void)entry, cells.push_back(name);
+    return cells;
 }
 
 class InspectorChart : public razava::AioInspectorChart {
@@ -80,19 +97,33 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
         for (size_t i = 0; i < 7; ++i) flags[i] = f[i];
         if (layer_ && layer_->QueryAioLayer(flags) && context_.mainView) context_.mainView->Redraw();
     };
-    hooks.moveChart = [this](double lon, double lat, const std::vector<std::string>&) {
-        if (!context_.mainView) return false;
-        context_.mainView->SetCentre(GeoPoint{deg2nrm(lon), deg2nrm(lat)});
+    // A found notice: the chart at the compilation scale of an affected
+    // AVCS cell at its centre, or not moved when none is charted there.
+    hooks.moveChart = [this](double lon, double lat, const std::vector<std::string>& affected) {
+        MapView* view = context_.mainView;
+        if (!view) return false;
+        const GeoPoint centre{deg2nrm(lon), deg2nrm(lat)};
+        auto manager = razava::RazavaAIOManager::Instance();
+        const uint32_t scale = view->GetScaleOfNamedCellAt(centre, affected, [&manager](const std::string& name) {
+            return !manager.IsNull() && manager->IsAvcsDatabase(name);
+        });
+        if (scale < 1) return false;
+        view->BeginUpdate();
+        view->SetScale(static_cast<double>(scale));
+        view->SetCentre(centre);
+        view->EndUpdate(false);
         return true;
     };
     hooks.shipCells = [this] {
-        std::vector<std::string> cells;
-        if (!layer_) return cells;
-        for (const auto& [name, entry] : layer_->Cells()) (void)entry, cells.push_back(name);
-        return cells;
+        return GbShipCells(context_.encImport ? context_.encImport->Manager() : nullptr);
+    };
+    // "Query Chart": the chart objects at the position of the last listing.
+    hooks.queryChart = [this](const GeoPoint& position) {
+        if (context_.display) context_.display->PickAtPosition(position);
     };
     inspector_ = new razava::AioInspectorWindow(chart_.get(), hooks, &window);
     inspector_->setObjectName(QStringLiteral("TRazavaAIOInspector"));
+    bridge::ui::DialogFrame::Attach(inspector_);
 
     ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) { return ChartClick(x, y); };
@@ -101,7 +132,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
     // The picture follows the colour scheme while the inspector shows one.
     timer_ = new QTimer(&window);
     QObject::connect(timer_, &QTimer::timeout, [this] {
-        if (inspector_ && inspector_->isVisible()) inspector_->OnTimer();
+        if (inspector_) inspector_->OnTimer();
     });
     timer_->start(100);
 }
@@ -115,9 +146,20 @@ bool ProgramAio::ChartClick(int x, int y) {
     int32_t lat = 0, lon = 0;
     view->ScreenToGeo(x, y, &lat, &lon);
     inspector_->ShowFeatures(GeoPoint{lon, lat}, features, first);
-    inspector_->show();
-    inspector_->raise();
+    ShowInspector();
     return true;
+}
+
+void ProgramAio::ShowInspector() {
+    if (!inspector_) return;
+    inspector_->show();
+    // At the bottom of the main window, 252 pixels from its left edge (the
+    // frame is known once shown).
+    if (mainWindow_) {
+        const QPoint corner = mainWindow_->mapToGlobal(QPoint(0, 0));
+        inspector_->move(corner.x() + 252, corner.y() + mainWindow_->height() - inspector_->frameGeometry().height());
+    }
+    inspector_->raise();
 }
 
 bool ProgramAio::ReleaseDatabase() {

@@ -38,6 +38,8 @@ public:
     bool ReleaseDatabase();
     void ReopenDatabase();
     razava::AioInspectorWindow* Inspector() const;
+    // Shows the inspector at the bottom of the main window.
+    void ShowInspector();
 
 private:
     ProgramContext& context_;

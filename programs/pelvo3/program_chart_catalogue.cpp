@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "bridge/ui/dialog_frame.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -104,6 +105,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     window.Windows().Register(windowname::kChartCatalogue, [this, hooks]() -> std::unique_ptr<QWidget> {
         auto made = std::make_unique<manualupdate::ui::ChartCatalogueWindow>(hooks, mainWindow_);
         made->setWindowFlag(Qt::Tool);
+        bridge::ui::DialogFrame::Attach(made.get());
         return made;
     });
     // Made at start-up, shown when opened.

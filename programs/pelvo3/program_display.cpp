@@ -1103,6 +1103,12 @@ bool ProgramDisplay::PickAt(int x, int y) {
     if (!view || !context_.windows) return false;
     GeoPoint point{};
     if (!view->ToGeo(x, y, &point)) return false;
+    return PickAtPosition(point);
+}
+
+bool ProgramDisplay::PickAtPosition(const GeoPoint& point) {
+    MapView* view = context_.mainView;
+    if (!view || !context_.windows) return false;
     pickPoint_ = point;
     chartkernel::Variant picked;
     std::vector<chart::dangers::goGUID> references;

@@ -99,6 +99,7 @@ public:
     // Query mode: the chart objects within 10 pixels of the point in the
     // inspector; false when the point is off the chart.
     bool PickAt(int x, int y);
+    bool PickAtPosition(const GeoPoint& point);
     display::ObjectInspectorModel& Inspector() { return inspector_; }
     // The legend rows at the reference point (the chart centre).
     void RefreshLegendRows(bool detail);

@@ -1,7 +1,10 @@
 #include "programs/pelvo3/program_manual_update.h"
 
+#include <QMessageBox>
 #include <QPainter>
+#include <algorithm>
 
+#include "bridge/ui/dialog_frame.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_search.h"
@@ -13,11 +16,13 @@
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/respondent_list.h"
 #include "manualupdate/ui/manual_update_window.h"
+#include "manualupdate/ui/qt_text.h"
 #include "manualupdate/ui/kernel_updates_window.h"
 #include "manualupdate/ui/respondent_dialog.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 
 namespace {
 
@@ -55,6 +60,7 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
     windows.Register(windowname::kManualUpdate, [this, programFolder, kernelFolder]() -> std::unique_ptr<QWidget> {
         auto made = std::make_unique<manualupdate::ui::ManualUpdateWindow>(*manager_, mainWindow_);
         made->setWindowFlag(Qt::Tool);
+        bridge::ui::DialogFrame::Attach(made.get());
         made->SetCatalogueFolders(programFolder.string(), kernelFolder);
         made->SetOverlayRepaint([this] {
             if (mainWindow_) mainWindow_->Overlay().update();
@@ -76,10 +82,19 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
     updates.reloadDatabase = [this](const std::string& name) {
         if (ChartReady()) context_.chartManager->ReloadBase(name);
     };
+    // Text 107 of "Z-Ivi": the database was updated and reloaded.
+    updates.reloaded = [this] {
+        const std::string text = languageText ? languageText("Z-Ivi", 107) : std::string("Error:107");
+        if (showWarning)
+            showWarning("Z-Ivi", text);
+        else
+            QMessageBox::warning(mainWindow_, QStringLiteral("Z-Ivi"), manualupdate::ui::FromCp(text));
+    };
     updates.orderAddress = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "UpdatesEMAIL");
     windows.Register(windowname::kKernelUpdates, [this, updates]() -> std::unique_ptr<QWidget> {
         auto made = std::make_unique<manualupdate::ui::KernelUpdatesWindow>(updates, mainWindow_);
         made->setWindowFlag(Qt::Tool);
+        bridge::ui::DialogFrame::Attach(made.get());
         return made;
     });
     windows.Get(windowname::kKernelUpdates);
@@ -211,4 +226,18 @@ bool ProgramManualUpdate::AskRespondent(std::string* respondent, std::string* in
 bool ProgramManualUpdate::ShowChart(const std::string& database, const chartkernel::GUID& cell) {
     if (!ChartReady()) return false;
     return context_.chartManager->CentreViewsOnDataset(kMainViewId, database, chartkernel::GuidToString(cell)) == 0;
+}
+
+bool ProgramManualUpdate::CurrentChart(std::string* database, int32_t* agency, std::string* cell) const {
+    if (!context_.display || !database || !agency || !cell) return false;
+    // Read afresh: the legend window need not be open to have its rows current.
+    context_.display->RefreshLegendRows(true);
+    const auto& rows = context_.display->Legend().Rows();
+    const auto marked = std::find_if(rows.rbegin(), rows.rend(), [](const TMapLegendData& r) { return r.atPoint != 0; });
+    if (marked == rows.rend()) return false;
+    *database = marked->databaseName;
+    *agency = marked->agency;
+    // The chart lists name cells without their file extension.
+    *cell = marked->cellName.substr(0, marked->cellName.find('.'));
+    return true;
 }

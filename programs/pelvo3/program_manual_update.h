@@ -9,7 +9,9 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "manualupdate/manual_update_host.h"
 
@@ -42,6 +44,11 @@ public:
     bool OpenWindow(const QString& name);
     manualupdate::ui::ManualUpdateWindow* Window() const { return window_; }
     manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
+    // Text `number` of a section of the language file in use ("Error:" and
+    // the number when it has none); set by the program.
+    std::function<std::string(std::string_view section, int number)> languageText;
+    // Shows a warning box; a message box over the main window unless set.
+    std::function<void(const std::string& caption, const std::string& text)> showWarning;
 
     // ManualUpdateHost
     bool ChartReady() const override;
@@ -54,6 +61,8 @@ public:
     bool Ask(const std::string& text) override;
     bool AskRespondent(std::string* respondent, std::string* information) override;
     bool ShowChart(const std::string& database, const chartkernel::GUID& cell) override;
+    // The legend's dataset in use at its reference point.
+    bool CurrentChart(std::string* database, int32_t* agency, std::string* cell) const override;
 
 private:
     void Dock();

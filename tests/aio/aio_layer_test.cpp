@@ -144,5 +144,56 @@ TEST(AioOnChartThreads, HitTestsAgainstTheLastPassWhileTheNextRuns) {
     win::SetProgramFolder({});
 }
 
+
+// A kernel that reports no draw stage: the layer is handed only the end of
+// each pass, and draws both of its layers there.
+class PassEndOnly : public MapViewOverlayHooks {
+public:
+    explicit PassEndOnly(std::shared_ptr<razava::AioViewLayer> layer) : layer_(std::move(layer)) {}
+    void OnPassEnd(MapView& view, QPainter& dc) override { layer_->OnPassEnd(view, dc); }
+
+private:
+    std::shared_ptr<razava::AioViewLayer> layer_;
+};
+
+TEST(AioOnChartThreads, LayersTheStagesDidNotDrawAreDrawnAtTheEndOfThePass) {
+    if (!std::filesystem::exists(std::filesystem::path(PELVO_DEMO_ENC_ROOT) / "CATALOG.031")) GTEST_SKIP();
+    SdkSetup sdk;
+    testsupport::TempDir area;
+    win::SetProgramFolder(area.path());
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(testsupport::ImportDemoDatabase(area.path(), "(S63-GB)", PELVO_DEMO_ENC_ROOT, &db), "");
+    viewtest::FakeWindow window(800, 600);
+    {
+        MapView view;
+        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        auto layer = std::make_shared<razava::AioViewLayer>(view);
+        view.Renderer().SetOverlayHooks(std::make_shared<PassEndOnly>(layer));
+        viewtest::AttachView(view, db.Get(), viewtest::DemoValues(45000));
+        razava::SetAioChartHost(std::make_shared<razava::AioMapViewHost>(&view, [] { return 0; }));
+        ASSERT_TRUE(viewtest::WaitFor([&] { return view.Renderer().SwapCount() >= 1; }));
+        layer->InitAioLayer(true);
+        ASSERT_TRUE(viewtest::WaitFor([&] { return layer->DrawnPasses() >= 1; }));
+        ASSERT_TRUE(viewtest::WaitUntilSettled(view));
+        razava::FeatureList features;
+        sdk::gdb::ObjectID first;
+        EXPECT_TRUE(layer->GetAioFeaturesAt(400, 300, &features, &first));
+        EXPECT_EQ(features.size(), 4u);
+
+        // The search's scale: the cells a notice names, case aside, in the databases admitted
+        // (the view holds the demo cells under the name "Demo").
+        const GeoPoint centre = view.Centre();
+        const uint32_t named = view.GetScaleOfNamedCellAt(centre, {"aa5pelv1"});
+        EXPECT_GT(named, 0u);
+        EXPECT_EQ(view.GetScaleOfNamedCellAt(centre, {}), 0u);
+        EXPECT_EQ(view.GetScaleOfNamedCellAt(centre, {"XX9ZZZZZ"}), 0u);
+        EXPECT_EQ(view.GetScaleOfNamedCellAt(centre, {"PELV"}, [](const std::string& n) { return n == "CAES"; }), 0u);
+        EXPECT_GT(view.GetScaleOfNamedCellAt(centre, {"PELV"}, [](const std::string& n) { return n == "Demo"; }), 0u);
+        view.Renderer().SetOverlayHooks(nullptr);
+    }
+    chartkernel::SetChartArea("");
+    win::SetProgramFolder({});
+}
+
 }  // namespace
 }  // namespace aiotest

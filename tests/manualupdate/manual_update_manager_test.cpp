@@ -575,6 +575,22 @@ TEST_F(ManualUpdateManagerTest, ComplexObjectWithItsParts) {
         EXPECT_EQ(drawn.points.front(), beacon.points.front());
     }
     EXPECT_EQ(lights, 2);
+
+    // Edited again, the beacon comes with the parts it was written with,
+    // and saving it keeps them its parts (not twice).
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(manager_->EditAttributes(ObjectOf(updateKey)));
+        ASSERT_TRUE(manager_->BuildComplexTree());
+        const auto& nodes = manager_->ComplexNodes();
+        ASSERT_EQ(nodes.size(), 3u) << "round " << round;
+        EXPECT_EQ(nodes[1].text, "Light");
+        EXPECT_EQ(nodes[2].text, "Light");
+        manager_->SelectComplexNode(1);
+        bool flashing = false;
+        for (const AttributeRow& row : manager_->AttributeRows()) flashing = flashing || (row.acronym == "LITCHR" && row.value == "4");
+        EXPECT_TRUE(flashing) << "round " << round;
+        ASSERT_TRUE(manager_->SaveEdit(nullptr, VertexKind::Point, &updateKey));
+    }
 }
 
 }  // namespace

@@ -242,14 +242,14 @@ TEST_F(WindowTest, DateAndListEditorsOfTheAttributesPage) {
     Grab(*window_, "list_editor");
     window_->AcceptListValue();
     EXPECT_FALSE(window_->ListEditorShown());
-    EXPECT_EQ(window_->AttributeList()->item(colour, 1)->text(), "3,1");
+    EXPECT_EQ(window_->AttributeList()->item(colour, 1)->text(), "red, white");  // the list names the values
     EXPECT_EQ(window_->AttributeValue()->text(), "red, white");
     // Cancel on the list editor changes nothing.
     window_->EditListValue();
     window_->ListSelected()->setCurrentRow(0);
     window_->RemoveListValue();
     window_->CancelListValue();
-    EXPECT_EQ(window_->AttributeList()->item(colour, 1)->text(), "3,1");
+    EXPECT_EQ(window_->AttributeList()->item(colour, 1)->text(), "red, white");  // the list names the values
 
     // Showing the date again changes nothing; saving writes both.
     window_->AttributeList()->setCurrentCell(persta, 1);
@@ -362,16 +362,20 @@ TEST_F(WindowTest, KernelUpdatesWindowAppliesUpdateFilesAndReloads) {
     hooks.databaseNames = [] { return std::vector<std::string>{"(S57-DEMO)"}; };
     hooks.openDatabase = [this](const std::string&) { return db_; };
     hooks.reloadDatabase = [&](const std::string& name) { reloaded.push_back(name); };
+    int told = 0;
+    hooks.reloaded = [&] { ++told; };
     KernelUpdatesWindow window(hooks);
     EXPECT_TRUE(window.windowTitle().contains("send email update orders to"));
     window.show();
     KernelUpdateResult missing = window.Apply((dir_.path() / "NOCELL.000").string());
     EXPECT_FALSE(missing.applied);
     EXPECT_TRUE(reloaded.empty());
+    EXPECT_EQ(told, 0);
     fs::path base = fs::path(PELVO_DEMO_ENC_ROOT) / "AA5PELV1" / "AA5PELV1.000";
     KernelUpdateResult r = window.Apply(base.string());
     EXPECT_TRUE(r.applied) << r.message;
     EXPECT_EQ(reloaded, std::vector<std::string>{"(S57-DEMO)"});
+    EXPECT_EQ(told, 1);  // the mariner is told once the reloaded database is there
     window.hide();  // an S-57 database worked on is reloaded again
     EXPECT_EQ(reloaded.size(), 2u);
 }

@@ -8,6 +8,9 @@
 #include "aio/aio_view_layer.h"
 #include "aio/ui/aio_notice_window.h"
 #include "chart/view/map_view.h"
+#include "display/ui/object_query_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/chartsdk/sdk_base.h"
@@ -15,6 +18,8 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
 #include "support/temp_dir.h"
 #include "tools/aiogen/demo_aio_set.h"
@@ -62,8 +67,29 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     ASSERT_TRUE(aio.ChartClick(x, y));
     ASSERT_NE(aio.Inspector(), nullptr);
     EXPECT_TRUE(aio.Inspector()->isVisible());
+    // It sits at the bottom of the main window.
+    EXPECT_NEAR(aio.Inspector()->frameGeometry().bottom(), window.mapToGlobal(QPoint(0, window.height() - 1)).y(), 1);
     EXPECT_EQ(aio.Inspector()->Panel().CurrentFeature().objectId, (sdk::gdb::ObjectID{13, 0}));
     aio.Inspector()->grab().save(QStringLiteral(AIO_PNG_DIR "/pelvo3_inspector.png"));
+
+    // "Query Chart": the inspector gives way to the chart object inspector at the clicked position.
+    {
+        ProgramViewGroups groups(context);
+        ProgramDisplay display(context, groups);
+        display.Attach();
+        groups.Start(LoadedProgramFolder());
+        display.Start();
+        display.ConnectMainWindow(window);
+        context.display = &display;
+        aio.Inspector()->ClickQueryChart();
+        EXPECT_FALSE(aio.Inspector()->isVisible());
+        auto* objects = window.Windows().Find<display::ui::TCM93Inspector>(windowname::kObjectInspector);
+        ASSERT_NE(objects, nullptr);
+        EXPECT_TRUE(objects->isVisible());
+        EXPECT_TRUE(objects->windowTitle().startsWith("Cursor pick report at  ")) << objects->windowTitle().toStdString();
+        window.Windows().CloseAll();
+        context.display = nullptr;
+    }
     // Beside every notice: not taken.
     EXPECT_FALSE(aio.ChartClick(5, 5));
     aio.Stop();

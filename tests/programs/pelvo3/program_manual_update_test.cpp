@@ -19,12 +19,15 @@
 #include "mainwindow/window_registry.h"
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/ui/chart_catalogue_window.h"
+#include "manualupdate/ui/kernel_updates_window.h"
 #include "manualupdate/ui/manual_update_window.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +83,49 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     view->Search().SelectObject(wide.c_str(), 0, nullptr, 1);
     EXPECT_TRUE(manualUpdate.Manager()->HasCurrentObject());
     EXPECT_TRUE(manualUpdate.Manager()->CurrentObjectKey() == key);
+    // The caption the language file gave the window heads its object captions.
+    mu->setProperty("lng:baseTitle", QStringLiteral("Manual updates"));
+    mu->ObjectPicked("Demo", key);
+    EXPECT_TRUE(mu->windowTitle().startsWith("Manual updates - ")) << mu->windowTitle().toStdString();
+
+    // Updates applied through the kernel's window: the database reloads, then text 107 of "Z-Ivi".
+    std::vector<std::pair<std::string, std::string>> warnings;
+    manualUpdate.languageText = [](std::string_view section, int number) {
+        return section == "Z-Ivi" && number == 107 ? std::string("The chart database was updated and reloaded.")
+                                                   : "Error:" + std::to_string(number);
+    };
+    manualUpdate.showWarning = [&](const std::string& caption, const std::string& text) { warnings.emplace_back(caption, text); };
+    auto* kernelUpdates = window.Windows().Find<manualupdate::ui::KernelUpdatesWindow>(windowname::kKernelUpdates);
+    ASSERT_NE(kernelUpdates, nullptr);
+    window.Windows().Show(windowname::kKernelUpdates);
+    const manualupdate::KernelUpdateResult applied =
+        kernelUpdates->Apply((BundledDemoEncRoot() / "AA5PELV1" / "AA5PELV1.000").string());
+    if (applied.applied) {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].first, "Z-Ivi");
+        EXPECT_EQ(warnings[0].second, "The chart database was updated and reloaded.");
+    } else {
+        EXPECT_TRUE(warnings.empty()) << applied.message;
+    }
+    window.Windows().Hide(windowname::kKernelUpdates);
+
+    // The notice page starts from the chart the legend shows as current.
+    {
+        std::string database, cell;
+        int32_t agency = 0;
+        EXPECT_FALSE(manualUpdate.CurrentChart(&database, &agency, &cell));  // no legend yet
+        ProgramViewGroups groups(context);
+        ProgramDisplay display(context, groups);
+        display.Attach();
+        groups.Start(LoadedProgramFolder());
+        display.Start();
+        context.display = &display;
+        ASSERT_TRUE(manualUpdate.CurrentChart(&database, &agency, &cell));
+        EXPECT_EQ(database, "Demo");
+        EXPECT_TRUE(cell.rfind("AA", 0) == 0 && cell.find('.') == std::string::npos) << cell;
+        EXPECT_EQ(manualUpdate.Manager()->LegendChart(&database, &agency, &cell), true);
+        context.display = nullptr;
+    }
 
     // The catalogue's coverage over the chart.
     ASSERT_TRUE(catalogue.OpenWindow("catalogue"));
