@@ -406,21 +406,26 @@ void ManualUpdateManager::LoadParts(GeoFeature* feature) {
     ComPtr<IManualUpdate> mu;
     if (!feature || feature->id.IsNull() || FAILED(host_->GetManualUpdate(database_, &mu)) || !mu) return;
     std::vector<ManualUpdateRecord> updates;
-    if (FAILED(mu->EnumUpdates(DatasetKeyOfCell(CellIdOfKey(feature->id)), &updates))) return;
-    // The parts are those written with the object's last update, each as it
-    // stands now; a part that was deleted since is no part any more. Each
-    // object is taken once, however the updates point at each other.
+    if (FAILED(mu->EnumUpdates(DatasetKeyOfCell(CellIdOfKey(feature->id)), &updates))) updates.clear();
+    // The parts are the chart's slaves of the object and those written with
+    // its last update, each as it stands now; a part that was deleted since
+    // is no part any more. Each object is taken once, however the relations
+    // point at each other.
     std::set<GUID> taken;
     std::function<void(GeoFeature*, int)> load = [&](GeoFeature* into, int depth) {
         if (depth > 8 || !taken.insert(into->id).second) return;
+        std::vector<GUID> parts;
+        auto add = [&parts](const GUID& key) {
+            if (!key.IsNull() && std::find(parts.begin(), parts.end(), key) == parts.end()) parts.push_back(key);
+        };
+        Feature self;
+        if (LoadObject(into->id, &self))
+            for (const GUID& key : self.parts) add(key);
         const auto last = std::find_if(updates.rbegin(), updates.rend(),
                                        [&](const ManualUpdateRecord& r) { return r.objectKey == into->id; });
-        if (last == updates.rend()) return;
-        std::vector<GUID> parts;
-        for (const ManualUpdateRecord& r : updates)
-            if (r.parentUpdateKey == last->updateKey && !r.parentUpdateKey.IsNull() &&
-                std::find(parts.begin(), parts.end(), r.objectKey) == parts.end())
-                parts.push_back(r.objectKey);
+        if (last != updates.rend())
+            for (const ManualUpdateRecord& r : updates)
+                if (!r.parentUpdateKey.IsNull() && r.parentUpdateKey == last->updateKey) add(r.objectKey);
         for (const GUID& key : parts) {
             const auto state = std::find_if(updates.rbegin(), updates.rend(),
                                             [&](const ManualUpdateRecord& r) { return r.objectKey == key; });

@@ -363,6 +363,17 @@ std::vector<uint8_t> EncodeCell(const CellData& cell) {
         EncodeUpdatePart(w, u.changes ? *u.changes : CellData{});
         EncodeUpdatePart(w, u.before ? *u.before : CellData{});
     }
+    // Version 3: the parts of the objects that have any.
+    uint32_t masters = 0;
+    for (const Feature& f : cell.features) masters += f.parts.empty() ? 0 : 1;
+    w.U32(masters);
+    for (size_t i = 0; i < cell.features.size(); ++i) {
+        const Feature& f = cell.features[i];
+        if (f.parts.empty()) continue;
+        w.U32(static_cast<uint32_t>(i));
+        w.U32(static_cast<uint32_t>(f.parts.size()));
+        for (const GUID& g : f.parts) w.Guid(g);
+    }
 
     std::vector<uint8_t> out = std::move(w.Bytes());
     const uint64_t payload = out.size() - kCellStoreHeaderSize;
@@ -390,7 +401,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     uint64_t payloadSize = h.U64("payload size");
     uint32_t crc = h.U32("checksum");
     uint32_t reserved = h.U32("reserved");
-    if (version != kCellStoreVersion && version != 1) {
+    if (version < 1 || version > kCellStoreVersion) {
         *error =
             "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
         return KERNEL_E_CORRUPT;
@@ -447,6 +458,20 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
             u.changes = std::move(changes);
             u.before = std::move(before);
             cell.updates.push_back(std::move(u));
+        }
+    }
+    if (version >= 3 && r.Count(&n, 8, "master count")) {
+        for (uint32_t i = 0; i < n && r.Ok(); ++i) {
+            const uint32_t index = r.U32("master index");
+            uint32_t parts = 0;
+            if (!r.Count(&parts, 16, "part count")) break;
+            if (r.Ok() && index >= cell.features.size()) {
+                *error = "parts of an object the stored cell does not hold";
+                return KERNEL_E_CORRUPT;
+            }
+            std::vector<GUID> keys(parts);
+            for (GUID& g : keys) g = r.Guid("parts");
+            if (r.Ok()) cell.features[index].parts = std::move(keys);
         }
     }
     if (!r.Ok()) {

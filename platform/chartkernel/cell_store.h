@@ -14,8 +14,9 @@
 
 namespace chartkernel {
 
-// Version 2 adds the cell's updates; version 1 files still load.
-constexpr uint32_t kCellStoreVersion = 2;
+// Version 2 adds the cell's updates, version 3 the objects' parts; older
+// files still load (without what they lack).
+constexpr uint32_t kCellStoreVersion = 3;
 constexpr size_t kCellStoreHeaderSize = 32;
 
 std::vector<uint8_t> EncodeCell(const CellData& cell);

@@ -116,6 +116,9 @@ struct Feature {
     GeoRect bounds;                            // of all points; west east of east across 180 degrees
     std::vector<FeatureAttribute> attributes;  // ordered by code
     int32_t scamin = 0;                        // SCAMIN, 0 when absent
+    // The objects this one is the master of (S-57 slave relations, as the
+    // cell gives them): the parts of a structure such as a buoy's light.
+    std::vector<GUID> parts;
 
     const AttributeValue* Find(uint16_t code) const;
     // The attribute as a number; false when absent or not numeric.

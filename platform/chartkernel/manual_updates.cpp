@@ -286,6 +286,8 @@ CellDataPtr ApplyManualUpdates(const CellDataPtr& cell, const std::vector<Manual
                 if (it != index.end()) {
                     Feature f = r.object;
                     f.guid = r.objectKey;
+                    // A changed object keeps the parts the chart gave it.
+                    if (f.parts.empty()) f.parts = out->features[it->second].parts;
                     out->features[it->second] = std::move(f);
                 }
                 break;

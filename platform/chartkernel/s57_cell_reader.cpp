@@ -1,6 +1,7 @@
 #include "platform/chartkernel/s57_cell_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -254,6 +255,25 @@ void AddStationTimeZone(Feature* f) {
     f->attributes.push_back(std::move(a));
 }
 
+// The objects a feature is the master of: its references whose relation
+// indicator is 2 (slave). A reference names its object as AGEN, FIDN and
+// FIDS in 16 hexadecimal digits; one that does not read so is left out.
+void ReadSlaves(char** refs, OGRFeatureH feature, int rindField, const std::string& cellName, std::vector<GUID>* out) {
+    int count = 0;
+    const int* rind = OGR_F_GetFieldAsIntegerList(feature, rindField, &count);
+    for (int i = 0; refs && refs[i] && i < count; ++i) {
+        if (rind[i] != 2) continue;
+        const std::string_view lnam(refs[i]);
+        if (lnam.size() != 16) continue;
+        uint32_t agen = 0, fidn = 0, fids = 0;
+        auto hex = [&](size_t at, size_t n, uint32_t* v) {
+            return std::from_chars(lnam.data() + at, lnam.data() + at + n, *v, 16).ptr == lnam.data() + at + n;
+        };
+        if (!hex(0, 4, &agen) || !hex(4, 8, &fidn) || !hex(12, 4, &fids)) continue;
+        out->push_back(S57ObjectGuid(static_cast<int>(agen), static_cast<int>(fidn), static_cast<int>(fids), cellName));
+    }
+}
+
 }  // namespace
 
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error) {
@@ -268,7 +288,7 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
                              "RETURN_LINKAGES=OFF",
                              "SPLIT_MULTIPOINT=OFF",
                              "ADD_SOUNDG_DEPTH=OFF",
-                             "LNAM_REFS=OFF",  // relations between objects are not kept
+                             "LNAM_REFS=ON",  // the slaves of an object are its parts
                              "PRESERVE_EMPTY_NUMBERS=OFF",
                              "RECODE_BY_DSSI=ON",
                              nullptr};
@@ -316,6 +336,7 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
                 catalogue.AttributeByAcronym(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(defn, fi)));
         const int objlField = OGR_FD_GetFieldIndex(defn, "OBJL"), agenField = OGR_FD_GetFieldIndex(defn, "AGEN"),
                   fidnField = OGR_FD_GetFieldIndex(defn, "FIDN"), fidsField = OGR_FD_GetFieldIndex(defn, "FIDS");
+        const int refsField = OGR_FD_GetFieldIndex(defn, "LNAM_REFS"), rindField = OGR_FD_GetFieldIndex(defn, "FFPT_RIND");
         for (;;) {
             std::unique_ptr<void, FeatureCloser> f(OGR_L_GetNextFeature(layer));
             if (!f) break;
@@ -333,6 +354,10 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
             feature.guid =
                 S57ObjectGuid(number(agenField, 0), number(fidnField, 0), number(fidsField, 0), cell.info.cellName);
             ReadGeometry(OGR_F_GetGeometryRef(f.get()), &feature);
+            if (refsField >= 0 && rindField >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), refsField) &&
+                OGR_F_IsFieldSetAndNotNull(f.get(), rindField))
+                ReadSlaves(OGR_F_GetFieldAsStringList(f.get(), refsField), f.get(), rindField, cell.info.cellName,
+                           &feature.parts);
 
             for (int fi = 0; fi < fields; ++fi) {
                 const S57AttributeEntry* e = attributeOf[static_cast<size_t>(fi)];

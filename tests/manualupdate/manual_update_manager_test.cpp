@@ -520,6 +520,32 @@ TEST_F(ManualUpdateManagerTest, NoticeObjectGoesIntoTheChartItNames) {
 namespace manualupdate {
 namespace {
 
+TEST_F(ManualUpdateManagerTest, AChartObjectIsEditedWithTheLightTheCellMadeItsPart) {
+    ComPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(db_->FindObjectsAt(Harbour(300, 300), 1 << 24, it.Put()), S_OK);
+    GUID buoy;
+    for (ComPtr<IGeoObject> o; it->Next(1, o.Put(), nullptr) == S_OK; o = nullptr) {
+        int32_t cls = 0;
+        o->GetClass(&cls);
+        if (cls == 17 && !o->GetFeature()->parts.empty()) {  // a lateral buoy with its light
+            o->GetGuid(&buoy);
+            break;
+        }
+    }
+    ASSERT_FALSE(buoy.IsNull()) << "no lit buoy in the demo cells";
+    ASSERT_TRUE(manager_->EditAttributes(buoy));
+    const auto* edited = static_cast<const GeoFeature*>(manager_->EditedObject());
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->children.size(), 1u);
+    EXPECT_EQ(edited->children[0]->classCode, 75);  // LIGHTS
+    // Saved, the buoy keeps its light as its part.
+    ASSERT_TRUE(manager_->SaveEdit(nullptr, VertexKind::Point, nullptr));
+    ASSERT_TRUE(manager_->EditAttributes(buoy));
+    edited = static_cast<const GeoFeature*>(manager_->EditedObject());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->children.size(), 1u);
+}
+
 TEST_F(ManualUpdateManagerTest, ComplexObjectWithItsParts) {
     ASSERT_TRUE(manager_->StartNewObject("Beacon with light", {}, VertexKind::Point, true));
     ASSERT_TRUE(manager_->BuildComplexTree());

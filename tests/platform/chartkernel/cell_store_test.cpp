@@ -10,6 +10,8 @@ namespace {
 TEST(CellStore, RoundTripKeepsEveryFeatureField) {
     CellData cell = testing::HarbourCell();
     cell.info.id = DataSetIdFromCellName(cell.info.cellName);
+    ASSERT_GE(cell.features.size(), 3u);
+    cell.features[0].parts = {cell.features[1].guid, cell.features[2].guid};  // a structure and its parts
     std::vector<uint8_t> bytes = EncodeCell(cell);
     CellData back;
     std::string error;
@@ -25,6 +27,7 @@ TEST(CellStore, RoundTripKeepsEveryFeatureField) {
         EXPECT_EQ(a.points, b.points);
         EXPECT_EQ(a.partSizes, b.partSizes);
         EXPECT_EQ(a.bounds, b.bounds);
+        EXPECT_EQ(a.parts, b.parts);
         ASSERT_EQ(a.soundings.size(), b.soundings.size());
         for (size_t s = 0; s < a.soundings.size(); ++s) EXPECT_DOUBLE_EQ(a.soundings[s].depth, b.soundings[s].depth);
         ASSERT_EQ(a.attributes.size(), b.attributes.size());
@@ -55,11 +58,11 @@ TEST(CellStore, EveryTruncationAndEveryFlippedByteIsRefused) {
 TEST(CellStore, CountsBeyondTheDataAreRefusedEvenWithAMatchingChecksum) {
     // A payload that claims four billion features (or updates): the header
     // and checksum are right, the count is not. An empty cell ends with the
-    // object count and then the update count.
+    // object count, the update count and the count of objects with parts.
     struct Case {
         size_t fromEnd;
         const char* what;
-    } const cases[] = {{8, "object count"}, {4, "update count"}};
+    } const cases[] = {{12, "object count"}, {8, "update count"}, {4, "master count"}};
     for (const Case& c : cases) {
         CellData empty;
         empty.info.cellName = "X";

@@ -108,6 +108,15 @@ TEST_F(DemoDatabaseTest, SearchAtABuoyReturnsThatBuoyWithItsAttributes) {
     int32_t kind = 0;
     buoy->GetGeometryKind(&kind);
     EXPECT_EQ(kind, 1);
+    // The cell makes the buoy's light its slave: the light is the buoy's part.
+    const std::vector<GUID>& parts = buoy->GetFeature()->parts;
+    ASSERT_EQ(parts.size(), 1u);
+    ComPtr<IGeoObject> light;
+    ASSERT_EQ(db_->GetObject(parts[0], light.Put()), S_OK);
+    int32_t lightClass = 0;
+    light->GetClass(&lightClass);
+    EXPECT_EQ(lightClass, 75);  // LIGHTS
+    EXPECT_EQ(light->GetFeature()->points, buoy->GetFeature()->points);
 }
 
 // Names of the objects of a class within about 30 m of a position of the

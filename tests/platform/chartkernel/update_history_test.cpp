@@ -116,19 +116,22 @@ TEST(UpdateHistory, StoredWithTheCellAndOlderStoredCellsStillLoad) {
     EXPECT_EQ(back.updates[0].before->features[0].points[0].lon, 100);
     EXPECT_EQ(back.updates[0].changes->info.id, cell.updates[0].changes->info.id);
 
-    // A version 1 file: the same cell without the update section.
-    const CellData plain = State({a});
-    std::vector<uint8_t> old = EncodeCell(plain);
-    old.resize(old.size() - 4);
-    old[8] = 1;
-    const uint64_t payload = old.size() - kCellStoreHeaderSize;
-    for (int i = 0; i < 8; ++i) old[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
-    const uint32_t crc =
-        static_cast<uint32_t>(crc32(0L, old.data() + kCellStoreHeaderSize, static_cast<uInt>(payload)));
-    for (int i = 0; i < 4; ++i) old[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
-    ASSERT_EQ(DecodeCell(old.data(), old.size(), &back, &error), S_OK) << error;
-    EXPECT_TRUE(back.updates.empty());
-    EXPECT_EQ(back.features.size(), 1u);
+    // Version 1 and 2 files: the same cell without the update section and
+    // without the section of the objects' parts (each a count of 0 here).
+    for (const uint8_t version : {1, 2}) {
+        const CellData plain = State({a});
+        std::vector<uint8_t> old = EncodeCell(plain);
+        old.resize(old.size() - (version == 1 ? 8 : 4));
+        old[8] = version;
+        const uint64_t payload = old.size() - kCellStoreHeaderSize;
+        for (int i = 0; i < 8; ++i) old[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
+        const uint32_t crc =
+            static_cast<uint32_t>(crc32(0L, old.data() + kCellStoreHeaderSize, static_cast<uInt>(payload)));
+        for (int i = 0; i < 4; ++i) old[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        ASSERT_EQ(DecodeCell(old.data(), old.size(), &back, &error), S_OK) << int(version) << ": " << error;
+        EXPECT_TRUE(back.updates.empty());
+        EXPECT_EQ(back.features.size(), 1u);
+    }
 
     // An update section cut short is refused, not half read.
     std::vector<uint8_t> cut = bytes;
