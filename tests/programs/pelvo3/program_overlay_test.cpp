@@ -22,6 +22,7 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/program_window.h"
 #include "interaction/ui/target_dialog.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -83,15 +84,11 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
-    ProgramContext context = MakeProgramContext();
-    MainWindow window;
-    window.resize(1100, 800);
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    window.show();
-    ChartDisplay chart(context);
+    ProgramWindow program;
     std::string why;
-    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
     MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
     Settle(500);  // the chart area at its size, the view drawn
@@ -224,7 +221,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     overlay.Stop();
     monitor.Stop();
     reports.Stop();
-    chart.Stop();
+    program.chart.Stop();
 }
 
 }  // namespace

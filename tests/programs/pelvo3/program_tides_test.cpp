@@ -20,6 +20,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_window.h"
 #include "support/temp_dir.h"
 
 #include "mainwindow/window_names.h"
@@ -94,15 +95,11 @@ TEST(ProgramTides, TheMainWindowsButtonOverlayAndPointerReachTheTides) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
-    ProgramContext context = MakeProgramContext();
-    MainWindow window;
-    window.resize(1000, 700);
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    window.show();
-    ChartDisplay chart(context);
+    ProgramWindow program;
     std::string why;
-    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
     ProgramTides tides(context);
     tides.Start(DemoServer);
     tides.ConnectMainWindow(window);
@@ -157,7 +154,7 @@ TEST(ProgramTides, TheMainWindowsButtonOverlayAndPointerReachTheTides) {
         window.Overlay().PaintLayers(painter);
     }
     EXPECT_EQ(qAlpha(after.pixel(100, 100)), 0) << "the layer left with the tides";
-    chart.Stop();
+    program.chart.Stop();
 }
 
 TEST(ProgramTides, TheWaypointTidePanelFollowsTheSelectedSafeWindowAndTheRoute) {

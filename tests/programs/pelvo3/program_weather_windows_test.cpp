@@ -25,6 +25,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/program_window.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -68,15 +69,11 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
-    ProgramContext context = MakeProgramContext();
-    MainWindow window;
-    window.resize(1000, 700);
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    window.show();
-    ChartDisplay chart(context);
+    ProgramWindow program;
     std::string why;
-    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
     ProgramWeather weather(context);
     weather.Start(LoadedProgramFolder());
     weather.ConnectMainWindow(window);
@@ -160,7 +157,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     navtexRing[0] = navtexmsgtyp{};
 
     weather.Stop();
-    chart.Stop();
+    program.chart.Stop();
 }
 
 TEST(ProgramWeather, NavtexFiltersKeptWithTheMainSettings) {

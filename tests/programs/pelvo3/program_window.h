@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's context and main window wired to each other as pelvo3 wires
+// them, with the chart display that draws in the window's chart area, for
+// the tests of the program's parts that need the chart on screen.
+
+#include <string>
+
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
+
+struct ProgramWindow {
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    ChartDisplay chart{context};
+
+    ProgramWindow() {
+        window.SetContext(&context);
+        context.windows = &window.Windows();
+    }
+    ProgramWindow(const ProgramWindow&) = delete;
+    ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+    // Shows the window at that size and starts the bundled demo chart in its
+    // chart area; false with the reason when the chart does not start.
+    bool ShowWithDemoChart(int width, int height, std::string* why) {
+        window.resize(width, height);
+        window.show();
+        return chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), why);
+    }
+};
