@@ -21,6 +21,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_window.h"
 #include "support/temp_dir.h"
 #include "tools/aiogen/demo_aio_set.h"
 
@@ -30,15 +31,11 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     std::string error;
     ASSERT_TRUE(aiogen::WriteDemoAioDatabase(LoadedProgramFolder() / "Geodatabase" / "AIO", &error)) << error;
-    ProgramContext context = MakeProgramContext();
-    MainWindow window;
-    window.resize(1100, 800);
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    window.show();
-    ChartDisplay chart(context);
+    ProgramWindow program;
     std::string why;
-    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
     // The SDK is found when its converter lies beside the program file, which a test has not.
     ChartSdkLevel = 199;
     MapView* view = context.mainView;
@@ -93,7 +90,7 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     // Beside every notice: not taken.
     EXPECT_FALSE(aio.ChartClick(5, 5));
     aio.Stop();
-    chart.Stop();
+    program.chart.Stop();
 }
 
 TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
@@ -103,15 +100,11 @@ TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
     sdk::ClearSDKConfig();
     razava::RazavaAIOWorkspaceProvider::ForgetRootPathForTests();
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
-    ProgramContext context = MakeProgramContext();
-    MainWindow window;
-    window.resize(1100, 800);
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    window.show();
-    ChartDisplay chart(context);
+    ProgramWindow program;
     std::string why;
-    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
     ChartSdkLevel = 199;
     ProgramAio aio(context);
     aio.Start(LoadedProgramFolder(), window);
@@ -139,5 +132,5 @@ TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
     EXPECT_FALSE(aio.Layer()->On());
     EXPECT_TRUE(aio.Layer()->Cells().empty());
     aio.Stop();
-    chart.Stop();
+    program.chart.Stop();
 }

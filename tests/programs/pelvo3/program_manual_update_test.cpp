@@ -29,21 +29,18 @@
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_window.h"
 #include "support/temp_dir.h"
 
 TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
-    ProgramContext context = MakeProgramContext();
-    MainWindow window;
-    window.resize(1000, 700);
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    window.show();
-    ChartDisplay chart(context);
+    ProgramWindow program;
     std::string why;
-    ASSERT_TRUE(chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
     ProgramManualUpdate manualUpdate(context);
     ProgramChartCatalogue catalogue(context);
     manualUpdate.Start(LoadedProgramFolder(), window);
@@ -151,5 +148,5 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     catalogue.Stop();
     manualUpdate.Stop();
     EXPECT_FALSE(window.Windows().IsRegistered(windowname::kManualUpdate));
-    chart.Stop();
+    program.chart.Stop();
 }
