@@ -117,8 +117,7 @@ int MapViewRenderer::ForEachOverlayHooks(const std::function<void(MapViewOverlay
         } catch (...) {
             // The overlay layer's edge: counted and logged; the next layer runs.
             const win::CaughtFailure failure = win::CurrentFailure();
-            overlayFailures_.Add(failure.kind);
-            view_.Log(0, "<MapView> Overlay layer exception: " + failure.what);
+            if (overlayFailures_.Add(failure.kind)) view_.Log(0, "<MapView> Overlay layer exception: " + failure.what);
             ++failed;
         }
     }
@@ -306,8 +305,8 @@ int32_t MapViewRenderer::BK_Execute() {
                 } catch (...) {
                     // The drawing pass's edge: the thread draws the next pass.
                     const win::CaughtFailure failure = win::CurrentFailure();
-                    passFailures_.Add(failure.kind);
-                    view_.Log(0, "<MapView->BackgroundDraw> Drawing exception: " + failure.what);
+                    if (passFailures_.Add(failure.kind))
+                        view_.Log(0, "<MapView->BackgroundDraw> Drawing exception: " + failure.what);
                 }
                 dc->restore();
                 painter.end();

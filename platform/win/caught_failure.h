@@ -26,7 +26,11 @@ const char* FailureKindName(FailureKind kind);
 // Failures by kind; the failing thread adds, any thread reads.
 class FailureCounts {
 public:
-    void Add(FailureKind kind) { counts_[static_cast<std::size_t>(kind)].fetch_add(1, std::memory_order_relaxed); }
+    // True for the first failure of its kind, which an edge that can fail on
+    // every pass logs alone (a failure that stays must not flood the log).
+    bool Add(FailureKind kind) {
+        return counts_[static_cast<std::size_t>(kind)].fetch_add(1, std::memory_order_relaxed) == 0;
+    }
     std::uint64_t Count(FailureKind kind) const {
         return counts_[static_cast<std::size_t>(kind)].load(std::memory_order_relaxed);
     }

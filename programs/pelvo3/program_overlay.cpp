@@ -237,9 +237,9 @@ void ProgramOverlay::DrawStoredObjects(overlay::OverlayCanvas& layer, std::initi
             objects->DrawObjectsOfType(&layer.p, code);
         } catch (...) {
             const win::CaughtFailure failure = win::CurrentFailure();
-            failures_.Add(failure.kind);
-            syslog(LOG_ERR, "stored objects %d not drawn (%s): %s", code, win::FailureKindName(failure.kind),
-                   failure.what.c_str());
+            if (failures_.Add(failure.kind))
+                syslog(LOG_ERR, "stored objects %d not drawn (%s): %s", code, win::FailureKindName(failure.kind),
+                       failure.what.c_str());
         }
     }
     painters->canvas = nullptr;
@@ -459,8 +459,8 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
         pass_.Paint(painter, view, m, colours, state_, cyclic, nullptr, nullptr, nullptr);
     } catch (...) {
         const win::CaughtFailure failure = win::CurrentFailure();
-        failures_.Add(failure.kind);
-        syslog(LOG_ERR, "overlay pass failed (%s): %s", win::FailureKindName(failure.kind), failure.what.c_str());
+        if (failures_.Add(failure.kind))
+            syslog(LOG_ERR, "overlay pass failed (%s): %s", win::FailureKindName(failure.kind), failure.what.c_str());
         return;
     }
     widgetPainter.drawImage(0, 0, work_);
