@@ -1131,5 +1131,11 @@ void ProgramBridge::Stop() {
     pipSocket_.Close();
     vdrSocket_.Close();
     activity_.reset();
+    // The bridge windows hold references to this object's parts: they close
+    // and go now, not when the main window closes them after these are gone.
+    if (window_)
+        for (const char* name : {bridgewindow::kCalculator, bridgewindow::kBearingList, bridgewindow::kConning,
+                                 bridgewindow::kAutopilot, bridgewindow::kScreenshots, bridgewindow::kGnssLog})
+            window_->Windows().Unregister(name);
     window_ = nullptr;
 }

@@ -112,15 +112,15 @@ TEST(ProgramSetupPage, DraughtVolumeAndSwitchesStored) {
     v.draughtDm = 124;
     v.safetyContour = 13;
     ApplySetupPage(context, v, SetupChoice::kDraught);
-    EXPECT_EQ(s.draught, 124);
-    EXPECT_EQ(s.safety, 13);
-    EXPECT_EQ(s.safetyDepth, 13);
+    EXPECT_EQ(+s.draught, 124);
+    EXPECT_EQ(+s.safety, 13);
+    EXPECT_EQ(+s.safetyDepth, 13);
     v.alarmPosition = 4;
     ApplySetupPage(context, v, SetupChoice::kAlarmVolume);
-    EXPECT_EQ(s.alarmVolume, 50000);
+    EXPECT_EQ(+s.alarmVolume, 50000);
     v.wheelZoom = true;
     ApplySetupPage(context, v, SetupChoice::kSwitches);
-    EXPECT_EQ(s.wheelZoom, 1);
+    EXPECT_EQ(+s.wheelZoom, 1);
     EXPECT_EQ(SetupPageFromSettings(context), v);
 }
 
