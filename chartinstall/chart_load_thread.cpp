@@ -16,8 +16,7 @@ namespace chartinstall {
 namespace fs = std::filesystem;
 using s63loader::S63StatusText;
 
-ChartLoadThread::ChartLoadThread(LoaderServices services, std::string logPath, std::string copyFolder,
-                                 bool listingMode)
+ChartLoadThread::ChartLoadThread(LoaderServices services, std::string logPath, std::string copyFolder, bool listingMode)
     : LoaderJob(std::move(services)),
       logPath_(std::move(logPath)),
       copyFolder_(std::move(copyFolder)),
@@ -134,10 +133,7 @@ void ChartLoadThread::ClearHooks() {
 void ChartLoadThread::Execute() {
     LoaderFlags* flags = services_.flags;
     if (services_.manager && services_.importer) {
-        try {
-            Run();
-        } catch (...) {
-            CountInstallerFailure("chart load run");
+        if (!AtInstallerEdge("chart load run", [this] { Run(); })) {
             const char* text = "Critical Error: Unhandled exception occurred during loading process!";
             ShowLine(text, false, true);
             LogLine(text, true, false);
@@ -197,8 +193,9 @@ void ChartLoadThread::Run() {
         status = m.PrepareImport(listingMode_ ? set : nullptr, static_cast<int>(i), !first);
         if (status < 0) {
             setFailed = true;
-            Message(FillText(listingMode_ ? "Exchange set loading aborted. Reason: %s" : "Chart loading aborted! Reason: %s",
-                         S63StatusText(status)));
+            Message(FillText(
+                listingMode_ ? "Exchange set loading aborted. Reason: %s" : "Chart loading aborted! Reason: %s",
+                S63StatusText(status)));
             if (!listingMode_) EmptyLogLines(3);
             continue;
         }
@@ -254,7 +251,8 @@ void ChartLoadThread::Run() {
     const std::string& db = m.databaseName;
     if (loadedCount_ > 0 && status >= 0 && db.size() > 2 && db.compare(0, 2, "(S") == 0) {
         Message("Updating chart database state...");
-        if (services_.progress) services_.progress->SetProgress(total, total, kWait, "Updating chart database state...");
+        if (services_.progress)
+            services_.progress->SetProgress(total, total, kWait, "Updating chart database state...");
         Synchronize([&] {
             if (services_.window)
                 services_.window->ShowFinalizingStep("Updating chart database state...", 0, flags && flags->stop);

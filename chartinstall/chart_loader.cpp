@@ -95,7 +95,8 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
     programFolder_ = start.programFolder;
     makeAdmin_ = start.makeAdmin;
     logFilePath_ = ImportLogPath(programFolder_, Now());
-    try {
+    // What was built stays built.
+    AtInstallerEdge("chart loader start-up", [&] {
         messageText_.clear();
         progress_ = std::make_unique<S63_ProgressData>();
         manager_ = std::make_unique<s63loader::S63Manager>(programFolder_, start.kernelPrograms);
@@ -148,13 +149,15 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
             if (iho < 0)
                 messageText_ += FillText("%s\n", S63StatusText(iho));
             else if (!errors.empty())
-                messageText_ += FillText("The following errors occurred while loading certificates:\n\n%s\nThese "
-                                         "certificates will not be used in S-63 chart loading until resolved.\n",
-                                         errors);
+                messageText_ += FillText(
+                    "The following errors occurred while loading certificates:\n\n%s\nThese "
+                    "certificates will not be used in S-63 chart loading until resolved.\n",
+                    errors);
             else
-                messageText_ += FillText("The following error occurred while loading certificates:\n\n%s\n\nThese "
-                                         "certificates will not be used in S-63 chart loading until resolved.\n",
-                                         S63StatusText(others));
+                messageText_ += FillText(
+                    "The following error occurred while loading certificates:\n\n%s\n\nThese "
+                    "certificates will not be used in S-63 chart loading until resolved.\n",
+                    S63StatusText(others));
             sub_ = SubPage::Certificates;
         }
         splash("Initializing S-57 Importer...");
@@ -185,10 +188,7 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
         setup_->AdviseEvents(progress_.get());
         flags_.stop = false;
         flags_.busy = false;
-    } catch (...) {
-        // What was built stays built.
-        CountInstallerFailure("chart loader start-up");
-    }
+    });
 }
 
 // ---- showing and hiding ---------------------------------------------------------------
@@ -210,9 +210,10 @@ void ChartLoader::FormShow() {
         view_->ShowMessage(messageText_, !errorState_);
         SetPage(MainPage::Message);
     } else if (pendingFinalize_) {
-        view_->ShowFinalizeText(FillText("%s has detected that the previous chart loading session for the chart "
-                                         "database %s was interrupted.",
-                                         kCaption, pendingFinalizeName_));
+        view_->ShowFinalizeText(
+            FillText("%s has detected that the previous chart loading session for the chart "
+                     "database %s was interrupted.",
+                     kCaption, pendingFinalizeName_));
         SetPage(MainPage::Finalize);
     } else {
         SetPage(MainPage::Main);
@@ -241,9 +242,10 @@ bool ChartLoader::CanClose() const {
 
 void ChartLoader::MessageOkClick() {
     if (pendingFinalize_) {
-        view_->ShowFinalizeText(FillText("%s has detected that the previous chart loading session for the chart "
-                                         "database %s was interrupted.",
-                                         kCaption, pendingFinalizeName_));
+        view_->ShowFinalizeText(
+            FillText("%s has detected that the previous chart loading session for the chart "
+                     "database %s was interrupted.",
+                     kCaption, pendingFinalizeName_));
         SetPage(MainPage::Finalize);
     } else {
         SetPage(MainPage::Main);
@@ -254,7 +256,8 @@ void ChartLoader::MessageOkClick() {
 void ChartLoader::FinalizeNowClick() {
     if (flags_.busy || !importer_) return;
     ReleaseDatabase(pendingFinalizeName_);
-    StartJob(std::make_unique<FinalizeDBThread>(Services(), logFilePath_, pendingFinalizeFolder_, pendingFinalizeName_));
+    StartJob(
+        std::make_unique<FinalizeDBThread>(Services(), logFilePath_, pendingFinalizeFolder_, pendingFinalizeName_));
 }
 
 void ChartLoader::FinalizePostponeClick() {
@@ -287,7 +290,7 @@ void ChartLoader::TimerProgressTick() {
         SetTimer(false);
         return;
     }
-    try {
+    AtInstallerEdge("chart loader TimerProgressTick", [&] {
         if (progress_->Changed()) {
             const ProgressSnapshot p = progress_->TakeProgress();
             if (p.total < processing_.barPosition) processing_.barPosition = 0;
@@ -299,9 +302,7 @@ void ChartLoader::TimerProgressTick() {
         DrainProcessingMessages();
         processing_.spinnerPosition = (processing_.spinnerPosition + 1) % 10;
         PushProcessing();
-    } catch (...) {
-        CountInstallerFailure("chart loader TimerProgressTick");
-    }
+    });
 }
 
 void ChartLoader::ProcessingStopClick() {
@@ -452,7 +453,7 @@ void ChartLoader::ShowCm93End() {
 // ---- sources --------------------------------------------------------------------------
 
 void ChartLoader::FolderChanged() {
-    try {
+    AtInstallerEdge("chart loader FolderChanged", [&] {
         source_.chartWorldCheckVisible = false;
         if (!unattended_) {
             if (chartWorldPrepared_ && manager_) {
@@ -466,9 +467,7 @@ void ChartLoader::FolderChanged() {
             sourceFolder_ = folder;
         }
         DetectSource();
-    } catch (...) {
-        CountInstallerFailure("chart loader FolderChanged");
-    }
+    });
 }
 
 void ChartLoader::DetectSource() {
@@ -479,7 +478,9 @@ void ChartLoader::DetectSource() {
     c.syncServiceLocked = serviceLocked_;
     c.disableUpdateMonitor = settings_ && settings_->disableUpdateMonitor;
     c.aioAvailable = razava_ != nullptr && razavaSources_ != nullptr;
-    c.productInstalled = [this](const std::string& name) { return razavaSources_ && razavaSources_->IsInstalled(name); };
+    c.productInstalled = [this](const std::string& name) {
+        return razavaSources_ && razavaSources_->IsInstalled(name);
+    };
     c.chartWorldPrepared = chartWorldPrepared_;
     c.chartWorldFolder = chartWorldFolder_;
     source_ = SourceDetector(c).Detect(sourceFolder_);
@@ -523,7 +524,8 @@ void ChartLoader::ReturnToMediaClick() {
 void ChartLoader::SetMediaItemChecked(int item, bool checked) {
     if (!manager_ || item < 0 || static_cast<size_t>(item) >= manager_->mediaListing.entries.size()) return;
     manager_->mediaListing.entries[static_cast<size_t>(item)].selected = checked;
-    if (static_cast<size_t>(item) < source_.mediaItems.size()) source_.mediaItems[static_cast<size_t>(item)].checked = checked;
+    if (static_cast<size_t>(item) < source_.mediaItems.size())
+        source_.mediaItems[static_cast<size_t>(item)].checked = checked;
     int count = 0;
     for (const CheckItem& i : source_.mediaItems) count += i.checked ? 1 : 0;
     source_.loadEnabled = !serviceLocked_ && count > 0;
@@ -700,17 +702,15 @@ void ChartLoader::StartRazavaInstall() {
     }
     std::vector<std::string> lines;
     if (senc)
-        lines.push_back(FillText(navStick ? "Starting %s of Razava Navstick SENC (%s)"
-                                          : "Starting %s of Razava SENC database (%s)",
-                                 update ? "update" : "install", name));
+        lines.push_back(
+            FillText(navStick ? "Starting %s of Razava Navstick SENC (%s)" : "Starting %s of Razava SENC database (%s)",
+                     update ? "update" : "install", name));
     else
         manager_->DescribeImport(&lines);
     ReleaseDatabase(name);
-    try {
+    AtInstallerEdge("chart loader StartRazavaInstall", [&] {
         razava_->StartImport(senc ? 4 : navStick ? 1 : 0, {folder}, name, lines, logFilePath_);
-    } catch (...) {
-        CountInstallerFailure("chart loader StartRazavaInstall");
-    }
+    });
 }
 
 void ChartLoader::RemoveAioClick() {
@@ -785,10 +785,9 @@ void ChartLoader::Cm93ExecuteClick(Cm93Option option) {
             return;
         SetLatestChartPath(sourceFolder_);
         ReleaseDatabase(name);
-        StartJob(std::make_unique<CM93LoadThread>(Services(), setup_.get(), logFilePath_,
-                                                  settings_ ? settings_->chartCopyPath : "",
-                                                  option == Cm93Option::Install ? CM93LoadThread::kInstall
-                                                                                : CM93LoadThread::kUpdate));
+        StartJob(std::make_unique<CM93LoadThread>(
+            Services(), setup_.get(), logFilePath_, settings_ ? settings_->chartCopyPath : "",
+            option == Cm93Option::Install ? CM93LoadThread::kInstall : CM93LoadThread::kUpdate));
         return;
     }
     if (option != Cm93Option::Remove) return;
@@ -800,19 +799,22 @@ void ChartLoader::Cm93ExecuteClick(Cm93Option option) {
     switch (r) {
         case 0: view_->Inform("The chart database has been successfully removed.", "Completed"); break;
         case 4:
-            view_->Inform("An error in the registry information for the chart database prevented the database from "
-                          "being removed (Registry error).",
-                          "Error Encountered");
+            view_->Inform(
+                "An error in the registry information for the chart database prevented the database from "
+                "being removed (Registry error).",
+                "Error Encountered");
             break;
         case 6:
-            view_->Inform("A windows file system error occurred during the chart database removal process "
-                          "(Filesystem error).",
-                          "Error Encountered");
+            view_->Inform(
+                "A windows file system error occurred during the chart database removal process "
+                "(Filesystem error).",
+                "Error Encountered");
             break;
         case 7:
-            view_->Inform("An unknown Windows error occurred during the chart database removal process (Windows "
-                          "error).",
-                          "Error Encountered");
+            view_->Inform(
+                "An unknown Windows error occurred during the chart database removal process (Windows "
+                "error).",
+                "Error Encountered");
             break;
         default:
             view_->Inform("An unknown error occurred while attempting to remove the chart database.",
@@ -831,12 +833,10 @@ void ChartLoader::Cm93ExecuteClick(Cm93Option option) {
 
 void ChartLoader::SetServiceLockedState(bool locked) {
     serviceLocked_ = locked;
-    try {
+    AtInstallerEdge("chart loader SetServiceLockedState", [&] {
         if (page_ == MainPage::Main && sub_ == SubPage::LoadCharts && source_.page != SourcePage::NoSource)
             DetectSource();
-    } catch (...) {
-        CountInstallerFailure("chart loader SetServiceLockedState");
-    }
+    });
 }
 
 void ChartLoader::OnSyncState(int code) {
@@ -864,7 +864,7 @@ void ChartLoader::ResumePendingLoad() {
     if (page_ != MainPage::Main || sub_ != SubPage::LoadCharts) return;
     // One load per grant: a second grant of the same request finds nothing waiting.
     pendingSyncLoad_ = -1;
-    try {
+    AtInstallerEdge("chart loader ResumePendingLoad", [&] {
         switch (source_.page) {
             case SourcePage::S63:
             case SourcePage::Vendor: LoadS63Click(); break;
@@ -879,9 +879,7 @@ void ChartLoader::ResumePendingLoad() {
                 break;
             default: break;
         }
-    } catch (...) {
-        CountInstallerFailure("chart loader ResumePendingLoad");
-    }
+    });
 }
 
 void ChartLoader::SyncTick() {
@@ -908,7 +906,7 @@ void ChartLoader::UpdateSyncCaption() {
 
 void ChartLoader::StartUpdateMonitor(const std::string& chartFolder, const std::string& aioFolder) {
     if (view_->IsWindowVisible() || !settings_ || settings_->disableUpdateMonitor || !manager_) return;
-    try {
+    AtInstallerEdge("chart loader StartUpdateMonitor", [&] {
         if (sync_ && sync_->IsConnected() && sync_->IsLockedByService()) return;
         // Never beside a running job, nor a second scan.
         if (flags_.busy || ChartUpdateMonitorThread::Running()) return;
@@ -931,9 +929,7 @@ void ChartLoader::StartUpdateMonitor(const std::string& chartFolder, const std::
             showLock_.unlock();
         };
         if (scan->StartScan()) monitor_ = std::move(scan);
-    } catch (...) {
-        CountInstallerFailure("chart loader StartUpdateMonitor");
-    }
+    });
 }
 
 bool ChartLoader::HasPendingUpdate() {
@@ -955,7 +951,7 @@ MonitorResult ChartLoader::TakePendingUpdate() {
 void ChartLoader::LoadFromMonitor(const std::string& chartFolder, const std::string& aioFolder) {
     if (!manager_) return;
     unattended_ = true;
-    try {
+    AtInstallerEdge("chart loader LoadFromMonitor", [&] {
         std::string c = chartFolder, a = aioFolder;
         if (a == c) a.clear();
         if (!IsFolder(c) && IsFolder(a)) {
@@ -1006,22 +1002,18 @@ void ChartLoader::LoadFromMonitor(const std::string& chartFolder, const std::str
             }
             pendingAioPath_ = IsFolder(a) ? a : std::string();
         }
-    } catch (...) {
-        CountInstallerFailure("chart loader LoadFromMonitor");
-    }
+    });
     unattended_ = false;
 }
 
 void ChartLoader::DeleteDatabaseCell(const std::string& database, const std::string& cell) {
     if (database.empty() || cell.empty() || !manager_ || flags_.busy) return;
-    try {
+    AtInstallerEdge("chart loader DeleteDatabaseCell", [&] {
         view_->SetChartCatalogueVisible(false);
         if (!view_->IsWindowVisible()) view_->ShowWindow();
         ReleaseDatabase(database);
         StartJob(std::make_unique<DeleteDBCellThread>(Services(), logFilePath_, cell, database));
-    } catch (...) {
-        CountInstallerFailure("chart loader DeleteDatabaseCell");
-    }
+    });
 }
 
 }  // namespace chartinstall

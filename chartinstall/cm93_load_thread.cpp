@@ -66,8 +66,8 @@ const char* InstallText(int result, bool update) {
 
 }  // namespace
 
-CM93LoadThread::CM93LoadThread(LoaderServices services, SetupManager* setup, std::string logPath,
-                               std::string copyPath, Mode mode)
+CM93LoadThread::CM93LoadThread(LoaderServices services, SetupManager* setup, std::string logPath, std::string copyPath,
+                               Mode mode)
     : LoaderJob(std::move(services)),
       setup_(setup),
       logPath_(std::move(logPath)),
@@ -130,12 +130,8 @@ void CM93LoadThread::Execute() {
             flags->cm93Loading = true;
             flags->stop = false;
         }
-        try {
-            Run();
-        } catch (...) {
-            CountInstallerFailure("kernel database run");
+        if (!AtInstallerEdge("kernel database run", [this] { Run(); }))
             Report("Critical Error: Unhandled exception occurred during loading process!");
-        }
     }
     for (int i = 0; i < 3; ++i) WriteLog("", false);
     if (!Terminated() && services_.window) Synchronize([&] { services_.window->ShowCm93End(); });
@@ -167,15 +163,17 @@ void CM93LoadThread::Run() {
         if (CopyCharts(source, copyPath_)) setup_->SetSourcePath(copyPath_);
     }
     Note(title);
-    AddMessage("The signature of the new chart database is being checked. This operation may take a few minutes, "
-               "please wait.",
-               true);
+    AddMessage(
+        "The signature of the new chart database is being checked. This operation may take a few minutes, "
+        "please wait.",
+        true);
     result_ = setup_->CheckSignature();
     Report(SignatureText(result_));
     if (result_ == 10) {
-        const bool go = services_.ask && services_.ask("Signature check of the chart database cannot be performed.\n"
-                                                       "Do you want to load the chart database anyway?",
-                                                       "Continue?");
+        const bool go = services_.ask && services_.ask(
+                                             "Signature check of the chart database cannot be performed.\n"
+                                             "Do you want to load the chart database anyway?",
+                                             "Continue?");
         if (!go) {
             Report("(operation stopped by user)");
             return;

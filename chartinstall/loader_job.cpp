@@ -20,11 +20,7 @@ void LoaderJob::Start() {
     if (thread_.joinable()) return;
     thread_ = std::thread([this] {
         // The thread's own edge: a job's run reports its failures itself.
-        try {
-            Execute();
-        } catch (...) {
-            CountInstallerFailure("installer thread");
-        }
+        AtInstallerEdge("installer thread", [&] { Execute(); });
         done_ = true;
     });
 }

@@ -25,10 +25,7 @@ FinalizeDBThread::~FinalizeDBThread() {
 void FinalizeDBThread::Execute() {
     LoaderFlags* flags = services_.flags;
     if (services_.importer) {
-        try {
-            Run();
-        } catch (...) {
-            CountInstallerFailure("finalizing run");
+        if (!AtInstallerEdge("finalizing run", [this] { Run(); })) {
             const char* text = "Critical Error: Unhandled exception occurred during finalization process!";
             ShowLine(text, false, true);
             LogLine(text, true, false);
@@ -105,10 +102,7 @@ DeleteDBCellThread::~DeleteDBCellThread() {
 void DeleteDBCellThread::Execute() {
     LoaderFlags* flags = services_.flags;
     if (services_.manager) {
-        try {
-            Run();
-        } catch (...) {
-            CountInstallerFailure("cell delete run");
+        if (!AtInstallerEdge("cell delete run", [this] { Run(); })) {
             const char* text = "Critical Error: Unhandled exception occurred during cell delete proceess!";
             ShowLine(text, false, true);
             LogLine(text, true, false);

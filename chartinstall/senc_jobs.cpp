@@ -137,24 +137,20 @@ void TProcessSENCThread::Run() {
             pending_ = false;
             running_ = true;
         }
-        int32_t result = static_cast<int32_t>(0x80000010u);
-        try {
+        const int32_t result = AtInstallerEdge("SENC worker job", static_cast<int32_t>(0x80000003u), [&]() -> int32_t {
             switch (job.kind) {
-                case 1: result = chartsdk::BuildSencDatabase(job.sources, job.database, job.listener.get()); break;
-                case 2: result = chartsdk::ProcessSencDatabase(job.database, job.listener.get()); break;
-                case 3: result = FromEncStorage(job); break;
+                case 1: return chartsdk::BuildSencDatabase(job.sources, job.database, job.listener.get());
+                case 2: return chartsdk::ProcessSencDatabase(job.database, job.listener.get());
+                case 3: return FromEncStorage(job);
                 case 4:
-                    result = job.sources.empty()
-                                 ? chartsdk::kSencWrongArgument
-                                 : chartsdk::InstallSencDatabase(job.sources[0], job.database, job.listener.get());
-                    break;
-                case 5: result = Validate(job); break;
+                    return job.sources.empty()
+                               ? chartsdk::kSencWrongArgument
+                               : chartsdk::InstallSencDatabase(job.sources[0], job.database, job.listener.get());
+                case 5: return Validate(job);
                 default: break;
             }
-        } catch (...) {
-            CountInstallerFailure("SENC worker job");
-            result = static_cast<int32_t>(0x80000003u);
-        }
+            return static_cast<int32_t>(0x80000010u);
+        });
         std::lock_guard<std::mutex> guard(lock_);
         result_ = result;
         running_ = false;

@@ -93,7 +93,7 @@ int SetupManager::ExamineSource() {
 
 int SetupManager::CheckSignature() {
     if (!admin_) return 1;
-    try {
+    return AtInstallerEdge("signature check", 1, [&] {
         int32_t valid = 0;
         const HRESULT hr = admin_->CheckSignature(SourcePath(), &valid);
         if (hr == S_OK) return valid ? 0 : 9;
@@ -104,10 +104,7 @@ int SetupManager::CheckSignature() {
             case static_cast<uint32_t>(E_INVALIDARG): return 3;
             default: return 9;
         }
-    } catch (...) {
-        CountInstallerFailure("signature check");
-        return 1;
-    }
+    });
 }
 
 int SetupManager::MapInstall(HRESULT hr) {

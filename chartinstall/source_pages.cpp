@@ -78,7 +78,8 @@ SourceKind SourceDetector::Classify(const std::string& folder) const {
     if (S63Manager::IsChartCoMedium(folder)) return SourceKind::ChartCo;
     if (S63Manager::IsGnsMedium(folder)) return SourceKind::Gns;
     if (!c_.chartWorldPrepared && S63Manager::IsChartWorldZipMedium(folder)) return SourceKind::ChartWorldNotice;
-    if (c_.chartWorldPrepared && S63Manager::IsChartWorldExchangeSet(c_.chartWorldFolder)) return SourceKind::ChartWorld;
+    if (c_.chartWorldPrepared && S63Manager::IsChartWorldExchangeSet(c_.chartWorldFolder))
+        return SourceKind::ChartWorld;
     if (S63Manager::IsMediaListing(folder)) return SourceKind::MediaListing;
     if (S63Manager::IsS63ExchangeSet(folder)) return SourceKind::S63;
     if (S63Manager::IsS57Source(folder, false)) return SourceKind::S57;
@@ -88,7 +89,8 @@ SourceKind SourceDetector::Classify(const std::string& folder) const {
 SourcePageView SourceDetector::Detect(const std::string& folder) {
     SourcePageView v;
     if (!c_.manager) return v;
-    try {
+    // On a failure whatever was already shown stays.
+    AtInstallerEdge("source detection", [&] {
         S63Manager& m = *c_.manager;
         if (m.mediaListing.isRead) m.mediaListing.Clear();
         v.kind = Classify(folder);
@@ -106,18 +108,14 @@ SourcePageView SourceDetector::Detect(const std::string& folder) {
                 v.chartWorldCheckVisible = true;
                 break;
             case SourceKind::MediaListing: MediaPage(&v, folder); break;
-            case SourceKind::S63: {
-                SourcePageView page = ShowS63Page(true, nullptr, folder);
-                page.kind = SourceKind::S63;
-                return page;
-            }
+            case SourceKind::S63:
+                v = ShowS63Page(true, nullptr, folder);
+                v.kind = SourceKind::S63;
+                break;
             case SourceKind::S57: S57Page(&v, folder); break;
             default: Cm93Page(&v, folder); break;
         }
-    } catch (...) {
-        // Whatever was already shown stays.
-        CountInstallerFailure("source detection");
-    }
+    });
     return v;
 }
 
@@ -221,15 +219,15 @@ void SourceDetector::VendorPage(SourcePageView* v, const std::string& folder, So
         const char* reading;
         const char* title;
     };
-    const Texts texts = kind == SourceKind::NavStick
-                            ? Texts{"Valid Razava ENC NavStick found. Reading...", "Razava ENC NavStick found"}
-                        : kind == SourceKind::Nautisk
-                            ? Texts{"Valid exchange set from Nautisk Forlag found. Reading...", "Nautisk Exchange Set found"}
-                        : kind == SourceKind::ChartCo
-                            ? Texts{"Valid exchange set from ChartCo found. Reading...", "ChartCo Exchange Set found"}
-                        : kind == SourceKind::Gns
-                            ? Texts{"Valid exchange set from GNS found. Reading...", "GNS Exchange Set found"}
-                            : Texts{"Valid exchange set from ChartWorld found. Reading...", "ChartWorld Exchange Set found"};
+    const Texts texts =
+        kind == SourceKind::NavStick ? Texts{"Valid Razava ENC NavStick found. Reading...", "Razava ENC NavStick found"}
+        : kind == SourceKind::Nautisk
+            ? Texts{"Valid exchange set from Nautisk Forlag found. Reading...", "Nautisk Exchange Set found"}
+        : kind == SourceKind::ChartCo
+            ? Texts{"Valid exchange set from ChartCo found. Reading...", "ChartCo Exchange Set found"}
+        : kind == SourceKind::Gns
+            ? Texts{"Valid exchange set from GNS found. Reading...", "GNS Exchange Set found"}
+            : Texts{"Valid exchange set from ChartWorld found. Reading...", "ChartWorld Exchange Set found"};
     S63_CD& cd = c_.manager->medium;
     ShowText(v, texts.reading);
     std::string source = folder;

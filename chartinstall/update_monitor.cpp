@@ -14,8 +14,8 @@
 namespace chartinstall {
 
 namespace fs = std::filesystem;
-using s63loader::S63_Cell;
 using s63loader::S63_CD;
+using s63loader::S63_Cell;
 using s63loader::S63Manager;
 
 std::atomic<bool> ChartUpdateMonitorThread::running_{false};
@@ -28,7 +28,8 @@ bool Folder(const std::string& path) {
 }
 
 bool IsReissue(const S63_Cell& cell) {
-    return cell.update > 0 && cell.fileName.size() > 3 && cell.fileName.compare(cell.fileName.size() - 3, 3, "000") == 0;
+    return cell.update > 0 && cell.fileName.size() > 3 &&
+           cell.fileName.compare(cell.fileName.size() - 3, 3, "000") == 0;
 }
 
 // New and updated cell files of one exchange set against a contents list.
@@ -80,7 +81,8 @@ std::string ChartUpdateMonitor::CountText(int newFiles, int updatedFiles) {
 MonitorResult ChartUpdateMonitor::Scan(const std::string& chartFolder, const std::string& aioFolder) {
     MonitorResult r{chartFolder, aioFolder, "", ""};
     bool aioFound = false;
-    try {
+    // An unreadable medium gives no notice.
+    AtInstallerEdge("update scan", [&] {
         if (s_.manager && Folder(r.chartPath)) {
             const std::string& c = r.chartPath;
             if (S63Manager::IsAioExchangeSet(c)) {
@@ -107,10 +109,7 @@ MonitorResult ChartUpdateMonitor::Scan(const std::string& chartFolder, const std
                 r.aioPath.clear();
             }
         }
-    } catch (...) {
-        // An unreadable medium gives no notice.
-        CountInstallerFailure("update scan");
-    }
+    });
     return r;
 }
 
@@ -143,7 +142,7 @@ bool ChartUpdateMonitor::CheckAio(const std::string& folder, MonitorResult* r) {
 }
 
 void ChartUpdateMonitor::CheckS63(const std::string& folder, MonitorResult* r) {
-    try {
+    AtInstallerEdge("update scan, exchange set check", [&] {
         S63_CD cd;
         cd.manager = s_.manager;
         if (cd.ReadMedium(folder, false, false, false) < 0) return;
@@ -157,13 +156,11 @@ void ChartUpdateMonitor::CheckS63(const std::string& folder, MonitorResult* r) {
         if (const std::string text = CountText(static_cast<int>(added.size()), static_cast<int>(updated.size()));
             !text.empty())
             r->statusText = text;
-    } catch (...) {
-        CountInstallerFailure("update scan, exchange set check");
-    }
+    });
 }
 
 void ChartUpdateMonitor::CheckMedia(const std::string& folder, MonitorResult* r) {
-    try {
+    AtInstallerEdge("update scan, medium check", [&] {
         // A quick read names the sets; the medium's product list tells what changed.
         s63loader::S63_MediaListing listing;
         listing.owner = s_.manager;
@@ -175,9 +172,7 @@ void ChartUpdateMonitor::CheckMedia(const std::string& folder, MonitorResult* r)
         int added = 0, updated = 0, cancelled = 0;
         if (!listing.CountChanges(installed, &added, &updated, &cancelled)) return;
         if (const std::string text = CountText(added, updated + cancelled); !text.empty()) r->statusText = text;
-    } catch (...) {
-        CountInstallerFailure("update scan, medium check");
-    }
+    });
 }
 
 void ChartUpdateMonitor::CheckCm93(const std::string& folder, MonitorResult* r) {
@@ -198,7 +193,8 @@ void ChartUpdateMonitor::CheckCm93(const std::string& folder, MonitorResult* r) 
         }
     }
     r->detailText = setup.FoundName();
-    if (setup.Status() == 1 || setup.Status() == 3) r->statusText = "New issue [" + std::to_string(setup.FoundEdition()) + "]";
+    if (setup.Status() == 1 || setup.Status() == 3)
+        r->statusText = "New issue [" + std::to_string(setup.FoundEdition()) + "]";
 }
 
 // ---- the thread ------------------------------------------------------------------

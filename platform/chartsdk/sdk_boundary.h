@@ -6,12 +6,15 @@
 // time that edge fails. Inside the logic, failures are result codes.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/win/caught_failure.h"
 
 namespace sdk {
 
-// Failures the SDK layer's edges caught, by kind (any thread).
+// The SDK layer's edges (any thread).
+win::EdgeFailures& Edges();
+// Failures the SDK layer's edges caught, by kind.
 const win::FailureCounts& BoundaryFailures();
 
 // Call only inside a catch block: counts the failure being handled and logs
@@ -21,12 +24,7 @@ void CountBoundaryFailure(const char* where);
 // Runs the body of an edge: what it returns, or `failed` when it threw.
 template <class Result, class Body>
 Result AtBoundary(const char* where, Result failed, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        CountBoundaryFailure(where);
-        return failed;
-    }
+    return win::AtEdge(Edges(), where, std::move(failed), std::forward<Body>(body));
 }
 
 }  // namespace sdk

@@ -1,5 +1,6 @@
 #include "platform/win/caught_failure.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <system_error>
@@ -30,6 +31,22 @@ std::uint64_t FailureCounts::Total() const {
     std::uint64_t total = 0;
     for (const auto& count : counts_) total += count.load(std::memory_order_relaxed);
     return total;
+}
+
+void EdgeFailures::CountCurrent(const char* where) noexcept {
+    const CaughtFailure failure = CurrentFailure();
+    counts_.Add(failure.kind);
+    const char* edge = where ? where : "?";
+    bool first = false;
+    try {
+        std::lock_guard lock(mutex_);
+        first = logged_.insert(edge).second;
+    } catch (const std::exception&) {
+        first = false;  // no memory to remember it: counted, not logged
+    }
+    if (first)
+        std::fprintf(stderr, "%s: %s failed: %s (%s); further failures there are only counted\n", part_, edge,
+                     FailureKindName(failure.kind), failure.what.c_str());
 }
 
 }  // namespace win

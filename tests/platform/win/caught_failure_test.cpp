@@ -50,4 +50,17 @@ TEST(FailureCounts, AddTellsTheFirstFailureOfEachKind) {
     EXPECT_EQ(counts.Total(), 3u);
 }
 
+TEST(EdgeFailures, AnEdgeCountsWhatReachesItAndAnswersItsFailure) {
+    win::EdgeFailures edges("test part");
+    int ran = 0;
+    EXPECT_TRUE(win::AtEdge(edges, "quiet edge", [&] { ++ran; }));
+    EXPECT_FALSE(win::AtEdge(edges, "failing edge", [] { throw std::runtime_error("bad"); }));
+    EXPECT_EQ(win::AtEdge(edges, "answering edge", -1, []() -> int { throw 3; }), -1);
+    EXPECT_EQ(win::AtEdge(edges, "answering edge", -1, [] { return 7; }), 7);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(edges.Counts().Count(FailureKind::Standard), 1u);
+    EXPECT_EQ(edges.Counts().Count(FailureKind::Other), 1u);
+    EXPECT_EQ(edges.Counts().Total(), 2u);
+}
+
 }  // namespace
