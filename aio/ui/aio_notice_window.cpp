@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <QVBoxLayout>
 
-#include "aio/ui/aio_inspector_layout.h"
+#include "aio/ui/aio_notice_window_layout.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace razava {

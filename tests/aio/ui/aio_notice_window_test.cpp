@@ -9,7 +9,7 @@
 #include <QDir>
 #include <fstream>
 
-#include "aio/ui/aio_inspector_layout.h"
+#include "aio/ui/aio_notice_window_layout.h"
 #include "aio/ui/aio_notice_window.h"
 #include "tests/aio/aio_fixture.h"
 

@@ -1,6 +1,6 @@
 // The inspector window's layout rules.
 
-#include "aio/ui/aio_inspector_layout.h"
+#include "aio/ui/aio_notice_window_layout.h"
 
 #include <algorithm>
 

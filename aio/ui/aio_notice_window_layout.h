@@ -1,5 +1,5 @@
 #pragma once
-// The inspector window's layout rules, apart from its widgets: the feature
+// The notice window's layout rules, apart from its widgets: the feature
 // grid's columns in the list view, the attribute list's two columns, the
 // height of the options column's bottom panel, and the wrapping of long
 // attribute names and values over several lines.
