@@ -239,6 +239,11 @@ void WeatherWindow::AreaOff() {
     OverlayChanged();
 }
 
+void WeatherWindow::ChartDrawingsOff() {
+    AreaOff();
+    if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+}
+
 void WeatherWindow::PageButtonToggled(Page page, bool down) {
     if (updatingControls_) return;
     if (!down) {

@@ -299,6 +299,8 @@ private:
     void SizeFor(Page page);
     void PageButtonToggled(Page page, bool down);
     void AreaOff();
+    // Leaving the download pages: the area and a forecast's coverage leave the chart.
+    void ChartDrawingsOff();
     void EnableDisplayControls(bool enabled);
     // Refills the easy buttons, the custom lists, or both, from the manager.
     void FillDisplayControls(bool easy, bool custom);

@@ -141,8 +141,7 @@ QWidget* WeatherWindow::MakeRequestPage() {
     showSubscription_ = new QPushButton("Show Subscription", page);
     showSubscription_->setObjectName("WDSbtnShowSub");
     connect(showSubscription_, &QPushButton::clicked, this, [this] {
-        AreaOff();
-        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ChartDrawingsOff();
         ShowDataPageIndex(kDataSubscription);
         ShowSubscriptionDetails();
     });
@@ -163,8 +162,7 @@ QWidget* WeatherWindow::MakeRequestPage() {
     auto* configure = new QPushButton("Configure Connection", page);
     configure->setObjectName("WDSbtnConfig");
     connect(configure, &QPushButton::clicked, this, [this] {
-        AreaOff();
-        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ChartDrawingsOff();
         ShowDataPageIndex(kDataConfig);
         InitConfigPage();
     });
@@ -186,8 +184,7 @@ QWidget* WeatherWindow::MakeRequestPage() {
     connect(start_, &QPushButton::clicked, this, [this] { StartRequest(); });
     connect(back, &QPushButton::clicked, this, [this] {
         if (!manager_.IsInitialised() || !DownloadReady()) return;
-        AreaOff();
-        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ChartDrawingsOff();
         ShowDataPageIndex(kDataLoad);
         FillForecastList();
     });
@@ -265,8 +262,7 @@ QWidget* WeatherWindow::MakeRequestCompletePage() {
 // ---- the request page ------------------------------------------------------------------------
 
 void WeatherWindow::DownloadNew() {
-    AreaOff();
-    if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+    ChartDrawingsOff();
     const weatherdl::WeatherDLManager* download = Download();
     if (download && (download->requestPending || download->subRequestPending)) {
         ShowDataPageIndex(kDataRequestActive);
@@ -383,8 +379,7 @@ void WeatherWindow::ModelChosen() {
         size_->setText("Estimated Size: 27 kb");
         size_->show();
         start_->setEnabled(true);
-        AreaOff();
-        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ChartDrawingsOff();
         return;
     }
     if (!download || !download->subscription.loaded) {
@@ -588,8 +583,7 @@ void WeatherWindow::StartRequest() {
         return true;
     };
     if (model == kSubscriptionModel) {
-        AreaOff();
-        if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+        ChartDrawingsOff();
         if (email && !pickFolder()) return;
         if (download->RequestSubscription() < 0) {
             ShowError(download->errorText);
@@ -657,8 +651,7 @@ void WeatherWindow::StartRequest() {
         ShowMessageText("Could not save selections to file!");
         return;
     }
-    AreaOff();
-    if (hooks_.showCoverage) hooks_.showCoverage(false, {});
+    ChartDrawingsOff();
     if (email && !pickFolder()) return;
     if (download->RequestData(request) < 0) {
         ShowError(download->errorText);
