@@ -80,6 +80,10 @@ public:
     const win::FailureCounts& PassFailures() const { return passFailures_; }
     uint32_t ThreadRestarts() const { return threadRestarts_.load(); }
     bool IsDrawing() const { return drawing_.load(); }
+    // No pass asked for and none running: every change made before the call
+    // that asked for a redraw has been drawn (and swapped in, unless the view
+    // changed again meanwhile, which asks for another pass).
+    bool IsIdle() const;
     bool IsStopping() const { return stopping_.load(); }
 
     // ---- scenes and the window ---------------------------------------------------

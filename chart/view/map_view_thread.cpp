@@ -207,6 +207,13 @@ int32_t MapViewRenderer::EndUpdate(bool noRedraw) {
     return 0;
 }
 
+bool MapViewRenderer::IsIdle() const {
+    // The request first: the thread marks itself drawing before it clears
+    // the request, so a pass that starts between the two reads is seen.
+    if (redrawEvent_ && redrawEvent_->IsSet()) return false;
+    return !drawing_.load();
+}
+
 void MapViewRenderer::MarkReady() {
     if (readyEvent_) readyEvent_->Set();
 }

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         AttachView(view_, nullptr, DemoValues());
-        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && view_.Renderer().IsIdle(); }));
     }
     void Idle() {
         ASSERT_TRUE(WaitFor([&] {

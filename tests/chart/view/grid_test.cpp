@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
         AttachView(view_, nullptr, DemoValues(20000));
-        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && view_.Renderer().IsIdle(); }));
     }
     FakeWindow window_{320, 240};
     MapView view_;

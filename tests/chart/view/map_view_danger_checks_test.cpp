@@ -29,7 +29,7 @@ protected:
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;
         viewtest::AttachView(view_, demo_.db.Get(), values);
-        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && !view_.Renderer().IsDrawing(); }));
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && view_.Renderer().IsIdle(); }));
         checks_ = std::make_shared<MapViewDangerChecks>(view_, &shared_);
         ASSERT_EQ(checks_->Init(), chartkernel::S_OK);
         checks_->SetReportHook([this](const chart::dangers::DangerCheckReport& r) {
@@ -54,7 +54,7 @@ protected:
         const uint64_t swaps = view_.Renderer().SwapCount();
         view_.BeginUpdate();
         view_.EndUpdate();
-        if (!WaitFor([&] { return view_.Renderer().SwapCount() > swaps && !view_.Renderer().IsDrawing(); })) return -1;
+        if (!WaitFor([&] { return view_.Renderer().SwapCount() > swaps && view_.Renderer().IsIdle(); })) return -1;
         const QImage scene = view_.Renderer().FrontSceneImage();
         int32_t x = 0, y = 0;
         if (scene.isNull() || !view_.ToScreen(Demo(-2300.0, 450.0), &x, &y)) return -1;

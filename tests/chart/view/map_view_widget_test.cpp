@@ -31,7 +31,7 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     widget.show();
     ASSERT_TRUE(WaitFor([&] {
         QApplication::processEvents();
-        return view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing() &&
+        return view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle() &&
                view.Renderer().FrontSceneImage().size() == QSize(900, 650);
     }));
     QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include "support/demo_database.h"
 #include "support/demo_view.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 
 namespace viewtest {
 
@@ -45,13 +46,7 @@ bool WaitFor(F&& condition, int milliseconds = 10000) {
 }
 
 // Waits until the view has shown a scene and no pass is pending.
-inline bool WaitUntilSettled(MapView& view) {
-    return WaitFor([&] {
-        const uint64_t p = view.Renderer().PassCount();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        return view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing() && view.Renderer().PassCount() == p;
-    });
-}
+inline bool WaitUntilSettled(MapView& view) { return testsupport::WaitForChartIdle(view, [] {}, 10000); }
 
 inline GeoPoint DegPoint(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
 

@@ -24,7 +24,7 @@ bool WaitForScene(MapView& view, QSize size) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
         QApplication::processEvents();
-        if (view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing() &&
+        if (view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle() &&
             view.Renderer().FrontSceneImage().size() == size)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -43,7 +43,7 @@ void WaitForChart(MapView* view, uint64_t swaps) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
         QApplication::processEvents();
-        if (view->Renderer().SwapCount() > swaps && !view->Renderer().IsDrawing()) return;
+        if (view->Renderer().SwapCount() > swaps && view->Renderer().IsIdle()) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

@@ -32,6 +32,7 @@
 #include "programs/pelvo3/program_view_groups.h"
 #include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 #include "userobjects/object_store.h"
 
 namespace {
@@ -39,14 +40,7 @@ namespace {
 using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
-void Settle(MapView& view) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        if (view.Renderer().SwapCount() >= 1 && !view.Renderer().IsDrawing()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
+void Settle(MapView& view) { EXPECT_TRUE(testsupport::WaitForChartIdle(view)); }
 
 class InteractionRun : public ::testing::Test {
 protected:
@@ -252,7 +246,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     // A line drawn, a vertex moved and the line deleted. The stored line is
     // drawn on the chart layer, which is drawn again because the store changed.
     const auto grabChart = [this] {
-        QApplication::processEvents();
+        Settle(*context.mainView);
         return window.grab().toImage();
     };
     const QPoint lineMiddle = window.ChartArea().mapTo(&window, QPoint(250, 625));

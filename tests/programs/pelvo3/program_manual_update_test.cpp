@@ -31,6 +31,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_window.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 
 TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     testsupport::TempDir home;
@@ -117,6 +118,8 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
         groups.Start(LoadedProgramFolder());
         display.Start();
         context.display = &display;
+        // The legend reads the drawn scene: the reloaded database's.
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*view));
         ASSERT_TRUE(manualUpdate.CurrentChart(&database, &agency, &cell));
         EXPECT_EQ(database, "Demo");
         EXPECT_TRUE(cell.rfind("AA", 0) == 0 && cell.find('.') == std::string::npos) << cell;

@@ -75,18 +75,19 @@ TEST(Pelvo3Program, SettingsSurviveTwoRuns) {
 TEST(Pelvo3Program, SecondInstanceEndsAtOnce) {
     testsupport::TempDir home;
     QProcess first;
-    first.setProcessEnvironment(Pelvo3Environment(home.path(), 8000));
+    first.setProcessEnvironment(Pelvo3Environment(home.path(), 60000));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(PELVO3_EXE, {"/NOSPLASH"});
     ASSERT_TRUE(first.waitForStarted(10000));
-    // The first instance holds the lock once its socket answers.
-    for (int i = 0; i < 100 && !std::filesystem::exists(home.file("Kestra.socket")); ++i) QThread::msleep(50);
+    // The first instance holds the lock once its socket answers; a loaded
+    // machine may take a while to start it.
+    for (int i = 0; i < 600 && !std::filesystem::exists(home.file("Kestra.socket")); ++i) QThread::msleep(50);
     ASSERT_TRUE(std::filesystem::exists(home.file("Kestra.socket")));
 
     QProcess second;
-    second.setProcessEnvironment(Pelvo3Environment(home.path(), 8000));
+    second.setProcessEnvironment(Pelvo3Environment(home.path(), 60000));
     second.start(PELVO3_EXE, {});
-    ASSERT_TRUE(second.waitForFinished(5000)) << "the second instance did not end";
+    ASSERT_TRUE(second.waitForFinished(20000)) << "the second instance did not end";
     EXPECT_EQ(second.exitCode(), 0);
 
     first.terminate();

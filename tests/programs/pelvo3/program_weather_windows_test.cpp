@@ -100,7 +100,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     // The layer draws into the scene being made; the window shows it once
     // that scene has become the front one (a grab taken before that shows
     // the scene before).
-    ASSERT_TRUE(Within([&] { return renderer.SwapCount() > swaps && !renderer.IsDrawing(); }));
+    ASSERT_TRUE(Within([&] { return renderer.SwapCount() > swaps && renderer.IsIdle(); }));
     {
         const QImage front = renderer.FrontSceneImage().convertToFormat(QImage::Format_RGB32);
         const QImage shown = window.ChartArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
