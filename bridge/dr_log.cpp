@@ -34,7 +34,11 @@ std::string DrGeneral(float v) { return Sprintf("%.15g", static_cast<double>(v))
 
 std::string DrLogFileName(double t) {
     const win::SystemTime st = Fields(t);
-    return Sprintf("DR%02d%02d%02d.txt", st.year % 100, st.month, st.day);
+    return DrLogFileName(st.year, st.month, st.day);
+}
+
+std::string DrLogFileName(int year, int month, int day) {
+    return Sprintf("DR%02d%02d%02d.txt", year % 100, month % 100, day % 100);
 }
 
 bool DrLog::Append(double now, const std::string& text) {

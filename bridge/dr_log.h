@@ -43,8 +43,9 @@ std::string DrLonText(const GeoPoint& p);
 // Course or speed as the checksum text takes it: general form, 15 digits.
 std::string DrGeneral(float v);
 
-// "DRyymmdd.txt" of a local date-time.
+// "DRyymmdd.txt" of a local date-time, or of a calendar day.
 std::string DrLogFileName(double localDateTime);
+std::string DrLogFileName(int year, int month, int day);
 
 class DrLog {
 public:

@@ -1,23 +1,13 @@
 #include "mainwindow/commands/log_views.h"
 
-#include <cstdio>
-
+#include "bridge/dr_log.h"
 #include "reports/replay_record.h"
 
 namespace logviews {
 
-namespace {
-
-std::string Yymmdd(const Day& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%02d", (d.year - 2000) % 100, d.month % 100, d.day % 100);
-    return text;
-}
-
-}  // namespace
-
 std::filesystem::path DeadReckoningFile(const std::filesystem::path& folder, const Day& day) {
-    return folder / "Log" / ("DR" + Yymmdd(day) + ".txt");
+    // The bridge's DR log names the day's file.
+    return folder / "Log" / bridge::DrLogFileName(day.year, day.month, day.day);
 }
 
 std::filesystem::path LogFile(const std::filesystem::path& folder, Log log, const Day& day) {
