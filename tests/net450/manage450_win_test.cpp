@@ -23,10 +23,14 @@ using namespace net450test;
 
 namespace {
 
-void ProcessEventsFor(int ms) {
+// Runs the event loop until the condition holds (a loaded machine may take
+// a while to deliver what another thread posted) or ten seconds pass.
+template <class Condition>
+bool ProcessEventsUntil(Condition&& condition) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!condition() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
 }
 
 class Manage450WinTest : public ::testing::Test {
@@ -66,8 +70,7 @@ TEST_F(Manage450WinTest, CaptureMessagesCrossToTheMainThread) {
     std::thread poster([this] { win->PostCaptureMessage(WM_CAPTURE_STARTED); });
     poster.join();
     EXPECT_EQ(Status(), " Starting up...");  // queued, not run on the capture thread
-    ProcessEventsFor(50);
-    EXPECT_EQ(Status(), " Input connected");
+    EXPECT_TRUE(ProcessEventsUntil([this] { return Status() == " Input connected"; }));
     EXPECT_TRUE(win->Controller().InputConnected());
 }
 
@@ -76,8 +79,9 @@ TEST_F(Manage450WinTest, RejectedPageListsRefusedLines) {
     win->PageControl()->setCurrentIndex(3);
     EXPECT_TRUE(win->Controller().Receiver().CollectingRejected());
     Feed(Raw("junk"), 60004);
-    ProcessEventsFor(250);
-    const QString text = win->findChild<QPlainTextEdit*>("MemoOutput")->toPlainText();
+    auto* memo = win->findChild<QPlainTextEdit*>("MemoOutput");
+    EXPECT_TRUE(ProcessEventsUntil([memo] { return !memo->toPlainText().isEmpty(); }));
+    const QString text = memo->toPlainText();
     EXPECT_EQ(text, "NAVD (60004), UDP header error:\njunk");
 
     win->PageControl()->setCurrentIndex(0);

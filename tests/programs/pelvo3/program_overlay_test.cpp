@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include "sensors/own_ship.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 
 namespace {
 
@@ -114,6 +115,8 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         for (int i = 0; i < 2; ++i) monitor.Tick(routemonitor::CycleGate{});
         overlay.MainTick();
         Settle(300);
+        // Grabbed once the chart shows the view the overlay draws on.
+        EXPECT_TRUE(testsupport::WaitForChartIdle(view));
         const QImage image = window.grab().toImage();
         image.save(QStringLiteral(PELVO3_PNG_DIR "/") + name);
         const sensors::OwnShipState& own = context.records.ownShip;
