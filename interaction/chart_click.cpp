@@ -1,5 +1,6 @@
 #include "interaction/chart_click.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -137,6 +138,8 @@ void ChartClickHandler::CommonTail(MouseButton button) {
 
 void ChartClickHandler::LeftClick(bool sender) {
     if (host_.IsShown("CRoutesDlg")) host_.SpecifiedPosition(s_.cursorGeo);
+    // A pick the mariner armed in a tool window comes before the chart's own modes.
+    if (host_.ToolClick(ClickTool::kWindowPicks, MouseButton::kLeft, s_.clickPoint.x, s_.clickPoint.y)) return;
     if (s_.areaSelectActive) return AreaSelect();
     if (host_.IsDown("QueryBtn")) return QueryPick();
     if (s_.deleteMode == 1 || s_.deleteMode == 3 || s_.deleteMode == 5) return DeletePick();
@@ -249,13 +252,27 @@ void ChartClickHandler::RouteFromBearingLine() {
     for (const char* panel : {"edCross", "EtaPanel", "CpaPanel", "pnBrgHint"}) host_.SetShown(panel, false);
 }
 
-void ChartClickHandler::BearingMiddleClick() {
+bool ChartClickHandler::NearRadarCursor() const {
+    ScreenPoint radar;
+    return host_.RadarCursorTarget(&radar) &&
+           WithinBelow(s_.clickPoint.x - radar.x, s_.clickPoint.y - radar.y, kFarTolerance);
+}
+
+// False when the click was the radar cursor's (no redraw asked).
+bool ChartClickHandler::BearingMiddleClick() {
+    // While the calculator takes lines of position the bearings go there, not to the list.
+    const bool lopPage = host_.CalculatorLopPage();
     if (s_.bearingOriginSet) {
-        host_.AddBearing(2, s_.anchorGeo, s_.cursorGeo);
+        if (!lopPage) host_.AddBearing(2, s_.anchorGeo, s_.cursorGeo);
         host_.SetShown("edCross", false);
-    } else {
-        host_.AddBearing(1, host_.OwnShipPosition(), s_.cursorGeo);
+        return true;
     }
+    if (NearRadarCursor()) {
+        host_.AddBearing(4, host_.OwnShipPosition(), s_.cursorGeo);
+        return false;
+    }
+    if (!lopPage) host_.AddBearing(1, host_.OwnShipPosition(), s_.cursorGeo);
+    return true;
 }
 
 void ChartClickHandler::AreaSelect() {
@@ -309,6 +326,12 @@ void ChartClickHandler::QueryPick() {
         return;
     }
     s_.lastPickedId = 0;
+    // The notice overlay's features, then the chart objects.
+    if (host_.ToolClick(ClickTool::kAioFeatures, MouseButton::kLeft, s_.clickPoint.x, s_.clickPoint.y)) {
+        host_.HideObjectQuery();
+        s_.objectPicked = false;
+        return;
+    }
     host_.ShowChartPickReport(s_.cursorGeo, kPointTolerance);
     host_.PaintOverlay();
     s_.objectPicked = false;
@@ -741,6 +764,51 @@ void ChartClickHandler::IndexLineClick() {
     }
 }
 
+// The monitored route rejoined from the own ship: a clicked waypoint k
+// becomes waypoint 1 (the own ship waypoint 0); a clicked leg k puts
+// waypoint 1 at the click on it. The waypoints before are dropped.
+bool ChartClickHandler::RerouteFromOwnShip(R_typ& route) {
+    const PickHit hit = picker_.PickRoute(route, s_.clickPoint);
+    ScreenPoint own;
+    if (!hit.picked || !host_.OwnShipScreen(&own)) return false;
+    const int n = std::min(route.count, kRouteMaxWaypoints);
+    const int k = hit.index;
+    const int count = n - k + 1;
+    if (k < 0 || k >= n || count > kRouteMaxWaypoints) return false;
+    const std::vector<WP_typ> kept(route.wp + k, route.wp + n);
+    // The own ship's waypoint takes the settings of the leg it starts.
+    WP_typ start = kept.front();
+    start.name.clear();
+    start.dbId = 0;
+    start.number = 0;
+    start.delay = 0;
+    start.criticalPoint = 0;
+    start.indexMark = start.linkedObject = 0;
+    start.forward = route.wp[0].forward;
+    const GeoPoint ship = host_.OwnShipPosition();
+    start.lon = ship.lon;
+    start.lat = ship.lat;
+    start.screenX = own.x;
+    start.screenY = own.y;
+    route.wp[0] = std::move(start);
+    for (int i = 0; i < static_cast<int>(kept.size()); ++i) route.wp[i + 1] = kept[static_cast<std::size_t>(i)];
+    for (int i = count; i < n; ++i) route.wp[i] = WP_typ{};
+    if (hit.legHit) {
+        route.wp[1].lon = s_.cursorGeo.lon;
+        route.wp[1].lat = s_.cursorGeo.lat;
+        route.wp[1].screenX = s_.clickPoint.x;
+        route.wp[1].screenY = s_.clickPoint.y;
+    }
+    route.count = count;
+    RecomputeLegs(route);
+    route.modified = route.recompute = 1;
+    host_.StartRouteCheck();
+    host_.RefreshRouteTable();
+    s_.toWaypoint = count - 1;
+    s_.redrawRequested = true;
+    return true;
+}
+
 bool ChartClickHandler::DefaultLeftClick(bool sender) {
     if (host_.IsDown("AisBtn") && ownShipHit_) {
         host_.ShowOwnShipTarget();
@@ -749,7 +817,10 @@ bool ChartClickHandler::DefaultLeftClick(bool sender) {
     if (host_.TargetClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
     if (host_.NavtexClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
     const R_typ* primary = host_.PrimaryRoute();
-    if (primary && primary->mode == kRouteLoaded) {
+    R_typ* rerouted = host_.RerouteRequested() ? host_.PrimaryRouteToChange() : nullptr;
+    if (rerouted && rerouted->mode == kRouteLoaded) {
+        if (RerouteFromOwnShip(*rerouted)) return false;
+    } else if (primary && primary->mode == kRouteLoaded) {
         for (int i = 0; i < std::min(primary->count, kRouteMaxWaypoints); ++i) {
             ScreenPoint sp;
             if (!ScreenOf(GeoPoint{primary->wp[i].lon, primary->wp[i].lat}, &sp)) continue;
@@ -762,6 +833,12 @@ bool ChartClickHandler::DefaultLeftClick(bool sender) {
             return false;
         }
     }
+    const int x = s_.clickPoint.x, y = s_.clickPoint.y;
+    if (host_.ToolClick(ClickTool::kTideStations, MouseButton::kLeft, x, y)) return false;
+    if (host_.ToolClick(ClickTool::kManualUpdate, MouseButton::kLeft, x, y)) return false;
+    if (host_.ToolClick(ClickTool::kOtherTools, MouseButton::kLeft, x, y)) return false;
+    const R_typ* edited = s_.editedRoute;
+    if ((!edited || edited->mode < kRouteDrawing) && host_.ToggleLightSectorsAt(0, x, y)) return false;
     if (host_.AcknowledgeAlarms(0, 0, 0)) return false;
     if (sender && s_.zoomLevel >= 1) {
         s_.zoomLevel -= 1;
@@ -848,6 +925,7 @@ void ChartClickHandler::RightClick(bool sender) {
     }
     if (EtaCheckRightClick()) return;
     if (host_.ToggleLightSectorsAt(1, s_.clickPoint.x, s_.clickPoint.y)) return;
+    if (host_.ToolClick(ClickTool::kManualUpdate, MouseButton::kRight, s_.clickPoint.x, s_.clickPoint.y)) return;
     if (host_.AcknowledgeAlarms(0, 0, 0)) return;
     if (s_.zoomLevel < 20) {
         CentreAtScreen(s_.clickPoint.x, s_.clickPoint.y);
@@ -945,7 +1023,11 @@ bool ChartClickHandler::EtaCheckRightClick() {
 
 void ChartClickHandler::MiddleClick() {
     if (host_.IsDown("BearingBtn") && !s_.eventMarkBearing) {
-        BearingMiddleClick();
+        if (BearingMiddleClick()) s_.redrawRequested = true;
+        return;
+    }
+    if (host_.CalculatorLopPage() && NearRadarCursor()) {
+        host_.AddRadarLop();
         s_.redrawRequested = true;
         return;
     }

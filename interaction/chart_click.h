@@ -57,7 +57,8 @@ private:
     void CommonTail(MouseButton button);
     void BearingLeftClick();
     void BearingRightClick();
-    void BearingMiddleClick();
+    bool BearingMiddleClick();
+    bool NearRadarCursor() const;
     void RouteFromBearingLine();
 
     void AreaSelect();
@@ -72,6 +73,7 @@ private:
     void DropPoint();
     void IndexLineClick();
     bool DefaultLeftClick(bool sender);
+    bool RerouteFromOwnShip(R_typ& route);
     bool RouteEditRightClick();
     void LineEditRightClick();
     bool EtaCheckRightClick();

@@ -17,6 +17,18 @@
 
 namespace interaction {
 
+// The other windows' tools that a chart click reaches, each at its own
+// place in the click's chain.
+enum class ClickTool {
+    kWindowPicks,    // pick modes armed in a tool window: bearing list re-anchor,
+                     // lines of position, the anchor plot's move, a DR position,
+                     // the weather download area
+    kAioFeatures,    // the notice overlay's features (query pick)
+    kTideStations,   // tide and stream stations, chart tide objects
+    kManualUpdate,   // the vertices of a manual chart update
+    kOtherTools,     // tools the chart click does not know by name (default click)
+};
+
 class ChartHost {
 public:
     virtual ~ChartHost() = default;
@@ -91,13 +103,22 @@ public:
     // A light under the click: its sectors shown (mode 0) or shown in the
     // second style and freed again (mode 1); false when no light was hit.
     virtual bool ToggleLightSectorsAt(int /*mode*/, int /*x*/, int /*y*/) { return false; }
+    // A tool of another window took the click; false when none did.
+    virtual bool ToolClick(ClickTool, MouseButton, int /*x*/, int /*y*/) { return false; }
     // User objects filtered by colour: the colour's bit set in the mask.
     virtual void ShowColour(int /*colourCode*/, bool /*symbols*/) {}
 
     // ---- tools in other windows ----
     // A bearing for the bearing list: kind 1 from the own ship to the
-    // cursor, kind 2 from the bearing origin to the cursor.
+    // cursor, kind 2 from the bearing origin to the cursor, kind 4 the radar
+    // cursor's bearing and range.
     virtual void AddBearing(int /*kind*/, const GeoPoint& /*from*/, const GeoPoint& /*to*/) {}
+    // The target under the radar cursor, when a radar reports one.
+    virtual bool RadarCursorTarget(ScreenPoint* /*out*/) const { return false; }
+    // The navigation calculator shows its lines-of-position page.
+    virtual bool CalculatorLopPage() const { return false; }
+    // The radar cursor's target as a bearing and a range line of position.
+    virtual void AddRadarLop() {}
     // Targets: the first selectable target under the click; true when one was taken.
     virtual bool TargetClick(int /*x*/, int /*y*/) { return false; }
     // The own ship's data in the target dialog (a click on the own ship with AIS shown).
@@ -116,6 +137,11 @@ public:
     virtual std::vector<ScreenPoint> LabelPoints() const { return {}; }
     virtual bool LightsCursorOn() const { return false; }
     virtual const R_typ* PrimaryRoute() const { return nullptr; }
+    // The monitored route to change in place (a reroute); none: no reroute.
+    virtual R_typ* PrimaryRouteToChange() { return nullptr; }
+    // The mariner accepted the off-track question: the next click on the
+    // monitored route rejoins it there from the own ship.
+    virtual bool RerouteRequested() const { return false; }
 
     // ---- keys ----
     // The name of the control that has the focus; empty for the chart.

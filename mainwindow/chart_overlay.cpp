@@ -61,6 +61,22 @@ bool ChartOverlay::Click(int x, int y) {
     return false;
 }
 
+bool ChartOverlay::ClickPointer(const std::string& name, int x, int y) {
+    const auto found = std::find_if(pointers_.begin(), pointers_.end(), [&](const auto& p) { return p.first == name; });
+    if (found == pointers_.end() || !found->second.click) return false;
+    // A copy: the pointer may remove itself while it handles the click.
+    const auto click = found->second.click;
+    if (!click(x, y)) return false;
+    update();
+    return true;
+}
+
+std::vector<std::string> ChartOverlay::PointerNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, pointer] : pointers_) names.push_back(name);
+    return names;
+}
+
 void ChartOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintLayers(painter);

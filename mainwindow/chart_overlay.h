@@ -40,6 +40,10 @@ public:
     void PaintLayers(QPainter& painter) const;
     bool MouseMove(int x, int y);
     bool Click(int x, int y);
+    // One pointer's click, for a dispatcher that offers a click to the
+    // pointers in an order of its own; false when none of that name takes it.
+    bool ClickPointer(const std::string& name, int x, int y);
+    std::vector<std::string> PointerNames() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

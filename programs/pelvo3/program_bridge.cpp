@@ -866,6 +866,14 @@ bool ProgramBridge::ChartClick(int x, int y) {
     return taken;
 }
 
+void ProgramBridge::AddRadarLop(const GeoPoint& reference, float bearingDeg, float rangeHundredths,
+                                const std::string& radarName) {
+    lops_.AddRadarLop(reference, bearingDeg, rangeHundredths, radarName, LopShipNow());
+    if (auto* calc = window_ ? window_->Windows().Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator) : nullptr)
+        calc->RefreshLops();
+    Redraw();
+}
+
 void ProgramBridge::Redraw() {
     if (window_) window_->Overlay().update();
 }

@@ -119,6 +119,9 @@ public:
     bool RenameSymbol(int32_t id, const std::string& name);
     // The EP symbol nearest the screen point, within a few pixels.
     std::optional<GeoPoint> EpSymbolAt(int x, int y) const;
+    // The radar cursor's target (from `reference` on the bearing over the
+    // range) as a bearing and a range line of position on the calculator.
+    void AddRadarLop(const GeoPoint& reference, float bearingDeg, float rangeHundredths, const std::string& radarName);
     // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
     int OperatorIdleSeconds() const;
 

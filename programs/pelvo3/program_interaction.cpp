@@ -26,6 +26,7 @@
 #include "display/overlay_colours.h"
 #include "interaction/virtual_keys.h"
 #include "mainwindow/chart_overlay.h"
+#include "manualupdate/ui/manual_update_window.h"
 #include "mainwindow/commands/edit_toolbars.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -36,6 +37,8 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "bridge/ui/bearing_list_window.h"
+#include "bridge/ui/calculator_window.h"
+#include "platform/geodesy/geodesy.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
@@ -219,6 +222,10 @@ public:
             context_.windows->Hide(windowname::kObjectInfo);
     }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
+    R_typ* PrimaryRouteToChange() override { return &context_.records.primaryRoute; }
+    bool RerouteRequested() const override {
+        return context_.routeMonitor && context_.routeMonitor->state().offTrackAccepted;
+    }
     bool AutopilotTrackMode() const override { return context_.records.ownShip.autopilotMode == 'T'; }
     // The route is changed as a copy while the autopilot steers along it.
     bool EditUnderTrackControl() const override { return owner_.state_.routeEditOnCopy; }
@@ -270,11 +277,36 @@ public:
         in.markFirst = to;
         in.headingDeg = context_.records.ownShip.heading;
         in.sogKn = context_.records.ownShip.sog;
+        // The radar cursor is taken from the own ship's position.
+        in.radarAntenna = from;
+        in.radarBearing = context_.records.ownShip.cursorBearing;
+        in.radarRange = context_.records.ownShip.cursorRange;
         context_.bridge->bearings().AddBearing(kind, 0, in);
         if (!context_.windows) return;
         context_.windows->Show(bridgewindow::kBearingList);
         if (auto* list = context_.windows->Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
             list->FillGrid();
+    }
+    // The radar cursor's range is 0 when no radar reports one (or it timed out).
+    bool RadarCursorTarget(interaction::ScreenPoint* out) const override {
+        const sensors::OwnShipState& own = context_.records.ownShip;
+        if (own.cursorRange <= 0 || !own.ownPositionValid || !context_.mainView) return false;
+        GeoPoint target;
+        DirPosComputation(OwnShipPosition(), &target, deg2rad(own.cursorBearing), own.cursorRange / 100.0, 0);
+        return context_.mainView->ToScreen(target, &out->x, &out->y);
+    }
+    bool CalculatorLopPage() const override {
+        const auto* calc = context_.windows
+                               ? context_.windows->Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator)
+                               : nullptr;
+        return calc && calc->isVisible() && calc->LopPageActive();
+    }
+    void AddRadarLop() override {
+        if (!context_.bridge) return;
+        const sensors::OwnShipState& own = context_.records.ownShip;
+        const bool second = context_.records.settings.radarCursor2 != 0;
+        context_.bridge->AddRadarLop(OwnShipPosition(), own.cursorBearing, own.cursorRange, second ? "Radar 2" : "Radar 1");
+        for (const char* panel : {"edCross", "EtaPanel", "CpaPanel", "pnBrgHint"}) SetShown(panel, false);
     }
     bool PlaceNameClick(const GeoPoint& at) override {
         const panels::PanelLibraries& panels = context_.sensors.panels;
@@ -291,6 +323,33 @@ public:
             return false;
         if (window) window->Overlay().update();
         return true;
+    }
+    // The notices over the chart take a click first, whichever button.
+    bool NoticeClick(int x, int y, interaction::MouseButton) override {
+        if (!context_.display || !context_.display->Notices().Click(x, y)) return false;
+        if (window) window->Overlay().update();
+        return true;
+    }
+    // The other windows' click tools hang on the overlay's pointers by
+    // name; the chart click offers each its turn.
+    bool ToolClick(interaction::ClickTool tool, interaction::MouseButton button, int x, int y) override {
+        if (!window) return false;
+        ChartOverlay& overlay = window->Overlay();
+        using interaction::ClickTool;
+        switch (tool) {
+            case ClickTool::kWindowPicks:
+                return overlay.ClickPointer(kBridgePointer, x, y) || overlay.ClickPointer(kWeatherPointer, x, y);
+            case ClickTool::kAioFeatures: return overlay.ClickPointer(kAioPointer, x, y);
+            case ClickTool::kTideStations: return overlay.ClickPointer(kTidePointer, x, y);
+            case ClickTool::kManualUpdate:
+                if (button == interaction::MouseButton::kLeft) return overlay.ClickPointer(kManualUpdatePointer, x, y);
+                return button == interaction::MouseButton::kRight && ManualUpdateRightClick(x, y);
+            case ClickTool::kOtherTools:
+                for (const std::string& name : overlay.PointerNames())
+                    if (!IsRoutedPointer(name) && overlay.ClickPointer(name, x, y)) return true;
+                return false;
+        }
+        return false;
     }
     bool AddChartBase(std::string_view name) override {
         if (!context_.chartManager) return false;
@@ -358,6 +417,33 @@ public:
     }
 
 private:
+    // The pointers the chart click offers a click to at their own places;
+    // the display's pointer is not asked (its notices, chart pick and light
+    // sectors are the click's own steps).
+    static constexpr const char* kDisplayPointer = "notices";
+    static constexpr const char* kBridgePointer = "bridge tools";
+    static constexpr const char* kWeatherPointer = "weather";
+    static constexpr const char* kAioPointer = "aio";
+    static constexpr const char* kTidePointer = "tides";
+    static constexpr const char* kManualUpdatePointer = "manualupdate";
+    static bool IsRoutedPointer(const std::string& name) {
+        for (const char* routed :
+             {kDisplayPointer, kBridgePointer, kWeatherPointer, kAioPointer, kTidePointer, kManualUpdatePointer})
+            if (name == routed) return true;
+        return false;
+    }
+    // A right click on the update's metrics page removes its selected vertex.
+    bool ManualUpdateRightClick(int x, int y) {
+        auto* update = context_.windows ? context_.windows->Find<manualupdate::ui::ManualUpdateWindow>(
+                                              windowname::kManualUpdate)
+                                        : nullptr;
+        GeoPoint at;
+        if (!update || !context_.mainView || !context_.mainView->ToGeo(x, y, &at)) return false;
+        if (!update->MetricsMapClick(1, at, 0)) return false;
+        if (window) window->Overlay().update();
+        return true;
+    }
+
     ProgramInteraction& owner_;
     ProgramContext& context_;
     // The target display buttons start down: the overlay draws every target.
@@ -373,6 +459,20 @@ void ProgramInteraction::Sync() {
     state_.editedRoute = context_.records.editedRoute;
     state_.monitoringActive = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     if (context_.display) state_.zoomLevel = context_.display->Zoom().ZoomStep;
+    if (context_.routeMonitor) {
+        const routemonitor::MonitorState& m = context_.routeMonitor->state();
+        synced_ = {m.fromWaypoint, m.toWaypoint, m.toWaypointShown};
+        state_.fromWaypoint = m.fromWaypoint;
+        state_.toWaypoint = m.toWaypoint;
+        state_.toWaypointShown = m.toWaypointShown;
+    }
+}
+
+void ProgramInteraction::WriteBackMonitoring() {
+    const MonitoredWaypoints now{state_.fromWaypoint, state_.toWaypoint, state_.toWaypointShown};
+    if (!context_.routeMonitor || now == synced_) return;
+    context_.routeMonitor->SetWaypoints(now.from, now.to, now.shown);
+    synced_ = now;
 }
 
 bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
@@ -475,6 +575,7 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     dialogHooks.ok = [this] {
         Sync();
         if (context_.mainView) position_.Ok(state_, *context_.mainView, *host_, *clicks_);
+        WriteBackMonitoring();
         if (window_) window_->Overlay().update();
     };
     dialogHooks.close = [this] { RunCommand("btnPositionClick"); };
@@ -528,6 +629,7 @@ void ProgramInteraction::HandleFunctionKey(int code) {
     if (!functionKeys_) return;
     Sync();
     functionKeys_->HandleFunctionKey(code);
+    WriteBackMonitoring();
     if (window_) window_->Overlay().update();
 }
 
@@ -621,6 +723,7 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     } else {
         return false;
     }
+    WriteBackMonitoring();
     if (window_) window_->Overlay().update();
     return true;
 }
@@ -704,16 +807,18 @@ bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
     if (!window_ || watched != &window_->ChartArea()) return QObject::eventFilter(watched, event);
     Sync();
     switch (event->type()) {
-        case QEvent::MouseButtonPress: {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {  // the second press of a quick pair is a press too
             const auto* e = static_cast<QMouseEvent*>(event);
             const QPoint p = e->position().toPoint();
-            // The other layers' pointers see a left click first.
-            if (e->button() == Qt::LeftButton && window_->Overlay().Click(p.x(), p.y())) return true;
+            // The chart click owns every press; it offers the other tools
+            // their turn in its chain.
             const interaction::MouseButton button = e->button() == Qt::RightButton ? interaction::MouseButton::kRight
                                                     : e->button() == Qt::MiddleButton
                                                         ? interaction::MouseButton::kMiddle
                                                         : interaction::MouseButton::kLeft;
             mouse_->MouseDown(button, p.x(), p.y());
+            WriteBackMonitoring();
             window_->Overlay().update();
             return true;
         }
@@ -733,6 +838,7 @@ bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
             const int key = ChartVirtualKey(*e);
             if (key == 0) return false;
             const bool used = keys_->KeyDown(true, key, InteractionShift(e->modifiers()));
+            WriteBackMonitoring();
             window_->Overlay().update();
             return used;
         }

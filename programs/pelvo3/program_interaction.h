@@ -78,6 +78,8 @@ protected:
 private:
     class Host;
     void Sync();
+    // The monitoring's waypoints as the click, key or dialog left them.
+    void WriteBackMonitoring();
     void PaintLayer(class QPainter& painter);
     void PollKeypads();
     bool RunToolbarCommand(const std::string& name);
@@ -98,4 +100,8 @@ private:
     interaction::ui::ScreenTestPanel* screenTest_ = nullptr;  // owned by the main window
     QTimer keypadPoll_;
     qint64 watchdogPid_ = 0;
+    struct MonitoredWaypoints {
+        int from = 0, to = -1, shown = -1;
+        friend bool operator==(const MonitoredWaypoints&, const MonitoredWaypoints&) = default;
+    } synced_;
 };

@@ -39,6 +39,12 @@ public:
     void TenSecondTick();
 
     const routemonitor::MonitorState& state() const { return state_; }
+    // The chart's clicks chose the next stop or shifted the steered waypoint.
+    void SetWaypoints(int32_t from, int32_t to, int32_t toShown) {
+        state_.fromWaypoint = from;
+        state_.toWaypoint = to;
+        state_.toWaypointShown = toShown;
+    }
     const routemonitor::MonitorResults& results() const { return results_; }
     // The conning display's ETA shows the speed to go (a click on it switches).
     bool speedToGoDisplay = false;

@@ -331,6 +331,164 @@ TEST_F(ClickTest, TheDefaultClickOffersOwnShipTargetsAndNavtexBeforeZooming) {
     EXPECT_EQ(s.zoomLevel, 9);
 }
 
+// The middle button and the radar cursor: a bearing of the radar cursor's
+// target (kind 4) with the bearing tool on, lines of position for the
+// calculator's page without it; with that page shown no list bearing.
+TEST_F(ClickTest, TheMiddleButtonTakesTheRadarCursorTarget) {
+    host.radarCursor = true;
+    host.radarCursorAt = {500, 300};
+    host.down.insert("BearingBtn");
+    Click({510, 281}, MouseButton::kMiddle);  // 19 pixels: near
+    Click({520, 300}, MouseButton::kMiddle);  // 20 pixels: not near, a bearing from the own ship
+    EXPECT_EQ(host.bearings, (std::vector<int>{4, 1}));
+    host.lopPage = true;
+    Click({600, 400}, MouseButton::kMiddle);
+    EXPECT_EQ(host.bearings, (std::vector<int>{4, 1}));
+    host.down.erase("BearingBtn");
+    const int centred = chart.centred;
+    Click({505, 305}, MouseButton::kMiddle);
+    EXPECT_EQ(host.radarLops, 1);
+    EXPECT_EQ(chart.centred, centred);  // taken: the chart stays
+    host.radarCursor = false;
+    Click({505, 305}, MouseButton::kMiddle);
+    EXPECT_EQ(host.radarLops, 1);
+    EXPECT_EQ(chart.centred, centred + 1);
+}
+
+// After the mariner accepted the off-track question, a click on the
+// monitored route rejoins it from the own ship: at a waypoint, or at the
+// clicked point of a leg; the waypoints behind are dropped.
+TEST_F(ClickTest, ARerouteRejoinsTheMonitoredRouteFromTheOwnShip) {
+    const struct {
+        ScreenPoint click;
+        int count;
+        ScreenPoint first;  // waypoint 1 afterwards
+        ScreenPoint second;
+    } cases[] = {
+        {{300, 100}, 3, {300, 100}, {400, 100}},  // waypoint 2
+        {{350, 104}, 3, {350, 104}, {400, 100}},  // leg 2, at the click
+        {{100, 100}, 5, {100, 100}, {200, 100}},  // waypoint 0: the whole route
+    };
+    for (const auto& c : cases) {
+        s.editedRoute = route.get();
+        DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}});
+        route->mode = kRouteLoaded;
+        route->wp[2].lane = 40;
+        s.editedRoute = nullptr;
+        s.editActive = false;
+        host.primary = host.primaryToChange = route.get();
+        host.reroute = host.ownShip = true;
+        host.ownShipAt = {150, 400};
+        chart.ToGeo(150, 400, &host.ownShipGeo);
+        s.zoomLevel = 10;
+        const int checks = host.routeChecks;
+        Click(c.click);
+        ASSERT_EQ(route->count, c.count);
+        EXPECT_EQ(route->wp[0].lon, host.ownShipGeo.lon);
+        EXPECT_EQ(route->wp[0].lat, host.ownShipGeo.lat);
+        ScreenPoint p;
+        chart.ToScreen(GeoPoint{route->wp[1].lon, route->wp[1].lat}, &p.x, &p.y);
+        EXPECT_EQ(p.x, c.first.x);
+        EXPECT_EQ(p.y, c.first.y);
+        chart.ToScreen(GeoPoint{route->wp[2].lon, route->wp[2].lat}, &p.x, &p.y);
+        EXPECT_EQ(p.x, c.second.x);
+        EXPECT_GT(route->wp[0].legDistance, 0);
+        EXPECT_EQ(route->modified, 1);
+        EXPECT_EQ(s.toWaypoint, c.count - 1);
+        EXPECT_EQ(host.routeChecks, checks + 1);
+        EXPECT_EQ(s.zoomLevel, 10);
+    }
+    EXPECT_EQ(route->wp[3].lane, 40);  // the whole route moved on by one
+    // Off the route, or without the own ship's position, nothing is changed.
+    const int count = route->count;
+    Click({600, 500});
+    EXPECT_EQ(route->count, count);
+    EXPECT_EQ(s.zoomLevel, 9);
+    host.ownShip = false;
+    Click({300, 100});
+    EXPECT_EQ(route->count, count);
+}
+
+// Every click has one owner: the other windows' tools get it at their
+// place in the chain, never before the chart's own editing modes.
+TEST_F(ClickTest, OtherToolsGetTheClickAtTheirPlaceInTheChain) {
+    using Asked = std::vector<std::pair<ClickTool, MouseButton>>;
+    constexpr auto L = MouseButton::kLeft;
+    constexpr auto R = MouseButton::kRight;
+    s.zoomLevel = 10;
+    // A tide station, a manual update and a light under a route being drawn:
+    // the waypoint is placed and none of them is asked.
+    host.toolsTaking = {ClickTool::kTideStations, ClickTool::kManualUpdate, ClickTool::kOtherTools,
+                        ClickTool::kAioFeatures};
+    host.lightHit = true;
+    StartRouteDraw();
+    Click({300, 300});
+    EXPECT_EQ(route->count, 1);
+    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kWindowPicks, L}}));
+    EXPECT_TRUE(host.lightModes.empty());
+    // A pick armed in a tool window comes before the drawing.
+    host.toolsAsked.clear();
+    host.toolsTaking.insert(ClickTool::kWindowPicks);
+    Click({400, 300});
+    EXPECT_EQ(route->count, 1);
+    host.toolsTaking.erase(ClickTool::kWindowPicks);
+    route->mode = kRouteLoaded;
+    s.editActive = false;
+
+    // The default click: tides, then the manual update, then unknown tools,
+    // then the light sectors, then the zoom.
+    const struct {
+        ClickTool taking;
+        Asked asked;
+    } chain[] = {
+        {ClickTool::kTideStations, {{ClickTool::kWindowPicks, L}, {ClickTool::kTideStations, L}}},
+        {ClickTool::kManualUpdate,
+         {{ClickTool::kWindowPicks, L}, {ClickTool::kTideStations, L}, {ClickTool::kManualUpdate, L}}},
+        {ClickTool::kOtherTools,
+         {{ClickTool::kWindowPicks, L},
+          {ClickTool::kTideStations, L},
+          {ClickTool::kManualUpdate, L},
+          {ClickTool::kOtherTools, L}}},
+    };
+    for (const auto& c : chain) {
+        host.toolsAsked.clear();
+        host.toolsTaking = {c.taking};
+        Click({600, 400});
+        EXPECT_EQ(host.toolsAsked, c.asked);
+        EXPECT_EQ(s.zoomLevel, 10);
+        EXPECT_TRUE(host.lightModes.empty());
+    }
+    host.toolsTaking.clear();
+    Click({600, 400});
+    EXPECT_EQ(host.lightModes, std::vector<int>{0});  // the light took it: no zoom
+    EXPECT_EQ(s.zoomLevel, 10);
+    host.lightHit = false;
+    Click({600, 400});
+    EXPECT_EQ(s.zoomLevel, 9);
+
+    // The query: user objects, then the notice overlay's features, then the chart.
+    host.down.insert("QueryBtn");
+    host.toolsAsked.clear();
+    host.toolsTaking = {ClickTool::kAioFeatures, ClickTool::kTideStations};
+    Click({600, 400});
+    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kWindowPicks, L}, {ClickTool::kAioFeatures, L}}));
+    EXPECT_EQ(host.pickReports, 0);
+    host.toolsTaking.clear();
+    Click({600, 400});
+    EXPECT_EQ(host.pickReports, 1);
+    host.down.erase("QueryBtn");
+
+    // A right click with nothing else on: the update's vertex, then the zoom out.
+    host.toolsAsked.clear();
+    host.toolsTaking = {ClickTool::kManualUpdate};
+    Right({600, 400});
+    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kManualUpdate, R}}));
+    EXPECT_EQ(s.zoomLevel, 9);
+    host.toolsTaking.clear();
+    Right({600, 400});
+    EXPECT_EQ(s.zoomLevel, 10);
+}
+
 TEST(EtaCheck, PairsFollowTheClicks) {
     struct Case {
         int from, to, hit, target, toWp;

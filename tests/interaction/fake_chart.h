@@ -105,6 +105,17 @@ public:
     std::vector<ScreenPoint> LightPoints() const override { return lights; }
     bool LightsCursorOn() const override { return true; }
     const R_typ* PrimaryRoute() const override { return primary; }
+    R_typ* PrimaryRouteToChange() override { return primaryToChange; }
+    bool RerouteRequested() const override { return reroute; }
+    GeoPoint OwnShipPosition() const override { return ownShipGeo; }
+    void StartRouteCheck() override { ++routeChecks; }
+    bool RadarCursorTarget(ScreenPoint* out) const override {
+        if (!radarCursor) return false;
+        *out = radarCursorAt;
+        return true;
+    }
+    bool CalculatorLopPage() const override { return lopPage; }
+    void AddRadarLop() override { ++radarLops; }
     void RefreshRouteTable() override { ++tableRefreshes; }
     bool AskYesNo(const std::string&, const std::string&) override { return yes; }
     void AddBearing(int kind, const GeoPoint&, const GeoPoint&) override { bearings.push_back(kind); }
@@ -113,6 +124,10 @@ public:
     bool TargetClick(int, int) override { return clickOrder.push_back("target"), targetHit; }
     void ShowOwnShipTarget() override { clickOrder.push_back("own ship"); }
     bool NavtexClick(int, int) override { return clickOrder.push_back("navtex"), navtexHit; }
+    bool ToolClick(ClickTool tool, MouseButton button, int, int) override {
+        toolsAsked.emplace_back(tool, button);
+        return toolsTaking.count(tool) > 0;
+    }
 
     std::set<std::string> down, shown;
     std::vector<std::string> commands, messages;
@@ -124,11 +139,20 @@ public:
     bool lightHit = false, placeNameWaits = false;
     std::vector<std::string> clickOrder;
     bool targetHit = false, navtexHit = false;
+    std::vector<std::pair<ClickTool, MouseButton>> toolsAsked;
+    std::set<ClickTool> toolsTaking;
     bool yes = false;
     int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
     bool ownShip = false, trackControl = false;
     ScreenPoint ownShipAt;
     const R_typ* primary = nullptr;
+    R_typ* primaryToChange = nullptr;
+    bool reroute = false;
+    GeoPoint ownShipGeo;
+    int routeChecks = 0;
+    bool radarCursor = false, lopPage = false;
+    ScreenPoint radarCursorAt;
+    int radarLops = 0;
 };
 
 }  // namespace interaction::test

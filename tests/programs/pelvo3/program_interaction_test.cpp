@@ -18,7 +18,9 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "interaction/object_picker.h"
 #include "interaction/ui/position_dialog.h"
+#include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_console.h"
@@ -33,6 +35,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_store.h"
 
 namespace {
@@ -40,29 +43,48 @@ namespace {
 using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
-void Settle(MapView& view) { EXPECT_TRUE(testsupport::WaitForChartIdle(view)); }
+// The chart has drawn what was asked of it: the view's transform is the
+// one the clicks and the checks below compute with.
+void Idle(MapView& view) { ASSERT_TRUE(testsupport::WaitForChartIdle(view)); }
+
+// Runs the event loop until `done` holds (false after 20 s).
+template <class Done>
+bool RunEventsUntil(Done&& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        QApplication::processEvents();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
 
 class InteractionRun : public ::testing::Test {
 protected:
-    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    void SendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button) {
         QWidget& area = window.ChartArea();
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&area, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), button, button,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&area, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), button,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &release);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton
+                                                                                                       : button;
+        QMouseEvent e(type, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(&area, &e);
     }
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        SendMouse(QEvent::MouseMove, x, y, Qt::NoButton);
+        SendMouse(QEvent::MouseButtonPress, x, y, button);
+        SendMouse(QEvent::MouseButtonRelease, x, y, button);
+    }
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) { Press(p.x(), p.y(), button); }
     void Key(int qtKey) {
         QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
         QApplication::sendEvent(&window.ChartArea(), &press);
     }
-    QPoint Screen(const WP_typ& wp) {
+    QPoint Screen(const WP_typ& wp) { return Screen(GeoPoint{wp.lon, wp.lat}); }
+    QPoint Screen(const GeoPoint& g) {
         int32_t x = 0, y = 0;
-        context.mainView->ToScreen(GeoPoint{wp.lon, wp.lat}, &x, &y);
+        context.mainView->ToScreen(g, &x, &y);
         return QPoint(x, y);
     }
     std::vector<PointRecord> Points(int32_t id) {
@@ -76,90 +98,106 @@ protected:
         return n;
     }
     userobjects::TDbObj* store() { return context.userObjects->store(); }
+    void ClickButton(const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    // The program's parts over the demo chart; with `keypad` the fake
+    // keypad library is loaded before the interaction polls it.
+    void Start(bool keypad) {
+        win::SetProgramFolder(home.path());
+        window.resize(1280, 800);
+        window.statusBar()->showMessage("ready");  // the chart area keeps its size from here on
+        window.show();
+        window.SetContext(&context);
+        context.windows = &window.Windows();
+        userObjects = std::make_unique<ProgramUserObjects>(context);
+        context.userObjects = userObjects.get();
+        objectsHost.mainWindow = &window;
+        objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+        ASSERT_TRUE(userObjects->Start(home.path(), objectsHost));
+        chart = std::make_unique<ChartDisplay>(context);
+        std::string why;
+        ASSERT_TRUE(chart->Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+        groups = std::make_unique<ProgramViewGroups>(context);
+        display = std::make_unique<ProgramDisplay>(context, *groups);
+        context.display = display.get();
+        display->Attach();
+        groups->Start(home.path());
+        display->Start();
+        display->ConnectMainWindow(window);
+        Idle(*context.mainView);
+        if (keypad) {
+            context.sensors.panels.Load(FAKE_KEYPAD_DIR);
+            ASSERT_TRUE(context.sensors.panels.hasKeypad(1));
+        }
+        interaction = std::make_unique<ProgramInteraction>(context);
+        ASSERT_TRUE(interaction->ConnectMainWindow(window));
+        // The stored objects on the chart layer under the overlay.
+        overlay = std::make_unique<ProgramOverlay>(context);
+        context.records.inputFlags.startupCompleted = true;
+        overlay->ConnectMainWindow(window);
+        interaction->askYesNo = [](const std::string&, const std::string&) { return true; };
+        interaction->message = [](const std::string&, const std::string&) {};
+    }
+    void TearDown() override {
+        if (interaction) interaction->Stop();
+        if (overlay) overlay->Stop();
+        if (display) display->Save();
+        if (chart) chart->Stop();
+        if (userObjects) userObjects->Stop();
+    }
 
     testsupport::TempDir home;
     MainWindow window;
     ProgramContext context = MakeProgramContext();
+    UserObjectsHost objectsHost;
+    std::unique_ptr<ProgramUserObjects> userObjects;
+    std::unique_ptr<ChartDisplay> chart;
+    std::unique_ptr<ProgramViewGroups> groups;
+    std::unique_ptr<ProgramDisplay> display;
+    std::unique_ptr<ProgramInteraction> interaction;
+    std::unique_ptr<ProgramOverlay> overlay;
 };
 
 TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
-    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
-        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
-    win::SetProgramFolder(home.path());
-    window.resize(1280, 800);
-    window.statusBar()->showMessage("ready");  // the chart area keeps its size from here on
-    window.show();
-    window.SetContext(&context);
-    context.windows = &window.Windows();
-    ProgramUserObjects userObjects(context);
-    context.userObjects = &userObjects;
-    UserObjectsHost objectsHost;
-    objectsHost.mainWindow = &window;
-    objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
-    ASSERT_TRUE(userObjects.Start(home.path(), objectsHost));
-    ChartDisplay chart(context);
-    std::string why;
-    ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
-    ProgramViewGroups groups(context);
-    ProgramDisplay display(context, groups);
-    context.display = &display;
-    display.Attach();
-    groups.Start(home.path());
-    display.Start();
-    display.ConnectMainWindow(window);
-    Settle(*context.mainView);
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ProgramDisplay& display = *this->display;
+    ProgramInteraction& interaction = *this->interaction;
+    ProgramOverlay& overlay = *this->overlay;
+    MapView& view = *context.mainView;
 
-    // The keypad library, loaded by name, zooms in once through the 20 ms poll.
-    context.sensors.panels.Load(FAKE_KEYPAD_DIR);
-    ASSERT_TRUE(context.sensors.panels.hasKeypad(1));
-    const int zoomBefore = display.Zoom().ZoomStep;
-    ProgramInteraction interaction(context);
-    ASSERT_TRUE(interaction.ConnectMainWindow(window));
-    // The stored objects on the chart layer under the overlay.
-    ProgramOverlay overlay(context);
-    context.records.inputFlags.startupCompleted = true;
-    overlay.ConnectMainWindow(window);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore - 1);
+    // The keypad library, loaded by name, zoomed in once through the 20 ms poll.
+    const int zoomBefore = display.Zoom().ZoomStep;  // the keypad has not been polled yet
+    EXPECT_TRUE(RunEventsUntil([&] { return display.Zoom().ZoomStep == zoomBefore - 1; }));
     // The function keyboard's zoom-out code goes through the console's poll
     // to the chart's function-key handling.
     {
         ProgramConsole console(context);
         console.SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
         console.Start();
-        const auto polled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < polled) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        EXPECT_TRUE(RunEventsUntil([&] { return display.Zoom().ZoomStep == zoomBefore; }));
         console.Stop();
     }
     EXPECT_EQ(display.Zoom().ZoomStep, zoomBefore);
-    Settle(*context.mainView);
+    Idle(view);
     // Page Down and Up zoom with the zoom buttons (as the wheel does while Auto is down).
     const int beforeKey = display.Zoom().ZoomStep;
     interaction.Keys()->KeyDown(false, interaction::vk::kNext, {});
     EXPECT_EQ(display.Zoom().ZoomStep, beforeKey - 1);
-    Settle(*context.mainView);
+    Idle(view);
     const int beforeOut = display.Zoom().ZoomStep;
     interaction.Keys()->KeyDown(false, interaction::vk::kPrior, {});
     EXPECT_EQ(display.Zoom().ZoomStep, beforeOut + 1);
-    Settle(*context.mainView);
-    interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
-    interaction.message = [](const std::string&, const std::string&) {};
+    Idle(view);
     R_typ& route = *context.records.editedRoute;
 
     // The Route button opens the route tool bar; its Draw button starts a
     // new route of five waypoints; a right click finishes it.
-    const auto click = [this](const char* name) {
-        auto* button = window.findChild<QAbstractButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    };
+    const auto click = [this](const char* name) { ClickButton(name); };
     click("RouteBtn");
     EXPECT_TRUE(window.WindowControls().IsVisible("RouteBar"));
     click("btnDrawRt");
@@ -172,16 +210,21 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     const int32_t first = route.routeId;
     EXPECT_EQ(Points(first).size(), 5u);
     EXPECT_LE((Screen(route.wp[2]) - drawn[2]).manhattanLength(), 2);
+    GeoPoint drawnAt[5];
+    for (int i = 0; i < 5; ++i) drawnAt[i] = GeoPoint{route.wp[i].lon, route.wp[i].lat};
 
     // Change it: drag waypoint 2, insert one on the last leg, delete the first.
     ASSERT_TRUE(interaction.RunCommand("RtEditExecute"));
-    Press(350, 260);
+    Idle(view);
+    Press(Screen(route.wp[1]));
+    GeoPoint movedTo;
+    ASSERT_TRUE(view.ToGeo(360, 380, &movedTo));
     Press(360, 380);
     const QPoint middle = (Screen(route.wp[3]) + Screen(route.wp[4])) / 2;
     Press(middle.x(), middle.y());
     Press(middle.x(), middle.y() + 60);
     EXPECT_EQ(route.count, 6);
-    Press(200, 200, Qt::RightButton);
+    Press(Screen(route.wp[0]), Qt::RightButton);
     EXPECT_EQ(route.count, 5);
     // Lane of leg 0 and turn radius of waypoint 2 by dragging their handles.
     interaction::InteractionState& s = interaction.State();
@@ -204,7 +247,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     ASSERT_EQ(stored.size(), 5u);
     EXPECT_GT(stored[0].speed, 0);       // the lane width of leg 0
     EXPECT_EQ(stored[1].depth, radius);  // the turn radius
-    EXPECT_LE((Screen(route.wp[0]) - QPoint(360, 380)).manhattanLength(), 2);
+    EXPECT_LE((Screen(route.wp[0]) - Screen(movedTo)).manhattanLength(), 2);
     QApplication::processEvents();
     QDir().mkpath(PELVO3_PNG_DIR);
     EXPECT_TRUE(window.grab().save(PELVO3_PNG_DIR "/interaction_route_edited.png"));
@@ -215,7 +258,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     EXPECT_NE(route.routeId, first);
     ASSERT_EQ(route.count, 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_LE((Screen(route.wp[i]) - drawn[i]).manhattanLength(), 2)
+        EXPECT_LE((Screen(route.wp[i]) - Screen(drawnAt[i])).manhattanLength(), 2)
             << i << ": " << Screen(route.wp[i]).x() << "," << Screen(route.wp[i]).y();
     EXPECT_EQ(Points(route.routeId).size(), 5u);
 
@@ -246,7 +289,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     // A line drawn, a vertex moved and the line deleted. The stored line is
     // drawn on the chart layer, which is drawn again because the store changed.
     const auto grabChart = [this] {
-        Settle(*context.mainView);
+        Idle(*context.mainView);
         return window.grab().toImage();
     };
     const QPoint lineMiddle = window.ChartArea().mapTo(&window, QPoint(250, 625));
@@ -347,12 +390,54 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     EXPECT_TRUE(interaction.PositionDialog()->isVisible());
     EXPECT_TRUE(interaction.PositionDialog()->grab().save(PELVO3_PNG_DIR "/interaction_position_dialog.png"));
     interaction.RunCommand("btnPositionClick");
+}
 
-    interaction.Stop();
-    overlay.Stop();
-    display.Save();
-    chart.Stop();
-    userObjects.Stop();
+// Each click has one owner. The other windows' click tools get a click at
+// their place in the chart click's chain, never before a route being drawn;
+// the second press of a quick pair is a click too; the query key's click
+// reaches the user objects before the chart's pick report.
+TEST_F(InteractionRun, EveryClickHasOneOwner) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    MapView& view = *context.mainView;
+    Idle(view);
+    int toolClicks = 0;
+    ChartOverlay::Pointer tool;
+    tool.click = [&toolClicks](int, int) { return ++toolClicks, true; };
+    window.Overlay().AddPointer("test tool", tool);
+
+    R_typ& route = *context.records.editedRoute;
+    ClickButton("RouteBtn");
+    ClickButton("btnDrawRt");
+    Press(300, 300);
+    Press(450, 320);
+    SendMouse(QEvent::MouseMove, 600, 300, Qt::NoButton);
+    SendMouse(QEvent::MouseButtonDblClick, 600, 300, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, 600, 300, Qt::LeftButton);
+    Press(800, 500, Qt::RightButton);
+    EXPECT_EQ(route.mode, 1);
+    ASSERT_EQ(route.count, 3);
+    EXPECT_EQ(Points(route.routeId).size(), 3u);
+    EXPECT_EQ(toolClicks, 0);
+
+    // With no mode on, the tool takes the click and the chart does not zoom.
+    const int zoom = display->Zoom().ZoomStep;
+    Press(640, 600);
+    EXPECT_EQ(toolClicks, 1);
+    EXPECT_EQ(display->Zoom().ZoomStep, zoom);
+    window.Overlay().Remove("test tool");
+
+    // The query key: a waypoint clicked shows in the object query, and the
+    // chart's pick report stays empty.
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(interaction->ButtonDown("QueryBtn"));
+    Press(Screen(route.wp[1]));
+    auto* info = window.Windows().Find<userobjects::ui::ObjectInfoWindow>(windowname::kObjectInfo);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_TRUE(display->Inspector().Objects().empty());
+    Key(Qt::Key_F2);
+    EXPECT_FALSE(interaction->ButtonDown("QueryBtn"));
 }
 
 }  // namespace
