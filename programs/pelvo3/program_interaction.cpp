@@ -22,6 +22,7 @@
 #include "interaction/edit_overlay.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/screen_test_panel.h"
+#include "interaction/ui/waypoint_list_window.h"
 #include "chart/manager/map_manager.h"
 #include "display/overlay_colours.h"
 #include "interaction/virtual_keys.h"
@@ -62,6 +63,7 @@
 namespace {
 
 constexpr const char* kInteractionLayerName = "interaction";
+constexpr const char* kWaypointListName = "TWpDlg";
 constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
 
 QString InteractionText(const std::string& s) {
@@ -130,8 +132,11 @@ public:
             down_.erase(std::string(b));
         }
     }
+    // The interaction's short names of the program's registered windows.
+    static std::string_view Registered(std::string_view w) { return w == "WpDlg" ? kWaypointListName : w; }
     bool IsShown(std::string_view w) const override {
         if (w == "PosDlg") return owner_.dialog_ && owner_.dialog_->isVisible();
+        w = Registered(w);
         if (window && window->WindowControls().Has(w)) return window->WindowControls().IsVisible(w);
         if (context_.windows && context_.windows->IsRegistered(w)) {
             const QWidget* shown = context_.windows->Find(w);
@@ -140,6 +145,7 @@ public:
         return shown_.count(std::string(w)) > 0;
     }
     void SetShown(std::string_view w, bool s) override {
+        w = Registered(w);
         if (window && window->WindowControls().Has(w)) return window->WindowControls().SetVisible(w, s);
         // The program's dialogs by their registered names.
         if (context_.windows && context_.windows->IsRegistered(w)) {
@@ -221,6 +227,7 @@ public:
         if (context_.windows && context_.windows->IsRegistered(windowname::kObjectInfo))
             context_.windows->Hide(windowname::kObjectInfo);
     }
+    void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
     R_typ* PrimaryRouteToChange() override { return &context_.records.primaryRoute; }
     bool RerouteRequested() const override {
@@ -599,6 +606,15 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
         objects->editLines = [this] { RunCommand("btnEditLineClick"); };
     }
 
+    // The waypoint list of the route being worked on.
+    if (context_.windows && !context_.windows->IsRegistered(kWaypointListName)) {
+        context_.windows->Register(kWaypointListName, [this] {
+            auto list = std::make_unique<interaction::ui::WaypointListWindow>(window_);
+            list->closed = [this] { SetButtonDown("btnCalcRt", false); };
+            return list;
+        });
+    }
+
     window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
                               [this](QPainter& painter) { PaintLayer(painter); });
     window.ChartArea().installEventFilter(this);
@@ -711,6 +727,8 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     else if (name == "RtCopyExecute")
         c.RtCopyExecute();
     else if (RunToolbarCommand(name)) {
+    } else if (name == "RtCalcExecute") {
+        ToggleWaypointList();
     } else if (name == "btnPositionClick") {
         if (!dialog_) return true;
         const bool show = !dialog_->isVisible();
@@ -724,8 +742,29 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         return false;
     }
     WriteBackMonitoring();
+    RefreshWaypointList();
     if (window_) window_->Overlay().update();
     return true;
+}
+
+void ProgramInteraction::ToggleWaypointList() {
+    if (!context_.windows || !context_.windows->IsRegistered(kWaypointListName)) return;
+    const QWidget* shown = context_.windows->Find(kWaypointListName);
+    const bool show = !(shown && shown->isVisible());
+    if (show) {
+        context_.windows->Show(kWaypointListName);
+        RefreshWaypointList();
+    } else {
+        context_.windows->Hide(kWaypointListName);
+    }
+    SetButtonDown("btnCalcRt", show);
+}
+
+void ProgramInteraction::RefreshWaypointList() {
+    auto* list = context_.windows ? context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListName)
+                                  : nullptr;
+    const R_typ* route = context_.records.editedRoute;
+    if (list && list->isVisible() && route) list->ShowRoute(*route);
 }
 
 bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
@@ -819,6 +858,7 @@ bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
                                                         : interaction::MouseButton::kLeft;
             mouse_->MouseDown(button, p.x(), p.y());
             WriteBackMonitoring();
+            RefreshWaypointList();
             window_->Overlay().update();
             return true;
         }

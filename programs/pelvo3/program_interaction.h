@@ -83,6 +83,9 @@ private:
     void PaintLayer(class QPainter& painter);
     void PollKeypads();
     bool RunToolbarCommand(const std::string& name);
+    // The waypoint list on or off; refilled from the route worked on while it shows.
+    void ToggleWaypointList();
+    void RefreshWaypointList();
 
     ProgramContext& context_;
     MainWindow* window_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "interaction/object_picker.h"
 #include "interaction/ui/position_dialog.h"
+#include "interaction/ui/waypoint_list_window.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -107,6 +109,7 @@ protected:
     // The program's parts over the demo chart; with `keypad` the fake
     // keypad library is loaded before the interaction polls it.
     void Start(bool keypad) {
+        QDir().mkpath(PELVO3_PNG_DIR);
         win::SetProgramFolder(home.path());
         window.resize(1280, 800);
         window.statusBar()->showMessage("ready");  // the chart area keeps its size from here on
@@ -419,6 +422,16 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     ASSERT_EQ(route.count, 3);
     EXPECT_EQ(Points(route.routeId).size(), 3u);
     EXPECT_EQ(toolClicks, 0);
+
+    // The waypoint list shows the route's waypoints, and goes again.
+    ClickButton("btnCalcRt");
+    auto* list = window.Windows().Find<interaction::ui::WaypointListWindow>("TWpDlg");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->grid()->rowCount(), 3);
+    EXPECT_TRUE(list->grab().save(PELVO3_PNG_DIR "/interaction_waypoint_list.png"));
+    ClickButton("btnCalcRt");
+    EXPECT_FALSE(list->isVisible());
 
     // With no mode on, the tool takes the click and the chart does not zoom.
     const int zoom = display->Zoom().ZoomStep;
