@@ -663,10 +663,10 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
     ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) { return ChartClick(x, y); };
-    // A picked line of position or bearing follows the cursor until placed.
+    // A picked line of position, bearing or anchor follows the cursor until placed.
     pointer.move = [this](int x, int y) {
         cursor_ = QPoint(x, y);
-        return lops_.pickedLop >= 0 || bearings_.picked >= 0;
+        return lops_.pickedLop >= 0 || bearings_.picked >= 0 || anchor_.anchorPicked;
     };
     window.Overlay().AddPointer(kBridgeLayerName, std::move(pointer));
     // The GNSS security panel, at the chart area's top right corner.
@@ -779,7 +779,12 @@ void ProgramBridge::PaintChart(QPainter& painter) {
         // A picked anchor is on its way elsewhere: the watch waits for it.
         if (!anchor_.anchorPicked)
             anchor_.Update(OwnPosition(), context_.records.ownShip.heading, HullPoints(), ShipAnchorPoint());
+        // A picked anchor follows the cursor until the next click drops it.
+        const GeoPoint kept = anchor_.anchor;
+        GeoPoint held;
+        if (anchor_.anchorPicked && cursor_ && view->ToGeo(cursor_->x(), cursor_->y(), &held)) anchor_.anchor = held;
         bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours);
+        anchor_.anchor = kept;
     }
     if (context_.records.settingsFile.program.new_dezeza_format) {
         bridge::DezEzaView dv;
