@@ -19,6 +19,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "display/zoom_steps.h"
+#include "interaction/edge_auto_hide.h"
 #include "interaction/edit_overlay.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/screen_test_panel.h"
@@ -747,6 +748,44 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     return true;
 }
 
+void ProgramInteraction::AutoHideEdges(QPoint at) {
+    Controls& controls = window_->WindowControls();
+    const auto ticked = [&controls](const char* name) { return controls.Has(name) && controls.IsChecked(name); };
+    interaction::EdgeLayout layout;
+    layout.hideToolbar = ticked("ckHide");
+    layout.hideSideToolbar = ticked("ckHide2");
+    layout.hidePanel = ticked("ckHideX");
+    if (!layout.hideToolbar && !layout.hideSideToolbar && !layout.hidePanel) return;
+    QWidget* toolBar1 = window_->findChild<QWidget*>("ToolBar1");
+    QWidget* toolBar2 = window_->findChild<QWidget*>("ToolBar2");
+    QWidget* mainPanel = window_->findChild<QWidget*>("MainPanel");
+    QWidget* slavePanel = window_->findChild<QWidget*>("SlavePanel");
+    QWidget* logo = window_->findChild<QWidget*>("pnLogo");
+    layout.sideToolbarLayout = !toolBar1 && toolBar2;
+    layout.toolBar1Height = toolBar1 ? toolBar1->height() : 0;
+    layout.toolBar1Shown = toolBar1 && toolBar1->isVisible();
+    layout.toolBar2Width = toolBar2 ? toolBar2->width() : 0;
+    layout.toolBar2Shown = toolBar2 && toolBar2->isVisible();
+    layout.mainPanelShown = mainPanel && mainPanel->isVisible();
+    layout.alarmIndicated = alarmIndicated && alarmIndicated();
+    layout.trackControlEngaged = host_->AutopilotTrackMode();
+    layout.screenWidth = window_->width();
+    layout.screenHeight = window_->height();
+    // Without the stand-in panel the side panel never hides.
+    if (!mainPanel || !slavePanel) layout.hidePanel = false;
+    const interaction::EdgeChanges changes = interaction::EdgeAutoHide(layout, at.x(), at.y());
+    if (!changes.Any()) return;
+    const auto apply = [](QWidget* widget, const std::optional<bool>& shown) {
+        if (widget && shown) widget->setVisible(*shown);
+    };
+    apply(toolBar1, changes.toolBar1);
+    apply(toolBar2, changes.toolBar2);
+    apply(logo, changes.logo);
+    apply(mainPanel, changes.mainPanel);
+    apply(slavePanel, changes.slavePanel);
+    if (changes.slavePanelToTop && slavePanel) slavePanel->move(slavePanel->x(), layout.toolBar1Height);
+}
+
 void ProgramInteraction::ToggleWaypointList() {
     if (!context_.windows || !context_.windows->IsRegistered(kWaypointListName)) return;
     const QWidget* shown = context_.windows->Find(kWaypointListName);
@@ -866,6 +905,7 @@ bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
             mouse_->MouseMove(p.x(), p.y());
+            AutoHideEdges(window_->ChartArea().mapTo(window_, p));
             return false;  // the overlay's pointers follow the mouse too
         }
         case QEvent::Wheel: {

@@ -7,6 +7,7 @@
 // dialog and service mode with the start-up watchdog run here.
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 
 #include <functional>
@@ -69,6 +70,8 @@ public:
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
     std::function<void(const std::string& caption, const std::string& text)> message;
     std::vector<std::string> messages;  // every message shown, for the log
+    // An alert is being indicated (the side panel then stays shown); none: never.
+    std::function<bool()> alarmIndicated;
     // The language's question texts by AuxText number; none: empty.
     std::function<std::string(int number)> auxText;
 
@@ -85,6 +88,8 @@ private:
     bool RunToolbarCommand(const std::string& name);
     // The waypoint list on or off; refilled from the route worked on while it shows.
     void ToggleWaypointList();
+    // The tool bars and the side panel that hide away from their screen edges.
+    void AutoHideEdges(QPoint inWindow);
     void RefreshWaypointList();
 
     ProgramContext& context_;
