@@ -656,6 +656,12 @@ void ProgramInteraction::Stop() {
     if (!window_) return;
     window_->ChartArea().removeEventFilter(this);
     window_->Overlay().Remove(kInteractionLayerName);
+    // The waypoint list calls back here: it goes first.
+    if (context_.windows && context_.windows->IsRegistered(kWaypointListName)) {
+        if (auto* list = context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListName))
+            list->closed = nullptr;
+        context_.windows->Unregister(kWaypointListName);
+    }
     delete screenTest_;
     screenTest_ = nullptr;
     dialog_.reset();
