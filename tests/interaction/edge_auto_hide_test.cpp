@@ -71,7 +71,9 @@ TEST(EdgeAutoHide, TheSidePanelStaysWhileAnAlertOrTrackControlNeedsIt) {
         in.toolBar2Width = 60;
         const EdgeChanges out = EdgeAutoHide(in, c.x, 500);
         EXPECT_EQ(out.mainPanel, c.main) << c.x;
-        if (c.main) EXPECT_EQ(out.slavePanel, !*c.main) << c.x;
+        if (c.main) {
+            EXPECT_EQ(out.slavePanel, !*c.main) << c.x;
+        }
     }
 }
 
