@@ -24,11 +24,12 @@ WaypointListWindow::WaypointListWindow(QWidget* parent) : QWidget(parent, Qt::To
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(grid_);
-    resize(640, 300);
+    resize(720, 300);
 }
 
 void WaypointListWindow::ShowRoute(const R_typ& route) {
     const std::vector<WaypointRow> rows = WaypointRows(route);
+    const bool grown = static_cast<int>(rows.size()) != grid_->rowCount();
     grid_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < kWpColumns; ++c) {
@@ -40,6 +41,8 @@ void WaypointListWindow::ShowRoute(const R_typ& route) {
             }
         }
     }
+    // Fitted when waypoints come or go, not on every move of one.
+    if (grown) grid_->resizeColumnsToContents();
 }
 
 void WaypointListWindow::SelectWaypoint(int index) {
