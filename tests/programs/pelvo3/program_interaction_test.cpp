@@ -30,6 +30,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "overlay/overlay_colours.h"
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/program_user_objects.h"
@@ -439,6 +440,19 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     EXPECT_EQ(toolClicks, 1);
     EXPECT_EQ(display->Zoom().ZoomStep, zoom);
     window.Overlay().Remove("test tool");
+
+    // A waypoint clicked on the monitored route becomes the next stop of
+    // the monitoring itself.
+    ASSERT_EQ(context.records.editedRoute, &context.records.primaryRoute);
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    monitor.Activate();
+    ASSERT_LE(monitor.state().fromWaypoint, 1);
+    ASSERT_NE(monitor.state().toWaypoint, 1);
+    Press(Screen(route.wp[1]));
+    EXPECT_EQ(monitor.state().toWaypoint, 1);
+    EXPECT_EQ(monitor.state().toWaypointShown, 1);
+    monitor.Stop();
 
     // The query key: a waypoint clicked shows in the object query, and the
     // chart's pick report stays empty.
