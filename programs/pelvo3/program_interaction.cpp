@@ -640,6 +640,7 @@ void ProgramInteraction::PollKeypads() {
                 break;
         }
     }
+    WriteBackMonitoring();
 }
 
 void ProgramInteraction::HandleFunctionKey(int code) {
