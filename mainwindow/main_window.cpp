@@ -12,10 +12,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(chartArea_);
     overlay_ = new ChartOverlay(*chartArea_);
     BuildMainWindowPanels(*this);
+    layout_ = std::make_unique<MainWindowLayout>(*this, windows_);
 }
 
-// The dialogs go before the chart area and the rest of the window.
-MainWindow::~MainWindow() { windows_.CloseAll(); }
+// The layout stops watching first; the dialogs go before the chart area
+// and the rest of the window.
+MainWindow::~MainWindow() {
+    layout_.reset();
+    windows_.CloseAll();
+}
 
 bool MainWindow::RunCommand(std::string_view name) { return context_ && commands_.Run(name, *context_, controls_); }
 

@@ -6,9 +6,11 @@
 // get the program context and the window's controls, never the window.
 
 #include <QMainWindow>
+#include <memory>
 #include <string_view>
 
 #include "mainwindow/command_registry.h"
+#include "mainwindow/main_window_layout.h"
 #include "mainwindow/main_window_state.h"
 #include "mainwindow/qt_controls.h"
 #include "mainwindow/window_registry.h"
@@ -32,6 +34,8 @@ public:
     CommandRegistry& Commands() { return commands_; }
     WindowRegistry& Windows() { return windows_; }
     Controls& WindowControls() { return controls_; }
+    // Where the panels and dialogs go around the chart area.
+    MainWindowLayout& Layout() { return *layout_; }
 
     // Runs the named handler with the window's controls; false when there is
     // no context, no such handler, or it failed.
@@ -47,4 +51,5 @@ private:
     MapViewWidget* chartArea_ = nullptr;
     ChartOverlay* overlay_ = nullptr;
     ProgramContext* context_ = nullptr;
+    std::unique_ptr<MainWindowLayout> layout_;
 };

@@ -36,6 +36,10 @@ void QtMessageBoxHost::CloseSplash() {
 }
 
 void QtMessageBoxHost::ParkPointer() {
+    if (actions_.pointerAt) {
+        QCursor::setPos(actions_.pointerAt());
+        return;
+    }
     if (!actions_.mainWindow) return;
     const QRect frame = actions_.mainWindow->frameGeometry();
     QCursor::setPos(frame.center() + QPoint(-25, 60));

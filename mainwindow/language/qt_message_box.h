@@ -17,6 +17,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxText& box, QWidget* 
 
 struct MessageBoxActions {
     QWidget* mainWindow = nullptr;  // the pointer is parked below its centre
+    std::function<QPoint()> pointerAt;  // where the panel layout parks it; else below the centre
     std::function<void()> closeSplash;
     std::function<void()> stopCyclicWork;  // the main window's timers, the error-stop mark
     // Saves what it can, logs and ends the program; never switches the

@@ -44,6 +44,8 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_layout.h"
+#include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_tides.h"
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });
     ProgramCycles cycles(context, window, splash.get());
+    ProgramLayout panelLayout(context, window, cycles, splash.get());
+    ProgramChartSets chartSets(context);
+    chartSets.ConnectMainWindow(window);
     ProgramReports reports(context, window);
     ProgramNetwork network(context);
     ProgramSettingsPages settingsPages(context, network);
@@ -356,10 +361,12 @@ int main(int argc, char** argv) {
     };
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    steps.mainViewDrawn = [&tides, &display] {
+    steps.mainViewDrawn = [&tides, &display, &chartSets] {
         display.OnMainViewRedrawn();
         tides.OnMainViewRedrawn();
+        chartSets.EnableList();
     };
+    steps.chartSetList = [&chartSets] { chartSets.RebuildChartSetList(true); };
     steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow] {
         runtime.Tick100ms();
         routeExchange.Tick100ms();
@@ -372,6 +379,7 @@ int main(int argc, char** argv) {
     window.show();
     if (splash) splash->SetInfoText("Run application");
     cycles.Start(std::move(steps));
+    panelLayout.Start();
 
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
@@ -379,6 +387,7 @@ int main(int argc, char** argv) {
 
     const int result = QApplication::exec();
     cycles.Stop();
+    panelLayout.Stop();
     startupGate = false;
     reports.Stop();
     settingsPages.Stop();

@@ -67,7 +67,6 @@ constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
 constexpr int kAcrSensorFunction = 25;
 constexpr int kEpSymbol = 54, kEpSymbolColour = 4;  // the user-object symbol of an estimated position
 constexpr int kEpPickPixels = 10;   // how near a click must be to pick an EP symbol
-constexpr int kConningLeftGap = 4;  // the conning display's distance from the chart's left edge
 constexpr const char* kBridgeLayerName = "bridge tools";
 
 ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
@@ -431,8 +430,7 @@ void ProgramBridge::StartPip() {
 
 void ProgramBridge::PostPipChartArea(bool always) {
     if (!window_ || !pip_.IsConnected()) return;
-    QWidget& chart = window_->ChartArea();
-    const QRect area(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+    const QRect area = ChartAreaOnScreen();
     if (!always && area == pipChartArea_) return;
     pipChartArea_ = area;
     // Right and bottom exclusive, as a window rectangle has them.
@@ -526,10 +524,7 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         w->drShip = [this] { return DrShipNow(); };
         w->centreChart = [this](const GeoPoint& p) { return context_.mainView && context_.mainView->SetCentre(p); };
         w->chartCentre = [this] { return context_.mainView ? context_.mainView->Centre() : OwnPosition(); };
-        w->chartPanel = [this] {
-            QWidget& chart = window_->ChartArea();
-            return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size());
-        };
+        w->chartPanel = [this] { return ChartAreaOnScreen(); };
         w->rightPanel = [this] {
             QWidget* panel = window_->findChild<QWidget*>("MainPanel");
             if (!panel || !panel->isVisible()) return QRect();
@@ -674,10 +669,8 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     gnssPanel_->showLog = [this] { ToggleGnssLog(); };
     gnss_->panel.exists = true;
     gnss_->layoutPanels = [this] {
+        if (gnssPanel_) gnssPanel_->Refresh();
         LayoutPanels();
-        if (!gnssPanel_) return;
-        gnssPanel_->Refresh();
-        gnssPanel_->move(window_->ChartArea().width() - gnssPanel_->width() - 8, 8);
     };
     // Every dialog draws the window look's frame while the look is on.
     bridge::ui::WatchDialogs(&window);
@@ -937,13 +930,15 @@ void ProgramBridge::ToggleConning(bool anchorWatch) {
 }
 
 void ProgramBridge::LayoutPanels() {
-    if (!window_) return;
-    // The conning display at the chart's left edge, unless the mariner dragged it elsewhere.
-    auto* conning = window_->Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning);
-    if (conning && conning->isVisible() && !conning->userPlaced) {
-        const QPoint chart = window_->ChartArea().mapToGlobal(QPoint(0, 0));
-        conning->move(chart.x() + kConningLeftGap, conning->y());
-    }
+    // The main window's layout places the conning display (docked beside the
+    // tool bar unless the mariner dragged it) and the GNSS panel.
+    if (window_) window_->Layout().LayoutPanels();
+}
+
+QRect ProgramBridge::ChartAreaOnScreen() const {
+    if (window_->Layout().Last().ran) return window_->Layout().ChartAreaOnScreen();
+    QWidget& chart = window_->ChartArea();
+    return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size());
 }
 
 void ProgramBridge::Tick100ms() {
@@ -1061,8 +1056,7 @@ void ProgramBridge::Tick1s() {
     publications_.SetShowAllowed(scheme == 0 && !alarmWaiting);
     if (window_) {
         // Publication windows stay inside the chart area and first open at its lower left.
-        QWidget& chart = window_->ChartArea();
-        const QRect area(chart.mapToGlobal(QPoint(0, 0)), chart.size());
+        const QRect area = ChartAreaOnScreen();
         if (area != publicationArea_) {
             publicationArea_ = area;
             publications_.SetPlacementPoint(area.left(), area.top() + area.height());

@@ -86,9 +86,11 @@ public:
     void ToggleScreenshots();
     void ToggleGnssPanel();
     void ToggleGnssLog();
-    // The bridge windows' part of the main window's panel layout: the
-    // conning display at the chart's left edge unless the mariner placed it.
+    // The main window's panel layout, run now: the conning display beside
+    // the tool bar unless the mariner placed it, the GNSS panel on the right.
     void LayoutPanels();
+    // The chart area of the main window's last layout (the chart widget before one ran), on screen.
+    QRect ChartAreaOnScreen() const;
 
     bridge::ACRManager& acr() { return acr_; }
     bridge::DezEzaManager& dezeza() { return dezeza_; }

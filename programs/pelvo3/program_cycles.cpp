@@ -229,6 +229,9 @@ void ProgramCycles::MakeCycles() {
         if (steps_.sensorTick) steps_.sensorTick();
     };
     tick.ownShipUpdate = [this] { OwnShipUpdate(); };
+    tick.chartSetList = [this] {
+        if (steps_.chartSetList) steps_.chartSetList();
+    };
     tick.depthPanel = [this] {
         const std::string depth = cycles::DepthText(Valid(kTimeoutDepth), context_.records.ownShip.depth);
         if (depth == lastDepthText_) return;

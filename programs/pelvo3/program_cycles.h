@@ -71,6 +71,8 @@ struct ProgramStartSteps {
     std::function<int32_t()> ownShipSources;
     // Every 200 ms: the flash rhythms of the chart's lights.
     std::function<void()> blinkTick;
+    // The installed chart databases changed: the chart-set list again.
+    std::function<void()> chartSetList;
 };
 
 class ProgramCycles {

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
@@ -31,8 +32,9 @@ void ProgramMonitorWindow::ClearForQuestion() {
         for (const char* name : {kWaypointDialog, windowname::kDangerResults})
             if (context_.windows->IsRegistered(name)) context_.windows->Hide(name);
     // The mouse near the box's buttons: 25 pixels left of and 60 below the
-    // middle of the main window, where the box comes up.
-    if (mainWindow_) QCursor::setPos(mainWindow_->mapToGlobal(mainWindow_->rect().center()) + QPoint(-25, 60));
+    // window centre the panel layout keeps, where the box comes up.
+    if (auto* main = dynamic_cast<MainWindow*>(mainWindow_)) QCursor::setPos(main->Layout().MessageAnchor());
+    else if (mainWindow_) QCursor::setPos(mainWindow_->mapToGlobal(mainWindow_->rect().center()) + QPoint(-25, 60));
 }
 
 void ProgramMonitorWindow::Start(QWidget* mainWindow) {

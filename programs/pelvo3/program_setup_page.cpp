@@ -8,6 +8,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 
@@ -28,12 +29,10 @@ SetupPageValues SetupPageFromSettings(const ProgramContext& context) {
     SetupPageValues v;
     v.draughtDm = s.draught;
     v.safetyContour = s.safety;
-    if (const chart::manager::MapManager* charts = context.chartManager) {
-        for (const auto& database : charts->Databases()) {
-            const std::size_t i = v.chartSets.size();
-            v.chartSets.push_back(database.name);
-            v.chartSetOn.push_back(i < kSetupChartSetFlags ? s.chartset[i] != 0 : true);
-        }
+    // Every installed chart set, checked while it is open.
+    for (const chartsets::Item& item : ListedChartSets(context).items) {
+        v.chartSets.push_back(item.label);
+        v.chartSetOn.push_back(item.checked);
     }
     int minValue = 0, maxValue = 0;
     SetupMixerRange(s, &minValue, &maxValue);
@@ -67,6 +66,7 @@ void ApplySetupPage(ProgramContext& context, const SetupPageValues& v, SetupChoi
         case SetupChoice::kChartSets:
             for (std::size_t i = 0; i < v.chartSetOn.size() && i < kSetupChartSetFlags; ++i)
                 s.chartset[i] = v.chartSetOn[i] ? 1 : 0;
+            ApplyChartSetMarks(context, v.chartSets, v.chartSetOn);
             break;
         case SetupChoice::kAlarmVolume: {
             int minValue = 0, maxValue = 0;

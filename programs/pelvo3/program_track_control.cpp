@@ -212,8 +212,8 @@ bool ProgramTrackControl::Track() {
         if (box) {
             box("Track Control", text);
         } else if (window_) {
-            // The pointer near the window's centre, where the box comes up.
-            QCursor::setPos(window_->geometry().center() + QPoint(-25, 60));
+            // The pointer near the window centre, where the box comes up.
+            QCursor::setPos(window_->Layout().MessageAnchor());
             QMessageBox::warning(window_, "Track Control", QString::fromLatin1(text.c_str()));
         }
     }

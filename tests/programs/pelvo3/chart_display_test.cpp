@@ -16,6 +16,7 @@
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_chart_sets.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -79,6 +80,37 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
         EXPECT_EQ(chart.View(), nullptr);
         chart.Stop();  // twice is harmless
     }
+}
+
+TEST(Pelvo3Chart, TheChartSetListSwitchesDatabasesOffAndOn) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    MapViewWidget widget;
+    widget.resize(400, 300);
+    ProgramContext context = MakeProgramContext();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), widget, &why)) << why;
+    chart::manager::MapManager& charts = *chart.Manager();
+    // The installed set is listed, checked while it is open.
+    const chartsets::ChartSetList listed = ListedChartSets(context);
+    ASSERT_EQ(listed.items.size(), 1u);
+    EXPECT_EQ(listed.items[0].name, "Demo");
+    EXPECT_TRUE(listed.items[0].checked);
+    EXPECT_TRUE(listed.visible);
+    // A cleared mark closes it, a set mark opens it again; an unchanged mark does nothing.
+    EXPECT_TRUE(ApplyChartSetMarks(context, {listed.items[0].label}, {false}));
+    EXPECT_FALSE(charts.HasBase("Demo"));
+    EXPECT_FALSE(ListedChartSets(context).items.at(0).checked);
+    EXPECT_TRUE(ApplyChartSetMarks(context, {listed.items[0].label}, {true}));
+    EXPECT_TRUE(charts.HasBase("Demo"));
+    EXPECT_FALSE(ApplyChartSetMarks(context, {listed.items[0].label}, {true}));
+    chart.Stop();
+    // Without the chart manager nothing is listed or changed.
+    EXPECT_TRUE(ListedChartSets(context).items.empty());
+    EXPECT_FALSE(ApplyChartSetMarks(context, {"Demo"}, {false}));
 }
 
 TEST(Pelvo3Chart, MissingDemoDataIsReportedNotFatal) {

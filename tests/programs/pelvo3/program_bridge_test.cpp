@@ -218,6 +218,15 @@ TEST(ProgramBridge, ConningDisplayKeepsItsPlaceOnceTheMarinerDraggedIt) {
     MainWindow window;
     window.SetContext(&context);
     context.windows = &window.Windows();
+    // The main timers run: the window's layout places the panels; the
+    // conning display floats once the mariner placed it.
+    window.Layout().input = [&window] {
+        panellayout::LayoutInput in;
+        in.running = true;
+        if (auto* c = window.Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning))
+            in.conningFloating = c->userPlaced;
+        return in;
+    };
     ProgramBridge bridge(context);
     bridge.Start(folder.path());
     bridge.ConnectMainWindow(window);

@@ -1,0 +1,54 @@
+#include "programs/pelvo3/program_layout.h"
+
+#include "bridge/ui/calculator_window.h"
+#include "bridge/ui/conning_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/splash_window.h"
+#include "mainwindow/window_names.h"
+#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_cycles.h"
+#include "shell/globals.h"
+
+ProgramLayout::ProgramLayout(ProgramContext& context, MainWindow& window, ProgramCycles& cycles, SplashWindow* splash)
+    : context_(context), window_(window), cycles_(cycles), splash_(splash) {}
+
+ProgramLayout::~ProgramLayout() { Stop(); }
+
+panellayout::LayoutInput ProgramLayout::Input() const {
+    panellayout::LayoutInput in;
+    in.running = cycles_.StartupCompleted();
+    in.verticalToolBar = toolbarSwitch;
+    WindowRegistry& windows = window_.Windows();
+    if (auto* conning = windows.Find<bridge::ui::ConningWindow>(bridgewindow::kConning))
+        in.conningFloating = conning->userPlaced;
+    if (auto* calculator = windows.Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator))
+        in.calculatorCalculations = !calculator->LopPageActive();
+    in.alertWindowsExist = windows.Find(windowname::kAlertList) && windows.Find(windowname::kDangerResults);
+    in.chartDrawn = cycles_.Events().ChartReady();
+    in.splashVisible = splash_ && splash_->isVisible();
+    return in;
+}
+
+void ProgramLayout::Start() {
+    MainWindowLayout& layout = window_.Layout();
+    layout.input = [this] { return Input(); };
+    layout.laidOut = [this](const panellayout::LayoutResult& r) {
+        windowCentreX = r.centreX;
+        windowCentreY = r.centreY;
+        if (r.miniLayoutPending) cycles_.Requests().miniLayout.Set();
+    };
+    // The start-up completes on a later tick of the start-up timer: the
+    // first layout follows it.
+    firstLayout_.setInterval(250);
+    QObject::connect(&firstLayout_, &QTimer::timeout, &firstLayout_, [this] {
+        if (window_.Layout().LayoutPanels()) firstLayout_.stop();
+    });
+    firstLayout_.start();
+}
+
+void ProgramLayout::Stop() {
+    firstLayout_.stop();
+    window_.Layout().input = nullptr;
+    window_.Layout().laidOut = nullptr;
+}

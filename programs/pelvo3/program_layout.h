@@ -1,0 +1,37 @@
+#pragma once
+
+// The main window's panel layout in the running program: what the layout
+// needs beyond the controls (whether the main timers run, the tool bar
+// switch, the conning display's and the calculator's state, the first chart
+// drawing and the splash), the window centre it leaves for the message
+// boxes, and the first layout once the start is complete. Main thread only.
+
+#include <QTimer>
+
+#include "mainwindow/panel_layout.h"
+
+class MainWindow;
+class ProgramCycles;
+class SplashWindow;
+struct ProgramContext;
+
+class ProgramLayout {
+public:
+    ProgramLayout(ProgramContext& context, MainWindow& window, ProgramCycles& cycles, SplashWindow* splash);
+    ~ProgramLayout();
+    ProgramLayout(const ProgramLayout&) = delete;
+    ProgramLayout& operator=(const ProgramLayout&) = delete;
+
+    // Hands the window its layout's inputs and waits for the start to complete.
+    void Start();
+    void Stop();
+
+    panellayout::LayoutInput Input() const;
+
+private:
+    ProgramContext& context_;
+    MainWindow& window_;
+    ProgramCycles& cycles_;
+    SplashWindow* splash_;
+    QTimer firstLayout_;
+};
