@@ -48,6 +48,18 @@ void Settle(int ms) {
     }
 }
 
+// Runs the event loop until the condition holds or ten seconds pass (the
+// overlay paints when the event loop gets to it; a loaded machine is slow).
+template <class Condition>
+bool SettleUntil(Condition&& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
 TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
     struct Case {
         const char* text;
@@ -92,7 +104,8 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     MainWindow& window = program.window;
     MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
-    Settle(500);  // the chart area at its size, the view drawn
+    Settle(100);  // the chart area at its size
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     context.records.inputFlags.startupCompleted = true;
 
     ProgramReports reports(context, window);
@@ -176,7 +189,8 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_EQ(overlay.RouteLayerDraws(), draws);
     context.records.primaryRoute.wp[1].lane = 40;
     overlay.MainTick();
-    Settle(200);
+    EXPECT_TRUE(SettleUntil([&] { return overlay.RouteLayerDraws() > draws; }));
+    Settle(100);
     EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
 
     // A click on the AIS ship selects it: the target dialog shows it and the
