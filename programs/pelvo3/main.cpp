@@ -268,6 +268,7 @@ int main(int argc, char** argv) {
         // its station caches and chart data worker.
         weather.Start(LoadedProgramFolder());
         weather.ConnectMainWindow(window);
+        cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
         tides.Start();
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.

@@ -145,8 +145,20 @@ void ChartAlertCheck::SetOwnShip(bool valid, int32_t lon, int32_t lat, double co
 }
 
 void ChartAlertCheck::SetOwnShipFromSensors() {
+    if (ownShipFromUpdate_) return;
     const sensors::OwnShipState& own = context_.records.ownShip;
     SetOwnShip(own.ownPositionValid, own.ownPosition.lon, own.ownPosition.lat, own.cog, own.sog);
+}
+
+void ChartAlertCheck::TakeOwnShip(bool show, int32_t lon, int32_t lat, double course, double speed, bool picksChart,
+                                  double turn) {
+    ownShipFromUpdate_ = true;
+    if (!checks_) return;
+    if (!show) {
+        if (view_->Dangers().OwnShip().set) checks_->ClearOwnShip();
+        return;
+    }
+    checks_->SetOwnShip(lon, lat, course, speed, picksChart ? 1 : 0, turn);
 }
 
 bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches) {

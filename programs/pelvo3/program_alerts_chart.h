@@ -70,8 +70,13 @@ public:
 
     // Main thread: own ship into the check; an invalid position clears it.
     void SetOwnShip(bool valid, int32_t lon, int32_t lat, double course, double speed);
-    // The same from the sensors' own-ship state (once a second).
+    // The same from the sensors' own-ship state (once a second), until the
+    // own-ship update hands over the ship itself.
     void SetOwnShipFromSensors();
+    // The own-ship update's ship: its reference position, the vector's
+    // course and turn, whether the view picks its charts by it. From the
+    // first call on the sensors' handover above stands aside.
+    void TakeOwnShip(bool show, int32_t lon, int32_t lat, double course, double speed, bool picksChart, double turn);
 
     // Main thread, every cycle: when a check has published since the last
     // call, its lists go to the manager (when there is one) and to
@@ -103,4 +108,5 @@ private:
     std::atomic<int32_t> lastStatus_{0};
     std::atomic<int> reports_{0};
     std::atomic<bool> routeCheckEnded_{false};
+    bool ownShipFromUpdate_ = false;
 };

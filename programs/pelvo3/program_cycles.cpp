@@ -83,7 +83,10 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
       outputs_(window, window.WindowControls()),
       indication_(outputs_, blinker_),
       console_(context),
-      peerLink_(context) {
+      peerLink_(context),
+      ownShip_(context, window.WindowControls()),
+      supervision_(context, window),
+      keypadLamps_(context, window) {
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
@@ -157,6 +160,7 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
 
 void ProgramCycles::Stop() {
     console_.Stop();
+    keypadLamps_.SwitchOff();
     startupTimer_.stop();
     mainTimer_.stop();
     blinkTimer_.stop();
@@ -205,6 +209,7 @@ void ProgramCycles::MakeCycles() {
         WatchAlarmSecond();
         CompareSensors();
         LowSpeedAlert();
+        supervision_.Second();
         UpdateSensorPanel();
     };
     second.saveSettings = [this] {
@@ -386,6 +391,7 @@ void ProgramCycles::MainTick() {
 
 void ProgramCycles::BlinkTick() {
     if (!startupGate) return;
+    keypadLamps_.Tick(indication_.NoticeState());
     if (steps_.blinkTick) steps_.blinkTick();
     const sensors::OwnShipState& ship = context_.records.ownShip;
     double& log = settingsfile::settingsFileValues.mainWindow.distance_odometer;
@@ -672,6 +678,7 @@ void ProgramCycles::ApplyDraughtAndSafety() {
 void ProgramCycles::OwnShipUpdate() {
     sensors::OwnShipState& ship = context_.records.ownShip;
     const bool newData = ship.ownPosition != lastOwnPosition_;
+    if (!ship.ownPositionValid) ownShip_.PositionLost();
     if (!ownShipGate_.Tick(newData, ship.ownPositionValid)) return;
     const int32_t drOrigin = steps_.ownShipSources ? steps_.ownShipSources() : -1;
     lastOwnPosition_ = ship.ownPosition;
@@ -682,17 +689,25 @@ void ProgramCycles::OwnShipUpdate() {
     geometry.conning = {b.connBow, b.connStbd};
     geometry.antenna1 = {b.gpsBow1, b.gpsStbd1};
     geometry.antenna2 = {b.gpsBow2, b.gpsStbd2};
+    geometry.radar1 = {b.radarBow1, b.radarStbd1};
+    geometry.radar2 = {b.radarBow2, b.radarStbd2};
+    geometry.echoSounderBow = b.dptBow;
+    geometry.anchor = {settingsfile::settingsFileValues.mainWindow.anchor_bow,
+                       settingsfile::settingsFileValues.mainWindow.anchor_stbd};
+    geometry.radar1Selected = radar1Selected;
     geometry.primarySource = std::clamp(ship.primaryPositionSource, 0, 2);
     geometry.drOriginSource = drOrigin;
     const int source = geometry.primarySource;
     const bool headingValid = Valid(kTimeoutHeading1) || Valid(kTimeoutHeading2);
+    const cycles::ShipGeometry offsets = cycles::UpdateSensorOffsets(geometry);
     cycles::ReferenceInput in;
     in.lon = nrm2deg(ship.ownPosition.lon);
     in.lat = nrm2deg(ship.ownPosition.lat);
     in.sog = ship.sog;
     in.displayHeading = headingValid ? ship.heading : ship.cog;
-    in.antenna = cycles::UpdateSensorOffsets(geometry).antenna[source];
+    in.antenna = offsets.antenna[source];
     reference_ = cycles::ReferencePosition(in);
+    if (reference_) ownShip_.Handover(*reference_, offsets, in.displayHeading);
 
     if (sensorTimeouts[kTimeoutCurrentSensor] > 0) return;
     Controls& c = window_.WindowControls();

@@ -19,6 +19,9 @@
 #include "mainwindow/main_window_indication.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_console.h"
+#include "programs/pelvo3/program_keypad_lamps.h"
+#include "programs/pelvo3/program_own_ship.h"
+#include "programs/pelvo3/program_supervision.h"
 #include "programs/pelvo3/program_peer_link.h"
 #include "sensors/own_ship.h"
 #include "chart/view/map_view.h"
@@ -112,6 +115,11 @@ public:
     ProgramPeerLink& PeerLink() { return peerLink_; }
     // The ship's reference position of the last own-ship update.
     const std::optional<cycles::ReferencePoints>& Reference() const { return reference_; }
+    // What the own-ship update handed on: the views' ship, the ship's points.
+    ProgramOwnShip& OwnShip() { return ownShip_; }
+    // Track control's stop countdowns and sequence, the navigation system's integrity.
+    ProgramSupervision& Supervision() { return supervision_; }
+    ProgramKeypadLamps& KeypadLamps() { return keypadLamps_; }
     // The main chart view's notifications: they only set the cycles' requests.
     MapViewNotify MainViewNotify();
 
@@ -159,6 +167,9 @@ private:
     cycles::OwnShipGate ownShipGate_;
     cycles::DriftEstimate drift_;
     std::optional<cycles::ReferencePoints> reference_;
+    ProgramOwnShip ownShip_;
+    ProgramSupervision supervision_;
+    ProgramKeypadLamps keypadLamps_;
     sensors::ChartPosition lastOwnPosition_;
     cycles::DifferenceSupervision headingComparison_, positionComparison_;
     cycles::TrackControlSupervision trackControl_;

@@ -38,15 +38,12 @@ bool TrackStopCountdowns::Tick(bool alertTimeRecent) {
     return ends && first_ < 0 && alertTimeRecent;
 }
 
-bool IntegritySupervision::Tick() {
-    bool ended = false;
-    for (std::size_t i = 0; i < countdown_.size(); ++i) {
-        if (countdown_[i] > 0 && --countdown_[i] == 0) {
-            countdown_[i] = -1;
-            if (countdown_[1 - i] <= 0) ended = true;
-        }
-    }
-    return ended;
+bool IntegritySupervision::Observe(int32_t heartbeat, int32_t statusReport) {
+    const bool heartbeatEnded = heartbeat_ > 0 && heartbeat <= 0;
+    const bool reportEnded = statusReport_ > 0 && statusReport <= 0;
+    heartbeat_ = heartbeat;
+    statusReport_ = statusReport;
+    return (heartbeatEnded && statusReport <= 0) || (reportEnded && heartbeat <= 0);
 }
 
 std::vector<int> SlotsEnded(const int32_t* before, const int32_t* after, int count) {

@@ -67,19 +67,18 @@ private:
     int32_t first_ = -1, second_ = -1;
 };
 
-// The integrity messages of the integrated navigation system: two
-// countdowns the messages restart; when one ends while the other is not
-// running, the integrity letters become 'N' and the alert is raised once.
+// The integrity messages of the integrated navigation system: its
+// heartbeat and its navigation status report each restart a countdown on
+// the input side. When one ends while the other is not running, the
+// integrity letters become 'N' and the alert is raised, once.
 class IntegritySupervision {
 public:
-    void Received(int which, int32_t seconds) {
-        if (which == 0 || which == 1) countdown_[static_cast<std::size_t>(which)] = seconds;
-    }
-    // One second; true when the letters are lost now.
-    bool Tick();
+    // One second, with the two countdowns as the input side left them.
+    // True when the integrity information is lost now.
+    bool Observe(int32_t heartbeat, int32_t statusReport);
 
 private:
-    std::array<int32_t, 2> countdown_{-1, -1};
+    int32_t heartbeat_ = 0, statusReport_ = 0;
 };
 
 // The slots whose time-out passed from 1 to 0 between the two tables

@@ -26,7 +26,9 @@
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
+#include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
+#include "sensors/targets/target_sentence_router.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
 #include "shell/globals.h"
@@ -46,6 +48,12 @@ void WaitForChart(MapView* view, uint64_t swaps) {
         if (view->Renderer().SwapCount() > swaps && view->Renderer().IsIdle()) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool AlertActive(const alerts::AlarmManager& manager, int32_t code) {
+    for (const alerts::TAlarm& a : manager.Alerts())
+        if (a.code == code && a.active) return true;
+    return false;
 }
 
 QString Text(QWidget& window, const char* name) {
@@ -237,6 +245,101 @@ TEST_F(ProgramCyclesTest, SupervisionBlanksLostDataAndFillsTheDepthGraph) {
     cycles_.Console().Activity().NoteOperatorActivity(0);
     cycles_.StartupTick();
     EXPECT_EQ(context_.output->publisher().state().operatorIdleCounter, 1);
+}
+
+// The own-ship update hands the main view the ship at its reference position
+// (the conning position 20 m ahead of the antenna), carries a target on
+// from its report, enables the event mark under way, and clears the view's
+// ship when the fix is lost.
+TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    SettingsRecord& b = context_.records.settings;
+    b.connBow = 30;
+    b.connStbd = 0;
+    b.gpsBow1 = 50;
+    b.gpsStbd1 = 0;
+    b.curvedVector = 0;
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    const GeoPoint antenna{deg2nrm(10.5), deg2nrm(53.5)};
+    ship.primaryPositionSource = 0;
+    ship.ownPosition = sensors::ChartPosition{antenna.lon, antenna.lat};
+    ship.ownPositionValid = true;
+    ship.cog = 0.0f;
+    ship.sog = 0.5f;  // no latency prediction below a knot
+    Arpa_typ& target = context_.records.targets[5];
+    target.slotInUse = 257000001;
+    target.refLon = target.lon = antenna.lon;
+    target.refLat = target.lat = deg2nrm(53.6);
+    target.speed = 36.0f;
+    target.course = 90.0f;
+    target.ageSeconds = 10;
+
+    ASSERT_TRUE(TickUntil([&] { return cycles_.Reference().has_value(); }, 40));
+    double metres = 0, bearing = 0;
+    InvPosComputation(antenna, cycles_.Reference()->reference, &metres, &bearing);
+    EXPECT_NEAR(metres * 1852.0, 20.0, 0.05) << "the conning position lies 20 m ahead";
+    EXPECT_TRUE(cycles_.OwnShip().ViewShip().show);
+    EXPECT_EQ(cycles_.OwnShip().ViewShip().at, cycles_.Reference()->reference);
+    EXPECT_TRUE(window_.WindowControls().IsEnabled("EventMarkBtn") || !window_.WindowControls().Has("EventMarkBtn"));
+    EXPECT_GT(target.lon, antenna.lon) << "carried east from its report";
+    double run = 0;
+    InvPosComputation(GeoPoint{target.refLon, target.refLat}, GeoPoint{target.lon, target.lat}, &run, nullptr);
+    EXPECT_NEAR(run, target.ageSeconds * 36.0 / 3600.0, 1e-3) << "its age at its speed";
+    if (chartShown_ && context_.mainView) {
+        MapView& view = *context_.mainView;
+        ASSERT_TRUE(TickUntil([&] { return view.Dangers().OwnShip().set; }, 40));
+        EXPECT_EQ(view.Dangers().OwnShip().position, cycles_.Reference()->reference);
+    }
+
+    ship.ownPositionValid = false;
+    cycles_.MainTick();
+    EXPECT_FALSE(cycles_.OwnShip().ViewShip().show);
+    if (chartShown_ && context_.mainView) {
+        EXPECT_FALSE(context_.mainView->Dangers().OwnShip().set);
+    }
+    target.slotInUse = -1;
+}
+
+// The navigation system's heartbeat and status report both run out: its
+// integrity letters are blanked and the alert is raised once. Track mode
+// ended on the autopilot's side takes the ship to heading mode.
+TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n[Setup]\nalarm_legacy_mode=0\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    cycles_.StartupTick();  // maximise; the next runs are the one-second cycle
+    alerts::AlarmManager* manager = context_.alerts->manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->LegacyMode()) << "the integrity alert belongs to the alert-management mode";
+
+    targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
+    router.heartbeatCountdown = 3;
+    router.nsr.validity = 2;
+    router.nsr.letters[0] = 'P';
+    cycles_.StartupTick();
+    cycles_.StartupTick();
+    EXPECT_FALSE(AlertActive(*manager, 1038)) << "the heartbeat still runs";
+    EXPECT_EQ(router.nsr.letters[0], 'P');
+    cycles_.StartupTick();
+    EXPECT_TRUE(AlertActive(*manager, 1038));
+    EXPECT_EQ(router.nsr.letters[0], 'N');
+
+    SettingsBlock.tcApType = 2;
+    context_.records.ownShip.autopilotMode = 'T';
+    static bool headingAsked;
+    headingAsked = false;
+    window_.SetContext(&context_);
+    ASSERT_TRUE(window_.Commands().Register("btnApHdgClick", [](ProgramContext&, Controls&) { headingAsked = true; }));
+    sensors::routeMonitorLink.trackStopDelay = 3;
+    cycles_.StartupTick();
+    EXPECT_EQ(sensors::routeMonitorLink.trackStopDelay, 2);
+    EXPECT_TRUE(headingAsked);
+    EXPECT_TRUE(AlertActive(*manager, 560));
+    context_.records.ownShip.autopilotMode = '-';
+    sensors::routeMonitorLink.trackStopDelay = 0;
+    SettingsBlock.tcApType = 0;
 }
 
 // A start whose stored settings throw while they are applied sets the block

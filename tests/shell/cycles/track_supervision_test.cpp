@@ -80,16 +80,19 @@ TEST(TrackControlSupervision, StopCountdownRaisesOnlyAfterTheFirstEndedAndWhileR
 
 TEST(TrackControlSupervision, IntegrityLostOnceWhenBothEndTogether) {
     cycles::IntegritySupervision s;
-    s.Received(0, 2);
-    s.Received(1, 2);
-    EXPECT_FALSE(s.Tick());
-    EXPECT_TRUE(s.Tick());
-    EXPECT_FALSE(s.Tick());
-    // One ending while the other runs is not a loss.
-    s.Received(0, 1);
-    s.Received(1, 5);
-    EXPECT_FALSE(s.Tick());
-    s.Received(7, 1);  // no such source: ignored
+    EXPECT_FALSE(s.Observe(0, 0)) << "never received: nothing to lose";
+    EXPECT_FALSE(s.Observe(2, 2));
+    EXPECT_FALSE(s.Observe(1, 1));
+    EXPECT_TRUE(s.Observe(0, 0));
+    EXPECT_FALSE(s.Observe(0, 0));
+    // One ending while the other runs is not a loss; the other ending later is.
+    EXPECT_FALSE(s.Observe(1, 5));
+    EXPECT_FALSE(s.Observe(0, 4));
+    EXPECT_FALSE(s.Observe(0, 1));
+    EXPECT_TRUE(s.Observe(0, 0));
+    // A message that restarts its countdown in time keeps the letters.
+    EXPECT_FALSE(s.Observe(1, 0));
+    EXPECT_FALSE(s.Observe(70, 0));
 }
 
 TEST(TrackControlSupervision, SlotsEndedOnlyOnTheStepFromOneToZero) {

@@ -1,0 +1,83 @@
+#include "programs/pelvo3/program_own_ship.h"
+
+#include <span>
+
+#include "chart/view/map_view.h"
+#include "mainwindow/controls.h"
+#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/own_ship.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "weather/ui/weather_window.h"
+#include "weather/weather_manager2.h"
+
+void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycles::ShipGeometry& geometry,
+                              float displayHeading) {
+    lostCleared_ = false;
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    const SettingsRecord& settings = context_.records.settings;
+    shipPoints_ = cycles::ShipPoints(points.predicted, displayHeading, cycles::ShipPointOffsets(geometry));
+
+    // The event mark needs way on the ship.
+    const bool eventMark = cycles::EventMarkEnabled(ship.sog);
+    controls_.SetEnabled("EventMarkBtn", eventMark);
+    controls_.SetEnabled("EventMarkBtn2", eventMark);
+
+    cycles::ViewOwnShipInput in;
+    in.positionKnown = ship.ownPositionValid;
+    in.reference = points.reference;
+    in.cog = ship.cog;
+    in.sog = ship.sog;
+    in.displayHeading = displayHeading;
+    in.rateOfTurn = ship.rateOfTurn;
+    in.curvedVector = settings.curvedVector != 0;
+    in.lookAheadSeconds = LookAheadSeconds(settings.safeFwd);
+    in.autoDown = controls_.IsChecked("AutoBtn");
+    ToViews(cycles::OwnShipForViews(in));
+    WeatherGraph(points.reference);
+    MoveTargets();
+}
+
+void ProgramOwnShip::WeatherGraph(const GeoPoint& at) {
+    if (!context_.weatherDisplay || !context_.weatherDisplay->IsShown() || !weatherWindow) return;
+    weather::WeatherWindow* window = weatherWindow();
+    if (!window || !window->isVisible() || !window->GraphShown() ||
+        window->GraphTypeShown() != weather::WeatherWindow::kVesselPos)
+        return;
+    window->ShowGraphAtPosition(nrm2deg(at.lat), nrm2deg(at.lon));
+}
+
+void ProgramOwnShip::PositionLost() {
+    if (lostCleared_) return;
+    lostCleared_ = true;
+    ToViews(cycles::ViewOwnShip{});
+}
+
+void ProgramOwnShip::ToViews(const cycles::ViewOwnShip& ship) {
+    viewShip_ = ship;
+    if (context_.chartAlerts) {
+        context_.chartAlerts->TakeOwnShip(ship.show, ship.at.lon, ship.at.lat, ship.course, ship.speed, ship.picksChart,
+                                          ship.turn);
+        return;
+    }
+    // A view without the anti-grounding check still draws and picks by the ship.
+    MapView* view = context_.mainView;
+    if (!view) return;
+    if (ship.show)
+        view->Dangers().SetOwnShip(ship.at.lon, ship.at.lat, ship.course, ship.speed, ship.picksChart ? 1 : 0,
+                                   ship.turn);
+    else if (view->Dangers().OwnShip().set)
+        view->Dangers().ClearOwnShip();
+}
+
+// Targets between their reports, and their screen points on the main view.
+void ProgramOwnShip::MoveTargets() {
+    const bool replay = context_.records.inputFlags.replayMode;
+    std::span<Arpa_typ> targets = context_.records.targets.first(kAgedTargetSlots);
+    cycles::ExtrapolateTargets(targets, replay, replay ? replayStepSeconds : 0.0);
+    MapView* view = context_.mainView;
+    if (!view) return;
+    for (Arpa_typ& t : targets)
+        if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The own-ship update's hand-over in the running program: once the cycles
+// have the ship's reference position, the main chart view gets the own ship
+// there (the vector's course and turn, chart picking while Auto is down),
+// the ship's points are kept for the radar, target and anchor tools, the
+// targets are carried forward from their reports and their screen points
+// follow, and the event mark follows whether the ship has way on.
+// A lost fix clears the view's own ship once. Main thread only.
+
+#include <array>
+#include <functional>
+
+#include "platform/geodesy/geodesy.h"
+#include "shell/cycles/own_ship_handover.h"
+#include "shell/cycles/own_ship_motion.h"
+#include "shell/cycles/ship_offsets.h"
+
+class Controls;
+struct ProgramContext;
+namespace weather {
+class WeatherWindow;
+}
+
+class ProgramOwnShip {
+public:
+    ProgramOwnShip(ProgramContext& context, Controls& controls) : context_(context), controls_(controls) {}
+
+    // One run of the own-ship block after its reference position.
+    void Handover(const cycles::ReferencePoints& points, const cycles::ShipGeometry& geometry, float displayHeading);
+    // No fix any more: the views drop their own ship.
+    void PositionLost();
+
+    // Echo sounder, selected radar antenna, other radar antenna, anchor.
+    const std::array<GeoPoint, 4>& ShipPoints() const { return shipPoints_; }
+    // What the main view was last given.
+    const cycles::ViewOwnShip& ViewShip() const { return viewShip_; }
+    // Replay speed in seconds per main-cycle run while a replay plays; 0 otherwise.
+    double replayStepSeconds = 0;
+    // The weather window, whose graph follows the ship while it shows the vessel's position.
+    std::function<weather::WeatherWindow*()> weatherWindow;
+
+private:
+    void ToViews(const cycles::ViewOwnShip& ship);
+    void MoveTargets();
+    void WeatherGraph(const GeoPoint& at);
+
+    ProgramContext& context_;
+    Controls& controls_;
+    std::array<GeoPoint, 4> shipPoints_{};
+    cycles::ViewOwnShip viewShip_;
+    bool lostCleared_ = false;
+};

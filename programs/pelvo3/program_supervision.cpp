@@ -1,0 +1,68 @@
+#include "programs/pelvo3/program_supervision.h"
+
+#include <algorithm>
+
+#include "alerts/alarm_manager.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/autopilot_input.h"
+#include "sensors/own_ship.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+// Track control is on the bridge unless the autopilot type says there is none.
+bool TrackControlAvailable() { return SettingsBlock.tcApType != 3; }
+
+}  // namespace
+
+void ProgramSupervision::Second() {
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    if (TrackControlAvailable()) {
+        // A type 2 autopilot steering the track takes its wheel-over from its own reports.
+        const bool ownWheelOver = SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
+        Controls& controls = window_.WindowControls();
+        controls.SetEnabled("udWheelover", !ownWheelOver);
+        controls.SetEnabled("edWheelover", !ownWheelOver);
+        // The manager's clock runs with its own tick: while it exists its time is recent.
+        if (stopCountdowns_.Tick(manager != nullptr) && manager) {
+            manager->ClearAlert(kTrackControlKey, kTrackControlCode);
+            manager->RaiseAlert(kTrackStoppedKey, kTrackStoppedCode);
+        }
+    }
+    StopSequence(manager);
+    Integrity(manager);
+}
+
+// Track mode ended on the autopilot's side: the track button waits, a
+// settled track mode goes to heading mode, and the route display follows.
+void ProgramSupervision::StopSequence(alerts::AlarmManager* manager) {
+    sensors::RouteMonitorLink& link = sensors::routeMonitorLink;
+    if (link.trackStopDelay != 3) return;
+    link.trackStopDelay = 2;
+    Controls& controls = window_.WindowControls();
+    controls.SetEnabled("btnApTrack", false);
+    if (context_.records.ownShip.autopilotMode == 'T') {
+        window_.RunCommand("btnApHdgClick");
+        if (manager) {
+            manager->ClearAlert(kTrackControlKey, kTrackControlCode);
+            manager->RaiseAlert(kTrackStoppedKey, kTrackStoppedCode);
+        }
+    }
+    controls.SetVisible("WpPanel", false);
+    link.trackFlag = false;
+    link.routeDisplayUpdate = 2;
+}
+
+// The navigation system's heartbeat and status report both gone: its
+// integrity letters no longer hold.
+void ProgramSupervision::Integrity(alerts::AlarmManager* manager) {
+    targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
+    if (!integrity_.Observe(router.heartbeatCountdown, router.nsr.validity)) return;
+    std::fill(std::begin(router.nsr.letters), std::end(router.nsr.letters), 'N');
+    integrityLetters = StatusLetters{};
+    if (manager) manager->RaiseAlert(kIntegrityAlertKey, kIntegrityAlertCode);
+}

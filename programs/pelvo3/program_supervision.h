@@ -1,0 +1,41 @@
+#pragma once
+
+// The one-second supervision of track control and the integrated
+// navigation system in the running program: the integrity countdowns of the
+// navigation system's heartbeat and status report (their loss blanks the
+// integrity letters and raises the alert), the stop countdowns of track
+// control, and the stop sequence the autopilot's report starts when track
+// mode ends without the mariner's command. Main thread only.
+
+#include "shell/cycles/track_supervision.h"
+
+class MainWindow;
+struct ProgramContext;
+
+namespace alerts {
+class AlarmManager;
+}
+
+class ProgramSupervision {
+public:
+    ProgramSupervision(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {}
+
+    // After the sensor side's second (its countdowns have moved).
+    void Second();
+
+    // The stop countdowns, started by the track-control code.
+    cycles::TrackStopCountdowns& StopCountdowns() { return stopCountdowns_; }
+
+    static constexpr int kIntegrityAlertKey = 2038, kIntegrityAlertCode = 1038;
+    static constexpr int kTrackStoppedKey = 1560, kTrackStoppedCode = 560;
+    static constexpr int kTrackControlKey = 1562, kTrackControlCode = 562;
+
+private:
+    void Integrity(alerts::AlarmManager* manager);
+    void StopSequence(alerts::AlarmManager* manager);
+
+    ProgramContext& context_;
+    MainWindow& window_;
+    cycles::IntegritySupervision integrity_;
+    cycles::TrackStopCountdowns stopCountdowns_;
+};
