@@ -32,6 +32,7 @@
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_symbols.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/ports/port_startup.h"
@@ -101,6 +102,9 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
     BindWindowCommands(window);
     window.Commands().Register("btnAlertClick", AcknowledgeCommand);
     window.BindClick("btnAlert", "btnAlertClick");
+    RegisterSymbolSetCommands(window.Commands());
+    window.BindClick("btnS52", "btnS52Click");
+    window.BindClick("btnInt1", "btnInt1Click");
     // The exit button asks (its hint is the question), then whether the
     // computer is to be switched off too; closing the window by the system
     // asks nothing.
@@ -313,6 +317,7 @@ void ProgramCycles::LoadInitialState() {
     settingsApplyMarker = startup::kApplyingSettingsMarker;
     FillLanguageList();
     ApplyDraughtAndSafety();
+    ApplyStoredSymbolSet(context_);
     const int scheme =
         SettingsBlock.colourScheme >= 0 && SettingsBlock.colourScheme <= 2 ? SettingsBlock.colourScheme : 0;
     SetColourScheme(scheme);

@@ -342,6 +342,26 @@ TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
     SettingsBlock.tcApType = 0;
 }
 
+// The stored symbol set is the main view's from the start; the S-52 and
+// INT 1 commands switch the view and the setting together.
+TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n[Dialogs]\npres_mode=1\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    if (!chartShown_ || !context_.mainView) GTEST_SKIP() << "no chart view";
+    MapView& view = *context_.mainView;
+    EXPECT_EQ(view.presentationName, "Z-Ivi");
+    EXPECT_EQ(SettingsBlock.presMode, 1);
+    window_.SetContext(&context_);
+    ASSERT_TRUE(window_.RunCommand("btnS52Click"));
+    EXPECT_EQ(view.presentationName, "S52");
+    EXPECT_EQ(SettingsBlock.presMode, 0);
+    ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
+    EXPECT_EQ(view.presentationName, "Z-Ivi");
+    EXPECT_EQ(SettingsBlock.presMode, 1);
+    ASSERT_TRUE(window_.RunCommand("btnS52Click"));
+}
+
 // A start whose stored settings throw while they are applied sets the block
 // aside, tells the mariner and ends without writing the suspect settings.
 TEST_F(ProgramCyclesTest, ExceptionWhileApplyingSettingsSetsTheBlockAside) {

@@ -1,0 +1,27 @@
+#pragma once
+
+// The chart's symbol set: the electronic-chart symbols (S-52) or the paper
+// chart's (INT 1). The main view draws with the presentation of the set the
+// settings hold, from the start on and whenever the mariner switches; the
+// set only changes when the view could take it.
+
+#include <string>
+
+class CommandRegistry;
+struct ProgramContext;
+
+// 0 S-52, 1 INT 1, as the settings store it.
+constexpr int kSymbolsS52 = 0;
+constexpr int kSymbolsInt1 = 1;
+
+// The presentation name of a symbol set.
+std::string SymbolSetPresentation(int mode);
+
+// Puts the main view on the set and stores it; false (the stored set kept)
+// without a ready view or when the view could not take it.
+bool ApplySymbolSet(ProgramContext& context, int mode);
+// The stored set onto the main view (at start, once the chart runs).
+bool ApplyStoredSymbolSet(ProgramContext& context);
+
+// "btnS52Click" and "btnInt1Click".
+void RegisterSymbolSetCommands(CommandRegistry& registry);
