@@ -274,9 +274,12 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     target.refLat = target.lat = deg2nrm(53.6);
     target.speed = 36.0f;
     target.course = 90.0f;
-    target.ageSeconds = 10;
+    target.ageSeconds = 4;
 
     ASSERT_TRUE(TickUntil([&] { return cycles_.Reference().has_value(); }, 40));
+    // One more run of the block with no timer in between: the target's age
+    // is the one it was carried on by.
+    for (int i = 0; i < 11; ++i) cycles_.MainTick();
     double metres = 0, bearing = 0;
     InvPosComputation(antenna, cycles_.Reference()->reference, &metres, &bearing);
     EXPECT_NEAR(metres * 1852.0, 20.0, 0.05) << "the conning position lies 20 m ahead";
