@@ -2,7 +2,9 @@
 // routes of 500 waypoints, a chart drawing reported on every tick (so the
 // screen points of every target and waypoint are recomputed), a sensor
 // stream through the TCP input into the own ship, the alarm indication and
-// the depth panel; every tenth tick also ages all targets. Goal: < 5 ms.
+// the depth panel; every tenth tick also ages all targets, and the own-ship
+// update carries every target on from its report when its gate opens.
+// Goal: < 5 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,8 @@
 #include "sensors/sentence_dispatch.h"
 #include "shell/cycles/alarm_indication.h"
 #include "shell/cycles/main_cycle.h"
+#include "shell/cycles/own_ship_handover.h"
+#include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/sensor_panel_texts.h"
 #include "shell/cycles/target_ageing.h"
 #include "shell/globals.h"
@@ -63,6 +67,8 @@ void FillTables() {
         t.lat = deg2nrm(58.0 + (i / 50) * 0.01);
         t.range = 3.0f;
         t.speed = 10.0f;
+        t.refLon = t.lon;
+        t.refLat = t.lat;
     }
     for (R_typ* route : {&primaryRoute, &secondaryRoute}) {
         route->count = 500;
@@ -132,6 +138,15 @@ void BM_MainCycleTick(benchmark::State& state) {
         sensors::TcpInputAt(0)->Append(stream.data(), stream.size());
         sensors::RunInputStep();
     };
+    cycles::OwnShipGate ownShipGate;
+    steps.ownShipUpdate = [&] {
+        if (!ownShipGate.Tick(true, true)) return;
+        cycles::ExtrapolateTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), false, 0);
+        for (int i = 0; i < kAgedTargetSlots; ++i) {
+            Arpa_typ& t = targetTable[i];
+            if (t.slotInUse != -1) screen.Place(t.lon, t.lat, t.screenX, t.screenY);
+        }
+    };
     steps.depthPanel = [&] { depthText = cycles::DepthText(true, sensors::ownShip.depth); };
     steps.alarmContact = [&] { indication.MainCycleTick(); };
     steps.afterTick = [&] {
@@ -139,7 +154,8 @@ void BM_MainCycleTick(benchmark::State& state) {
             cycles::AgeingContext ageing;
             ageing.clockSeconds = tick / 10;
             cycles::AgeTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), ageing);
-            for (int i = 0; i < kAgedTargetSlots; ++i) targetTable[i].ageSeconds = 0;  // reports keep coming
+            // Reports keep coming, the last a second ago.
+            for (int i = 0; i < kAgedTargetSlots; ++i) targetTable[i].ageSeconds = 1;
         }
     };
     bool gate = true;
