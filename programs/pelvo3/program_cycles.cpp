@@ -593,7 +593,7 @@ void ProgramCycles::TrackControlMinute() {
     steering.heading2 = lost(kTimeoutHeading2);
     steering.log = lost(kTimeoutSpeedLog);
     steering.monitor = lost(kTimeoutDisplayMonitor);
-    const bool settled = context_.records.ownShip.autopilotMode == 'T';
+    const bool settled = ProgramSupervision::TrackModeSettled(context_);
     const auto message = trackControl_.Minute(settled, steering);
     if (!message) return;
     window_.RunCommand("btnApHdgClick");
@@ -604,7 +604,7 @@ void ProgramCycles::TrackControlMinute() {
 void ProgramCycles::LowSpeedAlert() {
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
     if (!manager || !initialsLoaded || SettingsBlock.tcApType == 3) return;
-    const bool settled = context_.records.ownShip.autopilotMode == 'T';
+    const bool settled = ProgramSupervision::TrackModeSettled(context_);
     const auto alert =
         cycles::LowSpeedCheck(SettingsBlock.tcApType, settled, context_.records.ownShip.sog, SettingsBlock.tcSpeedMin);
     if (alert.raise)

@@ -19,9 +19,22 @@ bool TrackControlAvailable() { return SettingsBlock.tcApType != 3; }
 
 }  // namespace
 
+bool ProgramSupervision::TrackModeSettled(const ProgramContext& context) {
+    return context.records.ownShip.autopilotMode == 'T' && sensors::routeMonitorLink.turnCountdown == 0;
+}
+
+// The autopilot's reports start them; they run down here, so the track
+// button and the stop alert are free again once they end.
+void ProgramSupervision::SteeringCountdowns() {
+    sensors::RouteMonitorLink& link = sensors::routeMonitorLink;
+    if (link.routeChangeHold > 0) --link.routeChangeHold;
+    if (link.turnCountdown > 0) --link.turnCountdown;
+}
+
 void ProgramSupervision::Second() {
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
     if (TrackControlAvailable()) {
+        SteeringCountdowns();
         // A type 2 autopilot steering the track takes its wheel-over from its own reports.
         const bool ownWheelOver = SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
         Controls& controls = window_.WindowControls();
@@ -45,7 +58,7 @@ void ProgramSupervision::StopSequence(alerts::AlarmManager* manager) {
     link.trackStopDelay = 2;
     Controls& controls = window_.WindowControls();
     controls.SetEnabled("btnApTrack", false);
-    if (context_.records.ownShip.autopilotMode == 'T') {
+    if (TrackModeSettled(context_)) {
         window_.RunCommand("btnApHdgClick");
         if (manager) {
             manager->ClearAlert(kTrackControlKey, kTrackControlCode);

@@ -1,7 +1,9 @@
 #pragma once
 
 // The one-second supervision of track control and the integrated
-// navigation system in the running program: the integrity countdowns of the
+// navigation system in the running program: the steering countdowns the
+// autopilot's reports start (the hold after a route change, the turn into
+// the track), the integrity countdowns of the
 // navigation system's heartbeat and status report (their loss blanks the
 // integrity letters and raises the alert), the stop countdowns of track
 // control, and the stop sequence the autopilot's report starts when track
@@ -23,6 +25,10 @@ public:
     // After the sensor side's second (its countdowns have moved).
     void Second();
 
+    // The autopilot steers the track and has settled in it (no turn into
+    // the track is still running).
+    static bool TrackModeSettled(const ProgramContext& context);
+
     // The stop countdowns, started by the track-control code.
     cycles::TrackStopCountdowns& StopCountdowns() { return stopCountdowns_; }
 
@@ -33,6 +39,7 @@ public:
 private:
     void Integrity(alerts::AlarmManager* manager);
     void StopSequence(alerts::AlarmManager* manager);
+    void SteeringCountdowns();
 
     ProgramContext& context_;
     MainWindow& window_;

@@ -306,8 +306,9 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
 }
 
 // The navigation system's heartbeat and status report both run out: its
-// integrity letters are blanked and the alert is raised once. Track mode
-// ended on the autopilot's side takes the ship to heading mode.
+// integrity letters are blanked and the alert is raised once. The steering
+// countdowns run down; track mode ended on the autopilot's side takes the
+// ship to heading mode.
 TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
     home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n[Setup]\nalarm_legacy_mode=0\n");
     Start();
@@ -328,6 +329,16 @@ TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
     cycles_.StartupTick();
     EXPECT_TRUE(AlertActive(*manager, 1038));
     EXPECT_EQ(router.nsr.letters[0], 'N');
+
+    // The autopilot's turn into the track and the hold after a route change run down.
+    sensors::RouteMonitorLink& link = sensors::routeMonitorLink;
+    link.turnCountdown = 2;
+    link.routeChangeHold = 1;
+    cycles_.StartupTick();
+    EXPECT_EQ(link.turnCountdown, 1);
+    EXPECT_EQ(link.routeChangeHold, 0);
+    cycles_.StartupTick();
+    EXPECT_EQ(link.turnCountdown, 0);
 
     SettingsBlock.tcApType = 2;
     context_.records.ownShip.autopilotMode = 'T';
