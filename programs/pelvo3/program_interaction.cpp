@@ -769,12 +769,17 @@ void ProgramInteraction::AutoHideEdges(QPoint at) {
     QWidget* slavePanel = window_->findChild<QWidget*>("SlavePanel");
     QWidget* logo = window_->findChild<QWidget*>("pnLogo");
     layout.sideToolbarLayout = !toolBar1 && toolBar2;
-    layout.toolBar1Height = toolBar1 ? toolBar1->height() : 0;
+    // Their far edges in the window (a menu bar may stand above the top one).
+    layout.toolBar1Height = toolBar1 ? toolBar1->geometry().bottom() + 1 : 0;
     layout.toolBar1Shown = toolBar1 && toolBar1->isVisible();
-    layout.toolBar2Width = toolBar2 ? toolBar2->width() : 0;
+    layout.toolBar2Width = toolBar2 ? toolBar2->geometry().right() + 1 : 0;
     layout.toolBar2Shown = toolBar2 && toolBar2->isVisible();
     layout.mainPanelShown = mainPanel && mainPanel->isVisible();
-    layout.alarmIndicated = alarmIndicated && alarmIndicated();
+    // An alert not yet acknowledged is being indicated: the side panel stays.
+    if (const alerts::AlarmManager* alerts = context_.alerts ? context_.alerts->manager() : nullptr) {
+        int32_t key = 0, code = 0;
+        layout.alarmIndicated = alerts->GetTopUnacknowledged(&key, &code);
+    }
     layout.trackControlEngaged = host_->AutopilotTrackMode();
     layout.screenWidth = window_->width();
     layout.screenHeight = window_->height();

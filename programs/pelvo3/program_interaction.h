@@ -70,8 +70,6 @@ public:
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
     std::function<void(const std::string& caption, const std::string& text)> message;
     std::vector<std::string> messages;  // every message shown, for the log
-    // An alert is being indicated (the side panel then stays shown); none: never.
-    std::function<bool()> alarmIndicated;
     // The language's question texts by AuxText number; none: empty.
     std::function<std::string(int number)> auxText;
 

@@ -4,6 +4,7 @@
 // chart object for its report.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -465,6 +466,26 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     EXPECT_TRUE(display->Inspector().Objects().empty());
     Key(Qt::Key_F2);
     EXPECT_FALSE(interaction->ButtonDown("QueryBtn"));
+}
+
+// With its switch ticked the top tool bar gives the chart room while the
+// mouse works on the chart and comes back when the mouse nears the top.
+TEST_F(InteractionRun, TheToolBarHidesAwayFromItsEdge) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    QWidget* bar = window.findChild<QWidget*>("ToolBar1");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    SendMouse(QEvent::MouseMove, 400, 400, Qt::NoButton);
+    EXPECT_TRUE(bar->isVisible());  // the switch is off
+    auto* hide = new QCheckBox(&window);
+    hide->setObjectName("ckHide");
+    hide->setChecked(true);
+    SendMouse(QEvent::MouseMove, 400, 401, Qt::NoButton);
+    EXPECT_FALSE(bar->isVisible());
+    QApplication::processEvents();  // the chart area takes the room
+    SendMouse(QEvent::MouseMove, 400, 1, Qt::NoButton);
+    EXPECT_TRUE(bar->isVisible());
 }
 
 }  // namespace
