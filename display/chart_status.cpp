@@ -81,6 +81,8 @@ bool ApplyChartStatus(const ChartStatusInput& in, const ChartStatus& status, Ord
         // The long text keeps its last value; it shows only with the short one.
         states.notUpToDateText.clear();
     }
+    states.chartInfoNotUpToDate = in.chartInfoCount > 0;
+    states.overlap = in.auxValue;
     states.nonEncData = in.nonEncDisplayed;
     states.displayNotRealTime = status.dateOutsideRange;
     return !(states == before);

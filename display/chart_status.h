@@ -35,7 +35,7 @@ struct ChartStatusInput {
     bool nonEncDisplayed = false;
     bool encDisplayed = false;
     bool presentationMode = false;  // pres_mode
-    bool auxValue = false;          // the view's auxiliary value is 1
+    bool auxValue = false;          // the view's auxiliary value is 1: charts overlap
     bool followOwnShip = false;
     bool noEncAtOwnShip = false;
     bool replay = false;
@@ -44,8 +44,11 @@ struct ChartStatusInput {
     bool dateRangeMode = false;
     double firstDate = 0, lastDate = 0;  // days since 30 December 1899
     double now = 0;
+    // The chart-status check: S-63 cells not up to date (their names, comma
+    // separated) and cells whose chart information is not up to date.
     int32_t outdatedCount = 0;
-    std::string outdatedCells;  // names, each followed by ","
+    std::string outdatedCells;
+    int32_t chartInfoCount = 0;
 };
 
 struct ChartStatus {

@@ -146,6 +146,78 @@ int LightAt(const std::vector<LightOnScreen>& lights, int32_t x, int32_t y) {
     return -1;
 }
 
+bool IdentifyCameraLight(const std::vector<LightOnScreen>& lights, const std::vector<NamedLight>& names,
+                         const CameraAim& aim, CameraLight* result) {
+    if (!result) return false;
+    result->index = -1;
+    if (aim.targetLocked || aim.bandZoomStep > 13 || lights.empty()) {
+        if (!aim.targetLocked) {
+            result->text1.clear();
+            result->text2.clear();
+        }
+        return false;
+    }
+    constexpr int32_t kAllRound = 1800, kFullCircle = 3600;
+    int best = -1, second = -1;
+    int32_t width = 9999;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const LightOnScreen& l = lights[i];
+        if (std::abs(l.x - aim.x) >= 20 || std::abs(l.y - aim.y) >= 20) continue;
+        bool taken = false;
+        if (l.limit1 == kAllRound && l.limit2 == kAllRound) {
+            taken = width >= kFullCircle;
+            if (taken) width = kFullCircle;
+        } else if (l.active) {
+            int32_t w = l.limit2 - l.limit1;
+            if (w < 0) w += kFullCircle;
+            taken = w < width;
+            if (taken) width = w;
+        }
+        if (taken) {
+            second = best;
+            best = static_cast<int>(i);
+        }
+    }
+    result->text1.clear();
+    result->text2.clear();
+    if (best < 0) return false;
+    result->index = best;
+    auto name = [&](int i) {
+        const LightOnScreen& l = lights[static_cast<std::size_t>(i)];
+        return LightNameAt(names, l.lon, l.lat);
+    };
+    auto description = [&](int i) { return lights[static_cast<std::size_t>(i)].description; };
+    std::string& t1 = result->text1;
+    std::string& t2 = result->text2;
+    if (second < 0) {
+        t1 = name(best);
+        if (!t1.empty())
+            t2 = description(best);
+        else
+            t1 = description(best);
+        return true;
+    }
+    t1 = description(best);
+    t2 = description(second);
+    // Two lines with something in each: a missing description gives way
+    // to the other light's name.
+    if (t1.empty()) {
+        t1 = name(second);
+        if (t1.empty()) {
+            t1 = t2;
+            t2.clear();
+        }
+    } else if (t2.empty()) {
+        t2 = t1;
+        t1 = name(second);
+        if (t1.empty()) {
+            t1 = t2;
+            t2.clear();
+        }
+    }
+    return true;
+}
+
 void LightSelection::Clear() { slots_ = {}; }
 
 bool LightSelection::Toggle(const std::vector<LightOnScreen>& lights, uint8_t mode, int32_t x, int32_t y) {

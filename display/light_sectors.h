@@ -114,4 +114,21 @@ int32_t VisibilityRadius(double pixelsPerMile, int32_t connHeight, int32_t light
 // direction of the limit (tenths) and the chart rotation.
 void LimitLineOffset(int32_t bearingTenths, double rotation, int side, int32_t* dx, int32_t* dy);
 
+// The light the camera aims at: the narrowest lit sector (an all-round
+// light counts as 360 degrees) within 20 pixels of the aim point, with the
+// two lines of text shown for it.
+struct CameraLight {
+    int index = -1;  // -1: none identified
+    std::string text1, text2;
+};
+struct CameraAim {
+    int32_t x = 0, y = 0;
+    bool targetLocked = false;  // the camera follows a target of its own
+    int32_t bandZoomStep = 0;
+};
+// False when no light was identified; the texts stay as they were while
+// the camera follows a target, else they are cleared.
+bool IdentifyCameraLight(const std::vector<LightOnScreen>& lights, const std::vector<NamedLight>& names,
+                         const CameraAim& aim, CameraLight* result);
+
 }  // namespace display

@@ -71,6 +71,9 @@ void ScreenshotWindow::Selection() {
     const int n = static_cast<int>(list_->selectedItems().size());
     shotButton_->setEnabled(n > 0);
     showButton_->setEnabled(n == 1);
+    const int row = list_->currentRow();
+    if (n == 1 && row >= 0 && row < static_cast<int>(entries_.size()) && showPicture && pictureShown && pictureShown())
+        showPicture((folder_ / entries_[static_cast<std::size_t>(row)].name).string());
 }
 
 void ScreenshotWindow::TakeOrExport() {

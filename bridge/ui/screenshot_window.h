@@ -27,6 +27,8 @@ public:
     std::function<std::string(const std::string& suggested)> askTarget;  // empty: cancelled
     std::function<void(const std::string& caption, const std::string& text)> message;
     std::function<void(const std::string& file)> showPicture;
+    // The picture window shows: a newly selected screenshot goes to it.
+    std::function<bool()> pictureShown;
 
     void RefreshList();
     void Relayout();

@@ -31,6 +31,8 @@ struct TMapLegendData {
     double safetyContour = 0;           // metres; -1 when it cannot be read
     double displayedSafetyContour = 0;  // the contour drawn for this dataset; -1 none
     uint8_t atPoint = 0;
+    // The data set carries the kernel's status flags: its chart information is not up to date.
+    uint8_t chartInfoFlagged = 0;
     std::string positionText;  // "at centre", "at own ship" or empty
     chartkernel::GUID coverageObject{};
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "chart/dangers/zone_danger_objects.h"
 #include "chart/manager/map_helpers.h"
 #include "chart/view/legend_texts.h"
 #include "chart/view/map_view.h"
@@ -244,6 +245,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
                 record.databaseName = name;
                 record.atPoint = isAtPoint ? 1 : 0;
                 record.enc = chart::manager::IsDatasetHeaderUsable(entry.database.Get(), id) ? 1 : 0;
+                record.chartInfoFlagged = chart::dangers::ObjectHasStatusProperty(dataset.Get()) ? 1 : 0;
                 bool filled;
                 if (detail) {
                     record.safetyDepth = safetyDepth;

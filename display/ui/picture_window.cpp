@@ -37,16 +37,22 @@ TObjPic::TObjPic(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(plus, &QPushButton::clicked, this, &TObjPic::ZoomIn);
     connect(minus, &QPushButton::clicked, this, &TObjPic::ZoomOut);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(remove_, &QPushButton::clicked, this, [this] {
-        if (QMessageBox::question(this, "Remove Picture link?", "Are you sure you want to remove this picture link?") !=
-            QMessageBox::Yes)
-            return;
-        if (removeLink) removeLink();
-        close();
-    });
+    connect(remove_, &QPushButton::clicked, this, &TObjPic::RemovePicture);
+    confirmRemove = [this] {
+        return QMessageBox::question(this, "Remove Picture link?",
+                                     "Are you sure you want to remove this picture link?") == QMessageBox::Yes;
+    };
 }
 
-bool TObjPic::LoadPicture(const std::string& file, bool removable, std::string* error) {
+void TObjPic::RemovePicture() {
+    // Without an owner of the link there is nothing to remove.
+    if (!removeLink || (confirmRemove && !confirmRemove())) return;
+    const std::function<void()> drop = removeLink;
+    drop();
+    close();
+}
+
+bool TObjPic::LoadPicture(const std::string& file, bool removable, std::string* error, const std::string& caption) {
     QImageReader reader(QString::fromStdString(file));
     const QImage picture = reader.read();
     if (picture.isNull()) {
@@ -55,7 +61,7 @@ bool TObjPic::LoadPicture(const std::string& file, bool removable, std::string* 
     }
     image_->setPixmap(QPixmap::fromImage(picture));
     picture_ = picture.size();
-    setWindowTitle(QString::fromStdString(file));
+    setWindowTitle(QString::fromStdString(caption.empty() ? file : caption));
     remove_->setVisible(removable);
     Place(PictureSizeFor(picture_.width(), picture_.height()));
     return true;

@@ -20,14 +20,19 @@ public:
     explicit TObjPic(QWidget* parent = nullptr);
 
     // False with the reason ("Missing or invalid picture file!") when the file
-    // cannot be read; the window keeps what it showed.
-    bool LoadPicture(const std::string& file, bool removable, std::string* error);
+    // cannot be read; the window keeps what it showed. The caption is the
+    // file unless one is given.
+    bool LoadPicture(const std::string& file, bool removable, std::string* error, const std::string& caption = {});
     void ZoomIn();
     void ZoomOut();
     PictureWindowSize WindowSize() const { return {width(), height()}; }
+    // "Remove Picture": asks, then has the owner drop the link and closes.
+    void RemovePicture();
 
     // "Remove Picture" confirmed: the link is dropped by the owner.
     std::function<void()> removeLink;
+    // The question before removing; a message box unless replaced.
+    std::function<bool()> confirmRemove;
     QPushButton* RemoveButton() { return remove_; }
 
 protected:

@@ -612,6 +612,13 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         w->message = [raw = w.get()](const std::string& caption, const std::string& text) {
             QMessageBox::information(raw, QString::fromStdString(caption), QString::fromStdString(text));
         };
+        // The chosen screenshot in the picture window, which follows the list while it shows.
+        w->showPicture = [this, raw = w.get()](const std::string& file) {
+            std::string error;
+            if (context_.display && !context_.display->ShowScreenshot(file, &error) && !error.empty() && raw->message)
+                raw->message("Screenshots", error);
+        };
+        w->pictureShown = [this] { return context_.display && context_.display->PictureShown(); };
         return w;
     });
     windows.Register(bridgewindow::kGnssLog, [this]() -> std::unique_ptr<QWidget> {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include "chart/view/map_view.h"
 #include "alerts/alarm_manager.h"
 #include "display/chart_status.h"
+#include "display/legend_status.h"
+#include "alerts/ui/route_check_window.h"
+#include "programs/pelvo3/program_enc_import.h"
 #include "display/defaults_reset.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_alerts.h"
@@ -118,10 +122,11 @@ ProgramDisplay::~ProgramDisplay() {
         window_->Overlay().Remove("chartmarks");
     }
     if (context_.windows)
-        for (const char* name : {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend,
-                                 windowname::kObjectClasses, windowname::kDefaults, windowname::kPicture,
-                                 windowname::kZonesOfConfidence, windowname::kObjectInspector,
-                                 windowname::kSupplementary}) context_.windows->Unregister(name);
+        for (const char* name :
+             {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend, windowname::kObjectClasses,
+              windowname::kDefaults, windowname::kPicture, windowname::kZonesOfConfidence, windowname::kObjectInspector,
+              windowname::kSupplementary, windowname::kPiracy, kChartSettingsWindow})
+            context_.windows->Unregister(name);
 }
 
 void ProgramDisplay::RegisterWindows() {
@@ -525,6 +530,11 @@ void ProgramDisplay::UpdateChartNotices() {
     in.firstDate = config.GetDouble(display::cfg::kDateDepDateStart);
     in.lastDate = config.GetDouble(display::cfg::kDateDepDateStop);
     in.now = win::NowLocalDateTime();
+    display::ChartStatusCounts counts;
+    display::CountChartStatus(legend_.Rows(), StatusSources(), &counts);
+    in.outdatedCount = counts.notUpToDate;
+    in.outdatedCells = counts.names;
+    in.chartInfoCount = counts.chartInfo;
 
     const display::ChartStatus status = display::EvaluateChartStatus(in);
     if (window_)
@@ -545,6 +555,63 @@ void ProgramDisplay::UpdateChartNotices() {
                 manager->ClearAlert(alert.key, alert.code);
         }
     if (changed && window_) window_->Overlay().update();
+}
+
+// What the chart-status check reads of the ENC import, the chart manager,
+// the main view and the danger results.
+display::ChartStatusSources ProgramDisplay::StatusSources() {
+    display::ChartStatusSources s;
+    s63loader::S63Manager* import = context_.encImport ? context_.encImport->Manager() : nullptr;
+    if (!import) return s;
+    s.s63Manager = true;
+    s.s63Cells = S63CellEditions(*import);
+    s.isCellOutdated = [import](const std::string& database, const std::string& cell) {
+        return import->IsCellOutdated(database, cell);
+    };
+    s.nonS63DatabaseOpen = context_.chartManager && context_.chartManager->ScanBaseNames();
+    MapView* view = context_.mainView;
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    const GeoPoint own{ship.ownPosition.lon, ship.ownPosition.lat};
+    s.ownShipOffScreen =
+        view && ship.ownPositionValid && (own.lat != 0 || own.lon != 0) && !view->IsGeoPointVisible(own.lon, own.lat);
+    if (view) {
+        s.bestCellFlaggedAtOwnShip = [view, own] { return view->IsBestCellFlaggedAt(own); };
+        s.cellsAtOwnShip = [view, own](std::vector<std::string>* databases, std::vector<std::string>* cells) {
+            view->GetCellsAt(own, databases, cells, true, false, true);
+        };
+    }
+    s.checkResultsInvolveOutdated = [this] {
+        auto* results = context_.windows
+                            ? context_.windows->Find<alerts::ui::RouteCheckWindow>(windowname::kDangerResults)
+                            : nullptr;
+        if (!results) return false;
+        const alerts::RouteCheckResults& r = results->results();
+        for (const auto* list : {&r.routeDangers1, &r.routeAreas1, &r.routeDangers2, &r.routeAreas2, &r.ownShipDangers1,
+                                 &r.ownShipDangers2})
+            for (const alerts::RouteCheckRecord& record : *list)
+                if (record.notUpToDate) return true;
+        return false;
+    };
+    return s;
+}
+
+// The editions the S-63 databases' contents lists name, by data server code
+// and cell; read again at most once a minute (reading opens the databases).
+const std::map<std::string, display::CellEdition>& ProgramDisplay::S63CellEditions(s63loader::S63Manager& import) {
+    const auto now = std::chrono::steady_clock::now();
+    if (s63CellsRead_ && now - *s63CellsRead_ < std::chrono::minutes(1)) return s63Cells_;
+    s63CellsRead_ = now;
+    s63Cells_.clear();
+    if (!context_.chartManager) return s63Cells_;
+    for (const chart::manager::TMapGeoDatabase& database : context_.chartManager->Databases()) {
+        const std::string& name = database.name;
+        if (name.size() < 8 || name.rfind("(S63-", 0) != 0) continue;
+        s63loader::CellEntryMap cells;
+        if (import.ReadContentsList(name, &cells) != 0) continue;
+        for (const auto& [cell, entry] : cells)
+            s63Cells_[name.substr(5, 2) + display::CellBaseName(cell)] = {entry.edition, entry.update};
+    }
+    return s63Cells_;
 }
 
 // The piracy window reaches the main view's filter and the chart manager's
@@ -726,7 +793,12 @@ void ProgramDisplay::WritePalettes(chart::manager::MapManager& manager) {
 void ProgramDisplay::RefreshLegendRows(bool detail) {
     MapView* view = context_.mainView;
     std::vector<TMapLegendData> rows;
-    if (view && !view->GetLegendData(&rows, nullptr, detail, false)) rows.clear();
+    // At own ship while the chart follows it, else at the chart centre.
+    const sensors::OwnShipState& ship = context_.records.ownShip;
+    const GeoPoint own{ship.ownPosition.lon, ship.ownPosition.lat};
+    auto* follow = window_ ? window_->findChild<QAbstractButton*>("AutoBtn") : nullptr;
+    const bool atOwnShip = follow && follow->isChecked() && ship.ownPositionValid && (own.lat != 0 || own.lon != 0);
+    if (view && !view->GetLegendData(&rows, atOwnShip ? &own : nullptr, detail, false)) rows.clear();
     legend_.SetRows(std::move(rows));
 }
 
@@ -1072,9 +1144,30 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
 }
 
 bool ProgramDisplay::ShowPicture(const std::filesystem::path& file, bool removable, std::string* error) {
+    return ShowPictureWindow(file, removable ? std::function<void()>([] {}) : nullptr, file.string(), error);
+}
+
+bool ProgramDisplay::ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
+                                       std::string* error) {
+    return ShowPictureWindow(file, std::move(removeLink), file.string(), error);
+}
+
+bool ProgramDisplay::ShowScreenshot(const std::filesystem::path& file, std::string* error) {
+    return ShowPictureWindow(file, nullptr, file.filename().string(), error);
+}
+
+bool ProgramDisplay::PictureShown() const {
+    auto* picture = context_.windows ? context_.windows->Find<display::ui::TObjPic>(windowname::kPicture) : nullptr;
+    return picture && picture->isVisible();
+}
+
+bool ProgramDisplay::ShowPictureWindow(const std::filesystem::path& file, std::function<void()> removeLink,
+                                       const std::string& caption, std::string* error) {
     if (!context_.windows) return false;
     auto* picture = context_.windows->Get<display::ui::TObjPic>(windowname::kPicture);
-    if (!picture || !picture->LoadPicture(file.string(), removable, error)) return false;
+    if (!picture || !picture->LoadPicture(file.string(), removeLink != nullptr, error, caption)) return false;
+    // The link of the picture shown now; a screenshot has none.
+    picture->removeLink = std::move(removeLink);
     context_.windows->Show(windowname::kPicture);
     return true;
 }

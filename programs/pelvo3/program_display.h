@@ -8,8 +8,11 @@
 // the cycles call SecondTick each second and OnMainViewRedrawn after each
 // finished drawing of the main view.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "display/display_push.h"
 #include "display/map_configs.h"
 #include "display/legend_model.h"
+#include "display/legend_status.h"
 #include "display/piracy_info.h"
 #include "display/chart_settings_periods.h"
 #include "display/light_sectors.h"
@@ -36,6 +40,9 @@ class MapManager;
 }
 namespace display::ui {
 class TChartSettingsPanel;
+}
+namespace s63loader {
+class S63Manager;
 }
 class QPainter;
 
@@ -96,6 +103,12 @@ public:
     // A picture (a user object's linked picture, a screenshot) in the picture
     // window; false with the reason when it cannot be read.
     bool ShowPicture(const std::filesystem::path& file, bool removable, std::string* error);
+    // A user object's linked picture, captioned with its path; "Remove
+    // Picture" asks and then calls removeLink.
+    bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink, std::string* error);
+    // A saved screenshot, captioned with its file name; nothing to remove.
+    bool ShowScreenshot(const std::filesystem::path& file, std::string* error);
+    bool PictureShown() const;
     // Query mode: the chart objects within 10 pixels of the point in the
     // inspector; false when the point is off the chart.
     bool PickAt(int x, int y);
@@ -113,6 +126,8 @@ private:
     display::DisplayPushSettings PushSettings() const;
     void ShowBands();
     void PaintNotices(QPainter& painter);
+    bool ShowPictureWindow(const std::filesystem::path& file, std::function<void()> removeLink,
+                           const std::string& caption, std::string* error);
     // The zoom frame, the light sectors and the selected lights over the chart.
     void PaintChartMarks(QPainter& painter);
     void GatherLights();
@@ -124,6 +139,8 @@ private:
     void UpdateChartNotices();
     void UpdateBrightnessNotice();
     display::PiracyLinks PiracyLinks();
+    display::ChartStatusSources StatusSources();
+    const std::map<std::string, display::CellEdition>& S63CellEditions(s63loader::S63Manager& import);
     display::ui::TChartSettingsPanel* ChartSettingsPanel() const;
     std::vector<display::UserSettingKey> UserSettingKeys();
 
@@ -152,4 +169,6 @@ private:
     // Route-check highlights also without the deviation panel: on at every start.
     bool routeHighlightAlways_ = true;
     display::PeriodWords periodWords_;
+    std::map<std::string, display::CellEdition> s63Cells_;
+    std::optional<std::chrono::steady_clock::time_point> s63CellsRead_;
 };

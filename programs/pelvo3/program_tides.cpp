@@ -20,6 +20,7 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/own_ship.h"
 #include "shell/geometry/route_geometry.h"
@@ -266,11 +267,14 @@ bool ProgramTides::ShowChartTideAt(int x, int y) {
     GeoPoint point{};
     if (!view || !charts || !view->ToGeo(x, y, &point)) return false;
     TideStationRef station;
-    if (!view->Search().SearchObjectsAt(point, kMarkerPickRadius, &station, nullptr) ||
-        station.object == chartkernel::GUID{})
-        return false;
+    std::vector<chartkernel::GUID> piracy;
+    // The search reports failure without a station even when it found piracy reports.
+    const bool stationFound = view->Search().SearchObjectsAt(point, kMarkerPickRadius, &station, &piracy) &&
+                              station.object != chartkernel::GUID{};
     chartkernel::ComPtr<chartkernel::IGeoObject> object;
-    return charts->GetTidePortObject(station.object, object.Put()) == 1 && ShowTideInfo(object.Get());
+    if (stationFound && charts->GetTidePortObject(station.object, object.Put()) == 1) return ShowTideInfo(object.Get());
+    // No tide object: the piracy incidents under the click.
+    return !piracy.empty() && context_.display && context_.display->ShowPiracyAt(piracy);
 }
 
 bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {
@@ -313,7 +317,7 @@ void ProgramTides::ConnectMainWindow(MainWindow& window) {
         std::string error;
         const bool hit = Click(x, y, &error);
         if (!error.empty() && window_) window_->WindowControls().SetText("pnMessage", error);
-        // Off the markers: a tide or stream object of the charts under the click.
+        // Off the markers: a tide or stream object of the charts under the click, or piracy reports.
         return hit || ShowChartTideAt(x, y);
     };
     overlay.AddPointer(kTideLayerName, std::move(pointer));

@@ -71,7 +71,8 @@ public:
     // when the object is no tide or stream object.
     bool ShowTideInfo(chartkernel::IGeoObject* object);
     // A chart click off the markers: the chart-kernel tide window for the
-    // charts' tide or stream object under it; false when there is none.
+    // charts' tide or stream object under it, else the piracy window for the
+    // piracy reports there; false when there is neither.
     bool ShowChartTideAt(int x, int y);
     // Every second; every tenth also the waypoint tide-window panel.
     void SecondTick();

@@ -10,6 +10,7 @@
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/output/output_state_capture.h"
@@ -293,8 +294,14 @@ void ProgramUserObjects::RegisterWindows() {
     windows.Register(windowname::kPastTracks, [this, keep] {
         return keep(std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_));
     });
-    windows.Register(windowname::kObjectInfo,
-                     [this, keep] { return keep(std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_)); });
+    windows.Register(windowname::kObjectInfo, [this, keep] {
+        auto w = std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_);
+        // The linked picture in the program's picture window.
+        w->showPicture = [this](const std::string& file, std::function<void()> removeLink) {
+            return context_.display && context_.display->ShowLinkedPicture(file, std::move(removeLink), nullptr);
+        };
+        return keep(std::move(w));
+    });
     windows.Register(windowname::kTextViewer, [this, keep] {
         return keep(std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_));
     });

@@ -77,22 +77,35 @@ TEST(ChartStatus, NoticeStatesChangeOnlyWhenSomethingDiffers) {
     display::OrdNoticeStates states;
     ChartStatusInput in;
     in.outdatedCount = 1;
-    in.outdatedCells = "AA5PELV1,";
+    in.outdatedCells = "AA5PELV1";
     in.nonEncDisplayed = true;
     auto s = display::EvaluateChartStatus(in);
     EXPECT_TRUE(display::ApplyChartStatus(in, s, states));
-    EXPECT_EQ(states.notUpToDateText, "SSE 27 - ENC AA5PELV1, is not up to date. MUST NOT be used for Primary NAVIGATION");
+    EXPECT_EQ(states.notUpToDateText,
+              "SSE 27 - ENC AA5PELV1 is not up to date. MUST NOT be used for Primary NAVIGATION");
     EXPECT_TRUE(states.encNotUpToDate);
     EXPECT_TRUE(states.nonEncData);
     EXPECT_FALSE(display::ApplyChartStatus(in, s, states));
     in.outdatedCount = 2;
-    in.outdatedCells = "AA5PELV1,AA4PELV1,";
+    in.outdatedCells = "AA5PELV1,AA4PELV1";
     EXPECT_TRUE(display::ApplyChartStatus(in, s, states));
-    EXPECT_EQ(states.notUpToDateHint.substr(0, 50), "SSE 27 - ENCs AA5PELV1,AA4PELV1, are not up to dat");
+    EXPECT_EQ(states.notUpToDateHint.substr(0, 50), "SSE 27 - ENCs AA5PELV1,AA4PELV1 are not up to date");
     in.outdatedCount = 0;
     display::ApplyChartStatus(in, s, states);
     EXPECT_TRUE(states.notUpToDateText.empty());
     EXPECT_FALSE(states.notUpToDateHint.empty());  // kept: shown only with the text
+    // Chart information not up to date, and overlapping charts.
+    EXPECT_FALSE(states.chartInfoNotUpToDate);
+    EXPECT_FALSE(states.overlap);
+    in.chartInfoCount = 1;
+    in.auxValue = true;
+    EXPECT_TRUE(display::ApplyChartStatus(in, s, states));
+    EXPECT_TRUE(states.chartInfoNotUpToDate);
+    EXPECT_TRUE(states.overlap);
+    in.chartInfoCount = 0;
+    in.auxValue = false;
+    EXPECT_TRUE(display::ApplyChartStatus(in, s, states));
+    EXPECT_FALSE(states.chartInfoNotUpToDate || states.overlap);
 }
 
 TEST(ChartStatus, BrightnessAgainstTheCalibratedLevel) {

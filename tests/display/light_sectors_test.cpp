@@ -147,3 +147,68 @@ TEST(ActiveLightMarkers, NamesAndTheLightUnderThePointer) {
     EXPECT_EQ(LightAt(lights, 120, 100), -1);
     EXPECT_EQ(LightAt(lights, 290, 310), 1);
 }
+
+TEST(CameraLightIdentification, NarrowestLitSectorNearTheAimPoint) {
+    auto lit = [](LightOnScreen l, const char* description) {
+        l.active = true;
+        l.description = description;
+        return l;
+    };
+    // An all-round light, a wide and a narrow lit sector at the aim point,
+    // and a narrow dark one that does not count.
+    LightOnScreen dark = Light(100, 120, 4, 105, 95, 4);
+    dark.description = "dark";
+    std::vector<LightOnScreen> lights{Light(1800, 1800, 5, 100, 100, 1), lit(Light(3500, 400, 4, 110, 110, 2), "wide"),
+                                      lit(Light(0, 30, 1, 90, 119, 3), "narrow"), dark};
+    lights[0].description = "all round";
+    std::vector<NamedLight> names{{1, 0, "Torungen"}, {3, 0, "Lille Torungen"}};
+    CameraAim aim{100, 100, false, 10};
+    CameraLight c;
+    ASSERT_TRUE(IdentifyCameraLight(lights, names, aim, &c));
+    EXPECT_EQ(c.index, 2);
+    // Two candidates: the narrow one's description, then the wide one's.
+    EXPECT_EQ(c.text1, "narrow");
+    EXPECT_EQ(c.text2, "wide");
+
+    struct Case {
+        const char* best;
+        const char* second;
+        const char* secondName;
+        const char* text1;
+        const char* text2;
+    } cases[] = {
+        {"", "wide", "Torungen", "Torungen", "wide"},
+        {"", "wide", "", "wide", ""},
+        {"narrow", "", "Torungen", "Torungen", "narrow"},
+        {"narrow", "", "", "narrow", ""},
+    };
+    for (const Case& k : cases) {
+        std::vector<LightOnScreen> two{lit(Light(3500, 400, 4, 100, 100, 1), k.second),
+                                       lit(Light(0, 30, 1, 100, 100, 3), k.best)};
+        std::vector<NamedLight> named{{1, 0, k.secondName}};
+        ASSERT_TRUE(IdentifyCameraLight(two, named, aim, &c));
+        EXPECT_EQ(c.text1, k.text1) << k.best << "/" << k.second << "/" << k.secondName;
+        EXPECT_EQ(c.text2, k.text2) << k.best << "/" << k.second << "/" << k.secondName;
+    }
+
+    // One candidate: its name over its description, or the description alone.
+    std::vector<LightOnScreen> one{lights[0]};
+    ASSERT_TRUE(IdentifyCameraLight(one, names, aim, &c));
+    EXPECT_EQ(c.text1, "Torungen");
+    EXPECT_EQ(c.text2, "all round");
+    ASSERT_TRUE(IdentifyCameraLight(one, {}, aim, &c));
+    EXPECT_EQ(c.text1, "all round");
+    EXPECT_EQ(c.text2, "");
+
+    // Nothing within 20 pixels, and the cases where nothing is identified.
+    EXPECT_FALSE(IdentifyCameraLight(lights, names, CameraAim{300, 300, false, 10}, &c));
+    EXPECT_EQ(c.index, -1);
+    EXPECT_TRUE(c.text1.empty() && c.text2.empty());
+    ASSERT_TRUE(IdentifyCameraLight(lights, names, aim, &c));
+    EXPECT_FALSE(IdentifyCameraLight(lights, names, CameraAim{100, 100, true, 10}, &c));
+    EXPECT_EQ(c.index, -1);
+    EXPECT_EQ(c.text1, "narrow") << "a locked target keeps the texts";
+    EXPECT_FALSE(IdentifyCameraLight(lights, names, CameraAim{100, 100, false, 14}, &c));
+    EXPECT_TRUE(c.text1.empty());
+    EXPECT_FALSE(IdentifyCameraLight({}, names, aim, &c));
+}

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -136,14 +137,29 @@ ObjectInfoWindow::ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent)
     resize(720, 320);
 }
 
+void ObjectInfoWindow::RemovePictureLink() {
+    model_.picture.clear();
+    model_.textChanged = true;
+    Store();
+    Fill();
+}
+
 void ObjectInfoWindow::ShowPicture() {
+    if (showPicture) {
+        // The link stays with this window: gone with it, a removal does nothing.
+        QPointer<ObjectInfoWindow> self(this);
+        if (showPicture(model_.picture, [self] {
+                if (self) self->RemovePictureLink();
+            }))
+            return;
+        model_.store().Message(BoxKind::kWarning, "Removing invalid Picture link", "Missing or invalid picture file!");
+        RemovePictureLink();
+        return;
+    }
     const QPixmap picture(L(model_.picture));
     if (picture.isNull()) {
         model_.store().Message(BoxKind::kWarning, "Removing invalid Picture link", "Missing or invalid picture file!");
-        model_.picture.clear();
-        model_.textChanged = true;
-        Store();
-        Fill();
+        RemovePictureLink();
         return;
     }
     if (!pictureView_) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 #include "userobjects/object_info.h"
 
@@ -33,6 +34,10 @@ public:
     // "Query chart": the chart's objects at the picked position.
     std::function<void(const PickedItem&)> queryChart;
     std::function<void()> redraw;
+    // The program's picture window for the linked picture; false when the
+    // file cannot be shown. Its "Remove Picture" calls removeLink. Without
+    // it the picture shows in a plain window of its own.
+    std::function<bool(const std::string& file, std::function<void()> removeLink)> showPicture;
 
     ObjectInfoModel& model() { return model_; }
 
@@ -44,6 +49,7 @@ private:
     void Store();
     // The linked picture; a link to a file that is no picture is removed.
     void ShowPicture();
+    void RemovePictureLink();
     ObjectInfoModel& model_;
     PickedItem item_;
     bool loading_ = false;

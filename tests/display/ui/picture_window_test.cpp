@@ -47,3 +47,40 @@ TEST(PictureWindow, ShowsAPictureAndReportsAnUnreadableOne) {
     QDir().mkpath(PELVO_UI_PNG_DIR);
     EXPECT_TRUE(window.grab().save(PELVO_UI_PNG_DIR "/picture.png"));
 }
+
+TEST(PictureWindow, RemovingTheLinkAsksFirstAndScreenshotsHaveNone) {
+    testsupport::TempDir dir;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const auto file = dir.file("20261213_210000.jpg");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "JPG"));
+    ui::TObjPic window;
+    std::string error;
+    ASSERT_TRUE(window.LoadPicture(file.string(), true, &error, "20261213_210000.jpg")) << error;
+    EXPECT_EQ(window.windowTitle(), "20261213_210000.jpg");
+    window.show();
+    int removed = 0;
+    bool answer = false;
+    window.removeLink = [&] { ++removed; };
+    window.confirmRemove = [&] { return answer; };
+    // No: the link and the window stay.
+    window.RemoveButton()->click();
+    EXPECT_EQ(removed, 0);
+    EXPECT_TRUE(window.isVisible());
+    answer = true;
+    window.RemoveButton()->click();
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(window.isVisible());
+    // Nobody owns a link: nothing is asked or removed.
+    window.removeLink = nullptr;
+    window.confirmRemove = [] {
+        ADD_FAILURE() << "asked without a link";
+        return true;
+    };
+    window.show();
+    window.RemovePicture();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(window.LoadPicture(file.string(), false, &error));
+    EXPECT_EQ(window.windowTitle().toStdString(), file.string());
+    EXPECT_TRUE(window.RemoveButton()->isHidden());
+}

@@ -15,6 +15,8 @@
 #include "display/ui/legend_window.h"
 #include "display/ui/object_query_window.h"
 #include "display/ui/object_class_dictionary.h"
+#include "display/ui/picture_window.h"
+#include "display/ui/piracy_window.h"
 #include "display/ui/view_groups_dlg.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -331,6 +333,68 @@ TEST(ProgramDisplayWindows, WindowsShowTheDemoChartsContent) {
         window.Windows().CloseAll();
     }
     chart.Stop();
+    win::SetProgramFolder({});
+}
+
+// Without charts: a chart click's piracy reports open the piracy window
+// (compact: no piracy database to read them from), and the picture window
+// takes a user object's linked picture and a screenshot.
+TEST(ProgramDisplayWindows, PiracyAndPictureWindowsOpenFromTheirCallers) {
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    const int32_t kernel = ChartKernelVersion;
+    MainWindow window;
+    ProgramContext context = MakeProgramContext();
+    context.windows = &window.Windows();
+    {
+        ProgramViewGroups groups(context);
+        ProgramDisplay display(context, groups);
+        display.ConnectMainWindow(window);
+
+        chartkernel::GUID report{};
+        report.Data1 = 58600;
+        ChartKernelVersion = 402;  // no piracy layer before 403
+        EXPECT_FALSE(display.ShowPiracyAt({report}));
+        ChartKernelVersion = 403;
+        EXPECT_FALSE(display.ShowPiracyAt({}));
+        EXPECT_TRUE(display.ShowPiracyAt({report}));
+        auto* piracy = window.Windows().Find<display::ui::TPiracyInfo>(windowname::kPiracy);
+        ASSERT_NE(piracy, nullptr);
+        EXPECT_TRUE(piracy->isVisible());
+        EXPECT_FALSE(piracy->Model().detailsShown);
+        EXPECT_EQ(piracy->width(), display::PiracyInfo::kCompactWidth);
+
+        QImage shot(640, 400, QImage::Format_RGB32);
+        shot.fill(Qt::darkCyan);
+        const auto file = home.file("20261213_211500.jpg");
+        ASSERT_TRUE(shot.save(QString::fromStdString(file.string()), "JPG"));
+        EXPECT_FALSE(display.PictureShown());
+        std::string error;
+        ASSERT_TRUE(display.ShowScreenshot(file, &error)) << error;
+        auto* picture = window.Windows().Find<display::ui::TObjPic>(windowname::kPicture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(display.PictureShown());
+        EXPECT_EQ(picture->windowTitle(), "20261213_211500.jpg");
+        EXPECT_TRUE(picture->RemoveButton()->isHidden());
+        EXPECT_FALSE(picture->removeLink);
+
+        int removed = 0;
+        ASSERT_TRUE(display.ShowLinkedPicture(
+            file, [&] { ++removed; }, &error));
+        EXPECT_EQ(picture->windowTitle().toStdString(), file.string());
+        EXPECT_FALSE(picture->RemoveButton()->isHidden());
+        picture->confirmRemove = [] { return true; };
+        picture->RemovePicture();
+        EXPECT_EQ(removed, 1);
+        EXPECT_FALSE(display.PictureShown());
+        // An unreadable file: the reason, and the window stays closed.
+        const auto broken = home.write("broken.jpg", "no picture");
+        EXPECT_FALSE(display.ShowScreenshot(broken, &error));
+        EXPECT_EQ(error, "Missing or invalid picture file!");
+        EXPECT_FALSE(display.PictureShown());
+        window.Windows().CloseAll();
+    }
+    ChartKernelVersion = kernel;
     win::SetProgramFolder({});
 }
 

@@ -255,6 +255,36 @@ TEST_F(WindowsTest, TheInformationDialogShowsAndSavesAPickedObject) {
     EXPECT_EQ(boxes[0].caption, "Removing invalid Picture link");
     EXPECT_EQ(store->ReadInfo(routeIds[0], 1).find("{IM}"), std::string::npos);
     EXPECT_NE(store->ReadInfo(routeIds[0], 1).find("Pilot at Marstein"), std::string::npos);
+
+    // With the program's picture window: the picture goes there, and its
+    // "Remove Picture" drops the link the same way.
+    store->WriteInfo(routeIds[0], 1, "{FR}Bergen\r\n{IM}" + notAPicture + "\r\nPilot at Marstein");
+    w.ShowItem(item, &active);
+    std::string shown;
+    std::function<void()> remove;
+    bool readable = true;
+    w.showPicture = [&](const std::string& file, std::function<void()> removeLink) {
+        shown = file;
+        remove = std::move(removeLink);
+        return readable;
+    };
+    boxes.clear();
+    show->click();
+    EXPECT_EQ(shown, notAPicture);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(store->ReadInfo(routeIds[0], 1).find("{IM}"), std::string::npos);
+    ASSERT_TRUE(remove);
+    remove();
+    EXPECT_EQ(model.picture, "");
+    EXPECT_EQ(store->ReadInfo(routeIds[0], 1).find("{IM}"), std::string::npos);
+    // A picture window that cannot read the file: said, and the link goes.
+    store->WriteInfo(routeIds[0], 1, "{FR}Bergen\r\n{IM}" + notAPicture + "\r\nPilot at Marstein");
+    w.ShowItem(item, &active);
+    readable = false;
+    show->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Removing invalid Picture link");
+    EXPECT_EQ(store->ReadInfo(routeIds[0], 1).find("{IM}"), std::string::npos);
 }
 
 TEST_F(WindowsTest, ThePastTracksDialogReadsTheDeviationAsTyped) {
