@@ -95,4 +95,22 @@ PeriodUpdate UpdateDateDependentRange(TMapConfig& config, double now, std::optio
     return result;
 }
 
+bool ExtendViewingDateRange(TMapConfig& config, double now, std::optional<DayRange> routeSpan) {
+    const int item = config.GetInt(cfg::kDateDepIndex);
+    if (item != kRoutePeriodItem && item != kCustomPeriodItem) return false;
+    DayRange range{config.GetDouble(cfg::kDateDepDateStart), config.GetDouble(cfg::kDateDepDateStop)};
+    if (item == kRoutePeriodItem) {
+        config.SetInt(cfg::kDateDepIndex, kCustomPeriodItem);
+        if (routeSpan) range = {std::floor(routeSpan->start), std::floor(routeSpan->stop)};
+    }
+    const double today = std::floor(now);
+    if (today < range.start)
+        range.start = today;
+    else if (today > range.stop)
+        range.stop = today;
+    config.SetDouble(cfg::kDateDepDateStart, range.start);
+    config.SetDouble(cfg::kDateDepDateStop, range.stop);
+    return true;
+}
+
 }  // namespace display

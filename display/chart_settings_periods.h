@@ -52,4 +52,10 @@ struct PeriodUpdate {
 // moved (settings 28, 29 and 31, 32).
 PeriodUpdate UpdateDateDependentRange(TMapConfig& config, double now, std::optional<DayRange> routeSpan);
 
+// "Display not real time" clicked: a date-dependent range that today lies
+// outside of is stretched to today, the route range first becoming a custom
+// range with the routes' span (the stored range without one). False when
+// no range is chosen.
+bool ExtendViewingDateRange(TMapConfig& config, double now, std::optional<DayRange> routeSpan);
+
 }  // namespace display

@@ -113,6 +113,30 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
         if (!view || noticeStates_.betterEncScale >= 20000000) return false;
         return view->SetScale(noticeStates_.betterEncScale, 0);
     });
+    // "Non-ECDIS presentation": back to the S-52 symbols.
+    notices_.SetAction(display::notice::kNonEcdis, [this] {
+        if (!window_ || context_.records.settings.presMode != 1) return false;
+        context_.records.settings.presMode = 0;
+        ApplyChartDisplaySettings();
+        return true;
+    });
+    // "Display not real time": the viewing range stretched to today, kept.
+    notices_.SetAction(display::notice::kNotRealTime, [this] {
+        if (!window_ || !display::ExtendViewingDateRange(configs_.Current(), win::NowLocalDateTime(), std::nullopt))
+            return false;
+        configs_.changed = true;
+        ApplyChartDisplaySettings();
+        saveCountdown_ = 2;
+        return true;
+    });
+    // "Relative vectors": back to true vectors.
+    notices_.SetAction(display::notice::kRelativeVectors, [this] {
+        if (!window_) return false;
+        context_.records.settingsFile.targets.targets_show_relcrs = false;
+        noticeStates_.relativeVectors = false;
+        window_->Overlay().update();
+        return true;
+    });
 }
 
 ProgramDisplay::~ProgramDisplay() {
@@ -458,6 +482,12 @@ void ProgramDisplay::SecondTick() {
         display::UpdateDateDependentRange(configs_.Current(), win::NowLocalDateTime(), std::nullopt);
     if (pending > 0) configs_.applyCountdown = std::min(pending, configs_.applyCountdown);
     UpdateBrightnessNotice();
+    // The target vectors as the mariner set them.
+    const bool relative = context_.records.settingsFile.targets.targets_show_relcrs;
+    if (relative != noticeStates_.relativeVectors) {
+        noticeStates_.relativeVectors = relative;
+        if (window_) window_->Overlay().update();
+    }
 }
 
 // The monitor's backlight against its calibrated level for the scheme, once

@@ -2,6 +2,9 @@
 // language words, and the dates each period stores, moving with the day.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "display/chart_settings_periods.h"
 #include "display/map_config.h"
 #include "platform/chartkernel/variant.h"
@@ -74,6 +77,39 @@ TEST(ChartSettingsPeriods, StoredDatesFollowTheDayOnlyWhenTheyMove) {
     u = display::UpdateDateDependentRange(config, day + 3, std::nullopt);
     EXPECT_FALSE(u.dateDependentChanged);
     EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStart), 40000);
+}
+
+TEST(ChartSettingsPeriods, DisplayNotRealTimeStretchesTheRangeToToday) {
+    using display::cfg::kDateDepDateStart;
+    using display::cfg::kDateDepDateStop;
+    using display::cfg::kDateDepIndex;
+    const double today = ck::OleDateFromCivil(2011, 3, 10, 14);
+    const double day = std::floor(today);
+    struct Case {
+        int item;
+        double start, stop;  // days from today
+        std::optional<display::DayRange> route;
+        bool extended;
+        int itemAfter;
+        double startAfter, stopAfter;
+    } cases[] = {
+        {10, 2, 5, std::nullopt, true, 10, 0, 5},     // starts later: the start comes back to today
+        {10, -9, -3, std::nullopt, true, 10, -9, 0},  // ended before: the end moves to today
+        {10, -1, 1, std::nullopt, true, 10, -1, 1},   // today inside: unchanged
+        {9, 0, 0, display::DayRange{day - 20, day - 10}, true, 10, -20, 0},  // the route's span, then custom
+        {9, 3, 4, std::nullopt, true, 10, 0, 4},
+        {3, 2, 5, std::nullopt, false, 3, 2, 5},  // no range chosen: nothing
+    };
+    for (const Case& c : cases) {
+        display::TMapConfig config;
+        config.SetInt(kDateDepIndex, c.item);
+        config.SetDouble(kDateDepDateStart, day + c.start);
+        config.SetDouble(kDateDepDateStop, day + c.stop);
+        EXPECT_EQ(display::ExtendViewingDateRange(config, today, c.route), c.extended) << c.item << " " << c.start;
+        EXPECT_EQ(config.GetInt(kDateDepIndex), c.itemAfter);
+        EXPECT_EQ(config.GetDouble(kDateDepDateStart), day + c.startAfter) << c.item << " " << c.start;
+        EXPECT_EQ(config.GetDouble(kDateDepDateStop), day + c.stopAfter) << c.item << " " << c.start;
+    }
 }
 
 }  // namespace

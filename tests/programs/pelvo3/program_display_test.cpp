@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QMainWindow>
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "display/chart_settings_periods.h"
+#include "platform/win/ole_date.h"
 #include "display/ui/legend_window.h"
 #include "display/ui/object_query_window.h"
 #include "display/ui/object_class_dictionary.h"
@@ -395,6 +398,52 @@ TEST(ProgramDisplayWindows, PiracyAndPictureWindowsOpenFromTheirCallers) {
         window.Windows().CloseAll();
     }
     ChartKernelVersion = kernel;
+    win::SetProgramFolder({});
+}
+
+// The notices' click actions without charts: back to the S-52 symbols,
+// the viewing range stretched to today, true vectors again.
+TEST(ProgramDisplayWindows, NoticeClicksActOnTheSettings) {
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    MainWindow window;
+    ProgramContext context = MakeProgramContext();
+    context.windows = &window.Windows();
+    {
+        ProgramViewGroups groups(context);
+        ProgramDisplay display(context, groups);
+        display.ConnectMainWindow(window);
+        context.records.settingsFile.targets.targets_show_relcrs = true;
+        context.records.settings.presMode = 1;
+        display::TMapConfig& config = display.Configs().Current();
+        const double today = std::floor(win::NowLocalDateTime());
+        config.SetInt(display::cfg::kDateDepIndex, display::kCustomPeriodItem);
+        config.SetDouble(display::cfg::kDateDepDateStart, today - 30);
+        config.SetDouble(display::cfg::kDateDepDateStop, today - 20);
+        display.SecondTick();
+        EXPECT_TRUE(display.NoticeStates().relativeVectors);
+
+        display::OrdNoticeStates due = display.NoticeStates();
+        due.nonEcdisPresentation = due.displayNotRealTime = true;
+        auto clickOn = [&](int32_t key) {
+            display::ShowDueNotices(display.Notices(), due, {});
+            display.Notices().Layout(
+                QRect(0, 0, 1200, 600), [](const std::string& text) { return static_cast<int>(text.size()) * 6; }, 14);
+            const display::OrdNotice* notice = display.Notices().Find(key);
+            if (!notice || !notice->visible) return false;
+            return display.Notices().Click(notice->box.center().x(), notice->box.center().y());
+        };
+        EXPECT_TRUE(clickOn(display::notice::kNonEcdis));
+        EXPECT_EQ(context.records.settings.presMode, 0);
+        EXPECT_FALSE(clickOn(display::notice::kNonEcdis)) << "only while the paper-chart symbols are on";
+        EXPECT_TRUE(clickOn(display::notice::kNotRealTime));
+        EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStart), today - 30);
+        EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStop), today);
+        EXPECT_TRUE(clickOn(display::notice::kRelativeVectors));
+        EXPECT_FALSE(context.records.settingsFile.targets.targets_show_relcrs);
+        EXPECT_FALSE(display.NoticeStates().relativeVectors);
+        window.Windows().CloseAll();
+    }
     win::SetProgramFolder({});
 }
 
