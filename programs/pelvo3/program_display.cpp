@@ -129,6 +129,15 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
         saveCountdown_ = 2;
         return true;
     });
+    // "Uncalibrated brightness": the monitor back to the scheme's calibrated
+    // level; the notice goes when the monitor reports that level.
+    for (const int32_t key : {display::notice::kBrightnessAbove, display::notice::kBrightnessBelow})
+        notices_.SetAction(key, [this] {
+            alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+            if (colourScheme > 2 || !manager || !manager->hooks.monitorCommand) return false;
+            manager->hooks.monitorCommand(2 + colourScheme);
+            return true;
+        });
     // "Relative vectors": back to true vectors.
     notices_.SetAction(display::notice::kRelativeVectors, [this] {
         if (!window_) return false;

@@ -442,6 +442,9 @@ TEST(ProgramDisplayWindows, NoticeClicksActOnTheSettings) {
         EXPECT_TRUE(clickOn(display::notice::kRelativeVectors));
         EXPECT_FALSE(context.records.settingsFile.targets.targets_show_relcrs);
         EXPECT_FALSE(display.NoticeStates().relativeVectors);
+        // No monitor to command: the brightness notice does not take the click.
+        due.brightnessAbove = true;
+        EXPECT_FALSE(clickOn(display::notice::kBrightnessAbove));
         window.Windows().CloseAll();
     }
     win::SetProgramFolder({});
