@@ -524,7 +524,11 @@ void ProgramDisplay::OnMainViewRedrawn() {
     zoom_.ZoomFramePending = false;
     std::vector<TMapViewScaleLevel> bands;
     const bool listed = view->GetChartBandsAt(&bands, 0, nullptr);
-    RefreshLegendRows(false);
+    // A shown legend gets the detailed rows and shows them at once.
+    auto* legend = context_.windows ? context_.windows->Find<display::ui::TLegend>(windowname::kLegend) : nullptr;
+    const bool legendShown = legend && legend->isVisible();
+    RefreshLegendRows(legendShown);
+    if (legendShown && !legend_.PickMode()) legend->FillDatasetTabs();
     std::vector<display::LegendBandRow> legendRows;
     for (const TMapLegendData& row : legend_.Rows()) legendRows.push_back({false, 0, row.enc != 0});
     zoom_.UpdateChartScaleButtons(listed ? &bands : nullptr, legendRows, view->Scale());
