@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 #include "userobjects/object_store.h"
 #include "weatherrouting/sw_routing_manager.h"
 #include "weatherrouting/ui/routing_message_panel.h"
@@ -212,6 +213,8 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
         const auto* points = routing.manager()->GetRoutePoints(1);
         ASSERT_GE(points->size(), 2u);
         context.mainView->SetCentre(GeoPoint{deg2nrm(10.66), deg2nrm(58.9)});
+        // The layers draw on the chart the view shows: the new centre's, once drawn.
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
         QImage image(window.ChartArea().size(), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
