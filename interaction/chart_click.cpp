@@ -713,7 +713,7 @@ void ChartClickHandler::DropPoint() {
 void ChartClickHandler::IndexLineClick() {
     if (s_.indexLineMode == 1 || s_.indexLineMode == 2) {
         R_typ* r = s_.editedRoute;
-        s_.secondGeo = s_.cursorGeo;
+        // The ends are those of the line as drawn (parallel to its leg).
         ObjectRecord rec;
         rec.type = userobjects::kRouteLinked;
         rec.id = store_.NewObjectId(userobjects::kSymbol);

@@ -61,6 +61,7 @@ void DrawNorthArrow(OverlayCanvas& c) {
     p.setBrush(c.colours.Of(Token::DNGHL));
     p.drawPolygon(pts, 5);
     p.setBrush(Qt::NoBrush);
+    p.setPen(c.colours.Of(Token::NINFO));
     p.drawText(QPoint(pts[5].x() - 5, pts[5].y() - 9 + QFontMetrics(p.font()).ascent()), QStringLiteral("N"));
 }
 

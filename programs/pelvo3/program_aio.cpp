@@ -9,6 +9,7 @@
 #include "bridge/ui/dialog_frame.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/chartsdk/sdk_handlers.h"

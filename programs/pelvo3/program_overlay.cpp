@@ -76,6 +76,8 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         track_.DrawRing(c, trackInputs_, trackInputs_.clock - 604800);
         track_.DrawNewest(c, trackInputs_);
     });
+    // The legs coloured by the weather along them, under the routes.
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "weather legs", [this](OverlayCanvas& c) { DrawWeatherLegs(c); });
     // The routes lie under the targets and the own ship. They belong to the
     // chart layer: drawn again only when the view, the routes or the
     // monitored leg changed, else the layer drawn last is laid down.
@@ -110,6 +112,10 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     });
     // The bearing tool (EBL and VRM of the mouse) while its button is down.
     pass_.SetLayer(overlay::kLayerBearingTool, "bearing tool", [this](OverlayCanvas& c) { DrawBearingTool(c); });
+    pass_.SetLayer(overlay::kLayerReceivedBearing, "received bearing",
+                   [this](OverlayCanvas& c) { DrawReceivedBearing(c); });
+    pass_.SetLayer(overlay::kLayerIndexLine, "index line", [this](OverlayCanvas& c) { DrawIndexLine(c); });
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "north arrow", [this](OverlayCanvas& c) { DrawNorthArrow(c); });
     // NAVTEX positions over the routes, under the own ship and the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
     // The activated targets' trails of history dots, under the targets.
@@ -120,6 +126,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         if (trails.dots == 0) return;
         trails.replay = context_.records.inputFlags.replayMode;
         trails.trackLine = settings.aisTrackLine != 0;
+        trails.int1 = settings.presMode == 1;
         overlay::DrawTargetTrails(c, context_.records.targets, trails);
     });
     pass_.SetLayer(
@@ -449,7 +456,7 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     m.zoomLevel = window_->State().zoomIndex;
     if (m.pixelsPerNm <= 0) return;
     const int scheme = context_.records.settings.colourScheme;
-    const overlay::OverlayColours colours(scheme == 1 ? 3 : (scheme == 2 ? 4 : 0));
+    const overlay::OverlayColours colours = OverlayColoursOf(scheme);
     if (work_.size() != size) work_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     work_.fill(Qt::transparent);
     // The pass's edge: a failing layer ends this pass only; the next one runs again.

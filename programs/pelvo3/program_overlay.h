@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "overlay/chart_layer_key.h"
 #include "overlay/overlay_pass.h"
@@ -20,16 +21,21 @@
 #include "overlay/own_track.h"
 #include "overlay/route_legs.h"
 #include "overlay/target_layer.h"
+#include "overlay/weather_drawings.h"
 #include "programs/pelvo3/program_overlay_readouts.h"
 
 class MainWindow;
 struct ProgramContext;
 namespace weather {
 class NavtexWindow;
+class WeatherWindow;
 }
 namespace userobjects {
 class UserObjectPainter;
 }
+
+// The overlay palette of the settings' colour scheme (0 day, 1 dusk, 2 night).
+overlay::OverlayColours OverlayColoursOf(int colourScheme);
 
 class ProgramOverlay {
 public:
@@ -57,6 +63,10 @@ private:
     void FillInputs();
     void DrawNavtex(overlay::OverlayCanvas& c);
     void DrawBearingTool(overlay::OverlayCanvas& c);
+    void DrawReceivedBearing(overlay::OverlayCanvas& c);
+    void DrawIndexLine(overlay::OverlayCanvas& c);
+    void DrawWeatherLegs(overlay::OverlayCanvas& c);
+    void DrawNorthArrow(overlay::OverlayCanvas& c);
     // The store's objects of the given drawing codes onto the chart layer.
     void DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes);
     userobjects::UserObjectPainter* ObjectPainter() const;
@@ -94,6 +104,10 @@ private:
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;
     QPointer<weather::NavtexWindow> navtexWindow_;
+    QPointer<weather::WeatherWindow> weatherWindow_;
+    std::vector<overlay::WeatherLegPoint> weatherLegPoints_;
+    int indexLineMode_ = 0;
+    int indexEndSelector_ = 0;
     QImage symbolSheet_;
     int sheetScheme_ = -1;
     win::FailureCounts failures_;

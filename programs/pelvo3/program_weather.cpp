@@ -12,6 +12,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "overlay/overlay_pass.h"
+#include "overlay/weather_drawings.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
@@ -19,6 +20,7 @@
 #include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_overlay.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -311,31 +313,27 @@ void ProgramWeather::PlaceLayer() {
 }
 
 void ProgramWeather::PaintArea(QPainter& painter) const {
-    PaintRectangle(painter, area_, QColor(200, 0, 160));
-    // The chosen model's coverage, under the download area.
-    PaintRectangle(painter, coverage_, QColor(0, 120, 200));
-}
-
-void ProgramWeather::PaintRectangle(QPainter& painter, const Area& area_, const QColor& colour) const {
     MapView* view = context_.mainView;
-    if (!area_.shown || !view || !weatherWindow_ || !weatherWindow_->isVisible()) return;
-    // The sides as lines of latitude and longitude, a few points each.
-    QPolygon outline;
-    auto add = [&](double lat, double lon) {
+    if (!view || !weatherWindow_ || !weatherWindow_->isVisible()) return;
+    // Hatched only on small-scale charts, where a forecast area shows whole.
+    if (view->Scale() < overlay::kWeatherAreaMinScale) return;
+    const auto corners = [view](const Area& area) {
+        overlay::WeatherAreaCorners out;
+        if (!area.shown) return out;
         int32_t x = 0, y = 0;
-        if (view->GeoToScreenDeg(lat, lon, &x, &y) >= 0) outline << QPoint(x, y);
+        if (view->GeoToScreenDeg(area.north, area.east, &x, &y) < 0) return out;
+        out.northEast = QPoint(x, y);
+        if (view->GeoToScreenDeg(area.south, area.west, &x, &y) < 0) return out;
+        out.southWest = QPoint(x, y);
+        out.shown = true;
+        return out;
     };
-    const double east = area_.east < area_.west ? area_.east + 360 : area_.east;
-    for (int i = 0; i <= 8; ++i) add(area_.north, area_.west + (east - area_.west) * i / 8);
-    for (int i = 0; i <= 8; ++i) add(area_.north + (area_.south - area_.north) * i / 8, east);
-    for (int i = 0; i <= 8; ++i) add(area_.south, east + (area_.west - east) * i / 8);
-    for (int i = 0; i <= 8; ++i) add(area_.south + (area_.north - area_.south) * i / 8, area_.west);
-    if (outline.size() < 4) return;
-    painter.save();
-    painter.setPen(QPen(colour, 2, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(outline);
-    painter.restore();
+    const ClientRect client = view->ScreenArea();
+    const QRect mapRect(0, 0, client.Width(), client.Height());
+    const overlay::OverlayColours colours = OverlayColoursOf(context_.records.settings.colourScheme);
+    // The chosen model's coverage, then the download area over it.
+    overlay::DrawWeatherCoverage(painter, mapRect, colours, corners(coverage_));
+    overlay::DrawWeatherDownloadArea(painter, mapRect, colours, corners(area_));
 }
 
 void ProgramWeather::PaintReadOut(QPainter& painter) const {

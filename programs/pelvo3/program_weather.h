@@ -80,8 +80,8 @@ private:
     // shows: draw-stage events cost the kernel its cached chart picture.
     void PlaceLayer();
     void PaintReadOut(QPainter& painter) const;
-    // The coverage of the forecast picked in the weather window, or the
-    // download area with the chosen model's coverage.
+    // The download area (or the coverage of the forecast picked in the
+    // weather window) hatched inside, the chosen model's coverage outside.
     void PaintArea(QPainter& painter) const;
 
     ProgramContext& context_;
@@ -101,7 +101,6 @@ private:
         bool shown = false;
         double west = 0, south = 0, east = 0, north = 0;  // degrees
     };
-    void PaintRectangle(QPainter& painter, const Area& area, const QColor& colour) const;
     Area area_, coverage_;
     Area areaCorner_;  // the first corner of a download area picked on the chart (west = lon, south = lat)
 };

@@ -334,20 +334,7 @@ void ProgramWeatherRouting::PaintResults(QPainter& painter) const {
     if (!manager_ || !window_ || !view || !window_->IsEnabled() || !window_->isVisible()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    static const QColor kStates[] = {Qt::transparent, QColor(0, 170, 0), QColor(220, 0, 0), QColor(230, 140, 0)};
-    for (int slot : {1, 2}) {
-        const auto* points = manager_->GetRoutePoints(slot);
-        if (!points || points->size() < 2) continue;
-        for (size_t i = 0; i + 1 < points->size(); ++i) {
-            const int state = (*points)[i].alarmState;
-            if (state <= 0 || state > 3) continue;
-            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (!view->ToScreen((*points)[i].position, &x1, &y1) || !view->ToScreen((*points)[i + 1].position, &x2, &y2))
-                continue;
-            painter.setPen(QPen(kStates[state], slot == manager_->GetSelectedRoute() ? 5 : 3));
-            painter.drawLine(x1, y1, x2, y2);
-        }
-    }
+    // The result legs coloured by the weather are the overlay's (under the routes).
     for (int route : {1, 2}) {
         if (!markers_[route].shown) continue;
         int32_t x = 0, y = 0;

@@ -193,6 +193,29 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     Settle(100);
     EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
 
+    // A direction-finder bearing of 090 draws its line east from the own
+    // ship; in the INT 1 presentation the north arrow stands at the chart's
+    // top left (the grab paints the overlay at once).
+    context.records.ownShip.dfBearing = 90;
+    context.records.ownShip.dfBearingAge = 10;
+    context.records.settings.presMode = 1;
+    overlay.MainTick();
+    const QImage aids = window.grab().toImage();
+    aids.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_demo_aids.png"));
+    {
+        const sensors::OwnShipState& own = context.records.ownShip;
+        int32_t x = 0, y = 0;
+        view.ToScreen(GeoPoint{own.ownPosition.lon, own.ownPosition.lat}, &x, &y);
+        const QPoint east = window.ChartArea().mapTo(&window, QPoint(x + 80, y));
+        EXPECT_GT(ColourNear(aids, east, 2, colours.User(1)), 0);
+        const QPoint arrow = window.ChartArea().mapTo(&window, QPoint(50, 40));
+        EXPECT_GT(ColourNear(aids, arrow, 6, colours.Of(overlay::Token::UINFB)) +
+                      ColourNear(aids, arrow, 6, colours.Of(overlay::Token::DNGHL)),
+                  0);
+    }
+    context.records.ownShip.dfBearingAge = 255;
+    context.records.settings.presMode = 0;
+
     // A click on the AIS ship selects it: the target dialog shows it and the
     // overlay puts the selection brackets around it.
     targetSide.ConnectMainWindow(window);
