@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramChartSets chartSets(context);
     chartSets.ConnectMainWindow(window);
+    overlay.SetConsole(&cycles.Console().Controls());
     ProgramReports reports(context, window);
     ProgramNetwork network(context);
     ProgramSettingsPages settingsPages(context, network);

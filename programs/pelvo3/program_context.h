@@ -36,6 +36,7 @@ class ProgramDisplay;
 class ProgramBridge;
 class ProgramWeatherRouting;
 class ProgramTargets;
+class ProgramOverlay;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -115,6 +116,7 @@ struct ProgramContext {
     ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
+    ProgramOverlay* overlay = nullptr;                // the overlay pass and the function keyboard's EBLs and VRMs
 };
 
 // A context over the program-wide records, with no part running.

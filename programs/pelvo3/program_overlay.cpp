@@ -68,6 +68,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         }
     };
     legs_.settings.primary = &context.records.primaryRoute;
+    context.overlay = this;
 
     using overlay::OverlayCanvas;
     pass_.cyclicWork = [this](OverlayCanvas& c) { track_.Record(c, trackInputs_); };
@@ -115,6 +116,11 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     pass_.SetLayer(overlay::kLayerReceivedBearing, "received bearing",
                    [this](OverlayCanvas& c) { DrawReceivedBearing(c); });
     pass_.SetLayer(overlay::kLayerIndexLine, "index line", [this](OverlayCanvas& c) { DrawIndexLine(c); });
+    // The function keyboard's EBLs and VRMs with their read-outs.
+    pass_.SetLayer(overlay::kLayerEbl, "keyboard EBLs", [this](OverlayCanvas& c) { DrawKeyboardLines(c, false); });
+    pass_.SetLayer(overlay::kLayerVrm, "keyboard VRMs", [this](OverlayCanvas& c) { DrawKeyboardLines(c, true); });
+    pass_.SetLayer(overlay::kLayerWeatherPanel + 3, "keyboard line read-outs",
+                   [this](OverlayCanvas& c) { DrawKeyboardLinePanels(c); });
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "north arrow", [this](OverlayCanvas& c) { DrawNorthArrow(c); });
     // NAVTEX positions over the routes, under the own ship and the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
@@ -162,7 +168,10 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     };
 }
 
-ProgramOverlay::~ProgramOverlay() { Stop(); }
+ProgramOverlay::~ProgramOverlay() {
+    Stop();
+    if (context_.overlay == this) context_.overlay = nullptr;
+}
 
 void ProgramOverlay::ConnectMainWindow(MainWindow& window) {
     if (window_) return;
@@ -173,6 +182,7 @@ void ProgramOverlay::ConnectMainWindow(MainWindow& window) {
     pointer.move = [this](int x, int y) { return PointerMove(x, y); };
     overlay.AddPointer(kOverlayLayerName, std::move(pointer));
     readouts_.Attach(window);
+    RegisterKeyboardLineCommands(window);
 }
 
 void ProgramOverlay::Stop() {

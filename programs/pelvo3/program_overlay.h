@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "overlay/chart_layer_key.h"
+#include "overlay/keyboard_lines.h"
 #include "overlay/overlay_pass.h"
 #include "platform/win/caught_failure.h"
 #include "overlay/own_ship_painter.h"
@@ -32,6 +33,9 @@ class WeatherWindow;
 }
 namespace userobjects {
 class UserObjectPainter;
+}
+namespace sensors::output {
+struct ConsoleControls;
 }
 
 // The overlay palette of the settings' colour scheme (0 day, 1 dusk, 2 night).
@@ -57,6 +61,13 @@ public:
     // The cursor readout beside the chart.
     OverlayReadouts& Readouts() { return readouts_; }
 
+    // The console whose knobs turn the function keyboard's EBLs and VRMs.
+    void SetConsole(sensors::output::ConsoleControls* console) { console_ = console; }
+    // The EBL and VRM keys: 10 and 30 off/select, 11 and 31 on/next, 21
+    // the offset (or, with nothing selected, the chart centred on the cursor).
+    void KeyboardLineKey(int code);
+    const overlay::KeyboardLines& KeyboardLines() const { return keyboardLines_; }
+
 private:
     void Paint(QPainter& widgetPainter);
     bool PointerMove(int x, int y);
@@ -67,6 +78,10 @@ private:
     void DrawIndexLine(overlay::OverlayCanvas& c);
     void DrawWeatherLegs(overlay::OverlayCanvas& c);
     void DrawNorthArrow(overlay::OverlayCanvas& c);
+    void RegisterKeyboardLineCommands(MainWindow& window);
+    void SyncKeyboardLines();
+    void DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings);
+    void DrawKeyboardLinePanels(overlay::OverlayCanvas& c);
     // The store's objects of the given drawing codes onto the chart layer.
     void DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes);
     userobjects::UserObjectPainter* ObjectPainter() const;
@@ -107,6 +122,8 @@ private:
     QPointer<weather::WeatherWindow> weatherWindow_;
     std::vector<overlay::WeatherLegPoint> weatherLegPoints_;
     int indexLineMode_ = 0;
+    overlay::KeyboardLines keyboardLines_;
+    sensors::output::ConsoleControls* console_ = nullptr;
     int indexEndSelector_ = 0;
     QImage symbolSheet_;
     int sheetScheme_ = -1;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "sensors/own_ship.h"
+#include "sensors/output/function_keyboard.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -215,6 +216,41 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     }
     context.records.ownShip.dfBearingAge = 255;
     context.records.settings.presMode = 0;
+
+    // The function keyboard's keys: EBL 1 and VRM 1 on, the knob's values
+    // drawn from the own ship with their read-outs; off again.
+    {
+        sensors::output::ConsoleControls console;
+        overlay.SetConsole(&console);
+        ASSERT_TRUE(window.RunCommand("EblOnNext"));
+        ASSERT_TRUE(window.RunCommand("VrmOnNext"));
+        EXPECT_TRUE(console.eblActive[0]);
+        EXPECT_TRUE(console.vrmActive[0]);
+        console.eblBearing[0] = 180;
+        console.vrmRange[0] = 0.3f;
+        overlay.MainTick();
+        const QImage lines = window.grab().toImage();
+        lines.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_demo_ebl_vrm.png"));
+        const sensors::OwnShipState& own = context.records.ownShip;
+        const GeoPoint ship{own.ownPosition.lon, own.ownPosition.lat};
+        GeoPoint north;
+        RL_DirPosComputation(ship, &north, 0, 0.3);
+        int32_t x = 0, y = 0, ny = 0, nx = 0;
+        view.ToScreen(ship, &x, &y);
+        view.ToScreen(north, &nx, &ny);
+        const QColor ninfo = colours.Of(overlay::Token::NINFO);
+        EXPECT_GT(ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(x, y + 60)), 3, ninfo), 0);
+        EXPECT_GT(ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(nx, ny)), 3, ninfo), 0);
+        const int bottom = window.ChartArea().height();
+        EXPECT_GT(ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(12, bottom - 20)), 6, QColor(90, 90, 90)) +
+                      ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(12, bottom - 20)), 6, QColor(0, 200, 0)),
+                  0);
+        ASSERT_TRUE(window.RunCommand("EblOffSelect"));
+        ASSERT_TRUE(window.RunCommand("VrmOffSelect"));
+        EXPECT_FALSE(console.eblActive[0]);
+        EXPECT_FALSE(overlay.KeyboardLines().vrm[0].panel);
+        overlay.SetConsole(nullptr);
+    }
 
     // A click on the AIS ship selects it: the target dialog shows it and the
     // overlay puts the selection brackets around it.
