@@ -44,6 +44,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
@@ -233,6 +234,12 @@ public:
     R_typ* PrimaryRouteToChange() override { return &context_.records.primaryRoute; }
     bool RerouteRequested() const override {
         return context_.routeMonitor && context_.routeMonitor->state().offTrackAccepted;
+    }
+    std::vector<interaction::ScreenPoint> LabelPoints() const override {
+        std::vector<interaction::ScreenPoint> points;
+        if (context_.overlay)
+            for (const overlay::InfoLabel& label : context_.overlay->InfoLabels()) points.push_back({label.x, label.y});
+        return points;
     }
     bool AutopilotTrackMode() const override { return context_.records.ownShip.autopilotMode == 'T'; }
     // The route is changed as a copy while the autopilot steers along it.

@@ -94,7 +94,9 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             painter.setFont(c.p.font());
             overlay::DirtyRect dirty;
             dirty.SetScreen(size.width(), size.height());
-            OverlayCanvas layer{painter, c.view, c.measures, c.colours, dirty, c.cyclic};
+            // The labels of this drawing only, for the mouse to find.
+            infoLabels_.clear();
+            OverlayCanvas layer{painter, c.view, c.measures, c.colours, dirty, c.cyclic, nullptr, &infoLabels_};
             // Zones, fields, position lines, route-linked lines and lines under the routes.
             DrawStoredObjects(layer, {106, 107, 108, 110, 103});
             painter.setFont(c.p.font());
@@ -141,6 +143,8 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             targets_.Draw(c, targetView_, vectorSettings_, overlay::TargetButtons{}, noMotionData_);
         },
         [this](OverlayCanvas&) { targets_.CountOnly(); });
+    // The label under the mouse written again on top, readable where labels overlap.
+    pass_.SetLayer(overlay::kLayerInfoLabelHover, "info label hover", [this](OverlayCanvas& c) { DrawHoveredLabel(c); });
     pass_.SetLayer(overlay::kLayerOwnShipSymbols, "own ship",
                    [this](OverlayCanvas& c) { ownShipPainter_.DrawSymbols(c, ship_, shipOptions_); });
     pass_.SetLayer(overlay::kLayerOwnShipLines, "own ship lines",

@@ -67,6 +67,8 @@ public:
     // the offset (or, with nothing selected, the chart centred on the cursor).
     void KeyboardLineKey(int code);
     const overlay::KeyboardLines& KeyboardLines() const { return keyboardLines_; }
+    // The labels written along lines by the last drawing of the chart layer.
+    const std::vector<overlay::InfoLabel>& InfoLabels() const { return infoLabels_; }
 
 private:
     void Paint(QPainter& widgetPainter);
@@ -82,6 +84,7 @@ private:
     void SyncKeyboardLines();
     void DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings);
     void DrawKeyboardLinePanels(overlay::OverlayCanvas& c);
+    void DrawHoveredLabel(overlay::OverlayCanvas& c);
     // The store's objects of the given drawing codes onto the chart layer.
     void DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes);
     userobjects::UserObjectPainter* ObjectPainter() const;
@@ -122,6 +125,7 @@ private:
     QPointer<weather::WeatherWindow> weatherWindow_;
     std::vector<overlay::WeatherLegPoint> weatherLegPoints_;
     int indexLineMode_ = 0;
+    std::vector<overlay::InfoLabel> infoLabels_;
     overlay::KeyboardLines keyboardLines_;
     sensors::output::ConsoleControls* console_ = nullptr;
     int indexEndSelector_ = 0;

@@ -11,6 +11,7 @@
 
 #include "mainwindow/main_window.h"
 #include "overlay/bearing_lines.h"
+#include "overlay/draw_primitives.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/index_line.h"
 #include "overlay/weather_drawings.h"
@@ -130,4 +131,24 @@ void ProgramOverlay::DrawNorthArrow(overlay::OverlayCanvas& c) {
     overlay::DrawNorthArrow(c);
     c.p.restore();
     c.dirty.Add(0, 0, 100, 100);
+}
+
+void ProgramOverlay::DrawHoveredLabel(overlay::OverlayCanvas& c) {
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (!interaction) return;
+    const int index = interaction->State().hoveredInfoLabel;
+    if (index < 0 || index >= static_cast<int>(infoLabels_.size())) return;
+    const overlay::InfoLabel& label = infoLabels_[static_cast<std::size_t>(index)];
+    const QString text = QString::fromLatin1(label.text.data(), static_cast<qsizetype>(label.text.size()));
+    c.p.save();
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPointSize(std::max(1, c.measures.OverlayPointSize()));
+    font.setBold(true);
+    c.p.setFont(font);
+    const QFontMetrics metrics(font);
+    const int hw = metrics.horizontalAdvance(text) / 2, hh = metrics.height() / 2;
+    overlay::DrawTextBox(c.p, label.x - hw - 2, label.y - hh, QColor(Qt::white), text,
+                         c.colours.Of(overlay::Token::NINFO), false, c.measures.textScale);
+    c.p.restore();
+    c.dirty.Add(label.x - hw - 9, label.y - hh - 5, label.x + hw + 1, label.y + hh + 5);
 }

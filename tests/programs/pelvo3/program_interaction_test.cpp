@@ -275,6 +275,45 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     EXPECT_EQ(Points(route.routeId).size(), 5u);
     EXPECT_FALSE(window.WindowControls().IsChecked("btnCopyRt"));
 
+    // A parallel index line: a click on a leg binds it, the line then follows
+    // the cursor parallel to the leg, and the second click stores the line
+    // as drawn. Its labels are kept for the mouse.
+    {
+        ASSERT_TRUE(interaction.RunCommand("btnRtIndexExecute"));
+        ASSERT_TRUE(interaction.ButtonDown("btnRtIndex"));
+        const QPoint a = Screen(route.wp[1]), b = Screen(route.wp[2]);
+        const QPoint legMiddle = (a + b) / 2;
+        Press(legMiddle.x(), legMiddle.y());
+        ASSERT_EQ(interaction.State().indexLineMode, 1);
+        const QPoint off = legMiddle + QPoint(0, 70);
+        // Moved there once the window has settled (a status text may still
+        // change the chart area's height, which shifts the chart).
+        QApplication::processEvents();
+        for (QPoint at : {off + QPoint(1, 0), off}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), window.ChartArea().mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&window.ChartArea(), &move);
+        }
+        EXPECT_TRUE(window.grab().save(PELVO3_PNG_DIR "/interaction_index_line.png"));
+        Press(off.x(), off.y());
+        EXPECT_EQ(interaction.State().indexLineMode, 0);
+        ASSERT_EQ(Count(userobjects::kRouteLinked), 1);
+        ObjectRecord indexLine;
+        store()->ForEachObject(userobjects::kRouteLinked, [&](const ObjectRecord& r) { return indexLine = r, false; });
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        context.mainView->ToScreen(interaction::StoreToGeo(indexLine.lat1, indexLine.lon1), &x1, &y1);
+        context.mainView->ToScreen(interaction::StoreToGeo(indexLine.lat2, indexLine.lon2), &x2, &y2);
+        const QPointF leg = b - a, line(x2 - x1, y2 - y1);
+        const double cross = leg.x() * line.y() - leg.y() * line.x();
+        EXPECT_LT(std::abs(cross) / (std::hypot(leg.x(), leg.y()) * std::hypot(line.x(), line.y())), 0.03);
+        EXPECT_LE((QPoint((x1 + x2) / 2, (y1 + y2) / 2) - off).manhattanLength(), 4);
+        QApplication::processEvents();
+        window.grab();
+        EXPECT_FALSE(overlay.InfoLabels().empty());
+        interaction.SetButtonDown("btnRtIndex", false);
+        interaction.RunCommand("btnRtIndexExecute");
+    }
+
     // A symbol placed, moved and deleted.
     interaction.RunCommand("sy_drawExecute");
     Press(300, 500);
