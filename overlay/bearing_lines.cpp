@@ -1,6 +1,7 @@
 #include "overlay/bearing_lines.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "overlay/draw_primitives.h"
 #include "overlay/wheel_over.h"
@@ -76,6 +77,66 @@ void DrawVariableRangeMarkers(OverlayCanvas& c, const BearingLineInputs& in) {
         DrawRangeCircle(c, centre, v.bearing, v.radius);
         c.p.setPen(QPen(ninfo, 3, Qt::SolidLine));
     }
+}
+
+BearingToolGeometry BearingToolEnds(ChartViewport& view, const BearingToolInputs& in) {
+    BearingToolGeometry g;
+    const auto screen = [&view](const GeoPoint& p) {
+        int32_t x = 0, y = 0;
+        view.ToScreen(p, &x, &y);
+        return QPoint(x, y);
+    };
+    const auto at = [](const GeoPoint& from, double bearing, double distance) {
+        GeoPoint out;
+        DirPosComputation(from, &out, deg2rad(bearing), distance, 0);
+        return out;
+    };
+    const double panelBearing = in.panelEbl + (in.eblRelative ? in.heading : 0);
+    const GeoPoint from = in.originSet ? in.anchorGeo : in.ownGeo;
+    g.origin = in.originSet ? screen(in.anchorGeo) : in.ownScreen;
+    if (in.panel) {
+        g.secondGeo = at(from, panelBearing, in.panelVrm);
+        g.secondSet = true;
+        g.end = screen(g.secondGeo);
+    } else if (in.originSet) {
+        if (in.endFixed) {
+            g.end = in.ownScreen;
+        } else {
+            g.secondGeo = in.cursorGeo;
+            g.secondSet = true;
+            g.end = in.cursorScreen;
+            const double v = std::atof(in.crossText.substr(0, 3).c_str());
+            if (in.crossPanel && v > 0) {
+                int b = static_cast<int>(v);
+                if (b >= 361) {
+                    g.clearCrossText = true;
+                    b = 0;
+                }
+                int reverse = b + 180;
+                if (reverse >= 361) reverse -= 360;
+                double distance = 0, bearing = 0;
+                InvPosComputation(in.anchorGeo, in.cursorGeo, &distance, &bearing);
+                g.secondGeo = in.crossIsDistance ? at(in.anchorGeo, rad2deg(bearing), v)
+                                                 : at(in.anchorGeo, reverse, distance);
+                g.end = screen(g.secondGeo);
+            }
+        }
+    } else {
+        g.end = in.endFixed ? screen(in.secondGeo) : in.cursorScreen;
+    }
+    g.centre = from;
+    if (in.panel) {
+        g.radiusNm = in.panelVrm;
+        g.bearing = panelBearing;
+    } else {
+        // With the origin set a fixed end is the own ship, as the line shows.
+        const GeoPoint end = !in.endFixed ? in.cursorGeo : (in.originSet ? in.ownGeo : in.secondGeo);
+        double distance = 0, bearing = 0;
+        InvPosComputation(from, end, &distance, &bearing);
+        g.radiusNm = distance;
+        g.bearing = rad2deg(bearing);
+    }
+    return g;
 }
 
 void DrawBearingTool(OverlayCanvas& c, QPoint origin, QPoint end, bool originSet, const GeoPoint& centre,

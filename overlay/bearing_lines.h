@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+#include <string>
+
 #include "overlay/overlay_canvas.h"
 
 namespace overlay {
@@ -47,6 +49,35 @@ void DrawReceivedBearing(OverlayCanvas& c, const BearingLineInputs& in);
 void DrawElectronicBearingLines(OverlayCanvas& c, const BearingLineInputs& in);
 // Only while the zoom level is below 18.
 void DrawVariableRangeMarkers(OverlayCanvas& c, const BearingLineInputs& in);
+
+// Where the bearing tool's line runs and its ring lies in this pass.
+struct BearingToolInputs {
+    bool originSet = false;  // the origin was set by a click (else the own ship)
+    bool endFixed = false;   // the end was fixed by a click
+    GeoPoint anchorGeo, ownGeo, cursorGeo, secondGeo;
+    QPoint ownScreen, cursorScreen;
+    // The bearing panel's typed bearing (degrees, relative to the heading
+    // when `eblRelative`) and range (NM).
+    bool panel = false;
+    double panelEbl = 0, panelVrm = 0;
+    bool eblRelative = false;
+    double heading = 0;
+    // The cross-bearing panel's entry (its first three characters count);
+    // with the calculator taking a line through a distance the entry is
+    // that distance in NM instead.
+    bool crossPanel = false;
+    std::string crossText;
+    bool crossIsDistance = false;
+};
+struct BearingToolGeometry {
+    QPoint origin, end;
+    GeoPoint secondGeo;        // the end's position, when this pass set it
+    bool secondSet = false;
+    bool clearCrossText = false;  // a cross bearing of 361 or more: the entry is emptied
+    GeoPoint centre;           // of the range ring
+    double radiusNm = 0, bearing = 0;
+};
+BearingToolGeometry BearingToolEnds(ChartViewport& view, const BearingToolInputs& in);
 
 // The bearing tool from O to E (dash-dot) with its ring of radius and
 // bearing around the centre; a dot at O when the origin was set by a click.

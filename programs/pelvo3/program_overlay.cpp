@@ -11,6 +11,8 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/ebl_vrm.h"
+#include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/chart_notices.h"
@@ -304,22 +306,39 @@ uint64_t ProgramOverlay::ObjectsFingerprint() const {
 
 void ProgramOverlay::DrawBearingTool(overlay::OverlayCanvas& c) {
     auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
-    if (!interaction || !interaction->ButtonDown("BearingBtn")) return;
-    const interaction::InteractionState& s = interaction->State();
-    const bool fromOwnShip = !s.bearingOriginSet;
-    if (fromOwnShip && !ship_.known) return;
-    // From the clicked origin or the own ship to the cursor, or to the fixed end.
-    const GeoPoint centre = fromOwnShip ? ship_.geo : s.anchorGeo;
-    const QPoint origin = fromOwnShip ? ship_.screen : c.ToScreen(s.anchorGeo);
-    GeoPoint endGeo = s.cursorGeo;
-    QPoint end(s.cursorPoint.x, s.cursorPoint.y);
-    if (s.bearingEndFixed) {
-        endGeo = s.bearingOriginSet ? ship_.geo : s.secondGeo;
-        end = c.ToScreen(endGeo);
+    if (!interaction || !interaction->ButtonDown("BearingBtn") || !window_) return;
+    interaction::InteractionState& s = interaction->State();
+    if (!s.bearingOriginSet && !ship_.known) return;
+    overlay::BearingToolInputs in;
+    in.originSet = s.bearingOriginSet;
+    in.endFixed = s.bearingEndFixed;
+    in.anchorGeo = s.anchorGeo;
+    in.ownGeo = ship_.geo;
+    in.cursorGeo = s.cursorGeo;
+    in.secondGeo = s.secondGeo;
+    in.ownScreen = ship_.screen;
+    in.cursorScreen = QPoint(s.cursorPoint.x, s.cursorPoint.y);
+    in.heading = ship_.displayHeading;
+    // The bearing and cross-bearing panels, where the window has them.
+    Controls& controls = window_->WindowControls();
+    const auto shown = [&controls](const char* name) { return controls.Has(name) && controls.IsVisible(name); };
+    if (shown("BrgPanelY")) {
+        const std::optional<double> ebl = eblvrm::ParseEblEdit(controls.Text("edEBL"));
+        const std::optional<double> vrm = eblvrm::ParseVrmEdit(controls.Text("edVRM"), false, false);
+        in.panel = ebl && vrm;
+        in.panelEbl = ebl.value_or(0);
+        in.panelVrm = vrm.value_or(0);
+        in.eblRelative = controls.Has("btnEblTrueX") && controls.IsChecked("btnEblTrueX");
     }
-    double radius = 0, bearing = 0;
-    InvPosComputation(centre, endGeo, &radius, &bearing);
-    overlay::DrawBearingTool(c, origin, end, s.bearingOriginSet, centre, radius, rad2deg(bearing));
+    if (shown("CrossPanel") && controls.Has("edCross")) {
+        in.crossPanel = true;
+        in.crossText = controls.Text("edCross");
+        in.crossIsDistance = s.lopPointStep >= 10;
+    }
+    const overlay::BearingToolGeometry g = overlay::BearingToolEnds(c.view, in);
+    if (g.secondSet) s.secondGeo = g.secondGeo;
+    if (g.clearCrossText) controls.SetText("edCross", "");
+    overlay::DrawBearingTool(c, g.origin, g.end, s.bearingOriginSet, g.centre, g.radiusNm, g.bearing);
 }
 
 weather::NavtexWindow* ProgramOverlay::NavtexWindow() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "overlay/bearing_lines.h"
 #include "overlay/index_line.h"
 #include "overlay/weather_drawings.h"
 #include "fake_view.h"
@@ -189,6 +190,75 @@ TEST(WeatherAreas, CoverageHatchedOutsideDownloadInside) {
     Scene n;
     DrawWeatherCoverage(*n.painter, QRect(0, 0, 800, 600), n.colours, {false, {600, 150}, {200, 450}});
     EXPECT_EQ(test::InkNear(n.image, 400, 50, 30), 0);
+}
+
+}  // namespace
+}  // namespace overlay
+
+namespace overlay {
+namespace {
+
+TEST(BearingToolEnds, CrossBearingPanelAndFixedEnds) {
+    FakeView view{60, 10, 100};
+    BearingToolInputs in;
+    in.originSet = true;
+    in.anchorGeo = view.At(0, 0);                // screen (400, 300)
+    in.cursorGeo = view.At(0.6, 0.8);            // 1 NM away on 036.9
+    in.cursorScreen = QPoint(460, 220);
+    in.ownGeo = view.At(-2, -1);
+    in.ownScreen = QPoint(200, 400);
+    in.crossPanel = true;
+    struct Case {
+        const char* text;
+        QPoint end;  // expected screen end (within 2 pixels)
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"0", {460, 220}, false},     // 0: the end stays at the cursor
+        {"", {460, 220}, false},      // nothing typed
+        {"090", {300, 300}, false},   // the reverse bearing 270 at the cursor's distance
+        {"400", {400, 400}, true},    // 361 or more counts as 0 and empties the entry: 180
+        {"3601", {400, 400}, false},  // only three characters count: 360, reversed 540 - 360 = 180
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        in.crossText = k.text;
+        const BearingToolGeometry g = BearingToolEnds(view, in);
+        EXPECT_LE((g.origin - QPoint(400, 300)).manhattanLength(), 1);
+        EXPECT_LE((g.end - k.end).manhattanLength(), 3) << g.end.x() << "," << g.end.y();
+        EXPECT_EQ(g.clearCrossText, k.cleared);
+        EXPECT_NEAR(g.radiusNm, 1.0, 0.01);  // the ring goes through the cursor
+    }
+    // With the calculator taking a line through a distance the entry is NM
+    // along the bearing to the cursor.
+    in.crossText = "2";
+    in.crossIsDistance = true;
+    BearingToolGeometry g = BearingToolEnds(view, in);
+    EXPECT_LE((g.end - QPoint(520, 140)).manhattanLength(), 3);
+
+    // The bearing panel: the end at its range and bearing from the own ship,
+    // relative to the heading when asked; the ring of that range.
+    in = BearingToolInputs{};
+    in.ownGeo = view.At(0, 0);
+    in.ownScreen = QPoint(400, 300);
+    in.panel = true;
+    in.panelEbl = 45;
+    in.panelVrm = 1.5;
+    in.eblRelative = true;
+    in.heading = 45;
+    g = BearingToolEnds(view, in);
+    EXPECT_LE((g.end - QPoint(550, 300)).manhattanLength(), 3);
+    EXPECT_DOUBLE_EQ(g.radiusNm, 1.5);
+    EXPECT_DOUBLE_EQ(g.bearing, 90);
+
+    // From the own ship with a fixed end: the end stays where it was fixed.
+    in.panel = false;
+    in.endFixed = true;
+    in.secondGeo = view.At(0, -1);
+    g = BearingToolEnds(view, in);
+    EXPECT_LE((g.end - QPoint(400, 400)).manhattanLength(), 2);
+    EXPECT_FALSE(g.secondSet);
+    EXPECT_NEAR(g.radiusNm, 1.0, 0.01);
 }
 
 }  // namespace
