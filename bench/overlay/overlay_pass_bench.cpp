@@ -21,6 +21,7 @@
 #include "overlay/plain_viewport.h"
 #include "overlay/route_legs.h"
 #include "overlay/target_layer.h"
+#include "overlay/weather_drawings.h"
 
 namespace {
 
@@ -220,4 +221,32 @@ void BM_PassPart(benchmark::State& state) {
     state.SetLabel(part);
 }
 BENCHMARK(BM_PassPart)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+// The weather drawings of every pass while their windows show: two routes of
+// 500 weather-coloured legs, then the model's coverage hatched outside and a
+// download area hatched inside, at full HD.
+void BM_WeatherDrawings(benchmark::State& state) {
+    Scene scene;
+    std::vector<WeatherLegPoint> legs[2];
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < kRouteMaxWaypoints; ++i)
+            legs[r].push_back({GeoPoint{scene.routes[r]->wp[i].lon, scene.routes[r]->wp[i].lat}, 1 + i % 3});
+    const QRect map(0, 0, 1920, 1080);
+    const OverlayColours colours;
+    for (auto _ : state) {
+        QPainter p(&scene.work);
+        DirtyRect dirty;
+        OverlayCanvas c{p, scene.view, scene.Measures(), colours, dirty, true};
+        if (state.range(0) == 0) {
+            for (const auto& points : legs) DrawWeatherLegs(c, points);
+        } else {
+            DrawWeatherCoverage(p, map, colours, {true, QPoint(1500, 200), QPoint(400, 900)});
+            DrawWeatherDownloadArea(p, map, colours, {true, QPoint(1200, 300), QPoint(600, 800)});
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "legs" : "areas");
+}
+BENCHMARK(BM_WeatherDrawings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
