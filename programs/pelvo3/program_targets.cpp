@@ -3,6 +3,7 @@
 #include "chart/view/map_view.h"
 #include "interaction/chart_picks.h"
 #include "interaction/ui/target_dialog.h"
+#include "programs/pelvo3/program_ais_list.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
@@ -84,6 +85,13 @@ void ProgramTargets::ConnectMainWindow(QWidget& window) {
     hooks.changed = [this] {
         if (repaint) repaint();
     };
+    // The AIS list: a chosen row is shown in the target dialog.
+    aisList_ = std::make_unique<AisListWindow>(table, [this](int slot) {
+        dialog_.selectedTarget = slot;
+        if (window_) window_->ShowTarget();
+        if (repaint) repaint();
+    }, &window);
+    hooks.showAisList = [this] { aisList_->Toggle(); };
     window_ = std::make_unique<interaction::ui::TargetDialog>(table, dialog_, std::move(hooks), &window);
 }
 

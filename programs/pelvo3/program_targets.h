@@ -17,6 +17,7 @@
 
 struct ProgramContext;
 class QWidget;
+class AisListWindow;
 namespace interaction::ui {
 class TargetDialog;
 }
@@ -45,6 +46,8 @@ public:
     bool DialogVisible() const;
     bool DialogCpa() const;
     interaction::ui::TargetDialog* Dialog() { return window_.get(); }
+    // The AIS target list the dialog's "AIS" button shows; null before ConnectMainWindow.
+    AisListWindow* AisList() { return aisList_.get(); }
     // Asked to repaint the overlay (selection brackets, CPA graphics).
     std::function<void()> repaint;
 
@@ -59,6 +62,7 @@ private:
     targets::TargetDialogState dialog_;
     targets::ConnectorSettings settings_;
     RadarRouteSocket radarLink_;
+    std::unique_ptr<AisListWindow> aisList_;
     std::unique_ptr<interaction::ui::TargetDialog> window_;
     bool started_ = false;
 };

@@ -14,6 +14,7 @@
 #include "overlay/overlay_colours.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_ais_list.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_demo.h"
 #include "programs/pelvo3/program_follow_ship.h"
@@ -26,6 +27,8 @@
 #include "interaction/ui/target_dialog.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
 #include "support/temp_dir.h"
@@ -285,6 +288,27 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         follow.ClampDialogs();
         EXPECT_GE(targetSide.Dialog()->frameGeometry().top(), chartOrigin.y());
         EXPECT_GE(targetSide.Dialog()->frameGeometry().left(), chartOrigin.x());
+    }
+    // The dialog's AIS button opens the AIS list, nearest first; a row
+    // chosen there is shown in the dialog.
+    {
+        auto* aisButton = targetSide.Dialog()->findChild<QPushButton*>("btnAis");
+        ASSERT_NE(aisButton, nullptr);
+        EXPECT_TRUE(aisButton->isVisibleTo(targetSide.Dialog()));
+        aisButton->click();
+        AisListWindow* list = targetSide.AisList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        ASSERT_GE(list->rows()->rowCount(), 2);  // the demo's two AIS ships
+        int listed = -1;
+        for (int row = 0; row < list->rows()->rowCount(); ++row)
+            if (list->SlotOfRow(row) == aisSlot) listed = row;
+        ASSERT_GE(listed, 0);
+        const int other = listed == 0 ? 1 : 0;
+        emit list->rows()->cellClicked(other, 0);
+        EXPECT_EQ(targetSide.dialog().selectedTarget, list->SlotOfRow(other));
+        aisButton->click();
+        EXPECT_FALSE(list->isVisible());
     }
     // Own ship data through the dialog's own-ship button.
     targetSide.ShowOwnShip();
