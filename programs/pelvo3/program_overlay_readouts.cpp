@@ -65,10 +65,15 @@ void OverlayReadouts::Attach(MainWindow& window) {
     rangeRow->addStretch();
     grid->addLayout(rangeRow, 2, 3);
     grid->addWidget(eta_, 3, 0, 1, 2);
-    grid->addWidget(ReadoutCaption(box, "CPA"), 4, 0);
-    grid->addWidget(cpa_, 4, 1);
-    grid->addWidget(ReadoutCaption(box, "TCPA"), 4, 2);
-    grid->addWidget(tcpa_, 4, 3);
+    cpaRow_ = new QWidget(box);
+    auto* cpaRow = new QHBoxLayout(cpaRow_);
+    cpaRow->setContentsMargins(0, 0, 0, 0);
+    cpaRow->addWidget(ReadoutCaption(cpaRow_, "CPA"));
+    cpaRow->addWidget(cpa_);
+    cpaRow->addWidget(ReadoutCaption(cpaRow_, "TCPA"));
+    cpaRow->addWidget(tcpa_);
+    cpaRow->addStretch();
+    grid->addWidget(cpaRow_, 4, 0, 1, 4);
     eblRow_ = new QWidget(box);
     eblRow_->setObjectName("EblPanel");
     auto* ebl = new QHBoxLayout(eblRow_);
@@ -84,6 +89,21 @@ void OverlayReadouts::Attach(MainWindow& window) {
     ebl->addStretch();
     grid->addWidget(eblRow_, 5, 0, 1, 4);
     eblRow_->hide();
+    // The leg being drawn: shown by the route drawing while it runs.
+    routeRow_ = new QWidget(box);
+    routeRow_->setObjectName("RoutePanel");
+    auto* route = new QHBoxLayout(routeRow_);
+    route->setContentsMargins(0, 0, 0, 0);
+    routeCourse_ = ReadoutLabel(routeRow_, "txRouteCrs", false);
+    routeRange_ = ReadoutLabel(routeRow_, "txRouteDst", false);
+    routeUnit_ = ReadoutLabel(routeRow_, "btnRouteNm", false);
+    route->addWidget(ReadoutCaption(routeRow_, "LEG"));
+    route->addWidget(routeCourse_);
+    route->addWidget(routeRange_);
+    route->addWidget(routeUnit_);
+    route->addStretch();
+    grid->addWidget(routeRow_, 6, 0, 1, 4);
+    routeRow_->hide();
     // Under the clock, above the stretch that closes the panel.
     column->insertWidget(std::max(0, column->count() - 1), box);
     group_ = box;
@@ -92,6 +112,19 @@ void OverlayReadouts::Attach(MainWindow& window) {
 void OverlayReadouts::CursorAt(int x, int y) {
     cursor_ = QPoint(x, y);
     Refresh();
+    // The route readout: from the bearing tool's first point (the last
+    // waypoint placed while a route is drawn) to the cursor.
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    GeoPoint cursor;
+    if (!routeRow_ || routeRow_->isHidden() || !interaction || !context_.mainView ||
+        !context_.mainView->ToGeo(x, y, &cursor))
+        return;
+    const GeoPoint& from = interaction->State().anchorGeo;
+    const routemonitor::BearingRangeText leg = routemonitor::FormatBearingAndRange(
+        ChartPoint{from.lon, from.lat}, ChartPoint{cursor.lon, cursor.lat}, false, 0);
+    ShowReadout(routeCourse_, leg.bearing);
+    ShowReadout(routeRange_, leg.range);
+    if (routeUnit_->text() != QString::fromLatin1(leg.unit.c_str())) ShowReadout(routeUnit_, leg.unit);
 }
 
 void OverlayReadouts::Refresh() {
@@ -114,6 +147,10 @@ void OverlayReadouts::Refresh() {
         in.anchor = ChartPoint{s.anchorGeo.lon, s.anchorGeo.lat};
     }
     texts_ = routemonitor::CursorReadoutTexts(in);
+    // West longitudes carry no sign column: the label moves right to keep the digits in place.
+    if (lonShift_.Update(cursor.lon) != 0) lon_->setContentsMargins(lonShift_.Shifted() ? 7 : 0, 0, 0, 0);
+    // With the bearing tool's origin fixed the time panel shows instead of the CPA.
+    cpaRow_->setVisible(!(in.bearingTool && in.originFixed));
     ShowReadout(lat_, texts_.latitude);
     ShowReadout(lon_, texts_.longitude);
     ShowReadout(bearing_, texts_.bearing);

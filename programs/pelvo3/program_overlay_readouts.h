@@ -22,7 +22,8 @@ public:
 
     // Builds the group into the right-hand panel. Once.
     void Attach(MainWindow& window);
-    // The mouse moved over the chart to (x, y).
+    // The mouse moved over the chart to (x, y): also the route readout
+    // (course and distance from the last point placed) while it shows.
     void CursorAt(int x, int y);
     // The own ship or the bearing tool changed: the last cursor point again.
     void Refresh();
@@ -35,6 +36,9 @@ private:
     QLabel *lat_ = nullptr, *lon_ = nullptr, *bearing_ = nullptr, *range_ = nullptr, *unit_ = nullptr;
     QLabel *eta_ = nullptr, *cpa_ = nullptr, *tcpa_ = nullptr;
     QLabel *ebl_ = nullptr, *vrm_ = nullptr, *vrmUnit_ = nullptr;
+    QWidget *cpaRow_ = nullptr, *routeRow_ = nullptr;
+    QLabel *routeCourse_ = nullptr, *routeRange_ = nullptr, *routeUnit_ = nullptr;
+    routemonitor::CursorLongitudeShift lonShift_;
     QPoint cursor_{-1, -1};
     routemonitor::ReadoutTexts texts_;
 };

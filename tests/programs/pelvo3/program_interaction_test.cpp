@@ -208,6 +208,17 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     click("btnDrawRt");
     const QPoint drawn[] = {{200, 200}, {350, 260}, {500, 200}, {650, 280}, {800, 220}};
     for (QPoint p : drawn) Press(p.x(), p.y());
+    // While the route is drawn the leg from the last waypoint to the cursor
+    // is read out beside the chart: south-east, about 128 pixels long.
+    {
+        ASSERT_TRUE(window.WindowControls().IsVisible("RoutePanel"));
+        QMouseEvent move(QEvent::MouseMove, QPointF(900, 300), window.ChartArea().mapToGlobal(QPointF(900, 300)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window.ChartArea(), &move);
+        const double course = std::atof(window.WindowControls().Text("txRouteCrs").c_str());
+        EXPECT_NEAR(course, 128.7, 2.0);
+        EXPECT_NE(window.WindowControls().Text("txRouteDst"), "---");
+    }
     Press(900, 500, Qt::RightButton);
     ASSERT_NE(route.routeId, 0);
     EXPECT_EQ(route.mode, 1);
