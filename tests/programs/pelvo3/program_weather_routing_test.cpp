@@ -27,6 +27,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
@@ -208,10 +209,14 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     ASSERT_TRUE(dialog.SaveGraphImage(jpg));
     EXPECT_GT(fs::file_size(jpg), 1000u);
 
-    // The chart shows the coloured results while the window is open.
+    // The chart shows the coloured results while the window is open: the
+    // overlay draws the legs in the colours of their states.
     if (chartShown && context.mainView) {
         const auto* points = routing.manager()->GetRoutePoints(1);
         ASSERT_GE(points->size(), 2u);
+        ProgramOverlay overlay(context);
+        context.records.inputFlags.startupCompleted = true;
+        overlay.ConnectMainWindow(window);
         context.mainView->SetCentre(GeoPoint{deg2nrm(10.66), deg2nrm(58.9)});
         // The layers draw on the chart the view shows: the new centre's, once drawn.
         ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
@@ -220,14 +225,17 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
         QPainter painter(&image);
         window.Overlay().PaintLayers(painter);
         painter.end();
+        const overlay::OverlayColours colours = OverlayColoursOf(context.records.settings.colourScheme);
         int coloured = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                coloured += (c.green() > 120 && c.red() < 60 && c.blue() < 60) || (c.red() > 180 && c.green() < 60);
+                const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+                for (overlay::Token t : {overlay::Token::ARPAT, overlay::Token::DNGHL, overlay::Token::UINFM})
+                    coloured += c == (colours.Of(t).rgb() & 0xFFFFFF);
             }
         EXPECT_GT(coloured, 20);
         SavePng(window, "weatherrouting_chart.png");
+        overlay.Stop();
     }
 
     // Route 2 and the swap through the registry.
