@@ -5,7 +5,7 @@
 // asks the tide manager for the stations in view; on the manager's notice
 // it applies the fetched data and places the markers; it tells which
 // marker lies under the mouse (tide markers first) and the lines of its
-// details box. The overlay's painter draws them (tides/windows). Main
+// details box. The program draws them over the chart. Main
 // thread only.
 
 #include <string>

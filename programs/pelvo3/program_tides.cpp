@@ -1,7 +1,9 @@
 #include "programs/pelvo3/program_tides.h"
 
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QMetaObject>
+#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_registry.h"
+#include "overlay/draw_primitives.h"
+#include "overlay/small_drawers.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/win/ole_date.h"
@@ -26,7 +30,7 @@
 #include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
 #include "tides/tt_chart_markers.h"
-#include "tides/windows/tt_marker_painter.h"
+#include "tides/windows/tt_tide_graph.h"
 #include "tides/windows/tt_kernel_tide_win.h"
 #include "tides/windows/tt_total_tide_win.h"
 #include "tides/windows/tt_wp_tide_panel_widget.h"
@@ -208,7 +212,44 @@ void ProgramTides::OnMainViewRedrawn() {
 }
 
 void ProgramTides::PaintMarkers(QPainter& painter) const {
-    if (manager_ && Window(false)) tides::PaintTideMarkers(painter, *manager_);
+    if (!manager_ || !Window(false) || !manager_->IsMapDataEnabled()) return;
+    MapView* view = context_.mainView;
+    const double density = view && view->PixelsPerMetre() > 0 ? view->PixelsPerMetre() : 3937;
+    const auto placed = [](int32_t x, int32_t y) { return x != tides::kNoScreen && y != tides::kNoScreen; };
+    // The stations in the tide window's symbol colours: stream arrows as
+    // long as their rate, tidal-height diamonds over them.
+    const tides::TTWinColors colours = TideWindowColours(context_.records.settings.colourScheme);
+    painter.save();
+    painter.setPen(QPen(tides::TTColor(colours.arrowOutlineColor), 1));
+    painter.setBrush(tides::TTColor(colours.arrowColor));
+    for (const auto& [number, r] : manager_->mapStream)
+        if (r.owner && placed(r.screenX, r.screenY))
+            overlay::DrawTideStreamArrow(&painter, QPoint(r.screenX, r.screenY), density, r.current.rate,
+                                         deg2rad(r.current.direction));
+    for (const auto& [number, r] : manager_->mapTide)
+        if (r.owner && placed(r.screenX, r.screenY))
+            overlay::DrawTideHeightSymbol(&painter, QPoint(r.screenX, r.screenY), density);
+    // The hovered station's name and predictions stacked beside it.
+    const std::vector<std::string> lines = tides::HoverBoxLines(*manager_);
+    if (!lines.empty()) {
+        const bool tide = manager_->hoverTide;
+        const int x = tide ? manager_->hoveredTide.screenX : manager_->hoveredStream.screenX;
+        const int y = tide ? manager_->hoveredTide.screenY : manager_->hoveredStream.screenY;
+        const int o = static_cast<int>(density / 1000) * 3;
+        QFont font(QStringLiteral("Arial Narrow"));
+        font.setPointSize(15);
+        font.setBold(true);
+        painter.setFont(font);
+        const int height = QFontMetrics(font).height();
+        int h = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            overlay::DrawTextBox(painter, x + o, y + h, QColor(Qt::white),
+                                 QString::fromLatin1(lines[i].data(), static_cast<qsizetype>(lines[i].size())),
+                                 Qt::black, tide && i == 2, 1.0);
+            h += height - 2;
+        }
+    }
+    painter.restore();
 }
 
 bool ProgramTides::MouseMove(int x, int y) { return manager_ && tides::HoverMarkers(*manager_, x, y); }
