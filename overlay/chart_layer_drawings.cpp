@@ -65,6 +65,15 @@ void DrawNorthArrow(OverlayCanvas& c) {
     p.drawText(QPoint(pts[5].x() - 5, pts[5].y() - 9 + QFontMetrics(p.font()).ascent()), QStringLiteral("N"));
 }
 
+void DrawPickedPositionCross(OverlayCanvas& c, QPoint at) {
+    c.p.setPen(QPen(c.colours.Of(Token::DNGHL), 1));
+    c.p.setBrush(Qt::NoBrush);
+    c.p.drawLine(at.x() - 20, at.y(), at.x() + 20, at.y());
+    c.p.drawLine(at.x(), at.y() - 20, at.x(), at.y() + 20);
+    c.p.drawEllipse(at, 10, 10);
+    c.dirty.AddAround(at.x(), at.y(), 22);
+}
+
 QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom) {
     const QString text = QStringLiteral("meter");
     // The overlay label font, as the box draws with it.

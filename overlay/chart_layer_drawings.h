@@ -24,6 +24,10 @@ void DrawAnchorWatch(OverlayCanvas& c, const GeoPoint& anchor, double radiusNm, 
 // The north arrow at (50, 50), turned by the chart rotation (INT 1 only).
 void DrawNorthArrow(OverlayCanvas& c);
 
+// The cross at a position picked for the position entry or the calculator:
+// lines of 20 pixels either way and a circle of 10 around it, DNGHL.
+void DrawPickedPositionCross(OverlayCanvas& c, QPoint at);
+
 // The depth unit box at the chart's lower right: "meter" in SNDG2 on the
 // button face, its right edge 11 pixels left of `right` and its text's
 // bottom 6 pixels above `bottom`. The box's rectangle.

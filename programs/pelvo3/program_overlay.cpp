@@ -126,6 +126,8 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     pass_.SetLayer(overlay::kLayerWeatherPanel + 3, "keyboard line read-outs",
                    [this](OverlayCanvas& c) { DrawKeyboardLinePanels(c); });
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "north arrow", [this](OverlayCanvas& c) { DrawNorthArrow(c); });
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "picked position",
+                   [this](OverlayCanvas& c) { DrawPickedPosition(c); });
     // NAVTEX positions over the routes, under the own ship and the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
     // The activated targets' trails of history dots, under the targets.

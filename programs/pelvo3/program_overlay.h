@@ -85,6 +85,7 @@ private:
     void DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings);
     void DrawKeyboardLinePanels(overlay::OverlayCanvas& c);
     void DrawHoveredLabel(overlay::OverlayCanvas& c);
+    void DrawPickedPosition(overlay::OverlayCanvas& c);
     // The store's objects of the given drawing codes onto the chart layer.
     void DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes);
     userobjects::UserObjectPainter* ObjectPainter() const;

@@ -15,6 +15,9 @@
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/index_line.h"
 #include "overlay/weather_drawings.h"
+#include "interaction/ui/position_dialog.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -151,4 +154,16 @@ void ProgramOverlay::DrawHoveredLabel(overlay::OverlayCanvas& c) {
                          c.colours.Of(overlay::Token::NINFO), false, c.measures.textScale);
     c.p.restore();
     c.dirty.Add(label.x - hw - 9, label.y - hh - 5, label.x + hw + 1, label.y + hh + 5);
+}
+
+void ProgramOverlay::DrawPickedPosition(overlay::OverlayCanvas& c) {
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (!interaction) return;
+    const auto shown = [](const QWidget* w) { return w && w->isVisible(); };
+    const bool calculator = context_.windows && context_.windows->IsRegistered(bridgewindow::kCalculator) &&
+                            shown(context_.windows->Find(bridgewindow::kCalculator));
+    if (!shown(interaction->PositionDialog()) && !calculator) return;
+    const GeoPoint& at = interaction->Position().pickedPosition;
+    if (at.lat == 0 && at.lon == 0) return;
+    overlay::DrawPickedPositionCross(c, c.ToScreen(at));
 }

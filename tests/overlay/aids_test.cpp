@@ -1,4 +1,5 @@
-// The parallel index line while it is placed and the weather drawings:
+// The parallel index line while it is placed, the bearing tool's ends, the
+// picked-position cross and the weather drawings:
 // legs coloured by state, the coverage hatched outside and the download
 // area inside, checked at computed pixels.
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "overlay/bearing_lines.h"
+#include "overlay/chart_layer_drawings.h"
 #include "overlay/index_line.h"
 #include "overlay/weather_drawings.h"
 #include "fake_view.h"
@@ -259,6 +261,29 @@ TEST(BearingToolEnds, CrossBearingPanelAndFixedEnds) {
     EXPECT_LE((g.end - QPoint(400, 400)).manhattanLength(), 2);
     EXPECT_FALSE(g.secondSet);
     EXPECT_NEAR(g.radiusNm, 1.0, 0.01);
+}
+
+}  // namespace
+}  // namespace overlay
+
+namespace overlay {
+namespace {
+
+TEST(PickedPositionCross, LinesAndCircleAroundThePosition) {
+    FakeView view{60, 10, 100};
+    QImage image = test::WhiteBitmap(view);
+    QPainter p(&image);
+    DirtyRect dirty;
+    dirty.SetScreen(view.Width(), view.Height());
+    const OverlayColours colours;
+    OverlayCanvas c{p, view, view.Measures(), colours, dirty, false};
+    DrawPickedPositionCross(c, QPoint(200, 150));
+    p.end();
+    const QRgb dnghl = colours.Of(Token::DNGHL).rgb();
+    for (QPoint at : {QPoint(180, 150), QPoint(220, 150), QPoint(200, 130), QPoint(200, 170), QPoint(210, 150)})
+        EXPECT_GT(ColourNear(image, at.x(), at.y(), 0, dnghl), 0) << at.x() << "," << at.y();
+    EXPECT_EQ(ColourNear(image, 204, 146, 1, dnghl), 0);  // inside the circle, off the lines
+    EXPECT_EQ(ColourNear(image, 225, 150, 2, dnghl), 0);
 }
 
 }  // namespace
