@@ -86,6 +86,24 @@ TargetDialog::TargetDialog(std::span<Arpa_typ> table, targets::TargetDialogState
     layout->addWidget(messagePage_);
     messagePage_->hide();
 
+    alarmPage_ = new QWidget(this);
+    alarmPage_->setObjectName("pnAlarm");
+    auto* alarm = new QVBoxLayout(alarmPage_);
+    alarm->setContentsMargins(0, 0, 0, 0);
+    alarmTitle_ = new QLabel(alarmPage_);
+    alarmTitle_->setObjectName("lbAlarm");
+    QFont bold = alarmTitle_->font();
+    bold.setBold(true);
+    alarmTitle_->setFont(bold);
+    alarmText_ = new QPlainTextEdit(alarmPage_);
+    alarmText_->setObjectName("memoAlarm");
+    alarmText_->setReadOnly(true);
+    alarmText_->setMinimumHeight(60);
+    alarm->addWidget(alarmTitle_);
+    alarm->addWidget(alarmText_);
+    layout->addWidget(alarmPage_);
+    alarmPage_->hide();
+
     connect(ckActive_, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
         if (Arpa_typ* t = Selected()) {
@@ -130,7 +148,20 @@ Arpa_typ* TargetDialog::Selected() const {
 
 bool TargetDialog::CpaShown() const { return ckCPA_->isChecked(); }
 
+void TargetDialog::ShowAlarm(const QString& title, const QString& text) {
+    alarmTitle_->setText(title);
+    alarmText_->setPlainText(text);
+    alarmPage_->show();
+    show();
+    raise();
+}
+
+bool TargetDialog::AlarmShown() const { return !alarmPage_->isHidden(); }
+
+QString TargetDialog::AlarmText() const { return alarmText_->toPlainText(); }
+
 void TargetDialog::ShowTarget() {
+    alarmPage_->hide();
     Fill();
     show();
     raise();

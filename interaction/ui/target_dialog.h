@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +46,11 @@ public:
     void Update();
     // The safety-message page: the kept messages, the newest chosen.
     void ShowMessages(bool shown);
+    // The AIS alarm page: the dialog opens on the received alarm's title
+    // and text; showing a target leaves it.
+    void ShowAlarm(const QString& title, const QString& text);
+    bool AlarmShown() const;
+    QString AlarmText() const;
     bool CpaShown() const;
 
     QLineEdit* idField() const { return edArpaId_; }
@@ -77,6 +83,9 @@ private:
     QPushButton* btnOwn_ = nullptr;
     QPushButton* btnOK_ = nullptr;
     QWidget* messagePage_ = nullptr;
+    QWidget* alarmPage_ = nullptr;
+    QLabel* alarmTitle_ = nullptr;
+    QPlainTextEdit* alarmText_ = nullptr;
     QComboBox* cmbMess_ = nullptr;
     QPlainTextEdit* memoTxt_ = nullptr;
     QRadioButton* rbSafety_ = nullptr;

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_targets.h"
 
+#include <algorithm>
+
 #include "chart/view/map_view.h"
 #include "interaction/chart_picks.h"
 #include "interaction/ui/target_dialog.h"
@@ -41,7 +43,13 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
         }
     };
     router.hooks.showAisAlarm = [this](int number, std::string_view text) {
-        dialog_.ShowAisAlarm(number, std::string(text));
+        // The station sends blanks as "_".
+        std::string shown(text);
+        std::replace(shown.begin(), shown.end(), '_', ' ');
+        dialog_.ShowAisAlarm(number, shown);
+        if (window_)
+            window_->ShowAlarm(QStringLiteral("AIS ALARM - AIS ALARM - AIS ALARM"),
+                               QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size())));
     };
     // A stored target's screen point moves with it at once, not only when the
     // chart is next drawn (its symbol would lag behind its vector).

@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
+#include "sensors/targets/target_sentence_router.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -310,8 +311,16 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         aisButton->click();
         EXPECT_FALSE(list->isVisible());
     }
+    // An alarm from the AIS station opens the dialog on its alarm page, the
+    // station's "_" shown as blanks; showing a target leaves the page.
+    context.sensors.targetRouter.hooks.showAisAlarm(5, "AIS:_Tx_malfunction");
+    EXPECT_TRUE(targetSide.Dialog()->isVisible());
+    EXPECT_TRUE(targetSide.Dialog()->AlarmShown());
+    EXPECT_EQ(targetSide.Dialog()->AlarmText(), "AIS: Tx malfunction");
+    EXPECT_EQ(targetSide.dialog().AisAlarmNumber(), 5);
     // Own ship data through the dialog's own-ship button.
     targetSide.ShowOwnShip();
+    EXPECT_FALSE(targetSide.Dialog()->AlarmShown());
     EXPECT_EQ(targetSide.dialog().selectedTarget, 2000);
     EXPECT_EQ(targetSide.Dialog()->idField()->text(), "Own ship");
 
