@@ -165,6 +165,8 @@ void FormatPositionText(const CurrentFix& fix, char* out, std::size_t size) {
                   fix.northSouth, fix.lonDegrees, static_cast<double>(fix.lonMinutes), fix.eastWest);
 }
 
+NavPositionOffset navPositionOffset;
+
 int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, int queueIndex) {
     SourcePosition& p = sourcePositions[0];
     p.latDegrees = currentFix.latDegrees;
@@ -200,7 +202,8 @@ int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, in
     if (!own) return 0;
 
     ownShip.timeOfFix = dayFraction;
-    ownShip.ownPosition = fix;
+    ownShip.ownPosition =
+        ChartPosition{deg2nrm(lon + navPositionOffset.longitude), deg2nrm(lat + navPositionOffset.latitude)};
     ownShip.ownPositionValid = true;
     ownShip.fixQuality = static_cast<int16_t>(quality);
     FormatPositionText(currentFix, ownShip.positionText, sizeof ownShip.positionText);

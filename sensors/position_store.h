@@ -56,6 +56,15 @@ bool IsMinutesOutOfRange(double minutes);
 // Validates source i (0..9); for i above 0 stores it in chart units.
 bool CheckSourcePosition(int i, double* lonDeg, double* latDeg);
 
+// The mariner's navigation position offset (degrees, north and east
+// positive), added to each fix of the own position; zero while the offset
+// panel is hidden. Main thread.
+struct NavPositionOffset {
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+extern NavPositionOffset navPositionOffset;
+
 // Stores the current fix for the source it belongs to. Returns 1 for the own
 // fix, 0 when stored for a source that is not selected (or not used), -2 for
 // an invalid position (nothing stored).

@@ -9,14 +9,20 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
+
+#include "mainwindow/commands/typed_number.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
+class QTimer;
 
 struct ChartConfigAccess {
     std::function<bool(int)> getBool;
@@ -37,9 +43,15 @@ public:
 
     // The controls from the configuration.
     void Refresh();
+    // Page 1 to 3 of the panel, its radio button checked.
+    void ShowPage(int page);
+    int Page() const;
 
     // Dates are days since 30 December 1899, as the configuration keeps them.
     static double DayOf(const class QDate& date);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BoxClicked(int value, bool on);
@@ -55,4 +67,9 @@ private:
     QLineEdit *shallowText_ = nullptr, *deepText_ = nullptr;
     QComboBox *dateDependent_ = nullptr, *update_ = nullptr;
     std::map<int, QDateEdit*> dates_;
+    QStackedWidget* pages_ = nullptr;
+    std::array<QRadioButton*, 3> pageButtons_{};
+    commands::EditHoldOff holdOff_;
+    QLineEdit* typing_ = nullptr;  // the contour edit last typed into
+    QTimer* refreshEdits_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -192,9 +193,17 @@ QWidget* SettingsPages::BuildSafetyPage() {
     for (QComboBox* combo : {lookAhead_, sector_, vector_})
         QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int) { SafetyEdited(); });
     QObject::connect(standby_, &QCheckBox::clicked, standby_, [this] { SafetyEdited(); });
-    // Typed numbers go through the numeric edit rule into their up-downs.
+    // Typed numbers go through the numeric edit rule into their up-downs;
+    // what the mariner types is not rewritten under his fingers.
+    refreshEdits_ = new QTimer(page);
+    refreshEdits_->setSingleShot(true);
+    refreshEdits_->setInterval(commands::EditHoldOff::kRefreshAfter);
+    QObject::connect(refreshEdits_, &QTimer::timeout, page, [this] { ShowSafety(safety_); });
     auto typed = [this](QLineEdit* edit, QSpinBox* spin, const char* unit) {
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [spin, unit](const QString& text) {
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit, spin, unit](const QString& text) {
+            holdOff_.KeyReleased(commands::EditHoldOff::Clock::now());
+            typing_ = edit;
+            refreshEdits_->start();
             if (const auto v = safetysettings::ParseWholeNumber(text.toStdString(), unit)) spin->setValue(*v);
         });
     };
@@ -209,8 +218,13 @@ void SettingsPages::ShowSafety(const SafetyValues& v) {
     safety_ = v;
     contour_->setValue(v.safetyContour);
     depth_->setValue(v.safetyDepth);
-    contourText_->setText(QString::fromStdString(safetysettings::MetresText(v.standby ? v.harbourContour : v.safetyContour)));
-    depthText_->setText(QString::fromStdString(safetysettings::MetresText(v.safetyDepth)));
+    // The edit being typed into keeps what the mariner typed; the other follows.
+    const bool rest = holdOff_.MayRewrite(commands::EditHoldOff::Clock::now());
+    if (rest || typing_ != contourText_)
+        contourText_->setText(
+            QString::fromStdString(safetysettings::MetresText(v.standby ? v.harbourContour : v.safetyContour)));
+    if (rest || typing_ != depthText_)
+        depthText_->setText(QString::fromStdString(safetysettings::MetresText(v.safetyDepth)));
     lookAhead_->setCurrentIndex(v.lookAheadIndex);
     sector_->setCurrentIndex(v.sectorIndex);
     vector_->setCurrentIndex(v.boatVectorIndex);

@@ -16,6 +16,7 @@
 
 #include "mainwindow/commands/data_transfer.h"
 #include "mainwindow/commands/safety_settings.h"
+#include "mainwindow/commands/typed_number.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -27,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QLineEdit;
+class QTimer;
 class QVBoxLayout;
 
 // What Execute asks of the program.
@@ -92,6 +94,9 @@ private:
 
     SafetyValues safety_;
     bool showing_ = false;
+    commands::EditHoldOff holdOff_;
+    QLineEdit* typing_ = nullptr;  // the numeric edit last typed into
+    QTimer* refreshEdits_ = nullptr;
     QSpinBox* contour_ = nullptr;
     QSpinBox* depth_ = nullptr;
     QLineEdit* contourText_ = nullptr;

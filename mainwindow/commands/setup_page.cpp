@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -44,9 +45,17 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
                              "ENC update status", "INT 1 dictionary", "Radar selection"})
         menu_->addItem(QString::fromLatin1(item));
     form->addRow(menu_);
+    aux_ = SetupNamed(new QComboBox(this), "cmbAux");
+    for (const char* item : {"Aux ...", "Reload monitor settings", "Status bit 0", "Status bit 1", "Export DB Status"})
+        aux_->addItem(QString::fromLatin1(item));
+    aux_->setMaxVisibleItems(8);  // every entry without scrolling
+    form->addRow(aux_);
     nmea_ = SetupNamed(new QPushButton("Nmea input status", this), "btnNmeaData");
     nmea_->setCheckable(true);
     form->addRow(nmea_);
+    offset_ = SetupNamed(new QPushButton("Nav. position offset", this), "btnPosOffset");
+    offset_->setCheckable(true);
+    form->addRow(offset_);
     wheel_ = SetupNamed(new QCheckBox("Scrol lWheel zoom", this), "ckScrollWheel");
     hints_ = SetupNamed(new QCheckBox("Show help hints", this), "ckHints");
     form->addRow(wheel_);
@@ -73,10 +82,30 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
         menu_->setCurrentIndex(0);  // back to the title after every choice
         if (entry > 0 && setupMenu) setupMenu(static_cast<SetupMenuEntry>(entry));
     });
+    QObject::connect(aux_, &QComboBox::activated, aux_, [this](int entry) {
+        aux_->setCurrentIndex(0);
+        if (entry > 0 && auxMenu) auxMenu(static_cast<AuxMenuEntry>(entry));
+    });
     QObject::connect(nmea_, &QPushButton::toggled, nmea_, [this](bool down) {
         if (sensorStatus) sensorStatus(down);
     });
+    QObject::connect(offset_, &QPushButton::clicked, offset_, [this](bool down) {
+        if (positionOffset) positionOffset(down);
+    });
     Show(values_);
+}
+
+void SetupPage::SetPositionOffsetDown(bool down) {
+    const QSignalBlocker quiet(offset_);
+    offset_->setChecked(down);
+}
+
+void SetupPage::OfferFunctionKeys(bool offered) {
+    const int entry = static_cast<int>(AuxMenuEntry::kFunctionKeys);
+    if (offered && aux_->count() == entry)
+        aux_->addItem("Function keys");
+    else if (!offered && aux_->count() > entry)
+        aux_->removeItem(entry);
 }
 
 void SetupPage::Show(const SetupPageValues& values) {

@@ -37,6 +37,9 @@ enum class SetupChoice { kDraught, kChartSets, kAlarmVolume, kSwitches };
 
 // The setup menu's entries after its title, in order.
 enum class SetupMenuEntry { kChartCatalogue = 1, kLoadCharts, kManualUpdates, kChartUpdates, kEncStatus, kInt1, kRadar };
+// The auxiliary menu's entries after its title, in order; the function keys
+// are offered only in service mode with a hardware panel in use.
+enum class AuxMenuEntry { kReloadMonitor = 1, kStatusBit0, kStatusBit1, kExportDbStatus, kFunctionKeys };
 
 class SetupPage : public QWidget {
 public:
@@ -49,6 +52,11 @@ public:
     std::function<void(const SetupPageValues&, SetupChoice)> changed;
     std::function<void(SetupMenuEntry)> setupMenu;
     std::function<void(bool down)> sensorStatus;  // "Nmea input status"
+    std::function<void(AuxMenuEntry)> auxMenu;
+    std::function<void(bool down)> positionOffset;  // "Nav. position offset"
+    // The button follows the panel when something else shows or hides it.
+    void SetPositionOffsetDown(bool down);
+    void OfferFunctionKeys(bool offered);
 
 private:
     void DraughtEntered(int position);
@@ -62,6 +70,8 @@ private:
     QListWidget* chartSets_ = nullptr;
     QSlider* volume_ = nullptr;
     QComboBox* menu_ = nullptr;
+    QComboBox* aux_ = nullptr;
     QPushButton* nmea_ = nullptr;
+    QPushButton* offset_ = nullptr;
     QCheckBox *wheel_ = nullptr, *hints_ = nullptr;
 };

@@ -13,7 +13,7 @@ auto At(const Table& table, int index) {
     return table[i];
 }
 
-constexpr std::array<PastTrack, 14> kPastTracks = {{{0, 0},
+constexpr std::array<PastTrack, kPastTrackItems> kPastTracks = {{{0, 0},
                                                     {3, 0},
                                                     {6, 0},
                                                     {12, 0},

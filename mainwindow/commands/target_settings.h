@@ -22,6 +22,7 @@ struct PastTrack {
     int length;  // points, one a minute
     int skip;    // minutes left out between points
 };
+constexpr int kPastTrackItems = 14;
 PastTrack PastTrackAt(int index);
 int AisRangeAt(int index);
 int ActiveRangeAt(int index);

@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
         settingsPages.notice = ShowNotice;
         settingsPages.chartLoader = LinkChartLoader(chartInstaller);
         settingsPages.Start(LoadedProgramFolder());
+        settingsPages.ConnectMainWindow(window);
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
         chartInstaller.SetAio(&aio);
@@ -278,6 +279,15 @@ int main(int argc, char** argv) {
         targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
         interaction.ConnectMainWindow(window);
+        // The Data page's limited area is drawn with the chart's area tool.
+        settingsPages.armAreaSelect = [&interaction](bool on) {
+            interaction.State().areaSelectActive = on;
+            interaction.State().pointCount = 0;
+        };
+        interaction.dataAreaSelected = [&interaction, &settingsPages](bool forWeather) {
+            const auto& s = interaction.State();
+            if (!forWeather) settingsPages.AreaDrawn({s.areaSouth, s.areaNorth, s.areaWest, s.areaEast});
+        };
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
         // The chart follows the own ship while Auto is down.
         follow.autoDown = [&interaction] { return interaction.ButtonDown("AutoBtn"); };

@@ -118,9 +118,15 @@ bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs
     checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), 0, 0, kMinimumSpeedKn, b.agWorld == 0);
     checks_->StartZoneDangerCheck(intervalMs);
     // The start puts the half-width to 0 until the parameters come again.
+    ApplySettings();
+    return true;
+}
+
+void ChartAlertCheck::ApplySettings() {
+    if (!checks_) return;
+    const SettingsRecord& b = context_.records.settings;
     checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), ZoneHalfWidthNm(b.safeSector), 0,
                                  kMinimumSpeedKn, b.agWorld == 0);
-    return true;
 }
 
 void ChartAlertCheck::Detach() {

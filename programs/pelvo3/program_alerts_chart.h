@@ -67,6 +67,9 @@ public:
     // Stops the own-ship worker and the reports; safe to call twice.
     void Detach();
     bool attached() const { return view_ != nullptr; }
+    // The look-ahead, sector and non-ENC choice of the settings block go to
+    // the running check (a choice on the Safety page takes effect at once).
+    void ApplySettings();
 
     // Main thread: own ship into the check; an invalid position clears it.
     void SetOwnShip(bool valid, int32_t lon, int32_t lat, double course, double speed);

@@ -656,6 +656,8 @@ void ProgramCycles::ChartFollowUp() {
 void ProgramCycles::AgeTargets() {
     cycles::AgeingContext ageing;
     ageing.clockSeconds = second_->ClockSeconds();
+    // A target lost beyond the mariner's lost-target range goes at once ("0 (off)": no limit).
+    ageing.displayRange = std::max<float>(0.0f, context_.records.settings.aisLostTime);
     const QSize area = window_.ChartArea().size();
     ageing.onChart = [area](const Arpa_typ& t) {
         return t.screenX >= 0 && t.screenY >= 0 && t.screenX < area.width() && t.screenY < area.height();

@@ -177,6 +177,9 @@ public:
     void PaintOverlay() override {
         if (window) window->Overlay().update();
     }
+    void DataAreaSelected(bool forWeather) override {
+        if (owner_.dataAreaSelected) owner_.dataAreaSelected(forWeather);
+    }
     void ApplyZoomLevel(int level) override {
         if (!context_.display) return;
         context_.display->Zoom().ZoomStep = level;

@@ -72,6 +72,9 @@ public:
     std::vector<std::string> messages;  // every message shown, for the log
     // The language's question texts by AuxText number; none: empty.
     std::function<std::string(int number)> auxText;
+    // An area was drawn on the chart (its bounds in the state); for the
+    // weather window or for the Data page.
+    std::function<void(bool forWeather)> dataAreaSelected;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,12 +1,23 @@
 #include "programs/pelvo3/program_settings_pages.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "mainwindow/commands/chart_settings_page.h"
+#include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
 #include "display/map_config.h"
 #include "display/map_configs.h"
@@ -53,6 +64,27 @@ void ToSettings(const SafetyValues& v, SettingsRecord& s) {
 
 }  // namespace
 
+void ApplyRestoredSafetySettings(SettingsRecord& s) {
+    const auto item = [](int stored, std::size_t items) {
+        return static_cast<int16_t>(std::clamp(stored, 0, static_cast<int>(items) - 1));
+    };
+    s.safeFwd = item(s.safeFwd, safetysettings::kLookAhead.size());
+    s.safeFwdValue = static_cast<int16_t>(safetysettings::LookAheadAt(s.safeFwd).seconds);
+    s.safeSector = item(s.safeSector, safetysettings::kSectorNm.size());
+    s.boatVector = item(s.boatVector, safetysettings::kBoatVectorMinutes.size());
+    s.boatVectorMinutes = static_cast<int16_t>(safetysettings::BoatVectorAt(s.boatVector));
+}
+
+void ApplySafetyPage(ProgramContext& context, const SafetyValues& values) {
+    ToSettings(values, context.records.settings);
+    if (context.chartAlerts) context.chartAlerts->ApplySettings();
+}
+
+void ApplyRestoredSettings(ProgramContext& context) {
+    ApplyRestoredTargetSettings(context);
+    ApplyRestoredSafetySettings(context.records.settings);
+}
+
 ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
     : context_(context), network_(network) {}
 
@@ -60,7 +92,7 @@ ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }
 
 void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;
-    ApplyRestoredLostRange(context_);
+    ApplyRestoredSettings(context_);
     if (!context_.windows || registered_) return;
     registered_ = context_.windows->Register(kWindowName, [this] {
         auto pages = std::make_unique<SettingsPages>();
@@ -75,7 +107,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         pages->SetStations(stations);
         pages->draughtDm = settings.draught;
         pages->ShowSafety(FromSettings(settings));
-        pages->safetyChanged = [this](const SafetyValues& v) { ToSettings(v, context_.records.settings); };
+        pages->safetyChanged = [this](const SafetyValues& v) { ApplySafetyPage(context_, v); };
         pages->tools = [this] {
             datatransfer::PanelInput in;
             in.activeRouteStored = context_.records.editedRoute && context_.records.editedRoute->routeId != 0;
@@ -92,8 +124,15 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         PrepareSetupPage(context_, *setup);
         setup->changed = [this](const SetupPageValues& v, SetupChoice choice) { ApplySetupPage(context_, v, choice); };
         setup->setupMenu = [this](SetupMenuEntry entry) {
-            if (!OpenSetupMenuWindow(context_, entry, chartLoader) && notice) notice("Setup", "This window is not available here.");
+            if (entry == SetupMenuEntry::kRadar)
+                ToggleRadarSelection(context_, MenuLinks());
+            else if (!OpenSetupMenuWindow(context_, entry, chartLoader) && notice)
+                notice("Setup", "This window is not available here.");
         };
+        setup->auxMenu = [this](AuxMenuEntry entry) { RunAuxMenuEntry(context_, entry, MenuLinks()); };
+        setup->positionOffset = [this](bool) { TogglePositionOffset(); };
+        setup->SetPositionOffsetDown(offsetPanel_ && offsetPanel_->isVisibleTo(offsetPanel_->parentWidget()));
+        setupPage_ = setup;
         setup->sensorStatus = [this](bool down) {
             if (!context_.windows) return;
             if (down)
@@ -121,7 +160,73 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     });
 }
 
+SetupMenuLinks ProgramSettingsPages::MenuLinks() const {
+    SetupMenuLinks links;
+    links.programFolder = folder_;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        links.screenWidth = screen->size().width();
+        links.screenHeight = screen->size().height();
+    }
+    links.notice = notice;
+    links.later = [](int ms, std::function<void()> step) { QTimer::singleShot(ms, qApp, std::move(step)); };
+    return links;
+}
+
+void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
+    if (offsetPanel_) return;
+    auto* panel = new PositionOffsetPanel;
+    // Below the own ship's sensor values, with the other side panels.
+    QWidget* mainPanel = window.findChild<QWidget*>("MainPanel");
+    QWidget* gpsPanel = window.findChild<QWidget*>("GpsPanel");
+    auto* column = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr;
+    if (column) {
+        const int at = gpsPanel ? column->indexOf(gpsPanel) : -1;
+        column->insertWidget(at + 1, panel);
+    } else {
+        panel->setParent(window.centralWidget() ? window.centralWidget() : &window);
+        panel->move(8, 8);
+    }
+    panel->hide();
+    panel->changed = [this](const sidepanels::PositionOffset& offset) {
+        ApplyPositionOffset(context_, offset, PositionOffsetShown());
+    };
+    panel->shownChanged = [this](bool) { PositionOffsetFollows(); };
+    offsetPanel_ = panel;
+}
+
+void ProgramSettingsPages::PositionOffsetFollows() {
+    const bool shown = PositionOffsetShown();
+    if (offsetPanel_) ApplyPositionOffset(context_, offsetPanel_->Offset(), shown);
+    if (setupPage_) setupPage_->SetPositionOffsetDown(shown);
+}
+
+bool ProgramSettingsPages::PositionOffsetShown() const {
+    // Shown by the mariner, whether or not the whole window is minimised.
+    return offsetPanel_ && offsetPanel_->isVisibleTo(offsetPanel_->parentWidget());
+}
+
+void ProgramSettingsPages::TogglePositionOffset() {
+    if (!offsetPanel_) {
+        if (setupPage_) setupPage_->SetPositionOffsetDown(false);
+        if (notice) notice("Nav. position offset", "The position offset panel is not available here.");
+        return;
+    }
+    if (PositionOffsetShown()) {
+        offsetPanel_->hide();
+    } else {
+        offsetPanel_->show();
+        offsetPanel_->raise();
+    }
+    // Also while the window itself is not shown (no show event then).
+    PositionOffsetFollows();
+}
+
 void ProgramSettingsPages::Stop() {
+    areaRequest_.reset();
+    if (offsetPanel_) {
+        offsetPanel_->changed = nullptr;
+        offsetPanel_->shownChanged = nullptr;
+    }
     if (registered_ && context_.windows) context_.windows->Unregister(kWindowName);
     registered_ = false;
 }
@@ -132,21 +237,60 @@ bool ProgramSettingsPages::OpenWindow(const std::string& name) {
 }
 
 bool ProgramSettingsPages::Execute(const DataRequest& r) {
-    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
-    if (!store) return false;
-    // An area is drawn on the chart, which this station does not offer yet:
-    // the mariner is told rather than the whole store being taken.
-    if ((r.selectionMask & 4) != 0) {
-        if (notice) notice("Area", "Drawing a limited area on the chart is not available: untick \"Limited area\".");
+    if (areaRequest_) {
+        // Execute again while the area is awaited does nothing; another
+        // function gives the pending area up.
+        if (areaRequest_->function == r.function) return false;
+        CancelArea();
+    }
+    // Delete works on a limited area only.
+    if ((r.selectionMask & 4) != 0 || r.function == datatransfer::kDelete) {
+        if (!armAreaSelect) {
+            if (notice) notice("Area", "Drawing a limited area on the chart is not available: untick \"Limited area\".");
+            return false;
+        }
+        const std::string text = "Mark the area on the chart: click two opposite corners.";
+        const bool ok = askOkCancel ? askOkCancel("Area", text)
+                                    : QMessageBox::warning(nullptr, "Area", QString::fromStdString(text),
+                                                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        if (!ok) return false;
+        areaRequest_ = r;
+        armAreaSelect(true);
         return false;
     }
+    return Run(r, std::nullopt);
+}
+
+void ProgramSettingsPages::AreaDrawn(const DataArea& area) {
+    if (!areaRequest_) return;
+    const DataRequest r = *areaRequest_;
+    // Delete stays armed for further areas until another function is chosen.
+    if (r.function != datatransfer::kDelete) CancelArea();
+    Run(r, area);
+}
+
+void ProgramSettingsPages::CancelArea() {
+    areaRequest_.reset();
+    if (armAreaSelect) armAreaSelect(false);
+}
+
+bool ProgramSettingsPages::Run(const DataRequest& r, const std::optional<DataArea>& area) {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store) return false;
     userobjects::CopyOptions o;
     o.bySelection = (r.selectionMask & 2) != 0;
     o.routes = r.kinds[datatransfer::kRoutes];
     o.tracks = r.kinds[datatransfer::kTracks];
     o.symbols = r.kinds[datatransfer::kSymbols];
     o.lines = r.kinds[datatransfer::kLines];
+    o.areaOnly = area.has_value();
     userobjects::CopyContext c;
+    if (area) {
+        c.south = area->south;
+        c.north = area->north;
+        c.west = area->west;
+        c.east = area->east;
+    }
     c.copyFrom = r.copyFromDays * 86400;
     c.oldFormat = r.oldFormat;
     c.activeRoute = context_.records.editedRoute;
@@ -173,8 +317,11 @@ bool ProgramSettingsPages::Execute(const DataRequest& r) {
             c.file = folder_ / "Temp" / "TransferData.zip";
             o.exportMode = true;
             break;
+        case datatransfer::kDelete:
+            // The objects go to the archive of deleted objects, then from the store.
+            o.archive = true;
+            break;
         default:
-            if (notice) notice("Delete", "Deleting works on a limited area drawn on the chart, which is not available.");
             return false;
     }
     c.showMessages = true;

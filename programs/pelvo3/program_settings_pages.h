@@ -5,14 +5,32 @@
 // block, the Data page's Execute copies the mariner's objects out, in, or
 // to a peer station through the network side.
 
+#include <QPointer>
+
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "mainwindow/commands/position_offset_panel.h"
+#include "mainwindow/commands/settings_pages.h"
 #include "programs/pelvo3/program_setup_page.h"
 
+class QMainWindow;
 struct ProgramContext;
-struct DataRequest;
+struct SettingsRecord;
+struct SafetyValues;
+
+// At start-up the restored list items of the pages set what follows from
+// them, as the mariner's choice would: the target ranges with the notices
+// of hidden targets, the past track, the look-ahead seconds and the own-ship
+// vector minutes. A damaged index reads as the nearest list item.
+void ApplyRestoredSafetySettings(SettingsRecord& settings);
+void ApplyRestoredSettings(ProgramContext& context);
+// A change on the Safety page: stored, and the look-ahead, sector and
+// non-ENC choice given to the running anti-grounding check at once.
+void ApplySafetyPage(ProgramContext& context, const SafetyValues& values);
 class ProgramNetwork;
 
 class ProgramSettingsPages {
@@ -28,17 +46,46 @@ public:
     void Stop();
     // "settings": shows the pages; false for another name.
     bool OpenWindow(const std::string& name);
+    // The navigation position offset panel joins the main window's side panels.
+    void ConnectMainWindow(QMainWindow& window);
+    PositionOffsetPanel* OffsetPanel() const { return offsetPanel_; }
+    // The Setup page's "Nav. position offset": shows or hides the panel.
+    void TogglePositionOffset();
+    bool PositionOffsetShown() const;
 
     std::function<void(const std::string& caption, const std::string& text)> notice;
     // The setup menu's "Load Charts" and the chart windows' rule while it shows.
     ChartLoaderLink chartLoader;
 
-    // Runs a Data page request (the page's Execute); false when nothing was done.
+    // Runs a Data page request (the page's Execute); false when nothing was
+    // done. With "Limited area" (always for delete) the mariner is asked to
+    // draw the area on the chart first, and the request runs once it is drawn.
     bool Execute(const DataRequest& request);
 
+    // A limited area in store units (degrees x 600,000).
+    struct DataArea {
+        int32_t south = 0, north = 0, west = 0, east = 0;
+    };
+    // The chart's area tool: armed (true) or put away.
+    std::function<void(bool on)> armAreaSelect;
+    // The area question; empty: a message box.
+    std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
+    // An area was drawn on the chart: the request that waits for it runs.
+    void AreaDrawn(const DataArea& area);
+    bool AreaPending() const { return areaRequest_.has_value(); }
+
 private:
+    SetupMenuLinks MenuLinks() const;
+    void CancelArea();
+    // The fixes' offset and the Setup page's button follow the panel.
+    void PositionOffsetFollows();
+    bool Run(const DataRequest& request, const std::optional<DataArea>& area);
+
     ProgramContext& context_;
     ProgramNetwork& network_;
     std::filesystem::path folder_;
     bool registered_ = false;
+    QPointer<PositionOffsetPanel> offsetPanel_;
+    QPointer<SetupPage> setupPage_;
+    std::optional<DataRequest> areaRequest_;
 };

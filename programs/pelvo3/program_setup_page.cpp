@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alerts/alarm_manager.h"
 #include "chart/manager/map_manager.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "interaction/service_mode.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "reports/report_manager.h"
+#include "reports/report_viewer.h"
+#include "reports/ui/report_window.h"
+#include "sensors/own_ship.h"
+#include "sensors/position_store.h"
+#include "shell/settingsfile/monitor_file.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_chart_installer.h"
@@ -15,6 +25,42 @@
 namespace {
 
 constexpr int kSetupChartSetFlags = 20;
+constexpr char kReportWindow[] = "TFormReport";
+constexpr char kRadarWindow[] = "TRadarDlg";
+// Monitor commands: 2 + the palette for the day, dusk and night picture
+// of a screen of type 2; 12 to 18 set every other screen's values.
+constexpr int kScreenTypeWithPalettes = 2;
+constexpr int kFirstSettingCommand = 12;
+constexpr int kLastSettingCommand = 18;
+constexpr int kMonitorCommandPauseMs = 100;
+
+void Tell(const SetupMenuLinks& links, const std::string& caption, const std::string& text) {
+    if (links.notice) links.notice(caption, text);
+}
+
+void SendMonitorCommand(ProgramContext& context, int command) {
+    alerts::AlarmManager* manager = context.alerts ? context.alerts->manager() : nullptr;
+    if (manager && manager->hooks.monitorCommand) manager->hooks.monitorCommand(command);
+}
+
+void ReloadMonitorSettings(ProgramContext& context, const SetupMenuLinks& links) {
+    SettingsRecord& b = context.records.settings;
+    // A missing file leaves the defaults; what cannot be read keeps its value.
+    settingsfile::ReadMonitorFile(links.programFolder, b, context.records.settingsFile, links.screenWidth,
+                                  links.screenHeight);
+    if (b.monScreentype == kScreenTypeWithPalettes) {
+        const int palette = b.colourScheme >= 0 && b.colourScheme <= 2 ? b.colourScheme : 0;
+        SendMonitorCommand(context, palette + 2);
+        return;
+    }
+    for (int command = kFirstSettingCommand; command <= kLastSettingCommand; ++command) {
+        const int after = (command - kFirstSettingCommand) * kMonitorCommandPauseMs;
+        if (after == 0 || !links.later)
+            SendMonitorCommand(context, command);
+        else
+            links.later(after, [&context, command] { SendMonitorCommand(context, command); });
+    }
+}
 
 // The mixer range of the monitor configuration, its defaults when unset.
 void SetupMixerRange(const SettingsRecord& s, int* minValue, int* maxValue) {
@@ -97,6 +143,7 @@ bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry, const Ch
                              entry == SetupMenuEntry::kChartUpdates || entry == SetupMenuEntry::kEncStatus;
     if (chartWindow && loader.showing && loader.showing()) return true;
     if (!context.windows) return false;
+    if (entry == SetupMenuEntry::kEncStatus) return ShowEncUpdateStatus(context);
     const char* name = nullptr;
     switch (entry) {
         case SetupMenuEntry::kChartCatalogue: name = windowname::kChartCatalogue; break;
@@ -106,4 +153,64 @@ bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry, const Ch
         default: break;
     }
     return name && context.windows->IsRegistered(name) && context.windows->Show(name);
+}
+
+void ApplyPositionOffset(ProgramContext& context, const sidepanels::PositionOffset& offset, bool shown) {
+    (void)context;
+    sensors::navPositionOffset.latitude = shown ? offset.latitude : 0.0;
+    sensors::navPositionOffset.longitude = shown ? offset.longitude : 0.0;
+}
+
+bool ServiceModeOn(const std::filesystem::path& programFolder) {
+    std::error_code ec;
+    return !programFolder.empty() && std::filesystem::exists(programFolder / interaction::kServiceMarkerName, ec);
+}
+
+void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links) {
+    WindowRegistry* windows = context.windows;
+    const QWidget* shown = windows ? windows->Find(kRadarWindow) : nullptr;
+    if (shown && shown->isVisible()) {
+        windows->Hide(kRadarWindow);
+        return;
+    }
+    if (!ServiceModeOn(links.programFolder)) {
+        Tell(links, "Note !", "Option only allowed in Servicemode!");
+        return;
+    }
+    if (windows && windows->IsRegistered(kRadarWindow) && windows->Show(kRadarWindow)) return;
+    Tell(links, "Radar selection", "The radar selection window is not available on this station.");
+}
+
+bool ShowEncUpdateStatus(ProgramContext& context) {
+    auto* window = context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+    if (!window) return false;
+    if (window->isVisible()) window->hide();
+    reports::ReportViewer& viewer = window->viewer();
+    viewer.SetChartsAlongRoute(false);
+    viewer.SetReportKind(reports::kChartsReport);
+    viewer.ColoursChanged(reports::SystemColour(8), reports::SystemColour(5), reports::SystemColour(15));
+    window->show();
+    window->raise();
+    return true;
+}
+
+void RunAuxMenuEntry(ProgramContext& context, AuxMenuEntry entry, const SetupMenuLinks& links) {
+    switch (entry) {
+        case AuxMenuEntry::kReloadMonitor:
+            ReloadMonitorSettings(context, links);
+            break;
+        case AuxMenuEntry::kStatusBit0:
+        case AuxMenuEntry::kStatusBit1: {
+            // The status word of "$PODNC": bits 0 and 1 are this menu's.
+            const uint32_t bit = entry == AuxMenuEntry::kStatusBit0 ? 1u : 2u;
+            context.records.ownShip.conningStatusWord ^= bit;
+            break;
+        }
+        case AuxMenuEntry::kExportDbStatus:
+            Tell(links, "Export DB Status", "The chart database status export is not available on this station.");
+            break;
+        case AuxMenuEntry::kFunctionKeys:
+            Tell(links, "Function keys", "The function-key assignment panel is not available on this station.");
+            break;
+    }
 }

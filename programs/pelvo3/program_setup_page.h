@@ -5,9 +5,12 @@
 // block; a deeper draught raises the safety contour and depth; the setup
 // menu and the sensor status button open their windows.
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "mainwindow/commands/setup_page.h"
+#include "mainwindow/commands/side_panels.h"
 
 struct ProgramContext;
 class ProgramChartInstaller;
@@ -28,3 +31,27 @@ void PrepareSetupPage(const ProgramContext& context, SetupPage& page);
 // loader; false when the window is not there. A chart window asked for while
 // the loader shows is left shut (true: nothing to tell the mariner).
 bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry, const ChartLoaderLink& loader = {});
+
+// The navigation position offset reaches the own ship's fixes while its
+// panel shows; hidden, the fixes are taken as the sensors give them.
+void ApplyPositionOffset(ProgramContext& context, const sidepanels::PositionOffset& offset, bool shown);
+
+// Service mode: the marker file in the program folder.
+bool ServiceModeOn(const std::filesystem::path& programFolder);
+
+// What the setup and auxiliary menus need of the program beyond its records.
+struct SetupMenuLinks {
+    std::filesystem::path programFolder;
+    int screenWidth = 0, screenHeight = 0;
+    std::function<void(const std::string& caption, const std::string& text)> notice;
+    // Runs `step` after `ms` milliseconds (the monitor's command pauses).
+    std::function<void(int ms, std::function<void()> step)> later;
+};
+
+// The radar selection: hidden when it shows; shown only in service mode,
+// else the mariner is told it is not allowed.
+void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links);
+// "ENC update status": the report window on the charts report.
+bool ShowEncUpdateStatus(ProgramContext& context);
+// The auxiliary menu's entries.
+void RunAuxMenuEntry(ProgramContext& context, AuxMenuEntry entry, const SetupMenuLinks& links);

@@ -139,11 +139,28 @@ void ApplyTargetPage(ProgramContext& context, const TargetPageValues& v, TargetC
     }
 }
 
-void ApplyRestoredLostRange(ProgramContext& context) {
+void ApplyRestoredTargetSettings(ProgramContext& context) {
     SettingsRecord& b = context.records.settings;
-    // A damaged or hand-edited index shows as the nearest list item, and the
-    // stored range is the one that item shows.
-    const int index = std::clamp<int>(b.aisLost, 0, static_cast<int>(targetsettings::kLostRangeNm.size()) - 1);
-    b.aisLost = static_cast<int16_t>(index);
-    b.aisLostTime = static_cast<int16_t>(targetsettings::LostRangeAt(index));
+    settingsfile::SettingsFileValues& f = context.records.settingsFile;
+    // A damaged or hand-edited index shows as the nearest list item, and
+    // every value that follows from an item is the one that item shows.
+    const auto item = [](int stored, std::size_t items) {
+        return static_cast<int16_t>(std::clamp(stored, 0, static_cast<int>(items) - 1));
+    };
+    b.aisRange = item(b.aisRange, targetsettings::kAisRangeNm.size());
+    b.aisRangeNm = static_cast<int16_t>(targetsettings::AisRangeAt(b.aisRange));
+    b.aisActive = item(b.aisActive, targetsettings::kActiveRangeNm.size());
+    f.targets.activeAisRangeNm = targetsettings::ActiveRangeAt(b.aisActive);
+    b.aisLost = item(b.aisLost, targetsettings::kLostRangeNm.size());
+    b.aisLostTime = static_cast<int16_t>(targetsettings::LostRangeAt(b.aisLost));
+    b.aisTrack = item(b.aisTrack, targetsettings::kPastTrackItems);
+    b.aisTrackDel = static_cast<int16_t>(targetsettings::PastTrackAt(b.aisTrack).skip);
+
+    // The notices of hidden targets stand from the start, as after a choice.
+    const double aisRange = b.aisRangeNm;
+    const double activeRange = f.targets.activeAisRangeNm;
+    TargetNotice(context, kSleepingTargetsHiddenCode, targetsettings::SleepingTargetsNotice(b.aisRangeNm));
+    TargetNotice(context, kClassBHiddenCode, targetsettings::ClassBHiddenNotice(b.aisHideB != 0, activeRange));
+    std::vector<targetsettings::TargetSlot> table = TargetTable(context);
+    if (targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange) > 0) WriteTargetTable(context, table);
 }

@@ -11,6 +11,6 @@ struct ProgramContext;
 
 TargetPageValues TargetPageFromSettings(const ProgramContext& context);
 void ApplyTargetPage(ProgramContext& context, const TargetPageValues& values, TargetChoice choice);
-// At start-up the restored lost-target list item sets the stored range as a
-// choice on the page would.
-void ApplyRestoredLostRange(ProgramContext& context);
+// At start-up the restored list items set the ranges, the past track's
+// skip and the notices of hidden targets as a choice on the page would.
+void ApplyRestoredTargetSettings(ProgramContext& context);

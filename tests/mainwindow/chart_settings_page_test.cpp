@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <map>
@@ -55,6 +56,15 @@ TEST(ChartSettingsPage, WritesTheConfigurationAndApplies) {
     page.findChild<QLineEdit*>("edCSShallowCont")->setText("-5");
     emit page.findChild<QLineEdit*>("edCSShallowCont")->textEdited("-5");
     EXPECT_EQ(config[25], 0);
+    // While the mariner types, the up-down's change leaves the typed text alone.
+    EXPECT_EQ(page.findChild<QLineEdit*>("edCSShallowCont")->text(), "-5");
+
+    // The page buttons and the pages follow each other.
+    EXPECT_EQ(page.Page(), 1);
+    page.findChild<QRadioButton*>("rbCSPage3")->click();
+    EXPECT_EQ(page.Page(), 3);
+    page.ShowPage(2);
+    EXPECT_TRUE(page.findChild<QRadioButton*>("rbCSPage2")->isChecked());
 
     QComboBox* dates = page.findChild<QComboBox*>("cbCSDateDep");
     emit dates->activated(10);

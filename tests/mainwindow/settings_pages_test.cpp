@@ -95,6 +95,7 @@ TEST(SettingsPages, SafetyPageKeepsTheContourBelowTheKeel) {
     EXPECT_EQ(pages.Safety().safetyContour, 10);
     EXPECT_EQ(pages.Safety().safetyDepth, 10);
     EXPECT_EQ(pages.findChild<QLineEdit*>("edSafetyDepth")->text(), " 10 m");
+    EXPECT_EQ(typed->text(), "8 m");  // what is being typed is not rewritten under the fingers
     // An unfinished number changes nothing.
     emit typed->textEdited("1,");
     EXPECT_EQ(pages.Safety().safetyContour, 10);

@@ -28,3 +28,20 @@ TEST(TypedNumber, EitherSeparatorUnitsAndBlanksIncompleteAndForeignTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The edits are rewritten from their values only when more than 800 ms
+// have passed since the last key.
+TEST(EditHoldOff, RewritesOnlyAfterTheLastKeyHasRested) {
+    using namespace std::chrono_literals;
+    commands::EditHoldOff holdOff;
+    const auto t0 = commands::EditHoldOff::Clock::now();
+    EXPECT_TRUE(holdOff.MayRewrite(t0));  // nothing typed yet
+    holdOff.KeyReleased(t0);
+    EXPECT_FALSE(holdOff.MayRewrite(t0 + 100ms));
+    EXPECT_FALSE(holdOff.MayRewrite(t0 + 800ms));
+    EXPECT_TRUE(holdOff.MayRewrite(t0 + 801ms));
+}
+
+}  // namespace

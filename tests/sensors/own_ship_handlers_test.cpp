@@ -35,6 +35,21 @@ TEST_F(OwnShipTest, GgaFeedsPositionOneWithQualityAndCountdown) {
     EXPECT_EQ(statusCalls[0].code, 1);
 }
 
+// The mariner's position offset moves the own position of every fix, and
+// only that: the sensor's own record keeps what it reported.
+TEST_F(OwnShipTest, PositionOffsetMovesTheOwnFix) {
+    Source(kFnPosition1, 0, 1);
+    navPositionOffset.latitude = -0.01 / 60.0;  // 0.010' S
+    navPositionOffset.longitude = 0.5 / 60.0;   // 0.500' E
+    Feed(0, Frame(kGga));
+    EXPECT_NEAR(ownShip.ownPosition.lat, deg2nrm(48.0 + (7.038 - 0.01) / 60.0), 1);
+    EXPECT_NEAR(ownShip.ownPosition.lon, deg2nrm(11.0 + 31.5 / 60.0), 1);
+    EXPECT_EQ(ownShip.positionSource[0].position.lat, deg2nrm(48.0 + 7.038 / 60.0));
+    navPositionOffset = {};
+    Feed(0, Frame(kGga));
+    EXPECT_EQ(ownShip.ownPosition.lat, deg2nrm(48.0 + 7.038 / 60.0));
+}
+
 TEST_F(OwnShipTest, PositionChecks) {
     struct Case {
         const char* body;

@@ -28,6 +28,8 @@
 #include "mainwindow/window_registry.h"
 #include "platform/sound/sound_sink.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_settings_pages.h"
+#include "mainwindow/commands/settings_pages.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_alerts_windows.h"
 #include "programs/pelvo3/program_runtime.h"
@@ -324,6 +326,19 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     QDir().mkpath(PELVO3_PNG_DIR);
     windows.alertList()->grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_alert_list.png"));
     windows.routeCheck().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_own_ship_results.png"));
+
+    // A look-ahead and sector chosen on the Safety page reach the running check.
+    auto* running = dynamic_cast<MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->OwnShip().Params().lookAheadSeconds, 300);
+    SafetyValues safety;
+    safety.safetyContour = context_.records.settings.safety;
+    safety.safetyDepth = context_.records.settings.safetyDepth;
+    safety.lookAheadIndex = 10;  // 10 min.
+    safety.sectorIndex = 11;     // 1.0 NM
+    ApplySafetyPage(context_, safety);
+    EXPECT_EQ(running->OwnShip().Params().lookAheadSeconds, 600);
+    EXPECT_DOUBLE_EQ(running->OwnShip().Params().halfWidthNm, 1.0);
 
     // Stopped, the program leaves the view with its check halted.
     runtime_.Stop();

@@ -26,6 +26,7 @@
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_target_page.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -400,6 +401,41 @@ TEST_F(ProgramCyclesTest, ExceptionWhileApplyingSettingsSetsTheBlockAside) {
     EXPECT_NE(notices_.find("Corrupted setup parameters"), std::string::npos) << notices_;
     EXPECT_TRUE(std::filesystem::exists(home_.file("dta4.res.damaged")));
     EXPECT_FALSE(std::filesystem::exists(home_.file("dta4.res")));
+}
+
+
+// A target lost beyond the mariner's lost-target range goes at once; one
+// inside it, or with the range off, stays marked lost soon.
+TEST_F(ProgramCyclesTest, LostTargetsBeyondTheLostTargetRangeGoAtOnce) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    cycles_.StartupTick();  // maximise; the next runs are the one-second cycle
+
+    for (Arpa_typ& t : context_.records.targets) t.slotInUse = -1;
+    auto lostSoon = [this](int slot, float nm) -> Arpa_typ& {
+        Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(slot)];
+        t.slotInUse = 211000000 + slot;
+        t.kind = 4;
+        t.navStatus = 0;  // under way
+        t.speed = 12.0f;
+        t.range = nm;
+        t.status = 'L';
+        t.ageSeconds = 130;  // past lost soon, before lost
+        return t;
+    };
+    const struct {
+        int lostItem;  // "0 (off)", "1 NM", "2 NM", ...
+        float nm;
+        bool stays;
+    } cases[] = {{2, 5.0f, false}, {2, 1.0f, true}, {0, 5.0f, true}, {5, 5.0f, true}};
+    for (const auto& c : cases) {
+        SettingsBlock.aisLost = static_cast<int16_t>(c.lostItem);
+        ApplyRestoredTargetSettings(context_);
+        Arpa_typ& target = lostSoon(600, c.nm);
+        cycles_.StartupTick();
+        EXPECT_EQ(target.slotInUse != -1, c.stays) << "item " << c.lostItem << ", " << c.nm << " NM";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/settings_block.h"
+#include "programs/pelvo3/pelvo3_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -127,6 +128,35 @@ TEST(Pelvo3Program, NoChartDatabaseStillReachesItsWindow) {
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "Charts"));
     EXPECT_TRUE(std::filesystem::exists(home.file("dta4.res")));  // settings still saved at the end
+}
+
+
+// A restart acts on the stored list items as the mariner's choice did: the
+// values that follow from them are set again, whatever the block held.
+TEST(Pelvo3Program, RestoredListItemsSetTheirValuesOnTheNextStart) {
+    testsupport::TempDir home;
+    home.write("DIDidazo.ini",
+               "[ShipData]\nmmsi=257123450\nais_active=3\n"
+               "[MenuSetup]\nais_range=2\nais_lost=4\nais_track=12\nsafe_fwd=8\nboat_vector=9\n");
+    SettingsRecord stored{};
+    SetNewBlockValues(stored);
+    stored.mmsi = 257123450;
+    stored.aisRangeNm = 77;
+    stored.aisLostTime = 77;
+    stored.aisTrackDel = 77;
+    stored.safeFwdValue = 7;
+    stored.boatVectorMinutes = 77;
+    ASSERT_TRUE(WriteSettingsFile(stored, home.path()));
+
+    ASSERT_EQ(testsupport::RunPelvo3(home.path(), 8000), 0);
+
+    SettingsRecord record{};
+    ASSERT_EQ(LoadSettingsFile(record, home.path()).result, SettingsLoadResult::Loaded);
+    EXPECT_EQ(record.aisRangeNm, 6);
+    EXPECT_EQ(record.aisLostTime, 5);
+    EXPECT_EQ(record.aisTrackDel, 5);
+    EXPECT_EQ(record.safeFwdValue, 300);
+    EXPECT_EQ(record.boatVectorMinutes, 18);
 }
 
 }  // namespace

@@ -3,16 +3,30 @@
 // the target table at once, sleeping AIS targets beyond both ranges aged
 // out, and the choices read back as the page shows them.
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "mainwindow/commands/position_offset_panel.h"
+#include "mainwindow/commands/setup_page.h"
+#include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/sound/sound_sink.h"
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_target_page.h"
 #include "sensors/own_ship.h"
+#include "sensors/position_store.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/target_types.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -88,10 +102,77 @@ TEST(ProgramTargetPage, LostTargetRangeStoredWithItsIndex) {
     for (const auto& [stored, nm, item] : restored) {
         b.aisLost = static_cast<int16_t>(stored);
         b.aisLostTime = 77;
-        ApplyRestoredLostRange(context);
+        ApplyRestoredTargetSettings(context);
         EXPECT_EQ(b.aisLostTime, nm) << "stored " << stored;
         EXPECT_EQ(b.aisLost, item) << "stored " << stored;
     }
+}
+
+// At start-up the restored list items act as the mariner's choice: the
+// values that follow from them, the notices of hidden targets and the
+// sleeping targets beyond both ranges.
+TEST(ProgramTargetPage, RestoredItemsActAsAChoiceAtStart) {
+    SettingsBlock = SettingsRecord{};
+    ProgramContext context = MakeProgramContext();
+    testsupport::TempDir folder;
+    platform::sound::RecordingSoundSink sound;
+    ProgramAlerts alerts(context);
+    ProgramAlertsHost host;
+    host.soundFolder = folder.path();
+    host.sound = &sound;
+    alerts.Start(host);
+    context.alerts = &alerts;
+    for (Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    const GeoPoint own{deg2nrm(10.0), deg2nrm(59.0)};
+    context.records.ownShip.ownPosition = {own.lon, own.lat};
+    Arpa_typ& far = context.records.targets[700];
+    GeoPoint at;
+    RL_DirPosComputation(own, &at, 0.0, 8.0);
+    far.slotInUse = 211000700;
+    far.kind = 4;
+    far.lon = at.lon;
+    far.lat = at.lat;
+    far.range = 8.0f;
+    far.ageSeconds = 5;
+
+    SettingsRecord& b = context.records.settings;
+    // Items as a settings file holds them; the values beside them are stale.
+    b.aisRange = 2;     // 6 NM
+    b.aisRangeNm = 77;
+    b.aisActive = 3;    // 3 NM
+    b.aisHideB = 1;
+    b.aisTrack = 12;    // 12 h.(6m)
+    b.aisTrackDel = 0;
+    b.safeFwd = 8;      // 5 min.
+    b.safeFwdValue = 7;
+    b.safeSector = 40;  // beyond the list
+    b.boatVector = 99;
+    b.boatVectorMinutes = 77;
+    ApplyRestoredSettings(context);
+
+    EXPECT_EQ(b.aisRangeNm, 6);
+    EXPECT_EQ(context.records.settingsFile.targets.activeAisRangeNm, 3);
+    EXPECT_EQ(b.aisTrackDel, 5);
+    EXPECT_EQ(b.safeFwdValue, 300);
+    EXPECT_EQ(b.safeSector, 11);
+    EXPECT_EQ(b.boatVector, 12);
+    EXPECT_EQ(b.boatVectorMinutes, 30);
+    EXPECT_EQ(far.ageSeconds, 600);  // sleeping beyond both ranges
+    const auto notice = [&](int code) -> std::string {
+        for (const alerts::TAlarm& a : alerts.manager()->Alerts())
+            if (a.code == code && a.active) return a.text;
+        return "";
+    };
+    EXPECT_NE(notice(1028).find("DIST above 6 NM"), std::string::npos) << notice(1028);
+    EXPECT_NE(notice(1029).find("DIST above 3 NM"), std::string::npos) << notice(1029);
+
+    // "no limit" and the class-B filter off: both notices go.
+    b.aisRange = 8;
+    b.aisHideB = 0;
+    ApplyRestoredSettings(context);
+    EXPECT_EQ(notice(1028), "");
+    EXPECT_EQ(notice(1029), "");
+    alerts.Stop();
 }
 
 }  // namespace
@@ -150,6 +231,158 @@ TEST(ProgramSetupPage, LoadChartsOpensTheLoaderAndShutsTheChartWindowsWhileItSho
         EXPECT_TRUE(OpenSetupMenuWindow(context, entry, loader));
     EXPECT_FALSE(OpenSetupMenuWindow(context, SetupMenuEntry::kInt1, loader));  // not a chart window
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Setup page in the running program: "Nav. position offset" shows the
+// offset panel, whose offset reaches the own ship's fixes only while it
+// shows; the auxiliary menu toggles the status bits; the radar selection
+// is refused outside service mode.
+class ProgramSetupMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsBlock = SettingsRecord{};
+        sensors::ResetOwnShipState();
+        context_.windows = &windows_;
+        pages_.notice = [this](const std::string& caption, const std::string& text) {
+            notices_.push_back(caption + ": " + text);
+        };
+        auto* central = new QWidget;
+        central->setObjectName("MainPanel");
+        auto* column = new QVBoxLayout(central);
+        auto* gps = new QWidget(central);
+        gps->setObjectName("GpsPanel");
+        column->addWidget(gps);
+        window_.setCentralWidget(central);
+        pages_.Start(folder_.path());
+        pages_.ConnectMainWindow(window_);
+        window_.show();
+        ASSERT_TRUE(pages_.OpenWindow("settings"));
+        page_ = windows_.Find("ToolDlg")->findChild<SetupPage*>("TabSetup");
+        ASSERT_NE(page_, nullptr);
+    }
+    void TearDown() override {
+        pages_.Stop();
+        windows_.CloseAll();
+        sensors::navPositionOffset = {};
+    }
+    template <class W>
+    W* Control(const char* name) {
+        return page_->findChild<W*>(name);
+    }
+
+    testsupport::TempDir folder_;
+    ProgramContext context_ = MakeProgramContext();
+    WindowRegistry windows_;
+    ProgramNetwork network_{context_};
+    ProgramSettingsPages pages_{context_, network_};
+    QMainWindow window_;
+    SetupPage* page_ = nullptr;
+    std::vector<std::string> notices_;
+};
+
+TEST_F(ProgramSetupMenusTest, PositionOffsetActsOnlyWhileItsPanelShows) {
+    auto* button = Control<QPushButton>("btnPosOffset");
+    ASSERT_NE(button, nullptr);
+    PositionOffsetPanel* panel = pages_.OffsetPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(pages_.PositionOffsetShown());
+
+    button->click();
+    EXPECT_TRUE(pages_.PositionOffsetShown());
+    EXPECT_TRUE(button->isChecked());
+    for (int i = 0; i < 10; ++i) panel->Step(true, false);
+    panel->Step(false, true);
+    EXPECT_EQ(panel->findChild<QLineEdit*>("mePosOffsN")->text(), "0.010' S");
+    EXPECT_EQ(panel->findChild<QLineEdit*>("mePosOffsE")->text(), "0.001' E");
+    const sensors::NavPositionOffset& applied = sensors::navPositionOffset;
+    EXPECT_NEAR(applied.latitude, -0.010 / 60.0, 1e-12);
+    EXPECT_NEAR(applied.longitude, 0.001 / 60.0, 1e-12);
+
+    // A typed offset; a letter of the other edit's pair changes nothing.
+    auto* north = panel->findChild<QLineEdit*>("mePosOffsN");
+    north->setText("0.250' N");
+    emit north->textEdited(north->text());
+    EXPECT_NEAR(applied.latitude, 0.25 / 60.0, 1e-12);
+    north->setText("0.300' E");
+    emit north->textEdited(north->text());
+    EXPECT_NEAR(applied.latitude, 0.25 / 60.0, 1e-12);
+    EXPECT_NEAR(applied.longitude, 0.001 / 60.0, 1e-12);
+
+    // Hidden, the fixes are taken as reported; shown again, the offset is back.
+    button->click();
+    EXPECT_FALSE(pages_.PositionOffsetShown());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(applied.latitude, 0.0);
+    EXPECT_EQ(applied.longitude, 0.0);
+    panel->show();  // shown from elsewhere: the button follows
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_NEAR(applied.latitude, 0.25 / 60.0, 1e-12);
+}
+
+TEST_F(ProgramSetupMenusTest, AuxiliaryMenuAndRadarSelection) {
+    auto* aux = Control<QComboBox>("cmbAux");
+    ASSERT_NE(aux, nullptr);
+    uint32_t& word = context_.records.ownShip.conningStatusWord;
+    word = 0x10;  // a conning display bit stays as it is
+    emit aux->activated(static_cast<int>(AuxMenuEntry::kStatusBit0));
+    EXPECT_EQ(word, 0x11u);
+    emit aux->activated(static_cast<int>(AuxMenuEntry::kStatusBit1));
+    emit aux->activated(static_cast<int>(AuxMenuEntry::kStatusBit0));
+    EXPECT_EQ(word, 0x12u);
+    EXPECT_EQ(aux->currentIndex(), 0);  // back to the title
+    EXPECT_EQ(aux->count(), 5);         // no function keys without service mode and a panel
+
+    auto* setup = Control<QComboBox>("cmbSetup");
+    emit setup->activated(static_cast<int>(SetupMenuEntry::kRadar));
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0], "Note !: Option only allowed in Servicemode!");
+    // In service mode it is allowed; this station has no radar selection window.
+    folder_.write("ordan.xxx", "");
+    emit setup->activated(static_cast<int>(SetupMenuEntry::kRadar));
+    ASSERT_EQ(notices_.size(), 2u);
+    EXPECT_NE(notices_[1].find("not available"), std::string::npos) << notices_[1];
+}
+
+}  // namespace
+
+
+namespace {
+
+// The Data page's limited area: the mariner is asked, the chart's area tool
+// is armed, and the request waits for the area; delete stays armed for the
+// next area, another function gives the pending area up.
+TEST_F(ProgramSetupMenusTest, LimitedAreaWaitsForTheAreaDrawnOnTheChart) {
+    bool armed = false;
+    int asked = 0;
+    pages_.armAreaSelect = [&](bool on) { armed = on; };
+    pages_.askOkCancel = [&](const std::string& caption, const std::string&) {
+        ++asked;
+        return caption == "Area";
+    };
+    DataRequest remove;
+    remove.function = datatransfer::kDelete;
+    remove.kinds = {true, true, true, true};
+    EXPECT_FALSE(pages_.Execute(remove));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(armed);
+    EXPECT_TRUE(pages_.AreaPending());
+    EXPECT_FALSE(pages_.Execute(remove));  // pressed again: nothing more is asked
+    EXPECT_EQ(asked, 1);
+    pages_.AreaDrawn({36000000, 36100000, 6000000, 6100000});
+    EXPECT_TRUE(pages_.AreaPending());  // delete waits for the next area
+    EXPECT_TRUE(armed);
+
+    DataRequest copyOut;
+    copyOut.function = datatransfer::kCopyOut;
+    copyOut.selectionMask = 4;
+    pages_.askOkCancel = [&](const std::string&, const std::string&) { return false; };  // cancelled
+    EXPECT_FALSE(pages_.Execute(copyOut));
+    EXPECT_FALSE(pages_.AreaPending());
+    EXPECT_FALSE(armed);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+// The navigation position offset panel ("Pos." "offs."): the latitude and
+// longitude offsets as "0.000' N" and "0.000' E" in minutes, each typed or
+// stepped by 0.001 minute. While the panel shows, the own ship's position
+// from the sensors is moved by the offset; hidden, it is not.
+
+#include <QFrame>
+
+#include <functional>
+
+#include "mainwindow/commands/side_panels.h"
+
+class QLineEdit;
+
+class PositionOffsetPanel : public QFrame {
+public:
+    explicit PositionOffsetPanel(QWidget* parent = nullptr);
+
+    const sidepanels::PositionOffset& Offset() const { return offset_; }
+    void SetOffset(const sidepanels::PositionOffset& offset);
+    // One up-down step (latitude or longitude), as the arrows do.
+    void Step(bool latitude, bool up);
+
+    // The offset changed (typed or stepped).
+    std::function<void(const sidepanels::PositionOffset&)> changed;
+    // The panel was shown or hidden.
+    std::function<void(bool shown)> shownChanged;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Edited(QLineEdit* edit);
+    void ShowTexts();
+
+    sidepanels::PositionOffset offset_;
+    QLineEdit* north_ = nullptr;
+    QLineEdit* east_ = nullptr;
+};
