@@ -94,6 +94,11 @@ void LineServer::Accept() {
             if (it != clients_->byId.end()) Read(it->second);
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, id] { Drop(id); });
+        // A client that goes away is no error; anything else is told.
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this, socket](QAbstractSocket::SocketError e) {
+            if (e != QAbstractSocket::RemoteHostClosedError && onClientError)
+                onClientError(static_cast<int>(e), socket->errorString().toStdString());
+        });
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, id] {
             const auto it = clients_->byId.find(id);
             if (it != clients_->byId.end() && it->second.closing && it->second.socket->bytesToWrite() == 0)

@@ -49,6 +49,8 @@ public:
     std::function<void(int client, std::string_view chunk)> onChunk;
     // A connection was refused: its address and why.
     std::function<void(const std::string& address, const std::string& reason)> onRefused;
+    // A client's socket failed (its code and text); the client is dropped as usual.
+    std::function<void(int code, const std::string& text)> onClientError;
 
     uint64_t Refused() const { return refused_; }
     uint64_t DroppedChunks() const { return droppedChunks_; }

@@ -19,6 +19,7 @@
 #include "platform/zip/zip_archive.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/input_hooks.h"
@@ -83,7 +84,10 @@ NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesy
     return c;
 }
 
-ProgramNetwork::ProgramNetwork(ProgramContext& context) : context_(context) {}
+ProgramNetwork::ProgramNetwork(ProgramContext& context) : context_(context) {
+    serverViewTimer_.setInterval(100);
+    QObject::connect(&serverViewTimer_, &QTimer::timeout, &serverViewTimer_, [this] { ServerViewStep(); });
+}
 
 ProgramNetwork::~ProgramNetwork() { Stop(); }
 
@@ -128,6 +132,9 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
     };
 
     line_.onChunk = [this](int client, std::string_view chunk) { OnLineChunk(client, chunk); };
+    line_.onClientError = [this](int code, const std::string& text) {
+        SocketError("TCP/IP error ServerSocket3!", code, text);
+    };
     line_.onRefused = [this](const std::string& address, const std::string& reason) {
         ++counters_.refusals;
         Log("line server refused " + address + ": " + reason);
@@ -151,6 +158,9 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
 }
 
 void ProgramNetwork::Stop() {
+    // The server view leaves the chart manager before the manager goes.
+    serverViewTimer_.stop();
+    serverView_.Stop();
     if (!started_) return;
     started_ = false;
     sensors::Hooks().forwardHeading = nullptr;
@@ -230,8 +240,15 @@ void ProgramNetwork::OnLineChunk(int client, std::string_view chunk) {
         counters_.acknowledged += static_cast<uint64_t>(
             datatransfer::ConfirmAcknowledgedRoutes(*store, request.acknowledgedIds, active, 0));
     }
-    // Requests for the server view's picture need the third chart view, which
-    // this program does not make: they are read and dropped.
+    // A view request sets the server view up; its picture follows once drawn.
+    if (serverView_.Request(request) && !serverViewTimer_.isActive()) serverViewTimer_.start();
+}
+
+void ProgramNetwork::ServerViewStep() {
+    if (const auto picture = serverView_.TakePicture()) {
+        if (line_.SendToAll(*picture) > 0) ++counters_.viewPictures;
+    }
+    if (!serverView_.Pending()) serverViewTimer_.stop();
 }
 
 void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
@@ -268,7 +285,11 @@ void ProgramNetwork::ConnectPeerLink() {
     QObject::connect(peerLink_.get(), &QAbstractSocket::stateChanged, peerLink_.get(),
                      [this](QAbstractSocket::SocketState) { peerLinkIdle_ = kPeerLinkIdleSeconds; });
     QObject::connect(peerLink_.get(), &QAbstractSocket::errorOccurred, peerLink_.get(),
-                     [this](QAbstractSocket::SocketError) { peerLinkIdle_ = 0; });
+                     [this](QAbstractSocket::SocketError e) {
+                         peerLinkIdle_ = 0;
+                         SocketError("TCP/IP error WSocket6!", static_cast<int>(e),
+                                     peerLink_ ? peerLink_->errorString().toStdString() : std::string());
+                     });
     if (config_.localAddress != "0.0.0.0")
         peerLink_->bind(QHostAddress(QString::fromStdString(config_.localAddress)));
     peerLink_->connectToHost(QString::fromStdString(peer), static_cast<quint16>(config_.linePort));
@@ -330,6 +351,7 @@ void ProgramNetwork::Tick1s() {
         syncSecond_ = 0;
         RouteSyncStep();
     }
+    serverView_.SecondTick();
     if (transferCountdown_ > 0) --transferCountdown_;
     for (Upload& u : queue_)
         if (u.waitSeconds > 0) --u.waitSeconds;
@@ -371,11 +393,21 @@ void ProgramNetwork::RouteSyncStep() {
 void ProgramNetwork::Log(const std::string& text) const { syslog(LOG_WARNING, "pelvo3 network: %s", text.c_str()); }
 
 void ProgramNetwork::LogOnce(const std::string& key, const std::string& text) {
-    // A socket that cannot open is tried every second: its reason is logged once.
+    // A socket that cannot open is tried every second: its reason is logged
+    // (and in service mode shown) once.
     std::string& last = lastProblem_[key];
     if (last == text) return;
     last = text;
     Log(text);
+    if (host_.notice && ServiceModeOn(host_.programFolder)) host_.notice("TCP/IP error", text);
+}
+
+void ProgramNetwork::SocketError(const std::string& caption, int code, const std::string& text) {
+    ++counters_.socketErrors;
+    const std::string line = "#" + std::to_string(code) + " " + text;
+    Log(caption + " " + line);
+    // The mariner is not troubled with network errors; the service engineer is.
+    if (host_.notice && ServiceModeOn(host_.programFolder)) host_.notice(caption, line);
 }
 
 std::string ScreenJpeg(QWidget* widget) {

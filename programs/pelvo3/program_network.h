@@ -32,6 +32,9 @@
 #include "platform/net/line_server.h"
 #include "platform/net/transfer_login.h"
 #include "platform/net/udp_sensor_input.h"
+#include "programs/pelvo3/program_server_view.h"
+
+#include <QTimer>
 
 struct ProgramContext;
 namespace userobjects {
@@ -110,6 +113,8 @@ public:
         uint64_t uploadsDone = 0, uploadsFailed = 0;
         uint64_t refusals = 0;  // connections, logins and uploads refused
         uint64_t syncSends = 0;  // synchronisation archives handed to the transfer
+        uint64_t viewPictures = 0;  // server view pictures sent
+        uint64_t socketErrors = 0;  // client, peer-link errors
     };
     const Counters& counters() const { return counters_; }
     int TransferCountdown() const { return transferCountdown_; }
@@ -118,6 +123,11 @@ public:
     net::FtpServer& ftpServer() { return ftp_; }
     net::LineServer& lineServer() { return line_; }
     net::ConningServer& conningServer() { return conning_; }
+    ProgramServerView& serverView() { return serverView_; }
+    // One look at the server view (the main cycle's step): its picture goes
+    // to every connected client once drawn. Runs from its own 100 ms timer
+    // while a view request is pending.
+    void ServerViewStep();
 
     // After a transfer archive was imported (tests and the redraw).
     std::function<void()> onImported;
@@ -143,6 +153,8 @@ private:
     void RouteSyncStep();
     void Log(const std::string& text) const;
     void LogOnce(const std::string& key, const std::string& text);
+    // Logged and counted; shown as a box only in service mode.
+    void SocketError(const std::string& caption, int code, const std::string& text);
 
     ProgramContext& context_;
     Host host_;
@@ -156,6 +168,8 @@ private:
     net::LineServer line_;
     net::FtpServer ftp_;
     net::FtpUploader uploader_;
+    ProgramServerView serverView_{context_};
+    QTimer serverViewTimer_;
     std::unique_ptr<QTcpSocket> peerLink_;
     int peerLinkIdle_ = 0;
     std::deque<Upload> queue_;

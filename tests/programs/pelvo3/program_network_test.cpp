@@ -15,11 +15,17 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "platform/geodesy/geodesy.h"
 #include "platform/net/transfer_login.h"
+#include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/ports/tcp_input.h"
 #include "support/temp_dir.h"
@@ -63,6 +69,7 @@ struct Station {
     std::unique_ptr<userobjects::TDbObj> store;
     NetworkConfig config;
     ProgramNetwork network;
+    std::vector<std::string> notices;
 
     Station(ProgramContext& context, const std::string& address) : network(context) {
         userobjects::StoreSettings settings;
@@ -77,6 +84,9 @@ struct Station {
         host.config = [this] { return config; };
         host.store = [this] { return store.get(); };
         host.screenshotJpeg = Jpeg;
+        host.notice = [this](const std::string& caption, const std::string& text) {
+            notices.push_back(caption + ": " + text);
+        };
         return network.Start(host);
     }
     int32_t AddRoute(const std::string& name, int16_t style) {
@@ -208,6 +218,97 @@ TEST_F(ProgramNetworkTest, LineServerAnswersOnlyConfiguredPeers) {
     ASSERT_TRUE(Pump([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(stranger.readAll().isEmpty());
     EXPECT_GE(station.network.counters().refusals, 1u);
+}
+
+// A remote display's view requests: the server view is set up (picture
+// size, centre) and its next drawing goes as a JPEG to every connected
+// client, each connection closed after it.
+TEST_F(ProgramNetworkTest, ViewRequestsGetThePictureOfTheServerView) {
+    if (!fs::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir chartHome;
+    MapViewWidget widget;
+    widget.resize(640, 480);
+    widget.show();
+    ChartDisplay chart(context);
+    std::string why;
+    ASSERT_TRUE(chart.Start(chartHome.path(), BundledDemoEncRoot(), widget, &why)) << why;
+    {
+        Station station(context, "127.0.0.1");
+        station.config.linePort = FreePort("127.0.0.1");
+        station.config.remoteViewClients = {"127.0.0.1"};
+        ASSERT_TRUE(station.Start());
+        QTcpSocket first, second;
+        for (QTcpSocket* c : {&first, &second})
+            c->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.config.linePort));
+        ASSERT_TRUE(Pump([&] {
+            return first.state() == QAbstractSocket::ConnectedState && second.state() == QAbstractSocket::ConnectedState;
+        }));
+        ASSERT_TRUE(Pump([&] { return station.network.lineServer().ClientCount() == 2; }));
+
+        // A picture of 320 x 200 pixels, to both clients.
+        first.write("$PODNZ,1,0,0,0,320,200,20000,0\r\n");
+        const auto receive = [](std::initializer_list<QTcpSocket*> clients, std::vector<QByteArray>& got) {
+            got.assign(clients.size(), {});
+            const bool closed = Pump(
+                [&] {
+                    bool all = true;
+                    std::size_t i = 0;
+                    for (QTcpSocket* c : clients) {
+                        got[i++] += c->readAll();
+                        all = all && c->state() == QAbstractSocket::UnconnectedState;
+                    }
+                    return all;
+                },
+                20000);
+            std::size_t i = 0;
+            for (QTcpSocket* c : clients) got[i++] += c->readAll();
+            return closed;
+        };
+        std::vector<QByteArray> got;
+        ASSERT_TRUE(receive({&first, &second}, got));
+        const QImage picture = QImage::fromData(got[0], "JPEG");
+        ASSERT_FALSE(picture.isNull()) << got[0].size() << " bytes";
+        EXPECT_EQ(picture.size(), QSize(320, 200));
+        EXPECT_EQ(got[1], got[0]);
+        EXPECT_EQ(station.network.counters().viewPictures, 1u);
+        EXPECT_FALSE(station.network.serverView().Pending());
+
+        // Centred on 59.5 N, 10.758333 E.
+        QTcpSocket third;
+        third.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.config.linePort));
+        ASSERT_TRUE(Pump([&] { return station.network.lineServer().ClientCount() == 1; }));
+        third.write("$PODNQ,2,2,5930.000,N,01045.500,E\r\n");
+        ASSERT_TRUE(receive({&third}, got));
+        EXPECT_FALSE(QImage::fromData(got[0], "JPEG").isNull());
+        const GeoPoint centre = station.network.serverView().View()->Centre();
+        EXPECT_NEAR(nrm2deg(centre.lat), 59.5, 1e-4);
+        EXPECT_NEAR(nrm2deg(centre.lon), 10.0 + 45.5 / 60.0, 1e-4);
+        station.network.Stop();
+    }
+    chart.Stop();
+}
+
+// A socket that cannot open is logged; a box tells it only in service mode.
+TEST_F(ProgramNetworkTest, SocketErrorsAreShownOnlyInServiceMode) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress("127.0.0.1"), 0));
+    for (const bool service : {false, true}) {
+        Station station(context, "127.0.0.1");
+        if (service) station.folder.write("ordan.xxx", "");
+        station.config.linePort = taken.serverPort();
+        station.Start();
+        station.network.Tick1s();  // tried again: told once
+        if (!service) {
+            EXPECT_TRUE(station.notices.empty()) << station.notices.front();
+            continue;
+        }
+        const auto lineNotices = std::count_if(station.notices.begin(), station.notices.end(), [](const std::string& n) {
+            return n.find("line server") != std::string::npos;
+        });
+        EXPECT_EQ(lineNotices, 1);
+        station.network.Stop();
+    }
 }
 
 // Two stations, each in its own program folder with its own address.
