@@ -1,5 +1,8 @@
 #include "programs/pelvo3/program_layout.h"
 
+#include <QApplication>
+#include <QPushButton>
+
 #include "bridge/ui/calculator_window.h"
 #include "bridge/ui/conning_window.h"
 #include "mainwindow/main_window.h"
@@ -8,6 +11,9 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_weather_routing.h"
+#include "weather/ui/weather_window.h"
+#include "weatherrouting/ui/sw_routing_window.h"
 #include "shell/globals.h"
 
 ProgramLayout::ProgramLayout(ProgramContext& context, MainWindow& window, ProgramCycles& cycles, SplashWindow* splash)
@@ -24,6 +30,17 @@ panellayout::LayoutInput ProgramLayout::Input() const {
         in.conningFloating = conning->userPlaced;
     if (auto* calculator = windows.Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator))
         in.calculatorCalculations = !calculator->LopPageActive();
+    if (ProgramWeatherRouting* routing = context_.weatherRouting)
+        if (const auto* w = routing->window()) in.routingRequestPage = w->IsRequestPageShown();
+    // A page button of the weather window widens it along the chart's foot.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (const auto* w = dynamic_cast<const weather::WeatherWindow*>(top)) {
+            for (int page = 0; page < weather::WeatherWindow::kPageCount; ++page)
+                if (const QPushButton* b = w->pageButton(static_cast<weather::WeatherWindow::Page>(page));
+                    b && b->isChecked())
+                    in.weatherFullWidth = in.weatherPagePressed = true;
+            break;
+        }
     in.alertWindowsExist = windows.Find(windowname::kAlertList) && windows.Find(windowname::kDangerResults);
     in.chartDrawn = cycles_.Events().ChartReady();
     in.splashVisible = splash_ && splash_->isVisible();

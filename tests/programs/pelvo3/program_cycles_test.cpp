@@ -23,6 +23,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
@@ -122,6 +123,44 @@ protected:
     ProgramRuntime runtime_{context_};
     ProgramCycles cycles_{context_, window_, nullptr};
 };
+
+TEST_F(ProgramCyclesTest, ThePanelLayoutWaitsForTheStartThenPlacesDialogsAndKeepsTheCentre) {
+    ProgramLayout layout(context_, window_, cycles_, nullptr);
+    layout.Start();
+    EXPECT_FALSE(layout.Input().running);
+    EXPECT_FALSE(window_.Layout().LayoutPanels());
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    // The first layout follows the start on its own.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!window_.Layout().Last().ran && std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(window_.Layout().Last().ran);
+    // A dialog shown now goes to its place at the chart area's right edge
+    // (the window may still settle its size: each change lays out again).
+    window_.Windows().Register("TReplayDlg", [] {
+        auto w = std::make_unique<QWidget>(nullptr, Qt::Tool);
+        w->resize(200, 120);
+        return w;
+    });
+    window_.Windows().Show("TReplayDlg");
+    const QWidget* replay = window_.Windows().Find("TReplayDlg");
+    const auto settled = [&] {
+        return window_.Layout().Last().centreX == (window_.width() + 1) / 2 &&
+               replay->frameGeometry().right() == window_.Layout().ChartAreaOnScreen().right();
+    };
+    for (int i = 0; i < 200 && !settled(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(windowCentreX, (window_.width() + 1) / 2);
+    const QWidget& chart = *window_.centralWidget();
+    EXPECT_EQ(replay->frameGeometry().right(), chart.mapToGlobal(QPoint(chart.width() - 1, 0)).x());
+    layout.Stop();
+}
 
 TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     LoopbackSensor sensor;
