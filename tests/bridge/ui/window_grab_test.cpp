@@ -27,14 +27,14 @@
 namespace bridge::ui {
 namespace {
 
-// Grabs the window to "bridge_grabs/<name>.png" beside the test and counts
+// Grabs the window to "bridge_grabs/<name>.png" in the build folder and counts
 // its distinct colours, to tell a drawn window from an empty one.
 std::size_t Grab(QWidget& w, const char* name) {
     w.show();
     QApplication::processEvents();
     const QImage img = w.grab().toImage();
-    QDir().mkpath("bridge_grabs");
-    img.save(QString("bridge_grabs/%1.png").arg(name));
+    QDir().mkpath(BRIDGE_PNG_DIR);
+    img.save(QString(BRIDGE_PNG_DIR "/%1.png").arg(name));
     std::set<QRgb> colours;
     for (int y = 0; y < img.height(); y += 2)
         for (int x = 0; x < img.width(); x += 2) colours.insert(img.pixel(x, y));
@@ -310,8 +310,8 @@ TEST(FramePainter, DrawsOnlyWhileTheLookIsOnAndRecordsHitAreas) {
     FrameLook::Enabled() = false;
     EXPECT_NE(img.pixel(150, 10), QColor(Qt::white).rgb());
     EXPECT_EQ(look.HitTest(300 - 3 - 24 + 3, 8), kHitClose);
-    QDir().mkpath("bridge_grabs");
-    img.save("bridge_grabs/frame.png");
+    QDir().mkpath(BRIDGE_PNG_DIR);
+    img.save(BRIDGE_PNG_DIR "/frame.png");
 }
 
 TEST(BridgeWindows, DialogsTakeTheFrameWhileTheLookIsOn) {
@@ -336,7 +336,7 @@ TEST(BridgeWindows, DialogsTakeTheFrameWhileTheLookIsOn) {
     EXPECT_FALSE(DialogFrame::Attach(&d));  // once only
     EXPECT_GE(d.contentsMargins().top(), frame->look().captionHeight);
     const QImage img = d.grab().toImage();
-    img.save("bridge_grabs/dialog_frame.png");
+    img.save(BRIDGE_PNG_DIR "/dialog_frame.png");
     EXPECT_NE(img.pixel(150, 12), img.pixel(150, 150));  // the caption bar over the face
     // The close button acts on release over it.
     const QPoint close = frame->look().closeRect.center();
