@@ -359,6 +359,18 @@ void ProgramOverlay::DrawNavtex(overlay::OverlayCanvas& c) {
     overlay::DrawNavtexMarkers(c, ring, visible ? navtex->list().selectedMessage() : -1);
 }
 
+void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
+                               overlay::TargetView* view, overlay::VectorSettings* vectors) {
+    view->relativeCog = file.targets.targets_show_relcrs;
+    view->targetNames = file.targets.targets_show_name;
+    // "Dangers" shows the CPA of dangerous targets, "All active" also of every active one.
+    view->cpaDangers = settings.aisShowCpa != 0;
+    view->cpaAllActive = settings.aisShowCpa != 0 && file.targets.targets_cpa_pos_all;
+    view->shipOutline = settings.shipoutline != 0;
+    view->int1 = settings.presMode == 1;
+    vectors->relativeCogVectors = file.targets.targets_show_relcrs;
+}
+
 void ProgramOverlay::FillInputs() {
     const sensors::OwnShipState& own = context_.records.ownShip;
     const sensors::InputFlags& flags = context_.records.inputFlags;
@@ -421,6 +433,7 @@ void ProgramOverlay::FillInputs() {
     targetView_.ownSog = own.sog;
     targetView_.replay = flags.replayMode;
     targetView_.aisSymbolLights = file.targets.ais_symbol_lights;
+    ApplyTargetDisplayChoices(settings, file, &targetView_, &vectorSettings_);
     // The target dialog's selection: brackets and the graphic CPA.
     if (const ProgramTargets* targets = context_.targets) {
         targetView_.dialogVisible = targets->DialogVisible();

@@ -27,6 +27,10 @@
 
 class MainWindow;
 struct ProgramContext;
+struct SettingsRecord;
+namespace settingsfile {
+struct SettingsFileValues;
+}
 namespace weather {
 class NavtexWindow;
 class WeatherWindow;
@@ -40,6 +44,12 @@ struct ConsoleControls;
 
 // The overlay palette of the settings' colour scheme (0 day, 1 dusk, 2 night).
 overlay::OverlayColours OverlayColoursOf(int colourScheme);
+
+// The mariner's target display choices, as the target drawing reads them:
+// relative COG vectors, active target names, the CPA display ("Manual",
+// "Dangers", "All active"), the ship outline and the INT 1 symbols.
+void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
+                               overlay::TargetView* view, overlay::VectorSettings* vectors);
 
 class ProgramOverlay {
 public:

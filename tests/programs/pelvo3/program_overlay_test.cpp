@@ -32,6 +32,8 @@
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -63,6 +65,43 @@ bool SettleUntil(Condition&& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
+}
+
+// What the mariner chose on the target page reaches the target drawing.
+TEST(TargetDisplayChoicesTest, TargetPageChoicesReachTheDrawing) {
+    struct Case {
+        uint8_t showCpa;
+        bool cpaAll, relative, names;
+        uint8_t outline, presMode;
+        bool dangers, allActive;
+    };
+    const Case cases[] = {
+        {0, false, false, false, 0, 0, false, false},  // "Manual": no CPA graphics
+        {0, true, true, true, 1, 1, false, false},     // "Manual" whatever the "all" flag says
+        {1, false, true, false, 1, 0, true, false},    // "Dangers"
+        {1, true, false, true, 0, 1, true, true},      // "All active"
+    };
+    for (const Case& c : cases) {
+        SettingsRecord settings{};
+        settingsfile::SettingsFileValues file;
+        settings.aisShowCpa = c.showCpa;
+        settings.shipoutline = c.outline;
+        settings.presMode = c.presMode;
+        file.targets.targets_cpa_pos_all = c.cpaAll;
+        file.targets.targets_show_relcrs = c.relative;
+        file.targets.targets_show_name = c.names;
+        overlay::TargetView view;
+        overlay::VectorSettings vectors;
+        ApplyTargetDisplayChoices(settings, file, &view, &vectors);
+        SCOPED_TRACE(testing::Message() << int(c.showCpa) << c.cpaAll << c.relative);
+        EXPECT_EQ(view.cpaDangers, c.dangers);
+        EXPECT_EQ(view.cpaAllActive, c.allActive);
+        EXPECT_EQ(view.relativeCog, c.relative);
+        EXPECT_EQ(vectors.relativeCogVectors, c.relative);
+        EXPECT_EQ(view.targetNames, c.names);
+        EXPECT_EQ(view.shipOutline, c.outline != 0);
+        EXPECT_EQ(view.int1, c.presMode == 1);
+    }
 }
 
 TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
