@@ -37,20 +37,9 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 
 namespace {
-
-// Lets the chart view finish a drawing begun after `swaps` (a new colour
-// scheme redraws it), so the grab shows the chart.
-void WaitForChart(MapView* view, uint64_t swaps) {
-    if (!view) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        if (view->Renderer().SwapCount() > swaps && view->Renderer().IsIdle()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 bool AlertActive(const alerts::AlarmManager& manager, int32_t code) {
     for (const alerts::TAlarm& a : manager.Alerts())
@@ -208,9 +197,9 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     QDir().mkpath(PELVO3_PNG_DIR);
     QImage shots[3];
     for (int scheme = 0; scheme < 3; ++scheme) {
-        const uint64_t swaps = context_.mainView ? context_.mainView->Renderer().SwapCount() : 0;
         cycles_.SetColourScheme(scheme);
-        WaitForChart(context_.mainView, swaps);
+        // The grab shows the chart redrawn in the new scheme.
+        if (context_.mainView) EXPECT_TRUE(testsupport::WaitForChartIdle(*context_.mainView));
         for (int i = 0; i < 5; ++i) cycles_.BlinkTick();
         QApplication::processEvents();
         shots[scheme] = window_.grab().toImage();
