@@ -130,6 +130,7 @@ void ChartClickHandler::ChartClick(bool sender, MouseButton button, int x, int y
 }
 
 void ChartClickHandler::CommonTail(MouseButton button) {
+    host_.WeatherGraphAtClick(s_.cursorGeo);
     if (button == MouseButton::kMiddle) host_.SetDown("AutoBtn", false);
     s_.chartMoved = true;
 }
@@ -844,9 +845,8 @@ bool ChartClickHandler::DefaultLeftClick(bool sender) {
         s_.zoomLevel -= 1;
         host_.ApplyZoomLevel(s_.zoomLevel);
         CentreAtScreen(s_.clickPoint.x, s_.clickPoint.y);
-        return true;
     }
-    return false;
+    return true;
 }
 
 // ---- right button ----

@@ -105,6 +105,12 @@ public:
     virtual bool ToggleLightSectorsAt(int /*mode*/, int /*x*/, int /*y*/) { return false; }
     // A tool of another window took the click; false when none did.
     virtual bool ToolClick(ClickTool, MouseButton, int /*x*/, int /*y*/) { return false; }
+    // The vertex of a manual chart update picked on the chart follows the
+    // cursor until the next left click drops it; true when one moved.
+    virtual bool ManualUpdateDrag(const GeoPoint& /*at*/) { return false; }
+    // After a click that recentred or zoomed the chart: the weather graph
+    // pinned to the clicked position while it follows the chart.
+    virtual void WeatherGraphAtClick(const GeoPoint& /*at*/) {}
     // User objects filtered by colour: the colour's bit set in the mask.
     virtual void ShowColour(int /*colourCode*/, bool /*symbols*/) {}
 

@@ -36,6 +36,7 @@ bool MouseHandler::MouseMove(int x, int y) {
     }
     Hover();
     Drags();
+    vertexDragged_ = host_.ManualUpdateDrag(s_.cursorGeo);
     return RepaintNow();
 }
 
@@ -123,7 +124,8 @@ bool MouseHandler::RepaintNow() {
                              s_.hoveredWaypoint >= 0 || s_.movingPoint > 0 || s_.turnDragIndex >= 0 ||
                              s_.laneDragIndex >= 0 || s_.indexLineMode > 0 || s_.heldSymbolId != 0 ||
                              s_.symbolPlaceMode || (r && r->mode == kRouteDrawing) || s_.lineEditMode == 2 ||
-                             (s_.areaSelectActive && s_.pointCount > 0) || s_.restrictionLineStep == 2;
+                             (s_.areaSelectActive && s_.pointCount > 0) || s_.restrictionLineStep == 2 ||
+                             vertexDragged_;
     if (interactive) {
         host_.PaintOverlay();
         return true;

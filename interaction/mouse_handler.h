@@ -35,6 +35,7 @@ private:
     ChartViewport& view_;
     ChartHost& host_;
     ChartClickHandler& clicks_;
+    bool vertexDragged_ = false;  // a manual update's vertex followed this move
 };
 
 }  // namespace interaction

@@ -283,7 +283,9 @@ void ManualUpdateWindow::BuildControls() {
         if (!filling_) ReadVertexGrid();
     });
     connect(vertexGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!filling_) selectedVertex_ = row;
+        if (filling_) return;
+        selectedVertex_ = row;
+        followsMouse_ = false;
         Repaint();
     });
     const std::pair<const char*, void (ManualUpdateWindow::*)()> handlers[] = {
@@ -334,12 +336,14 @@ void ManualUpdateWindow::BuildControls() {
     connect(Button("BtnMUVertexAdd"), &QPushButton::clicked, this, [this] {
         GeoPoint p = vertices_.empty() ? GeoPoint{} : vertices_[selectedVertex_ >= 0 ? selectedVertex_ : vertices_.size() - 1];
         vertices_.insert(vertices_.begin() + (selectedVertex_ >= 0 ? selectedVertex_ + 1 : vertices_.size()), p);
+        followsMouse_ = false;
         FillVertexGrid();
     });
     connect(Button("BtnMUVertexDelete"), &QPushButton::clicked, this, [this] {
         if (selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return;
         vertices_.erase(vertices_.begin() + selectedVertex_);
         selectedVertex_ = std::min(selectedVertex_, static_cast<int>(vertices_.size()) - 1);
+        followsMouse_ = false;
         FillVertexGrid();
     });
     for (int page = 1; page < pages_->count(); ++page) pages_->setTabEnabled(page, false);
@@ -464,6 +468,7 @@ void ManualUpdateWindow::EditAttributes() {
 void ManualUpdateWindow::EditMetrics() {
     if (!manager_.EditMetrics(manager_.CurrentObjectKey(), &vertices_, &kind_)) return;
     selectedVertex_ = vertices_.empty() ? -1 : 0;
+    followsMouse_ = false;
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Save");
     pages_->setTabEnabled(kMetricsPage, true);
@@ -522,6 +527,7 @@ void ManualUpdateWindow::AddOk() {
         return;
     vertices_.clear();
     selectedVertex_ = -1;
+    followsMouse_ = false;
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Continue");
     pages_->setTabEnabled(kMetricsPage, true);
@@ -585,6 +591,7 @@ void ManualUpdateWindow::NoticeContinue() {
     filling_ = false;
     vertices_.clear();
     selectedVertex_ = -1;
+    followsMouse_ = false;
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Continue");
     pages_->setTabEnabled(kNoticePage, false);
@@ -593,6 +600,7 @@ void ManualUpdateWindow::NoticeContinue() {
 }
 
 void ManualUpdateWindow::SaveMetrics() {
+    followsMouse_ = false;
     ReadVertexGrid();
     // Unset vertices (both coordinates 0) are dropped before saving.
     vertices_.erase(std::remove_if(vertices_.begin(), vertices_.end(),
@@ -629,6 +637,7 @@ void ManualUpdateWindow::Cancel() {
     manager_.DiscardEdit();
     vertices_.clear();
     selectedVertex_ = -1;
+    followsMouse_ = false;
     rows_.clear();
     shownRow_ = -1;
     for (int page = 1; page < pages_->count(); ++page) pages_->setTabEnabled(page, false);
@@ -918,14 +927,24 @@ bool ManualUpdateWindow::MetricsMapClick(int button, const GeoPoint& position, i
         if (selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return false;
         vertices_.erase(vertices_.begin() + selectedVertex_);
         selectedVertex_ = std::min(selectedVertex_, static_cast<int>(vertices_.size()) - 1);
+        followsMouse_ = false;
         FillVertexGrid();
         return true;
     }
     if (button != 0) return false;
+    // The vertex that follows the mouse is dropped where the click is.
+    if (HasSelectedVertex()) {
+        vertices_[selectedVertex_] = position;
+        followsMouse_ = false;
+        FillVertexGrid();
+        return true;
+    }
     for (int i = 0; i < static_cast<int>(vertices_.size()); ++i)
         if (std::abs(lonDelta(vertices_[i].lon, position.lon)) <= tolerance &&
             std::abs(vertices_[i].lat - position.lat) <= tolerance) {
+            // Picked: it follows the mouse until the next left click.
             selectedVertex_ = i;
+            followsMouse_ = true;
             FillVertexGrid();
             return true;
         }
@@ -941,8 +960,13 @@ bool ManualUpdateWindow::MetricsMapClick(int button, const GeoPoint& position, i
     return true;
 }
 
+bool ManualUpdateWindow::HasSelectedVertex() const {
+    return followsMouse_ && IsMetricsPageActive() && selectedVertex_ >= 0 &&
+           selectedVertex_ < static_cast<int>(vertices_.size());
+}
+
 void ManualUpdateWindow::MetricsMapDrag(const GeoPoint& position) {
-    if (!IsMetricsPageActive() || selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return;
+    if (!HasSelectedVertex()) return;
     vertices_[selectedVertex_] = position;
     FillVertexGrid();
 }

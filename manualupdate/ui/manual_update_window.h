@@ -51,9 +51,12 @@ public:
 
     // The chart while the Metrics page shows: a left click on no vertex adds
     // one after the selected vertex (a point object moves), on a vertex
-    // selects it; a right click deletes the selected vertex. True when taken.
+    // picks it, and it follows the mouse (MetricsMapDrag) until the next
+    // left click drops it; a right click deletes the selected vertex. True
+    // when taken.
     bool MetricsMapClick(int button, const GeoPoint& position, int32_t tolerance);
-    bool HasSelectedVertex() const { return selectedVertex_ >= 0; }
+    // A vertex picked on the chart follows the mouse.
+    bool HasSelectedVertex() const;
     void MetricsMapDrag(const GeoPoint& position);
     bool IsMetricsPageActive() const;
     const std::vector<GeoPoint>& Vertices() const { return vertices_; }
@@ -201,6 +204,7 @@ private:
     std::vector<GeoPoint> vertices_;
     VertexKind kind_ = VertexKind::Point;
     int selectedVertex_ = -1;
+    bool followsMouse_ = false;  // the selected vertex was picked on the chart
     bool filling_ = false;
 };
 

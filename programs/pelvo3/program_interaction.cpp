@@ -51,6 +51,8 @@
 #include "interaction/chart_picks.h"
 #include "overlay/chart_notices.h"
 #include "weather/ui/navtex_window.h"
+#include "weather/ui/weather_window.h"
+#include "weather/weather_manager2.h"
 #include <QTableWidget>
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_weather_routing.h"
@@ -356,6 +358,11 @@ public:
         using interaction::ClickTool;
         switch (tool) {
             case ClickTool::kWindowPicks:
+                // A manual update's vertex that follows the mouse is dropped
+                // by the next left click, whatever lies under it.
+                if (button == interaction::MouseButton::kLeft && ManualUpdateWindow() &&
+                    ManualUpdateWindow()->HasSelectedVertex())
+                    return overlay.ClickPointer(kManualUpdatePointer, x, y);
                 return overlay.ClickPointer(kBridgePointer, x, y) || overlay.ClickPointer(kWeatherPointer, x, y);
             case ClickTool::kAioFeatures: return overlay.ClickPointer(kAioPointer, x, y);
             case ClickTool::kTideStations: return overlay.ClickPointer(kTidePointer, x, y);
@@ -368,6 +375,27 @@ public:
                 return false;
         }
         return false;
+    }
+    // The vertex picked on the update's metrics page follows the cursor.
+    bool ManualUpdateDrag(const GeoPoint& at) override {
+        manualupdate::ui::ManualUpdateWindow* update = ManualUpdateWindow();
+        if (!update || !update->HasSelectedVertex()) return false;
+        update->MetricsMapDrag(at);
+        return true;
+    }
+    // While the weather shows on the chart with its graph open, a click pins
+    // the graph to the clicked place, now the chart's centre: "Cursor Pos"
+    // falls back to "Map Center".
+    void WeatherGraphAtClick(const GeoPoint& at) override {
+        if (!window || !context_.weatherDisplay || !context_.weatherDisplay->IsShown()) return;
+        auto* weather = window->findChild<weather::WeatherWindow*>();
+        if (!weather || !weather->isVisible() || !weather->GraphShown()) return;
+        using Graph = weather::WeatherWindow;
+        if (weather->GraphTypeShown() == Graph::kCursorPos) {
+            weather->graphTypeBox()->setCurrentIndex(Graph::kMapCentre);
+            weather->GraphTypeChanged();
+        }
+        if (weather->GraphTypeShown() == Graph::kMapCentre) weather->ShowGraphAtPosition(nrm2deg(at.lat), nrm2deg(at.lon));
     }
     bool AddChartBase(std::string_view name) override {
         if (!context_.chartManager) return false;
@@ -450,11 +478,14 @@ private:
             if (name == routed) return true;
         return false;
     }
+    manualupdate::ui::ManualUpdateWindow* ManualUpdateWindow() const {
+        return context_.windows
+                   ? context_.windows->Find<manualupdate::ui::ManualUpdateWindow>(windowname::kManualUpdate)
+                   : nullptr;
+    }
     // A right click on the update's metrics page removes its selected vertex.
     bool ManualUpdateRightClick(int x, int y) {
-        auto* update = context_.windows ? context_.windows->Find<manualupdate::ui::ManualUpdateWindow>(
-                                              windowname::kManualUpdate)
-                                        : nullptr;
+        manualupdate::ui::ManualUpdateWindow* update = ManualUpdateWindow();
         GeoPoint at;
         if (!update || !context_.mainView || !context_.mainView->ToGeo(x, y, &at)) return false;
         if (!update->MetricsMapClick(1, at, 0)) return false;

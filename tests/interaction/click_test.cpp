@@ -294,6 +294,30 @@ TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
     EXPECT_EQ(s.zoomLevel, 20);
 }
 
+// The weather graph is pinned at the end of each click that zoomed or
+// moved the chart (left, right and middle), at the clicked position; a click
+// that a tool or an edit took does not move it.
+TEST_F(ClickTest, ZoomingAndCentringClicksPinTheWeatherGraph) {
+    s.zoomLevel = 10;
+    const ScreenPoint at{500, 250};
+    for (MouseButton b : {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle}) {
+        GeoPoint clicked;  // each click centres the chart on it
+        ASSERT_TRUE(chart.ToGeo(at.x, at.y, &clicked));
+        host.weatherGraphAt.clear();
+        Click(at, b);
+        ASSERT_EQ(host.weatherGraphAt.size(), 1u);
+        EXPECT_EQ(host.weatherGraphAt[0].lon, clicked.lon);
+        EXPECT_EQ(host.weatherGraphAt[0].lat, clicked.lat);
+    }
+    host.weatherGraphAt.clear();
+    host.targetHit = true;
+    Click(at);
+    host.targetHit = false;
+    StartRouteDraw();
+    Click(at);
+    EXPECT_TRUE(host.weatherGraphAt.empty());
+}
+
 TEST_F(ClickTest, ClickingAMonitoredWaypointBeforeTheTargetKeepsTheNextStop) {
     DrawRoute({{100, 100}, {200, 100}, {300, 100}, {400, 100}});
     route->mode = kRouteLoaded;

@@ -124,6 +124,11 @@ public:
     bool TargetClick(int, int) override { return clickOrder.push_back("target"), targetHit; }
     void ShowOwnShipTarget() override { clickOrder.push_back("own ship"); }
     bool NavtexClick(int, int) override { return clickOrder.push_back("navtex"), navtexHit; }
+    bool ManualUpdateDrag(const GeoPoint& at) override {
+        if (vertexFollows) dragged.push_back(at);
+        return vertexFollows;
+    }
+    void WeatherGraphAtClick(const GeoPoint& at) override { weatherGraphAt.push_back(at); }
     bool ToolClick(ClickTool tool, MouseButton button, int, int) override {
         toolsAsked.emplace_back(tool, button);
         return toolsTaking.count(tool) > 0;
@@ -153,6 +158,8 @@ public:
     bool radarCursor = false, lopPage = false;
     ScreenPoint radarCursorAt;
     int radarLops = 0;
+    bool vertexFollows = false;
+    std::vector<GeoPoint> dragged, weatherGraphAt;
 };
 
 }  // namespace interaction::test

@@ -84,5 +84,24 @@ TEST_F(MouseTest, ALaneDragIsClampedToOneHundredthAndOneMile) {
     EXPECT_NEAR(route->wp[0].lane, 50, 1);
 }
 
+// A manual update's vertex picked on the chart follows every move, and the
+// overlay shows it at once; without one nothing is dragged or painted.
+TEST_F(MouseTest, AManualUpdateVertexFollowsTheCursor) {
+    mouse->MouseMove(300, 200);
+    const int paints = host.paints;
+    EXPECT_TRUE(host.dragged.empty());
+    host.vertexFollows = true;
+    EXPECT_TRUE(mouse->MouseMove(320, 240));
+    GeoPoint expected;
+    ASSERT_TRUE(chart.ToGeo(320, 240, &expected));
+    ASSERT_EQ(host.dragged.size(), 1u);
+    EXPECT_EQ(host.dragged[0].lon, expected.lon);
+    EXPECT_EQ(host.dragged[0].lat, expected.lat);
+    EXPECT_EQ(host.paints, paints + 1);
+    host.vertexFollows = false;
+    EXPECT_FALSE(mouse->MouseMove(330, 240));
+    EXPECT_EQ(host.dragged.size(), 1u);
+}
+
 }  // namespace
 }  // namespace interaction::test

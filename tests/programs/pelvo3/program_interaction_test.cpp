@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -24,12 +25,14 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
+#include "manualupdate/ui/manual_update_window.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "overlay/overlay_colours.h"
@@ -516,6 +519,45 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     EXPECT_TRUE(display->Inspector().Objects().empty());
     Key(Qt::Key_F2);
     EXPECT_FALSE(interaction->ButtonDown("QueryBtn"));
+}
+
+// A manual update's vertex: a click on it picks it, it follows the mouse
+// over the chart and the next click drops it there.
+TEST_F(InteractionRun, AManualUpdateVertexIsDraggedOverTheChart) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    MapView& view = *context.mainView;
+    ProgramManualUpdate manualUpdate(context);
+    manualUpdate.Start(home.path(), window);
+    manualupdate::ui::ManualUpdateWindow* update = manualUpdate.Window();
+    ASSERT_NE(update, nullptr);
+    update->SetCatalogueFolders(PELVO_DEFAULTS_DIR, "");
+    ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
+    update->StartAdd();
+    QTreeWidgetItem* wreck = update->ObjectTypes()->findItems("Wreck", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(wreck, nullptr);
+    update->ObjectTypes()->setCurrentItem(wreck);
+    update->AddOk();
+    ASSERT_TRUE(update->IsMetricsPageActive());
+    Idle(view);
+
+    const QPoint placed(300, 300), moved(420, 360), elsewhere(500, 200);
+    Press(placed);  // the wreck's position
+    ASSERT_EQ(update->Vertices().size(), 1u);
+    EXPECT_FALSE(update->HasSelectedVertex());
+    Press(placed);  // picked
+    ASSERT_TRUE(update->HasSelectedVertex());
+    const int zoom = display->Zoom().ZoomStep;
+    SendMouse(QEvent::MouseMove, moved.x(), moved.y(), Qt::NoButton);
+    const QPoint followed = Screen(update->Vertices()[0]);
+    EXPECT_LE((followed - moved).manhattanLength(), 2);
+    Press(moved);  // dropped, and the chart neither zoomed nor moved
+    EXPECT_FALSE(update->HasSelectedVertex());
+    EXPECT_EQ(display->Zoom().ZoomStep, zoom);
+    SendMouse(QEvent::MouseMove, elsewhere.x(), elsewhere.y(), Qt::NoButton);
+    EXPECT_LE((Screen(update->Vertices()[0]) - moved).manhattanLength(), 2);
+    update->Cancel();
+    manualUpdate.Stop();
 }
 
 // With its switch ticked the top tool bar gives the chart room while the
