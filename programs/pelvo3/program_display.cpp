@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "chart/manager/map_manager.h"
+#include "chart/manager/map_view_initial_values.h"
 #include "chart/view/map_view.h"
 #include "alerts/alarm_manager.h"
 #include "display/chart_status.h"
@@ -65,14 +66,14 @@ constexpr char kChartSettingsWindow[] = "pnCSMain";
 constexpr int32_t kPiracyProduct = 229;
 
 
-// The main chart view as the zoom sees it. The window has no mini view:
-// its scale requests succeed without effect.
+// The chart views as the zoom sees them. Without a mini view its scale
+// requests succeed without effect.
 class MainViewZoom : public display::ZoomViews {
 public:
-    explicit MainViewZoom(MapView* view) : view_(view) {}
-    bool Ready() const override { return view_ && view_->IsReady(); }
+    explicit MainViewZoom(MapView* view, MapView* mini = nullptr) : view_(view), mini_(mini) {}
+    bool Ready() const override { return view_ && view_->IsReady() && (!mini_ || mini_->IsReady()); }
     bool SetMainScale(double scale, uint32_t queryScale) override { return view_->SetScale(scale, queryScale); }
-    bool SetMiniScale(double) override { return true; }
+    bool SetMiniScale(double scale) override { return !mini_ || mini_->SetScale(scale); }
     double VisibleHeightNm() override {
         GeoRect area;
         if (!view_->GetVisibleGeoRect(&area)) return 0;
@@ -83,7 +84,11 @@ public:
 
 private:
     MapView* view_;
+    MapView* mini_;
 };
+
+// The main window's mini-map box, when its layout has one.
+constexpr char kMiniMapBox[] = "MiniMap";
 
 constexpr const char* kModeButtons[] = {"rbBase", "rbStd", "rbFull1", "rbFull2", "rbFull3"};
 
@@ -149,6 +154,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
 }
 
 ProgramDisplay::~ProgramDisplay() {
+    StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {
         window_->Overlay().Remove("notices");
@@ -437,7 +443,7 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
     const int mode = configs_.CurrentMode();
     TMapViewingGroup& tree = viewGroups_.Tables().Tree(mode);
     const display::PushResult result =
-        display::ApplyChartDisplaySettings(*view, nullptr, configs_.Current(), tree, mode, PushSettings());
+        display::ApplyChartDisplaySettings(*view, MiniView(), configs_.Current(), tree, mode, PushSettings());
     lightsOptionOn_ = display::LightsOptionOn(configs_.Current());
     zoom_.ZoomStepAtLastPush = zoom_.ZoomStep;
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
@@ -451,7 +457,7 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
 }
 
 void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
-    MainViewZoom views(context_.mainView);
+    MainViewZoom views(context_.mainView, MiniView());
     if (window_) {
         const QSize box = window_->ChartArea().size();
         zoom_.BoxWidth = box.width();
@@ -460,6 +466,51 @@ void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
         zoom_.CentreY = (box.height() + 1) / 2;
     }
     zoom_.ApplyZoomLevel(views, keepBandData);
+}
+
+MapView* ProgramDisplay::MiniView() const { return miniView_ && miniView_->IsReady() ? miniView_.get() : nullptr; }
+
+bool ProgramDisplay::StartMiniView(MapViewWidget& box) {
+    chart::manager::MapManager* manager = context_.chartManager;
+    MapView* main = context_.mainView;
+    if (miniView_ || !manager || !main || !main->IsReady()) return false;
+    auto view = std::make_unique<MapView>();
+    view->BeginUpdate();
+    box.SetView(view.get());
+    if (view->Init(&box, kMapViewOverview) != 1) {
+        box.SetView(nullptr);
+        return false;
+    }
+    chart::manager::TMapViewInitialValues values;
+    const GeoPoint centre = main->Centre();
+    values.centreLon = centre.lon;
+    values.centreLat = centre.lat;
+    zoom_.MiniZoomStep = zoom_.MiniMapFollowsZoom ? display::MiniZoomStepOf(zoom_.ZoomStep) : zoom_.MiniZoomStep;
+    values.scale = display::ZoomStepScales[static_cast<std::size_t>(std::clamp(zoom_.MiniZoomStep, 0, display::kMaxZoomStep))];
+    values.displayCategory = 1;
+    values.presentationName = "S52";
+    if (manager->AddView(view.get(), &values) != 1) {
+        box.SetView(nullptr);
+        view->UnInit();
+        return false;
+    }
+    view->EndUpdate(true);
+    miniView_ = std::move(view);
+    miniBox_ = &box;
+    zoom_.MiniMapScale = static_cast<int32_t>(values.scale);
+    display::ApplyMiniMapDisplaySettings(*miniView_, configs_.Current(), PushSettings());
+    return true;
+}
+
+void ProgramDisplay::StopMiniView() {
+    if (!miniView_) return;
+    if (context_.chartManager) context_.chartManager->RemoveView(kMapViewOverview);
+    miniView_->Renderer().StopBackgroundDraw();
+    if (miniBox_) miniBox_->SetView(nullptr);
+    miniView_->UnInit();
+    miniView_.reset();
+    miniBox_ = nullptr;
+    zoom_.MiniMapScale = 0;
 }
 
 void ProgramDisplay::SetDisplayMode(int mode) {
@@ -779,7 +830,7 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
     });
     for (int32_t b = 0; b < display::kUsageBands; ++b)
         connect(display::kUsageBandButtons[static_cast<size_t>(b)].button, [this, b] {
-            MainViewZoom views(context_.mainView);
+            MainViewZoom views(context_.mainView, MiniView());
             if (context_.mainView) context_.mainView->BeginUpdate();
             zoom_.SelectBand(views, b);
             if (context_.mainView) context_.mainView->EndUpdate(false);
@@ -802,22 +853,34 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
         }
         return false;
     };
-    pointer.click = [this](int x, int y) {
-        if (notices_.Click(x, y)) return true;
-        if (auto* query = window_->findChild<QAbstractButton*>("QueryBtn"); query && query->isChecked())
-            return PickAt(x, y);
-        // A light clicked: its sectors shown, or hidden again.
-        if (zoom_.BandZoomStep > 13 || lights_.empty()) return false;
-        if (!lightSelection_.Toggle(lights_, 0, x, y)) return false;
-        window_->Overlay().update();
-        return true;
-    };
-    overlay.AddPointer("notices", pointer);
+    pointer.click = [this](int x, int y) { return Click(x, y); };
+    overlay.AddPointer(kNoticesPointer, pointer);
     RegisterWindows();
     for (int mode = 0; mode < display::TMapConfigs::kModes; ++mode)
         connect(kModeButtons[mode], [this, mode] { SetDisplayMode(mode); });
     if (auto* button = window.findChild<QAbstractButton*>(kModeButtons[configs_.CurrentMode()]))
         button->setChecked(true);
+    // The mini chart view, once the window's layout gives it a box.
+    if (auto* box = window.findChild<MapViewWidget*>(kMiniMapBox)) StartMiniView(*box);
+}
+
+bool ProgramDisplay::Click(int x, int y) {
+    // The chart interaction owns the clicks: it asks for the notices, the
+    // pick report and the light sectors at their own places in its chain.
+    if (context_.interaction || !window_) return false;
+    if (notices_.Click(x, y)) return true;
+    if (auto* query = window_->findChild<QAbstractButton*>("QueryBtn"); query && query->isChecked())
+        return PickAt(x, y);
+    // Without it the other windows' tools (tide stations, piracy, manual
+    // updates) still come before the light sectors.
+    ChartOverlay& overlay = window_->Overlay();
+    for (const std::string& name : overlay.PointerNames())
+        if (name != kNoticesPointer && overlay.ClickPointer(name, x, y)) return true;
+    // A light clicked: its sectors shown, or hidden again.
+    if (zoom_.BandZoomStep > 13 || lights_.empty()) return false;
+    if (!lightSelection_.Toggle(lights_, 0, x, y)) return false;
+    overlay.update();
+    return true;
 }
 
 void ProgramDisplay::WritePalettes(chart::manager::MapManager& manager) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ namespace s63loader {
 class S63Manager;
 }
 class QPainter;
+class MapView;
+class MapViewWidget;
 
 class ProgramDisplay {
 public:
@@ -119,6 +122,19 @@ public:
     // The highlight notices from the masks and what shows route highlights.
     void UpdateHighlightNotices();
     bool LightsOptionOn() const { return lightsOptionOn_; }
+    // The mini chart view behind the main window's mini-map box: made and
+    // attached to the chart manager, then fed by every display push (without
+    // texts and the mariner's selections) and by the zoom steps. False when
+    // the chart does not run or the view cannot be made.
+    bool StartMiniView(MapViewWidget& box);
+    void StopMiniView();
+    // Null while there is none.
+    MapView* MiniView() const;
+    // A click on the chart while no chart interaction runs: the notices, the
+    // query's pick report, the other windows' tools, then the light sectors;
+    // true when taken. With the interaction it takes nothing.
+    bool Click(int x, int y);
+    static constexpr const char* kNoticesPointer = "notices";
     // Told after every push (the chart-settings panel refreshes from it).
     std::function<void()> pushed;
 
@@ -146,6 +162,8 @@ private:
 
     ProgramContext& context_;
     ProgramViewGroups& viewGroups_;
+    std::unique_ptr<MapView> miniView_;
+    MapViewWidget* miniBox_ = nullptr;
     display::TMapConfigs configs_;
     display::ViewGroupsModel viewGroupsModel_;
     display::ZoomControl zoom_;

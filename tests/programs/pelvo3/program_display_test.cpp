@@ -14,6 +14,8 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "display/chart_settings_periods.h"
+#include "display/zoom_steps.h"
+#include "chart/viewing_group.h"
 #include "platform/win/ole_date.h"
 #include "display/ui/legend_window.h"
 #include "display/ui/object_query_window.h"
@@ -21,6 +23,8 @@
 #include "display/ui/picture_window.h"
 #include "display/ui/piracy_window.h"
 #include "display/ui/view_groups_dlg.h"
+#include "interaction/command_sink.h"
+#include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -189,6 +193,39 @@ TEST_F(ProgramDisplayTest, ZoomStepsAndBandsFollowTheMainView) {
     display.Configs().Current().SetDouble(display::cfg::kDateDepDateStop, 40001);
     display.OnMainViewRedrawn();
     EXPECT_TRUE(display.NoticeStates().displayNotRealTime);
+}
+
+// The mini chart view: attached behind its box, it takes each push without
+// texts and the mariner's selections, and follows the main zoom steps.
+TEST_F(ProgramDisplayTest, TheMiniViewTakesThePushAndTheZoom) {
+    ProgramViewGroups groups(context_);
+    ProgramDisplay display(context_, groups);
+    Start(groups, display);
+    auto* box = new MapViewWidget(&window_);
+    box->setGeometry(0, 0, 200, 150);
+    box->show();
+    ASSERT_TRUE(display.StartMiniView(*box));
+    MapView* mini = display.MiniView();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_FALSE(display.StartMiniView(*box));  // one mini view
+
+    context_.records.settings.safety = 12;
+    display.ApplyChartDisplaySettings();
+    chartkernel::Variant v;
+    double safety = 0;
+    ASSERT_GE(mini->GetKernelProperty(1, &v), 0);
+    ASSERT_TRUE(v.ToDouble(&safety));
+    EXPECT_EQ(safety, 12);
+    TMapViewingGroup tree;
+    ASSERT_EQ(mini->GetViewingGroups(&tree), 1);
+    EXPECT_TRUE(tree.IsOff(1000, true));  // false also when the group is missing
+    EXPECT_TRUE(tree.IsOff(2000, true));
+
+    display.Zoom().ZoomStep = 7;
+    display.ApplyZoomLevel(false);
+    EXPECT_EQ(mini->Scale(), display::ZoomStepScales[static_cast<std::size_t>(display::MiniZoomStepOf(7))]);
+    display.StopMiniView();
+    EXPECT_EQ(display.MiniView(), nullptr);
 }
 
 TEST_F(ProgramDisplayTest, UserSettingsFileRestoresTheSameChartAndDefaultsTheDocumentedState) {
@@ -445,6 +482,39 @@ TEST(ProgramDisplayWindows, NoticeClicksActOnTheSettings) {
         // No monitor to command: the brightness notice does not take the click.
         due.brightnessAbove = true;
         EXPECT_FALSE(clickOn(display::notice::kBrightnessAbove));
+        window.Windows().CloseAll();
+    }
+    win::SetProgramFolder({});
+}
+
+// One owner per click: while the chart interaction runs, the display takes
+// no click of its own; without it the other windows' tools come before the
+// light sectors.
+TEST(ProgramDisplayWindows, ClicksGoToTheInteractionOrToolsBeforeLights) {
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    MainWindow window;
+    ProgramContext context = MakeProgramContext();
+    context.windows = &window.Windows();
+    {
+        ProgramViewGroups groups(context);
+        ProgramDisplay display(context, groups);
+        display.ConnectMainWindow(window);
+        int tideClicks = 0;
+        ChartOverlay::Pointer tides;
+        tides.click = [&tideClicks](int, int) { return ++tideClicks, true; };
+        window.Overlay().AddPointer("tides", tides);
+        EXPECT_TRUE(display.Click(300, 200));
+        EXPECT_EQ(tideClicks, 1);
+
+        struct Interaction : interaction::CommandSink {
+            bool RunInteractionCommand(std::string_view) override { return false; }
+        } running;
+        context.interaction = &running;
+        EXPECT_FALSE(window.Overlay().ClickPointer(ProgramDisplay::kNoticesPointer, 300, 200));
+        EXPECT_EQ(tideClicks, 1);
+        context.interaction = nullptr;
+        window.Overlay().Remove("tides");
         window.Windows().CloseAll();
     }
     win::SetProgramFolder({});
