@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kDatabaseName = "Demo";
+constexpr const char* kDatabaseName = kDemoDatabaseName;
 constexpr double kStartLatDeg = 58.0 + 54.0 / 60.0;
 constexpr double kStartLonDeg = 10.0 + 40.0 / 60.0;
 constexpr double kStartScale = 30000.0;
@@ -87,7 +87,9 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
         manager_->writeCalibratedPalettes = [this](const std::vector<chart::manager::TMapSymbolization>&) {
             writeCalibratedPalettes(*manager_);
         };
-    if (manager_->Init(kDatabaseName) != 1) return fail("The chart manager could not open the chart database");
+    if (manager_->Init(openChartSets ? "" : kDatabaseName) != 1)
+        return fail("The chart manager could not open the chart database");
+    if (openChartSets) openChartSets(*manager_);
 
     // Nothing is drawn while the view is set up: the update opened here is
     // closed once the manager has attached it.

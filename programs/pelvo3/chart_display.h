@@ -19,6 +19,9 @@ class MapView;
 class MapViewWidget;
 struct ProgramContext;
 
+// The database made from the demo exchange set on first start.
+inline constexpr char kDemoDatabaseName[] = "Demo";
+
 // The demo exchange set made with the build ($PELVO3_DEMO_ENC_ROOT overrides).
 std::filesystem::path BundledDemoEncRoot();
 
@@ -43,6 +46,9 @@ public:
     // Writes the calibrated palette files each time the manager writes its
     // own (given to the manager before it opens the charts). Set before Start.
     std::function<void(chart::manager::MapManager& manager)> writeCalibratedPalettes;
+    // Opens the chart sets the mariner selected, before the view attaches;
+    // without it the demo database is opened. Set before Start.
+    std::function<void(chart::manager::MapManager& manager)> openChartSets;
     chart::manager::MapManager* Manager() const { return manager_.get(); }
 
 private:

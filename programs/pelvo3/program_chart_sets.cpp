@@ -1,15 +1,24 @@
 #include "programs/pelvo3/program_chart_sets.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QListWidget>
 #include <syslog.h>
+
+#include <algorithm>
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
+#include "platform/win/ini_file.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/text_formats.h"
 
 namespace {
@@ -27,8 +36,44 @@ std::vector<chartsets::InstalledBase> InstalledBases(chart::manager::MapManager&
 
 // The Setup page shows the alarm volume beside the list: five rows.
 constexpr bool kVolumeControlBeside = true;
+constexpr char kSelectionSection[] = "SelectedChartDBs";
+
+// The selection written back with the main settings file, by name.
+void RememberSelection(settingsfile::SettingsFileValues& values, const std::string& name, bool on) {
+    auto& list = values.mainWindow.chartDbList;
+    const auto it = std::find_if(list.begin(), list.end(), [&name](const settingsfile::ChartDbEntry& entry) {
+        return shell::text::StripBracketSuffix(entry.text) == name;
+    });
+    if (it != list.end())
+        it->checked = on;
+    else
+        list.push_back({name, on});
+}
+
+QCheckBox* NonEncCheckBox(const ProgramContext& context, QWidget* pages = nullptr) {
+    if (!pages) pages = context.windows ? context.windows->Find("ToolDlg") : nullptr;
+    return pages ? pages->findChild<QCheckBox*>("ckWorldCheck") : nullptr;
+}
+
+// "Check non-ENC bases" set as the chart sets require; the anti-grounding
+// check takes the new value.
+void SetNonEncCheck(ProgramContext& context, bool on) {
+    uint8_t& stored = context.records.settings.agWorld;
+    if (QCheckBox* box = NonEncCheckBox(context)) box->setChecked(on);
+    if ((stored != 0) == on) return;
+    stored = on ? 1 : 0;
+    if (context.chartAlerts) context.chartAlerts->ApplySettings();
+}
 
 }  // namespace
+
+bool NonEncCheckLocked(const ProgramContext& context) {
+    return chartsets::OnlyNonEncSetChecked(ListedChartSets(context).items);
+}
+
+void ShowNonEncCheckLock(const ProgramContext& context, QWidget* pages) {
+    if (QCheckBox* box = NonEncCheckBox(context, pages)) box->setEnabled(!NonEncCheckLocked(context));
+}
 
 chartsets::ChartSetList ListedChartSets(const ProgramContext& context) {
     chart::manager::MapManager* charts = context.chartManager;
@@ -52,6 +97,7 @@ bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>&
     chart::manager::MapManager* charts = context.chartManager;
     if (!charts) return false;
     QListWidget* list = ChartSetListWidget(context);
+    const bool lockedBefore = NonEncCheckLocked(context);
     bool changed = false;
     for (std::size_t i = 0; i < labels.size() && i < on.size(); ++i) {
         const std::string name = shell::text::StripBracketSuffix(labels[i]);
@@ -73,6 +119,16 @@ bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>&
         else charts->RemoveBase(name);
         changed = true;
     }
+    for (const std::string& label : labels) {
+        const std::string name = shell::text::StripBracketSuffix(label);
+        RememberSelection(context.records.settingsFile, name, charts->HasBase(name));
+    }
+    // The lock on "Check non-ENC bases" comes and goes with the sets open;
+    // the box is cleared when the lock goes.
+    const bool locked = NonEncCheckLocked(context);
+    if (locked) SetNonEncCheck(context, true);
+    else if (lockedBefore) SetNonEncCheck(context, false);
+    ShowNonEncCheckLock(context);
     if (MapView* view = context.mainView; view && changed) {
         view->BeginUpdate();
         view->EndUpdate();
@@ -140,5 +196,55 @@ void ProgramChartSets::LayoutChartSetPanel() {
     if (auto* more = window_->findChild<QAbstractButton*>("btnChartMore"); more && plan.moreDisable) {
         more->setEnabled(false);
         more->setToolTip(QString::fromLatin1(plan.moreHint));
+    }
+}
+
+void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
+                                             const std::filesystem::path& programFolder) {
+    const std::vector<chartsets::InstalledBase> installed = InstalledBases(charts);
+    settingsfile::SettingsFileValues& values = context_.records.settingsFile;
+    win::IniFile file(programFolder / settingsfile::kMainSettingsFileName);
+    const std::vector<std::string> sections = file.ReadSections();
+    std::vector<std::string> migrated;
+    const bool byName = std::find(sections.begin(), sections.end(), kSelectionSection) != sections.end();
+    if (!byName) {
+        // The older positional flags, taken over once and kept by name.
+        const uint8_t* flags = context_.records.settings.chartset;
+        std::vector<bool> positional;
+        for (std::size_t i = 0; i < std::size(context_.records.settings.chartset); ++i)
+            positional.push_back(flags[i] != 0);
+        migrated = chartsets::SelectionFromPositionalFlags(installed, positional, kDemoDatabaseName);
+        if (!migrated.empty() && !values.mainFileHeld) {
+            for (const std::string& name : migrated) file.WriteBool(kSelectionSection, name, true);
+            if (!file.UpdateFile())
+                syslog(LOG_WARNING, "pelvo3: the chart-set selection could not be written to %s",
+                       settingsfile::kMainSettingsFileName);
+        }
+    }
+
+    chartsets::ChartSetStartHost host;
+    host.selected = [&](const std::string& name) {
+        if (!byName) return std::find(migrated.begin(), migrated.end(), name) != migrated.end();
+        return file.ReadBool(kSelectionSection, name, false);
+    };
+    host.updating = [&charts](const std::string& name) { return charts.IsBaseUpdating(name) > 0; };
+    host.open = [&charts](const std::string& name) { return charts.AddBase(name) != 0; };
+    host.close = [&charts](const std::string& name) { return charts.RemoveBase(name) != 0; };
+    const chartsets::ChartSetStart start = chartsets::StartChartSets(installed, host, kVolumeControlBeside);
+
+    for (const auto& [name, on] : start.selection) RememberSelection(values, name, on);
+    if (start.lockNonEncCheck) SetNonEncCheck(context_, true);
+
+    using Kind = chartsets::ChartSetStartMessage::Kind;
+    for (const chartsets::ChartSetStartMessage& message : start.messages) {
+        if (!notice) break;
+        if (message.kind == Kind::kBeingLoaded) {
+            notice("Cannot load database", "The database " + message.name +
+                                               " can not be used until loading is completed in S63 Loader.\n"
+                                               "Return to S63 Loader to complete loading.");
+            continue;
+        }
+        const int number = message.kind == Kind::kNoneInstalled ? 102 : message.kind == Kind::kNoneListed ? 115 : 113;
+        notice("Z-Ivi", messageText ? messageText("Z-Ivi", number) : "Error:" + std::to_string(number));
     }
 }

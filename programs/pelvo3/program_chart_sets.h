@@ -7,13 +7,20 @@
 // enabled again after the next drawing, and the "Layers" and "More"
 // buttons follow what the checked sets offer. Main thread only.
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mainwindow/chart_set_list.h"
 
+namespace chart::manager {
+class MapManager;
+}
 class MainWindow;
 class QListWidget;
+class QWidget;
 class SetupPage;
 struct ProgramContext;
 
@@ -22,14 +29,31 @@ chartsets::ChartSetList ListedChartSets(const ProgramContext& context);
 // The marks of the list (labels and marks in list order) to the chart
 // manager: a checked set opens, a cleared one closes, and the main view
 // draws again; a set still being loaded stays closed. The list is disabled
-// until the next drawing. True when a database was opened or closed.
+// until the next drawing. The selection is kept by database name for the
+// main settings file, and "Check non-ENC bases" follows the sets now open.
+// True when a database was opened or closed.
 bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>& labels, const std::vector<bool>& on);
+
+// With "World" or "Professional+" the only open chart set, "Check non-ENC
+// bases" is on and cannot be cleared.
+bool NonEncCheckLocked(const ProgramContext& context);
+// The box on the settings pages shows that lock: on `pages` while they are
+// being made, else on the pages made before, if any.
+void ShowNonEncCheckLock(const ProgramContext& context, QWidget* pages = nullptr);
 
 class ProgramChartSets {
 public:
     explicit ProgramChartSets(ProgramContext& context) : context_(context) {}
 
     void ConnectMainWindow(MainWindow& window) { window_ = &window; }
+    // At start, before the views attach: opens the chart sets the main
+    // settings file selects by database name (an older file's positional
+    // flags are taken over once and written by name) and tells what could
+    // not be opened.
+    void OpenSelectedChartSets(chart::manager::MapManager& charts, const std::filesystem::path& programFolder);
+    // Start-up notices (caption, text) and the language file's numbered texts.
+    std::function<void(const std::string& caption, const std::string& text)> notice;
+    std::function<std::string(std::string_view section, int number)> messageText;
     // The main cycle's rebuild (default mark true); nothing without the
     // chart manager or before the Setup page was made.
     void RebuildChartSetList(bool defaultMark);

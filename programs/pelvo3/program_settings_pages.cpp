@@ -18,6 +18,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_context.h"
 #include "display/map_config.h"
 #include "display/map_configs.h"
@@ -156,6 +157,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             };
             pages->addTab(new ChartSettingsPage(std::move(access)), "Chart");
         }
+        ShowNonEncCheckLock(context_, pages.get());
         return pages;
     });
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace chartsets {
 namespace {
 
@@ -68,6 +70,114 @@ TEST(ChartSetButtons, LayersOnlyWithProductsAndMoreNeedsTheNewerKernel) {
     b = PlanChartSetButtons(true, 500);
     EXPECT_TRUE(b.moreDisable);
     EXPECT_STREQ(b.moreHint, "Requires version 4.7.2");
+}
+
+}  // namespace
+}  // namespace chartsets
+
+namespace chartsets {
+namespace {
+
+TEST(ChartSetSelection, PositionalFlagsCountOnlyListedDatabases) {
+    const std::vector<InstalledBase> installed{{"TestBase", ""}, {"A", "A"}, {"B", "B [2]"}};
+    // Flag 1 set, flag 2 clear: "TestBase" takes no number, so flag 1 is A.
+    EXPECT_EQ(SelectionFromPositionalFlags(installed, {true, false}, "Demo"), std::vector<std::string>{"A"});
+    EXPECT_EQ(SelectionFromPositionalFlags(installed, {false, true}, "Demo"), std::vector<std::string>{"B"});
+    // No flag at all: the database the program opened by itself stays selected, when installed.
+    const std::vector<InstalledBase> withDemo{{"Harbour", "Harbour"}, {"Demo", "Demo"}};
+    EXPECT_EQ(SelectionFromPositionalFlags(withDemo, {}, "Demo"), std::vector<std::string>{"Demo"});
+    EXPECT_TRUE(SelectionFromPositionalFlags(installed, {false, false}, "Demo").empty());
+    // A flag set for a position nothing is installed at selects nothing, not the fallback.
+    EXPECT_TRUE(SelectionFromPositionalFlags(withDemo, {false, false, true}, "Demo").empty());
+}
+
+struct FakeCharts {
+    std::set<std::string> selected, updating, broken, open, unclosable;
+    ChartSetStartHost Host() {
+        ChartSetStartHost host;
+        host.selected = [this](const std::string& n) { return selected.count(n) > 0; };
+        host.updating = [this](const std::string& n) { return updating.count(n) > 0; };
+        host.open = [this](const std::string& n) {
+            if (broken.count(n)) return false;
+            open.insert(n);
+            return true;
+        };
+        host.close = [this](const std::string& n) {
+            if (unclosable.count(n)) return false;
+            return open.erase(n) > 0;
+        };
+        return host;
+    }
+};
+
+std::vector<ChartSetStartMessage::Kind> Kinds(const ChartSetStart& start) {
+    std::vector<ChartSetStartMessage::Kind> kinds;
+    for (const auto& m : start.messages) kinds.push_back(m.kind);
+    return kinds;
+}
+
+TEST(ChartSetStart, OpensTheSelectedSetsAndListsEveryOther) {
+    using Kind = ChartSetStartMessage::Kind;
+    FakeCharts charts;
+    charts.selected = {"A", "Loading", "Broken"};
+    charts.updating = {"Loading"};
+    charts.broken = {"Broken"};
+    const std::vector<InstalledBase> installed{
+        {"TestBase", ""}, {"A", "A"}, {"B", "B"}, {"Loading", "Loading"}, {"Broken", "Broken"}};
+    const ChartSetStart start = StartChartSets(installed, charts.Host(), false);
+    EXPECT_EQ(charts.open, (std::set<std::string>{"A"}));
+    ASSERT_EQ(start.list.items.size(), 3u);  // the broken one is not listed
+    EXPECT_TRUE(start.list.items[0].checked);
+    EXPECT_FALSE(start.list.items[1].checked);
+    EXPECT_FALSE(start.list.items[2].checked);  // being loaded: listed, not open
+    EXPECT_EQ(Kinds(start), (std::vector<Kind>{Kind::kBeingLoaded, Kind::kCannotOpen}));
+    EXPECT_EQ(start.messages[0].name, "Loading");
+    // The set being loaded keeps the mariner's choice for the next start.
+    const std::vector<std::pair<std::string, bool>> kept{{"A", true}, {"B", false}, {"Loading", true}};
+    EXPECT_EQ(start.selection, kept);
+    EXPECT_FALSE(start.lockNonEncCheck);
+}
+
+TEST(ChartSetStart, ReportsNothingInstalledOrNothingListed) {
+    using Kind = ChartSetStartMessage::Kind;
+    FakeCharts charts;
+    EXPECT_EQ(Kinds(StartChartSets({}, charts.Host(), false)), (std::vector<Kind>{Kind::kNoneInstalled, Kind::kNoneListed}));
+    // Installed but nothing selected: listed unchecked, no message.
+    const ChartSetStart start = StartChartSets({{"A", "A"}}, charts.Host(), false);
+    EXPECT_TRUE(start.messages.empty());
+    EXPECT_TRUE(start.list.visible);
+    EXPECT_FALSE(start.list.items.at(0).checked);
+}
+
+TEST(ChartSetStart, WorldAndProfessionalPlusRule) {
+    struct Case {
+        std::set<std::string> selected;
+        bool lock;
+        std::set<std::string> openAfter;
+    } cases[] = {
+        {{"World"}, true, {"World"}},
+        {{"Professional+"}, true, {"Professional+"}},
+        {{"World", "A"}, false, {"World", "A"}},
+        // Both: World is closed again and the box left as it was.
+        {{"World", "Professional+"}, false, {"Professional+"}},
+        {{"A"}, false, {"A"}},
+    };
+    for (const Case& c : cases) {
+        FakeCharts charts;
+        charts.selected = c.selected;
+        const std::vector<InstalledBase> installed{{"World", "World [3]"}, {"Professional+", "Professional+"}, {"A", "A"}};
+        const ChartSetStart start = StartChartSets(installed, charts.Host(), false);
+        EXPECT_EQ(start.lockNonEncCheck, c.lock) << *c.selected.begin();
+        EXPECT_EQ(charts.open, c.openAfter) << *c.selected.begin();
+        EXPECT_EQ(start.list.items[0].checked, c.openAfter.count("World") > 0);
+        EXPECT_EQ(start.selection[0].second, c.openAfter.count("World") > 0);
+    }
+    FakeCharts stuck;
+    stuck.selected = {"World", "Professional+"};
+    stuck.unclosable = {"World"};
+    const ChartSetStart start = StartChartSets({{"World", "World"}, {"Professional+", "Professional+"}}, stuck.Host(), false);
+    ASSERT_EQ(start.messages.size(), 1u);
+    EXPECT_EQ(start.messages[0].kind, ChartSetStartMessage::Kind::kCannotClose);
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_chart_sets.h"
+#include "platform/win/ini_file.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -111,6 +115,62 @@ TEST(Pelvo3Chart, TheChartSetListSwitchesDatabasesOffAndOn) {
     // Without the chart manager nothing is listed or changed.
     EXPECT_TRUE(ListedChartSets(context).items.empty());
     EXPECT_FALSE(ApplyChartSetMarks(context, {"Demo"}, {false}));
+}
+
+// At start the chart sets open by the name stored in the main settings file;
+// an older file's flags by list position are taken over once, by name.
+TEST(Pelvo3Chart, StartOpensTheChartSetsSelectedByName) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    const std::filesystem::path ini = home.file(settingsfile::kMainSettingsFileName);
+    struct Case {
+        const char* file;  // null: no settings file
+        int flag;          // positional flag set, 0 none
+        bool demoOpen;
+        const char* storedAfter;  // [SelectedChartDBs] Demo afterwards, "" absent
+    } cases[] = {
+        {nullptr, 0, true, "1"},                             // the program's own demo set stays selected
+        {"[SelectedChartDBs]\nDemo=0\n", 0, false, "0"},     // the mariner switched it off
+        {"[SelectedChartDBs]\n", 0, false, ""},               // an empty selection: nothing taken over
+        {"[MenuSetup]\nchartset_1=1\n", 1, true, "1"},         // flag 1 is the first listed set
+        {"[MenuSetup]\nchartset_2=1\n", 2, false, ""},         // nothing is installed at position 2
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(ini);
+        if (c.file) home.write(settingsfile::kMainSettingsFileName, c.file);
+        MapViewWidget widget;
+        widget.resize(300, 200);
+        ProgramContext context = MakeProgramContext();
+        std::fill(std::begin(context.records.settings.chartset), std::end(context.records.settings.chartset), 0);
+        if (c.flag > 0) context.records.settings.chartset[c.flag - 1] = 1;
+        context.records.settingsFile.mainWindow.chartDbList.clear();
+        std::vector<std::string> notices;
+        ProgramChartSets chartSets(context);
+        chartSets.notice = [&notices](const std::string& caption, const std::string&) { notices.push_back(caption); };
+        ChartDisplay chart(context);
+        chart.openChartSets = [&](chart::manager::MapManager& charts) {
+            chartSets.OpenSelectedChartSets(charts, home.path());
+        };
+        std::string why;
+        ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), widget, &why)) << why;
+        const std::string label = c.file ? c.file : "(none)";
+        EXPECT_EQ(chart.Manager()->HasBase("Demo"), c.demoOpen) << label;
+        EXPECT_EQ(chart.View()->Databases().size(), c.demoOpen ? 1u : 0u) << label;
+        EXPECT_TRUE(notices.empty()) << label;  // the set is listed either way
+        EXPECT_EQ(win::IniFile(ini).ReadString("SelectedChartDBs", "Demo", ""), c.storedAfter) << label;
+        // What the list shows is what is open.
+        EXPECT_EQ(ListedChartSets(context).items.at(0).checked, c.demoOpen) << label;
+
+        // A mark changed later is kept by name and written with the settings.
+        ApplyChartSetMarks(context, {"Demo"}, {!c.demoOpen});
+        ASSERT_TRUE(settingsfile::WriteMainSettings(home.path(), context.records.settings, context.records.settingsFile));
+        EXPECT_EQ(win::IniFile(ini).ReadString("SelectedChartDBs", "Demo", ""), c.demoOpen ? "0" : "1") << label;
+        chart.Stop();
+        std::fill(std::begin(context.records.settings.chartset), std::end(context.records.settings.chartset), 0);
+        context.records.settingsFile.mainWindow.chartDbList.clear();
+    }
 }
 
 TEST(Pelvo3Chart, MissingDemoDataIsReportedNotFatal) {
