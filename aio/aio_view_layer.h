@@ -63,8 +63,15 @@ class AioMapViewHost : public AioChartHost {
 public:
     AioMapViewHost(MapView* view, std::function<int32_t()> scheme) : view_(view), scheme_(std::move(scheme)) {}
     bool HasMainView() const override { return view_ != nullptr; }
-    std::string SymbolizationKind() const override { return kind_; }
-    void SetSymbolizationKind(const std::string& kind) { kind_ = kind; }
+    // Set on the main thread when the symbol set changes, read while drawing.
+    std::string SymbolizationKind() const override {
+        std::lock_guard lock(kindMutex_);
+        return kind_;
+    }
+    void SetSymbolizationKind(const std::string& kind) {
+        std::lock_guard lock(kindMutex_);
+        kind_ = kind;
+    }
     uint32_t PaletteColour(int32_t index, int32_t palette) const override {
         return view_ ? view_->GetPaletteColour(index, palette) : 0;
     }
@@ -79,6 +86,7 @@ public:
 private:
     MapView* view_;
     std::function<int32_t()> scheme_;
+    mutable std::mutex kindMutex_;
     std::string kind_ = "S52";
 };
 

@@ -53,6 +53,8 @@ void TSupplementaryDlg::SelectDatabase(int index) {
         auto* item = new QListWidgetItem(QString::fromStdString(p.name), list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(p.on ? Qt::Checked : Qt::Unchecked);
+        if (s52Active && (p.code == 185 || p.code == 193 || p.code == 229))
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     }
     filling_ = false;
 }

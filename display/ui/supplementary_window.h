@@ -29,6 +29,8 @@ public:
     std::function<std::vector<std::string>()> databases;
     std::function<std::vector<SupplementaryProduct>(const std::string& database)> products;
     std::function<bool(const std::string& database, int32_t code, bool on)> switchProduct;
+    // While the S-52 symbols are on, the paper-chart products cannot be switched.
+    bool s52Active = false;
 
     void Fill();
     void SelectDatabase(int index);

@@ -311,6 +311,7 @@ void ProgramDisplay::RegisterWindows() {
     windows->Register(windowname::kSupplementary, [this] {
         auto window = std::make_unique<display::ui::TSupplementaryDlg>();
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->s52Active = context_.records.settings.presMode != 1;  // INT 1 frees the paper-chart products
         window->databases = [this] {
             std::vector<std::string> names;
             chart::manager::MapManager* manager = context_.chartManager;

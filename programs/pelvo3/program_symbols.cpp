@@ -1,13 +1,69 @@
 #include "programs/pelvo3/program_symbols.h"
 
+#include <memory>
+
+#include "aio/aio_chart_host.h"
+#include "aio/aio_view_layer.h"
+#include "chart/manager/map_helpers.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "display/ui/piracy_window.h"
+#include "display/ui/supplementary_window.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/controls.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 
 namespace {
+
+constexpr int32_t kPaperChartProducts[] = {185, 193, 229};
+constexpr int32_t kPiracyProduct = 229;
+constexpr int32_t kAioProduct = 80;
+
+std::vector<std::string> InstalledNames(chart::manager::MapManager& charts) {
+    std::vector<std::string> names;
+    const int32_t count = charts.GetInstalledBaseCount();
+    for (int32_t i = 0; i < count; ++i) {
+        std::string name;
+        charts.GetInstalledBaseName(i, &name, nullptr);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// The products of the set on the chart manager; the piracy window follows
+// the piracy product.
+void SwitchProducts(ProgramContext& context, int mode) {
+    chart::manager::MapManager& charts = *context.chartManager;
+    bool piracyOn = false;
+    for (const SymbolSetProduct& p : SymbolSetProducts(mode, InstalledNames(charts))) {
+        if (!p.restore)
+            charts.SetSupplementaryProduct(p.database, p.code, false, false);
+        else if (charts.LoadSupplementaryProduct(p.database, p.code) != 0 && p.code == kPiracyProduct)
+            piracyOn = true;
+    }
+    WindowRegistry* windows = context.windows;
+    if (!windows) return;
+    if (mode != kSymbolsInt1) {
+        if (const QWidget* piracy = windows->Find(windowname::kPiracy); piracy && piracy->isVisible())
+            windows->Hide(windowname::kPiracy);
+    } else if (piracyOn) {
+        if (auto* piracy = windows->Get<display::ui::TPiracyInfo>(windowname::kPiracy)) {
+            piracy->ShowForArea(nullptr);
+            windows->Show(windowname::kPiracy);
+        }
+    }
+}
+
+void TellSupplementaryWindow(ProgramContext& context, int mode) {
+    auto* window = context.windows ? context.windows->Find<display::ui::TSupplementaryDlg>(windowname::kSupplementary)
+                                   : nullptr;
+    if (!window) return;
+    window->s52Active = mode != kSymbolsInt1;
+    if (window->isVisible()) context.windows->Hide(windowname::kSupplementary);
+}
 
 void S52Command(ProgramContext& context, Controls& controls) {
     if (ApplySymbolSet(context, kSymbolsS52)) controls.SetChecked("btnS52", true);
@@ -23,6 +79,17 @@ void Int1Command(ProgramContext& context, Controls& controls) {
 
 std::string SymbolSetPresentation(int mode) { return mode == kSymbolsInt1 ? "Z-Ivi" : "S52"; }
 
+std::vector<SymbolSetProduct> SymbolSetProducts(int mode, const std::vector<std::string>& installed) {
+    const bool int1 = mode == kSymbolsInt1;
+    std::vector<SymbolSetProduct> products;
+    for (const std::string& name : installed) {
+        if (chart::manager::IsChartProductBase(name))
+            for (int32_t code : kPaperChartProducts) products.push_back({name, code, int1});
+        if (int1 && chart::manager::IsAioBase(name)) products.push_back({name, kAioProduct, true});
+    }
+    return products;
+}
+
 bool ApplySymbolSet(ProgramContext& context, int mode) {
     mode = mode == kSymbolsInt1 ? kSymbolsInt1 : kSymbolsS52;
     MapView* view = context.mainView;
@@ -31,6 +98,10 @@ bool ApplySymbolSet(ProgramContext& context, int mode) {
         view->presentationName != SymbolSetPresentation(mode))
         return false;
     context.records.settings.presMode = static_cast<decltype(context.records.settings.presMode)>(mode);
+    if (auto host = std::dynamic_pointer_cast<razava::AioMapViewHost>(razava::GetAioChartHost()))
+        host->SetSymbolizationKind(SymbolSetPresentation(mode));
+    SwitchProducts(context, mode);
+    TellSupplementaryWindow(context, mode);
     view->Redraw();
     return true;
 }

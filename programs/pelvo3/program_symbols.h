@@ -5,7 +5,9 @@
 // settings hold, from the start on and whenever the mariner switches; the
 // set only changes when the view could take it.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CommandRegistry;
 struct ProgramContext;
@@ -17,8 +19,21 @@ constexpr int kSymbolsInt1 = 1;
 // The presentation name of a symbol set.
 std::string SymbolSetPresentation(int mode);
 
+// The supplementary products that go with a symbol set: the S-52 set
+// switches the paper-chart products of the chart product bases off (without
+// storing that, so the mariner's choice comes back), INT 1 restores them and
+// the AIO product of the AIO bases.
+struct SymbolSetProduct {
+    std::string database;
+    int32_t code = 0;
+    bool restore = false;  // false: off for now
+};
+std::vector<SymbolSetProduct> SymbolSetProducts(int mode, const std::vector<std::string>& installed);
+
 // Puts the main view on the set and stores it; false (the stored set kept)
-// without a ready view or when the view could not take it.
+// without a ready view or when the view could not take it. The products of
+// the set follow, the supplementary-data window learns which set is on (and
+// closes), and the AIO layer draws with the set.
 bool ApplySymbolSet(ProgramContext& context, int mode);
 // The stored set onto the main view (at start, once the chart runs).
 bool ApplyStoredSymbolSet(ProgramContext& context);

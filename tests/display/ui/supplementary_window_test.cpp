@@ -42,3 +42,20 @@ TEST(SupplementaryWindow, ListsTheProductsOfADatabaseAndSwitchesThem) {
     window.Databases()->setCurrentIndex(1);
     EXPECT_EQ(window.Products()->count(), 0);
 }
+
+// With the S-52 symbols on, the paper-chart products are shown but cannot be switched.
+TEST(SupplementaryWindow, PaperChartProductsAreLockedWhileTheS52SymbolsAreOn) {
+    TSupplementaryDlg window;
+    window.databases = [] { return std::vector<std::string>{"Professional+"}; };
+    window.products = [](const std::string&) {
+        return std::vector<SupplementaryProduct>{{"Paper chart", 185, false}, {"Piracy", 229, false}, {"Other", 7, true}};
+    };
+    for (bool s52 : {true, false}) {
+        window.s52Active = s52;
+        window.Fill();
+        ASSERT_EQ(window.Products()->count(), 3);
+        EXPECT_EQ((window.Products()->item(0)->flags() & Qt::ItemIsEnabled) != 0, !s52);
+        EXPECT_EQ((window.Products()->item(1)->flags() & Qt::ItemIsEnabled) != 0, !s52);
+        EXPECT_TRUE(window.Products()->item(2)->flags() & Qt::ItemIsEnabled);
+    }
+}
