@@ -6,6 +6,11 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "routemonitor/monitor_types.h"
+#include "sensors/output/autopilot_commands.h"
+#include "sensors/output/output_state.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -19,6 +24,9 @@ bool TrackControlAvailable() { return SettingsBlock.tcApType != 3; }
 
 }  // namespace
 
+ProgramSupervision::ProgramSupervision(ProgramContext& context, MainWindow& window)
+    : context_(context), window_(window), ports_(context.sensors.ports) {}
+
 bool ProgramSupervision::TrackModeSettled(const ProgramContext& context) {
     return context.records.ownShip.autopilotMode == 'T' && sensors::routeMonitorLink.turnCountdown == 0;
 }
@@ -31,10 +39,35 @@ void ProgramSupervision::SteeringCountdowns() {
     if (link.turnCountdown > 0) --link.turnCountdown;
 }
 
+// A new leg waits for the type 2 autopilot to confirm track mode; then it
+// is told the waypoint after the next.
+void ProgramSupervision::NextWaypoint() {
+    int32_t to = -1;
+    if (steeredWaypoint)
+        to = steeredWaypoint();
+    else if (context_.routeMonitor && context_.routeMonitor->state().monitoring)
+        to = context_.routeMonitor->state().fromWaypoint;
+    const auto waypoint = nextWaypoint_.Second(SettingsBlock.tcApType, to, context_.records.primaryRoute.count,
+                                               sensors::routeMonitorLink.trackModeConfirm);
+    if (waypoint) SendAutopilot(11, 'D', static_cast<float>(*waypoint));
+}
+
+void ProgramSupervision::SendAutopilot(unsigned kind, char letter, float value) {
+    if (autopilotSent) autopilotSent(kind, letter, value);
+    if (!context_.output) return;
+    sensors::output::OutputState state;
+    context_.output->store().Read(state);
+    sensors::output::AutopilotLinks links;
+    links.ports = &ports_;
+    const int to = context_.routeMonitor ? context_.routeMonitor->state().fromWaypoint : 0;
+    sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, to, links);
+}
+
 void ProgramSupervision::Second() {
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
     if (TrackControlAvailable()) {
         SteeringCountdowns();
+        NextWaypoint();
         // A type 2 autopilot steering the track takes its wheel-over from its own reports.
         const bool ownWheelOver = SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
         Controls& controls = window_.WindowControls();

@@ -9,6 +9,10 @@
 // control, and the stop sequence the autopilot's report starts when track
 // mode ends without the mariner's command. Main thread only.
 
+#include <cstdint>
+#include <functional>
+
+#include "sensors/output/com_port_output.h"
 #include "shell/cycles/track_supervision.h"
 
 class MainWindow;
@@ -20,7 +24,7 @@ class AlarmManager;
 
 class ProgramSupervision {
 public:
-    ProgramSupervision(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {}
+    ProgramSupervision(ProgramContext& context, MainWindow& window);
 
     // After the sensor side's second (its countdowns have moved).
     void Second();
@@ -32,6 +36,12 @@ public:
     // The stop countdowns, started by the track-control code.
     cycles::TrackStopCountdowns& StopCountdowns() { return stopCountdowns_; }
 
+    // The waypoint steered to while the route is monitored, -1 otherwise
+    // (the route monitor's when not set).
+    std::function<int32_t()> steeredWaypoint;
+    // Each autopilot command as it goes out (kind, letter, value).
+    std::function<void(unsigned, char, float)> autopilotSent;
+
     static constexpr int kIntegrityAlertKey = 2038, kIntegrityAlertCode = 1038;
     static constexpr int kTrackStoppedKey = 1560, kTrackStoppedCode = 560;
     static constexpr int kTrackControlKey = 1562, kTrackControlCode = 562;
@@ -40,9 +50,13 @@ private:
     void Integrity(alerts::AlarmManager* manager);
     void StopSequence(alerts::AlarmManager* manager);
     void SteeringCountdowns();
+    void NextWaypoint();
+    void SendAutopilot(unsigned kind, char letter, float value);
 
     ProgramContext& context_;
     MainWindow& window_;
     cycles::IntegritySupervision integrity_;
     cycles::TrackStopCountdowns stopCountdowns_;
+    cycles::NextWaypointRequest nextWaypoint_;
+    sensors::output::ComPortTableOutput ports_;  // the autopilot's port among them
 };

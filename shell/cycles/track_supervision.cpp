@@ -53,4 +53,13 @@ std::vector<int> SlotsEnded(const int32_t* before, const int32_t* after, int cou
     return ended;
 }
 
+std::optional<int32_t> NextWaypointRequest::Second(int32_t autopilotType, int32_t toWaypoint, int32_t waypointCount,
+                                                   int& confirm) {
+    if (toWaypoint >= 0 && toWaypoint != lastLeg_ && lastLeg_ >= 0) confirm = 1;
+    lastLeg_ = toWaypoint;
+    if (autopilotType != 2 || confirm <= 1 || toWaypoint < 0 || toWaypoint >= waypointCount - 2) return std::nullopt;
+    confirm = 0;
+    return toWaypoint + 2;
+}
+
 }  // namespace cycles

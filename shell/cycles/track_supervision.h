@@ -81,6 +81,20 @@ private:
     int32_t heartbeat_ = 0, statusReport_ = 0;
 };
 
+// A type 2 autopilot steering the track is told the waypoint after the
+// next each time it confirms track mode on a new leg: a leg change sets the
+// confirmation to 1, the autopilot's status raises it to 2, and then, while
+// that waypoint exists, it is sent and the confirmation cleared.
+class NextWaypointRequest {
+public:
+    // One second. `toWaypoint`: the waypoint steered to while the route is
+    // monitored, -1 otherwise. Returns the waypoint to send.
+    std::optional<int32_t> Second(int32_t autopilotType, int32_t toWaypoint, int32_t waypointCount, int& confirm);
+
+private:
+    int32_t lastLeg_ = -1;
+};
+
 // The slots whose time-out passed from 1 to 0 between the two tables
 // (their data stopped this second): each slot's own blanking runs once.
 std::vector<int> SlotsEnded(const int32_t* before, const int32_t* after, int count);

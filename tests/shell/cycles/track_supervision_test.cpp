@@ -101,4 +101,36 @@ TEST(TrackControlSupervision, SlotsEndedOnlyOnTheStepFromOneToZero) {
     EXPECT_EQ(cycles::SlotsEnded(before, after, 5), std::vector<int>{0});
 }
 
+// A leg change asks the type 2 autopilot to confirm track mode; once it
+// has, the waypoint after the next goes out once, while there is one.
+TEST(NextWaypointRequest, SentOnceTheAutopilotConfirmsTheNewLeg) {
+    cycles::NextWaypointRequest request;
+    int confirm = 0;
+    EXPECT_EQ(request.Second(2, 3, 10, confirm), std::nullopt);  // first leg seen: no change yet
+    EXPECT_EQ(confirm, 0);
+    EXPECT_EQ(request.Second(2, 4, 10, confirm), std::nullopt);  // leg changed: waits for the autopilot
+    EXPECT_EQ(confirm, 1);
+    EXPECT_EQ(request.Second(2, 4, 10, confirm), std::nullopt);
+    confirm = 2;  // the autopilot's status confirmed track mode
+    EXPECT_EQ(request.Second(2, 4, 10, confirm), std::optional<int32_t>(6));
+    EXPECT_EQ(confirm, 0);
+    EXPECT_EQ(request.Second(2, 4, 10, confirm), std::nullopt);  // once only
+
+    // The last waypoint but one has none after the next; the one before has.
+    struct Case {
+        int32_t type, leg;
+        std::optional<int32_t> sent;
+    } cases[] = {{2, 7, 9}, {2, 8, std::nullopt}, {0, 7, std::nullopt}, {1, 7, std::nullopt}};
+    for (const Case& c : cases) {
+        cycles::NextWaypointRequest fresh;
+        int confirmed = 2;
+        EXPECT_EQ(fresh.Second(c.type, c.leg, 10, confirmed), c.sent) << c.type << " " << c.leg;
+        EXPECT_EQ(confirmed, c.sent ? 0 : 2);
+    }
+    // Monitoring ended: nothing, and no leg change is seen.
+    confirm = 2;
+    EXPECT_EQ(request.Second(2, -1, 10, confirm), std::nullopt);
+    EXPECT_EQ(confirm, 2);
+}
+
 }  // namespace
