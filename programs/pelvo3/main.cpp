@@ -164,6 +164,10 @@ int main(int argc, char** argv) {
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramChartSets chartSets(context);
     chartSets.ConnectMainWindow(window);
+    chartSets.notice = ShowNotice;
+    chart.openChartSets = [&chartSets](chart::manager::MapManager& charts) {
+        chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
+    };
     overlay.SetConsole(&cycles.Console().Controls());
     ProgramReports reports(context, window);
     ProgramNetwork network(context);
@@ -271,6 +275,9 @@ int main(int argc, char** argv) {
         weather.Start(LoadedProgramFolder());
         weather.ConnectMainWindow(window);
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
+        cycles.OwnShip().autoFollow = [&follow](const GeoPoint& at, bool lookAhead) {
+            return follow.FollowFrom(at, lookAhead);
+        };
         tides.Start();
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.
@@ -316,6 +323,10 @@ int main(int argc, char** argv) {
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
     manualUpdate.languageText = [&language](std::string_view section, int number) {
+        return language.MessageText(section, number);
+    };
+    chartSets.messageText = [&language](std::string_view section, int number) {
+        if (language.folder().empty()) language.SetFolder(LoadedProgramFolder());
         return language.MessageText(section, number);
     };
     language::QtTextTargets texts(window, [&window](std::string_view name) { return window.Windows().Find(name); });

@@ -79,10 +79,15 @@ void ProgramDeadReckoning::WriteOwnShip(const routemonitor::OwnShipSourcesResult
         ship.ownPositionValid = true;
         ship.fixQuality = 0;
         FormatNmeaPosition(r.position, ship.positionText, sizeof ship.positionText);
-    } else if (wasReckoned && r.primary >= 0 && r.primary <= 1) {
-        const sensors::PositionSource& s = ship.positionSource[r.primary];
-        ship.ownPosition = s.position;
-        ship.fixQuality = s.quality;
+    } else if (r.primary >= 0 && r.primary <= 1) {
+        if (wasReckoned) {
+            const sensors::PositionSource& s = ship.positionSource[r.primary];
+            ship.ownPosition = s.position;
+            ship.fixQuality = s.quality;
+        }
+        // Between fixes the outputs send the sensor's position advanced by
+        // course and speed, not the last fix again.
+        FormatNmeaPosition(r.position, ship.positionText, sizeof ship.positionText);
     }
 }
 

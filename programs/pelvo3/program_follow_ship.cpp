@@ -50,7 +50,10 @@ bool ProgramFollowShip::MainTick(bool force) {
         force = true;
     }
     const sensors::OwnShipState& own = context_.records.ownShip;
+    if (!own.ownPositionValid) haveReference_ = false;
     if (!own.ownPositionValid || (own.ownPosition.lon == 0 && own.ownPosition.lat == 0)) return false;
+    // The ship as drawn: its reference position once the own-ship update has one.
+    const GeoPoint ship = haveReference_ ? reference_ : GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
     MapView& view = *context_.mainView;
     const QSize size = window_->ChartArea().size();
     if (size.isEmpty()) return false;
@@ -59,7 +62,7 @@ bool ProgramFollowShip::MainTick(bool force) {
     in.zoomLevel = window_->State().zoomIndex;
     in.autoDown = autoDown ? autoDown() : false;
     int32_t x = 0, y = 0;
-    if (!view.ToScreen(GeoPoint{own.ownPosition.lon, own.ownPosition.lat}, &x, &y)) return false;
+    if (!view.ToScreen(ship, &x, &y)) return false;
     in.shipX = x;
     in.shipY = y;
     in.width = size.width();
@@ -75,4 +78,10 @@ bool ProgramFollowShip::MainTick(bool force) {
     const routemonitor::FollowDecision d = routemonitor::AutoFollowOwnShip(force, in, state_);
     if (!d.recentre) return false;
     return view.SetCentreAtScreen(d.x, d.y);
+}
+
+bool ProgramFollowShip::FollowFrom(const GeoPoint& reference, bool lookAhead) {
+    reference_ = reference;
+    haveReference_ = true;
+    return MainTick(lookAhead);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "platform/geodesy/geodesy.h"
 #include "routemonitor/follow_own_ship.h"
 
 class MainWindow;
@@ -23,6 +24,10 @@ public:
     // Every main cycle; true when the chart was re-centred. force places a
     // ship under way ahead at once (the Auto command, head-up display).
     bool MainTick(bool force = false);
+    // The own-ship update's reference position (where the ship is drawn),
+    // which the chart follows from now on; lookAhead places a ship under
+    // way ahead at once. True when the chart was re-centred.
+    bool FollowFrom(const GeoPoint& reference, bool lookAhead);
 
     // Keeps the shown floating dialogs (target, position, route monitoring,
     // user-object list) inside the chart area and left of the right-hand
@@ -38,5 +43,7 @@ private:
     MainWindow* window_ = nullptr;
     routemonitor::FollowState state_;
     bool autoPressed_ = false;
+    GeoPoint reference_{};
+    bool haveReference_ = false;
     int cycles_ = 0;
 };

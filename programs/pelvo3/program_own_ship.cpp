@@ -18,6 +18,11 @@ void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycle
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const SettingsRecord& settings = context_.records.settings;
     shipPoints_ = cycles::ShipPoints(points.predicted, displayHeading, cycles::ShipPointOffsets(geometry));
+    if (autoFollow) {
+        // No input reports the display mode's letter: the list alone decides.
+        const int displayMode = controls_.Has("DispMode") ? controls_.Value("DispMode") : 0;
+        autoFollow(points.reference, cycles::FollowLookAhead(displayMode, ' '));
+    }
 
     // The event mark needs way on the ship.
     const bool eventMark = cycles::EventMarkEnabled(ship.sog);

@@ -4,6 +4,7 @@
 // have the ship's reference position, the main chart view gets the own ship
 // there (the vector's course and turn, chart picking while Auto is down),
 // the ship's points are kept for the radar, target and anchor tools, the
+// chart follows the ship from there, the
 // targets are carried forward from their reports and their screen points
 // follow, and the event mark follows whether the ship has way on.
 // A lost fix clears the view's own ship once. Main thread only.
@@ -37,6 +38,9 @@ public:
     const cycles::ViewOwnShip& ViewShip() const { return viewShip_; }
     // Replay speed in seconds per main-cycle run while a replay plays; 0 otherwise.
     double replayStepSeconds = 0;
+    // The chart follows the ship from its reference position (with the
+    // look-ahead flag); true when it was re-centred.
+    std::function<bool(const GeoPoint& reference, bool lookAhead)> autoFollow;
     // The weather window, whose graph follows the ship while it shows the vessel's position.
     std::function<weather::WeatherWindow*()> weatherWindow;
 

@@ -59,6 +59,13 @@ constexpr int32_t kTargetExtrapolationAge = 12;
 // target moves on by `replayStepSeconds` of its speed. Returns how many moved.
 int ExtrapolateTargets(std::span<Arpa_typ> targets, bool replay, double replayStepSeconds);
 
+// The chart keeps a ship under way ahead of the centre at once when the
+// display mode list shows item 2, or a later item while the input reports
+// the head-up display mode ('H').
+inline bool FollowLookAhead(int displayModeItem, char displayModeLetter) {
+    return displayModeItem == 2 || (displayModeItem > 2 && displayModeLetter == 'H');
+}
+
 // The event mark needs way on the ship.
 inline bool EventMarkEnabled(float sog) { return sog >= 0.2f; }
 

@@ -10,9 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <tuple>
 
+#include "aio/aio_chart_host.h"
+#include "aio/aio_view_layer.h"
 #include "alerts/alarm_manager.h"
+#include "display/ui/supplementary_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/main_window.h"
@@ -27,6 +34,7 @@
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_target_page.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
@@ -305,6 +313,14 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     target.course = 90.0f;
     target.ageSeconds = 4;
 
+    // The chart follows the ship where it is drawn, not where its antenna is.
+    std::optional<GeoPoint> followed;
+    bool lookAhead = true;
+    cycles_.OwnShip().autoFollow = [&](const GeoPoint& at, bool ahead) {
+        followed = at;
+        lookAhead = ahead;
+        return false;
+    };
     ASSERT_TRUE(TickUntil([&] { return cycles_.Reference().has_value(); }, 40));
     // One more run of the block with no timer in between: the target's age
     // is the one it was carried on by.
@@ -314,6 +330,10 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     EXPECT_NEAR(metres * 1852.0, 20.0, 0.05) << "the conning position lies 20 m ahead";
     EXPECT_TRUE(cycles_.OwnShip().ViewShip().show);
     EXPECT_EQ(cycles_.OwnShip().ViewShip().at, cycles_.Reference()->reference);
+    ASSERT_TRUE(followed.has_value());
+    EXPECT_EQ(*followed, cycles_.Reference()->reference);
+    EXPECT_FALSE(lookAhead) << "no display mode asks for the look-ahead";
+    cycles_.OwnShip().autoFollow = nullptr;
     EXPECT_TRUE(window_.WindowControls().IsEnabled("EventMarkBtn") || !window_.WindowControls().Has("EventMarkBtn"));
     EXPECT_GT(target.lon, antenna.lon) << "carried east from its report";
     double run = 0;
@@ -385,6 +405,40 @@ TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
     SettingsBlock.tcApType = 0;
 }
 
+// A type 2 autopilot that confirms track mode on a new leg is sent the
+// waypoint after the next, once.
+TEST_F(ProgramCyclesTest, NewLegConfirmedByTheAutopilotSendsTheWaypointAfterTheNext) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n[Setup]\ntc_ap_type=2\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    cycles_.StartupTick();  // maximise; the next runs are the one-second cycle
+    ASSERT_EQ(SettingsBlock.tcApType, 2);
+    int32_t leg = 3;
+    std::vector<std::tuple<unsigned, char, float>> sent;
+    cycles_.Supervision().steeredWaypoint = [&leg] { return leg; };
+    cycles_.Supervision().autopilotSent = [&sent](unsigned kind, char letter, float value) {
+        sent.emplace_back(kind, letter, value);
+    };
+    context_.records.primaryRoute.count = 10;
+    sensors::RouteMonitorLink& link = sensors::routeMonitorLink;
+    link.trackModeConfirm = 0;
+    cycles_.StartupTick();
+    leg = 4;
+    cycles_.StartupTick();
+    EXPECT_EQ(link.trackModeConfirm, 1) << "the leg change waits for the autopilot";
+    EXPECT_TRUE(sent.empty());
+    link.trackModeConfirm = 2;  // the autopilot's status confirmed track mode
+    cycles_.StartupTick();
+    cycles_.StartupTick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], std::make_tuple(11u, 'D', 6.0f));
+    EXPECT_EQ(link.trackModeConfirm, 0);
+    cycles_.Supervision().steeredWaypoint = nullptr;
+    cycles_.Supervision().autopilotSent = nullptr;
+    context_.records.primaryRoute.count = 0;
+    SettingsBlock.tcApType = 0;
+}
+
 // The stored symbol set is the main view's from the start; the S-52 and
 // INT 1 commands switch the view and the setting together.
 TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
@@ -402,7 +456,47 @@ TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
     ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
     EXPECT_EQ(view.presentationName, "Z-Ivi");
     EXPECT_EQ(SettingsBlock.presMode, 1);
+
+    // The AIO layer draws with the set; the supplementary-data window
+    // learns which set is on and closes.
+    auto host = std::make_shared<razava::AioMapViewHost>(&view, nullptr);
+    razava::SetAioChartHost(host);
+    ASSERT_NE(context_.windows, nullptr);
+    WindowRegistry& windows = *context_.windows;
+    if (!windows.IsRegistered(windowname::kSupplementary))
+        windows.Register(windowname::kSupplementary, [] { return std::make_unique<display::ui::TSupplementaryDlg>(); });
+    auto* supplementary = windows.Get<display::ui::TSupplementaryDlg>(windowname::kSupplementary);
+    ASSERT_NE(supplementary, nullptr);
+    windows.Show(windowname::kSupplementary);
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
+    EXPECT_EQ(host->SymbolizationKind(), "S52");
+    EXPECT_TRUE(supplementary->s52Active);
+    EXPECT_FALSE(supplementary->isVisible());
+    ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
+    EXPECT_EQ(host->SymbolizationKind(), "Z-Ivi");
+    EXPECT_FALSE(supplementary->s52Active);
+    ASSERT_TRUE(window_.RunCommand("btnS52Click"));
+    razava::SetAioChartHost(nullptr);
+}
+
+// The products that go with a symbol set: the paper-chart products of the
+// chart product bases, the AIO product of the AIO bases, nothing for others.
+TEST(SymbolSetProducts, PaperChartProductsFollowTheSet) {
+    const std::vector<std::string> installed{"Demo", "Professional+", "(S63-GB)", "CAES"};
+    const auto s52 = SymbolSetProducts(kSymbolsS52, installed);
+    ASSERT_EQ(s52.size(), 6u);  // 185, 193, 229 of Professional+ and of CAES
+    for (const SymbolSetProduct& p : s52) {
+        EXPECT_FALSE(p.restore);
+        EXPECT_NE(p.code, 80);
+        EXPECT_TRUE(p.database == "Professional+" || p.database == "CAES");
+    }
+    EXPECT_EQ(s52[2].code, 229);
+    const auto int1 = SymbolSetProducts(kSymbolsInt1, installed);
+    ASSERT_EQ(int1.size(), 8u);  // and the AIO product of (S63-GB) and CAES
+    for (const SymbolSetProduct& p : int1) EXPECT_TRUE(p.restore);
+    EXPECT_EQ(int1[3].database, "(S63-GB)");
+    EXPECT_EQ(int1[3].code, 80);
+    EXPECT_TRUE(SymbolSetProducts(kSymbolsInt1, {"Demo", "World"}).empty());
 }
 
 // A start whose stored settings throw while they are applied sets the block

@@ -37,6 +37,37 @@ double MilesBetween(const sensors::ChartPosition& a, const sensors::ChartPositio
 
 }  // namespace
 
+// Between two fixes of the sensor in use, the own NMEA position text the
+// outputs send moves on by course and speed; a new fix stands as it came.
+TEST(ProgramDeadReckoning, NmeaPositionTextAdvancesBetweenFixes) {
+    ProgramContext context = MakeProgramContext();
+    ResetOwnShip(context);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    auto timeouts = context.records.sensorTimeouts;
+    ProgramDeadReckoning dr(context);
+    double hours = 10;
+    dr.hours = [&hours] { return hours; };
+    sensors::PositionSource& gps = ship.positionSource[0];
+    gps.position = sensors::ChartPosition{deg2nrm(10), deg2nrm(54)};
+    gps.quality = 1;
+    gps.cog = 0;
+    gps.sog = 12;
+    ship.ownPosition = gps.position;
+    ship.ownPositionValid = true;
+    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 10;
+    dr.Step();
+    hours += 0.05;  // 3 minutes at 12 kn due north: 0.6 NM = 0.6 minutes of latitude
+    dr.Step();
+    EXPECT_EQ(ship.primaryPositionSource, 0);
+    const std::string advanced = ship.positionText;
+    EXPECT_EQ(advanced.substr(0, 2), "54") << advanced;
+    EXPECT_NEAR(std::stod(advanced.substr(2, 6)), 0.6, 0.005) << advanced;
+    gps.position = sensors::ChartPosition{deg2nrm(10), deg2nrm(54.5)};
+    dr.Step();
+    EXPECT_EQ(std::string(ship.positionText).substr(0, 11), "5430.000,N,") << ship.positionText;
+    ResetOwnShip(context);
+}
+
 TEST(ProgramDeadReckoning, LostSensorDeadReckonsTheOwnShipUntilItReturns) {
     ProgramContext context = MakeProgramContext();
     ResetOwnShip(context);

@@ -109,3 +109,16 @@ TEST(ExtrapolateTargets, MovesRecentTargetsFromTheirReport) {
 }
 
 }  // namespace
+
+// The chart keeps the ship ahead at once for display mode 2, and for the
+// later modes only while the input reports head-up.
+TEST(FollowLookAhead, ByDisplayModeAndTheReportedLetter) {
+    struct Case {
+        int item;
+        char letter;
+        bool lookAhead;
+    } cases[] = {{0, 'H', false}, {1, 'H', false}, {2, ' ', true}, {2, 'N', true},
+                 {3, 'H', true},  {3, 'N', false}, {4, 'H', true}, {4, ' ', false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cycles::FollowLookAhead(c.item, c.letter), c.lookAhead) << c.item << " " << c.letter;
+}
