@@ -92,7 +92,6 @@ ChartSetStart StartChartSets(const std::vector<InstalledBase>& installed, const 
     }
     if (start.list.items.empty()) start.messages.push_back({Kind::kNoneListed, {}});
 
-    start.lockNonEncCheck = OnlyNonEncSetChecked(start.list.items);
     // "World" gives way to "Professional+", which covers it.
     auto checkedNamed = [&](const char* name) {
         return std::find_if(start.list.items.begin(), start.list.items.end(), [name](const Item& item) {
@@ -106,6 +105,8 @@ ChartSetStart StartChartSets(const std::vector<InstalledBase>& installed, const 
             if (name == world->name) on = false;
         if (!(host.close && host.close(world->name))) start.messages.push_back({Kind::kCannotClose, world->name});
     }
+    // Judged on what stays open: "Professional+" left alone locks the box too.
+    start.lockNonEncCheck = OnlyNonEncSetChecked(start.list.items);
     start.list = Sized(std::move(start.list), volumeControl);
     return start;
 }

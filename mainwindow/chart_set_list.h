@@ -107,7 +107,8 @@ struct ChartSetStart {
 // The chart sets at start: each installed database is listed, the selected
 // ones opened; a selected one that is being loaded is listed unchecked, one
 // that cannot be opened is not listed. "World" and "Professional+" both
-// selected: "World" is closed again.
+// selected: "World" is closed again, and "Professional+" alone then locks
+// "Check non-ENC bases" as it would when chosen alone.
 ChartSetStart StartChartSets(const std::vector<InstalledBase>& installed, const ChartSetStartHost& host,
                              bool volumeControl);
 

@@ -158,8 +158,8 @@ TEST(ChartSetStart, WorldAndProfessionalPlusRule) {
         {{"World"}, true, {"World"}},
         {{"Professional+"}, true, {"Professional+"}},
         {{"World", "A"}, false, {"World", "A"}},
-        // Both: World is closed again and the box left as it was.
-        {{"World", "Professional+"}, false, {"Professional+"}},
+        // Both: World is closed again; Professional+ alone locks the box.
+        {{"World", "Professional+"}, true, {"Professional+"}},
         {{"A"}, false, {"A"}},
     };
     for (const Case& c : cases) {

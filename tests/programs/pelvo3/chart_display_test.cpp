@@ -1,6 +1,7 @@
 // The main window shows the main chart view over the demo exchange set at
 // the start position; the chart database is made once and reopened after.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
@@ -21,6 +22,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "support/demo_database.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -171,6 +173,54 @@ TEST(Pelvo3Chart, StartOpensTheChartSetsSelectedByName) {
         std::fill(std::begin(context.records.settings.chartset), std::end(context.records.settings.chartset), 0);
         context.records.settingsFile.mainWindow.chartDbList.clear();
     }
+}
+
+// "World" the only open chart set: "Check non-ENC bases" is forced on and
+// locked until another set opens, then cleared; the box shows the lock.
+TEST(Pelvo3Chart, WorldAloneLocksTheNonEncCheck) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.path());
+    {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        chartkernel::ComPtr<chartkernel::IGeoDatabaseImport> import;
+        ASSERT_EQ(testsupport::OpenNewDatabase(home.path() / "Charts", "World", &db, &import), "");
+    }
+    home.write(settingsfile::kMainSettingsFileName, "[SelectedChartDBs]\nWorld=1\nDemo=0\n");
+    MapViewWidget widget;
+    widget.resize(300, 200);
+    ProgramContext context = MakeProgramContext();
+    uint8_t& nonEnc = context.records.settings.agWorld;
+    const uint8_t kept = nonEnc;
+    nonEnc = 0;
+    ProgramChartSets chartSets(context);
+    ChartDisplay chart(context);
+    chart.openChartSets = [&](chart::manager::MapManager& charts) {
+        chartSets.OpenSelectedChartSets(charts, home.path());
+    };
+    std::string why;
+    ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), widget, &why)) << why;
+    ASSERT_TRUE(chart.Manager()->HasBase("World"));
+    EXPECT_FALSE(chart.Manager()->HasBase("Demo"));
+    EXPECT_EQ(nonEnc, 1);
+    EXPECT_TRUE(NonEncCheckLocked(context));
+    QWidget pages;
+    auto* box = new QCheckBox(&pages);
+    box->setObjectName("ckWorldCheck");
+    ShowNonEncCheckLock(context, &pages);
+    EXPECT_FALSE(box->isEnabled());
+
+    ApplyChartSetMarks(context, {"World", "Demo"}, {true, true});
+    EXPECT_FALSE(NonEncCheckLocked(context));
+    EXPECT_EQ(nonEnc, 0) << "the lock went and the box was cleared";
+    ShowNonEncCheckLock(context, &pages);
+    EXPECT_TRUE(box->isEnabled());
+    ApplyChartSetMarks(context, {"World", "Demo"}, {true, false});
+    EXPECT_EQ(nonEnc, 1);
+    chart.Stop();
+    nonEnc = kept;
+    context.records.settingsFile.mainWindow.chartDbList.clear();
 }
 
 TEST(Pelvo3Chart, MissingDemoDataIsReportedNotFatal) {
