@@ -202,6 +202,9 @@ bool ProgramTrackControl::Track() {
         ready = trackcontrol::RequestTrackControl(settings, SituationNow(), current, context_.records.primaryRoute.count,
                                                   warnSeconds, countdowns_,
                                                   [this](const trackcontrol::Command& c) { Send(c); });
+        // A type 2 autopilot has just been given the waypoints ahead: no leg
+        // change waits for its confirmation.
+        if (ready.Ready() && settings.apType == 2) sensors::routeMonitorLink.trackModeConfirm = 0;
     } else {
         // No monitored leg to steer along: nothing goes to the autopilot.
         ready.texts.push_back(trackcontrol::kRefused);

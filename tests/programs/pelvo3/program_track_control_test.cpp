@@ -87,7 +87,9 @@ TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
     // Ready: the extended set in its order, the request countdown running.
     boxes.clear();
     context.records.sensorTimeouts[4] = 10;
+    sensors::routeMonitorLink.trackModeConfirm = 2;
     EXPECT_TRUE(track.Track());
+    EXPECT_EQ(sensors::routeMonitorLink.trackModeConfirm, 0) << "the waypoints ahead went with the request";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(sent, trackcontrol::TrackRequestCommands(track.SettingsNow(), current, route.count, 120));
     ASSERT_FALSE(sent.empty());
