@@ -51,6 +51,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_symbols.h"
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
@@ -121,7 +122,11 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     // "Non-ECDIS presentation": back to the S-52 symbols.
     notices_.SetAction(display::notice::kNonEcdis, [this] {
         if (!window_ || context_.records.settings.presMode != 1) return false;
-        context_.records.settings.presMode = 0;
+        // The view and the setting switch together; a view not running yet
+        // takes the setting when it starts.
+        const MapView* view = context_.mainView;
+        if (!ApplySymbolSet(context_, kSymbolsS52) && !(view && view->IsReady()))
+            context_.records.settings.presMode = kSymbolsS52;
         ApplyChartDisplaySettings();
         return true;
     });
