@@ -4,6 +4,7 @@
 
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window_panels.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -12,6 +13,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(chartArea_);
     overlay_ = new ChartOverlay(*chartArea_);
     BuildMainWindowPanels(*this);
+    BuildFramePanels(*this);
     layout_ = std::make_unique<MainWindowLayout>(*this, windows_);
 }
 

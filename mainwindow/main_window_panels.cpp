@@ -157,33 +157,75 @@ QWidget* BuildGpsPanel(QWidget* parent) {
     return box;
 }
 
-QWidget* BuildDepthAndWind(QWidget* parent) {
-    auto* box = Group("DepthPanel", parent);
+QToolButton* Expander(QWidget* box, const char* name, const char* text, const char* hint) {
+    auto* button = Named(new QToolButton(box), name);
+    button->setText(QString::fromLatin1(text));
+    button->setToolTip(QString::fromLatin1(hint));
+    return button;
+}
+
+QGridLayout* Grid(QWidget* box) {
     auto* grid = new QGridLayout(box);
-    grid->addWidget(Label("txDPTlbl", "Depth", box), 0, 0);
-    grid->addWidget(Label("txDpt", "---", box, 12, true), 0, 1);
-    grid->addWidget(Label("lbDptUnit", "m", box), 0, 2);
-    grid->addWidget(Label("lbWind", "Wind", box), 1, 0);
-    grid->addWidget(Label("txWndSpd", "---", box, 12, true), 1, 1);
-    grid->addWidget(Label("txWndDir", "---", box), 1, 2);
-    // The depth history and the wind rose open below their rows on demand,
-    // so the panel keeps its height on a small screen.
-    auto* graph = new DepthGraph(box);
-    graph->hide();
-    auto* rose = new WindRose(box);
-    rose->hide();
-    const auto expander = [box, grid](const char* name, int row, QWidget* shown) {
-        auto* button = Named(new QToolButton(box), name);
-        button->setText("+");
-        button->setCheckable(true);
-        grid->addWidget(button, row, 3);
-        QObject::connect(button, &QToolButton::toggled, shown, &QWidget::setVisible);
-    };
-    expander("btnDepthDn", 0, graph);
-    expander("btnWindDn", 1, rose);
-    grid->addWidget(graph, 2, 0, 1, 4);
-    grid->addWidget(rose, 3, 0, 1, 4, Qt::AlignHCenter);
-    return box;
+    grid->setContentsMargins(4, 2, 4, 2);
+    return grid;
+}
+
+// Depth, wind and drift, each as a row and as an expanded form (the depth
+// history, the wind rose, the drift in large figures); the program shows
+// one of the two and opens the expanded one on its + button.
+void BuildDepthWindDrift(QWidget* parent, QBoxLayout* column) {
+    auto* depth = Group("DepthPanel", parent);
+    auto* d = Grid(depth);
+    d->addWidget(Label("txDPTlbl", "Depth", depth), 0, 0);
+    d->addWidget(Label("txDpt", "---", depth, 12, true), 0, 1);
+    d->addWidget(Label("lbDptUnit", "m", depth), 0, 2);
+    d->addWidget(Expander(depth, "btnDepthDn", "+", "Depth history"), 0, 3);
+    column->addWidget(depth);
+
+    auto* depthX = Group("DepthPanelX", parent);
+    auto* dx = Grid(depthX);
+    dx->addWidget(Label("txDPTlblX", "Depth", depthX), 0, 0);
+    dx->addWidget(Label("txDptX", "---", depthX, 12, true), 0, 1);
+    dx->addWidget(Expander(depthX, "btnDepthUp", "-", "Depth"), 0, 3);
+    dx->addWidget(new DepthGraph(depthX), 1, 0, 1, 4);
+    depthX->hide();
+    column->addWidget(depthX);
+
+    auto* wind = Group("WindPanel", parent);
+    auto* w = Grid(wind);
+    w->addWidget(Label("lbWind", "Wind", wind), 0, 0);
+    w->addWidget(Label("txWndSpd", "---", wind, 12, true), 0, 1);
+    w->addWidget(Label("txWndDir", "---", wind), 0, 2);
+    w->addWidget(Expander(wind, "btnWindDn", "+", "Wind rose"), 0, 3);
+    wind->hide();
+    column->addWidget(wind);
+
+    auto* windX = Group("WindPanelX", parent);
+    auto* wx = Grid(windX);
+    wx->addWidget(Label("lbWindX", "Wind", windX), 0, 0);
+    wx->addWidget(Label("txWndSpdX", "---", windX, 12, true), 0, 1);
+    wx->addWidget(Expander(windX, "btnWindUp", "-", "Wind"), 0, 3);
+    wx->addWidget(new WindRose(windX), 1, 0, 1, 4, Qt::AlignHCenter);
+    windX->hide();
+    column->addWidget(windX);
+
+    auto* drift = Group("DriftPanel", parent);
+    auto* r = Grid(drift);
+    r->addWidget(Label("lbDrift", "Drift", drift), 0, 0);
+    r->addWidget(Label("txDriftSpd", "-.-", drift, 12, true), 0, 1);
+    r->addWidget(Label("txDriftDir", "---", drift), 0, 2);
+    r->addWidget(Expander(drift, "btnDriftDn", "+", "Drift"), 0, 3);
+    drift->hide();
+    column->addWidget(drift);
+
+    auto* driftX = Group("DriftPanelX", parent);
+    auto* rx = Grid(driftX);
+    rx->addWidget(Label("lbDriftX", "Drift", driftX), 0, 0);
+    rx->addWidget(Expander(driftX, "btnDriftUp", "-", "Drift"), 0, 3);
+    rx->addWidget(Label("txDriftSpdX", "-.-", driftX, 20, true), 1, 0, 1, 2);
+    rx->addWidget(Label("txDriftDirX", "---", driftX, 20, true), 1, 2, 1, 2);
+    driftX->hide();
+    column->addWidget(driftX);
 }
 
 QWidget* BuildClock(QWidget* parent) {
@@ -211,7 +253,7 @@ QWidget* BuildMainWindowPanels(QMainWindow& window) {
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(BuildAlertBox(panel));
     column->addWidget(BuildGpsPanel(panel));
-    column->addWidget(BuildDepthAndWind(panel));
+    BuildDepthWindDrift(panel, column);
     column->addWidget(BuildClock(panel));
     auto* chartTimer = Label("pnChartTimer", "", panel, 12, true);
     chartTimer->setAutoFillBackground(true);

@@ -45,6 +45,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_layout.h"
+#include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_bridge.h"
@@ -162,6 +163,9 @@ int main(int argc, char** argv) {
     });
     ProgramCycles cycles(context, window, splash.get());
     ProgramLayout panelLayout(context, window, cycles, splash.get());
+    ProgramFrame frame(context, window);
+    frame.startupCompleted = [&cycles] { return cycles.StartupCompleted(); };
+    frame.SetConsole(&cycles.Console().Controls());
     ProgramChartSets chartSets(context);
     chartSets.ConnectMainWindow(window);
     chartSets.notice = ShowNotice;
@@ -170,6 +174,7 @@ int main(int argc, char** argv) {
     };
     overlay.SetConsole(&cycles.Console().Controls());
     ProgramReports reports(context, window);
+    frame.logDayChanged = [&reports] { reports.RefreshLogButtons(); };
     ProgramNetwork network(context);
     ProgramSettingsPages settingsPages(context, network);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
@@ -403,6 +408,7 @@ int main(int argc, char** argv) {
     if (splash) splash->SetInfoText("Run application");
     cycles.Start(std::move(steps));
     panelLayout.Start();
+    frame.Start();
 
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
@@ -411,6 +417,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     cycles.Stop();
     panelLayout.Stop();
+    frame.Stop();
     startupGate = false;
     reports.Stop();
     settingsPages.Stop();

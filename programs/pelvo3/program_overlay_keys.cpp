@@ -110,7 +110,8 @@ void ProgramOverlay::DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings) {
 }
 
 void ProgramOverlay::DrawKeyboardLinePanels(overlay::OverlayCanvas& c) {
-    if (!console_) return;
+    // A window with the read-out panels shows them itself.
+    if (!console_ || (window_ && window_->WindowControls().Has("pnEBL1"))) return;
     // The read-outs stacked up from the chart's lower left: the selected
     // one (the knob turns it) marked with a lit LED.
     int y = c.measures.Height() - 8;

@@ -46,7 +46,7 @@ struct LayoutWindow {
         });
         ChartPanel(window, "SecSyncPanel", 151, 90, "#c8e0ff");
         ChartPanel(window, "pnDR", 140, 60, "#ffe0b0");
-        ChartPanel(window, "pnEBL1", 160, 36, "#d0ffd0");
+        window.findChild<QWidget*>("pnEBL1")->show();
         ChartPanel(window, "WpErrPanel", 220, 28, "#ffc8c8")->move(400, 0);  // its column is its own
         ChartPanel(window, "pnScroll", 130, 130, "#e0e0e0")->hide();
         window.show();
@@ -119,6 +119,11 @@ TEST(MainWindowLayout, GrabbedAtTwoSizes) {
         LayoutWindow w(size.width(), size.height());
         ASSERT_TRUE(w.window.Layout().LayoutPanels());
         w.window.findChild<QWidget*>("pnScroll")->show();
+        // The window's own panels over the chart: the notice bar on the
+        // chart's foot, the second EBL over the first, a VRM read-out at the
+        // right, the keyboard help under the tool bar.
+        for (const char* name : {"PanelMessage", "pnEBL2", "pnVRM1", "F1Panel"})
+            w.window.findChild<QWidget*>(name)->show();
         ASSERT_TRUE(w.window.Layout().LayoutPanels());
         const QImage image = w.window.grab().toImage();
         EXPECT_EQ(image.size(), size);
@@ -127,7 +132,7 @@ TEST(MainWindowLayout, GrabbedAtTwoSizes) {
                                    .arg(size.height())));
         // Every panel over the chart stays inside the chart area.
         const QRect chart = w.window.ChartArea().rect();
-        for (const char* name : {"SecSyncPanel", "pnDR", "pnEBL1", "WpErrPanel", "pnScroll"}) {
+        for (const char* name : {"SecSyncPanel", "pnDR", "pnEBL1", "pnEBL2", "pnVRM1", "WpErrPanel", "pnScroll"}) {
             const QWidget* p = w.window.findChild<QWidget*>(name);
             EXPECT_TRUE(chart.contains(p->geometry())) << name << " at " << size.width();
         }

@@ -570,8 +570,8 @@ TEST_F(InteractionRun, TheToolBarHidesAwayFromItsEdge) {
     ASSERT_TRUE(bar->isVisible());
     SendMouse(QEvent::MouseMove, 400, 400, Qt::NoButton);
     EXPECT_TRUE(bar->isVisible());  // the switch is off
-    auto* hide = new QCheckBox(&window);
-    hide->setObjectName("ckHide");
+    auto* hide = window.findChild<QCheckBox*>("ckHide");
+    ASSERT_NE(hide, nullptr);
     hide->setChecked(true);
     SendMouse(QEvent::MouseMove, 400, 401, Qt::NoButton);
     EXPECT_FALSE(bar->isVisible());

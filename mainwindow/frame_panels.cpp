@@ -1,0 +1,299 @@
+#include "mainwindow/frame_panels.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* text, int pointSize = 0, bool bold = false) {
+    auto* label = Named(new QLabel(QString::fromLatin1(text), parent), name);
+    if (pointSize > 0 || bold) {
+        QFont font = label->font();
+        if (pointSize > 0) font.setPointSize(pointSize);
+        font.setBold(bold);
+        label->setFont(font);
+    }
+    return label;
+}
+
+// A framed panel over the chart, hidden, sized to its content.
+QFrame* Floating(QWidget* parent, const char* name, const char* hint = nullptr) {
+    auto* frame = Named(new QFrame(parent), name);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setAutoFillBackground(true);
+    if (hint) frame->setToolTip(QString::fromLatin1(hint));
+    frame->hide();
+    return frame;
+}
+
+void Fit(QWidget* w, int width = 0) {
+    w->adjustSize();
+    if (width > 0) w->resize(width, w->height());
+}
+
+// The vertical tool bar: a twin of each button of the horizontal one,
+// named as it with a "2", that presses the original and follows its state.
+void BuildSideToolBar(QMainWindow& window, QToolBar* top) {
+    auto* side = Named(new QToolBar(&window), "ToolBar2");
+    side->setOrientation(Qt::Vertical);
+    side->setMovable(false);
+    window.addToolBar(Qt::LeftToolBarArea, side);
+    const auto buttons = top ? top->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)
+                             : QList<QToolButton*>();
+    for (QToolButton* original : buttons) {
+        if (original->objectName().isEmpty()) continue;
+        auto* twin = Named(new QToolButton(side), "");
+        twin->setObjectName(original->objectName() + QLatin1Char('2'));
+        twin->setText(original->text());
+        twin->setToolTip(original->toolTip());
+        twin->setCheckable(original->isCheckable());
+        twin->setChecked(original->isChecked());
+        side->addWidget(twin);
+        QObject::connect(twin, &QToolButton::clicked, original, [original, twin] {
+            // A checkable twin was toggled by its own click: the original
+            // takes that state through its own click.
+            if (original->isCheckable() && original->isChecked() == twin->isChecked()) return;
+            original->click();
+        });
+        QObject::connect(original, &QToolButton::toggled, twin, &QToolButton::setChecked);
+    }
+    side->addWidget(Named(new QCheckBox(QStringLiteral("Hide"), side), "ckHide2"));
+    side->hide();
+}
+
+void BuildTopSwitches(QToolBar* top) {
+    if (!top) return;
+    top->addSeparator();
+    const auto symbolSet = [top](const char* name, const char* text, const char* hint) {
+        auto* b = Named(new QToolButton(top), name);
+        b->setText(QString::fromLatin1(text));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        top->addWidget(b);
+        return b;
+    };
+    symbolSet("btnS52", "S 52", "S-52 symbols")->setChecked(true);
+    symbolSet("btnInt1", "INT 1", "Paper-chart symbols");
+    auto* hide = Named(new QCheckBox(QStringLiteral("Hide"), top), "ckHide");
+    hide->setToolTip(QStringLiteral("Hide the tool bar while the mouse works on the chart"));
+    top->addWidget(hide);
+}
+
+void BuildPanelSwitch(QWidget* panel) {
+    auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
+    if (!column) return;
+    auto* hide = Named(new QCheckBox(QStringLiteral("Hide"), panel), "ckHideX");
+    hide->setToolTip(QStringLiteral("Show the small side panel instead of the main panel"));
+    column->insertWidget(0, hide);
+}
+
+// The bearing read-out's other two forms in the right-hand panel: the
+// values at a glance, and the EBL and VRM typed in.
+void BuildBearingVariants(QWidget* panel) {
+    auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
+    if (!column) return;
+    const char* hint = "Cursor position, Bearing and distanse";
+    auto* x = Named(new QFrame(panel), "BrgPanelX");
+    x->setFrameShape(QFrame::StyledPanel);
+    x->setToolTip(QString::fromLatin1(hint));
+    auto* xr = new QHBoxLayout(x);
+    xr->setContentsMargins(4, 2, 4, 2);
+    xr->addWidget(new QLabel(QStringLiteral("EBL"), x));
+    xr->addWidget(Label(x, "txEblX", "---", 12, true));
+    xr->addWidget(Label(x, "btnEblTrueX", "T"));
+    xr->addWidget(new QLabel(QStringLiteral("VRM"), x));
+    xr->addWidget(Label(x, "txVrmX", "---", 12, true));
+    xr->addWidget(Label(x, "btnEblNmX", "NM"));
+    xr->addStretch();
+    x->hide();
+
+    auto* y = Named(new QFrame(panel), "BrgPanelY");
+    y->setFrameShape(QFrame::StyledPanel);
+    y->setToolTip(QString::fromLatin1(hint));
+    auto* yr = new QGridLayout(y);
+    yr->setContentsMargins(4, 2, 4, 2);
+    yr->addWidget(new QLabel(QStringLiteral("EBL"), y), 0, 0);
+    auto* ebl = Named(new QLineEdit(QString::fromLatin1("0.0\xB0"), y), "edEBL");
+    ebl->setFixedHeight(25);
+    yr->addWidget(ebl, 0, 1);
+    auto* eblStep = Named(new QSpinBox(y), "udEBL");
+    eblStep->setRange(-32000, 32000);
+    eblStep->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    eblStep->setFixedWidth(18);
+    yr->addWidget(eblStep, 0, 2);
+    yr->addWidget(Label(y, "btnEblTrueY", "T"), 0, 3);
+    yr->addWidget(new QLabel(QStringLiteral("VRM"), y), 1, 0);
+    auto* vrm = Named(new QLineEdit(QStringLiteral("1.00"), y), "edVRM");
+    vrm->setFixedHeight(25);
+    yr->addWidget(vrm, 1, 1);
+    auto* vrmStep = Named(new QSpinBox(y), "udVRM");
+    vrmStep->setRange(1, 500);
+    vrmStep->setValue(250);
+    vrmStep->setFixedWidth(18);
+    yr->addWidget(vrmStep, 1, 2);
+    yr->addWidget(Label(y, "btnEblNmY", "NM"), 1, 3);
+    y->hide();
+
+    // Under the cursor read-out, which the program adds later; the program
+    // orders the sensor panels once it is there.
+    column->insertWidget(std::max(0, column->count() - 1), x);
+    column->insertWidget(std::max(0, column->count() - 1), y);
+}
+
+void BuildStandIns(QMainWindow& window) {
+    // The compact cursor panel in place of the right-hand panel.
+    QFrame* slave = Floating(&window, "SlavePanel", "Cursor position");
+    auto* s = new QVBoxLayout(slave);
+    s->setContentsMargins(4, 2, 4, 2);
+    s->setSpacing(0);
+    s->addWidget(Label(slave, "txCursor2", "Cursor"));
+    s->addWidget(Label(slave, "txCursLatS", "---", 11, true));
+    s->addWidget(Label(slave, "txCursLonS", "---", 11, true));
+    s->addWidget(Label(slave, "txCursBrgS", "---"));
+    Fit(slave, 150);
+
+    QFrame* logo = Floating(&window, "pnLogo");
+    auto* l = new QVBoxLayout(logo);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(Label(logo, "txLogo", "Kestra", 10, true), 0, Qt::AlignCenter);
+    Fit(logo, 40);
+}
+
+void BuildNoticePanels(QMainWindow& window) {
+    // The notice bar; the program places its lines and buttons.
+    QFrame* message = Floating(&window, "PanelMessage");
+    message->resize(500, 41);
+    Label(message, "PanelMessageLine1", "", 10, true)->setGeometry(8, 9, 380, 22);
+    Label(message, "PanelMessageLine2", "", 10)->setGeometry(8, 46, 380, 22);
+    Named(new QPushButton(message), "PanelMessageButton1")->setGeometry(400, 8, 91, 25);
+    Named(new QPushButton(message), "PanelMessageButton2")->setGeometry(400, 56, 91, 25);
+
+    // Standby: the panel is the switch that ends it.
+    QFrame* standby = Floating(&window, "AlarmOffPanel", "Click to turn harbour mode Off");
+    auto* a = new QVBoxLayout(standby);
+    a->setContentsMargins(6, 4, 6, 4);
+    a->setSpacing(0);
+    a->addWidget(Label(standby, "AlarmOffHdr", "Standby Mode", 11, true));
+    a->addWidget(Label(standby, "AlarmOffTxt", "Safety contour"));
+    a->addWidget(Label(standby, "AlarmOffTxt2", "Alarms off"));
+    a->addWidget(Label(standby, "AlarmOffTxt3", "Click to turn harbour mode Off"));
+    Fit(standby, 200);
+
+    QFrame* service = Floating(&window, "ServiceModePanel");
+    auto* m = new QVBoxLayout(service);
+    m->setContentsMargins(6, 4, 6, 4);
+    m->addWidget(Label(service, "txServiceMode", "Service mode", 12, true));
+    Fit(service, 160);
+
+    // The keyboard help; its lines come from the language file.
+    QFrame* help = Floating(&window, "F1Panel");
+    auto* h = new QVBoxLayout(help);
+    h->setContentsMargins(2, 2, 2, 2);
+    auto* group = Named(new QGroupBox(QStringLiteral("Keyboard"), help), "gbF1");
+    auto* g = new QVBoxLayout(group);
+    g->addWidget(Named(new QListWidget(group), "F1Text"));
+    h->addWidget(group);
+    help->resize(330, 697);
+}
+
+// The function keyboard's two EBLs and two VRMs: a lamp for the one the
+// knob turns and the value.
+void BuildKeyboardLines(QMainWindow& window) {
+    struct Line {
+        const char *panel, *led, *caption, *value;
+        const char* unit;
+    };
+    for (const Line& k : {Line{"pnEBL1", "iLedEBL1", "EBL 1", "txEBL1", nullptr},
+                          Line{"pnEBL2", "iLedEBL2", "EBL 2", "txEBL2", nullptr},
+                          Line{"pnVRM1", "iLedVRM1", "VRM 1", "txVRM1", "btnVRM1"},
+                          Line{"pnVRM2", "iLedVRM2", "VRM 2", "txVRM2", "btnVRM2"}}) {
+        QFrame* panel = Floating(&window, k.panel);
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(4, 2, 4, 2);
+        QLabel* led = Label(panel, k.led, "");
+        led->setFixedSize(12, 12);
+        led->setAutoFillBackground(true);
+        row->addWidget(led);
+        row->addWidget(new QLabel(QString::fromLatin1(k.caption), panel));
+        row->addWidget(Label(panel, k.value, "0.0", 11, true));
+        if (k.unit) {
+            auto* unit = Named(new QToolButton(panel), k.unit);
+            unit->setText(QStringLiteral("NM"));
+            unit->setToolTip(QStringLiteral("Switch between nautical miles and metres"));
+            row->addWidget(unit);
+        }
+        Fit(panel, 170);
+    }
+}
+
+// The bearing tool's read-outs over the chart and its mouse-button hints.
+void BuildBearingTool(QMainWindow& window) {
+    QFrame* eta = Floating(&window, "EtaPanel");
+    auto* e = new QHBoxLayout(eta);
+    e->setContentsMargins(4, 2, 4, 2);
+    e->addWidget(new QLabel(QStringLiteral("ETA"), eta));
+    e->addWidget(Label(eta, "txEtaEtaB", "---", 0, true));
+    Fit(eta, 150);
+
+    QFrame* cpa = Floating(&window, "CpaPanel");
+    auto* c = new QHBoxLayout(cpa);
+    c->setContentsMargins(4, 2, 4, 2);
+    c->addWidget(new QLabel(QStringLiteral("CPA"), cpa));
+    c->addWidget(Label(cpa, "txCpaCpaB", "---", 0, true));
+    c->addWidget(new QLabel(QStringLiteral("TCPA"), cpa));
+    c->addWidget(Label(cpa, "txCpaTcpaB", "---", 0, true));
+    Fit(cpa, 190);
+
+    QFrame* hint = Floating(&window, "pnBrgHint");
+    auto* h = new QGridLayout(hint);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setVerticalSpacing(0);
+    h->addWidget(new QLabel(QStringLiteral("Left:"), hint), 0, 0);
+    h->addWidget(new QLabel(QStringLiteral("Origin"), hint), 0, 1);
+    h->addWidget(new QLabel(QStringLiteral("Center:"), hint), 1, 0);
+    h->addWidget(Label(hint, "txBrgHintC", "Save"), 1, 1);
+    h->addWidget(new QLabel(QStringLiteral("Right:"), hint), 2, 0);
+    h->addWidget(Label(hint, "txBrgHintR", "Target"), 2, 1);
+    Fit(hint);
+
+    // The cross bearing's distance or bearing, typed beside the origin.
+    QFrame* cross = Floating(&window, "CrossPanel");
+    auto* x = new QHBoxLayout(cross);
+    x->setContentsMargins(2, 2, 2, 2);
+    x->addWidget(Named(new QLineEdit(cross), "edCross"));
+    Fit(cross, 80);
+}
+
+}  // namespace
+
+void BuildFramePanels(QMainWindow& window) {
+    auto* top = window.findChild<QToolBar*>("ToolBar1");
+    BuildSideToolBar(window, top);
+    BuildTopSwitches(top);
+    QWidget* panel = window.findChild<QWidget*>("MainPanel");
+    BuildPanelSwitch(panel);
+    BuildBearingVariants(panel);
+    BuildStandIns(window);
+    BuildNoticePanels(window);
+    BuildKeyboardLines(window);
+    BuildBearingTool(window);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The main window's switches and the panels that float over the chart, by
+// the names the program reaches them with: the "Hide" switches of the tool
+// bars and the right-hand panel, the vertical tool bar with its twin
+// buttons, the compact cursor panel that stands in for the right-hand
+// panel, the logo, the symbol-set buttons, the notice bar, the standby and
+// service-mode panels, the keyboard help, the function keyboard's EBL and
+// VRM read-outs, the bearing tool's panels and the bearing variants of the
+// right-hand panel. All start hidden except the switches; the program shows
+// them. Captions are the English defaults; the language step replaces them.
+
+class QMainWindow;
+
+void BuildFramePanels(QMainWindow& window);

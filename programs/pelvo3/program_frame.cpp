@@ -1,0 +1,495 @@
+#include "programs/pelvo3/program_frame.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#include "alerts/alarm_manager.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "interaction/service_mode.h"
+#include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/display_commands.h"
+#include "mainwindow/commands/ebl_vrm.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/sensor_panel_stack.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "sensors/output/function_keyboard.h"
+#include "shell/globals.h"
+#include "shell/sensor_slots.h"
+#include "shell/text/shared_text.h"
+#include "shell/text/text_formats.h"
+
+namespace {
+
+bool AlertIndicated(ProgramContext& context) {
+    const alerts::AlarmManager* alerts = context.alerts ? context.alerts->manager() : nullptr;
+    int32_t key = 0, code = 0;
+    return alerts && alerts->GetTopUnacknowledged(&key, &code);
+}
+
+bool RouteMonitoring(ProgramContext& context) {
+    return context.routeMonitor && context.routeMonitor->state().monitoring;
+}
+
+// A tool bar's "Hide" switch: untick it and the bar is back at once; ticked,
+// the bar hides while the mouse works on the chart.
+void HideToolbarCommand(ProgramContext&, Controls& controls) {
+    if (toolbarSwitch) {
+        if (!controls.IsChecked("ckHide2")) controls.SetVisible("ToolBar2", true);
+    } else if (!controls.IsChecked("ckHide")) {
+        controls.SetVisible("ToolBar1", true);
+    }
+}
+
+// The right-hand panel's switch: the compact cursor panel stands in for it
+// only while no alert waits to be acknowledged and no route is monitored.
+void HidePanelCommand(ProgramContext& context, Controls& controls) {
+    const bool compact = displaycommands::CompactPanelShown(controls.IsChecked("ckHideX"), AlertIndicated(context),
+                                                            RouteMonitoring(context));
+    controls.SetVisible("MainPanel", !compact);
+    controls.SetVisible("SlavePanel", compact);
+}
+
+void HideSideToolbarCommand(ProgramContext& context, Controls& controls) {
+    HideToolbarCommand(context, controls);
+    HidePanelCommand(context, controls);
+}
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+void SetLabel(QWidget* w, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->text() != text) label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text() != text) button->setText(text);
+}
+
+QString LabelText(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    return {};
+}
+
+// The panels of the right-hand column, family by family in their order:
+// one of each family shows.
+constexpr const char* kColumnOrder[] = {"GpsPanel",    "GpsPanelX",  "CursorPanel", "BrgPanelX",  "BrgPanelY",
+                                        "RoutePanel",  "DepthPanel", "DepthPanelX", "WindPanel",  "WindPanelX",
+                                        "DriftPanel",  "DriftPanelX"};
+
+// The names the arrangement knows the program's panels by.
+const char* ProgramPanelName(std::string_view name) {
+    if (name == "CursPanel") return "CursorPanel";
+    if (name == "BrgPanel") return "EblPanel";
+    return nullptr;
+}
+
+}  // namespace
+
+ProgramFrame::ProgramFrame(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
+    CommandRegistry& commands = window.Commands();
+    commands.Register("ckHideClick", HideToolbarCommand);
+    commands.Register("ckHideXClick", HidePanelCommand);
+    commands.Register("ckHide2Click", HideSideToolbarCommand);
+}
+
+ProgramFrame::~ProgramFrame() { Stop(); }
+
+void ProgramFrame::Start() {
+    if (!wired_) {
+        wired_ = true;
+        window_.BindClick("ckHide", "ckHideClick");
+        window_.BindClick("ckHide2", "ckHide2Click");
+        window_.BindClick("ckHideX", "ckHideXClick");
+        // The expanded read-outs open and close on their buttons.
+        const std::pair<const char*, int> expanders[] = {
+            {"btnDepthDn", sensorpanels::kExpandDepth}, {"btnWindDn", sensorpanels::kExpandWind},
+            {"btnDriftDn", sensorpanels::kExpandDrift}, {"btnDepthUp", -1}, {"btnWindUp", -2}, {"btnDriftUp", -3}};
+        for (const auto& [name, expand] : expanders)
+            if (auto* button = window_.findChild<QAbstractButton*>(name))
+                connect(button, &QAbstractButton::clicked, this, [this, expand = expand] {
+                    if (expand > 0) return ArrangeSensorPanels(expand);
+                    const char* expanded[] = {"DepthPanelX", "WindPanelX", "DriftPanelX"};
+                    window_.WindowControls().SetVisible(expanded[-expand - 1], false);
+                    ArrangeSensorPanels(sensorpanels::kExpandNone);
+                });
+        for (const char* name : {"MainPanel", "SlavePanel", "EblPanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel"})
+            if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
+        window_.installEventFilter(this);
+        if (auto* bearing = window_.findChild<QAbstractButton*>("BearingBtn"))
+            connect(bearing, &QAbstractButton::toggled, this, [this](bool on) {
+                if (on) return;
+                window_.WindowControls().SetVisible("BrgPanelX", false);
+                window_.WindowControls().SetVisible("BrgPanelY", false);
+                ArrangeSensorPanels(sensorpanels::kExpandNone);
+            });
+        for (const char* name : {"PanelMessageButton1", "PanelMessageButton2"})
+            if (auto* button = window_.findChild<QAbstractButton*>(name))
+                connect(button, &QAbstractButton::clicked, this, [this, first = name[18] == '1'] {
+                    const messagepanel::Action action = first ? message_.Button1() : message_.Button2();
+                    ApplyPanelMessage();
+                    if (action != messagepanel::Action::kNone && panelMessageAction) panelMessageAction(action);
+                });
+        WireBearingEntry();
+        connect(&startTimer_, &QTimer::timeout, this, [this] {
+            if (startupCompleted && startupCompleted()) ApplyAtStart();
+        });
+        connect(&secondTimer_, &QTimer::timeout, this, [this] { SecondTick(); });
+        connect(&fastTimer_, &QTimer::timeout, this, [this] { RefreshKeyboardLines(); });
+    }
+    startTimer_.start(250);
+    secondTimer_.start(1000);
+    fastTimer_.start(200);
+}
+
+void ProgramFrame::Stop() {
+    startTimer_.stop();
+    secondTimer_.stop();
+    fastTimer_.stop();
+}
+
+void ProgramFrame::ApplyAtStart() {
+    startTimer_.stop();
+    if (applied_) return;
+    applied_ = true;
+    // The cursor read-out is made during the start.
+    if (QWidget* w = window_.findChild<QWidget*>("EblPanel")) w->installEventFilter(this);
+    FitToolbarsToScreen();
+    Controls& controls = window_.WindowControls();
+    if (toolbarSwitch) {
+        controls.SetVisible("ToolBar1", false);
+        controls.SetVisible("ToolBar2", true);
+    }
+    window_.RunCommand("ckHideClick");
+    window_.RunCommand("ckHideXClick");
+    if (logDayChanged) logDayChanged();
+    ArrangeSensorPanels(sensorpanels::kExpandNone);
+}
+
+toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
+    Controls& controls = window_.WindowControls();
+    toolbarfit::Input in;
+    const QRect screen = window_.screen() ? window_.screen()->geometry() : QRect(0, 0, 1280, 1024);
+    in.screenWidth = screenWidth > 0 ? screenWidth : screen.width();
+    in.screenHeight = screenHeight > 0 ? screenHeight : screen.height();
+    in.verticalToolbar = toolbarSwitch;
+    auto* bar = window_.findChild<QToolBar*>(toolbarSwitch ? "ToolBar2" : "ToolBar1");
+    int count = 0;
+    if (bar)
+        for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!b->objectName().isEmpty() && controls.IsVisible(b->objectName().toStdString())) ++count;
+    in.buttonCount = std::max(1, count);
+    in.crowdingButtonsShown = true;
+    for (std::string_view name : toolbarfit::kCrowdingButtons)
+        in.crowdingButtonsShown = in.crowdingButtonsShown && controls.Has(name) && controls.IsVisible(name);
+    QWidget* logo = window_.findChild<QWidget*>("pnLogo");
+    in.logoHeight = logo ? logo->height() : 0;
+
+    const toolbarfit::Fit fit = toolbarfit::FitToolbarsToScreen(in);
+    if (fit.hideWorldPreset) controls.SetVisible("Abtn", false);
+    for (std::string_view name : toolbarfit::kOptionalButtons) {
+        if (fit.hideOptional) controls.SetVisible(name, false);
+        if (fit.hideOptionalTwins) controls.SetVisible(std::string(name) + "2", false);
+    }
+    if (fit.forceHide) {
+        controls.SetChecked("ckHide", true);
+        controls.SetVisible("ckHide", false);
+    }
+    if (bar) {
+        for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (in.verticalToolbar) b->setMaximumHeight(std::max(16, fit.buttonHeight));
+            else b->setMinimumWidth(std::max(0, fit.buttonWidth));
+        }
+    }
+    if (logo && fit.showLogo) {
+        logo->move(window_.mapFromGlobal(screen.topLeft() + QPoint(fit.logoLeft, fit.logoTop)));
+        logo->show();
+        logo->raise();
+    }
+    return fit;
+}
+
+void ProgramFrame::ArrangeSensorPanels(int expand) {
+    QWidget* panel = window_.findChild<QWidget*>("MainPanel");
+    auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
+    if (!column) return;
+    const auto find = [this](std::string_view name) -> QWidget* {
+        const char* programName = ProgramPanelName(name);
+        const std::string n(programName ? std::string_view(programName) : name);
+        return window_.findChild<QWidget*>(QString::fromStdString(n));
+    };
+    sensorpanels::Input in;
+    in.timeouts = std::span<const int>(sensorTimeouts, kSensorTimeoutSlots);
+    for (const char* name : {"GpsPanel", "GpsPanelX", "CursPanel", "CursPanelB", "CursPanelX", "CursPanelY",
+                             "BrgPanel", "BrgPanelX", "BrgPanelY", "RoutePanel", "DepthPanel", "DepthPanelX",
+                             "WindPanel", "WindPanelX", "DriftPanel", "DriftPanelX", "WpPanel", "ToolDlg"})
+        if (const QWidget* w = find(name); w && !w->isHidden()) in.visible.insert(name);
+    in.screenHeight = screenHeight > 0 ? screenHeight : (window_.screen() ? window_.screen()->geometry().height() : 0);
+    const sensorpanels::Stack stack = sensorpanels::ArrangeSensorPanels(in, expand);
+    for (const auto& [name, shown] : stack.shown)
+        if (QWidget* w = find(name); w && w->isHidden() == shown) w->setVisible(shown);
+
+    // The column's own order for the families, from where the first stands.
+    std::vector<QWidget*> members;
+    int first = column->count();
+    for (const char* name : kColumnOrder) {
+        QWidget* w = panel->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        const int at = w ? column->indexOf(w) : -1;
+        if (at < 0) continue;
+        members.push_back(w);
+        first = std::min(first, at);
+    }
+    bool inOrder = true;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        inOrder = inOrder && column->indexOf(members[i]) == first + static_cast<int>(i);
+    if (inOrder) return;
+    for (QWidget* w : members) column->removeWidget(w);
+    for (std::size_t i = 0; i < members.size(); ++i) column->insertWidget(first + static_cast<int>(i), members[i]);
+}
+
+void ProgramFrame::ShowPanelMessage(const messagepanel::Notice& notice) {
+    QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
+    if (!bar) return;
+    message_.Show(notice, window_.ChartArea().width(), 0, bar->width());
+    ApplyPanelMessage();
+}
+
+void ProgramFrame::HidePanelMessage() {
+    message_.Hide();
+    ApplyPanelMessage();
+}
+
+void ProgramFrame::ApplyPanelMessage() {
+    QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
+    if (!bar) return;
+    const messagepanel::Look& look = message_.look();
+    if (!look.shown) {
+        bar->hide();
+        return;
+    }
+    const auto place = [bar](const char* name, const std::string& text, bool shown, int left, int top, int width) {
+        QWidget* w = bar->findChild<QWidget*>(name);
+        if (!w) return;
+        SetLabel(w, Latin1(text));
+        w->setGeometry(left, top, width, w->height());
+        w->setVisible(shown);
+    };
+    const int textWidth = look.buttonLeft - 16;
+    place("PanelMessageLine1", look.line1, true, 8, look.line1Top, textWidth);
+    place("PanelMessageLine2", look.line2, look.line2Shown, 8, look.line2Top, textWidth);
+    place("PanelMessageButton1", look.button1, look.button1Shown, look.buttonLeft, look.button1Top, look.buttonWidth);
+    place("PanelMessageButton2", look.button2, look.button2Shown, look.buttonLeft, look.button2Top, look.buttonWidth);
+    for (const char* name : {"PanelMessageLine1", "PanelMessageLine2"})
+        if (auto* label = bar->findChild<QLabel*>(name))
+            label->setAlignment((look.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    // The notice colour pairs: amber for a notice, red when it is urgent.
+    static const QColor kStyleColours[] = {QColor(), QColor(255, 220, 120), QColor(255, 120, 110)};
+    QPalette palette = window_.palette();
+    if (look.style > 0) palette.setColor(QPalette::Window, kStyleColours[look.style]);
+    bar->setPalette(palette);
+    const QPoint chart = window_.ChartArea().mapTo(&window_, QPoint(0, 0));
+    const int height = look.height;
+    const bool resized = bar->height() != height;
+    bar->setGeometry(chart.x() + look.left, bar->isVisible() ? bar->y() : chart.y() + 4, bar->width(), height);
+    bar->show();
+    bar->raise();
+    if (resized) window_.Layout().Request();
+}
+
+void ProgramFrame::PlaceBesideMainPanel(QWidget* panel) {
+    if (!panel) return;
+    const QWidget* main = window_.findChild<QWidget*>("MainDock");
+    const int right = main && main->isVisible() ? main->geometry().left() : window_.width();
+    if (panel->x() != right - panel->width()) panel->move(right - panel->width(), panel->y());
+}
+
+void ProgramFrame::PlaceSlavePanel() {
+    QWidget* slave = window_.findChild<QWidget*>("SlavePanel");
+    if (!slave) return;
+    const QPoint chart = window_.ChartArea().mapTo(&window_, QPoint(0, 0));
+    slave->move(window_.width() - slave->width(), chart.y());
+    slave->raise();
+}
+
+void ProgramFrame::SecondTick() {
+    Controls& controls = window_.WindowControls();
+    message_.Second(countdownCaption);
+    ApplyPanelMessage();
+
+    // Standby shows its panel, which is also the switch that ends it.
+    QWidget* standby = window_.findChild<QWidget*>("AlarmOffPanel");
+    if (standby && standby->isHidden() == controls.IsChecked("ckNoAlarm")) {
+        PlaceBesideMainPanel(standby);
+        standby->setVisible(controls.IsChecked("ckNoAlarm"));
+        if (!standby->isHidden()) standby->raise();
+    }
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    const bool service = interaction && interaction->Service() && interaction->Service()->serviceMode;
+    if (QWidget* panel = window_.findChild<QWidget*>("ServiceModePanel"); panel && panel->isHidden() == service) {
+        PlaceBesideMainPanel(panel);
+        panel->setVisible(service);
+        if (service) panel->raise();
+    }
+    // An alert or a monitored route brings the right-hand panel back.
+    if (controls.IsVisible("SlavePanel") && (AlertIndicated(context_) || RouteMonitoring(context_)))
+        window_.RunCommand("ckHideXClick");
+    MirrorReadouts();
+    if (++seconds_ % 10 == 0) ArrangeSensorPanels(sensorpanels::kExpandNone);
+}
+
+// The stand-in panels show what the right-hand panel's read-outs show.
+void ProgramFrame::MirrorReadouts() {
+    const std::pair<const char*, const char*> copies[] = {
+        {"txCursLat", "txCursLatS"}, {"txCursLon", "txCursLonS"}, {"txCursBrg", "txCursBrgS"},
+        {"txDpt", "txDptX"},         {"txWndSpd", "txWndSpdX"},   {"txDriftSpd", "txDriftSpdX"},
+        {"txDriftDir", "txDriftDirX"}, {"txEbl", "txEblX"},       {"txVrm", "txVrmX"},
+        {"txEtaEta", "txEtaEtaB"},   {"txCpaCpa", "txCpaCpaB"},   {"txCpaTcpa", "txCpaTcpaB"}};
+    for (const auto& [from, to] : copies) {
+        const QWidget* source = window_.findChild<QWidget*>(from);
+        QWidget* target = window_.findChild<QWidget*>(to);
+        if (source && target) SetLabel(target, LabelText(source));
+    }
+}
+
+void ProgramFrame::RefreshKeyboardLines() {
+    if (!console_ || !context_.overlay) return;
+    const overlay::KeyboardLines& lines = context_.overlay->KeyboardLines();
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const auto show = [&](const std::string& panelName, const overlay::KeyboardLine& line, const QString& text,
+                              const std::string& ledName) {
+            QWidget* panel = window_.findChild<QWidget*>(QString::fromStdString(panelName));
+            if (!panel) return;
+            if (panel->isHidden() == line.panel) {
+                panel->setVisible(line.panel);
+                if (line.panel) panel->raise();
+            }
+            if (!line.panel) return;
+            SetLabel(panel->findChild<QWidget*>(QString::fromStdString("tx" + panelName.substr(2))), text);
+            if (QWidget* led = panel->findChild<QWidget*>(QString::fromStdString(ledName))) {
+                const QColor lamp = line.led ? QColor(0, 200, 0) : QColor(90, 90, 90);
+                if (led->palette().color(QPalette::Window) != lamp) {
+                    QPalette p = led->palette();
+                    p.setColor(QPalette::Window, lamp);
+                    led->setPalette(p);
+                }
+            }
+        };
+        const std::string ebl = console_->eblText[i].empty() ? "" : console_->eblText[i];
+        char bearing[32];
+        std::snprintf(bearing, sizeof bearing, "%.1f", console_->eblBearing[i]);
+        show("pnEBL" + n, lines.ebl[i], Latin1(ebl.empty() ? std::string(bearing) : ebl) + QChar(0xB0), "iLedEBL" + n);
+        bool km = false;
+        const bool metric = shell::text::FormatRange(console_->vrmMetresWindow[i], &km, console_->vrmRange[i]);
+        show("pnVRM" + n, lines.vrm[i], QString::fromLatin1(shell::text::sharedTextBuffer), "iLedVRM" + n);
+        if (QWidget* unit = window_.findChild<QWidget*>(QString::fromStdString("btnVRM" + n)))
+            SetLabel(unit, metric ? (km ? QStringLiteral("km") : QStringLiteral("m")) : QStringLiteral("NM"));
+    }
+}
+
+// The bearing read-out's three forms follow each other on a click: the
+// read-out, the values at a glance, then the typed EBL and VRM; the
+// typed form starts from 0.0 degrees and 1 NM.
+void ProgramFrame::NextBearingPanel() {
+    Controls& controls = window_.WindowControls();
+    if (controls.IsVisible("BrgPanelX")) {
+        controls.SetVisible("BrgPanelX", false);
+        eblBearing_ = 0.0;
+        vrmRange_ = 1.0;
+        if (auto* step = window_.findChild<QSpinBox*>("udEBL")) {
+            const QSignalBlocker block(step);
+            step->setValue(0);
+        }
+        controls.SetText("edEBL", "0.0\xB0");
+        controls.SetText("edVRM", "1.00");
+        controls.SetVisible("BrgPanelY", true);
+    } else if (controls.IsVisible("BrgPanelY")) {
+        controls.SetVisible("BrgPanelY", false);
+    } else {
+        controls.SetVisible("BrgPanelX", true);
+    }
+    ArrangeSensorPanels(sensorpanels::kExpandNone);
+    window_.Overlay().update();
+}
+
+void ProgramFrame::WireBearingEntry() {
+    auto* eblStep = window_.findChild<QSpinBox*>("udEBL");
+    auto* eblEdit = window_.findChild<QLineEdit*>("edEBL");
+    auto* vrmStep = window_.findChild<QSpinBox*>("udVRM");
+    auto* vrmEdit = window_.findChild<QLineEdit*>("edVRM");
+    if (!eblStep || !eblEdit || !vrmStep || !vrmEdit) return;
+    connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit](int tenths) {
+        eblBearing_ = eblvrm::EblFromUpDown(tenths);
+        if (!eblEdit->hasFocus()) eblEdit->setText(QString::asprintf("%.1f", eblBearing_) + QChar(0xB0));
+        window_.Overlay().update();
+    });
+    connect(eblEdit, &QLineEdit::textEdited, this, [this, eblStep](const QString& text) {
+        const std::optional<double> ebl = eblvrm::ParseEblEdit(text.toLatin1().toStdString());
+        if (!ebl) return;
+        eblBearing_ = *ebl;
+        const QSignalBlocker block(eblStep);
+        eblStep->setValue(static_cast<int>(std::floor(*ebl * 10 + 0.5)));
+        window_.Overlay().update();
+    });
+    // The VRM's up-down only gives a direction; the step depends on the range.
+    connect(vrmStep, &QSpinBox::valueChanged, this, [this, vrmStep, vrmEdit](int value) {
+        const int direction = value > 250 ? 1 : -1;
+        vrmRange_ = eblvrm::VrmStep(vrmRange_, direction, false);
+        {
+            const QSignalBlocker block(vrmStep);
+            vrmStep->setValue(250);
+        }
+        if (!vrmEdit->hasFocus()) vrmEdit->setText(QString::asprintf("%.2f", vrmRange_));
+        window_.Overlay().update();
+    });
+    connect(vrmEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const std::optional<double> vrm = eblvrm::ParseVrmEdit(text.toLatin1().toStdString(), false, false))
+            vrmRange_ = *vrm;
+        window_.Overlay().update();
+    });
+}
+
+bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == &window_) {
+        if (type == QEvent::Resize) PlaceSlavePanel();
+        return false;
+    }
+    const QString name = watched->objectName();
+    // The right-hand panel goes and comes with its dock, so the chart takes its room.
+    if (name == QLatin1String("MainPanel") && (type == QEvent::HideToParent || type == QEvent::ShowToParent)) {
+        if (auto* dock = window_.findChild<QDockWidget*>("MainDock"))
+            dock->setVisible(type == QEvent::ShowToParent);
+        return false;
+    }
+    if (name == QLatin1String("SlavePanel") && type == QEvent::Show) {
+        PlaceSlavePanel();
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress) return false;
+    if (name == QLatin1String("EblPanel") || name == QLatin1String("BrgPanelX") || name == QLatin1String("BrgPanelY")) {
+        NextBearingPanel();
+        return false;
+    }
+    if (name == QLatin1String("AlarmOffPanel")) {
+        if (auto* standby = window_.findChild<QAbstractButton*>("ckNoAlarm"); standby && standby->isChecked())
+            standby->click();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// The main window's frame in the running program: the "Hide" switches of
+// the tool bars and the right-hand panel (with the compact cursor panel in
+// its place), the tool bars fitted to the screen, the switches and the log
+// day applied once the start is complete, the sensor read-outs arranged in
+// the right-hand panel, the notice bar with its countdown, the standby and
+// service-mode panels, the function keyboard's EBL and VRM read-outs and
+// the bearing tool's panels. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "mainwindow/message_panel.h"
+#include "mainwindow/toolbar_fit.h"
+
+class MainWindow;
+class QWidget;
+struct ProgramContext;
+
+namespace sensors::output {
+struct ConsoleControls;
+}
+
+class ProgramFrame : public QObject {
+public:
+    ProgramFrame(ProgramContext& context, MainWindow& window);
+    ~ProgramFrame() override;
+    ProgramFrame(const ProgramFrame&) = delete;
+    ProgramFrame& operator=(const ProgramFrame&) = delete;
+
+    // Whether the start is complete; the switches apply once it is.
+    std::function<bool()> startupCompleted;
+    // The log day's buttons follow the day (run once the start is complete).
+    std::function<void()> logDayChanged;
+    // The console whose knobs turn the function keyboard's EBLs and VRMs.
+    void SetConsole(const sensors::output::ConsoleControls* console) { console_ = console; }
+
+    void Start();
+    void Stop();
+    // The switches and the log day were applied after the start.
+    bool Applied() const { return applied_; }
+
+    // The tool bars fitted to the window's screen; what was fitted.
+    toolbarfit::Fit FitToolbarsToScreen();
+    // The sensor read-outs of the right-hand panel, one expanded on request.
+    void ArrangeSensorPanels(int expand);
+
+    // The notice bar over the chart; a notice replaces the one shown.
+    void ShowPanelMessage(const messagepanel::Notice& notice);
+    void HidePanelMessage();
+    const messagepanel::MessagePanel& PanelMessage() const { return message_; }
+    // A button of an offered-route or new-charts notice was pressed.
+    std::function<void(messagepanel::Action)> panelMessageAction;
+    // Button 1's caption while a countdown notice runs out (the language's word).
+    std::string countdownCaption = "Close";
+
+    // One second: the notice's countdown, the standby and service-mode
+    // panels, the read-outs copied into the stand-in panels.
+    void SecondTick();
+    // The function keyboard's EBL and VRM read-outs.
+    void RefreshKeyboardLines();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void ApplyAtStart();
+    void ApplyPanelMessage();
+    void PlaceBesideMainPanel(QWidget* panel);
+    void PlaceSlavePanel();
+    void NextBearingPanel();
+    void WireBearingEntry();
+    void MirrorReadouts();
+
+    ProgramContext& context_;
+    MainWindow& window_;
+    const sensors::output::ConsoleControls* console_ = nullptr;
+    messagepanel::MessagePanel message_;
+    QTimer startTimer_, secondTimer_, fastTimer_;
+    int seconds_ = 0;
+    // The typed bearing panel's EBL (degrees) and VRM (NM).
+    double eblBearing_ = 0.0;
+    double vrmRange_ = 1.0;
+    bool applied_ = false;
+    bool wired_ = false;
+};

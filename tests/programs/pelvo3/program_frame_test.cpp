@@ -1,0 +1,261 @@
+// The main window's frame in the running program over the demo chart: the
+// "Hide" switches with the tool bar and the right-hand panel giving the
+// chart their room as the mouse works on it, the compact cursor panel in the
+// right-hand panel's place, the switches forced on a low screen at start,
+// the notice bar and the function keyboard's EBL read-out placed by the
+// panel layout, the sensor read-outs arranged, and the window grabbed at
+// two sizes.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "platform/win/program_folder.h"
+#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_frame.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_view_groups.h"
+#include "sensors/own_ship.h"
+#include "sensors/output/function_keyboard.h"
+#include "shell/globals.h"
+#include "shell/sensor_slots.h"
+#include "support/temp_dir.h"
+#include "support/view_wait.h"
+
+namespace {
+
+bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
+
+template <class Done>
+bool RunEventsUntil(Done&& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        QApplication::processEvents();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+class FrameRun : public ::testing::Test {
+protected:
+    void Start(int width, int height) {
+        QDir().mkpath(PELVO3_PNG_DIR);
+        screenWidth = width;
+        screenHeight = height;
+        win::SetProgramFolder(home.path());
+        window.resize(width, height);
+        window.statusBar()->showMessage("ready");
+        window.show();
+        window.SetContext(&context);
+        context.windows = &window.Windows();
+        userObjects = std::make_unique<ProgramUserObjects>(context);
+        context.userObjects = userObjects.get();
+        objectsHost.mainWindow = &window;
+        objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+        ASSERT_TRUE(userObjects->Start(home.path(), objectsHost));
+        chart = std::make_unique<ChartDisplay>(context);
+        std::string why;
+        ASSERT_TRUE(chart->Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+        groups = std::make_unique<ProgramViewGroups>(context);
+        display = std::make_unique<ProgramDisplay>(context, *groups);
+        context.display = display.get();
+        display->Attach();
+        groups->Start(home.path());
+        display->Start();
+        display->ConnectMainWindow(window);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+        interaction = std::make_unique<ProgramInteraction>(context);
+        ASSERT_TRUE(interaction->ConnectMainWindow(window));
+        overlay = std::make_unique<ProgramOverlay>(context);
+        context.records.inputFlags.startupCompleted = true;
+        overlay->ConnectMainWindow(window);
+        overlay->SetConsole(&console);
+        window.Layout().input = [] {
+            panellayout::LayoutInput in;
+            in.running = true;
+            return in;
+        };
+        frame = std::make_unique<ProgramFrame>(context, window);
+        frame->startupCompleted = [] { return true; };
+        frame->logDayChanged = [this] { ++logDays; };
+        frame->SetConsole(&console);
+        frame->Start();
+        ASSERT_TRUE(RunEventsUntil([this] { return frame->Applied(); }));
+    }
+    void TearDown() override {
+        if (frame) frame->Stop();
+        if (interaction) interaction->Stop();
+        if (overlay) overlay->Stop();
+        if (display) display->Save();
+        if (chart) chart->Stop();
+        if (userObjects) userObjects->Stop();
+        screenWidth = 0;
+        screenHeight = 0;
+        sensorTimeouts[kTimeoutRelativeWind] = 0;
+    }
+
+    void MoveMouse(int x, int y) {
+        QWidget& area = window.ChartArea();
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, y), area.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&area, &e);
+        QApplication::processEvents();
+    }
+    QWidget* Find(const char* name) { return window.findChild<QWidget*>(name); }
+    bool Shown(const char* name) {
+        const QWidget* w = Find(name);
+        return w && w->isVisible();
+    }
+    QRect InWindow(const char* name) {
+        const QWidget* w = Find(name);
+        return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+    }
+    QRect Chart() { return QRect(window.ChartArea().mapTo(&window, QPoint(0, 0)), window.ChartArea().size()); }
+    void Grab(const char* name) {
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+        window.Layout().LayoutPanels();
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        EXPECT_TRUE(image.save(QStringLiteral(PELVO3_PNG_DIR "/%1_%2x%3.png")
+                                   .arg(QString::fromLatin1(name))
+                                   .arg(window.width())
+                                   .arg(window.height())));
+    }
+
+    testsupport::TempDir home;
+    MainWindow window;
+    ProgramContext context = MakeProgramContext();
+    UserObjectsHost objectsHost;
+    sensors::output::ConsoleControls console;
+    std::unique_ptr<ProgramUserObjects> userObjects;
+    std::unique_ptr<ChartDisplay> chart;
+    std::unique_ptr<ProgramViewGroups> groups;
+    std::unique_ptr<ProgramDisplay> display;
+    std::unique_ptr<ProgramInteraction> interaction;
+    std::unique_ptr<ProgramOverlay> overlay;
+    std::unique_ptr<ProgramFrame> frame;
+    int logDays = 0;
+};
+
+// Ticked, the switches let the tool bar and the right-hand panel give way
+// while the mouse works on the chart; the compact cursor panel stands at
+// the right edge meanwhile, and the panel comes back at that edge.
+TEST_F(FrameRun, TheToolBarAndTheRightHandPanelGiveTheChartTheirRoom) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(1280, 1024));
+    EXPECT_EQ(logDays, 1);  // the log day's buttons were set at start
+    EXPECT_TRUE(Shown("ckHide"));
+    auto* dock = window.findChild<QDockWidget*>("MainDock");
+    ASSERT_NE(dock, nullptr);
+    ASSERT_TRUE(Shown("MainPanel"));
+
+    window.findChild<QAbstractButton*>("ckHideX")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !dock->isVisible(); }));
+    EXPECT_TRUE(Shown("SlavePanel"));
+    EXPECT_EQ(InWindow("SlavePanel").right() + 1, window.width());
+    EXPECT_EQ(InWindow("SlavePanel").top(), Chart().top());
+    EXPECT_EQ(Chart().right() + 1, window.width());  // the chart took the panel's room
+
+    // Near the right edge the panel comes back; away from it, it goes again.
+    MoveMouse(Chart().width() - 3, 300);
+    ASSERT_TRUE(RunEventsUntil([&] { return dock->isVisible(); }));
+    EXPECT_TRUE(Shown("MainPanel"));
+    EXPECT_FALSE(Shown("SlavePanel"));
+    MoveMouse(200, 300);
+    ASSERT_TRUE(RunEventsUntil([&] { return !dock->isVisible(); }));
+    EXPECT_TRUE(Shown("SlavePanel"));
+
+    window.findChild<QAbstractButton*>("ckHide")->click();
+    MoveMouse(200, 301);
+    EXPECT_FALSE(Shown("ToolBar1"));
+    Grab("frame_hidden");
+    MoveMouse(200, 1);
+    EXPECT_TRUE(Shown("ToolBar1"));
+
+    // Both switches off: everything is back and stays.
+    window.findChild<QAbstractButton*>("ckHide")->click();
+    window.findChild<QAbstractButton*>("ckHideX")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return dock->isVisible(); }));
+    MoveMouse(200, 300);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(Shown("ToolBar1"));
+    EXPECT_FALSE(Shown("SlavePanel"));
+}
+
+// The panels the layout places: the notice bar on the chart's foot, the
+// function keyboard's EBL read-out above it at the chart's left; the
+// sensor read-outs arranged in the right-hand panel.
+TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(1280, 1024));
+    messagepanel::Notice notice;
+    notice.line1 = "New charts are available.";
+    notice.kind = messagepanel::kNewCharts;
+    notice.button1 = "Load Charts";
+    notice.button2 = "Later";
+    frame->ShowPanelMessage(notice);
+    overlay->KeyboardLineKey(11);  // EBL 1 on
+    frame->RefreshKeyboardLines();
+    EXPECT_TRUE(Shown("pnEBL1"));
+    EXPECT_EQ(window.findChild<QLabel*>("txEBL1")->text(), QString::fromLatin1("0.0\xB0"));
+    ASSERT_TRUE(RunEventsUntil([&] { return InWindow("PanelMessage").bottom() == Chart().bottom(); }));
+    EXPECT_EQ(InWindow("pnEBL1").bottom() + 1, Chart().bottom() + 1);
+    EXPECT_EQ(InWindow("pnEBL1").left(), Chart().left());
+    EXPECT_NEAR(InWindow("PanelMessage").center().x(), Chart().center().x(), 2);
+
+    // A wind sensor brings its read-out; its + button opens the rose below the depth.
+    sensorTimeouts[kTimeoutRelativeWind] = 5;
+    frame->ArrangeSensorPanels(0);
+    EXPECT_TRUE(Shown("WindPanel"));
+    EXPECT_FALSE(Shown("DriftPanel"));
+    window.findChild<QAbstractButton*>("btnWindDn")->click();
+    EXPECT_TRUE(Shown("WindPanelX"));
+    EXPECT_FALSE(Shown("WindPanel"));
+    auto* column = qobject_cast<QBoxLayout*>(Find("MainPanel")->layout());
+    ASSERT_NE(column, nullptr);
+    const int gps = column->indexOf(Find("GpsPanel"));
+    EXPECT_EQ(column->indexOf(Find("CursorPanel")), gps + 1);
+    EXPECT_GT(column->indexOf(Find("WindPanelX")), column->indexOf(Find("DepthPanel")));
+    Grab("frame_panels");
+
+    // The notice's second button only closes it.
+    window.findChild<QAbstractButton*>("PanelMessageButton2")->click();
+    EXPECT_FALSE(Shown("PanelMessage"));
+    window.findChild<QAbstractButton*>("btnWindUp")->click();
+    EXPECT_TRUE(Shown("WindPanel"));
+}
+
+// A screen 600 pixels high: the tool bar's switch is ticked and hidden at
+// start, and the bar gives way as soon as the mouse works on the chart.
+TEST_F(FrameRun, ALowScreenHidesTheToolBarFromTheStart) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(1024, 600));
+    auto* hide = window.findChild<QCheckBox*>("ckHide");
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_FALSE(Shown("ckHide"));
+    MoveMouse(300, 300);
+    EXPECT_FALSE(Shown("ToolBar1"));
+    overlay->KeyboardLineKey(31);  // VRM 1 on
+    frame->RefreshKeyboardLines();
+    Grab("frame_low");
+    EXPECT_TRUE(Shown("pnVRM1"));
+}
+
+}  // namespace
