@@ -1,5 +1,6 @@
 #include "mainwindow/frame_panels.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
@@ -13,6 +14,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -79,23 +82,35 @@ void BuildSideToolBar(QMainWindow& window, QToolBar* top) {
     side->hide();
 }
 
+// The action of the bar's widget of that name; null when there is none.
+QAction* ActionOf(QToolBar* bar, const char* name) {
+    for (QAction* action : bar->actions())
+        if (const QWidget* w = bar->widgetForAction(action); w && w->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+// The "Hide" switch beside the exit button, where a narrow screen keeps
+// it; the symbol-set buttons beside the display buttons.
 void BuildTopSwitches(QToolBar* top) {
     if (!top) return;
-    top->addSeparator();
-    const auto symbolSet = [top](const char* name, const char* text, const char* hint) {
+    const QList<QAction*> actions = top->actions();
+    QAction* afterExit = actions.size() > 1 ? actions[1] : nullptr;
+    auto* hide = Named(new QCheckBox(QStringLiteral("Hide"), top), "ckHide");
+    hide->setToolTip(QStringLiteral("Hide the tool bar while the mouse works on the chart"));
+    top->insertWidget(afterExit, hide);
+    QAction* before = ActionOf(top, "StdBtn");
+    const auto symbolSet = [top, before](const char* name, const char* text, const char* hint) {
         auto* b = Named(new QToolButton(top), name);
         b->setText(QString::fromLatin1(text));
         b->setToolTip(QString::fromLatin1(hint));
         b->setCheckable(true);
         b->setAutoExclusive(true);
-        top->addWidget(b);
+        top->insertWidget(before, b);
         return b;
     };
     symbolSet("btnS52", "S 52", "S-52 symbols")->setChecked(true);
     symbolSet("btnInt1", "INT 1", "Paper-chart symbols");
-    auto* hide = Named(new QCheckBox(QStringLiteral("Hide"), top), "ckHide");
-    hide->setToolTip(QStringLiteral("Hide the tool bar while the mouse works on the chart"));
-    top->addWidget(hide);
 }
 
 void BuildPanelSwitch(QWidget* panel) {
@@ -283,6 +298,26 @@ void BuildBearingTool(QMainWindow& window) {
     Fit(cross, 80);
 }
 
+// The publications' buttons, and the switch of their panel (hidden: the
+// program shows the panel by its setting).
+void BuildPublications(QMainWindow& window, QWidget* mainPanel) {
+    QFrame* adp = Floating(&window, "AdpPanel");
+    auto* column = new QVBoxLayout(adp);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(1);
+    for (const auto& [name, text] : {std::pair{"btnADPShowTT", "TotalTide"}, std::pair{"btnADPShowLL", "List of Lights"},
+                                     std::pair{"btnADPShowRS1345", "Radio Signals 1,3,4,5"},
+                                     std::pair{"btnADPShowRS2", "Radio Signals 2"},
+                                     std::pair{"btnADPShowRS6", "Radio Signals 6"}})
+        column->addWidget(Named(new QPushButton(QString::fromLatin1(text), adp), name));
+    Fit(adp, 150);
+    if (auto* panelColumn = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr) {
+        auto* box = Named(new QCheckBox(QStringLiteral("ADP"), mainPanel), "ckAdp");
+        box->hide();
+        panelColumn->insertWidget(1, box);
+    }
+}
+
 }  // namespace
 
 void BuildFramePanels(QMainWindow& window) {
@@ -296,4 +331,5 @@ void BuildFramePanels(QMainWindow& window) {
     BuildNoticePanels(window);
     BuildKeyboardLines(window);
     BuildBearingTool(window);
+    BuildPublications(window, panel);
 }

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "alerts/alarm_manager.h"
+#include "bridge/publications.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "interaction/service_mode.h"
 #include "mainwindow/chart_overlay.h"
@@ -27,12 +28,14 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/sensor_panel_stack.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "shell/sensor_slots.h"
 #include "shell/text/shared_text.h"
 #include "shell/text/text_formats.h"
@@ -146,6 +149,33 @@ void ProgramFrame::Start() {
                     if (action != messagepanel::Action::kNone && panelMessageAction) panelMessageAction(action);
                 });
         WireBearingEntry();
+        // The publications: TotalTide, the list of lights and the radio signals volumes.
+        const std::pair<const char*, int> publications[] = {{"btnADPShowTT", 0},
+                                                             {"btnADPShowLL", 1},
+                                                             {"btnADPShowRS1345", 4},
+                                                             {"btnADPShowRS2", 2},
+                                                             {"btnADPShowRS6", 3}};
+        for (const auto& [name, index] : publications)
+            if (auto* button = window_.findChild<QAbstractButton*>(name))
+                connect(button, &QAbstractButton::clicked, this, [this, index = index] {
+                    if (context_.bridge) context_.bridge->publications().ShowPublication(index, true);
+                });
+        if (auto* adp = window_.findChild<QAbstractButton*>("ckAdp"))
+            connect(adp, &QAbstractButton::clicked, this, [this, adp] {
+                // The panel follows the switch only while a publication shows.
+                bridge::ADPManager* publications = context_.bridge ? &context_.bridge->publications() : nullptr;
+                bool shown = false;
+                for (int i = 0; publications && i < bridge::kPublications; ++i)
+                    shown = shown || publications->Shown(i);
+                Controls& controls = window_.WindowControls();
+                if (!shown) {
+                    adp->setChecked(false);
+                    controls.SetVisible("AdpPanel", false);
+                    return;
+                }
+                controls.SetVisible("AdpPanel", adp->isChecked());
+                if (!adp->isChecked()) publications->HideAll();
+            });
         connect(&startTimer_, &QTimer::timeout, this, [this] {
             if (startupCompleted && startupCompleted()) ApplyAtStart();
         });
@@ -178,6 +208,7 @@ void ProgramFrame::ApplyAtStart() {
     window_.RunCommand("ckHideClick");
     window_.RunCommand("ckHideXClick");
     if (logDayChanged) logDayChanged();
+    controls.SetVisible("AdpPanel", context_.records.settingsFile.mainWindow.adp_panel);
     ArrangeSensorPanels(sensorpanels::kExpandNone);
 }
 
@@ -210,12 +241,12 @@ toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
         controls.SetChecked("ckHide", true);
         controls.SetVisible("ckHide", false);
     }
-    if (bar) {
-        for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (in.verticalToolbar) b->setMaximumHeight(std::max(16, fit.buttonHeight));
-            else b->setMinimumWidth(std::max(0, fit.buttonWidth));
-        }
-    }
+    // The vertical bar's buttons share its height; the horizontal bar's
+    // buttons keep the width their captions need (the bar folds what does
+    // not fit behind its extension button).
+    if (bar && in.verticalToolbar)
+        for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            b->setMaximumHeight(std::max(16, fit.buttonHeight));
     if (logo && fit.showLogo) {
         logo->move(window_.mapFromGlobal(screen.topLeft() + QPoint(fit.logoLeft, fit.logoTop)));
         logo->show();

@@ -70,8 +70,8 @@ TEST(FitToolbarsToScreen, ButtonSizesAndTheLogo) {
 
 struct Sensors {
     std::array<int, kSensorTimeoutSlots> t{};
-    Sensors& Valid(std::initializer_list<int> slots) {
-        for (int s : slots) t[static_cast<std::size_t>(s)] = 5;
+    Sensors& Valid(std::initializer_list<int> valid) {
+        for (int s : valid) t[static_cast<std::size_t>(s)] = 5;
         return *this;
     }
 };

@@ -131,10 +131,10 @@ TEST(MainWindowLayout, GrabbedAtTwoSizes) {
                                    .arg(size.width())
                                    .arg(size.height())));
         // Every panel over the chart stays inside the chart area.
-        const QRect chart = w.window.ChartArea().rect();
+        const QRect chart(w.window.ChartArea().mapToGlobal(QPoint(0, 0)), w.window.ChartArea().size());
         for (const char* name : {"SecSyncPanel", "pnDR", "pnEBL1", "pnEBL2", "pnVRM1", "WpErrPanel", "pnScroll"}) {
             const QWidget* p = w.window.findChild<QWidget*>(name);
-            EXPECT_TRUE(chart.contains(p->geometry())) << name << " at " << size.width();
+            EXPECT_TRUE(chart.contains(QRect(p->mapToGlobal(QPoint(0, 0)), p->size()))) << name << " at " << size.width();
         }
     }
 }

@@ -249,7 +249,7 @@ TEST_F(FrameRun, ALowScreenHidesTheToolBarFromTheStart) {
     ASSERT_NO_FATAL_FAILURE(Start(1024, 600));
     auto* hide = window.findChild<QCheckBox*>("ckHide");
     EXPECT_TRUE(hide->isChecked());
-    EXPECT_FALSE(Shown("ckHide"));
+    EXPECT_FALSE(window.WindowControls().IsVisible("ckHide"));
     MoveMouse(300, 300);
     EXPECT_FALSE(Shown("ToolBar1"));
     overlay->KeyboardLineKey(31);  // VRM 1 on
