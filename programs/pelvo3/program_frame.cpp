@@ -421,10 +421,8 @@ void ProgramFrame::RefreshKeyboardLines() {
                 }
             }
         };
-        const std::string ebl = console_->eblText[i].empty() ? "" : console_->eblText[i];
-        char bearing[32];
-        std::snprintf(bearing, sizeof bearing, "%.1f", console_->eblBearing[i]);
-        show("pnEBL" + n, lines.ebl[i], Latin1(ebl.empty() ? std::string(bearing) : ebl) + QChar(0xB0), "iLedEBL" + n);
+        show("pnEBL" + n, lines.ebl[i], QString::asprintf("%.1f", console_->eblBearing[i]) + QChar(0xB0),
+             "iLedEBL" + n);
         bool km = false;
         const bool metric = shell::text::FormatRange(console_->vrmMetresWindow[i], &km, console_->vrmRange[i]);
         show("pnVRM" + n, lines.vrm[i], QString::fromLatin1(shell::text::sharedTextBuffer), "iLedVRM" + n);

@@ -18,6 +18,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_demo.h"
 #include "programs/pelvo3/program_follow_ship.h"
+#include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -284,10 +285,16 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         const QColor ninfo = colours.Of(overlay::Token::NINFO);
         EXPECT_GT(ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(x, y + 60)), 3, ninfo), 0);
         EXPECT_GT(ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(nx, ny)), 3, ninfo), 0);
-        const int bottom = window.ChartArea().height();
-        EXPECT_GT(ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(12, bottom - 20)), 6, QColor(90, 90, 90)) +
-                      ColourNear(lines, window.ChartArea().mapTo(&window, QPoint(12, bottom - 20)), 6, QColor(0, 200, 0)),
-                  0);
+        // The read-outs are the window's panels, the selected one's lamp lit.
+        ProgramFrame frame(context, window);
+        frame.SetConsole(&console);
+        frame.RefreshKeyboardLines();
+        const QWidget* eblPanel = window.findChild<QWidget*>("pnEBL1");
+        ASSERT_NE(eblPanel, nullptr);
+        EXPECT_FALSE(eblPanel->isHidden());
+        EXPECT_FALSE(window.findChild<QWidget*>("pnVRM1")->isHidden());
+        EXPECT_EQ(window.findChild<QWidget*>("iLedEBL1")->palette().color(QPalette::Window), QColor(0, 200, 0));
+        EXPECT_EQ(window.WindowControls().Text("txEBL1"), "180.0\xB0");
         ASSERT_TRUE(window.RunCommand("EblOffSelect"));
         ASSERT_TRUE(window.RunCommand("VrmOffSelect"));
         EXPECT_FALSE(console.eblActive[0]);
