@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/program_weather.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "overlay/overlay_colours.h"
@@ -42,6 +44,9 @@
 #include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "tools/gribgen/grib_forecast.h"
+#include "weather/ui/weather_window.h"
+#include "weather/weather_manager2.h"
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_store.h"
 
@@ -558,6 +563,43 @@ TEST_F(InteractionRun, AManualUpdateVertexIsDraggedOverTheChart) {
     EXPECT_LE((Screen(update->Vertices()[0]) - moved).manhattanLength(), 2);
     update->Cancel();
     manualUpdate.Stop();
+}
+
+// With the weather on the chart and its graph open, a click that zooms the
+// chart pins the graph there: "Cursor Pos" gives way to "Map Center".
+TEST_F(InteractionRun, AZoomingClickPinsTheWeatherGraph) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    ProgramWeather weather(context);
+    weather.Start(home.path());
+    weather.ConnectMainWindow(window);
+    ASSERT_NE(weather.display(), nullptr);
+    ASSERT_TRUE(weather.WeatherButton());
+    weather::WeatherWindow& shown = *weather.weatherWindow();
+    gribgen::ForecastPlan plan;
+    plan.north = 62.0;
+    plan.south = 56.0;
+    plan.west = 6.0;
+    plan.east = 15.0;
+    plan.resolution = 0.5;
+    plan.periodHours = 24;
+    plan.stepHours = 6;
+    plan.fields = {gribgen::Field::Pressure, gribgen::Field::WindU, gribgen::Field::WindV};
+    std::string bytes, error;
+    ASSERT_TRUE(gribgen::WriteForecast(plan, &bytes, &error)) << error;
+    ASSERT_TRUE(shown.Load(home.write("forecast.grb", bytes).string()));
+    ASSERT_TRUE(RunEventsUntil([&] { return weather.display()->IsShown(); }));
+    shown.OpenPage(weather::WeatherWindow::kGraphPage);
+    ASSERT_TRUE(shown.GraphShown());
+    shown.graphTypeBox()->setCurrentIndex(weather::WeatherWindow::kCursorPos);
+    shown.GraphTypeChanged();
+    ASSERT_EQ(shown.GraphTypeShown(), weather::WeatherWindow::kCursorPos);
+
+    Idle(*context.mainView);
+    Press(640, 400);  // no mode: the chart zooms in about the click
+    EXPECT_EQ(shown.GraphTypeShown(), weather::WeatherWindow::kMapCentre);
+    EXPECT_EQ(shown.graphTypeBox()->currentIndex(), weather::WeatherWindow::kMapCentre);
+    weather.Stop();
 }
 
 // With its switch ticked the top tool bar gives the chart room while the
