@@ -493,7 +493,7 @@ bool ProgramDisplay::StartMiniView(MapViewWidget& box) {
     values.centreLat = centre.lat;
     zoom_.MiniZoomStep = zoom_.MiniMapFollowsZoom ? display::MiniZoomStepOf(zoom_.ZoomStep) : zoom_.MiniZoomStep;
     values.scale = display::ZoomStepScales[static_cast<std::size_t>(std::clamp(zoom_.MiniZoomStep, 0, display::kMaxZoomStep))];
-    values.displayCategory = 1;
+    values.displayCategory = 0;  // the mini view shows the base display
     values.presentationName = "S52";
     if (manager->AddView(view.get(), &values) != 1) {
         box.SetView(nullptr);
