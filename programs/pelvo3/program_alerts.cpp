@@ -270,6 +270,12 @@ bool ProgramAlerts::PlayAlertSound(const char* file) {
     return sound_->Play(it->second);
 }
 
+bool ProgramAlerts::PlayTone(double frequencyHz, int milliseconds) {
+    const platform::sound::WaveData tone = AlertTone(frequencyHz, milliseconds);
+    std::lock_guard<std::mutex> lock(soundLock_);
+    return sound_ && sound_->Play(tone);
+}
+
 std::string ProgramAlerts::lastSoundProblem() const {
     std::lock_guard<std::mutex> lock(soundLock_);
     return soundProblem_;

@@ -62,6 +62,8 @@ public:
     // Plays one of the alert sounds; any thread. A file that is missing or
     // unreadable plays the built-in tone instead, so the alarm is heard.
     bool PlayAlertSound(const char* file);
+    // A short tone of its own (the AIS station's alarm beep); any thread.
+    bool PlayTone(double frequencyHz, int milliseconds);
     // Why the last unreadable sound file was not used; a copy, as the
     // monitor thread may be writing it.
     std::string lastSoundProblem() const;

@@ -1,11 +1,16 @@
 #include "programs/pelvo3/program_targets.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QObject>
+
 #include <algorithm>
 
 #include "chart/view/map_view.h"
 #include "interaction/chart_picks.h"
 #include "interaction/ui/target_dialog.h"
 #include "programs/pelvo3/program_ais_list.h"
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
@@ -13,10 +18,42 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 
+namespace {
+
+// The beep of an alarm from the AIS station.
+constexpr double kAisAlarmBeepHz = 880;
+constexpr int kAisAlarmBeepMs = 50;
+
+// A right click on the AIS button, or its twin on the other tool bar, shows
+// or hides the AIS list; the left click stays the button's own. Watched on
+// the application, as the tool bars make their buttons after the targets start.
+class AisButtonRightClick : public QObject {
+public:
+    AisButtonRightClick(QWidget& window, std::function<void()> toggle) : window_(window), toggle_(std::move(toggle)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) return false;
+        const QString name = watched->objectName();
+        if (name != QLatin1String("AisBtn") && name != QLatin1String("AisBtn2")) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !window_.isAncestorOf(widget)) return false;
+        toggle_();
+        return true;
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> toggle_;
+};
+
+}  // namespace
+
 ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {}
 
 ProgramTargets::~ProgramTargets() {
     Stop();
+    aisButtonWatch_.reset();
     window_.reset();
 }
 
@@ -46,6 +83,8 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
         // The station sends blanks as "_".
         std::string shown(text);
         std::replace(shown.begin(), shown.end(), '_', ' ');
+        // A short beep through the alert sound as the page opens.
+        if (context_.alerts) context_.alerts->PlayTone(kAisAlarmBeepHz, kAisAlarmBeepMs);
         dialog_.ShowAisAlarm(number, shown);
         if (window_)
             window_->ShowAlarm(QStringLiteral("AIS ALARM - AIS ALARM - AIS ALARM"),
@@ -101,6 +140,8 @@ void ProgramTargets::ConnectMainWindow(QWidget& window) {
     }, &window);
     hooks.showAisList = [this] { aisList_->Toggle(); };
     window_ = std::make_unique<interaction::ui::TargetDialog>(table, dialog_, std::move(hooks), &window);
+    aisButtonWatch_ = std::make_unique<AisButtonRightClick>(window, [this] { aisList_->Toggle(); });
+    qApp->installEventFilter(aisButtonWatch_.get());
 }
 
 bool ProgramTargets::DialogVisible() const { return window_ && window_->isVisible(); }

@@ -16,6 +16,7 @@
 #include "targets/target_dialog_state.h"
 
 struct ProgramContext;
+class QObject;
 class QWidget;
 class AisListWindow;
 namespace interaction::ui {
@@ -32,7 +33,8 @@ public:
     // Installs the hooks; onShow receives each new text to show the mariner.
     void Start(std::function<void(const std::string&)> onShow);
     void Stop();
-    // The target dialog, a tool window over the main window. Once.
+    // The target dialog, a tool window over the main window, and the AIS
+    // list behind the dialog's AIS button and the AIS button's right click. Once.
     void ConnectMainWindow(QWidget& window);
     // The one-second upkeep of the radar route link; the target dialog's values.
     void Tick1s();
@@ -64,5 +66,6 @@ private:
     RadarRouteSocket radarLink_;
     std::unique_ptr<AisListWindow> aisList_;
     std::unique_ptr<interaction::ui::TargetDialog> window_;
+    std::unique_ptr<QObject> aisButtonWatch_;  // the AIS button's right click
     bool started_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "alerts/alarm_manager.h"
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -21,6 +22,7 @@
 #include "sensors/own_ship.h"
 #include "shell/route_types.h"
 #include "shell/settings_block.h"
+#include "support/temp_dir.h"
 
 #include <QLabel>
 
@@ -235,8 +237,24 @@ TEST(ProgramTargetsTest, SafetyTextsAreShownAndTargetsAssociated) {
     router.in.hooks.showTextMessage(-1, "2027-01-15  08:00  257000111  Bd.Safe", "SECURITE");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(side.dialog().Messages().back().text, "SECURITE");
+    // The station's alarm beeps once through the alert sound as it is shown.
+    testsupport::TempDir soundFolder;
+    platform::sound::RecordingSoundSink sound;
+    ProgramAlerts alerts(context);
+    ProgramAlertsHost host;
+    host.soundFolder = soundFolder.path();
+    host.sound = &sound;
+    alerts.Start(host);
+    context.alerts = &alerts;
+    const uint64_t played = sound.playCount();
     router.hooks.showAisAlarm(3, "AIS: Tx malfunction");
     EXPECT_EQ(side.dialog().AisAlarmNumber(), 3);
+    ASSERT_EQ(sound.playCount(), played + 1);
+    const auto beep = sound.played().back();
+    EXPECT_EQ(beep.bytes, static_cast<std::size_t>(beep.sampleRate / 20 * beep.channels * beep.bitsPerSample / 8))
+        << "50 ms";
+    context.alerts = nullptr;
+    alerts.Stop();
 
     auto& table = context.records.targets;
     const Arpa_typ radarBefore = table[10], aisBefore = table[11];
