@@ -48,7 +48,7 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
     const int dA = Threshold(lastTrackCourse_, in.cog);
     const bool due =
         (newMinute || (in.increasePrecision && MovedBy(in.ownScreen, lastDbPointScreen_, dA)) || timeMarkRequested) &&
-        in.sog > 0.5f && !in.positionIsZero;
+        in.sog > 0.5f && in.positionValid;
     if (due) {
         if (in.trackButton) {
             if (in.both || !in.visible2) Segment(c, pstrk, in.ownScreen, lastTrackPointScreen_, 2);
@@ -73,7 +73,7 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
     const QPoint p = second ? in.pos2Screen : in.ownScreen;
     if (in.positionValid) {
         const bool skip = !MovedBy(p, lastRingScreen_, dB) && (!newMinute || !in.showMark) &&
-                          (!newMinute || in.sog <= 0.5f || in.positionIsZero) && !timeMarkRequested;
+                          (!newMinute || in.sog <= 0.5f) && !timeMarkRequested;
         if (!skip) {
             int i = settings_.pastTrackIndex;
             if (i < 0 || i >= kPastTrackSlots) i = 0;
@@ -141,7 +141,8 @@ void OwnTrack::DrawRing(OverlayCanvas& c, const TrackInputs& in, int32_t windowS
     for (int k = 0; k < kPastTrackSlots; ++k) {
         const int i = (start + k) % kPastTrackSlots;
         const PastTrackPoint& e = settings_.pastTrack[i];
-        if (e.lat == 0) {
+        // A slot never written has no time; a point on the equator is a point.
+        if (e.time == 0) {
             settings_.pastTrackRequested[i] = 0;
             continue;
         }

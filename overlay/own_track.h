@@ -21,8 +21,8 @@ struct TrackInputs {
     QPoint ownScreen, pos2Screen;
     float cog = 0, sog = 0;    // position 1
     float cog2 = 0, sog2 = 0;  // position 2
+    // The own position is known (the equator and the prime meridian are positions too).
     bool positionValid = false;
-    bool positionIsZero = true;  // own latitude or longitude exactly 0
     int32_t clock = 0;           // seconds since 1970
     int minute = 0;              // of the local time
     bool trackButton = true;

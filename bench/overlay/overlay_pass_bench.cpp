@@ -116,7 +116,6 @@ struct Scene {
         in.ownGeo = ship.geo;
         in.ownScreen = ship.screen;
         in.positionValid = true;
-        in.positionIsZero = false;
         tv.ownGeo = ship.geo;
         tv.ownScreen = ship.screen;
         tv.ownCog = ship.cog;

@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
         chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
     };
     overlay.SetConsole(&cycles.Console().Controls());
+    overlay.SetOwnShipUpdate(&cycles.OwnShip());
     ProgramReports reports(context, window);
     frame.logDayChanged = [&reports] { reports.RefreshLogButtons(); };
     ProgramNetwork network(context);

@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_overlay.h"
 
+#include <QCursor>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,11 +13,13 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/ebl_vrm.h"
+#include "mainwindow/commands/target_settings.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/chart_notices.h"
 #include "overlay/chart_layer_key.h"
+#include "overlay/cursor_advance.h"
 #include "overlay/monitor_panel.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
@@ -28,6 +31,7 @@
 #include "overlay/user_objects.h"
 #include "overlay/bearing_lines.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_own_ship.h"
 #include "platform/geodesy/geodesy.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
@@ -71,6 +75,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     };
     legs_.settings.primary = &context.records.primaryRoute;
     context.overlay = this;
+    readouts_.ownShipAt = [this](GeoPoint* at) { return OwnShipAt(at); };
 
     using overlay::OverlayCanvas;
     pass_.cyclicWork = [this](OverlayCanvas& c) { track_.Record(c, trackInputs_); };
@@ -132,13 +137,9 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
     // The activated targets' trails of history dots, under the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "target trails", [this](OverlayCanvas& c) {
-        const SettingsRecord& settings = context_.records.settings;
-        overlay::TrailSettings trails;
-        trails.dots = std::clamp<int>(settings.aisTrack, 0, kTargetHistoryPoints);
+        const overlay::TrailSettings trails =
+            TargetTrailSettings(context_.records.settings, context_.records.inputFlags.replayMode);
         if (trails.dots == 0) return;
-        trails.replay = context_.records.inputFlags.replayMode;
-        trails.trackLine = settings.aisTrackLine != 0;
-        trails.int1 = settings.presMode == 1;
         overlay::DrawTargetTrails(c, context_.records.targets, trails);
     });
     pass_.SetLayer(
@@ -200,10 +201,35 @@ void ProgramOverlay::Stop() {
 }
 
 void ProgramOverlay::MainTick() {
+    // Unacknowledged alarm targets change their pen width about once a second.
+    if (++blinkTicks_ >= kBlinkTicks) {
+        blinkTicks_ = 0;
+        targetView_.alarmBlink = !targetView_.alarmBlink;
+    }
     if (!window_) return;
+    AdvanceCursorWhileDrawing();
     cyclicPending_ = true;
     window_->Overlay().update();
     readouts_.Refresh();  // the own ship moved
+}
+
+// A waypoint just placed on the route being drawn: the pointer goes a
+// little ahead of it along its leg.
+void ProgramOverlay::AdvanceCursorWhileDrawing() {
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (!interaction || !context_.mainView) return;
+    const interaction::InteractionState& s = interaction->State();
+    const bool placed = s.pointCount > lastPointCount_;
+    lastPointCount_ = s.pointCount;
+    if (!placed || !s.editedRoute || s.lineEditMode == 2) return;
+    const std::optional<GeoPoint> at = overlay::CursorAdvance(*s.editedRoute, s.pointCount);
+    int32_t x = 0, y = 0;
+    if (!at || !context_.mainView->ToScreen(*at, &x, &y)) return;
+    if (moveCursor) {
+        moveCursor(QPoint(x, y));
+    } else {
+        QCursor::setPos(window_->ChartArea().mapToGlobal(QPoint(x, y)));
+    }
 }
 
 bool ProgramOverlay::PointerMove(int x, int y) {
@@ -359,6 +385,16 @@ void ProgramOverlay::DrawNavtex(overlay::OverlayCanvas& c) {
     overlay::DrawNavtexMarkers(c, ring, visible ? navtex->list().selectedMessage() : -1);
 }
 
+overlay::TrailSettings TargetTrailSettings(const SettingsRecord& settings, bool replay) {
+    overlay::TrailSettings trails;
+    // The past-track choice holds the list item; its length is the dot count.
+    trails.dots = std::clamp(targetsettings::PastTrackAt(settings.aisTrack).length, 0, kTargetHistoryPoints);
+    trails.replay = replay;
+    trails.trackLine = settings.aisTrackLine != 0;
+    trails.int1 = settings.presMode == 1;
+    return trails;
+}
+
 void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
                                overlay::TargetView* view, overlay::VectorSettings* vectors) {
     view->relativeCog = file.targets.targets_show_relcrs;
@@ -368,7 +404,19 @@ void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfil
     view->cpaAllActive = settings.aisShowCpa != 0 && file.targets.targets_cpa_pos_all;
     view->shipOutline = settings.shipoutline != 0;
     view->int1 = settings.presMode == 1;
+    view->aisTrackLine = settings.aisTrackLine != 0;
     vectors->relativeCogVectors = file.targets.targets_show_relcrs;
+}
+
+bool ProgramOverlay::OwnShipAt(GeoPoint* at) const {
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    if (!ownShipUpdate_) {
+        *at = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
+        return own.ownPositionValid;
+    }
+    const cycles::ViewOwnShip& handed = ownShipUpdate_->ViewShip();
+    *at = handed.at;
+    return own.ownPositionValid && handed.show;
 }
 
 void ProgramOverlay::FillInputs() {
@@ -383,22 +431,22 @@ void ProgramOverlay::FillInputs() {
     };
     ChartViewport& view = *context_.mainView;
 
-    ship_.geo = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
+    ship_.known = OwnShipAt(&ship_.geo);
     int32_t x = 0, y = 0;
     view.ToScreen(ship_.geo, &x, &y);
     ship_.screen = QPoint(x, y);
-    ship_.known = own.ownPositionValid && (own.ownPosition.lon != 0 || own.ownPosition.lat != 0);
     ship_.cog = own.cog;
     ship_.sog = own.sog;
     ship_.heading = own.heading;
-    ship_.displayHeading = own.heading;
     ship_.headingValid = timeout(kTimeoutHeading1) >= 1 || timeout(kTimeoutHeading2) >= 1;
+    // The hull turns as the own-ship update turns the ship: by the heading, or the course without one.
+    ship_.displayHeading = ship_.headingValid ? own.heading : own.cog;
     ship_.rateOfTurn = own.rateOfTurn;
     ship_.positionInputFresh = timeout(kTimeoutPosition1) >= 1 || timeout(kTimeoutPosition2) >= 1;
     const double length = settings.boatLength > 0 ? settings.boatLength : 100;
     const double beam = settings.boatWidth > 0 ? settings.boatWidth : 16;
-    // The reference point amidships on the centre line.
-    overlay::HullFromDimensions(&ship_, length, beam, length / 2, beam / 2);
+    // The hull around the conning position, the reference position the ship stands at.
+    overlay::HullFromDimensions(&ship_, length, beam, settings.connBow, beam / 2 + settings.connStbd);
 
     shipOptions_.shipsign = settings.shipsign != 0;
     shipOptions_.shipoutline = settings.shipoutline != 0;
@@ -419,8 +467,7 @@ void ProgramOverlay::FillInputs() {
     trackInputs_.ownScreen = ship_.screen;
     trackInputs_.cog = own.cog;
     trackInputs_.sog = own.sog;
-    trackInputs_.positionValid = flags.positionValid;
-    trackInputs_.positionIsZero = own.ownPosition.lat == 0 || own.ownPosition.lon == 0;
+    trackInputs_.positionValid = flags.positionValid && ship_.known;
     trackInputs_.clock = static_cast<int32_t>(now);
     trackInputs_.minute = local.tm_hour * 60 + local.tm_min;
     trackInputs_.trackButton = settings.trackBtnDown != 0;

@@ -9,10 +9,12 @@
 #include <QImage>
 #include <QPointer>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "overlay/chart_layer_drawings.h"
 #include "overlay/chart_layer_key.h"
 #include "overlay/keyboard_lines.h"
 #include "overlay/overlay_pass.h"
@@ -41,6 +43,7 @@ class UserObjectPainter;
 namespace sensors::output {
 struct ConsoleControls;
 }
+class ProgramOwnShip;
 
 // The overlay palette of the settings' colour scheme (0 day, 1 dusk, 2 night).
 overlay::OverlayColours OverlayColoursOf(int colourScheme);
@@ -50,6 +53,10 @@ overlay::OverlayColours OverlayColoursOf(int colourScheme);
 // "Dangers", "All active"), the ship outline and the INT 1 symbols.
 void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
                                overlay::TargetView* view, overlay::VectorSettings* vectors);
+
+// The target trails as the settings give them: the dots of the past-track
+// choice, the coloured track line in the INT 1 presentation.
+overlay::TrailSettings TargetTrailSettings(const SettingsRecord& settings, bool replay);
 
 class ProgramOverlay {
 public:
@@ -63,6 +70,9 @@ public:
     void Stop();
     // The main cycle: the next pass is a cyclic one.
     void MainTick();
+    // The alarm blink the target drawing alternates with, turned every 10 main cycles.
+    bool AlarmBlink() const { return targetView_.alarmBlink; }
+    static constexpr int kBlinkTicks = 10;
 
     // Passes ended by a failure, counted by kind and logged at the pass's edge.
     const win::FailureCounts& Failures() const { return failures_; }
@@ -73,6 +83,13 @@ public:
 
     // The console whose knobs turn the function keyboard's EBLs and VRMs.
     void SetConsole(sensors::output::ConsoleControls* console) { console_ = console; }
+    // The own-ship update whose reference position the own ship is drawn at,
+    // the point the chart views were given. Without one the fix itself.
+    void SetOwnShipUpdate(const ProgramOwnShip* update) { ownShipUpdate_ = update; }
+    // Where the own ship stands; false while it has no position.
+    bool OwnShipAt(GeoPoint* at) const;
+    // Moves the mouse pointer to a chart-area point; empty: the real pointer.
+    std::function<void(QPoint)> moveCursor;
     // The EBL and VRM keys: 10 and 30 off/select, 11 and 31 on/next, 21
     // the offset (or, with nothing selected, the chart centred on the cursor).
     void KeyboardLineKey(int code);
@@ -84,6 +101,7 @@ private:
     void Paint(QPainter& widgetPainter);
     bool PointerMove(int x, int y);
     void FillInputs();
+    void AdvanceCursorWhileDrawing();
     void DrawNavtex(overlay::OverlayCanvas& c);
     void DrawBearingTool(overlay::OverlayCanvas& c);
     void DrawReceivedBearing(overlay::OverlayCanvas& c);
@@ -132,6 +150,8 @@ private:
     int routeLayerDraws_ = 0;
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;
+    int blinkTicks_ = 0;
+    int lastPointCount_ = 0;  // points placed on the line or route being drawn
     QPointer<weather::NavtexWindow> navtexWindow_;
     QPointer<weather::WeatherWindow> weatherWindow_;
     std::vector<overlay::WeatherLegPoint> weatherLegPoints_;
@@ -139,6 +159,7 @@ private:
     std::vector<overlay::InfoLabel> infoLabels_;
     overlay::KeyboardLines keyboardLines_;
     sensors::output::ConsoleControls* console_ = nullptr;
+    const ProgramOwnShip* ownShipUpdate_ = nullptr;
     int indexEndSelector_ = 0;
     QImage symbolSheet_;
     int sheetScheme_ = -1;

@@ -133,8 +133,9 @@ void OverlayReadouts::Refresh() {
     if (!context_.mainView->ToGeo(cursor_.x(), cursor_.y(), &cursor)) return;
     const sensors::OwnShipState& own = context_.records.ownShip;
     routemonitor::ReadoutInputs in;
-    in.ownKnown = own.ownPositionValid && (own.ownPosition.lat != 0 || own.ownPosition.lon != 0);
-    in.own = ChartPoint{own.ownPosition.lon, own.ownPosition.lat};
+    GeoPoint ship{own.ownPosition.lon, own.ownPosition.lat};
+    in.ownKnown = ownShipAt ? ownShipAt(&ship) : own.ownPositionValid;
+    in.own = ChartPoint{ship.lon, ship.lat};
     in.cog = own.cog;
     in.sog = own.sog;
     in.heading = own.heading;

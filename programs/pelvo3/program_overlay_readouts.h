@@ -9,6 +9,10 @@
 
 #include <QPoint>
 
+#include <functional>
+
+#include "platform/geodesy/geodesy.h"
+
 #include "routemonitor/readouts.h"
 
 class MainWindow;
@@ -28,6 +32,8 @@ public:
     // The own ship or the bearing tool changed: the last cursor point again.
     void Refresh();
     const routemonitor::ReadoutTexts& Texts() const { return texts_; }
+    // Where the own ship is drawn; without it the fix itself.
+    std::function<bool(GeoPoint*)> ownShipAt;
 
 private:
     ProgramContext& context_;

@@ -48,7 +48,6 @@ struct Scene {
         in.ownGeo = ship.geo;
         in.ownScreen = ship.screen;
         in.positionValid = true;
-        in.positionIsZero = false;
         in.cog = 45;
         in.sog = 12;
         // An hour of track to the south-west, one point every 6 minutes.
@@ -196,6 +195,51 @@ TEST(OwnTrack, ThresholdsAndRingWrap) {
     EXPECT_EQ(s.settings->pastTrackRequested[0], 1);
     EXPECT_EQ(dbPoints, 1);  // too slow for a stored point
     EXPECT_FALSE(s.track.timeMarkRequested);
+}
+
+// The equator and the prime meridian are positions like any other: a fix
+// there gives its stored point and ring entry, and the ring draws it; only
+// a slot never written (no time) is left out.
+TEST(OwnTrack, TheEquatorAndThePrimeMeridianArePositions) {
+    const struct {
+        double lat, lon;
+    } places[] = {{0, -3}, {2, 0}, {0, 0}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(testing::Message() << place.lat << " " << place.lon);
+        auto settings = std::make_unique<SettingsRecord>();
+        OwnTrack track(*settings);
+        FakeView view(place.lat, place.lon, 100);
+        QImage image = test::WhiteBitmap(view);
+        QPainter p(&image);
+        DirtyRect dirty;
+        OverlayCanvas c{p, view, view.Measures(), OverlayColours(), dirty, true};
+        int stored = 0;
+        track.addTrackPoint = [&] { ++stored; };
+        TrackInputs in;
+        in.ownGeo = GeoPoint{deg2nrm(place.lon), deg2nrm(place.lat)};
+        in.ownScreen = QPoint(400, 300);
+        in.positionValid = true;
+        in.sog = 10;
+        in.cog = 90;
+        in.minute = 1;
+        in.clock = 1000000;
+        track.Record(c, in);
+        EXPECT_EQ(stored, 1);
+        EXPECT_EQ(settings->pastTrackIndex, 1);
+        EXPECT_EQ(settings->pastTrack[0].lat, in.ownGeo.lat);
+        EXPECT_EQ(settings->pastTrack[0].time, in.clock);
+        settings->pastTrackRequested[5] = 1;  // a stale mark on a slot never written
+        track.DrawRing(c, in, 0);
+        ASSERT_EQ(track.RingPoints().size(), 2u);  // the entry and the ship
+        EXPECT_EQ(track.RingPoints()[0].second, 0);
+        EXPECT_EQ(settings->pastTrackRequested[5], 0);
+        // Without a position nothing is recorded, wherever the last fix was.
+        in.positionValid = false;
+        in.minute = 2;
+        track.Record(c, in);
+        EXPECT_EQ(stored, 1);
+        EXPECT_EQ(settings->pastTrackIndex, 1);
+    }
 }
 
 }  // namespace

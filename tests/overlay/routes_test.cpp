@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "overlay/chart_layer_key.h"
+#include "overlay/cursor_advance.h"
 #include "overlay/near_rhumb.h"
 #include "overlay/route_legs.h"
 #include "overlay/wheel_over.h"
@@ -189,6 +190,51 @@ TEST(ChartLayerKey, RouteFingerprintFollowsWhatIsDrawn) {
         const auto copy = std::make_unique<R_typ>(route);
         change(*copy);
         EXPECT_NE(overlay::RouteFingerprint(*copy), before);
+    }
+}
+
+// While a route is drawn the pointer jumps ahead of the waypoint just
+// placed, along the leg ending there: a tenth of the leg's straight length,
+// at least 0.01 NM; nothing before the third waypoint or outside drawing.
+TEST(CursorAdvance, JumpsAheadAlongTheLastLeg) {
+    const struct {
+        int count, mode, pointCount;
+        float legLength;
+        double expectedNm;  // 0: no jump
+    } cases[] = {
+        {3, 2, 3, 2.0f, 0.2},     // a tenth of 2 NM
+        {3, 2, 3, 0.05f, 0.01},   // a tenth below the least
+        {3, 2, 3, 0.1f, 0.01},    // a tenth equal to the least
+        {4, 2, 3, 2.0f, 0.2},     // the point placed need not be the route's last
+        {2, 2, 2, 2.0f, 0},       // two waypoints
+        {3, 3, 3, 2.0f, 0},       // edited, not drawn
+        {3, 1, 3, 2.0f, 0},       // loaded
+        {3, 2, 4, 2.0f, 0},       // more points than waypoints
+        {3, 2, 1, 2.0f, 0},       // no leg ends at the first
+    };
+    auto route = std::make_unique<R_typ>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " " << c.mode << " " << c.pointCount << " " << c.legLength);
+        ResetRoute(*route);
+        route->count = c.count;
+        route->mode = static_cast<decltype(route->mode)>(c.mode);
+        for (int i = 0; i < c.count; ++i) {
+            route->wp[i].lon = deg2nrm(11.0 + 0.05 * i);
+            route->wp[i].lat = deg2nrm(57.7);
+            route->wp[i].legCourse = 90;
+            route->wp[i].legLength = c.legLength;
+        }
+        const std::optional<GeoPoint> at = CursorAdvance(*route, c.pointCount);
+        if (c.expectedNm == 0) {
+            EXPECT_FALSE(at);
+            continue;
+        }
+        ASSERT_TRUE(at);
+        const WP_typ& placed = route->wp[c.pointCount - 1];
+        double distance = 0, bearing = 0;
+        InvPosComputation(GeoPoint{placed.lon, placed.lat}, *at, &distance, &bearing);
+        EXPECT_NEAR(distance, c.expectedNm, 1e-4);
+        EXPECT_NEAR(rad2deg(bearing), 90, 0.1);
     }
 }
 

@@ -163,6 +163,34 @@ TEST(TargetPicture, TargetsWaitForTheirButtons) {
     EXPECT_EQ(s.layer.LastTargetCount(), 2);
 }
 
+// An unacknowledged alarm target blinks: its triangle and vector are drawn
+// thinner and thicker as the blink flag changes; once acknowledged they
+// stay at one width.
+TEST(TargetPicture, AlarmTargetBlinksUntilAcknowledged) {
+    const auto inkOf = [](int alarmState, bool blink) {
+        TargetScene s;
+        Arpa_typ& t = s.Put(0, 257123000, 4, 0, 1);
+        t.ais.heading = 900;
+        t.ais.cog = 900;
+        t.course = 90;
+        t.speed = 12;
+        t.alarmState = static_cast<int8_t>(alarmState);
+        s.tv.alarmBlink = blink;
+        QPainter p(&s.image);
+        DirtyRect dirty;
+        OverlayCanvas c{p, s.view, s.view.Measures(), s.colours, dirty, true};
+        s.painter.Draw(c, s.tv, s.vs, 0, true);
+        p.end();
+        return ColourNear(s.image, t.screenX, t.screenY, 60, s.colours.Of(Token::DNGHL).rgb());
+    };
+    const int thin = inkOf(0, true), thick = inkOf(0, false);
+    EXPECT_GT(thin, 0);
+    EXPECT_GT(thick, thin + thin / 4) << "unacknowledged: width 2 and 4 in turn";
+    EXPECT_EQ(inkOf(4, true), inkOf(4, false)) << "acknowledged: steady";
+    EXPECT_GT(inkOf(4, true), thin);
+    EXPECT_LT(inkOf(4, true), thick);
+}
+
 TEST(AtonLabels, StateBitsChooseTheLabel) {
     EXPECT_STREQ(AtonStateLabel(3), "Missing");
     EXPECT_STREQ(AtonStateLabel(2), "Off Posn");

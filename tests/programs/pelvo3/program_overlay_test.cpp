@@ -20,6 +20,7 @@
 #include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_own_ship.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"
@@ -27,12 +28,17 @@
 #include "programs/pelvo3/program_window.h"
 #include "interaction/ui/target_dialog.h"
 #include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "shell/cycles/own_ship_motion.h"
+#include "shell/cycles/ship_offsets.h"
+#include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
@@ -103,6 +109,137 @@ TEST(TargetDisplayChoicesTest, TargetPageChoicesReachTheDrawing) {
         EXPECT_EQ(view.shipOutline, c.outline != 0);
         EXPECT_EQ(view.int1, c.presMode == 1);
     }
+}
+
+// The trail dots are the length of the mariner's past-track choice, not its
+// place in the list; a damaged choice reads as the nearest item.
+TEST(TargetTrailSettingsTest, DotsFollowThePastTrackChoice) {
+    const struct {
+        int16_t item;
+        int dots;
+    } cases[] = {{0, 0}, {1, 3}, {3, 12}, {7, 60}, {9, 120}, {13, 120}, {-1, 0}, {99, 120}};
+    for (const auto& c : cases) {
+        SettingsRecord settings{};
+        settings.aisTrack = c.item;
+        EXPECT_EQ(TargetTrailSettings(settings, false).dots, c.dots) << c.item;
+    }
+    SettingsRecord settings{};
+    settings.aisTrackLine = 1;
+    settings.presMode = 1;
+    const overlay::TrailSettings trails = TargetTrailSettings(settings, true);
+    EXPECT_TRUE(trails.trackLine && trails.int1 && trails.replay);
+}
+
+// The main cycle turns the alarm blink about once a second (ten 100 ms cycles).
+TEST(ProgramOverlayBlink, TheAlarmBlinkTurnsEveryTenMainCycles) {
+    ProgramContext context = MakeProgramContext();
+    ProgramOverlay overlay(context);
+    bool expected = overlay.AlarmBlink();
+    for (int round = 1; round <= 3; ++round) {
+        for (int i = 0; i < ProgramOverlay::kBlinkTicks - 1; ++i) overlay.MainTick();
+        EXPECT_EQ(overlay.AlarmBlink(), expected) << "not yet: round " << round;
+        overlay.MainTick();
+        expected = !expected;
+        EXPECT_EQ(overlay.AlarmBlink(), expected) << "round " << round;
+    }
+}
+
+// With the position antenna 60 m aft of the conning position the own ship
+// stands where the own-ship update put the reference position, the point
+// the chart view checks for dangers at: the beam line crosses there and the
+// hull lies around it, nothing of the ship at the antenna.
+TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
+    if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
+        GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramWindow program;
+    std::string why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ProgramContext& context = program.context;
+    MainWindow& window = program.window;
+    MapView& view = *context.mainView;
+    view.SetView(2000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
+    Settle(100);
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+    context.records.inputFlags.startupCompleted = true;
+
+    SettingsRecord& b = context.records.settings;
+    b.boatLength = 100;
+    b.boatWidth = 20;
+    b.connBow = 20;
+    b.connStbd = 0;
+    b.gpsBow1 = 80;
+    b.gpsStbd1 = 0;
+    b.shipsign = 1;
+    b.shipoutline = 1;
+    sensors::OwnShipState& own = context.records.ownShip;
+    own.ownPosition = sensors::ChartPosition{deg2nrm(10.62), deg2nrm(58.895)};
+    own.ownPositionValid = true;
+    own.heading = own.cog = 0;
+    own.sog = 0;
+    context.records.inputFlags.positionValid = true;
+    context.records.sensorTimeouts[kTimeoutHeading1] = 5;
+    context.records.sensorTimeouts[kTimeoutPosition1] = 5;
+
+    // The own-ship update as the cycles run it.
+    cycles::ShipGeometryInput geometryIn;
+    geometryIn.length = 100;
+    geometryIn.beam = 20;
+    geometryIn.conning = {20, 0};
+    geometryIn.antenna1 = {80, 0};
+    const cycles::ShipGeometry geometry = cycles::UpdateSensorOffsets(geometryIn);
+    cycles::ReferenceInput referenceIn;
+    referenceIn.lon = 10.62;
+    referenceIn.lat = 58.895;
+    referenceIn.antenna = geometry.antenna[0];
+    const std::optional<cycles::ReferencePoints> points = cycles::ReferencePosition(referenceIn);
+    ASSERT_TRUE(points);
+    ProgramOwnShip update(context, window.WindowControls());
+    update.Handover(*points, geometry, 0);
+    ASSERT_TRUE(view.Dangers().OwnShip().set);
+    EXPECT_EQ(view.Dangers().OwnShip().position, points->reference);
+
+    ProgramOverlay overlay(context);
+    overlay.ConnectMainWindow(window);
+    overlay.SetOwnShipUpdate(&update);
+    overlay.MainTick();
+    const QImage image = window.grab().toImage();
+    QDir().mkpath(QStringLiteral(PELVO3_PNG_DIR));
+    image.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_own_ship_reference.png"));
+    const auto onWindow = [&](const GeoPoint& g) {
+        int32_t x = 0, y = 0;
+        view.ToScreen(g, &x, &y);
+        return window.ChartArea().mapTo(&window, QPoint(x, y));
+    };
+    const QPoint reference = onWindow(points->reference);
+    const QPoint antenna = onWindow(GeoPoint{own.ownPosition.lon, own.ownPosition.lat});
+    ASSERT_GT(antenna.y() - reference.y(), 60) << "60 m apart at 1:2000";
+    const QColor ships = overlay::OverlayColours(0).Of(overlay::Token::SHIPS);
+    // The beam line reaches 30 pixels or more each side, past the hull's sides (10 m).
+    EXPECT_GT(ColourNear(image, reference + QPoint(27, 0), 1, ships), 0);
+    EXPECT_GT(ColourNear(image, reference - QPoint(27, 0), 1, ships), 0);
+    EXPECT_EQ(ColourNear(image, antenna + QPoint(27, 0), 1, ships), 0);
+    EXPECT_EQ(ColourNear(image, antenna - QPoint(27, 0), 1, ships), 0);
+    // The hull: its bow 20 m ahead of the reference, its stern 80 m behind.
+    GeoPoint bow, stern;
+    DirPosComputation(points->reference, &bow, 0, 20 / 1852.0);
+    DirPosComputation(points->reference, &stern, M_PI, 80 / 1852.0);
+    EXPECT_GT(ColourNear(image, onWindow(bow), 2, ships), 0);
+    EXPECT_GT(ColourNear(image, onWindow(stern), 2, ships), 0);
+    // The readout measures from the same point.
+    GeoPoint drawn;
+    ASSERT_TRUE(overlay.OwnShipAt(&drawn));
+    EXPECT_EQ(drawn, points->reference);
+    EXPECT_EQ(overlay.Failures().Total(), 0u);
+
+    // The position lost: the view and the overlay drop the ship together.
+    update.PositionLost();
+    EXPECT_FALSE(view.Dangers().OwnShip().set);
+    EXPECT_FALSE(overlay.OwnShipAt(&drawn));
+    overlay.Stop();
+    program.chart.Stop();
 }
 
 TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
@@ -356,6 +493,22 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         EXPECT_EQ(targetSide.dialog().selectedTarget, list->SlotOfRow(other));
         aisButton->click();
         EXPECT_FALSE(list->isVisible());
+        // The tool bar's AIS button: its right click shows and hides the
+        // same list, its left click stays its own.
+        auto* toolButton = new QToolButton(&window);
+        toolButton->setObjectName("AisBtn");
+        const auto press = [toolButton](Qt::MouseButton button) {
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), toolButton->mapToGlobal(QPointF(3, 3)), button,
+                          button, Qt::NoModifier);
+            QApplication::sendEvent(toolButton, &e);
+        };
+        press(Qt::RightButton);
+        EXPECT_TRUE(list->isVisible());
+        press(Qt::LeftButton);
+        EXPECT_TRUE(list->isVisible());
+        press(Qt::RightButton);
+        EXPECT_FALSE(list->isVisible());
+        delete toolButton;
     }
     // An alarm from the AIS station opens the dialog on its alarm page, the
     // station's "_" shown as blanks; showing a target leaves the page.
