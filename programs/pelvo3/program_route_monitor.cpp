@@ -6,6 +6,7 @@
 #include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_overlay.h"
 #include "routemonitor/route_math.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/own_ship.h"
@@ -64,8 +65,11 @@ routemonitor::AcrRouteData ProgramRouteMonitor::AcrRoute() const {
 routemonitor::OwnShipInput ProgramRouteMonitor::OwnShip() const {
     const sensors::OwnShipState& ship = context_.records.ownShip;
     routemonitor::OwnShipInput own;
-    own.position = ChartPoint{ship.ownPosition.lon, ship.ownPosition.lat};
-    own.positionValid = ship.ownPositionValid;
+    // Cross-track distance, passing and arrival are those of the reference
+    // position the ship is drawn at (as the target CPAs are), else of the fix.
+    GeoPoint at{ship.ownPosition.lon, ship.ownPosition.lat};
+    own.positionValid = context_.overlay ? context_.overlay->OwnShipAt(&at) : ship.ownPositionValid;
+    own.position = ChartPoint{at.lon, at.lat};
     own.cog = ship.cog;
     own.sog = ship.sog;
     own.steeringCourse = ship.cog;

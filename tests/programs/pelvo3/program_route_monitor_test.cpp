@@ -10,6 +10,10 @@
 #include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_own_ship.h"
+#include "mainwindow/qt_controls.h"
+#include "shell/cycles/own_ship_motion.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_monitor_window.h"
@@ -65,6 +69,44 @@ TEST(ProgramRouteMonitorTest, ActivatesTheLoadedRouteAndPublishesForTheOutputs) 
     EXPECT_FALSE(monitor.state().monitoring);
     monitor.Stop();
     EXPECT_EQ(context.routeMonitor, nullptr);
+}
+
+// The cross-track distance is that of the reference position the ship is
+// drawn at, not of the antenna: with the fix 0.1 NM north of the leg and the
+// reference handed on 0.1 NM south of the fix, the ship is on the track.
+TEST(ProgramRouteMonitorTest, MonitorsTheReferencePositionTheShipIsDrawnAt) {
+    ProgramContext context = MakeProgramContext();
+    R_typ& route = context.records.primaryRoute;
+    MakeZigZag(route);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    const ChartPoint onLeg = Offset(routemonitor::PositionOf(route.wp[0]), 90, 5);
+    const ChartPoint fix = Offset(onLeg, 0, 0.1);
+    ship.ownPosition = {fix.lon, fix.lat};
+    ship.ownPositionValid = true;
+    ship.cog = 90;
+    ship.sog = 12;
+
+    QWidget root;
+    QtControls controls(root);
+    ProgramOwnShip update(context, controls);
+    cycles::ReferencePoints points;
+    points.predicted = GeoPoint{fix.lon, fix.lat};
+    points.reference = GeoPoint{onLeg.lon, onLeg.lat};
+    update.Handover(points, cycles::ShipGeometry{}, 90);
+    ProgramOverlay overlay(context);
+    overlay.SetOwnShipUpdate(&update);
+
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    monitor.Tick(routemonitor::CycleGate{});
+    monitor.Tick(routemonitor::CycleGate{});
+    ASSERT_TRUE(monitor.state().monitoring);
+    EXPECT_NEAR(monitor.snapshots().Read().results.crossTrack, 0.0, 0.002);
+    // Without the update the fix itself is monitored.
+    overlay.SetOwnShipUpdate(nullptr);
+    monitor.Tick(routemonitor::CycleGate{});
+    EXPECT_NEAR(monitor.snapshots().Read().results.crossTrack, 0.1, 0.002);
+    monitor.Stop();
 }
 
 // Without a chart view to run it the check never ends: after its time the
