@@ -65,13 +65,24 @@ void TellSupplementaryWindow(ProgramContext& context, int mode) {
     if (window->isVisible()) context.windows->Hide(windowname::kSupplementary);
 }
 
+// The supplementary-data window closed by a switch releases its button.
+void ReleaseLayersButton(Controls& controls) {
+    if (controls.IsChecked("btnSupData")) controls.SetChecked("btnSupData", false);
+}
+
 void S52Command(ProgramContext& context, Controls& controls) {
-    if (ApplySymbolSet(context, kSymbolsS52)) controls.SetChecked("btnS52", true);
+    if (ApplySymbolSet(context, kSymbolsS52)) {
+        controls.SetChecked("btnS52", true);
+        ReleaseLayersButton(controls);
+    }
     controls.SetChecked("btnInt1", context.records.settings.presMode == kSymbolsInt1);
 }
 
 void Int1Command(ProgramContext& context, Controls& controls) {
-    if (ApplySymbolSet(context, kSymbolsInt1)) controls.SetChecked("btnInt1", true);
+    if (ApplySymbolSet(context, kSymbolsInt1)) {
+        controls.SetChecked("btnInt1", true);
+        ReleaseLayersButton(controls);
+    }
     controls.SetChecked("btnS52", context.records.settings.presMode != kSymbolsInt1);
 }
 

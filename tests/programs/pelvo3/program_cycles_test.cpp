@@ -468,10 +468,14 @@ TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
     auto* supplementary = windows.Get<display::ui::TSupplementaryDlg>(windowname::kSupplementary);
     ASSERT_NE(supplementary, nullptr);
     windows.Show(windowname::kSupplementary);
+    Controls& controls = window_.WindowControls();
+    ASSERT_TRUE(controls.Has("btnSupData"));
+    controls.SetChecked("btnSupData", true);
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
     EXPECT_EQ(host->SymbolizationKind(), "S52");
     EXPECT_TRUE(supplementary->s52Active);
     EXPECT_FALSE(supplementary->isVisible());
+    EXPECT_FALSE(controls.IsChecked("btnSupData")) << "its button is released with it";
     ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
     EXPECT_EQ(host->SymbolizationKind(), "Z-Ivi");
     EXPECT_FALSE(supplementary->s52Active);
