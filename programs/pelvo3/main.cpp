@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
         networkHost.programFolder = LoadedProgramFolder();
         networkHost.notice = ShowNotice;
         networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
+        networkHost.indicatorParent = window.findChild<QWidget*>("MainPanel");
         network.Start(networkHost);
         settingsPages.notice = ShowNotice;
         settingsPages.chartLoader = LinkChartLoader(chartInstaller);

@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_network.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QPixmap>
 #include <QScreen>
@@ -30,6 +31,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "shell/text/socket_errors.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 
@@ -131,6 +133,8 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
         sensors::output::SendHeadingToTcpClients(heading, &adapter, &sensors::ComPorts().OutputLock());
     };
 
+    HookTcpInputs(true);
+
     line_.onChunk = [this](int client, std::string_view chunk) { OnLineChunk(client, chunk); };
     line_.onClientError = [this](int code, const std::string& text) {
         SocketError("TCP/IP error ServerSocket3!", code, text);
@@ -140,6 +144,7 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
         Log("line server refused " + address + ": " + reason);
     };
 
+    MakeRequestIndicator();
     ftp_.SetFolder(host_.programFolder / "Data");
     ftp_.SetLogin(login_);
     ftp_.checkUpload = [](const std::filesystem::path& received, const std::string& storedName) {
@@ -161,9 +166,11 @@ void ProgramNetwork::Stop() {
     // The server view leaves the chart manager before the manager goes.
     serverViewTimer_.stop();
     serverView_.Stop();
+    ShowRequestIndicator();
     if (!started_) return;
     started_ = false;
     sensors::Hooks().forwardHeading = nullptr;
+    HookTcpInputs(false);
     sensors::inputFlags.tcpClientConnected = false;
     for (auto& input : udpInputs_) input.Close();
     conning_.Close();
@@ -242,6 +249,7 @@ void ProgramNetwork::OnLineChunk(int client, std::string_view chunk) {
     }
     // A view request sets the server view up; its picture follows once drawn.
     if (serverView_.Request(request) && !serverViewTimer_.isActive()) serverViewTimer_.start();
+    ShowRequestIndicator();
 }
 
 void ProgramNetwork::ServerViewStep() {
@@ -249,6 +257,36 @@ void ProgramNetwork::ServerViewStep() {
         if (line_.SendToAll(*picture) > 0) ++counters_.viewPictures;
     }
     if (!serverView_.Pending()) serverViewTimer_.stop();
+    ShowRequestIndicator();
+}
+
+void ProgramNetwork::MakeRequestIndicator() {
+    QWidget* parent = host_.indicatorParent;
+    if (!parent || (indicator_ && indicator_->parentWidget() == parent)) return;
+    delete indicator_;
+    indicator_ = new QLabel(QStringLiteral("IP"), parent);
+    indicator_->setObjectName(QStringLiteral("IpRqPanel"));
+    indicator_->setAlignment(Qt::AlignCenter);
+    indicator_->setAutoFillBackground(true);
+    QPalette colours = indicator_->palette();
+    colours.setColor(QPalette::Window, Qt::yellow);
+    colours.setColor(QPalette::WindowText, Qt::red);
+    indicator_->setPalette(colours);
+    QFont font = indicator_->font();
+    font.setBold(true);
+    indicator_->setFont(font);
+    indicator_->hide();
+    // Above the trailing stretch of a panel's column.
+    if (auto* column = qobject_cast<QBoxLayout*>(parent->layout()))
+        column->insertWidget(column->count() > 0 ? column->count() - 1 : 0, indicator_);
+}
+
+void ProgramNetwork::ShowRequestIndicator() {
+    if (!indicator_) return;
+    const bool serving = serverView_.Pending();
+    if (serving == !indicator_->isHidden()) return;
+    indicator_->setVisible(serving);
+    if (serving) indicator_->raise();
 }
 
 void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
@@ -352,6 +390,7 @@ void ProgramNetwork::Tick1s() {
         RouteSyncStep();
     }
     serverView_.SecondTick();
+    ShowRequestIndicator();
     if (transferCountdown_ > 0) --transferCountdown_;
     for (Upload& u : queue_)
         if (u.waitSeconds > 0) --u.waitSeconds;
@@ -403,11 +442,37 @@ void ProgramNetwork::LogOnce(const std::string& key, const std::string& text) {
 }
 
 void ProgramNetwork::SocketError(const std::string& caption, int code, const std::string& text) {
+    ReportSocketError(caption, "#" + std::to_string(code) + " " + text, true);
+}
+
+void ProgramNetwork::ReportSocketError(const std::string& caption, const std::string& line, bool show) {
     ++counters_.socketErrors;
-    const std::string line = "#" + std::to_string(code) + " " + text;
     Log(caption + " " + line);
     // The mariner is not troubled with network errors; the service engineer is.
-    if (host_.notice && ServiceModeOn(host_.programFolder)) host_.notice(caption, line);
+    if (show && host_.notice && ServiceModeOn(host_.programFolder)) host_.notice(caption, line);
+}
+
+void ProgramNetwork::HookTcpInputs(bool on) {
+    for (int i = 0; i < kNetworkInputs; ++i) {
+        sensors::TcpInput* input = sensors::TcpInputAt(i);
+        if (!input) continue;
+        if (on)
+            input->onError = [this, i](int errnoValue) { TcpInputError(i, errnoValue); };
+        else
+            input->onError = nullptr;
+        tcpInputProblem_[static_cast<std::size_t>(i)] = TcpInputProblem{};
+    }
+}
+
+void ProgramNetwork::TcpInputError(int input, int errnoValue) {
+    const sensors::TcpInput* socket = sensors::TcpInputAt(input);
+    TcpInputProblem& last = tcpInputProblem_[static_cast<std::size_t>(input)];
+    const uint32_t connects = socket ? socket->Connects() : 0;
+    // Shown again once the input was connected in between or fails otherwise.
+    const bool show = last.errnoValue != errnoValue || last.connects != connects;
+    last = TcpInputProblem{errnoValue, connects};
+    ReportSocketError("TCP/IP error WSocket" + std::to_string(input + 1) + "!",
+                      shell::text::SocketErrnoText(errnoValue), show);
 }
 
 std::string ScreenJpeg(QWidget* widget) {

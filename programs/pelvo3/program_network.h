@@ -34,6 +34,8 @@
 #include "platform/net/udp_sensor_input.h"
 #include "programs/pelvo3/program_server_view.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 struct ProgramContext;
@@ -73,6 +75,9 @@ public:
         std::function<NetworkConfig()> config;
         // Empty: the program's user-object store.
         std::function<userobjects::TDbObj*()> store;
+        // Where the "IP" indicator goes that shows while a remote display's
+        // view request is served (at the end of its layout); none: no indicator.
+        QWidget* indicatorParent = nullptr;
     };
 
     static constexpr int kNetworkInputs = 4;
@@ -114,7 +119,7 @@ public:
         uint64_t refusals = 0;  // connections, logins and uploads refused
         uint64_t syncSends = 0;  // synchronisation archives handed to the transfer
         uint64_t viewPictures = 0;  // server view pictures sent
-        uint64_t socketErrors = 0;  // client, peer-link errors
+        uint64_t socketErrors = 0;  // client, peer-link and sensor-input errors
     };
     const Counters& counters() const { return counters_; }
     int TransferCountdown() const { return transferCountdown_; }
@@ -124,6 +129,8 @@ public:
     net::LineServer& lineServer() { return line_; }
     net::ConningServer& conningServer() { return conning_; }
     ProgramServerView& serverView() { return serverView_; }
+    // The "IP" indicator; null without a parent for it.
+    QLabel* requestIndicator() const { return indicator_; }
     // One look at the server view (the main cycle's step): its picture goes
     // to every connected client once drawn. Runs from its own 100 ms timer
     // while a view request is pending.
@@ -155,6 +162,13 @@ private:
     void LogOnce(const std::string& key, const std::string& text);
     // Logged and counted; shown as a box only in service mode.
     void SocketError(const std::string& caption, int code, const std::string& text);
+    void ReportSocketError(const std::string& caption, const std::string& line, bool show);
+    // A TCP sensor input's error: each counted and logged, the box shown once
+    // for a run of the same error (the input retries every few seconds).
+    void TcpInputError(int input, int errnoValue);
+    void HookTcpInputs(bool on);
+    void MakeRequestIndicator();
+    void ShowRequestIndicator();
 
     ProgramContext& context_;
     Host host_;
@@ -170,6 +184,7 @@ private:
     net::FtpUploader uploader_;
     ProgramServerView serverView_{context_};
     QTimer serverViewTimer_;
+    QPointer<QLabel> indicator_;
     std::unique_ptr<QTcpSocket> peerLink_;
     int peerLinkIdle_ = 0;
     std::deque<Upload> queue_;
@@ -179,6 +194,11 @@ private:
     int syncSecond_ = 0;     // seconds into the current ten-second step
     Counters counters_;
     std::map<std::string, std::string> lastProblem_;
+    struct TcpInputProblem {
+        int errnoValue = 0;
+        uint32_t connects = 0;
+    };
+    std::array<TcpInputProblem, kNetworkInputs> tcpInputProblem_{};
 };
 
 class QWidget;

@@ -77,9 +77,11 @@ bool ProgramServerView::Ensure() {
     return true;
 }
 
-void ProgramServerView::Open() {
+void ProgramServerView::Open(std::optional<int> symbolization) {
     countdown_ = kRequestSeconds;
     view_->BeginUpdate();
+    // The presentation brings its own palette: the colours are set after it.
+    if (symbolization) view_->SetSymbolizationKind(*symbolization);
     const int own = context_.records.settings.colourScheme;
     if (own != requestedScheme_) view_->SetColourScheme(requestedScheme_);
 }
@@ -111,7 +113,7 @@ bool ProgramServerView::Request(const net::LineRequest& r) {
             requestedScheme_ = std::clamp(r.colourScheme, 0, 2);
             window_.width = std::clamp(r.width, net::kMinViewSide, net::kMaxViewSide);
             window_.height = std::clamp(r.height, net::kMinViewSide, net::kMaxViewSide);
-            Open();
+            Open(r.symbolization);
             if (r.scale > 0) view_->SetScale(static_cast<double>(r.scale));
             view_->SetRotation(static_cast<double>(r.rotation));
             break;

@@ -55,7 +55,9 @@ public:
 
 private:
     bool Ensure();
-    void Open();
+    // Arms the picture and begins the update; the client's presentation
+    // (Z1) and colours go first.
+    void Open(std::optional<int> symbolization = std::nullopt);
     void Close();
 
     ProgramContext& context_;

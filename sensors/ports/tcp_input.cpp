@@ -49,7 +49,10 @@ void TcpInput::StartConnect() {
         return;
     }
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        Fail(errno);
+        return;
+    }
     const int r = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     if (r == 0) {
         connected_ = true;
@@ -57,9 +60,15 @@ void TcpInput::StartConnect() {
     } else if (errno == EINPROGRESS) {
         connecting_ = true;
     } else {
-        Close();
-        retryAtMs_ = NowMs() + kRetrySeconds * 1000;
+        Fail(errno);
     }
+}
+
+void TcpInput::Fail(int errnoValue) {
+    Close();
+    retryAtMs_ = NowMs() + kRetrySeconds * 1000;
+    ++errors_;
+    if (onError) onError(errnoValue);
 }
 
 void TcpInput::Poll(std::size_t maxBytes) {
@@ -76,8 +85,7 @@ void TcpInput::Poll(std::size_t maxBytes) {
         socklen_t len = sizeof err;
         ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len);
         if (err != 0) {
-            Close();
-            retryAtMs_ = NowMs() + kRetrySeconds * 1000;
+            Fail(err);
             return;
         }
         connecting_ = false;
@@ -98,8 +106,12 @@ void TcpInput::Poll(std::size_t maxBytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // Closed by the peer or failed: try again later.
-        Close();
-        retryAtMs_ = NowMs() + kRetrySeconds * 1000;
+        if (n < 0) {
+            Fail(errno);
+        } else {
+            Close();
+            retryAtMs_ = NowMs() + kRetrySeconds * 1000;
+        }
         break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sensors {
@@ -46,6 +47,12 @@ public:
     uint64_t BytesReceived() const { return received_; }
     uint64_t BytesDropped() const { return dropped_; }
     uint32_t Connects() const { return connects_; }
+    // Failed connects and failed reads (a peer closing is no error).
+    uint32_t Errors() const { return errors_; }
+
+    // Told of each socket error with its errno value, after the socket was
+    // closed; the input tries again after the pause.
+    std::function<void(int errnoValue)> onError;
 
     // Appends text as a socket handler would (replay and tests).
     void Append(const char* data, std::size_t length) { text_.append(data, length); }
@@ -56,6 +63,7 @@ public:
 
 private:
     void StartConnect();
+    void Fail(int errnoValue);
 
     std::string address_;
     int port_ = 0;
@@ -68,6 +76,7 @@ private:
     uint64_t received_ = 0;
     uint64_t dropped_ = 0;
     uint32_t connects_ = 0;
+    uint32_t errors_ = 0;
 };
 
 // Input 0..5; null for any other number.

@@ -11,16 +11,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QVBoxLayout>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/geodesy/geodesy.h"
@@ -35,6 +43,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Counts the times a widget was shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
 
 template <class Done>
 bool Pump(Done done, int ms = 5000) {
@@ -64,12 +82,22 @@ std::string Jpeg() {
     return bytes.toStdString();
 }
 
+bool HoldsRoute(userobjects::TDbObj& store, const std::string& name) {
+    bool found = false;
+    store.ForEachObject(userobjects::kRoute, [&](const userobjects::ObjectRecord& r) {
+        found = found || r.Name() == name;
+        return !found;
+    });
+    return found;
+}
+
 struct Station {
     testsupport::TempDir folder;
     std::unique_ptr<userobjects::TDbObj> store;
     NetworkConfig config;
     ProgramNetwork network;
     std::vector<std::string> notices;
+    QWidget* indicatorParent = nullptr;
 
     Station(ProgramContext& context, const std::string& address) : network(context) {
         userobjects::StoreSettings settings;
@@ -84,6 +112,7 @@ struct Station {
         host.config = [this] { return config; };
         host.store = [this] { return store.get(); };
         host.screenshotJpeg = Jpeg;
+        host.indicatorParent = indicatorParent;
         host.notice = [this](const std::string& caption, const std::string& text) {
             notices.push_back(caption + ": " + text);
         };
@@ -114,14 +143,7 @@ struct Station {
         userobjects::ObjectRecord r;
         return store->ReadObject(userobjects::kRoute, id, &r) == 0 ? r.style : -1;
     }
-    bool HoldsRouteNamed(const std::string& name) {
-        bool found = false;
-        store->ForEachObject(userobjects::kRoute, [&](const userobjects::ObjectRecord& r) {
-            found = found || r.Name() == name;
-            return !found;
-        });
-        return found;
-    }
+    bool HoldsRouteNamed(const std::string& name) { return HoldsRoute(*store, name); }
 };
 
 class ProgramNetworkTest : public ::testing::Test {
@@ -237,7 +259,18 @@ TEST_F(ProgramNetworkTest, ViewRequestsGetThePictureOfTheServerView) {
         Station station(context, "127.0.0.1");
         station.config.linePort = FreePort("127.0.0.1");
         station.config.remoteViewClients = {"127.0.0.1"};
+        QWidget panel;
+        auto* column = new QVBoxLayout(&panel);
+        column->addStretch();
+        panel.show();
+        station.indicatorParent = &panel;
         ASSERT_TRUE(station.Start());
+        QLabel* indicator = station.network.requestIndicator();
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_EQ(indicator->text(), "IP");
+        EXPECT_TRUE(indicator->isHidden());
+        ShowCounter shown;
+        indicator->installEventFilter(&shown);
         QTcpSocket first, second;
         for (QTcpSocket* c : {&first, &second})
             c->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.config.linePort));
@@ -246,7 +279,7 @@ TEST_F(ProgramNetworkTest, ViewRequestsGetThePictureOfTheServerView) {
         }));
         ASSERT_TRUE(Pump([&] { return station.network.lineServer().ClientCount() == 2; }));
 
-        // A picture of 320 x 200 pixels, to both clients.
+        // A picture of 320 x 200 pixels in the INT 1 presentation, to both clients.
         first.write("$PODNZ,1,0,0,0,320,200,20000,0\r\n");
         const auto receive = [](std::initializer_list<QTcpSocket*> clients, std::vector<QByteArray>& got) {
             got.assign(clients.size(), {});
@@ -273,6 +306,12 @@ TEST_F(ProgramNetworkTest, ViewRequestsGetThePictureOfTheServerView) {
         EXPECT_EQ(got[1], got[0]);
         EXPECT_EQ(station.network.counters().viewPictures, 1u);
         EXPECT_FALSE(station.network.serverView().Pending());
+        // The INT 1 presentation where the chart set offers one (the main view tells).
+        const bool int1 = context.chartManager->SetViewPresentation("Z-Ivi", context.mainView) == chartkernel::S_OK;
+        EXPECT_EQ(station.network.serverView().View()->presentationName, int1 ? "Z-Ivi" : "S52");
+        // The indicator showed while the request was served, and no longer.
+        EXPECT_EQ(shown.shows, 1);
+        EXPECT_TRUE(indicator->isHidden());
 
         // Centred on 59.5 N, 10.758333 E.
         QTcpSocket third;
@@ -308,6 +347,51 @@ TEST_F(ProgramNetworkTest, SocketErrorsAreShownOnlyInServiceMode) {
         });
         EXPECT_EQ(lineNotices, 1);
         station.network.Stop();
+    }
+}
+
+// A TCP sensor input's socket errors (a refused connect, a reset
+// connection) close it and are counted; in service mode each shows a box,
+// a run of the same error once.
+TEST_F(ProgramNetworkTest, SensorInputErrorsAreCountedAndShownOnlyInServiceMode) {
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal");
+        Station station(context, "127.0.0.1");
+        if (service) station.folder.write("ordan.xxx", "");
+        station.Start();
+        sensors::TcpInput* refused = sensors::TcpInputAt(0);
+        sensors::TcpInput* reset = sensors::TcpInputAt(1);
+        refused->Configure("127.0.0.1", FreePort("127.0.0.1"));
+        QTcpServer source;
+        ASSERT_TRUE(source.listen(QHostAddress::LocalHost, 0));
+        reset->Configure("127.0.0.1", source.serverPort());
+        const uint32_t refusedBefore = refused->Errors(), resetBefore = reset->Errors();
+        QTcpSocket* peer = nullptr;
+        ASSERT_TRUE(Pump([&] {
+            refused->Poll();
+            reset->Poll();
+            if (!peer && source.hasPendingConnections()) peer = source.nextPendingConnection();
+            return refused->Errors() == refusedBefore + 1 && peer != nullptr && reset->Connected();
+        }));
+        const linger abortive{1, 0};  // closing sends a reset
+        ::setsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        peer->close();
+        ASSERT_TRUE(Pump([&] {
+            reset->Poll();
+            return reset->Errors() == resetBefore + 1;
+        }));
+        EXPECT_FALSE(reset->Connected());
+        refused->onError(ECONNREFUSED);  // the retry fails the same way
+        EXPECT_EQ(station.network.counters().socketErrors, 3u);
+        const std::vector<std::string> expected =
+            service ? std::vector<std::string>{"TCP/IP error WSocket1!: #10061 Connection refused.",
+                                               "TCP/IP error WSocket2!: #10054 Connection reset by peer."}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(station.notices, expected);
+        station.network.Stop();
+        EXPECT_FALSE(refused->onError);
+        refused->Configure("", 0);
+        reset->Configure("", 0);
     }
 }
 
@@ -359,6 +443,56 @@ TEST_F(TwoStations, RouteReachesTheOtherStoreAndIsAcknowledged) {
     // The second station acknowledges over its peer link; the first marks the route confirmed.
     ASSERT_TRUE(Pump([&] { return a->RouteStyle(id) == 28; }, 10000));
     EXPECT_TRUE(Pump([&] { return a->network.counters().uploadsDone == 1; }));
+}
+
+// The other station as its own process: the real program on its own program
+// folder takes the route this station uploads, stores it and acknowledges
+// it over its peer link; its store holds the route after the process ends.
+TEST_F(TwoStations, RouteReachesTheOtherProgramRunningAsItsOwnProcess) {
+    testsupport::TempDir otherHome;
+    testsupport::TempDir noCharts;
+    const std::string ports = "transfer_ftp_port=" + std::to_string(a->config.ftpPort) +
+                              "\nline_server_port=" + std::to_string(a->config.linePort) + "\n";
+    otherHome.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n[NmeaPort]\ntcp_adr_6=127.0.0.11\n"
+                                    "[Setup]\nradar_net_own_ip=127.0.0.12\n" + ports);
+    otherHome.write("SetRtReplicateActive.txt", "");
+    ASSERT_TRUE(a->Start());
+    const int32_t id = a->AddRoute("Across the harbour", 27);
+
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PELVO3_HOME", QString::fromStdString(otherHome.path().string()));
+    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(otherHome.path().string()));
+    env.insert("PELVO3_EXIT_AFTER_MS", "120000");  // a bound only: the test ends it
+    env.insert("PELVO3_DEMO_ENC_ROOT", QString::fromStdString((noCharts.path() / "ENC_ROOT").string()));
+    env.insert("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE);
+    QProcess other;
+    other.setProcessEnvironment(env);
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(PELVO3_EXE, {"/NOSPLASH"});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    // Ready once its line server answers (the transfer server opens with it;
+    // probing that would take up its few sessions).
+    const auto answers = [&] {
+        QTcpSocket probe;
+        probe.bind(QHostAddress("127.0.0.11"));
+        probe.connectToHost(QHostAddress("127.0.0.12"), static_cast<quint16>(a->config.linePort));
+        return probe.waitForConnected(500);
+    };
+    ASSERT_TRUE(Pump(answers, 60000)) << "the other program's servers never answered";
+
+    ASSERT_TRUE(a->network.OpenDataTransfer(ExportMarkedRoutes(), 0));
+    // Its acknowledgement marks the route confirmed here.
+    EXPECT_TRUE(Pump([&] { return a->RouteStyle(id) == 28; }, 30000));
+    EXPECT_TRUE(Pump([&] { return a->network.counters().uploadsDone == 1; }));
+    other.terminate();
+    ASSERT_TRUE(other.waitForFinished(20000));
+
+    userobjects::StoreSettings settings;
+    settings.programFolder = otherHome.path();
+    userobjects::TDbObj otherStore(settings, userobjects::StoreHooks{});
+    ASSERT_TRUE(otherStore.OpenDatabase());
+    EXPECT_TRUE(HoldsRoute(otherStore, "Across the harbour"));
 }
 
 TEST_F(TwoStations, MarkedRoutesGoToTheSecondStationWhenTheSyncCountdownRunsOut) {
