@@ -186,30 +186,43 @@ bool CatalogueLoader::Start(const std::string& database, Opener open, Done done)
     return true;
 }
 
-bool ExportDatabaseStatus(IGeoDatabase* database, const std::string& path, std::string* why) {
+namespace {
+
+bool WriteDatabaseStatus(std::ostream& out, IGeoDatabase* database, std::string* why) {
     std::vector<CatalogueCell> cells;
     if (!ReadCatalogueCells(database, &cells, why)) return false;
     std::string name;
     database->GetName(&name);
-    std::string temp = path + ".tmp";
+    out << "Database: " << name << "\r\n";
+    out << "Cell;Edition;Update;Issue date;Update date;Usage;Producer;Status\r\n";
+    for (const CatalogueCell& c : cells)
+        out << c.name << ';' << c.edition << ';' << c.update << ';' << c.issueDate << ';' << c.updateDate << ';'
+            << c.usage << ';' << c.producer << ';' << (c.status == 0 ? "usable" : "damaged") << "\r\n";
+    return true;
+}
+
+// Writes through a temporary file that replaces the file only once whole.
+bool WriteStatusFile(const std::string& path, const std::function<bool(std::ostream&, std::string*)>& write,
+                     std::string* why) {
+    const std::string temp = path + ".tmp";
+    std::error_code ec;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
             if (why) *why = "cannot write " + temp;
             return false;
         }
-        out << "Database: " << name << "\r\n";
-        out << "Cell;Edition;Update;Issue date;Update date;Usage;Producer;Status\r\n";
-        for (const CatalogueCell& c : cells)
-            out << c.name << ';' << c.edition << ';' << c.update << ';' << c.issueDate << ';' << c.updateDate << ';'
-                << c.usage << ';' << c.producer << ';' << (c.status == 0 ? "usable" : "damaged") << "\r\n";
+        if (!write(out, why)) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
         out.flush();
         if (!out) {
             if (why) *why = "cannot write " + temp;
             return false;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         if (why) *why = "cannot replace " + path + ": " + ec.message();
@@ -217,6 +230,25 @@ bool ExportDatabaseStatus(IGeoDatabase* database, const std::string& path, std::
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ExportDatabaseStatus(IGeoDatabase* database, const std::string& path, std::string* why) {
+    return WriteStatusFile(
+        path, [database](std::ostream& out, std::string* w) { return WriteDatabaseStatus(out, database, w); }, why);
+}
+
+bool ExportInstalledDatabasesStatus(const std::vector<IGeoDatabase*>& databases, const std::string& path,
+                                    std::string* why) {
+    return WriteStatusFile(
+        path,
+        [&databases](std::ostream& out, std::string* w) {
+            for (IGeoDatabase* database : databases)
+                if (!database || !WriteDatabaseStatus(out, database, w)) return false;
+            return true;
+        },
+        why);
 }
 
 }  // namespace manualupdate

@@ -348,6 +348,7 @@ int main(int argc, char** argv) {
     interaction.auxText = [&language](int number) {
         return language::BreakAtBars(language.texts().Get("AuxText", number));
     };
+    settingsPages.auxText = interaction.auxText;
     steps.languages = [&language] {
         language.SetFolder(LoadedProgramFolder());
         return language.Scan();

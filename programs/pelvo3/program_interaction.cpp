@@ -509,6 +509,11 @@ void ProgramInteraction::Sync() {
     state_.editedRoute = context_.records.editedRoute;
     state_.monitoringActive = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     if (context_.display) state_.zoomLevel = context_.display->Zoom().ZoomStep;
+    // The keys F1 and F2 carry out the actions chosen on the function-key panel.
+    if (functionKeys_) {
+        functionKeys_->actionF1 = context_.records.settings.f1Sel;
+        functionKeys_->actionF2 = context_.records.settings.f2Sel;
+    }
     if (context_.routeMonitor) {
         const routemonitor::MonitorState& m = context_.routeMonitor->state();
         synced_ = {m.fromWaypoint, m.toWaypoint, m.toWaypointShown};

@@ -11,8 +11,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "chart/manager/map_manager.h"
 #include "mainwindow/commands/chart_settings_page.h"
+#include "manualupdate/chart_catalogue_tree.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_names.h"
@@ -77,13 +80,23 @@ void ApplyRestoredSafetySettings(SettingsRecord& s) {
 }
 
 void ApplySafetyPage(ProgramContext& context, const SafetyValues& values) {
+    const bool lookAheadChanged = values.lookAheadIndex != context.records.settings.safeFwd;
     ToSettings(values, context.records.settings);
     if (context.chartAlerts) context.chartAlerts->ApplySettings();
+    if (lookAheadChanged) TakeLookAheadZoomStep(context);
+}
+
+void TakeLookAheadZoomStep(ProgramContext& context) {
+    // The second chart view shows as far ahead as the check looks; the step
+    // is kept by the zoom, which sets the view's scale from it.
+    if (!context.display) return;
+    context.display->Zoom().MiniZoomStep = safetysettings::LookAheadAt(context.records.settings.safeFwd).miniZoomStep;
 }
 
 void ApplyRestoredSettings(ProgramContext& context) {
     ApplyRestoredTargetSettings(context);
     ApplyRestoredSafetySettings(context.records.settings);
+    TakeLookAheadZoomStep(context);
 }
 
 ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
@@ -131,6 +144,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
                 notice("Setup", "This window is not available here.");
         };
         setup->auxMenu = [this](AuxMenuEntry entry) { RunAuxMenuEntry(context_, entry, MenuLinks()); };
+        setup->OfferFunctionKeys(FunctionKeysOffered(context_, folder_));
         setup->positionOffset = [this](bool) { TogglePositionOffset(); };
         setup->SetPositionOffsetDown(offsetPanel_ && offsetPanel_->isVisibleTo(offsetPanel_->parentWidget()));
         setupPage_ = setup;
@@ -162,7 +176,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     });
 }
 
-SetupMenuLinks ProgramSettingsPages::MenuLinks() const {
+SetupMenuLinks ProgramSettingsPages::MenuLinks() {
     SetupMenuLinks links;
     links.programFolder = folder_;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -171,11 +185,57 @@ SetupMenuLinks ProgramSettingsPages::MenuLinks() const {
     }
     links.notice = notice;
     links.later = [](int ms, std::function<void()> step) { QTimer::singleShot(ms, qApp, std::move(step)); };
+    if (keysPanel_) links.functionKeys = [this] { OpenFunctionKeys(); };
+    if (exportDialog_) links.exportDbStatus = [this] { ExportDbStatus(); };
     return links;
+}
+
+bool ProgramSettingsPages::ExportDbStatus() {
+    chart::manager::MapManager* charts = context_.chartManager;
+    if (!exportDialog_ || !charts || !charts->IsInitialised()) return false;
+    std::vector<chartkernel::ComPtr<chartkernel::IGeoDatabase>> databases;
+    for (uint32_t i = 0;; ++i) {
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        if (chartkernel::FAILED(charts->GetBaseByIndex(i, db.Put())) || !db) break;
+        databases.push_back(db);
+    }
+    const std::filesystem::path data = folder_ / "Data";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    const std::string path = (data / "DBstatus.dix").string();
+    return exportDialog_->StartExport([databases, path]() -> int32_t {
+        std::vector<chartkernel::IGeoDatabase*> bases;
+        for (const auto& db : databases) bases.push_back(db.Get());
+        std::string why;
+        if (manualupdate::ExportInstalledDatabasesStatus(bases, path, &why)) return 0;
+        std::fprintf(stderr, "database status export: %s\n", why.c_str());
+        return static_cast<int32_t>(0x80004005u);  // E_FAIL
+    });
+}
+
+void ProgramSettingsPages::OpenFunctionKeys() {
+    if (!keysPanel_) return;
+    // Beside the main panel, at the chart's right edge.
+    if (QWidget* area = keysPanel_->parentWidget()) {
+        keysPanel_->adjustSize();
+        keysPanel_->move(std::max(0, area->width() - keysPanel_->width() - 4), 4);
+    }
+    const SettingsRecord& s = context_.records.settings;
+    keysPanel_->Open(functionkeys::Choice{s.f1Sel, s.f2Sel});
 }
 
 void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
     if (offsetPanel_) return;
+    exportDialog_ = new manualupdate::ui::DbStatusExportDialog(&window);
+    // The chart's mouse-button hints, shared with the other chart tools by name.
+    hintPanel_ = window.findChild<MouseHintPanel*>("pnBrgHint");
+    if (!hintPanel_) hintPanel_ = new MouseHintPanel(window.centralWidget() ? window.centralWidget() : &window);
+    keysPanel_ = new FunctionKeyPanel(window.centralWidget() ? window.centralWidget() : &window);
+    keysPanel_->changed = [this](const functionkeys::Choice& choice) {
+        SettingsRecord& s = context_.records.settings;
+        s.f1Sel = static_cast<uint8_t>(choice.f1);
+        s.f2Sel = static_cast<uint8_t>(choice.f2);
+    };
     auto* panel = new PositionOffsetPanel;
     // Below the own ship's sensor values, with the other side panels.
     QWidget* mainPanel = window.findChild<QWidget*>("MainPanel");
@@ -229,6 +289,7 @@ void ProgramSettingsPages::Stop() {
         offsetPanel_->changed = nullptr;
         offsetPanel_->shownChanged = nullptr;
     }
+    if (keysPanel_) keysPanel_->changed = nullptr;
     if (registered_ && context_.windows) context_.windows->Unregister(kWindowName);
     registered_ = false;
 }
@@ -240,9 +301,12 @@ bool ProgramSettingsPages::OpenWindow(const std::string& name) {
 
 bool ProgramSettingsPages::Execute(const DataRequest& r) {
     if (areaRequest_) {
-        // Execute again while the area is awaited does nothing; another
-        // function gives the pending area up.
-        if (areaRequest_->function == r.function) return false;
+        // Execute again while the area is awaited only puts the hint away;
+        // another function gives the pending area up.
+        if (areaRequest_->function == r.function) {
+            ShowAreaHint(false);
+            return false;
+        }
         CancelArea();
     }
     // Delete works on a limited area only.
@@ -251,7 +315,9 @@ bool ProgramSettingsPages::Execute(const DataRequest& r) {
             if (notice) notice("Area", "Drawing a limited area on the chart is not available: untick \"Limited area\".");
             return false;
         }
-        const std::string text = "Mark the area on the chart: click two opposite corners.";
+        // While the mariner deletes area after area the hint tells the buttons.
+        if (r.function == datatransfer::kDelete && context_.records.settings.hints != 0) ShowAreaHint(true);
+        const std::string text = AreaQuestion();
         const bool ok = askOkCancel ? askOkCancel("Area", text)
                                     : QMessageBox::warning(nullptr, "Area", QString::fromStdString(text),
                                                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -273,7 +339,26 @@ void ProgramSettingsPages::AreaDrawn(const DataArea& area) {
 
 void ProgramSettingsPages::CancelArea() {
     areaRequest_.reset();
+    ShowAreaHint(false);
     if (armAreaSelect) armAreaSelect(false);
+}
+
+std::string ProgramSettingsPages::AreaQuestion() const {
+    const std::string text = auxText ? auxText(kAreaQuestionText) : std::string();
+    // Without a language text of its own the mariner still gets the instruction.
+    if (text.empty() || text == "!") return "Mark the area on the chart: click two opposite corners.";
+    return text;
+}
+
+void ProgramSettingsPages::ShowAreaHint(bool shown) {
+    if (!hintPanel_) return;
+    if (shown) {
+        hintPanel_->SetTexts("Pan", "Cancel");
+        hintPanel_->show();
+        hintPanel_->raise();
+    } else {
+        hintPanel_->hide();
+    }
 }
 
 bool ProgramSettingsPages::Run(const DataRequest& r, const std::optional<DataArea>& area) {

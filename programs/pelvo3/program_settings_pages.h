@@ -13,8 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "mainwindow/commands/function_key_panel.h"
+#include "mainwindow/commands/mouse_hint_panel.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
+#include "manualupdate/ui/db_status_export_dialog.h"
 #include "programs/pelvo3/program_setup_page.h"
 
 class QMainWindow;
@@ -31,6 +34,8 @@ void ApplyRestoredSettings(ProgramContext& context);
 // A change on the Safety page: stored, and the look-ahead, sector and
 // non-ENC choice given to the running anti-grounding check at once.
 void ApplySafetyPage(ProgramContext& context, const SafetyValues& values);
+// A look-ahead chosen (or restored) sets the second chart view's zoom step from its table.
+void TakeLookAheadZoomStep(ProgramContext& context);
 class ProgramNetwork;
 
 class ProgramSettingsPages {
@@ -49,6 +54,15 @@ public:
     // The navigation position offset panel joins the main window's side panels.
     void ConnectMainWindow(QMainWindow& window);
     PositionOffsetPanel* OffsetPanel() const { return offsetPanel_; }
+    FunctionKeyPanel* KeysPanel() const { return keysPanel_; }
+    // The auxiliary menu's "Function keys": the panel over the chart's right
+    // edge on key F1; a choice goes to the settings at once.
+    void OpenFunctionKeys();
+    // The auxiliary menu's "Export DB Status": every installed chart
+    // database's status into Data/DBstatus.dix while the wait dialog shows;
+    // nothing without a running chart manager.
+    bool ExportDbStatus();
+    manualupdate::ui::DbStatusExportDialog* ExportDialog() const { return exportDialog_; }
     // The Setup page's "Nav. position offset": shows or hides the panel.
     void TogglePositionOffset();
     bool PositionOffsetShown() const;
@@ -70,13 +84,19 @@ public:
     std::function<void(bool on)> armAreaSelect;
     // The area question; empty: a message box.
     std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
+    // The language's numbered texts (section "AuxText"); the area question is text 8.
+    std::function<std::string(int number)> auxText;
+    static constexpr int kAreaQuestionText = 8;
+    MouseHintPanel* HintPanel() const { return hintPanel_; }
     // An area was drawn on the chart: the request that waits for it runs.
     void AreaDrawn(const DataArea& area);
     bool AreaPending() const { return areaRequest_.has_value(); }
 
 private:
-    SetupMenuLinks MenuLinks() const;
+    SetupMenuLinks MenuLinks();
     void CancelArea();
+    std::string AreaQuestion() const;
+    void ShowAreaHint(bool shown);
     // The fixes' offset and the Setup page's button follow the panel.
     void PositionOffsetFollows();
     bool Run(const DataRequest& request, const std::optional<DataArea>& area);
@@ -86,6 +106,9 @@ private:
     std::filesystem::path folder_;
     bool registered_ = false;
     QPointer<PositionOffsetPanel> offsetPanel_;
+    QPointer<FunctionKeyPanel> keysPanel_;
+    QPointer<MouseHintPanel> hintPanel_;
+    QPointer<manualupdate::ui::DbStatusExportDialog> exportDialog_;
     QPointer<SetupPage> setupPage_;
     std::optional<DataRequest> areaRequest_;
 };

@@ -20,6 +20,7 @@
 #include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_context.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 
 namespace {
@@ -166,6 +167,12 @@ bool ServiceModeOn(const std::filesystem::path& programFolder) {
     return !programFolder.empty() && std::filesystem::exists(programFolder / interaction::kServiceMarkerName, ec);
 }
 
+bool FunctionKeysOffered(const ProgramContext& context, const std::filesystem::path& programFolder) {
+    const bool panel = functionKeyboardPresent || keypadPresent || keypad2Present ||
+                       context.records.settingsFile.program.enable_keypad;
+    return panel && ServiceModeOn(programFolder);
+}
+
 void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links) {
     WindowRegistry* windows = context.windows;
     const QWidget* shown = windows ? windows->Find(kRadarWindow) : nullptr;
@@ -207,10 +214,16 @@ void RunAuxMenuEntry(ProgramContext& context, AuxMenuEntry entry, const SetupMen
             break;
         }
         case AuxMenuEntry::kExportDbStatus:
-            Tell(links, "Export DB Status", "The chart database status export is not available on this station.");
+            if (links.exportDbStatus)
+                links.exportDbStatus();
+            else
+                Tell(links, "Export DB Status", "The chart database status export is not available on this station.");
             break;
         case AuxMenuEntry::kFunctionKeys:
-            Tell(links, "Function keys", "The function-key assignment panel is not available on this station.");
+            if (links.functionKeys)
+                links.functionKeys();
+            else
+                Tell(links, "Function keys", "The function-key assignment panel is not available on this station.");
             break;
     }
 }

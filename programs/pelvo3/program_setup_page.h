@@ -46,7 +46,15 @@ struct SetupMenuLinks {
     std::function<void(const std::string& caption, const std::string& text)> notice;
     // Runs `step` after `ms` milliseconds (the monitor's command pauses).
     std::function<void(int ms, std::function<void()> step)> later;
+    // The function-key assignment panel and the chart database status
+    // export; empty: not on this station.
+    std::function<void()> functionKeys;
+    std::function<void()> exportDbStatus;
 };
+
+// The auxiliary menu offers the function-key panel in service mode while a
+// function keyboard or a keypad is in use.
+bool FunctionKeysOffered(const ProgramContext& context, const std::filesystem::path& programFolder);
 
 // The radar selection: hidden when it shows; shown only in service mode,
 // else the mariner is told it is not allowed.

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "mainwindow/commands/mouse_hint_panel.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/window_registry.h"
@@ -17,6 +19,8 @@
 #include "platform/sound/sound_sink.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_setup_page.h"
@@ -347,6 +351,41 @@ TEST_F(ProgramSetupMenusTest, AuxiliaryMenuAndRadarSelection) {
     EXPECT_NE(notices_[1].find("not available"), std::string::npos) << notices_[1];
 }
 
+// The auxiliary menu's function keys (offered in service mode with a
+// keypad or function keyboard) open the assignment panel, whose choice is
+// stored at once; the status export needs a running chart.
+TEST_F(ProgramSetupMenusTest, FunctionKeysPanelAndStatusExport) {
+    settingsfile::ProgramFileValues& program = context_.records.settingsFile.program;
+    program.enable_keypad = true;
+    EXPECT_FALSE(FunctionKeysOffered(context_, folder_.path())) << "not outside service mode";
+    folder_.write("ordan.xxx", "");
+    EXPECT_TRUE(FunctionKeysOffered(context_, folder_.path()));
+    program.enable_keypad = false;
+    EXPECT_FALSE(FunctionKeysOffered(context_, folder_.path())) << "not without a panel";
+
+    SettingsRecord& s = context_.records.settings;
+    s.f1Sel = 4;
+    s.f2Sel = 19;
+    auto* aux = Control<QComboBox>("cmbAux");
+    emit aux->activated(static_cast<int>(AuxMenuEntry::kFunctionKeys));
+    FunctionKeyPanel* keys = pages_.KeysPanel();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_FALSE(keys->isHidden());
+    EXPECT_TRUE(keys->F1Selected());
+    auto* actions = keys->findChild<QComboBox*>("cbF1F2");
+    EXPECT_EQ(actions->currentIndex(), 4);
+    keys->findChild<QRadioButton*>("rbF2")->click();
+    EXPECT_EQ(actions->currentIndex(), 19);
+    emit actions->activated(20);
+    EXPECT_EQ(s.f2Sel, 20);
+    EXPECT_EQ(s.f1Sel, 4);
+
+    // Without a chart nothing is exported and nothing is said.
+    emit aux->activated(static_cast<int>(AuxMenuEntry::kExportDbStatus));
+    EXPECT_FALSE(pages_.ExportDialog()->Running());
+    EXPECT_TRUE(notices_.empty());
+}
+
 }  // namespace
 
 
@@ -358,20 +397,34 @@ namespace {
 TEST_F(ProgramSetupMenusTest, LimitedAreaWaitsForTheAreaDrawnOnTheChart) {
     bool armed = false;
     int asked = 0;
+    std::string question;
     pages_.armAreaSelect = [&](bool on) { armed = on; };
-    pages_.askOkCancel = [&](const std::string& caption, const std::string&) {
+    pages_.askOkCancel = [&](const std::string& caption, const std::string& text) {
         ++asked;
+        question = text;
         return caption == "Area";
     };
+    // The question is the language's text; the hint panel tells the buttons
+    // while the help hints are on.
+    pages_.auxText = [](int number) { return number == 8 ? std::string("Draw the area\nwith two clicks") : "!"; };
+    context_.records.settings.hints = 1;
+    MouseHintPanel* hint = pages_.HintPanel();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->objectName(), "pnBrgHint");
     DataRequest remove;
     remove.function = datatransfer::kDelete;
     remove.kinds = {true, true, true, true};
     EXPECT_FALSE(pages_.Execute(remove));
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(question, "Draw the area\nwith two clicks");
     EXPECT_TRUE(armed);
     EXPECT_TRUE(pages_.AreaPending());
-    EXPECT_FALSE(pages_.Execute(remove));  // pressed again: nothing more is asked
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_EQ(hint->CentreText(), "Pan");
+    EXPECT_EQ(hint->RightText(), "Cancel");
+    EXPECT_FALSE(pages_.Execute(remove));  // pressed again: nothing more is asked, the hint goes
     EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(hint->isHidden());
     pages_.AreaDrawn({36000000, 36100000, 6000000, 6100000});
     EXPECT_TRUE(pages_.AreaPending());  // delete waits for the next area
     EXPECT_TRUE(armed);
@@ -383,6 +436,39 @@ TEST_F(ProgramSetupMenusTest, LimitedAreaWaitsForTheAreaDrawnOnTheChart) {
     EXPECT_FALSE(pages_.Execute(copyOut));
     EXPECT_FALSE(pages_.AreaPending());
     EXPECT_FALSE(armed);
+
+    // Without a language text of its own the question still says what to do;
+    // without help hints no hint panel.
+    pages_.auxText = [](int) { return std::string("!"); };
+    context_.records.settings.hints = 0;
+    pages_.askOkCancel = [&](const std::string&, const std::string& text) {
+        question = text;
+        return true;
+    };
+    EXPECT_FALSE(pages_.Execute(remove));
+    EXPECT_NE(question.find("area"), std::string::npos) << question;
+    EXPECT_TRUE(hint->isHidden());
+}
+
+// A look-ahead chosen on the Safety page sets the second chart view's zoom
+// step from its table; other changes on the page leave the step alone.
+TEST(ProgramSafetyPage, LookAheadSetsTheSecondViewZoomStep) {
+    SettingsBlock = SettingsRecord{};
+    ProgramContext context = MakeProgramContext();
+    ProgramViewGroups groups(context);
+    ProgramDisplay display(context, groups);
+    context.display = &display;
+    SafetyValues values;
+    for (const auto& [index, step] : {std::pair{9, 9}, {13, 12}, {0, 3}, {6, 7}}) {
+        values.lookAheadIndex = index;
+        ApplySafetyPage(context, values);
+        EXPECT_EQ(display.Zoom().MiniZoomStep, step) << "look-ahead item " << index;
+    }
+    display.Zoom().MiniZoomStep = 15;  // zoomed since
+    values.sectorIndex = 4;
+    ApplySafetyPage(context, values);
+    EXPECT_EQ(display.Zoom().MiniZoomStep, 15);
+    context.display = nullptr;
 }
 
 }  // namespace

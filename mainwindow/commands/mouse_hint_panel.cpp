@@ -1,0 +1,37 @@
+#include "mainwindow/commands/mouse_hint_panel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolTip>
+
+MouseHintPanel::MouseHintPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("pnBrgHint");
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    // The system's tool-tip colours.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
+    setPalette(colours);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->addWidget(new QLabel("Left:", this), 0, 0);
+    grid->addWidget(new QLabel("Center:", this), 1, 0);
+    grid->addWidget(new QLabel("Right:", this), 2, 0);
+    centre_ = new QLabel(this);
+    centre_->setObjectName("txBrgHintC");
+    right_ = new QLabel(this);
+    right_->setObjectName("txBrgHintR");
+    grid->addWidget(centre_, 1, 1);
+    grid->addWidget(right_, 2, 1);
+    hide();
+}
+
+void MouseHintPanel::SetTexts(const QString& centre, const QString& right) {
+    centre_->setText(centre);
+    right_->setText(right);
+    adjustSize();
+}
+
+QString MouseHintPanel::CentreText() const { return centre_->text(); }
+QString MouseHintPanel::RightText() const { return right_->text(); }
