@@ -318,6 +318,29 @@ void BuildPublications(QMainWindow& window, QWidget* mainPanel) {
     }
 }
 
+// The scroll pad over the chart's centre: eight arrows and "AUTO".
+void BuildScrollPad(QMainWindow& window) {
+    QFrame* pad = Floating(&window, "pnScroll");
+    auto* grid = new QGridLayout(pad);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    struct Arrow {
+        const char* name;
+        const char* text;
+        int row, column;
+    };
+    for (const Arrow& a : {Arrow{"btnScrollNW", "\u2196", 0, 0}, Arrow{"btnScrollN", "\u2191", 0, 1},
+                           Arrow{"btnScrollNE", "\u2197", 0, 2}, Arrow{"btnScrollW", "\u2190", 1, 0},
+                           Arrow{"btnScrollOff", "AUTO", 1, 1}, Arrow{"btnScrollE", "\u2192", 1, 2},
+                           Arrow{"btnScrollSW", "\u2199", 2, 0}, Arrow{"btnScrollS", "\u2193", 2, 1},
+                           Arrow{"btnScrollSE", "\u2198", 2, 2}}) {
+        auto* button = Named(new QPushButton(QString::fromUtf8(a.text), pad), a.name);
+        button->setFixedSize(40, 40);
+        grid->addWidget(button, a.row, a.column);
+    }
+    pad->resize(130, 130);
+}
+
 }  // namespace
 
 void BuildFramePanels(QMainWindow& window) {
@@ -332,4 +355,5 @@ void BuildFramePanels(QMainWindow& window) {
     BuildKeyboardLines(window);
     BuildBearingTool(window);
     BuildPublications(window, panel);
+    BuildScrollPad(window);
 }

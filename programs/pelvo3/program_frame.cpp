@@ -20,6 +20,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "bridge/publications.h"
+#include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "interaction/service_mode.h"
 #include "mainwindow/chart_overlay.h"
@@ -33,6 +34,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -76,6 +78,31 @@ void HideSideToolbarCommand(ProgramContext& context, Controls& controls) {
     HidePanelCommand(context, controls);
 }
 
+// The scroll pad: the chart centred on a point of the view's edges or
+// corners (half a view's width and height are the steps); every arrow
+// hides the pad.
+template <int column, int row>
+void ScrollCommand(ProgramContext& context, Controls& controls) {
+    controls.SetVisible("pnScroll", false);
+    if (!context.mainView) return;
+    const ClientRect area = context.mainView->ScreenArea();
+    const int sx = area.Width() / 2, sy = area.Height() / 2;
+    context.mainView->SetCentreAtScreen(area.left + column * sx, area.top + row * sy);
+}
+
+// "AUTO": the chart follows the own ship again once a position is known.
+void ScrollOffCommand(ProgramContext& context, Controls& controls) {
+    controls.SetVisible("pnScroll", false);
+    if (!context.records.ownShip.ownPositionValid) return;
+    controls.SetChecked("AutoBtn", true);
+    controls.SetChecked("AutoBtn2", true);
+}
+
+constexpr std::pair<const char*, CommandHandler> kScrollCommands[] = {
+    {"btnScrollNW", ScrollCommand<0, 0>}, {"btnScrollN", ScrollCommand<1, 0>},  {"btnScrollNE", ScrollCommand<2, 0>},
+    {"btnScrollW", ScrollCommand<0, 1>},  {"btnScrollE", ScrollCommand<2, 1>},  {"btnScrollSW", ScrollCommand<0, 2>},
+    {"btnScrollS", ScrollCommand<1, 2>},  {"btnScrollSE", ScrollCommand<2, 2>}, {"btnScrollOff", ScrollOffCommand}};
+
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 void SetLabel(QWidget* w, const QString& text) {
@@ -109,6 +136,7 @@ ProgramFrame::ProgramFrame(ProgramContext& context, MainWindow& window) : contex
     commands.Register("ckHideClick", HideToolbarCommand);
     commands.Register("ckHideXClick", HidePanelCommand);
     commands.Register("ckHide2Click", HideSideToolbarCommand);
+    for (const auto& [button, handler] : kScrollCommands) commands.Register(std::string(button) + "Click", handler);
 }
 
 ProgramFrame::~ProgramFrame() { Stop(); }
@@ -119,6 +147,7 @@ void ProgramFrame::Start() {
         window_.BindClick("ckHide", "ckHideClick");
         window_.BindClick("ckHide2", "ckHide2Click");
         window_.BindClick("ckHideX", "ckHideXClick");
+        for (const auto& [button, handler] : kScrollCommands) window_.BindClick(button, std::string(button) + "Click");
         // The expanded read-outs open and close on their buttons.
         const std::pair<const char*, int> expanders[] = {
             {"btnDepthDn", sensorpanels::kExpandDepth}, {"btnWindDn", sensorpanels::kExpandWind},

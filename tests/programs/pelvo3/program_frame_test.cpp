@@ -235,6 +235,15 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     EXPECT_GT(column->indexOf(Find("WindPanelX")), column->indexOf(Find("DepthPanel")));
     Grab("frame_panels");
 
+    // An arrow of the scroll pad centres the chart on the view's top edge and hides the pad.
+    window.WindowControls().SetVisible("pnScroll", true);
+    ASSERT_TRUE(RunEventsUntil([&] { return InWindow("pnScroll").left() == (window.width() + 1) / 2 - 65; }));
+    const GeoPoint before = context.mainView->Centre();
+    window.findChild<QAbstractButton*>("btnScrollN")->click();
+    EXPECT_FALSE(Shown("pnScroll"));
+    EXPECT_GT(context.mainView->Centre().lat, before.lat);
+    EXPECT_NEAR(context.mainView->Centre().lon, before.lon, 2000);
+
     // The notice's second button only closes it.
     window.findChild<QAbstractButton*>("PanelMessageButton2")->click();
     EXPECT_FALSE(Shown("PanelMessage"));
