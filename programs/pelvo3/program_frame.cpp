@@ -37,6 +37,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/sensor_slots.h"
 #include "shell/text/shared_text.h"
@@ -233,6 +234,12 @@ void ProgramFrame::ApplyAtStart() {
     if (toolbarSwitch) {
         controls.SetVisible("ToolBar1", false);
         controls.SetVisible("ToolBar2", true);
+    }
+    // With track control the right-hand panel, which carries the autopilot
+    // panel, stays.
+    if (context_.records.settings.tcApType != 3 && !context_.records.settingsFile.trackControl.trackControlOff) {
+        controls.SetChecked("ckHideX", false);
+        controls.SetEnabled("ckHideX", false);
     }
     window_.RunCommand("ckHideClick");
     window_.RunCommand("ckHideXClick");

@@ -55,8 +55,9 @@ bool RunEventsUntil(Done&& done) {
 
 class FrameRun : public ::testing::Test {
 protected:
-    void Start(int width, int height) {
+    void Start(int width, int height, bool trackControl = false) {
         QDir().mkpath(PELVO3_PNG_DIR);
+        context.records.settings.tcApType = trackControl ? 0 : 3;
         screenWidth = width;
         screenHeight = height;
         win::SetProgramFolder(home.path());
@@ -255,7 +256,10 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
 // start, and the bar gives way as soon as the mouse works on the chart.
 TEST_F(FrameRun, ALowScreenHidesTheToolBarFromTheStart) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
-    ASSERT_NO_FATAL_FAILURE(Start(1024, 600));
+    ASSERT_NO_FATAL_FAILURE(Start(1024, 600, true));
+    // With track control the right-hand panel stays.
+    EXPECT_FALSE(window.WindowControls().IsEnabled("ckHideX"));
+    EXPECT_FALSE(window.WindowControls().IsChecked("ckHideX"));
     auto* hide = window.findChild<QCheckBox*>("ckHide");
     EXPECT_TRUE(hide->isChecked());
     EXPECT_FALSE(window.WindowControls().IsVisible("ckHide"));
