@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -247,7 +249,7 @@ QWidget* BuildMainWindowPanels(QMainWindow& window) {
     auto* dock = Named(new QDockWidget(&window), "MainDock");
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
-    auto* panel = Named(new QWidget(dock), "MainPanel");
+    auto* panel = Named(new QWidget, "MainPanel");
     panel->setFixedWidth(kMainPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(4, 4, 4, 4);
@@ -264,7 +266,15 @@ QWidget* BuildMainWindowPanels(QMainWindow& window) {
     radarMessage->hide();
     column->addWidget(radarMessage);
     column->addStretch();
-    dock->setWidget(panel);
+    // On a low screen the panel scrolls rather than holding the window
+    // taller than the screen.
+    auto* scroll = Named(new QScrollArea(dock), "MainPanelScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panel);
+    scroll->setFixedWidth(kMainPanelWidth + scroll->verticalScrollBar()->sizeHint().width());
+    dock->setWidget(scroll);
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     return panel;
 }

@@ -48,7 +48,6 @@ struct LayoutWindow {
         ChartPanel(window, "pnDR", 140, 60, "#ffe0b0");
         window.findChild<QWidget*>("pnEBL1")->show();
         ChartPanel(window, "WpErrPanel", 220, 28, "#ffc8c8")->move(400, 0);  // its column is its own
-        ChartPanel(window, "pnScroll", 130, 130, "#e0e0e0")->hide();
         window.show();
         QApplication::processEvents();
     }
