@@ -186,6 +186,16 @@ void BuildStandIns(QMainWindow& window) {
     s->addWidget(Label(slave, "txCursBrgS", "---"));
     Fit(slave, 150);
 
+    // The Std button that stays over the chart while the tool bar hides.
+    QFrame* std = Floating(&window, "pnStdBtnX");
+    auto* stdRow = new QHBoxLayout(std);
+    stdRow->setContentsMargins(0, 0, 0, 0);
+    auto* stdButton = Named(new QToolButton(std), "StdBtnX");
+    stdButton->setText(QStringLiteral("Std"));
+    stdButton->setToolTip(QStringLiteral("Chart presentation"));
+    stdRow->addWidget(stdButton);
+    Fit(std);
+
     QFrame* logo = Floating(&window, "pnLogo");
     auto* l = new QVBoxLayout(logo);
     l->setContentsMargins(2, 2, 2, 2);

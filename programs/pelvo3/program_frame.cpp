@@ -57,11 +57,14 @@ bool RouteMonitoring(ProgramContext& context) {
 
 // A tool bar's "Hide" switch: untick it and the bar is back at once; ticked,
 // the bar hides while the mouse works on the chart.
+// The small Std button stands over the bar's own while the bar may hide.
 void HideToolbarCommand(ProgramContext&, Controls& controls) {
     if (toolbarSwitch) {
         if (!controls.IsChecked("ckHide2")) controls.SetVisible("ToolBar2", true);
-    } else if (!controls.IsChecked("ckHide")) {
-        controls.SetVisible("ToolBar1", true);
+        controls.SetVisible("pnStdBtnX", controls.IsChecked("ckHide2"));
+    } else {
+        if (!controls.IsChecked("ckHide")) controls.SetVisible("ToolBar1", true);
+        controls.SetVisible("pnStdBtnX", controls.IsChecked("ckHide"));
     }
 }
 
@@ -161,7 +164,12 @@ void ProgramFrame::Start() {
                     window_.WindowControls().SetVisible(expanded[-expand - 1], false);
                     ArrangeSensorPanels(sensorpanels::kExpandNone);
                 });
-        for (const char* name : {"MainPanel", "SlavePanel", "EblPanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel"})
+        if (auto* stdX = window_.findChild<QAbstractButton*>("StdBtnX"))
+            connect(stdX, &QAbstractButton::clicked, this, [this] {
+                if (auto* std = window_.findChild<QAbstractButton*>(toolbarSwitch ? "StdBtn2" : "StdBtn")) std->click();
+            });
+        for (const char* name :
+             {"MainPanel", "SlavePanel", "EblPanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel", "pnStdBtnX"})
             if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
         window_.installEventFilter(this);
         if (auto* bearing = window_.findChild<QAbstractButton*>("BearingBtn"))
@@ -393,6 +401,21 @@ void ProgramFrame::PlaceSlavePanel() {
     slave->raise();
 }
 
+// Over the bar's Std button, two pixels in; at the window's corner while
+// the bar is folded away.
+void ProgramFrame::PlaceStdButton() {
+    QWidget* pad = window_.findChild<QWidget*>("pnStdBtnX");
+    const QWidget* std = window_.findChild<QWidget*>(toolbarSwitch ? "StdBtn2" : "StdBtn");
+    if (!pad) return;
+    QPoint at(2, 2);
+    if (std && std->isVisible()) {
+        at = std->mapTo(&window_, QPoint(2, 2));
+        pad->setFixedWidth(std->width());
+    }
+    pad->move(at);
+    pad->raise();
+}
+
 void ProgramFrame::SecondTick() {
     Controls& controls = window_.WindowControls();
     message_.Second(countdownCaption);
@@ -544,6 +567,10 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (name == QLatin1String("SlavePanel") && type == QEvent::Show) {
         PlaceSlavePanel();
+        return false;
+    }
+    if (name == QLatin1String("pnStdBtnX") && type == QEvent::Show) {
+        PlaceStdButton();
         return false;
     }
     if (type != QEvent::MouseButtonPress) return false;

@@ -70,6 +70,7 @@ private:
     void ApplyPanelMessage();
     void PlaceBesideMainPanel(QWidget* panel);
     void PlaceSlavePanel();
+    void PlaceStdButton();
     void NextBearingPanel();
     void WireBearingEntry();
     void MirrorReadouts();

@@ -186,6 +186,7 @@ TEST_F(FrameRun, TheToolBarAndTheRightHandPanelGiveTheChartTheirRoom) {
     window.findChild<QAbstractButton*>("ckHide")->click();
     MoveMouse(200, 301);
     EXPECT_FALSE(Shown("ToolBar1"));
+    EXPECT_TRUE(Shown("pnStdBtnX"));  // the Std button stays over the chart
     Grab("frame_hidden");
     MoveMouse(200, 1);
     EXPECT_TRUE(Shown("ToolBar1"));
@@ -196,6 +197,7 @@ TEST_F(FrameRun, TheToolBarAndTheRightHandPanelGiveTheChartTheirRoom) {
     ASSERT_TRUE(RunEventsUntil([&] { return dock->isVisible(); }));
     MoveMouse(200, 300);
     EXPECT_TRUE(dock->isVisible());
+    EXPECT_FALSE(Shown("pnStdBtnX"));
     EXPECT_TRUE(Shown("ToolBar1"));
     EXPECT_FALSE(Shown("SlavePanel"));
 }
