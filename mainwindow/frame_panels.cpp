@@ -52,24 +52,24 @@ void Fit(QWidget* w, int width = 0) {
     if (width > 0) w->resize(width, w->height());
 }
 
-// The vertical tool bar: a twin of each button of the horizontal one,
-// named as it with a "2", that presses the original and follows its state.
-void BuildSideToolBar(QMainWindow& window, QToolBar* top) {
-    auto* side = Named(new QToolBar(&window), "ToolBar2");
-    side->setOrientation(Qt::Vertical);
-    side->setMovable(false);
-    window.addToolBar(Qt::LeftToolBarArea, side);
-    const auto buttons = top ? top->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)
-                             : QList<QToolButton*>();
-    for (QToolButton* original : buttons) {
-        if (original->objectName().isEmpty()) continue;
-        auto* twin = Named(new QToolButton(side), "");
-        twin->setObjectName(original->objectName() + QLatin1Char('2'));
+}  // namespace
+
+void MirrorToolBarButtons(QToolBar& top, QToolBar& side) {
+    // Before the side bar's own switch, which stays last.
+    QAction* before = nullptr;
+    for (QAction* action : side.actions())
+        if (const QWidget* w = side.widgetForAction(action); w && w->objectName() == QLatin1String("ckHide2"))
+            before = action;
+    for (QToolButton* original : top.findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = original->objectName() + QLatin1Char('2');
+        if (original->objectName().isEmpty() || side.findChild<QToolButton*>(name)) continue;
+        auto* twin = new QToolButton(&side);
+        twin->setObjectName(name);
         twin->setText(original->text());
         twin->setToolTip(original->toolTip());
         twin->setCheckable(original->isCheckable());
         twin->setChecked(original->isChecked());
-        side->addWidget(twin);
+        side.insertWidget(before, twin);
         QObject::connect(twin, &QToolButton::clicked, original, [original, twin] {
             // A checkable twin was toggled by its own click: the original
             // takes that state through its own click.
@@ -78,7 +78,19 @@ void BuildSideToolBar(QMainWindow& window, QToolBar* top) {
         });
         QObject::connect(original, &QToolButton::toggled, twin, &QToolButton::setChecked);
     }
+}
+
+namespace {
+
+// The vertical tool bar: a twin of each button of the horizontal one,
+// named as it with a "2", that presses the original and follows its state.
+void BuildSideToolBar(QMainWindow& window, QToolBar* top) {
+    auto* side = Named(new QToolBar(&window), "ToolBar2");
+    side->setOrientation(Qt::Vertical);
+    side->setMovable(false);
+    window.addToolBar(Qt::LeftToolBarArea, side);
     side->addWidget(Named(new QCheckBox(QStringLiteral("Hide"), side), "ckHide2"));
+    if (top) MirrorToolBarButtons(*top, *side);
     side->hide();
 }
 

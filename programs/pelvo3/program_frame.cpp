@@ -26,6 +26,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/display_commands.h"
 #include "mainwindow/commands/ebl_vrm.h"
+#include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/sensor_panel_stack.h"
 #include "programs/pelvo3/program_alerts.h"
@@ -240,6 +241,10 @@ void ProgramFrame::ApplyAtStart() {
     FitToolbarsToScreen();
     Controls& controls = window_.WindowControls();
     if (toolbarSwitch) {
+        auto* top = window_.findChild<QToolBar*>("ToolBar1");
+        auto* side = window_.findChild<QToolBar*>("ToolBar2");
+        // The command groups have added their buttons by now.
+        if (top && side) MirrorToolBarButtons(*top, *side);
         controls.SetVisible("ToolBar1", false);
         controls.SetVisible("ToolBar2", true);
     }

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
 #include <QStatusBar>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -109,6 +111,7 @@ protected:
         if (userObjects) userObjects->Stop();
         screenWidth = 0;
         screenHeight = 0;
+        toolbarSwitch = false;
         sensorTimeouts[kTimeoutRelativeWind] = 0;
     }
 
@@ -271,6 +274,29 @@ TEST_F(FrameRun, ALowScreenHidesTheToolBarFromTheStart) {
     frame->RefreshKeyboardLines();
     Grab("frame_low");
     EXPECT_TRUE(Shown("pnVRM1"));
+}
+
+// The tool bar at the side: the vertical bar shows in place of the top
+// one, with a twin of every button, also of those added after the window
+// was made; a twin presses its original and follows it.
+TEST_F(FrameRun, TheSideToolBarTwinsTheTopOne) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    toolbarSwitch = true;
+    auto* late = new QToolButton(window.findChild<QToolBar*>("ToolBar1"));
+    late->setObjectName("LateBtn");
+    late->setCheckable(true);
+    window.findChild<QToolBar*>("ToolBar1")->addWidget(late);
+    ASSERT_NO_FATAL_FAILURE(Start(1280, 1024));
+    QApplication::processEvents();
+    EXPECT_FALSE(Shown("ToolBar1"));
+    EXPECT_TRUE(Shown("ToolBar2"));
+    auto* twin = window.findChild<QToolButton*>("LateBtn2");
+    ASSERT_NE(twin, nullptr);
+    twin->click();
+    EXPECT_TRUE(late->isChecked());
+    late->click();
+    EXPECT_FALSE(twin->isChecked());
+    ASSERT_NE(window.findChild<QToolButton*>("ZoomInBtn2"), nullptr);
 }
 
 }  // namespace
