@@ -29,6 +29,7 @@
 #include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/sensor_panel_stack.h"
+#include "mainwindow/window_colours.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
@@ -107,6 +108,17 @@ constexpr std::pair<const char*, CommandHandler> kScrollCommands[] = {
     {"btnScrollNW", ScrollCommand<0, 0>}, {"btnScrollN", ScrollCommand<1, 0>},  {"btnScrollNE", ScrollCommand<2, 0>},
     {"btnScrollW", ScrollCommand<0, 1>},  {"btnScrollE", ScrollCommand<2, 1>},  {"btnScrollSW", ScrollCommand<0, 2>},
     {"btnScrollS", ScrollCommand<1, 2>},  {"btnScrollSE", ScrollCommand<2, 2>}, {"btnScrollOff", ScrollOffCommand}};
+
+QColor FromColourRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The notice colours (UI pair 10) on a panel and its labels.
+void PaintNotice(QWidget* panel, const ColourPair& pair) {
+    if (!panel) return;
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, FromColourRef(pair.background));
+    p.setColor(QPalette::WindowText, FromColourRef(pair.text));
+    panel->setPalette(p);
+}
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -377,10 +389,13 @@ void ProgramFrame::ApplyPanelMessage() {
     for (const char* name : {"PanelMessageLine1", "PanelMessageLine2"})
         if (auto* label = bar->findChild<QLabel*>(name))
             label->setAlignment((look.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    // The notice colour pairs: amber for a notice, red when it is urgent.
-    static const QColor kStyleColours[] = {QColor(), QColor(255, 220, 120), QColor(255, 120, 110)};
+    // The notice colours of the scheme: UI pair 10 for a notice, 12 when it is urgent.
     QPalette palette = window_.palette();
-    if (look.style > 0) palette.setColor(QPalette::Window, kStyleColours[look.style]);
+    if (look.style > 0) {
+        const ColourPair pair = MakeWindowColours(colourScheme).ui[look.style == 1 ? 10 : 12];
+        palette.setColor(QPalette::Window, FromColourRef(pair.background));
+        palette.setColor(QPalette::WindowText, FromColourRef(pair.text));
+    }
     bar->setPalette(palette);
     const QPoint chart = window_.ChartArea().mapTo(&window_, QPoint(0, 0));
     const int height = look.height;
@@ -443,6 +458,12 @@ void ProgramFrame::SecondTick() {
     // An alert or a monitored route brings the right-hand panel back.
     if (controls.IsVisible("SlavePanel") && (AlertIndicated(context_) || RouteMonitoring(context_)))
         window_.RunCommand("ckHideXClick");
+    if (colourScheme != paintedScheme_) {
+        paintedScheme_ = colourScheme;
+        const ColourPair notice = MakeWindowColours(colourScheme).ui[10];
+        for (const char* name : {"AlarmOffPanel", "ServiceModePanel", "WpErrPanel"})
+            PaintNotice(window_.findChild<QWidget*>(name), notice);
+    }
     MirrorReadouts();
     if (++seconds_ % 10 == 0) ArrangeSensorPanels(sensorpanels::kExpandNone);
 }

@@ -81,6 +81,7 @@ private:
     messagepanel::MessagePanel message_;
     QTimer startTimer_, secondTimer_, fastTimer_;
     int seconds_ = 0;
+    int paintedScheme_ = -1;  // the colour scheme the notice panels were painted in
     // The typed bearing panel's EBL (degrees) and VRM (NM).
     double eblBearing_ = 0.0;
     double vrmRange_ = 1.0;
