@@ -176,6 +176,18 @@ int main(int argc, char** argv) {
     overlay.SetOwnShipUpdate(&cycles.OwnShip());
     ProgramReports reports(context, window);
     frame.logDayChanged = [&reports] { reports.RefreshLogButtons(); };
+    // New charts found by the update monitor are offered on the notice bar.
+    frame.tenSecondTick = [&chartInstaller] { chartInstaller.TenSecondTick(); };
+    chartInstaller.offerUpdate = [&frame](const std::string& line1, const std::string& line2,
+                                          std::function<void()> load) {
+        messagepanel::Notice notice;
+        notice.line1 = line1;
+        notice.line2 = line2;
+        notice.kind = messagepanel::kNewCharts;
+        notice.button1 = "Load Charts";
+        notice.button2 = "Later";
+        frame.ShowPanelMessage(notice, std::move(load));
+    };
     ProgramNetwork network(context);
     ProgramSettingsPages settingsPages(context, network);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };

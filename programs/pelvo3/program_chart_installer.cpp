@@ -154,8 +154,15 @@ void ProgramChartInstaller::TenSecondTick() {
     const chartinstall::MonitorResult found = window_->Loader().TakePendingUpdate();
     const QString what = QString::fromStdString(found.statusText);
     const QString where = QString::fromStdString(found.detailText);
-    const QString text = (where.isEmpty() ? QString("%1 found.").arg(what) : QString("%1 found for %2.").arg(what, where)) +
-                         "\n" + QString("Load charts to %1 now?").arg(where.isEmpty() ? "the chart database" : where);
+    const QString found1 = where.isEmpty() ? QString("%1 found.").arg(what) : QString("%1 found for %2.").arg(what, where);
+    const QString found2 = QString("Load charts to %1 now?").arg(where.isEmpty() ? "the chart database" : where);
+    if (offerUpdate) {
+        offerUpdate(found1.toStdString(), found2.toStdString(), [this, found] {
+            if (window_) window_->Loader().LoadFromMonitor(found.chartPath, found.aioPath);
+        });
+        return;
+    }
+    const QString text = found1 + "\n" + found2;
     auto* box = new QMessageBox(QMessageBox::Information, "Chart update", text, QMessageBox::NoButton,
                                 window_->parentWidget());
     QPushButton* load = box->addButton("Load Charts", QMessageBox::AcceptRole);

@@ -48,7 +48,11 @@ public:
     // boxes to the settings file's values (KeepSettings).
     void SecondTick();
     void KeepSettings();
+    // The update monitor's find is offered once: "Load Charts" loads it.
     void TenSecondTick();
+    // Offers a find on the notice bar (two lines; `load` runs on "Load
+    // Charts"); without it a message box asks.
+    std::function<void(const std::string& line1, const std::string& line2, std::function<void()> load)> offerUpdate;
     void HourTick();
     // A volume mounted at `root`: the remembered folders are looked for on it.
     void VolumeArrived(const std::string& root);

@@ -197,7 +197,9 @@ void ProgramFrame::Start() {
                 connect(button, &QAbstractButton::clicked, this, [this, first = name[18] == '1'] {
                     const messagepanel::Action action = first ? message_.Button1() : message_.Button2();
                     ApplyPanelMessage();
-                    if (action != messagepanel::Action::kNone && panelMessageAction) panelMessageAction(action);
+                    std::function<void()> taken = std::move(messageTaken_);
+                    messageTaken_ = nullptr;
+                    if (action != messagepanel::Action::kNone && taken) taken();
                 });
         WireBearingEntry();
         // The publications: TotalTide, the list of lights and the radio signals volumes.
@@ -354,9 +356,10 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
     for (std::size_t i = 0; i < members.size(); ++i) column->insertWidget(first + static_cast<int>(i), members[i]);
 }
 
-void ProgramFrame::ShowPanelMessage(const messagepanel::Notice& notice) {
+void ProgramFrame::ShowPanelMessage(const messagepanel::Notice& notice, std::function<void()> taken) {
     QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
     if (!bar) return;
+    messageTaken_ = std::move(taken);
     message_.Show(notice, window_.ChartArea().width(), 0, bar->width());
     ApplyPanelMessage();
 }
@@ -465,7 +468,10 @@ void ProgramFrame::SecondTick() {
             PaintNotice(window_.findChild<QWidget*>(name), notice);
     }
     MirrorReadouts();
-    if (++seconds_ % 10 == 0) ArrangeSensorPanels(sensorpanels::kExpandNone);
+    if (++seconds_ % 10 == 0) {
+        ArrangeSensorPanels(sensorpanels::kExpandNone);
+        if (tenSecondTick) tenSecondTick();
+    }
 }
 
 // The stand-in panels show what the right-hand panel's read-outs show.

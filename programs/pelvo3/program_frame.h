@@ -50,11 +50,12 @@ public:
     void ArrangeSensorPanels(int expand);
 
     // The notice bar over the chart; a notice replaces the one shown.
-    void ShowPanelMessage(const messagepanel::Notice& notice);
+    // `taken` runs when button 1 takes an offered route or loads new charts.
+    void ShowPanelMessage(const messagepanel::Notice& notice, std::function<void()> taken = {});
     void HidePanelMessage();
     const messagepanel::MessagePanel& PanelMessage() const { return message_; }
-    // A button of an offered-route or new-charts notice was pressed.
-    std::function<void(messagepanel::Action)> panelMessageAction;
+    // Every ten seconds: the offers of the ten-second cycle.
+    std::function<void()> tenSecondTick;
     // Button 1's caption while a countdown notice runs out (the language's word).
     std::string countdownCaption = "Close";
 
@@ -79,6 +80,7 @@ private:
     MainWindow& window_;
     const sensors::output::ConsoleControls* console_ = nullptr;
     messagepanel::MessagePanel message_;
+    std::function<void()> messageTaken_;
     QTimer startTimer_, secondTimer_, fastTimer_;
     int seconds_ = 0;
     int paintedScheme_ = -1;  // the colour scheme the notice panels were painted in

@@ -216,7 +216,8 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     notice.kind = messagepanel::kNewCharts;
     notice.button1 = "Load Charts";
     notice.button2 = "Later";
-    frame->ShowPanelMessage(notice);
+    int loads = 0;
+    frame->ShowPanelMessage(notice, [&loads] { ++loads; });
     overlay->KeyboardLineKey(11);  // EBL 1 on
     frame->RefreshKeyboardLines();
     EXPECT_TRUE(Shown("pnEBL1"));
@@ -250,9 +251,14 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     EXPECT_GT(context.mainView->Centre().lat, before.lat);
     EXPECT_NEAR(context.mainView->Centre().lon, before.lon, 2000);
 
-    // The notice's second button only closes it.
+    // "Later" only closes the notice; "Load Charts" loads.
     window.findChild<QAbstractButton*>("PanelMessageButton2")->click();
     EXPECT_FALSE(Shown("PanelMessage"));
+    EXPECT_EQ(loads, 0);
+    frame->ShowPanelMessage(notice, [&loads] { ++loads; });
+    window.findChild<QAbstractButton*>("PanelMessageButton1")->click();
+    EXPECT_FALSE(Shown("PanelMessage"));
+    EXPECT_EQ(loads, 1);
     window.findChild<QAbstractButton*>("btnWindUp")->click();
     EXPECT_TRUE(Shown("WindPanel"));
 }
