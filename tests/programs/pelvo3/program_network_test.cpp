@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <sys/socket.h>
@@ -477,7 +478,13 @@ TEST_F(TwoStations, RouteReachesTheOtherProgramRunningAsItsOwnProcess) {
         QTcpSocket probe;
         probe.bind(QHostAddress("127.0.0.11"));
         probe.connectToHost(QHostAddress("127.0.0.12"), static_cast<quint16>(a->config.linePort));
-        return probe.waitForConnected(500);
+        if (probe.waitForConnected(500)) return true;
+        // Refused at once while the program starts: asked again a little later,
+        // not in a tight loop beside the starting program.
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec();
+        return false;
     };
     ASSERT_TRUE(Pump(answers, 60000)) << "the other program's servers never answered";
 
