@@ -219,7 +219,8 @@ void ProgramOverlay::AdvanceCursorWhileDrawing() {
     auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
     if (!interaction || !context_.mainView) return;
     const interaction::InteractionState& s = interaction->State();
-    const bool placed = s.pointCount > lastPointCount_;
+    // One point more: a click placed it (continuing a route sets the count at once).
+    const bool placed = s.pointCount == lastPointCount_ + 1;
     lastPointCount_ = s.pointCount;
     if (!placed || !s.editedRoute || s.lineEditMode == 2) return;
     const std::optional<GeoPoint> at = overlay::CursorAdvance(*s.editedRoute, s.pointCount);

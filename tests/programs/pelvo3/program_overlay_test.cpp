@@ -18,6 +18,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_demo.h"
 #include "programs/pelvo3/program_follow_ship.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_own_ship.h"
@@ -238,7 +240,51 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     update.PositionLost();
     EXPECT_FALSE(view.Dangers().OwnShip().set);
     EXPECT_FALSE(overlay.OwnShipAt(&drawn));
+
+    // A route drawn on the chart: a click placing its third waypoint sends
+    // the pointer ahead along the last leg; continuing a route (all its
+    // waypoints counted at once) does not move it.
+    ProgramUserObjects userObjects(context);
+    context.userObjects = &userObjects;
+    UserObjectsHost objectsHost;
+    objectsHost.mainWindow = &window;
+    objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+    ASSERT_TRUE(userObjects.Start(home.path(), objectsHost));
+    ProgramInteraction interaction(context);
+    ASSERT_TRUE(interaction.ConnectMainWindow(window));
+    std::vector<QPoint> moves;
+    overlay.moveCursor = [&moves](QPoint at) { moves.push_back(at); };
+    static R_typ drawn3;
+    ResetRoute(drawn3);
+    drawn3.mode = 2;
+    drawn3.count = 3;
+    for (int i = 0; i < 3; ++i) {
+        drawn3.wp[i].lon = deg2nrm(10.615 + 0.002 * i);
+        drawn3.wp[i].lat = deg2nrm(58.895);
+        drawn3.wp[i].legCourse = 90;
+        drawn3.wp[i].legLength = 0.06f;
+    }
+    interaction::InteractionState& s = interaction.State();
+    s.editedRoute = &drawn3;
+    s.pointCount = 2;
+    overlay.MainTick();
+    s.pointCount = 3;
+    overlay.MainTick();
+    ASSERT_EQ(moves.size(), 1u);
+    GeoPoint ahead;
+    DirPosComputation(GeoPoint{drawn3.wp[2].lon, drawn3.wp[2].lat}, &ahead, M_PI / 2, 0.01);
+    int32_t ax = 0, ay = 0;
+    view.ToScreen(ahead, &ax, &ay);
+    EXPECT_LE((moves[0] - QPoint(ax, ay)).manhattanLength(), 1);
+    s.pointCount = 0;
+    overlay.MainTick();
+    s.pointCount = 3;
+    overlay.MainTick();
+    EXPECT_EQ(moves.size(), 1u);
+    s.editedRoute = nullptr;
+    s.pointCount = 0;
     overlay.Stop();
+    context.userObjects = nullptr;
     program.chart.Stop();
 }
 
