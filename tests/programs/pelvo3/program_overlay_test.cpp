@@ -202,6 +202,8 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     update.Handover(*points, geometry, 0);
     ASSERT_TRUE(view.Dangers().OwnShip().set);
     EXPECT_EQ(view.Dangers().OwnShip().position, points->reference);
+    // The view may draw again for its own ship: grabbed once it has.
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
 
     ProgramOverlay overlay(context);
     overlay.ConnectMainWindow(window);
