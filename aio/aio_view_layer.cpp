@@ -6,7 +6,8 @@
 
 namespace razava {
 
-AioViewLayer::AioViewLayer(MapView& view) : view_(view), manager_(sdk::RefOf(new RazavaAIOLayerManager())) {}
+AioViewLayer::AioViewLayer(chart::view::MapView& view)
+    : view_(view), manager_(sdk::RefOf(new RazavaAIOLayerManager())) {}
 
 AioViewLayer::~AioViewLayer() = default;
 
@@ -56,7 +57,7 @@ sdk::SDKRefPtr<RazavaAIOTextLayerRenderer> AioViewLayer::TextRenderer() const {
     return text_;
 }
 
-void AioViewLayer::StartPass(MapView& view) {
+void AioViewLayer::StartPass(chart::view::MapView& view) {
     const uint64_t pass = view.Renderer().PassCount();
     if (pass != pass_) {
         pass_ = pass;
@@ -64,7 +65,7 @@ void AioViewLayer::StartPass(MapView& view) {
     }
 }
 
-void AioViewLayer::OnPassEnd(MapView& view, QPainter& dc) {
+void AioViewLayer::OnPassEnd(chart::view::MapView& view, QPainter& dc) {
     if (!on_.load()) return;
     StartPass(view);
     if (!areaDrawn_) {
@@ -78,7 +79,7 @@ void AioViewLayer::OnPassEnd(MapView& view, QPainter& dc) {
     }
 }
 
-void AioViewLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) {
+void AioViewLayer::OnDrawStage(chart::view::MapView& view, QPainter& dc, int32_t stage) {
     if (!on_.load()) return;
     StartPass(view);
     if (stage > 4099 && !areaDrawn_) {
@@ -92,7 +93,7 @@ void AioViewLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) {
     }
 }
 
-void AioViewLayer::Draw(MapView& view, QPainter& dc, int which) {
+void AioViewLayer::Draw(chart::view::MapView& view, QPainter& dc, int which) {
     chartkernel::GeoCanvas* canvas = view.Renderer().ThreadCanvas();
     if (!canvas) return;
     // The stage's painter is the pass's device context.
@@ -123,7 +124,7 @@ bool AioViewLayer::GetAioFeaturesAt(int32_t x, int32_t y, FeatureList* features,
     if (layer.IsNull()) return false;
     if (layer->GetRenderedFeatures(*features) != 0) return false;
     // Outlines are in the view's logical units: origin at the centre, y up.
-    const ClientRect client = view_.ScreenArea();
+    const chart::view::ClientRect client = view_.ScreenArea();
     const int32_t h = (client.right - client.left + 1) / 2, v = (client.bottom - client.top) / 2;
     FeatureList hits;
     const SDKResult r = layer->HitTest(x - h, v - y, hits);

@@ -13,9 +13,9 @@
 
 namespace razava {
 
-class AioViewLayer : public MapViewOverlayHooks {
+class AioViewLayer : public chart::view::MapViewOverlayHooks {
 public:
-    explicit AioViewLayer(MapView& view);
+    explicit AioViewLayer(chart::view::MapView& view);
     ~AioViewLayer() override;
 
     // MapView::InitAioLayer: renderers for the main view when the SDK is there.
@@ -35,15 +35,15 @@ public:
     sdk::SDKRefPtr<RazavaAIOTextLayerRenderer> TextRenderer() const;
     uint64_t DrawnPasses() const { return drawnPasses_.load(); }
 
-    void OnDrawStage(MapView& view, QPainter& dc, int32_t stage) override;
+    void OnDrawStage(chart::view::MapView& view, QPainter& dc, int32_t stage) override;
     // The layers the pass's stages did not draw, area layer first.
-    void OnPassEnd(MapView& view, QPainter& dc) override;
+    void OnPassEnd(chart::view::MapView& view, QPainter& dc) override;
 
 private:
-    void Draw(MapView& view, QPainter& dc, int which);
-    void StartPass(MapView& view);
+    void Draw(chart::view::MapView& view, QPainter& dc, int which);
+    void StartPass(chart::view::MapView& view);
 
-    MapView& view_;
+    chart::view::MapView& view_;
     sdk::SDKRefPtr<RazavaAIOLayerManager> manager_;
     mutable std::mutex mutex_;  // renderers and cell list
     sdk::SDKRefPtr<RazavaAIOLayerRenderer> layer_;
@@ -61,7 +61,8 @@ private:
 // The chart side of the overlay over a main chart view and the chart manager's scheme.
 class AioMapViewHost : public AioChartHost {
 public:
-    AioMapViewHost(MapView* view, std::function<int32_t()> scheme) : view_(view), scheme_(std::move(scheme)) {}
+    AioMapViewHost(chart::view::MapView* view, std::function<int32_t()> scheme)
+        : view_(view), scheme_(std::move(scheme)) {}
     bool HasMainView() const override { return view_ != nullptr; }
     // Set on the main thread when the symbol set changes, read while drawing.
     std::string SymbolizationKind() const override {
@@ -84,7 +85,7 @@ public:
     }
 
 private:
-    MapView* view_;
+    chart::view::MapView* view_;
     std::function<int32_t()> scheme_;
     mutable std::mutex kindMutex_;
     std::string kind_ = "S52";

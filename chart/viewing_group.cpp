@@ -7,6 +7,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/win/ini_file.h"
 
+namespace chart {
+
 namespace {
 
 struct DefaultGroupRow {
@@ -361,3 +363,5 @@ void TMapViewingGroup::BuildDefaultTree() {
         path[row.level] = &parent->children.back();
     }
 }
+
+}  // namespace chart

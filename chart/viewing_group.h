@@ -23,6 +23,8 @@ namespace chartkernel {
 class IViewingGroupFilter;
 }
 
+namespace chart {
+
 // A record the tree carries for its groups; nothing in the system fills it.
 struct TMapViewGroupElement {
     int32_t value1 = 0;
@@ -100,3 +102,5 @@ private:
     bool AnyDescendantOn() const;
     bool AllDescendantsOff() const;
 };
+
+}  // namespace chart

@@ -1,5 +1,7 @@
 #include "chart/viewing_group_modes.h"
 
+namespace chart {
+
 TViewingGroupModeTables::TViewingGroupModeTables() {
     for (TMapViewingGroup& tree : trees_) tree.BuildDefaultTree();
     fileOk_.fill(true);
@@ -44,3 +46,5 @@ const TMapViewingGroup& TViewingGroupModeTables::Tree(int mode) const { return t
 TMapViewingGroup& TViewingGroupModeTables::Tree(int mode) { return trees_[ValidMode(mode) ? mode : 0]; }
 
 bool TViewingGroupModeTables::LastFileOk(int mode) const { return ValidMode(mode) ? fileOk_[mode] : false; }
+
+}  // namespace chart

@@ -11,6 +11,8 @@
 #include "chart/viewing_group.h"
 #include "shell/settingsfile/display_mode_files.h"
 
+namespace chart {
+
 class TViewingGroupModeTables : public settingsfile::DisplayModeTables {
 public:
     TViewingGroupModeTables();
@@ -39,3 +41,5 @@ private:
     std::array<bool, settingsfile::kDisplayModes> fileOk_{};
     settingsfile::DisplayModeTables* config_ = nullptr;
 };
+
+}  // namespace chart

@@ -7,7 +7,7 @@
 
 namespace display {
 
-void ResetChartDisplayDefaults(TMapConfig& c, TMapViewingGroup& tree) {
+void ResetChartDisplayDefaults(TMapConfig& c, chart::TMapViewingGroup& tree) {
     tree.SwitchOn(10000, true, false);
     tree.SwitchOn(20000, true, false);
     tree.SwitchOff(30000, true, false);

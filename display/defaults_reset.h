@@ -4,8 +4,10 @@
 // category in the current mode's tree, the fixed chart display settings,
 // and the scale that shows at least six nautical miles across the chart.
 
+namespace chart {
 class TViewingGroupModeTables;
 class TMapViewingGroup;
+}  // namespace chart
 
 namespace display {
 
@@ -13,7 +15,7 @@ class TMapConfig;
 
 // Standard display (base and standard on, other off) and the defaults of
 // the chart display settings, in their order.
-void ResetChartDisplayDefaults(TMapConfig& config, TMapViewingGroup& tree);
+void ResetChartDisplayDefaults(TMapConfig& config, chart::TMapViewingGroup& tree);
 
 // 1000 * ceil(scale * 6 / d / 1000), d the chart's extent in nautical miles
 // across its shorter dimension; the scale stays when d is no distance.

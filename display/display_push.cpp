@@ -10,17 +10,17 @@ namespace display {
 
 namespace {
 
-bool On(const TMapViewingGroup& tree, int32_t group) { return tree.IsOn(group, false); }
+bool On(const chart::TMapViewingGroup& tree, int32_t group) { return tree.IsOn(group, false); }
 
 void SetCommon(chart::manager::TMapDisplayParams& b, const TMapConfig& c, const DisplayPushSettings& s) {
-    SetDisplayParam(b, 0, c.GetDouble(cfg::kShallowContour));
-    SetDisplayParam(b, 1, SafetyContourInUse(s));
-    SetDisplayParam(b, 2, c.GetDouble(cfg::kDeepContour));
-    SetDisplayParam(b, 7, s.safetyDepth);
-    SetDisplayParam(b, 34, 0);
-    SetDisplayParam(b, 50, 1);
-    SetDisplayParam(b, 51, c.GetDouble(cfg::kDateDepDateStart));
-    SetDisplayParam(b, 52, c.GetDouble(cfg::kDateDepDateStop));
+    chart::view::SetDisplayParam(b, 0, c.GetDouble(cfg::kShallowContour));
+    chart::view::SetDisplayParam(b, 1, SafetyContourInUse(s));
+    chart::view::SetDisplayParam(b, 2, c.GetDouble(cfg::kDeepContour));
+    chart::view::SetDisplayParam(b, 7, s.safetyDepth);
+    chart::view::SetDisplayParam(b, 34, 0);
+    chart::view::SetDisplayParam(b, 50, 1);
+    chart::view::SetDisplayParam(b, 51, c.GetDouble(cfg::kDateDepDateStart));
+    chart::view::SetDisplayParam(b, 52, c.GetDouble(cfg::kDateDepDateStop));
 }
 
 }  // namespace
@@ -29,40 +29,40 @@ double SafetyContourInUse(const DisplayPushSettings& s) {
     return s.standby ? s.harbourSafetyContour : s.safetyContour;
 }
 
-void FillMainDisplayParams(chart::manager::TMapDisplayParams& b, const TMapConfig& c, const TMapViewingGroup& tree,
-                           const DisplayPushSettings& s) {
+void FillMainDisplayParams(chart::manager::TMapDisplayParams& b, const TMapConfig& c,
+                           const chart::TMapViewingGroup& tree, const DisplayPushSettings& s) {
     SetCommon(b, c, s);
-    SetDisplayParam(b, 31, s.connHeight);
-    SetDisplayParam(b, 8, On(tree, 1100) ? 1 : 0);
-    SetDisplayParam(b, 11, On(tree, 1220) ? 1 : 0);
-    SetDisplayParam(b, 74, On(tree, 1232) ? 1 : 0);
+    chart::view::SetDisplayParam(b, 31, s.connHeight);
+    chart::view::SetDisplayParam(b, 8, On(tree, 1100) ? 1 : 0);
+    chart::view::SetDisplayParam(b, 11, On(tree, 1220) ? 1 : 0);
+    chart::view::SetDisplayParam(b, 74, On(tree, 1232) ? 1 : 0);
     bool otherText = false;
     for (int32_t group : {1211, 1212, 1213, 1231, 1233, 1234, 1235}) otherText = otherText || On(tree, group);
-    SetDisplayParam(b, 9, otherText ? 1 : 0);
-    SetDisplayParam(b, 22, otherText && (On(tree, 1212) || On(tree, 1231)) ? 0 : 1);
-    SetDisplayParam(b, 10, 2);
-    SetDisplayParam(b, 14, 0);
-    SetDisplayParam(b, 19, 0);
-    SetDisplayParam(b, 43, 1);
-    SetDisplayParam(b, 44, 0);
-    SetDisplayParam(b, 54, 1);
-    SetDisplayParam(b, 55, 1);
-    SetDisplayParam(b, 88, s.zoomStep < 13 ? 1 : 0);
-    b.values[kDisplayBlockViewSwitchSlot].i = 1;
+    chart::view::SetDisplayParam(b, 9, otherText ? 1 : 0);
+    chart::view::SetDisplayParam(b, 22, otherText && (On(tree, 1212) || On(tree, 1231)) ? 0 : 1);
+    chart::view::SetDisplayParam(b, 10, 2);
+    chart::view::SetDisplayParam(b, 14, 0);
+    chart::view::SetDisplayParam(b, 19, 0);
+    chart::view::SetDisplayParam(b, 43, 1);
+    chart::view::SetDisplayParam(b, 44, 0);
+    chart::view::SetDisplayParam(b, 54, 1);
+    chart::view::SetDisplayParam(b, 55, 1);
+    chart::view::SetDisplayParam(b, 88, s.zoomStep < 13 ? 1 : 0);
+    b.values[chart::view::kDisplayBlockViewSwitchSlot].i = 1;
 }
 
 void FillMiniDisplayParams(chart::manager::TMapDisplayParams& b, const TMapConfig& c, const DisplayPushSettings& s) {
     SetCommon(b, c, s);
-    SetDisplayParam(b, 5, c.GetBool(cfg::kSimplifiedSymbols) ? 1 : 0);
-    SetDisplayParam(b, 22, 1);
-    SetDisplayParam(b, 10, 0);
-    SetDisplayParam(b, 14, 1);
-    SetDisplayParam(b, 19, s.miniFollowsZoom ? 0 : 1);
-    SetDisplayParam(b, 40, 0);
-    SetDisplayParam(b, 41, 0);
-    if (s.miniFollowsZoom) SetDisplayParam(b, 44, 0);
-    SetDisplayParam(b, 54, 0);
-    SetDisplayParam(b, 55, 0);
+    chart::view::SetDisplayParam(b, 5, c.GetBool(cfg::kSimplifiedSymbols) ? 1 : 0);
+    chart::view::SetDisplayParam(b, 22, 1);
+    chart::view::SetDisplayParam(b, 10, 0);
+    chart::view::SetDisplayParam(b, 14, 1);
+    chart::view::SetDisplayParam(b, 19, s.miniFollowsZoom ? 0 : 1);
+    chart::view::SetDisplayParam(b, 40, 0);
+    chart::view::SetDisplayParam(b, 41, 0);
+    if (s.miniFollowsZoom) chart::view::SetDisplayParam(b, 44, 0);
+    chart::view::SetDisplayParam(b, 54, 0);
+    chart::view::SetDisplayParam(b, 55, 0);
 }
 
 std::array<uint8_t, 9> MainDisplayFlags(const DisplayPushSettings& s) {
@@ -82,7 +82,7 @@ bool LightsOptionOn(const TMapConfig& c) {
            c.GetBool(cfg::kFullLightLines);
 }
 
-DisplayCategoryIndicator IndicatorFor(const TMapViewingGroup& tree, int32_t displayMode) {
+DisplayCategoryIndicator IndicatorFor(const chart::TMapViewingGroup& tree, int32_t displayMode) {
     DisplayCategoryIndicator d;
     if (!tree.IsOn(20000, false)) {
         d.image = 38;
@@ -98,8 +98,9 @@ DisplayCategoryIndicator IndicatorFor(const TMapViewingGroup& tree, int32_t disp
     return d;
 }
 
-PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& config, const TMapViewingGroup& tree,
-                                     int32_t displayMode, const DisplayPushSettings& s) {
+PushResult ApplyChartDisplaySettings(chart::view::MapView& main, chart::view::MapView* mini, TMapConfig& config,
+                                     const chart::TMapViewingGroup& tree, int32_t displayMode,
+                                     const DisplayPushSettings& s) {
     PushResult result;
     main.BeginUpdate();
     chart::manager::TMapDisplayParams block;
@@ -116,7 +117,7 @@ PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& c
     config.ApplyObjectClassFilter(filter);
     int32_t classSlots[228] = {};
     for (int32_t code = 0; code < 60000; ++code) {
-        const int32_t slot = MapView::ObjectClassSlot(code);
+        const int32_t slot = chart::view::MapView::ObjectClassSlot(code);
         if (slot >= 0 && slot < 228) classSlots[slot] = filter.Get(code);
     }
     main.SetObjectClassFilter(classSlots);
@@ -134,13 +135,13 @@ PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& c
     return result;
 }
 
-void ApplyMiniMapDisplaySettings(MapView& mini, const TMapConfig& config, const DisplayPushSettings& s) {
+void ApplyMiniMapDisplaySettings(chart::view::MapView& mini, const TMapConfig& config, const DisplayPushSettings& s) {
     mini.BeginUpdate();
     chart::manager::TMapDisplayParams block;
     mini.GetDefaultDisplayParams(&block);
     FillMiniDisplayParams(block, config, s);
     mini.SetDisplayParams(&block);
-    TMapViewingGroup tree;
+    chart::TMapViewingGroup tree;
     if (mini.GetViewingGroups(&tree)) {
         // The mini view never shows texts or the mariner's selections.
         tree.SwitchOff(1000, true, false);

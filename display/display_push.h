@@ -12,8 +12,12 @@
 
 #include "chart/manager/map_view_initial_values.h"
 
+namespace chart::view {
 class MapView;
+}  // namespace chart::view
+namespace chart {
 class TMapViewingGroup;
+}  // namespace chart
 
 namespace display {
 
@@ -40,8 +44,8 @@ struct DisplayPushSettings {
 // The safety contour in use: the harbour value in standby mode.
 double SafetyContourInUse(const DisplayPushSettings& s);
 // Overwrites the main-view entries of a block already filled with the view's defaults.
-void FillMainDisplayParams(chart::manager::TMapDisplayParams& block, const TMapConfig& config, const TMapViewingGroup& tree,
-                           const DisplayPushSettings& s);
+void FillMainDisplayParams(chart::manager::TMapDisplayParams& block, const TMapConfig& config,
+                           const chart::TMapViewingGroup& tree, const DisplayPushSettings& s);
 void FillMiniDisplayParams(chart::manager::TMapDisplayParams& block, const TMapConfig& config, const DisplayPushSettings& s);
 std::array<uint8_t, 9> MainDisplayFlags(const DisplayPushSettings& s);
 std::array<uint8_t, 9> MiniDisplayFlags();
@@ -58,7 +62,7 @@ struct DisplayCategoryIndicator {
     std::string hintPrefix;  // put before the button's own hint
     bool down = false;
 };
-DisplayCategoryIndicator IndicatorFor(const TMapViewingGroup& tree, int32_t displayMode);
+DisplayCategoryIndicator IndicatorFor(const chart::TMapViewingGroup& tree, int32_t displayMode);
 
 // The push to the views. Returns whether the catalogue changed when it was
 // brought in line with the tree (the chart-settings panel then refreshes).
@@ -66,8 +70,9 @@ struct PushResult {
     bool configSynced = false;
     DisplayCategoryIndicator indicator;
 };
-PushResult ApplyChartDisplaySettings(MapView& main, MapView* mini, TMapConfig& config, const TMapViewingGroup& tree,
-                                     int32_t displayMode, const DisplayPushSettings& s);
-void ApplyMiniMapDisplaySettings(MapView& mini, const TMapConfig& config, const DisplayPushSettings& s);
+PushResult ApplyChartDisplaySettings(chart::view::MapView& main, chart::view::MapView* mini, TMapConfig& config,
+                                     const chart::TMapViewingGroup& tree, int32_t displayMode,
+                                     const DisplayPushSettings& s);
+void ApplyMiniMapDisplaySettings(chart::view::MapView& mini, const TMapConfig& config, const DisplayPushSettings& s);
 
 }  // namespace display

@@ -47,13 +47,13 @@ std::string OverscaleSuffix(int32_t compilation, int32_t displayed) {
     return Printf(r < 1.1 ? " (x%.2f overscale)" : " (x%.1f overscale)", r);
 }
 
-void LegendModel::SetPickRow(const TMapLegendData* row) {
+void LegendModel::SetPickRow(const chart::view::TMapLegendData* row) {
     pickMode_ = true;
     pickValid_ = row != nullptr;
     if (row) pickRow_ = *row;
 }
 
-const TMapLegendData* LegendModel::Source(int tab) const {
+const chart::view::TMapLegendData* LegendModel::Source(int tab) const {
     if (pickMode_) return pickValid_ ? &pickRow_ : nullptr;
     return tab >= 0 && tab < static_cast<int>(rows_.size()) ? &rows_[static_cast<size_t>(tab)] : nullptr;
 }
@@ -64,7 +64,7 @@ std::vector<std::string> LegendModel::Tabs() const {
         if (pickValid_) tabs.push_back(LegendTabText(pickRow_.cellName));
         return tabs;
     }
-    for (const TMapLegendData& row : rows_) tabs.push_back(LegendTabText(row.cellName));
+    for (const chart::view::TMapLegendData& row : rows_) tabs.push_back(LegendTabText(row.cellName));
     return tabs;
 }
 
@@ -78,7 +78,7 @@ int LegendModel::SelectedTab() const {
 
 std::string LegendModel::Caption(int tab) const {
     if (pickMode_) return "Pick report legend";
-    const TMapLegendData* row = Source(tab);
+    const chart::view::TMapLegendData* row = Source(tab);
     std::string caption = row && row->atPoint && !row->positionText.empty() ? "Legend (" + row->positionText + ")"
                                                                             : "Legend";
     if (rows_.size() > 1) caption += ", Graphical index";
@@ -87,7 +87,7 @@ std::string LegendModel::Caption(int tab) const {
 
 std::array<std::string, kLegendRows> LegendModel::Values(int tab, const LegendContext& c) const {
     std::array<std::string, kLegendRows> v;
-    const TMapLegendData* row = Source(tab);
+    const chart::view::TMapLegendData* row = Source(tab);
     if (row) {
         v[0] = WithoutCellExtension(row->cellName) + (row->enc ? "" : " (Non-ENC)");
         char edition[64];
@@ -119,13 +119,13 @@ std::array<std::string, kLegendRows> LegendModel::Values(int tab, const LegendCo
 }
 
 bool LegendModel::NonEncShown() const {
-    for (const TMapLegendData& r : rows_)
+    for (const chart::view::TMapLegendData& r : rows_)
         if (!r.enc) return true;
     return false;
 }
 
 bool LegendModel::EncShown() const {
-    for (const TMapLegendData& r : rows_)
+    for (const chart::view::TMapLegendData& r : rows_)
         if (r.enc) return true;
     return false;
 }

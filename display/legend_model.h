@@ -31,10 +31,10 @@ struct LegendContext {
 
 class LegendModel {
 public:
-    void SetRows(std::vector<TMapLegendData> rows) { rows_ = std::move(rows); }
-    const std::vector<TMapLegendData>& Rows() const { return rows_; }
+    void SetRows(std::vector<chart::view::TMapLegendData> rows) { rows_ = std::move(rows); }
+    const std::vector<chart::view::TMapLegendData>& Rows() const { return rows_; }
     // Pick mode: one tab with the picked object's dataset.
-    void SetPickRow(const TMapLegendData* row);
+    void SetPickRow(const chart::view::TMapLegendData* row);
     bool PickMode() const { return pickMode_; }
     void LeavePickMode() { pickMode_ = false; }
 
@@ -50,12 +50,12 @@ public:
     bool EncShown() const;
 
 private:
-    const TMapLegendData* Source(int tab) const;
+    const chart::view::TMapLegendData* Source(int tab) const;
 
-    std::vector<TMapLegendData> rows_;
+    std::vector<chart::view::TMapLegendData> rows_;
     bool pickMode_ = false;
     bool pickValid_ = false;
-    TMapLegendData pickRow_;
+    chart::view::TMapLegendData pickRow_;
 };
 
 }  // namespace display

@@ -15,14 +15,15 @@ std::string CellBaseName(const std::string& cell) {
     return cell;
 }
 
-bool CountChartStatus(const std::vector<TMapLegendData>& rows, const ChartStatusSources& s, ChartStatusCounts* counts) {
+bool CountChartStatus(const std::vector<chart::view::TMapLegendData>& rows, const ChartStatusSources& s,
+                      ChartStatusCounts* counts) {
     if (!counts || !s.s63Manager) return false;
     ChartStatusCounts c;
     auto outdated = [&](const std::string& database, const std::string& cell) {
         return s.isCellOutdated && StartsWith(database, "(S57") && database.size() >= 5 &&
                s.isCellOutdated(database, CellBaseName(cell));
     };
-    for (const TMapLegendData& row : rows) {
+    for (const chart::view::TMapLegendData& row : rows) {
         const std::string cell = CellBaseName(row.cellName);
         // An S-63 cell is judged against the exchange sets' editions only.
         if (!s.s63Cells.empty() && row.databaseName.size() >= 8 && StartsWith(row.databaseName, "(S63-")) {

@@ -53,7 +53,7 @@ struct ChartStatusCounts {
 
 // False without the S-63 manager (the counts stay as they were) or when
 // nothing was counted.
-bool CountChartStatus(const std::vector<TMapLegendData>& rows, const ChartStatusSources& sources,
+bool CountChartStatus(const std::vector<chart::view::TMapLegendData>& rows, const ChartStatusSources& sources,
                       ChartStatusCounts* counts);
 
 // A cell name without its ".000".

@@ -41,7 +41,7 @@ bool Near(const LightOnScreen& l, int32_t x, int32_t y) { return std::abs(l.x - 
 
 }  // namespace
 
-LightOnScreen FromLightRecord(const TMapLightRecord& r) {
+LightOnScreen FromLightRecord(const chart::view::TMapLightRecord& r) {
     LightOnScreen l;
     l.limit1 = r.sector1;
     l.limit2 = r.sector2;

@@ -30,7 +30,7 @@ struct LightOnScreen {
     bool markerShown = false;
 };
 
-LightOnScreen FromLightRecord(const TMapLightRecord& record);
+LightOnScreen FromLightRecord(const chart::view::TMapLightRecord& record);
 
 // Direction from the light to the observer on the screen, clockwise from
 // screen up, plus the chart rotation, in tenths of a degree 0..3599.

@@ -193,7 +193,7 @@ void TMapConfig::SetDouble(int32_t id, double value) {
     if (old != value) Changed();
 }
 
-bool TMapConfig::SyncFromViewingGroups(const TMapViewingGroup& tree) {
+bool TMapConfig::SyncFromViewingGroups(const chart::TMapViewingGroup& tree) {
     bool changed = false;
     for (const TMapConfigValue& v : Values_) {
         if (v.ValueType != vtBool || v.LinkKind != lkViewingGroup || v.LinkCode == 0) continue;
@@ -255,7 +255,7 @@ bool TMapConfig::ApplyDisplayParameters(const KernelPropertySink& sink) const {
     return passed;
 }
 
-bool TMapConfig::ApplyDisplayParameters(MapView* view) const {
+bool TMapConfig::ApplyDisplayParameters(chart::view::MapView* view) const {
     if (!view) return false;
     return ApplyDisplayParameters([view](int32_t id, const chartkernel::Variant& value) {
         view->SetKernelProperty(id, value);

@@ -18,11 +18,15 @@
 
 #include "platform/chartkernel/variant.h"
 
+namespace chart {
 class TMapViewingGroup;
+}  // namespace chart
 namespace chart::manager {
 class ObjectClassFilter;
 }
+namespace chart::view {
 class MapView;
+}  // namespace chart::view
 namespace win {
 class IniFile;
 }
@@ -101,7 +105,7 @@ public:
     TMapConfig();
 
     // The tree of this catalogue's display mode (not owned; null for none).
-    void AttachTree(TMapViewingGroup* tree) { tree_ = tree; }
+    void AttachTree(chart::TMapViewingGroup* tree) { tree_ = tree; }
     void SetObserver(MapConfigObserver* observer) { observer_ = observer; }
 
     bool Load(const std::string& fileName, const std::string& section);
@@ -120,10 +124,10 @@ public:
     std::string GetCaption(int32_t id) const;
     std::string GetDescription(int32_t id) const;
 
-    bool SyncFromViewingGroups(const TMapViewingGroup& tree);
+    bool SyncFromViewingGroups(const chart::TMapViewingGroup& tree);
     bool ApplyObjectClassFilter(chart::manager::ObjectClassFilter& filter) const;
     bool ApplyDisplayParameters(const KernelPropertySink& sink) const;
-    bool ApplyDisplayParameters(MapView* view) const;
+    bool ApplyDisplayParameters(chart::view::MapView* view) const;
 
     // Every value back to its built-in default, texts kept; marks as SetBool does.
     void RestoreDefaults();
@@ -142,7 +146,7 @@ private:
 
     std::vector<TMapConfigValue> Values_;
     int32_t IndexById_[cfg::kCount] = {};
-    TMapViewingGroup* tree_ = nullptr;
+    chart::TMapViewingGroup* tree_ = nullptr;
     MapConfigObserver* observer_ = nullptr;
 };
 

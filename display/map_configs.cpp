@@ -8,7 +8,7 @@ TMapConfigs::TMapConfigs() {
     for (TMapConfig& c : configs_) c.SetObserver(this);
 }
 
-void TMapConfigs::AttachTrees(TViewingGroupModeTables& trees) {
+void TMapConfigs::AttachTrees(chart::TViewingGroupModeTables& trees) {
     for (int mode = 0; mode < kModes; ++mode) {
         trees_[mode] = &trees.Tree(mode);
         configs_[mode].AttachTree(trees_[mode]);

@@ -14,7 +14,9 @@
 #include "display/map_config.h"
 #include "shell/settingsfile/display_mode_files.h"
 
+namespace chart {
 class TViewingGroupModeTables;
+}  // namespace chart
 
 namespace display {
 
@@ -27,7 +29,7 @@ public:
     TMapConfigs();
 
     // Each catalogue switches groups in its own mode's tree from now on.
-    void AttachTrees(TViewingGroupModeTables& trees);
+    void AttachTrees(chart::TViewingGroupModeTables& trees);
 
     TMapConfig& Config(int mode) { return configs_[Valid(mode) ? mode : 0]; }
     const TMapConfig& Config(int mode) const { return configs_[Valid(mode) ? mode : 0]; }
@@ -65,7 +67,7 @@ private:
     void SettingChanged() override;
 
     std::array<TMapConfig, kModes> configs_;
-    std::array<TMapViewingGroup*, kModes> trees_{};
+    std::array<chart::TMapViewingGroup*, kModes> trees_{};
     int currentMode_ = 1;
     bool lastSaveOk_ = true;
 };

@@ -66,7 +66,7 @@ std::filesystem::path WithUserSettingsExtension(std::filesystem::path file) {
     return file;
 }
 
-bool SaveUserSettings(const std::filesystem::path& file, const TMapConfig& config, const TMapViewingGroup& tree,
+bool SaveUserSettings(const std::filesystem::path& file, const TMapConfig& config, const chart::TMapViewingGroup& tree,
                       const std::vector<UserSettingKey>& keys, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -75,7 +75,7 @@ bool SaveUserSettings(const std::filesystem::path& file, const TMapConfig& confi
     win::IniFile ini(file);
     for (const std::string& section : ini.ReadSections()) ini.EraseSection(section);
     if (!config.Save(ini, "MapConfig")) return fail("The chart display settings could not be written");
-    if (!const_cast<TMapViewingGroup&>(tree).SaveToIni(file.string(), "ViewGroups", &ini))
+    if (!const_cast<chart::TMapViewingGroup&>(tree).SaveToIni(file.string(), "ViewGroups", &ini))
         return fail("The viewing groups could not be written");
     for (const char* section : kUserSettingSections)
         for (const UserSettingKey& k : keys)
@@ -84,7 +84,7 @@ bool SaveUserSettings(const std::filesystem::path& file, const TMapConfig& confi
     return true;
 }
 
-bool LoadUserSettings(const std::filesystem::path& file, TMapConfig& config, TMapViewingGroup& tree,
+bool LoadUserSettings(const std::filesystem::path& file, TMapConfig& config, chart::TMapViewingGroup& tree,
                       const std::vector<UserSettingKey>& keys, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -112,7 +112,7 @@ bool LoadUserSettings(const std::filesystem::path& file, TMapConfig& config, TMa
             return fail("The user settings file is damaged: MapConfig " + v.Key);
     }
     if (!loadedConfig.Load(ini, "MapConfig")) return fail("The user settings file is damaged: MapConfig");
-    TMapViewingGroup loadedTree = tree;
+    chart::TMapViewingGroup loadedTree = tree;
     for (const std::string& key : ini.ReadSection("ViewGroups")) {
         double value = 0;
         if (!Parse(UserSettingType::Int, ini.ReadString("ViewGroups", key, ""), &value))

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace chart {
 class TMapViewingGroup;
+}  // namespace chart
 namespace win {
 class IniFile;
 }
@@ -42,13 +44,13 @@ constexpr const char* kUserSettingsExtension = ".ordcfg";
 std::filesystem::path WithUserSettingsExtension(std::filesystem::path file);
 
 // True when every part was written; *error names the part that failed.
-bool SaveUserSettings(const std::filesystem::path& file, const TMapConfig& config, const TMapViewingGroup& tree,
+bool SaveUserSettings(const std::filesystem::path& file, const TMapConfig& config, const chart::TMapViewingGroup& tree,
                       const std::vector<UserSettingKey>& keys, std::string* error);
 
 // Reads and checks the whole file, then applies it: the catalogue, the
 // tree, then every key in table order. False with *error (and nothing
 // applied) for a missing, unreadable or damaged file.
-bool LoadUserSettings(const std::filesystem::path& file, TMapConfig& config, TMapViewingGroup& tree,
+bool LoadUserSettings(const std::filesystem::path& file, TMapConfig& config, chart::TMapViewingGroup& tree,
                       const std::vector<UserSettingKey>& keys, std::string* error);
 
 }  // namespace display

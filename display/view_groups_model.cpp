@@ -8,7 +8,7 @@ namespace display {
 
 namespace {
 
-void AddNodes(const TMapViewingGroup& group, int depth, std::vector<ViewGroupNode>* out) {
+void AddNodes(const chart::TMapViewingGroup& group, int depth, std::vector<ViewGroupNode>* out) {
     if (!group.userSelectable && group.id != settingsfile::kDisplayBaseGroup) return;
     ViewGroupNode node;
     node.depth = depth;
@@ -19,12 +19,12 @@ void AddNodes(const TMapViewingGroup& group, int depth, std::vector<ViewGroupNod
     }
     out->push_back(node);
     if (group.userSelectable)
-        for (const TMapViewingGroup& child : group.children) AddNodes(child, depth + 1, out);
+        for (const chart::TMapViewingGroup& child : group.children) AddNodes(child, depth + 1, out);
 }
 
-std::string FindDescription(const TMapViewingGroup& group, int32_t id) {
+std::string FindDescription(const chart::TMapViewingGroup& group, int32_t id) {
     if (id == -1 || id == group.id) return group.description;
-    for (const TMapViewingGroup& child : group.children) {
+    for (const chart::TMapViewingGroup& child : group.children) {
         std::string found = FindDescription(child, id);
         if (!found.empty()) return found;
     }
@@ -48,7 +48,7 @@ std::string ViewGroupsModel::ResetCaption() const {
 
 std::vector<ViewGroupNode> ViewGroupsModel::Nodes() const {
     std::vector<ViewGroupNode> nodes;
-    for (const TMapViewingGroup& top : work_.children)
+    for (const chart::TMapViewingGroup& top : work_.children)
         if (top.id != 2000) AddNodes(top, 0, &nodes);
     return nodes;
 }
@@ -81,7 +81,7 @@ std::string ViewGroupsModel::DescriptionOf(int32_t id) const { return FindDescri
 
 void ViewGroupsModel::ApplyToMode() {
     if (shownMode_ < 0 || shownMode_ >= TMapConfigs::kModes) return;
-    TMapViewingGroup& tree = trees_.Tree(shownMode_);
+    chart::TMapViewingGroup& tree = trees_.Tree(shownMode_);
     tree = work_;
     configs_.Config(shownMode_).SyncFromViewingGroups(tree);
     configs_.changed = true;

@@ -11,7 +11,9 @@
 
 #include "chart/viewing_group.h"
 
+namespace chart {
 class TViewingGroupModeTables;
+}  // namespace chart
 
 namespace display {
 
@@ -26,7 +28,7 @@ struct ViewGroupNode {
 
 class ViewGroupsModel {
 public:
-    ViewGroupsModel(TViewingGroupModeTables& trees, TMapConfigs& configs) : trees_(trees), configs_(configs) {}
+    ViewGroupsModel(chart::TViewingGroupModeTables& trees, TMapConfigs& configs) : trees_(trees), configs_(configs) {}
 
     // The current mode's tree into the copy when the mode changed (always when forced).
     void TakeCurrentTree(bool force);
@@ -47,12 +49,12 @@ public:
     void ApplyToMode();
 
     bool ClickInProgress() const { return clickInProgress_; }
-    const TMapViewingGroup& WorkTree() const { return work_; }
+    const chart::TMapViewingGroup& WorkTree() const { return work_; }
 
 private:
-    TViewingGroupModeTables& trees_;
+    chart::TViewingGroupModeTables& trees_;
     TMapConfigs& configs_;
-    TMapViewingGroup work_;
+    chart::TMapViewingGroup work_;
     int shownMode_ = -1;
     bool clickInProgress_ = false;
 };

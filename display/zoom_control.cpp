@@ -81,14 +81,14 @@ void ZoomControl::ApplyMiniMapZoom(ZoomViews& views) {
     if (!views.SetMiniScale(scale) && showMessage) showMessage(110);
 }
 
-void ZoomControl::UpdateChartScaleButtons(const std::vector<TMapViewScaleLevel>* bands,
+void ZoomControl::UpdateChartScaleButtons(const std::vector<chart::view::TMapViewScaleLevel>* bands,
                                           std::span<const LegendBandRow> legend, double scale) {
     BandAvailable.fill(false);
     BandHasChart.fill(false);
     int32_t reference = 0;
     if (bands) {
         std::array<bool, kUsageBands> encMark{};
-        for (const TMapViewScaleLevel& e : *bands) {
+        for (const chart::view::TMapViewScaleLevel& e : *bands) {
             if (e.band < 0 || e.band >= kUsageBands) continue;
             const size_t b = static_cast<size_t>(e.band);
             BandAvailable[b] = e.hasData || e.productChart || e.primary;

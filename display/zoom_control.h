@@ -94,8 +94,8 @@ public:
     void ApplyMiniMapZoom(ZoomViews& views);
     // bands: the main view's band list at the reference point, null when it
     // gave none; scale: the main view's scale, 0 without a view.
-    void UpdateChartScaleButtons(const std::vector<TMapViewScaleLevel>* bands, std::span<const LegendBandRow> legend,
-                                 double scale);
+    void UpdateChartScaleButtons(const std::vector<chart::view::TMapViewScaleLevel>* bands,
+                                 std::span<const LegendBandRow> legend, double scale);
     // A band button: both steps to the band's preset, then the zoom.
     void SelectBand(ZoomViews& views, int32_t band);
     // The main cycle after a finished drawing: the step that shows the drawn scale.

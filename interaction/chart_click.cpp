@@ -77,12 +77,12 @@ void EtaCheckClick(int h, int* from, int* to, int P, int toWaypoint) {
     if (swap) std::swap(F, T);
 }
 
-ChartClickHandler::ChartClickHandler(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view,
-                                     ChartHost& host)
+ChartClickHandler::ChartClickHandler(InteractionState& state, userobjects::TDbObj& store,
+                                     chart::view::ChartViewport& view, ChartHost& host)
     : s_(state), store_(store), view_(view), host_(host), editor_(store, state, host), picker_(store, view) {}
 
 double ChartClickHandler::PixelsPerNm() {
-    const ClientRect area = view_.ScreenArea();
+    const chart::view::ClientRect area = view_.ScreenArea();
     const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
     GeoPoint a, b;
     if (!view_.ToGeo(cx, cy, &a) || !view_.ToGeo(cx, cy + 100, &b)) return 1;

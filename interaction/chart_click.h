@@ -29,7 +29,8 @@ void EtaCheckClick(int h, int* from, int* to, int target, int toWaypoint);
 
 class ChartClickHandler {
 public:
-    ChartClickHandler(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view, ChartHost& host);
+    ChartClickHandler(InteractionState& state, userobjects::TDbObj& store, chart::view::ChartViewport& view,
+                      ChartHost& host);
 
     // sender: a real click (false when a key, the position dialog or the
     // program simulates it). x, y in chart pixels.
@@ -87,7 +88,7 @@ private:
 
     InteractionState& s_;
     userobjects::TDbObj& store_;
-    ChartViewport& view_;
+    chart::view::ChartViewport& view_;
     ChartHost& host_;
     ObjectEditor editor_;
     ObjectPicker picker_;

@@ -26,8 +26,8 @@ std::string RouteName(const R_typ& r) { return std::string(r.name, strnlen(r.nam
 
 }  // namespace
 
-EditCommands::EditCommands(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view, ChartHost& host,
-                           RouteSlots routeSlots)
+EditCommands::EditCommands(InteractionState& state, userobjects::TDbObj& store, chart::view::ChartViewport& view,
+                           ChartHost& host, RouteSlots routeSlots)
     : s_(state), store_(store), view_(view), host_(host), slots_(routeSlots) {}
 
 int64_t EditCommands::Now() const {

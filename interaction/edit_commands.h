@@ -31,7 +31,7 @@ struct RouteSlots {
 
 class EditCommands {
 public:
-    EditCommands(InteractionState& state, userobjects::TDbObj& store, ChartViewport& view, ChartHost& host,
+    EditCommands(InteractionState& state, userobjects::TDbObj& store, chart::view::ChartViewport& view, ChartHost& host,
                  RouteSlots routeSlots);
 
     // ---- routes ----
@@ -97,7 +97,7 @@ private:
 
     InteractionState& s_;
     userobjects::TDbObj& store_;
-    ChartViewport& view_;
+    chart::view::ChartViewport& view_;
     ChartHost& host_;
     RouteSlots slots_;
 };

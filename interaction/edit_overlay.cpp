@@ -32,7 +32,7 @@ void Number(overlay::OverlayCanvas& c, QPoint at, int n) {
 
 }  // namespace
 
-bool ConstrainCrossBearing(InteractionState& s, ChartViewport& view, int* cross) {
+bool ConstrainCrossBearing(InteractionState& s, chart::view::ChartViewport& view, int* cross) {
     int b = *cross;
     if (b >= 361) {
         *cross = 0;

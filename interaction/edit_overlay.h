@@ -26,7 +26,7 @@ struct EditOverlayInputs {
 // on the reverse bearing from its first point at the cursor's distance;
 // cursorGeo, secondGeo and cursorPoint then stand there. A bearing of 361
 // or more is cleared (*cross 0). True when the cursor was constrained.
-bool ConstrainCrossBearing(InteractionState& s, ChartViewport& view, int* cross);
+bool ConstrainCrossBearing(InteractionState& s, chart::view::ChartViewport& view, int* cross);
 
 // Layers 16 to 24 over the work canvas.
 void PaintEditOverlays(overlay::OverlayCanvas& c, InteractionState& s, const EditOverlayInputs& in);

@@ -91,7 +91,7 @@ bool KeyHandler::ScreenTestKey(int key, vk::Shift shift) {
 
 void KeyHandler::Pan(int dx, int dy) {
     host_.SetDown("AutoBtn", false);
-    const ClientRect area = view_.ScreenArea();
+    const chart::view::ClientRect area = view_.ScreenArea();
     clicks_.CentreAtScreen((area.right) / 2 + dx, (area.bottom) / 2 + dy);
 }
 
@@ -116,7 +116,7 @@ bool KeyHandler::KeyDown(bool sender, int key, vk::Shift shift) {
         if (key != '3' && key != vk::kDelete && key != vk::kHome) return true;
     }
     if (host_.IsShown("CrossPanel") && ((key >= '0' && key <= '9') || key == vk::kBack)) return false;
-    const ClientRect area = view_.ScreenArea();
+    const chart::view::ClientRect area = view_.ScreenArea();
     const int stepX = static_cast<int>(0.7 * area.right), stepY = static_cast<int>(0.7 * area.bottom);
     lastKeyShift = shift;
     if (screenTestMode && ScreenTestKey(key, shift)) return true;

@@ -16,7 +16,7 @@ namespace interaction {
 
 class KeyHandler {
 public:
-    KeyHandler(InteractionState& state, ChartViewport& view, ChartHost& host, ChartClickHandler& clicks)
+    KeyHandler(InteractionState& state, chart::view::ChartViewport& view, ChartHost& host, ChartClickHandler& clicks)
         : s_(state), view_(view), host_(host), clicks_(clicks) {}
 
     // True when the key was used here (the caller swallows it); false leaves
@@ -49,7 +49,7 @@ private:
     void CentreAt(const GeoPoint& at);
 
     InteractionState& s_;
-    ChartViewport& view_;
+    chart::view::ChartViewport& view_;
     ChartHost& host_;
     ChartClickHandler& clicks_;
 };

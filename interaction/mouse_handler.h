@@ -18,7 +18,7 @@ constexpr int kHoverTolerance = 20;
 
 class MouseHandler {
 public:
-    MouseHandler(InteractionState& state, ChartViewport& view, ChartHost& host, ChartClickHandler& clicks)
+    MouseHandler(InteractionState& state, chart::view::ChartViewport& view, ChartHost& host, ChartClickHandler& clicks)
         : s_(state), view_(view), host_(host), clicks_(clicks) {}
 
     void MouseDown(MouseButton button, int x, int y) { clicks_.ChartClick(true, button, x, y); }
@@ -32,7 +32,7 @@ private:
     bool RepaintNow();
 
     InteractionState& s_;
-    ChartViewport& view_;
+    chart::view::ChartViewport& view_;
     ChartHost& host_;
     ChartClickHandler& clicks_;
     bool vertexDragged_ = false;  // a manual update's vertex followed this move

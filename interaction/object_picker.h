@@ -31,7 +31,7 @@ GeoPoint StoreToGeo(int32_t lat, int32_t lon);
 
 class ObjectPicker {
 public:
-    ObjectPicker(userobjects::TDbObj& store, ChartViewport& view) : store_(store), view_(view) {}
+    ObjectPicker(userobjects::TDbObj& store, chart::view::ChartViewport& view) : store_(store), view_(view) {}
 
     // The first stored object of the kind under the point, skipping the id
     // given (so that repeated clicks step through overlapping objects); 0
@@ -48,7 +48,7 @@ private:
     bool HitObject(const userobjects::ObjectRecord& rec, ScreenPoint at, PickHit* hit);
 
     userobjects::TDbObj& store_;
-    ChartViewport& view_;
+    chart::view::ChartViewport& view_;
 };
 
 // Distance in pixels from p to the segment a-b.

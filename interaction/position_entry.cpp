@@ -145,7 +145,8 @@ bool PositionEntry::ClickPending(const InteractionState& s, ChartHost& host) con
            s.lineEditMode == 2 || ((mode == kRouteEditing || s.lineEditMode == 3) && s.movingPoint >= 0);
 }
 
-bool PositionEntry::Ok(InteractionState& s, ChartViewport& view, ChartHost& host, ChartClickHandler& clicks) {
+bool PositionEntry::Ok(InteractionState& s, chart::view::ChartViewport& view, ChartHost& host,
+                       ChartClickHandler& clicks) {
     if (entryStep == 3) {
         if (host.IsShown("SymbBar")) host.RunCommand("SyOkExecute");
         if (host.IsShown("LineBar")) host.RunCommand("LiOkExecute");

@@ -54,7 +54,7 @@ public:
     void ToggleFormat(const GeoPoint& centre);
     // The OK button. False when the typed position was refused (the reason
     // went to the host's message box).
-    bool Ok(InteractionState& state, ChartViewport& view, ChartHost& host, ChartClickHandler& clicks);
+    bool Ok(InteractionState& state, chart::view::ChartViewport& view, ChartHost& host, ChartClickHandler& clicks);
     // Sets a field's text as the mask would take it and runs the change.
     void SetFields(const std::string& lat, const std::string& lon);
 

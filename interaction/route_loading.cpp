@@ -9,8 +9,8 @@ namespace interaction {
 using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
-bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward, ChartViewport* view,
-                     userobjects::RouteLoadSettings settings, bool append) {
+bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward,
+                     chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings, bool append) {
     ObjectRecord rec;
     if (store.ReadObject(userobjects::kRoute, id, &rec) != 0) return false;
     const std::vector<PointRecord> points = store.Points(id);

@@ -8,7 +8,9 @@
 #include "shell/route_types.h"
 #include "userobjects/route_loader.h"
 
+namespace chart::view {
 class ChartViewport;
+}  // namespace chart::view
 namespace userobjects {
 class TDbObj;
 }
@@ -17,8 +19,9 @@ namespace interaction {
 
 // False (the slot untouched) when there is no route with that id. With
 // append, the route is joined to the waypoints already in the slot.
-bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward, ChartViewport* view,
-                     userobjects::RouteLoadSettings settings = {}, bool append = false);
+bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward,
+                     chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings = {},
+                     bool append = false);
 
 // Walks a route's stored points and gives every point the number it should
 // have (1, 2, ...; critical points from 501 keep theirs). The first number

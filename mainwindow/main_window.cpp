@@ -8,7 +8,7 @@
 #include "mainwindow/main_window_panels.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    chartArea_ = new MapViewWidget(this);
+    chartArea_ = new chart::view::MapViewWidget(this);
     chartArea_->setObjectName("MapBox");
     setCentralWidget(chartArea_);
     overlay_ = new ChartOverlay(*chartArea_);

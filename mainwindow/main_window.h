@@ -16,7 +16,9 @@
 #include "mainwindow/window_registry.h"
 
 class ChartOverlay;
+namespace chart::view {
 class MapViewWidget;
+}  // namespace chart::view
 struct ProgramContext;
 
 class MainWindow : public QMainWindow {
@@ -27,7 +29,7 @@ public:
     // The context the commands run with; commands do nothing until it is set.
     void SetContext(ProgramContext* context) { context_ = context; }
 
-    MapViewWidget& ChartArea() { return *chartArea_; }
+    chart::view::MapViewWidget& ChartArea() { return *chartArea_; }
     // What the program draws over the chart and the chart area's pointer.
     ChartOverlay& Overlay() { return *overlay_; }
     MainWindowState& State() { return state_; }
@@ -48,7 +50,7 @@ private:
     CommandRegistry commands_;
     WindowRegistry windows_;
     QtControls controls_{*this};
-    MapViewWidget* chartArea_ = nullptr;
+    chart::view::MapViewWidget* chartArea_ = nullptr;
     ChartOverlay* overlay_ = nullptr;
     ProgramContext* context_ = nullptr;
     std::unique_ptr<MainWindowLayout> layout_;

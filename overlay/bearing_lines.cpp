@@ -79,7 +79,7 @@ void DrawVariableRangeMarkers(OverlayCanvas& c, const BearingLineInputs& in) {
     }
 }
 
-BearingToolGeometry BearingToolEnds(ChartViewport& view, const BearingToolInputs& in) {
+BearingToolGeometry BearingToolEnds(chart::view::ChartViewport& view, const BearingToolInputs& in) {
     BearingToolGeometry g;
     const auto screen = [&view](const GeoPoint& p) {
         int32_t x = 0, y = 0;

@@ -77,7 +77,7 @@ struct BearingToolGeometry {
     GeoPoint centre;           // of the range ring
     double radiusNm = 0, bearing = 0;
 };
-BearingToolGeometry BearingToolEnds(ChartViewport& view, const BearingToolInputs& in);
+BearingToolGeometry BearingToolEnds(chart::view::ChartViewport& view, const BearingToolInputs& in);
 
 // The bearing tool from O to E (dash-dot) with its ring of radius and
 // bearing around the centre; a dot at O when the origin was set by a click.

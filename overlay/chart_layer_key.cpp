@@ -52,7 +52,7 @@ uint64_t RouteFingerprint(const R_typ& route, uint64_t seed) {
     return h;
 }
 
-void KeyFromView(const ChartViewport& view, ChartLayerKey& key) {
+void KeyFromView(const chart::view::ChartViewport& view, ChartLayerKey& key) {
     key.centre = view.Centre();
     key.scale = view.Scale();
     key.rotation = view.Rotation();

@@ -28,6 +28,6 @@ struct ChartLayerKey {
 uint64_t RouteFingerprint(const R_typ& route, uint64_t seed = 1469598103934665603ull);
 
 // The view part of the key.
-void KeyFromView(const ChartViewport& view, ChartLayerKey& key);
+void KeyFromView(const chart::view::ChartViewport& view, ChartLayerKey& key);
 
 }  // namespace overlay

@@ -9,13 +9,13 @@ namespace overlay {
 
 namespace {
 
-QPoint On(ChartViewport& view, const GeoPoint& g) {
+QPoint On(chart::view::ChartViewport& view, const GeoPoint& g) {
     int32_t x = 0, y = 0;
     view.ToScreen(g, &x, &y);
     return QPoint(x, y);
 }
 
-GeoPoint At(ChartViewport& view, QPoint p) {
+GeoPoint At(chart::view::ChartViewport& view, QPoint p) {
     GeoPoint g;
     view.ToGeo(p.x(), p.y(), &g);
     return g;
@@ -35,8 +35,8 @@ GeoPoint Rhumb(const GeoPoint& from, double bearingDeg, double nm) {
 
 }  // namespace
 
-void MiniMap::Draw(QPainter& p, ChartViewport& mini, ChartViewport* main, const MiniMapInputs& in,
-                   const OverlayColours& colours) {
+void MiniMap::Draw(QPainter& p, chart::view::ChartViewport& mini, chart::view::ChartViewport* main,
+                   const MiniMapInputs& in, const OverlayColours& colours) {
     const QColor arpat = colours.Of(Token::ARPAT);
     if (in.ownShipKnown) {
         const QPoint ship = On(mini, in.ownShip), end = On(mini, in.vectorEnd);
@@ -58,7 +58,7 @@ void MiniMap::Draw(QPainter& p, ChartViewport& mini, ChartViewport* main, const 
         }
     }
     if (!in.overview || !main) return;
-    const ClientRect area = main->ScreenArea();
+    const chart::view::ClientRect area = main->ScreenArea();
     QPoint corner[4];
     if (offset_.isNull() || main->Rotation() != 0) {
         const QPoint screen[4] = {
@@ -107,7 +107,8 @@ bool MiniMap::MouseMove(int x, int y, bool overview) {
     return true;
 }
 
-void MiniMap::MouseUp(bool left, int x, int y, bool overview, ChartViewport& mini, ChartViewport* main) {
+void MiniMap::MouseUp(bool left, int x, int y, bool overview, chart::view::ChartViewport& mini,
+                      chart::view::ChartViewport* main) {
     if (!left) return;
     const bool started = started_;
     started_ = armed_ = false;
@@ -119,7 +120,7 @@ void MiniMap::MouseUp(bool left, int x, int y, bool overview, ChartViewport& min
     }
     offset_ = QPoint(x, y) - down_;
     if (!main) return;
-    const ClientRect area = main->ScreenArea();
+    const chart::view::ClientRect area = main->ScreenArea();
     const QPoint middle((area.left + area.right) / 2, (area.top + area.bottom) / 2);
     const GeoPoint centre = At(mini, On(mini, At(*main, middle)) + offset_);
     if (moveMain) moveMain(centre);

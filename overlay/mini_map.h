@@ -30,7 +30,7 @@ class MiniMap {
 public:
     // The frame's corners are taken through both views; a mini-map drag on a
     // north-up main chart keeps the main chart's true size.
-    void Draw(QPainter& p, ChartViewport& mini, ChartViewport* main, const MiniMapInputs& in,
+    void Draw(QPainter& p, chart::view::ChartViewport& mini, chart::view::ChartViewport* main, const MiniMapInputs& in,
               const OverlayColours& colours);
 
     // Mouse on the mini map. Zoom steps go to `zoom` (-1 in, +1 out);
@@ -38,7 +38,8 @@ public:
     void MouseDown(bool left, int x, int y, bool overview);
     // True when the frame moved (the mini map is drawn again).
     bool MouseMove(int x, int y, bool overview);
-    void MouseUp(bool left, int x, int y, bool overview, ChartViewport& mini, ChartViewport* main);
+    void MouseUp(bool left, int x, int y, bool overview, chart::view::ChartViewport& mini,
+                 chart::view::ChartViewport* main);
     // A zoom click: level - 1 (left) or + 1 (right) within the mode's limits;
     // in own-ship mode the mini map is centred on the own ship first.
     int Click(bool left, int level, bool overview) const;

@@ -45,7 +45,7 @@ struct InfoLabel {
 
 struct OverlayCanvas {
     QPainter& p;
-    ChartViewport& view;
+    chart::view::ChartViewport& view;
     DisplayMeasures measures;
     OverlayColours colours;
     DirtyRect& dirty;

@@ -15,10 +15,10 @@ void OverlayPass::RemoveLayer(const std::string& name) {
     std::erase_if(layers_, [&](const Entry& e) { return e.name == name; });
 }
 
-std::optional<PixelRect> OverlayPass::Paint(QPainter& work, ChartViewport& view, const DisplayMeasures& measures,
-                                            const OverlayColours& colours, const PassState& state, bool cyclic,
-                                            const QImage* chartLayer, QPainter* chartLayerPainter,
-                                            std::vector<InfoLabel>* infoLabels) {
+std::optional<PixelRect> OverlayPass::Paint(QPainter& work, chart::view::ChartViewport& view,
+                                            const DisplayMeasures& measures, const OverlayColours& colours,
+                                            const PassState& state, bool cyclic, const QImage* chartLayer,
+                                            QPainter* chartLayerPainter, std::vector<InfoLabel>* infoLabels) {
     if (!state.startupComplete || state.displayScale == 0) return std::nullopt;
     std::lock_guard lock(paintLock_);
     const int w = measures.Width(), h = measures.Height();

@@ -85,7 +85,7 @@ public:
     // Dirty()). The chart layer is drawn in first when given. The rectangle
     // to copy to the screen, or nothing when the pass returned at once.
     // An exception of a layer ends the pass and goes on to the caller.
-    std::optional<PixelRect> Paint(QPainter& work, ChartViewport& view, const DisplayMeasures& measures,
+    std::optional<PixelRect> Paint(QPainter& work, chart::view::ChartViewport& view, const DisplayMeasures& measures,
                                    const OverlayColours& colours, const PassState& state, bool cyclic,
                                    const QImage* chartLayer = nullptr, QPainter* chartLayerPainter = nullptr,
                                    std::vector<InfoLabel>* infoLabels = nullptr);

@@ -11,7 +11,7 @@
 
 namespace overlay {
 
-class PlainViewport : public ChartViewport {
+class PlainViewport : public chart::view::ChartViewport {
 public:
     PlainViewport(double lat, double lon, double pixelsPerNm, int width = 800, int height = 600)
         : lat0_(lat), lon0_(lon), ppnm_(pixelsPerNm), w_(width), h_(height) {}
@@ -26,7 +26,7 @@ public:
         out->lat = deg2nrm(lat0_ - (y - h_ / 2.0) / (60 * ppnm_));
         return true;
     }
-    ClientRect ScreenArea() const override { return {0, 0, w_, h_}; }
+    chart::view::ClientRect ScreenArea() const override { return {0, 0, w_, h_}; }
     bool VisibleArea(GeoRect* out) override {
         GeoPoint a, b;
         ToGeo(0, h_, &a);

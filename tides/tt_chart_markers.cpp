@@ -19,7 +19,7 @@ const typename Map::mapped_type* FirstNear(const Map& records, int x, int y) {
 }
 
 template <class Map>
-void Place(Map& records, ChartViewport& view) {
+void Place(Map& records, chart::view::ChartViewport& view) {
     for (auto& [number, record] : records) {
         if (!record.owner) continue;
         const GeoPoint at{deg2nrm(record.owner->longitude), deg2nrm(record.owner->latitude)};
@@ -33,14 +33,14 @@ void Place(Map& records, ChartViewport& view) {
 
 }  // namespace
 
-bool UpdateMarkersAfterRedraw(TTManager& manager, ChartViewport& view, TDateTime now) {
+bool UpdateMarkersAfterRedraw(TTManager& manager, chart::view::ChartViewport& view, TDateTime now) {
     if (!manager.IsMapDataEnabled()) return false;
     GeoRect area;
     if (!view.VisibleArea(&area)) return false;
     return manager.UpdateMapData(area, static_cast<int>(view.Scale()), now);
 }
 
-void ApplyMarkerData(TTManager& manager, ChartViewport& view) {
+void ApplyMarkerData(TTManager& manager, chart::view::ChartViewport& view) {
     if (!manager.IsMapDataEnabled()) return;
     manager.UpdateMapData();
     Place(manager.mapTide, view);

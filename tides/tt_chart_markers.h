@@ -20,9 +20,9 @@ namespace tides {
 constexpr int kMarkerHitPixels = 20;
 
 // After a completed redraw of the main view.
-bool UpdateMarkersAfterRedraw(TTManager& manager, ChartViewport& view, TDateTime now);
+bool UpdateMarkersAfterRedraw(TTManager& manager, chart::view::ChartViewport& view, TDateTime now);
 // On the manager's notice (kWmTTMapData): apply, place, repaint.
-void ApplyMarkerData(TTManager& manager, ChartViewport& view);
+void ApplyMarkerData(TTManager& manager, chart::view::ChartViewport& view);
 // Hover: sets or clears the manager's hovered records; true when that changed.
 bool HoverMarkers(TTManager& manager, int x, int y);
 // The station of the marker at the pixel (tide markers first); empty when none.

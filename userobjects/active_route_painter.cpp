@@ -103,7 +103,7 @@ void UserObjectPainter::DrawObjectLabel(QPainter* canvas, int x, int n, int y) {
     if (n < 0 && env.zoomLevel > 14) return;
     int width = env.mapRect.right(), height = env.mapRect.bottom();
     if (env.view) {
-        const ClientRect area = env.view->ScreenArea();
+        const chart::view::ClientRect area = env.view->ScreenArea();
         width = area.Width();
         height = area.Height();
     }

@@ -101,7 +101,7 @@ const UserObjectPainter::Placed& UserObjectPainter::PlacesOf(int32_t id, const s
         key.centre = env.view->Centre();
         key.scale = env.view->Scale();
         key.rotation = env.view->Rotation();
-        const ClientRect area = env.view->ScreenArea();
+        const chart::view::ClientRect area = env.view->ScreenArea();
         key.width = area.Width();
         key.height = area.Height();
     }

@@ -31,7 +31,9 @@
 #include "userobjects/route_list.h"
 #include "userobjects/route_loader.h"
 
+namespace chart::view {
 class ChartViewport;
+}  // namespace chart::view
 class QPainter;
 
 namespace userobjects {
@@ -81,7 +83,7 @@ enum ColourSlot : int {
 
 // The chart, the main window's state and the settings a pass reads.
 struct DrawEnvironment {
-    ChartViewport* view = nullptr;
+    chart::view::ChartViewport* view = nullptr;
     int zoomLevel = 10;
     double displayScale = 0;  // 0: nothing is drawn
     double pixelsPerNm = 1;

@@ -56,7 +56,7 @@ int NearestRouteWaypoint(const R_typ& route, const ChartPoint& position, int fir
 }
 
 void RouteLoader::Begin(R_typ& route, const ObjectRecord& object, const RouteLoadSettings& settings, bool isPrimary,
-                        ChartViewport* view) {
+                        chart::view::ChartViewport* view) {
     route_ = &route;
     object_ = object;
     settings_ = settings;

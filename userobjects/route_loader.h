@@ -15,7 +15,9 @@
 #include "shell/route_types.h"
 #include "userobjects/records.h"
 
+namespace chart::view {
 class ChartViewport;
+}  // namespace chart::view
 
 namespace userobjects {
 
@@ -43,7 +45,7 @@ public:
     // stay and the new route is spliced in. isPrimary: the route is the
     // primary route (its id is remembered as the last selected one).
     void Begin(R_typ& route, const ObjectRecord& object, const RouteLoadSettings& settings, bool isPrimary,
-               ChartViewport* view);
+               chart::view::ChartViewport* view);
     // One point read (batch index j of a batch of batchCount points).
     void Point(const PointRecord& point, int j, int batchCount);
     void EndBatch();
@@ -69,7 +71,7 @@ private:
 
     TDbObj& store_;
     R_typ* route_ = nullptr;
-    ChartViewport* view_ = nullptr;
+    chart::view::ChartViewport* view_ = nullptr;
     ObjectRecord object_{};
     RouteLoadSettings settings_;
     bool isPrimary_ = false;

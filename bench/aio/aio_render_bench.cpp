@@ -19,9 +19,9 @@
 
 namespace {
 
-class Window : public MapViewWindow {
+class Window : public chart::view::MapViewWindow {
 public:
-    ClientRect GetClientRect() const override { return ClientRect{0, 0, 1920, 1080}; }
+    chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, 1920, 1080}; }
 };
 
 struct Scene {
@@ -42,7 +42,7 @@ struct Scene {
         const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
         if (!std::filesystem::exists(root / "CATALOG.031")) return;
         if (!testsupport::ImportDemoDatabase(area.path().toStdString(), "(S63-GB)", root, &db).empty()) return;
-        if (view.Init(&window, kMapViewMain) != 1) return;
+        if (view.Init(&window, chart::view::kMapViewMain) != 1) return;
         chart::manager::TMapViewInitialValues values;
         values.centreLat = deg2nrm(58.9);
         values.centreLon = deg2nrm(10.7);
@@ -74,7 +74,7 @@ struct Scene {
     chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
     chartkernel::ComPtr<chartkernel::IDisplayList> displayList;
     Window window;
-    MapView view;
+    chart::view::MapView view;
     std::shared_ptr<razava::AioViewLayer> layer;
     QImage image;
     chartkernel::GeoCanvas canvas;

@@ -7,6 +7,8 @@
 
 #include "chart/view/colorref.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -87,3 +89,5 @@ HRESULT CXChartCatalogue::DrawBoundaries(QPainter* dc, IGeoProjection* projectio
     dc->restore();
     return drawn ? S_OK : S_FALSE;
 }
+
+}  // namespace chart::view

@@ -11,6 +11,8 @@
 
 class QPainter;
 
+namespace chart::view {
+
 class IChartCatalogueCoverage : public chartkernel::IUnknown {
 public:
     static constexpr chartkernel::GUID kIID{
@@ -41,3 +43,5 @@ public:
 private:
     chartkernel::ComPtr<chartkernel::IGeoDatabase> database_;
 };
+
+}  // namespace chart::view

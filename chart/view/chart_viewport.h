@@ -11,6 +11,8 @@
 #include "chart/view/view_window.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::view {
+
 class ChartViewport {
 public:
     virtual ~ChartViewport() = default;
@@ -42,3 +44,5 @@ public:
     // The window repaints the shown picture with its overlay, without a pass.
     virtual void Repaint() = 0;
 };
+
+}  // namespace chart::view

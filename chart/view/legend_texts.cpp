@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace chart::view {
+
 namespace {
 
 constexpr double kNoValue = 100000000.0;
@@ -52,3 +54,5 @@ bool OleDateFromFileTime(int64_t fileTime, double* out) {
     *out = days;
     return true;
 }
+
+}  // namespace chart::view

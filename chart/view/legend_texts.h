@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace chart::view {
+
 // "2.50°E 2005 (7'W)": variation in degrees and annual change in minutes,
 // east positive; a part is empty when its value is 100,000,000 or more, and
 // the whole text when all three are.
@@ -18,3 +20,5 @@ std::string LegendUnitsText(std::string text);
 // Windows file time (100 ns since 1601) to an OLE date; false for 0 or
 // values outside the dates a chart can carry.
 bool OleDateFromFileTime(int64_t fileTime, double* out);
+
+}  // namespace chart::view

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace chart::view {
+
 namespace {
 
 bool Present(double value) { return value != kLightAbsentValue; }
@@ -227,3 +229,5 @@ TMapLightRecord MakeLightRecord(const TMapLightSector& s) {
     r.description[sizeof r.description - 1] = '\0';
     return r;
 }
+
+}  // namespace chart::view

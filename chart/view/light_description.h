@@ -11,6 +11,8 @@
 
 #include "platform/chartkernel/render/light_text.h"
 
+namespace chart::view {
+
 // A field of a light record that the light does not have.
 constexpr int32_t kLightAbsent = 9999;
 constexpr double kLightAbsentValue = 9999.0;
@@ -111,3 +113,5 @@ uint16_t FillLightSector(const LightAttributes& attributes, TMapLightSector* out
 
 // The display record of an attribute record.
 TMapLightRecord MakeLightRecord(const TMapLightSector& sector);
+
+}  // namespace chart::view

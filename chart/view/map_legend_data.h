@@ -8,6 +8,8 @@
 
 #include "platform/chartkernel/kernel_object.h"
 
+namespace chart::view {
+
 struct TMapLegendData {
     std::string databaseName;
     std::string cellName;
@@ -36,3 +38,5 @@ struct TMapLegendData {
     std::string positionText;  // "at centre", "at own ship" or empty
     chartkernel::GUID coverageObject{};
 };
+
+}  // namespace chart::view

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -423,3 +425,5 @@ HRESULT MapView::SelectObject(const char16_t* guidText, int32_t flag, void* rese
 int32_t MapView::ShowObjectInDatabase(const std::string& databaseName, const std::string& objectId) {
     return search_.ShowObjectInDatabase(databaseName, objectId);
 }
+
+}  // namespace chart::view

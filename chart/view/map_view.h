@@ -49,6 +49,8 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/locks.h"
 
+namespace chart::view {
+
 // View kinds fixed at initialisation.
 constexpr int32_t kMapViewMain = 27;
 constexpr int32_t kMapViewOverview = 28;
@@ -241,8 +243,8 @@ public:
     bool ObjectClassFilterActive() const { return classFilterActive_; }
     // Slot of an S-57 class code in the filter block, -1 when it has none.
     static int32_t ObjectClassSlot(int32_t classCode);
-    void SetViewingGroups(const TMapViewingGroup* tree);
-    int32_t GetViewingGroups(TMapViewingGroup* out) const;
+    void SetViewingGroups(const chart::TMapViewingGroup* tree);
+    int32_t GetViewingGroups(chart::TMapViewingGroup* out) const;
     bool SetColourScheme(int32_t scheme);
     // View ready: nonzero switches the view to the S-52 presentation, 0 to
     // the INT 1 one, through the chart manager; true when the manager did.
@@ -371,7 +373,7 @@ private:
     bool displayFlags_[9]{};
     std::vector<int32_t> classFilter_;
     std::atomic<bool> classFilterActive_{false};
-    TMapViewingGroup viewingGroups_;
+    chart::TMapViewingGroup viewingGroups_;
     std::unique_ptr<ordan::util::CritSection> viewingGroupLock_;
     bool reviewOn_ = false;
     double reviewStart_ = 0;
@@ -420,3 +422,5 @@ private:
     // made by Init
     std::unique_ptr<ordan::util::CritSection> queryLock_;
 };
+
+}  // namespace chart::view

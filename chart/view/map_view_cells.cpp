@@ -17,6 +17,8 @@
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -493,3 +495,5 @@ void MapView::RefillBandCache(const GeoPoint* point) {
     bandCacheHasPoint_ = point != nullptr;
     bandCachePoint_ = point ? *point : GeoPoint{};
 }
+
+}  // namespace chart::view

@@ -8,6 +8,8 @@
 
 #include "chart/view/colorref.h"
 
+namespace chart::view {
+
 namespace {
 
 QColor FromColorRef(uint32_t c, const QColor& fallback) { return c == 0 ? fallback : ColorRefColour(c); }
@@ -319,3 +321,5 @@ void MapViewDangerChecks::Stop(MapView&) {
     ownShip_.StopWorker();
     route_.StopWorker();
 }
+
+}  // namespace chart::view

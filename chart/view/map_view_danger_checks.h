@@ -15,6 +15,8 @@
 #include "chart/dangers/route_check.h"
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 // Route-check highlights are drawn only when a corridor is this wide on screen.
 constexpr int32_t kMinCorridorPixels = 21;
 
@@ -82,3 +84,5 @@ private:
     std::mutex hookMutex_;
     std::function<void(const chart::dangers::DangerCheckReport&)> hook_;
 };
+
+}  // namespace chart::view

@@ -9,6 +9,8 @@
 #include "chart/manager/map_view_link.h"
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 void MapViewDangerHost::SetDangerPlugin(std::shared_ptr<MapViewDangerPlugin> plugin) {
@@ -116,3 +118,5 @@ HRESULT MapViewDangerHost::SetWorkerOption(int32_t kind, int32_t value) {
     }
     return S_OK;
 }
+
+}  // namespace chart::view

@@ -18,6 +18,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/win/locks.h"
 
+namespace chart::view {
+
 class MapView;
 
 // The danger checks as the view sees them. Every call is guarded by the
@@ -110,3 +112,5 @@ private:
     std::unique_ptr<ordan::util::CritSection> routeResultLock_;
     std::unique_ptr<ordan::util::CritSection> routeDangerLock_;
 };
+
+}  // namespace chart::view

@@ -10,6 +10,8 @@
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 int32_t ScaleToUsageBand(uint32_t s) {
@@ -348,3 +350,5 @@ TMapViewDatabase ViewRecordOf(const chart::manager::TMapGeoDatabase& source) {
 HRESULT MapView::AddDatabase(const chart::manager::TMapGeoDatabase& database) { return AddDatabase(ViewRecordOf(database)); }
 
 HRESULT MapView::RemoveDatabase(const chart::manager::TMapGeoDatabase& database) { return RemoveDatabase(ViewRecordOf(database)); }
+
+}  // namespace chart::view

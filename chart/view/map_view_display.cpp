@@ -13,6 +13,8 @@
 #include "chart/view/property_table.h"
 #include "chart/view/view_properties.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -187,13 +189,13 @@ void MapView::SetObjectClassFilter(const int32_t* block) {
     classFilterActive_ = any;
 }
 
-void MapView::SetViewingGroups(const TMapViewingGroup* tree) {
+void MapView::SetViewingGroups(const chart::TMapViewingGroup* tree) {
     if (!IsReady() || !tree) return;
     ordan::util::AutoLockCritSection lock(*viewingGroupLock_);
     viewingGroups_ = *tree;
 }
 
-int32_t MapView::GetViewingGroups(TMapViewingGroup* out) const {
+int32_t MapView::GetViewingGroups(chart::TMapViewingGroup* out) const {
     if (!out) return 0;
     try {
         ordan::util::AutoLockCritSection lock(*viewingGroupLock_);
@@ -398,3 +400,5 @@ bool GetDisplayParam(const chart::manager::TMapDisplayParams& block, int32_t par
     }
     return true;
 }
+
+}  // namespace chart::view

@@ -16,6 +16,8 @@
 #include "chart/view/property_table.h"
 #include "chart/view/view_properties.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 // ---- pass table -------------------------------------------------------------------------
@@ -369,3 +371,5 @@ void MapViewRenderer::DrawNorthArrow(GeoCanvas* canvas) {
     dc->drawPolyline(letter, 4);
     dc->restore();
 }
+
+}  // namespace chart::view

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace chart::view {
+
 class MapViewEvent {
 public:
     void Set() {
@@ -39,3 +41,5 @@ private:
     std::condition_variable cv_;
     bool set_ = false;
 };
+
+}  // namespace chart::view

@@ -7,6 +7,8 @@
 
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 int32_t MonitorPixelsPerMetre(double diagonal, double aspectWidth, double aspectHeight, int32_t pixelsAcross) {
@@ -332,3 +334,5 @@ int32_t MapView::ShowGeoArea(double lat1, double lon1, double lat2, double lon2,
     EndUpdate(false);
     return 0;
 }
+
+}  // namespace chart::view

@@ -15,6 +15,8 @@
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -267,3 +269,5 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* out, const GeoPoint* at
     *out = std::move(records);
     return result;
 }
+
+}  // namespace chart::view

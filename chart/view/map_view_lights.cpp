@@ -11,6 +11,8 @@
 
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -253,3 +255,5 @@ int32_t MapViewSearch::GetLights(TMapLightRecord* records, int32_t* recordCount,
     }
     return 1;
 }
+
+}  // namespace chart::view

@@ -16,6 +16,8 @@
 #include "chart/view/view_properties.h"
 #include "chart/view/projection_rect.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -328,3 +330,5 @@ int32_t MapViewSearch::ShowObjectInDatabase(const std::string& databaseName, con
     view_.EndUpdate(false);
     return 0;
 }
+
+}  // namespace chart::view

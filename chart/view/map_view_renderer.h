@@ -31,6 +31,8 @@
 #include "platform/win/locks.h"
 #include "platform/win/worker_thread.h"
 
+namespace chart::view {
+
 class MapView;
 
 // Hooks for overlays that do not live in the view (radar, AIO layer).
@@ -173,3 +175,5 @@ private:
     chartkernel::ComPtr<chartkernel::IMapViewport> threadViewport_;
     std::unique_ptr<ordan::util::CritSection> sceneSwapLock_;  // made by the view's Init
 };
+
+}  // namespace chart::view

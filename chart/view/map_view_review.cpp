@@ -16,6 +16,8 @@
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -302,3 +304,5 @@ void MapView::DrawReviewedUpdates(IUnknown* presentation, GeoCanvas* canvas, con
     }
     if (properties) properties->SetProperty(5, Variant::I4(0));
 }
+
+}  // namespace chart::view

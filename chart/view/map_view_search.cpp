@@ -17,6 +17,8 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 namespace {
@@ -509,3 +511,5 @@ int32_t MapViewSearch::GetObjectPosition(const char16_t* guidText, GeoPoint* pos
     } catch (const std::exception&) {}
     return result;
 }
+
+}  // namespace chart::view

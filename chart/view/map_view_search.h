@@ -21,6 +21,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::view {
+
 class MapView;
 
 class MapViewSearch {
@@ -106,3 +108,5 @@ private:
     std::vector<uint32_t> selectedParts_;
     SelectionListener selectionListener_;
 };
+
+}  // namespace chart::view

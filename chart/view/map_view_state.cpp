@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace chart::view {
+
 ViewPosition MapViewState::Position() const {
     std::lock_guard lock(mutex_);
     return position_;
@@ -80,3 +82,5 @@ OwnShipState MapViewState::OwnShip() const {
     std::lock_guard lock(mutex_);
     return ownShip_;
 }
+
+}  // namespace chart::view

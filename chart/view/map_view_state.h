@@ -15,6 +15,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::view {
+
 struct ViewPosition {
     TGeoProjectionInit init;  // whole-number scale, centre, pixel density, projection parameters
     double scale = 0;         // the scale as asked for; init.scale is its whole part
@@ -84,3 +86,5 @@ private:
     size_t databaseCount_ = 0;
     OwnShipState ownShip_;
 };
+
+}  // namespace chart::view

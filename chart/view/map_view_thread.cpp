@@ -11,6 +11,8 @@
 
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 // ---- draw-stage events ---------------------------------------------------------------
@@ -488,3 +490,5 @@ void MapViewRenderer::PresentScene(QPainter* dc) {
     dc->drawImage(0, 0, composition_);
     dc->restore();
 }
+
+}  // namespace chart::view

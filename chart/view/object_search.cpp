@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 bool IsStationClass(int32_t c) { return c == 53360 || c == 53361 || c == 53362 || c == 53363; }
@@ -117,3 +119,5 @@ bool IsExtraScaleDataSetId(const GUID& id) {
         if (std::tolower(static_cast<unsigned char>(id.Data4[i])) != kMark[i]) return false;
     return true;
 }
+
+}  // namespace chart::view

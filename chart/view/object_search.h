@@ -12,6 +12,8 @@
 #include "platform/chartkernel/variant.h"
 #include "platform/geodesy/geodesy.h"
 
+namespace chart::view {
+
 // Tide or tidal-stream station found under a point (tides window).
 struct TideStationRef {
     uint8_t reserved[8] = {};
@@ -61,3 +63,5 @@ void SummaryPosition(const GeometrySummary& summary, GeoPoint* position, int32_t
 // The first 8 bytes of a dataset identifier's second half read
 // "Extrascl" (any case): a data set of the extra-scale charts.
 bool IsExtraScaleDataSetId(const chartkernel::GUID& id);
+
+}  // namespace chart::view

@@ -7,6 +7,8 @@
 
 #include "chart/view/colorref.h"
 
+namespace chart::view {
+
 namespace {
 
 constexpr int32_t kUnitsPerDegree = 18000;
@@ -195,3 +197,5 @@ double MapView::GetScaleVariation() {
     if (shorter <= 0) return 0;
     return (longer / shorter - 1) * 100;
 }
+
+}  // namespace chart::view

@@ -9,6 +9,8 @@
 
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 // What the main window hands the graticule at each paint.
 struct MapGridInputs {
     bool gridLines = false;            // the lat/long grid setting
@@ -37,3 +39,5 @@ int32_t GridLabelFormat(int32_t index);
 
 // Draws the graticule (when switched on), then the main view's scale bar.
 void DrawMapGrid(const MapGridInputs& inputs, MapView* mainView, QPainter& canvas);
+
+}  // namespace chart::view

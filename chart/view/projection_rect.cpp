@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 bool NarrowToProjection(const GeoCanvas& canvas, ClientRect* rect) {
@@ -23,3 +25,5 @@ bool NarrowToProjection(const GeoCanvas& canvas, ClientRect* rect) {
                        static_cast<int32_t>(std::floor(right)), static_cast<int32_t>(std::floor(high))};
     return rect->left < rect->right && rect->top < rect->bottom;
 }
+
+}  // namespace chart::view

@@ -1,5 +1,7 @@
 #include "chart/view/property_table.h"
 
+namespace chart::view {
+
 using namespace chartkernel;
 
 void SetInTable(PropertyTable& table, int32_t id, const Variant& value) {
@@ -35,3 +37,5 @@ KernelTableView::KernelTableView(const PropertyTable& table) {
     params_.values = values_.data();
     params_.valueCount = params_.idCount = static_cast<uint32_t>(ids_.size());
 }
+
+}  // namespace chart::view

@@ -10,6 +10,8 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartkernel/variant.h"
 
+namespace chart::view {
+
 using PropertyTable = std::vector<std::pair<int32_t, chartkernel::Variant>>;
 
 // Overwrites the value of a present id, else appends the pair.
@@ -31,3 +33,5 @@ private:
     std::vector<chartkernel::Variant> values_;
     chartkernel::CMDispParams params_;
 };
+
+}  // namespace chart::view

@@ -4,6 +4,8 @@
 
 #include "chart/manager/map_helpers.h"
 
+namespace chart::view {
+
 bool TMapViewScaleLevelLess::operator()(const TMapViewScaleLevel& x, const TMapViewScaleLevel& y) const {
     if (x.band != y.band) return x.band < y.band;
     if (x.scale != y.scale) return x.scale < y.scale;
@@ -56,3 +58,5 @@ uint32_t QueryScaleForLevels(const std::vector<TMapViewScaleLevel>& levels, uint
     if (a < bRatio && a < 2.5) return static_cast<uint32_t>(f / a);
     return queryScale;
 }
+
+}  // namespace chart::view

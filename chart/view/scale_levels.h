@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace chart::view {
+
 // One entry of a band list (in memory, in this order).
 struct TMapViewScaleLevel {
     int32_t band = 0;          // usage band, larger is more detailed
@@ -44,3 +46,5 @@ void AppendReducedScaleLevels(std::vector<TMapViewScaleLevel> levels, std::vecto
 // moves to it; else `queryScale` stays.
 uint32_t QueryScaleForLevels(const std::vector<TMapViewScaleLevel>& levels, uint32_t h, uint32_t f,
                              uint32_t queryScale);
+
+}  // namespace chart::view

@@ -10,6 +10,8 @@
 
 #include "platform/chartkernel/geo_database.h"
 
+namespace chart::view {
+
 // One reviewed object; superseded when a later update in the period
 // changed it again.
 struct TMapReviewedObject {
@@ -47,3 +49,5 @@ chartkernel::GUID UpdateDataSetId(int32_t updateNumber, const uint8_t cellIdenti
 // when the iterator is exhausted.
 chartkernel::HRESULT FindUpdateDataset(chartkernel::IGeoDatabase* database, const uint8_t cellIdentifier[8],
                                        chartkernel::IGeoDataSetIterator* iterator, chartkernel::IGeoDataSet** out);
+
+}  // namespace chart::view

@@ -9,6 +9,8 @@
 
 #include "platform/chartkernel/render/render_interfaces.h"
 
+namespace chart::view {
+
 namespace viewprop {
 
 // ---- set by every drawing pass on top of the view table ----------------------
@@ -42,3 +44,5 @@ constexpr int32_t kSafetyDepth = chartkernel::dispprop::kSafetyDepth;
 constexpr int32_t kSelectionRedraws = 49;
 
 }  // namespace viewprop
+
+}  // namespace chart::view

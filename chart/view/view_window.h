@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace chart::view {
+
 // Client rectangle in window pixels, y down.
 struct ClientRect {
     int32_t left = 0;
@@ -29,3 +31,5 @@ public:
 // h = (right - left + 1) / 2, half height v = (bottom - top) / 2 (towards
 // zero); centred = {left - h, v - bottom, right - h, v - top}.
 void CentredClientRect(const ClientRect& client, ClientRect* centred, int32_t* halfWidth, int32_t* halfHeight);
+
+}  // namespace chart::view

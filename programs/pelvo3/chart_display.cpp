@@ -50,7 +50,7 @@ ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {}
 ChartDisplay::~ChartDisplay() { Stop(); }
 
 bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::filesystem::path& demoEncRoot,
-                         MapViewWidget& widget, std::string* why) {
+                         chart::view::MapViewWidget& widget, std::string* why) {
     std::string reason;
     auto fail = [&](const std::string& text) {
         if (why) *why = text;
@@ -93,12 +93,12 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
 
     // Nothing is drawn while the view is set up: the update opened here is
     // closed once the manager has attached it.
-    view_ = std::make_unique<MapView>();
+    view_ = std::make_unique<chart::view::MapView>();
     if (viewNotify) view_->SetNotify(viewNotify);
     view_->BeginUpdate();
     widget_ = &widget;
     widget.SetView(view_.get());
-    if (view_->Init(&widget, kMapViewMain) != 1) return fail("The chart view could not be initialised");
+    if (view_->Init(&widget, chart::view::kMapViewMain) != 1) return fail("The chart view could not be initialised");
 
     chart::manager::TMapViewInitialValues values;
     values.centreLat = deg2nrm(kStartLatDeg);
@@ -118,7 +118,7 @@ void ChartDisplay::Stop() {
     if (context_.mainView == view_.get()) context_.mainView = nullptr;
     if (context_.chartManager == manager_.get()) context_.chartManager = nullptr;
     if (view_) {
-        if (manager_) manager_->RemoveView(kMapViewMain);
+        if (manager_) manager_->RemoveView(chart::view::kMapViewMain);
         view_->Renderer().StopBackgroundDraw();
         if (widget_) widget_->SetView(nullptr);
         view_->UnInit();

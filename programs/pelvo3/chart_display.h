@@ -15,8 +15,10 @@
 namespace chart::manager {
 class MapManager;
 }
+namespace chart::view {
 class MapView;
 class MapViewWidget;
+}  // namespace chart::view
 struct ProgramContext;
 
 // The database made from the demo exchange set on first start.
@@ -34,15 +36,15 @@ public:
     // main view shown in `widget`; the context has both from now on. False,
     // with the reason, when no chart could be opened; the widget then stays empty.
     bool Start(const std::filesystem::path& programFolder, const std::filesystem::path& demoEncRoot,
-               MapViewWidget& widget, std::string* why);
+               chart::view::MapViewWidget& widget, std::string* why);
     // Detaches the view, releases it and stops the manager; safe to call twice.
     void Stop();
 
-    MapView* View() const { return view_.get(); }
+    chart::view::MapView* View() const { return view_.get(); }
 
     // What the main view reports (drawings shown, checks ended); given to
     // the view before its drawing thread starts. Set before Start.
-    MapViewNotify viewNotify;
+    chart::view::MapViewNotify viewNotify;
     // Writes the calibrated palette files each time the manager writes its
     // own (given to the manager before it opens the charts). Set before Start.
     std::function<void(chart::manager::MapManager& manager)> writeCalibratedPalettes;
@@ -54,6 +56,6 @@ public:
 private:
     ProgramContext& context_;
     std::unique_ptr<chart::manager::MapManager> manager_;
-    std::unique_ptr<MapView> view_;
-    MapViewWidget* widget_ = nullptr;
+    std::unique_ptr<chart::view::MapView> view_;
+    chart::view::MapViewWidget* widget_ = nullptr;
 };

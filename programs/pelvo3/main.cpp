@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         display.Start();
         display.ConnectMainWindow(window);
         // The anti-grounding check of the main chart feeds the chart-area alerts.
-        if (MapView* view = context.mainView; chartShown && view) {
+        if (chart::view::MapView* view = context.mainView; chartShown && view) {
             std::string why;
             if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
         }

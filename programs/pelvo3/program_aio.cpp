@@ -74,7 +74,7 @@ ProgramAio::~ProgramAio() { Stop(); }
 razava::AioInspectorWindow* ProgramAio::Inspector() const { return inspector_.data(); }
 
 void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& window) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (ChartSdkLevel <= 0 || !view) return;
     mainWindow_ = &window;
     SetSdkDefaults(programFolder);
@@ -101,7 +101,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
     // A found notice: the chart at the compilation scale of an affected
     // AVCS cell at its centre, or not moved when none is charted there.
     hooks.moveChart = [this](double lon, double lat, const std::vector<std::string>& affected) {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         if (!view) return false;
         const GeoPoint centre{deg2nrm(lon), deg2nrm(lat)};
         auto manager = razava::RazavaAIOManager::Instance();
@@ -139,7 +139,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
 }
 
 bool ProgramAio::ChartClick(int x, int y) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!layer_ || !layer_->On() || !view || !inspector_) return false;
     razava::FeatureList features;
     sdk::gdb::ObjectID first;
@@ -164,7 +164,7 @@ void ProgramAio::ShowInspector() {
 }
 
 bool ProgramAio::ReleaseDatabase() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!layer_ || !view) return false;
     layer_->DisableAioLayer();
     view->Renderer().SetOverlayHooks(nullptr);
@@ -176,7 +176,7 @@ bool ProgramAio::ReleaseDatabase() {
 }
 
 void ProgramAio::ReopenDatabase() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!layer_ || !view) return;
     layer_->InitAioLayer(true);
     if (layer_->On()) view->Renderer().SetOverlayHooks(layer_);
@@ -185,7 +185,8 @@ void ProgramAio::ReopenDatabase() {
 
 void ProgramAio::Stop() {
     if (mainWindow_) mainWindow_->Overlay().Remove(kAioLayerName);
-    if (MapView* view = context_.mainView; view && layer_) view->Renderer().RemoveOverlayHooks(layer_.get());
+    if (chart::view::MapView* view = context_.mainView; view && layer_)
+        view->Renderer().RemoveOverlayHooks(layer_.get());
     delete timer_.data();
     delete inspector_.data();
     chart_.reset();

@@ -93,14 +93,14 @@ ChartAlertCheck::ChartAlertCheck(ProgramContext& context) : context_(context) {}
 
 ChartAlertCheck::~ChartAlertCheck() { Detach(); }
 
-bool ChartAlertCheck::Attach(MapView& view, std::string* why, int32_t intervalMs) {
+bool ChartAlertCheck::Attach(chart::view::MapView& view, std::string* why, int32_t intervalMs) {
     auto fail = [why](const std::string& text) {
         if (why) *why = text;
         return false;
     };
     if (view_) return true;
     if (!view.IsReady()) return fail("The chart view is not ready for the anti-grounding check");
-    auto checks = std::make_shared<MapViewDangerChecks>(view);
+    auto checks = std::make_shared<chart::view::MapViewDangerChecks>(view);
     if (checks->Init() < 0) return fail("The anti-grounding check objects could not be made");
     checks->SetReportHook([this](const chart::dangers::DangerCheckReport& report) {
         if (report.code == chart::dangers::kRouteCheckReport) routeCheckEnded_.store(true);
@@ -185,7 +185,7 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
         context.standbyMode = switches.standbyMode;
         context.chartViewExists = view_ != nullptr;
         context.chartDatabasesOpen = !view_->Databases().empty();
-        const OwnShipState ship = view_->Dangers().OwnShip();
+        const chart::view::OwnShipState ship = view_->Dangers().OwnShip();
         context.ownShip.valid = ship.set;
         context.ownShip.lat = nrm2deg(ship.position.lat);
         context.ownShip.lon = nrm2deg(ship.position.lon);

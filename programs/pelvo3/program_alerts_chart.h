@@ -19,8 +19,10 @@
 #include "chart/dangers/danger_check_host.h"
 #include "chart/dangers/danger_object.h"
 
+namespace chart::view {
 class MapView;
 class MapViewDangerChecks;
+}  // namespace chart::view
 struct ProgramContext;
 struct ProgramRecords;
 
@@ -63,7 +65,7 @@ public:
     // settings and starts the own-ship worker; the context has the check
     // from now on. False, with the reason, when the view is not ready or the
     // check objects could not be made.
-    bool Attach(MapView& view, std::string* why, int32_t intervalMs = kIntervalMs);
+    bool Attach(chart::view::MapView& view, std::string* why, int32_t intervalMs = kIntervalMs);
     // Stops the own-ship worker and the reports; safe to call twice.
     void Detach();
     bool attached() const { return view_ != nullptr; }
@@ -98,15 +100,15 @@ public:
     // Clears the chart's object highlight.
     void ClearHighlight();
 
-    MapViewDangerChecks* checks() { return checks_.get(); }
+    chart::view::MapViewDangerChecks* checks() { return checks_.get(); }
     int reportsSeen() const { return reports_.load(); }
     // A route check has ended since the last call (its results wait in the view).
     bool TakeRouteCheckEnded() { return routeCheckEnded_.exchange(false); }
 
 private:
     ProgramContext& context_;
-    MapView* view_ = nullptr;
-    std::shared_ptr<MapViewDangerChecks> checks_;
+    chart::view::MapView* view_ = nullptr;
+    std::shared_ptr<chart::view::MapViewDangerChecks> checks_;
     std::atomic<bool> published_{false};
     std::atomic<int32_t> lastStatus_{0};
     std::atomic<int> reports_{0};

@@ -96,12 +96,12 @@ void GnssLogCommand(ProgramContext& c, Controls&) {
 // A name for the main view's projection: equal while nothing that moves a
 // chart point on the screen has changed, so drawings can keep their screen
 // geometry between overlay passes.
-uint64_t ProjectionKey(MapView& view) {
+uint64_t ProjectionKey(chart::view::MapView& view) {
     double scale = 0, rotation = 0;
     int32_t lon = 0, lat = 0;
     uint32_t dataScale = 0;
     view.GetView(&scale, &lon, &lat, &rotation, &dataScale);
-    const ClientRect area = view.ScreenArea();
+    const chart::view::ClientRect area = view.ScreenArea();
     uint64_t key = 1469598103934665603ull;  // FNV-1a over the values' bytes
     auto mix = [&key](const auto& value) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
@@ -375,7 +375,7 @@ bool ProgramBridge::RenameSymbol(int32_t id, const std::string& name) {
 
 std::optional<GeoPoint> ProgramBridge::EpSymbolAt(int x, int y) const {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!store || !store->IsOpen() || !view) return std::nullopt;
     std::optional<GeoPoint> found;
     int best = kEpPickPixels * kEpPickPixels + 1;
@@ -458,7 +458,7 @@ void ProgramBridge::StartVdr() {
     vdr_.cellsInUse = [this] {
         std::vector<bridge::ChartInUse> cells;
         if (context_.display)
-            for (const TMapLegendData& row : context_.display->Legend().Rows())
+            for (const chart::view::TMapLegendData& row : context_.display->Legend().Rows())
                 cells.push_back({row.cellName, row.edition, row.issueDate, row.updateNumber, row.updateIssueDate});
         return cells;
     };
@@ -483,7 +483,7 @@ void ProgramBridge::VdrTick100ms() {
     if (!vdr_.senderKnown || !context_.display) return;
     // A report each time the cells in use change.
     std::string cells;
-    for (const TMapLegendData& row : context_.display->Legend().Rows())
+    for (const chart::view::TMapLegendData& row : context_.display->Legend().Rows())
         cells += row.cellName + '/' + std::to_string(row.edition) + '/' + std::to_string(row.updateNumber) + ';';
     if (cells == cellsInUse_) return;
     cellsInUse_ = std::move(cells);
@@ -757,7 +757,7 @@ void ProgramBridge::ConnectInputs() {
 }
 
 void ProgramBridge::PaintChart(QPainter& painter) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view) return;
     const bridge::ToScreenFn toScreen = [view](const GeoPoint& g) {
         int32_t x = 0, y = 0;
@@ -796,7 +796,7 @@ void ProgramBridge::PaintChart(QPainter& painter) {
 }
 
 bool ProgramBridge::ChartClick(int x, int y) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view) return false;
     GeoPoint at;
     if (!view->ToGeo(x, y, &at)) return false;

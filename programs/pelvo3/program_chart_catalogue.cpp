@@ -77,7 +77,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
         if (mainWindow_) mainWindow_->Overlay().update();
     };
     hooks.showCell = [this](const std::string&, const manualupdate::CatalogueCell& cell) {
-        if (MapView* view = context_.mainView) {
+        if (chart::view::MapView* view = context_.mainView) {
             uint32_t width = static_cast<uint32_t>(cell.rect.east) - static_cast<uint32_t>(cell.rect.west);
             GeoPoint centre{static_cast<int32_t>(static_cast<uint32_t>(cell.rect.west) + width / 2),
                             static_cast<int32_t>((static_cast<int64_t>(cell.rect.south) + cell.rect.north) / 2)};
@@ -113,7 +113,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
     window.Commands().Register("SetupChartCatalogue", ChartCatalogueCommand);
     window.Commands().Register("AuxDatabaseStatusExport", StatusExportCommand);
     window.Overlay().AddLayer(kCoverageLayerName, kCoverageLayer, [this](QPainter& painter) {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         manualupdate::CoverageSnapshot coverage = Coverage();
         if (!view || !coverage) return;
         manualupdate::ui::PaintCoverage(painter, coverage, [view](const GeoPoint& p) {

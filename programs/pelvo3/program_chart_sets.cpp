@@ -129,7 +129,7 @@ bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>&
     if (locked) SetNonEncCheck(context, true);
     else if (lockedBefore) SetNonEncCheck(context, false);
     ShowNonEncCheckLock(context);
-    if (MapView* view = context.mainView; view && changed) {
+    if (chart::view::MapView* view = context.mainView; view && changed) {
         view->BeginUpdate();
         view->EndUpdate();
     }

@@ -19,7 +19,9 @@ struct SettingsRecord;
 namespace chart::manager {
 class MapManager;
 }
+namespace chart::view {
 class MapView;
+}  // namespace chart::view
 namespace net450 {
 class T450Receiver;
 }
@@ -96,7 +98,7 @@ struct ProgramContext {
 
     // The running parts; null while not running.
     chart::manager::MapManager* chartManager = nullptr;
-    MapView* mainView = nullptr;
+    chart::view::MapView* mainView = nullptr;
     ProgramOutput* output = nullptr;  // the output threads and the state they read
     ProgramAlerts* alerts = nullptr;
     ChartAlertCheck* chartAlerts = nullptr;

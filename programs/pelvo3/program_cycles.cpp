@@ -635,7 +635,7 @@ void ProgramCycles::CompareSensors() {
           1272, 272);
 }
 
-MapViewNotify ProgramCycles::MainViewNotify() {
+chart::view::MapViewNotify ProgramCycles::MainViewNotify() {
     return [this](int32_t code, int32_t value, void*, int32_t extra, const std::string& text) {
         return chartEvents_.MainViewEvent(code, value, extra, 0, text.c_str());
     };
@@ -643,7 +643,7 @@ MapViewNotify ProgramCycles::MainViewNotify() {
 
 // The main view drew: the targets' screen points follow its viewport.
 void ProgramCycles::ChartFollowUp() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view) return;
     for (int i = 0; i < kAgedTargetSlots; ++i) {
         Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];

@@ -121,7 +121,7 @@ public:
     ProgramSupervision& Supervision() { return supervision_; }
     ProgramKeypadLamps& KeypadLamps() { return keypadLamps_; }
     // The main chart view's notifications: they only set the cycles' requests.
-    MapViewNotify MainViewNotify();
+    chart::view::MapViewNotify MainViewNotify();
 
     // Day 0, dusk 1, night 2: the chart, the alert box and this program's windows.
     void SetColourScheme(int scheme);

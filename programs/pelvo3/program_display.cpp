@@ -71,7 +71,8 @@ constexpr int32_t kPiracyProduct = 229;
 // requests succeed without effect.
 class MainViewZoom : public display::ZoomViews {
 public:
-    explicit MainViewZoom(MapView* view, MapView* mini = nullptr) : view_(view), mini_(mini) {}
+    explicit MainViewZoom(chart::view::MapView* view, chart::view::MapView* mini = nullptr)
+        : view_(view), mini_(mini) {}
     bool Ready() const override { return view_ && view_->IsReady() && (!mini_ || mini_->IsReady()); }
     bool SetMainScale(double scale, uint32_t queryScale) override { return view_->SetScale(scale, queryScale); }
     bool SetMiniScale(double scale) override { return !mini_ || mini_->SetScale(scale); }
@@ -84,8 +85,8 @@ public:
     }
 
 private:
-    MapView* view_;
-    MapView* mini_;
+    chart::view::MapView* view_;
+    chart::view::MapView* mini_;
 };
 
 // The main window's mini-map box, when its layout has one.
@@ -115,7 +116,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     };
     // "Better ENC is available": the offered scale.
     notices_.SetAction(display::notice::kBetterEnc, [this] {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         if (!view || noticeStates_.betterEncScale >= 20000000) return false;
         return view->SetScale(noticeStates_.betterEncScale, 0);
     });
@@ -124,7 +125,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
         if (!window_ || context_.records.settings.presMode != 1) return false;
         // The view and the setting switch together; a view not running yet
         // takes the setting when it starts.
-        const MapView* view = context_.mainView;
+        const chart::view::MapView* view = context_.mainView;
         if (!ApplySymbolSet(context_, kSymbolsS52) && !(view && view->IsReady()))
             context_.records.settings.presMode = kSymbolsS52;
         ApplyChartDisplaySettings();
@@ -294,15 +295,16 @@ void ProgramDisplay::RegisterWindows() {
         inspector->setAttribute(Qt::WA_QuitOnClose, false);
         inspector->objectSelected = [this](const display::InspectedObject& object) {
             // The chosen object highlighted on the chart.
-            if (MapView* view = context_.mainView) view->Search().SelectObjectById(object.guid, true, nullptr);
+            if (chart::view::MapView* view = context_.mainView)
+                view->Search().SelectObjectById(object.guid, true, nullptr);
         };
         inspector->showLegend = [this] {
-            MapView* view = context_.mainView;
+            chart::view::MapView* view = context_.mainView;
             if (!view || !context_.windows) return;
-            std::vector<TMapLegendData> rows;
-            const TMapLegendData* current = nullptr;
+            std::vector<chart::view::TMapLegendData> rows;
+            const chart::view::TMapLegendData* current = nullptr;
             if (view->GetLegendData(&rows, &pickPoint_, true, true))
-                for (const TMapLegendData& row : rows)
+                for (const chart::view::TMapLegendData& row : rows)
                     if (row.atPoint) current = &row;
             legend_.SetPickRow(current);
             if (auto* legend = context_.windows->Find<display::ui::TLegend>(windowname::kLegend);
@@ -419,7 +421,7 @@ void ProgramDisplay::Attach() {
 void ProgramDisplay::Start() {
     configs_.SetCurrentMode(context_.records.settings.dispmode);
     UpdateHighlightNotices();
-    if (MapView* view = context_.mainView; view && view->IsReady()) zoom_.TakeDrawnScale(view->Scale());
+    if (chart::view::MapView* view = context_.mainView; view && view->IsReady()) zoom_.TakeDrawnScale(view->Scale());
     ApplyChartDisplaySettings();
 }
 
@@ -444,10 +446,10 @@ display::DisplayPushSettings ProgramDisplay::PushSettings() const {
 }
 
 void ProgramDisplay::ApplyChartDisplaySettings() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
     const int mode = configs_.CurrentMode();
-    TMapViewingGroup& tree = viewGroups_.Tables().Tree(mode);
+    chart::TMapViewingGroup& tree = viewGroups_.Tables().Tree(mode);
     const display::PushResult result =
         display::ApplyChartDisplaySettings(*view, MiniView(), configs_.Current(), tree, mode, PushSettings());
     lightsOptionOn_ = display::LightsOptionOn(configs_.Current());
@@ -474,16 +476,18 @@ void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
     zoom_.ApplyZoomLevel(views, keepBandData);
 }
 
-MapView* ProgramDisplay::MiniView() const { return miniView_ && miniView_->IsReady() ? miniView_.get() : nullptr; }
+chart::view::MapView* ProgramDisplay::MiniView() const {
+    return miniView_ && miniView_->IsReady() ? miniView_.get() : nullptr;
+}
 
-bool ProgramDisplay::StartMiniView(MapViewWidget& box) {
+bool ProgramDisplay::StartMiniView(chart::view::MapViewWidget& box) {
     chart::manager::MapManager* manager = context_.chartManager;
-    MapView* main = context_.mainView;
+    chart::view::MapView* main = context_.mainView;
     if (miniView_ || !manager || !main || !main->IsReady()) return false;
-    auto view = std::make_unique<MapView>();
+    auto view = std::make_unique<chart::view::MapView>();
     view->BeginUpdate();
     box.SetView(view.get());
-    if (view->Init(&box, kMapViewOverview) != 1) {
+    if (view->Init(&box, chart::view::kMapViewOverview) != 1) {
         box.SetView(nullptr);
         return false;
     }
@@ -510,7 +514,7 @@ bool ProgramDisplay::StartMiniView(MapViewWidget& box) {
 
 void ProgramDisplay::StopMiniView() {
     if (!miniView_) return;
-    if (context_.chartManager) context_.chartManager->RemoveView(kMapViewOverview);
+    if (context_.chartManager) context_.chartManager->RemoveView(chart::view::kMapViewOverview);
     miniView_->Renderer().StopBackgroundDraw();
     if (miniBox_) miniBox_->SetView(nullptr);
     miniView_->UnInit();
@@ -575,11 +579,11 @@ void ProgramDisplay::Save() {
 }
 
 void ProgramDisplay::OnMainViewRedrawn() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
     zoom_.TakeDrawnScale(view->Scale());
     zoom_.ZoomFramePending = false;
-    std::vector<TMapViewScaleLevel> bands;
+    std::vector<chart::view::TMapViewScaleLevel> bands;
     const bool listed = view->GetChartBandsAt(&bands, 0, nullptr);
     // A shown legend gets the detailed rows and shows them at once.
     auto* legend = context_.windows ? context_.windows->Find<display::ui::TLegend>(windowname::kLegend) : nullptr;
@@ -587,7 +591,7 @@ void ProgramDisplay::OnMainViewRedrawn() {
     RefreshLegendRows(legendShown);
     if (legendShown && !legend_.PickMode()) legend->FillDatasetTabs();
     std::vector<display::LegendBandRow> legendRows;
-    for (const TMapLegendData& row : legend_.Rows()) legendRows.push_back({false, 0, row.enc != 0});
+    for (const chart::view::TMapLegendData& row : legend_.Rows()) legendRows.push_back({false, 0, row.enc != 0});
     zoom_.UpdateChartScaleButtons(listed ? &bands : nullptr, legendRows, view->Scale());
     ShowBands();
     UpdateChartNotices();
@@ -598,12 +602,12 @@ void ProgramDisplay::OnMainViewRedrawn() {
 // detailed ENC, a paper chart or the paper-chart symbols in use (with their
 // alerts), no ENC at own ship, a display date other than today.
 void ProgramDisplay::UpdateChartNotices() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view) return;
     display::ChartStatusInput in;
-    std::vector<TMapViewScaleLevel> bands;
+    std::vector<chart::view::TMapViewScaleLevel> bands;
     if (view->GetChartBandsAt(&bands, 0, nullptr))
-        for (const TMapViewScaleLevel& b : bands) {
+        for (const chart::view::TMapViewScaleLevel& b : bands) {
             if (!b.hasData || b.band < 0 || b.band >= display::kStatusBands) continue;
             display::BandChart& band = in.bands[static_cast<std::size_t>(b.band)];
             // The band's best chart: an ENC over a paper chart, then the most detailed.
@@ -669,7 +673,7 @@ display::ChartStatusSources ProgramDisplay::StatusSources() {
         return import->IsCellOutdated(database, cell);
     };
     s.nonS63DatabaseOpen = context_.chartManager && context_.chartManager->ScanBaseNames();
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const GeoPoint own{ship.ownPosition.lon, ship.ownPosition.lat};
     s.ownShipOffScreen =
@@ -732,7 +736,7 @@ display::PiracyLinks ProgramDisplay::PiracyLinks() {
     };
     l.shownCount = [this] { return context_.mainView ? context_.mainView->DateObjectsShown() : 0u; };
     l.highlight = [this](const chartkernel::GUID* object) {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         if (!view) return;
         if (object)
             view->Search().SelectObjectById(*object, false, nullptr);
@@ -794,7 +798,7 @@ void ProgramDisplay::PaintNotices(QPainter& painter) {
     c.viewingStart = configs_.Current().GetDouble(display::cfg::kDateDepDateStart);
     c.viewingEnd = configs_.Current().GetDouble(display::cfg::kDateDepDateStop);
     display::ShowDueNotices(notices_, noticeStates_, c);
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     // 3.1 mm high letters on the monitor in use.
     const int size = view ? std::max(8, static_cast<int>(3.1 * view->PixelsPerMetre() / 1000.0)) : 12;
     const bool day = !view || view->State().KernelPalette() <= 2;
@@ -827,7 +831,7 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
     });
     connect("ZoomOutBtn", [this] {
         // Out only from a scale that is on the ladder; else to the step that shows it.
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         const double shown = view ? view->Scale() : 0;
         if (zoom_.ZoomStep < display::kMaxZoomStep &&
             shown == display::ZoomStepScales[static_cast<size_t>(zoom_.ZoomStep)])
@@ -867,7 +871,7 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
     if (auto* button = window.findChild<QAbstractButton*>(kModeButtons[configs_.CurrentMode()]))
         button->setChecked(true);
     // The mini chart view, once the window's layout gives it a box.
-    if (auto* box = window.findChild<MapViewWidget*>(kMiniMapBox)) StartMiniView(*box);
+    if (auto* box = window.findChild<chart::view::MapViewWidget*>(kMiniMapBox)) StartMiniView(*box);
 }
 
 bool ProgramDisplay::Click(int x, int y) {
@@ -903,8 +907,8 @@ void ProgramDisplay::WritePalettes(chart::manager::MapManager& manager) {
 }
 
 void ProgramDisplay::RefreshLegendRows(bool detail) {
-    MapView* view = context_.mainView;
-    std::vector<TMapLegendData> rows;
+    chart::view::MapView* view = context_.mainView;
+    std::vector<chart::view::TMapLegendData> rows;
     // At own ship while the chart follows it, else at the chart centre.
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const GeoPoint own{ship.ownPosition.lon, ship.ownPosition.lat};
@@ -915,7 +919,7 @@ void ProgramDisplay::RefreshLegendRows(bool detail) {
 }
 
 void ProgramDisplay::RestoreDefaults() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !context_.chartManager) return;
     view->BeginUpdate();
     // The standard display category in the mode's tree; the mode itself stays.
@@ -924,7 +928,7 @@ void ProgramDisplay::RestoreDefaults() {
     SettingsRecord& b = context_.records.settings;
     b.presMode = 0;  // S-52 symbols
     // At least six miles across the shorter side of the chart.
-    const ClientRect area = view->ScreenArea();
+    const chart::view::ClientRect area = view->ScreenArea();
     const int w = area.right - area.left, h = area.bottom - area.top;
     GeoPoint p1{}, p2{};
     double extent = 0;
@@ -1095,7 +1099,7 @@ bool ProgramDisplay::LoadUserSettings(const std::filesystem::path& file, std::st
 }
 
 void ProgramDisplay::ApplyColourScheme(int scheme) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     uint8_t table[189];
     // Day bright, dusk and night of the kernel's five palettes.
     const int palette = scheme == 1 ? 3 : scheme == 2 ? 4 : 0;
@@ -1108,20 +1112,21 @@ void ProgramDisplay::ApplyColourScheme(int scheme) {
 }
 
 void ProgramDisplay::GatherLights() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     const bool wanted = lightsOptionOn_ || lightSelection_.Slots()[2].inUse;
     lights_.clear();
     namedLights_.clear();
     hoveredLight_ = -1;
     if (!view || !wanted || zoom_.ZoomStep >= 14) return;
-    std::vector<TMapLightRecord> records(kMaxLightRecords);
-    std::vector<GeoPoint> positions(kMaxLightRecords);
+    std::vector<chart::view::TMapLightRecord> records(chart::view::kMaxLightRecords);
+    std::vector<GeoPoint> positions(chart::view::kMaxLightRecords);
     std::vector<std::string> names;
     int32_t count = 0, nameCount = 0;
     view->Search().GetLights(records.data(), &count, &names, positions.data(), &nameCount, 1.0f);
-    for (int32_t i = 0; i < count && i < kMaxLightRecords; ++i)
+    for (int32_t i = 0; i < count && i < chart::view::kMaxLightRecords; ++i)
         lights_.push_back(display::FromLightRecord(records[static_cast<size_t>(i)]));
-    for (int32_t i = 0; i < nameCount && i < kMaxLightRecords && static_cast<size_t>(i) < names.size(); ++i)
+    for (int32_t i = 0; i < nameCount && i < chart::view::kMaxLightRecords && static_cast<size_t>(i) < names.size();
+         ++i)
         namedLights_.push_back({positions[static_cast<size_t>(i)].lon, positions[static_cast<size_t>(i)].lat,
                                 names[static_cast<size_t>(i)]});
 }
@@ -1156,7 +1161,7 @@ void ProgramDisplay::DrawLightLabel(QPainter& painter, const display::LightOnScr
 
 void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScreen& light, int32_t bearing, int side,
                                    uint8_t colour) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     GeoPoint end{};
     DirPosComputation(GeoPoint{light.lon, light.lat}, &end, deg2rad(bearing / 10.0), light.range / 10.0);
     int32_t x = 0, y = 0;
@@ -1178,7 +1183,7 @@ void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScre
 }
 
 void ProgramDisplay::PaintChartMarks(QPainter& painter) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
     const int scheme = view->State().KernelPalette() >= 4 ? 2 : view->State().KernelPalette() == 3 ? 1 : 0;
     if (scheme != overlayScheme_) ApplyColourScheme(scheme);
@@ -1198,7 +1203,7 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
         }
     }
     // The sector the chart centre (own ship's place while the chart follows it) is in.
-    const ClientRect area = view->ScreenArea();
+    const chart::view::ClientRect area = view->ScreenArea();
     display::SectorCheck check;
     check.observerX = (area.right - area.left + 1) / 2;
     check.observerY = (area.bottom - area.top + 1) / 2;
@@ -1304,7 +1309,7 @@ std::string FormatDegrees(double degrees, bool latitude) {
 }  // namespace
 
 bool ProgramDisplay::PickAt(int x, int y) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !context_.windows) return false;
     GeoPoint point{};
     if (!view->ToGeo(x, y, &point)) return false;
@@ -1312,12 +1317,12 @@ bool ProgramDisplay::PickAt(int x, int y) {
 }
 
 bool ProgramDisplay::PickAtPosition(const GeoPoint& point) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !context_.windows) return false;
     pickPoint_ = point;
     chartkernel::Variant picked;
     std::vector<chart::dangers::goGUID> references;
-    if (view->Search().PickObjects(point, 10, &picked)) ObjectReferencesFromBytes(&picked, &references);
+    if (view->Search().PickObjects(point, 10, &picked)) chart::view::ObjectReferencesFromBytes(&picked, &references);
     std::vector<display::InspectedObject> objects;
     for (const chart::dangers::goGUID& r : references) {
         chartkernel::ComPtr<chartkernel::IGeoObject> object;

@@ -46,8 +46,10 @@ namespace s63loader {
 class S63Manager;
 }
 class QPainter;
+namespace chart::view {
 class MapView;
 class MapViewWidget;
+}  // namespace chart::view
 
 class ProgramDisplay {
 public:
@@ -126,10 +128,10 @@ public:
     // attached to the chart manager, then fed by every display push (without
     // texts and the mariner's selections) and by the zoom steps. False when
     // the chart does not run or the view cannot be made.
-    bool StartMiniView(MapViewWidget& box);
+    bool StartMiniView(chart::view::MapViewWidget& box);
     void StopMiniView();
     // Null while there is none.
-    MapView* MiniView() const;
+    chart::view::MapView* MiniView() const;
     // A click on the chart while no chart interaction runs: the notices, the
     // query's pick report, the other windows' tools, then the light sectors;
     // true when taken. With the interaction it takes nothing.
@@ -162,8 +164,8 @@ private:
 
     ProgramContext& context_;
     ProgramViewGroups& viewGroups_;
-    std::unique_ptr<MapView> miniView_;
-    MapViewWidget* miniBox_ = nullptr;
+    std::unique_ptr<chart::view::MapView> miniView_;
+    chart::view::MapViewWidget* miniBox_ = nullptr;
     display::TMapConfigs configs_;
     display::ViewGroupsModel viewGroupsModel_;
     display::ZoomControl zoom_;

@@ -54,7 +54,7 @@ bool ProgramFollowShip::MainTick(bool force) {
     if (!own.ownPositionValid || (own.ownPosition.lon == 0 && own.ownPosition.lat == 0)) return false;
     // The ship as drawn: its reference position once the own-ship update has one.
     const GeoPoint ship = haveReference_ ? reference_ : GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
-    MapView& view = *context_.mainView;
+    chart::view::MapView& view = *context_.mainView;
     const QSize size = window_->ChartArea().size();
     if (size.isEmpty()) return false;
 

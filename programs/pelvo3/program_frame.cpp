@@ -91,7 +91,7 @@ template <int column, int row>
 void ScrollCommand(ProgramContext& context, Controls& controls) {
     controls.SetVisible("pnScroll", false);
     if (!context.mainView) return;
-    const ClientRect area = context.mainView->ScreenArea();
+    const chart::view::ClientRect area = context.mainView->ScreenArea();
     const int sx = area.Width() / 2, sy = area.Height() / 2;
     context.mainView->SetCentreAtScreen(area.left + column * sx, area.top + row * sy);
 }

@@ -433,7 +433,7 @@ public:
         if (!navtex || !overlay::NavtexMarkersShown(context_.records.settings.showNavtex != 0, button,
                                                     owner_.state_.zoomLevel, navtex->isVisible()))
             return false;
-        MapView& view = *context_.mainView;
+        chart::view::MapView& view = *context_.mainView;
         const int slot = interaction::PickNavtexAt(context_.records.navtex, lastNavtexPick_, x, y,
                                                    [&view](int32_t lon, int32_t lat, int* sx, int* sy) {
                                                        int32_t px = 0, py = 0;
@@ -535,7 +535,7 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     if (!context_.mainView || !context_.userObjects || !context_.userObjects->store()) return false;
     window_ = &window;
     userobjects::TDbObj& store = *context_.userObjects->store();
-    MapView& view = *context_.mainView;
+    chart::view::MapView& view = *context_.mainView;
     host_ = std::make_unique<Host>(*this, context_);
     host_->window = &window;
     Sync();

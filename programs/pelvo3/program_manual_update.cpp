@@ -102,14 +102,14 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
     window.Commands().Register("SetupKernelUpdates", KernelUpdatesCommand);
 
     // Picks on the main chart go to the manager.
-    if (MapView* view = context_.mainView)
+    if (chart::view::MapView* view = context_.mainView)
         view->Search().SetSelectionListener([this](const std::string& database, const chartkernel::GUID& key) {
             if (window_ && window_->isVisible()) window_->ObjectPicked(database, key);
             else if (manager_) manager_->OnObjectSelected(database, key);
         });
     // The vertices being edited, and the chart clicks that edit them.
     window.Overlay().AddLayer(kLayerName, kVertexLayer, [this](QPainter& painter) {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         if (!window_ || !view || !window_->IsMetricsPageActive()) return;
         const auto& vertices = window_->Vertices();
         QPolygon line;
@@ -121,12 +121,14 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
             int r = static_cast<int>(i) == window_->SelectedVertex() ? 7 : 4;
             painter.drawEllipse(QPoint(x, y), r, r);
         }
-        if (window_->GeometryKind() == manualupdate::VertexKind::Area && line.size() > 2) painter.drawPolygon(line);
-        else if (line.size() > 1) painter.drawPolyline(line);
+        if (window_->GeometryKind() == manualupdate::VertexKind::Area && line.size() > 2)
+            painter.drawPolygon(line);
+        else if (line.size() > 1)
+            painter.drawPolyline(line);
     });
     ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         if (!window_ || !view || !window_->IsMetricsPageActive()) return false;
         int32_t lat = 0, lon = 0, lat2 = 0, lon2 = 0;
         view->ScreenToGeo(x, y, &lat, &lon);
@@ -142,7 +144,7 @@ void ProgramManualUpdate::Stop() {
         mainWindow_->Windows().Unregister(windowname::kManualUpdate);
         mainWindow_->Windows().Unregister(windowname::kKernelUpdates);
     }
-    if (MapView* view = context_.mainView; view && manager_) view->Search().SetSelectionListener(nullptr);
+    if (chart::view::MapView* view = context_.mainView; view && manager_) view->Search().SetSelectionListener(nullptr);
     window_ = nullptr;
     respondentDialog_ = nullptr;
     mainWindow_ = nullptr;
@@ -233,7 +235,8 @@ bool ProgramManualUpdate::CurrentChart(std::string* database, int32_t* agency, s
     // Read afresh: the legend window need not be open to have its rows current.
     context_.display->RefreshLegendRows(true);
     const auto& rows = context_.display->Legend().Rows();
-    const auto marked = std::find_if(rows.rbegin(), rows.rend(), [](const TMapLegendData& r) { return r.atPoint != 0; });
+    const auto marked =
+        std::find_if(rows.rbegin(), rows.rend(), [](const chart::view::TMapLegendData& r) { return r.atPoint != 0; });
     if (marked == rows.rend()) return false;
     *database = marked->databaseName;
     *agency = marked->agency;

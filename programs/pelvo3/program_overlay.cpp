@@ -49,7 +49,7 @@ constexpr int kOverlayLayerOrder = 500;  // above the chart markers
 
 // Pixels per nautical mile along the centre row: half the width over the
 // distance it covers.
-double PixelsPerNm(ChartViewport& view, int width, int height) {
+double PixelsPerNm(chart::view::ChartViewport& view, int width, int height) {
     GeoPoint left, centre;
     if (!view.ToGeo(0, height / 2, &left) || !view.ToGeo(width / 2, height / 2, &centre)) return 0;
     double distance = 0;
@@ -430,7 +430,7 @@ void ProgramOverlay::FillInputs() {
                    ? context_.records.sensorTimeouts[static_cast<std::size_t>(slot)]
                    : 0;
     };
-    ChartViewport& view = *context_.mainView;
+    chart::view::ChartViewport& view = *context_.mainView;
 
     ship_.known = OwnShipAt(&ship_.geo);
     int32_t x = 0, y = 0;
@@ -541,7 +541,7 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     const bool cyclic = cyclicPending_;
     cyclicPending_ = false;
     if (!context_.mainView || !window_) return;
-    MapView& view = *context_.mainView;
+    chart::view::MapView& view = *context_.mainView;
     const QSize size = window_->ChartArea().size();
     if (size.isEmpty()) return;
     overlay::DisplayMeasures m;

@@ -67,7 +67,7 @@ void ProgramOwnShip::ToViews(const cycles::ViewOwnShip& ship) {
         return;
     }
     // A view without the anti-grounding check still draws and picks by the ship.
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view) return;
     if (ship.show)
         view->Dangers().SetOwnShip(ship.at.lon, ship.at.lat, ship.course, ship.speed, ship.picksChart ? 1 : 0,
@@ -81,7 +81,7 @@ void ProgramOwnShip::MoveTargets() {
     const bool replay = context_.records.inputFlags.replayMode;
     std::span<Arpa_typ> targets = context_.records.targets.first(kAgedTargetSlots);
     cycles::ExtrapolateTargets(targets, replay, replay ? replayStepSeconds : 0.0);
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view) return;
     for (Arpa_typ& t : targets)
         if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);

@@ -110,12 +110,13 @@ void ProgramReports::WriteReplay(const std::tm& local) {
     view.autoFollow = controls.IsChecked("AutoBtn");
     // No manual position offset panel on this window yet: never shown.
     view.offsetShown = controls.IsVisible("OffsetPanel");
-    if (MapView* map = context_.mainView) {
+    if (chart::view::MapView* map = context_.mainView) {
         view.centre = map->Centre();
         view.encAtCentre = map->HasEncAt(nullptr);
         chartkernel::Variant s52;
         int32_t on = 0;
-        view.s52Symbols = map->GetKernelProperty(viewprop::kS52Presentation, &s52) >= 0 && s52.ToInt32(&on) && on;
+        view.s52Symbols =
+            map->GetKernelProperty(chart::view::viewprop::kS52Presentation, &s52) >= 0 && s52.ToInt32(&on) && on;
     }
     view.sensorPosition = ship.ownPositionValid && ship.primaryPositionSource != 2;
     view.primarySource = context_.records.primarySource == 0;
@@ -125,10 +126,10 @@ void ProgramReports::WriteReplay(const std::tm& local) {
 // The dataset at the main view's centre is the one in use.
 void ProgramReports::RecordEncUsage(const std::tm& local) {
     std::vector<reports::EncUsageRow> rows;
-    if (MapView* map = context_.mainView) {
-        std::vector<TMapLegendData> legend;
+    if (chart::view::MapView* map = context_.mainView) {
+        std::vector<chart::view::TMapLegendData> legend;
         if (map->GetLegendData(&legend, nullptr, true, true)) {
-            for (const TMapLegendData& row : legend)
+            for (const chart::view::TMapLegendData& row : legend)
                 rows.push_back({row.cellName, row.enc != 0, row.edition, row.issueDate, row.updateNumber,
                                 row.updateIssueDate, row.agency, row.atPoint != 0});
         }

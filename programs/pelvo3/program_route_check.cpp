@@ -37,18 +37,18 @@ ProgramRouteCheck::ProgramRouteCheck(ProgramContext& context, std::function<void
 
 ProgramRouteCheck::~ProgramRouteCheck() = default;
 
-MapViewDangerChecks* ProgramRouteCheck::Checks() const {
+chart::view::MapViewDangerChecks* ProgramRouteCheck::Checks() const {
     if (!context_.mainView) return nullptr;
-    return dynamic_cast<MapViewDangerChecks*>(context_.mainView->Dangers().DangerPlugin());
+    return dynamic_cast<chart::view::MapViewDangerChecks*>(context_.mainView->Dangers().DangerPlugin());
 }
 
 routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
     routemonitor::RouteCheckHooks h;
     h.clearLegs = [this] {
-        if (MapViewDangerChecks* checks = Checks()) checks->Route().ClearRouteCheckLegs();
+        if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().ClearRouteCheckLegs();
     };
     h.addLeg = [this](const routemonitor::RouteCheckArea& area) {
-        MapViewDangerChecks* checks = Checks();
+        chart::view::MapViewDangerChecks* checks = Checks();
         if (!checks) return;
         chart::dangers::TRouteCheckLeg leg;
         leg.leg = area.leg;
@@ -61,7 +61,7 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
     };
     // Without a view check the run still counts down and is reported failed.
     h.startViewCheck = [this](bool primary) {
-        if (MapViewDangerChecks* checks = Checks()) checks->Route().StartRouteCheck(primary);
+        if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().StartRouteCheck(primary);
     };
     h.recomputeTurns = [](R_typ& route) {
         const shell::geometry::TurnContext turns;
@@ -94,7 +94,7 @@ void ProgramRouteCheck::RequestCheck(int route) {
 
 void ProgramRouteCheck::ShowResults(int route) {
     std::vector<chart::dangers::TDangerObject> dangers, areas;
-    if (MapViewDangerChecks* checks = Checks()) checks->Route().TakeRouteCheckResults(&dangers, &areas);
+    if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().TakeRouteCheckResults(&dangers, &areas);
     R_typ& r = route == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
     alerts::RouteCheckResults::FillContext ctx;
     ctx.waypointCount = std::clamp(r.count, 0, kRouteMaxWaypoints);

@@ -18,7 +18,9 @@
 #include "routemonitor/route_check_runs.h"
 
 struct ProgramContext;
+namespace chart::view {
 class MapViewDangerChecks;
+}  // namespace chart::view
 
 // The two result lists of a finished check of route 1 or 2 become that
 // route's rows (the results are switched to the route's mode); the fill's
@@ -47,7 +49,7 @@ public:
     const routemonitor::RouteCheckRuns& runs() const { return runs_; }
 
 private:
-    MapViewDangerChecks* Checks() const;
+    chart::view::MapViewDangerChecks* Checks() const;
     routemonitor::RouteCheckHooks MakeHooks();
     void ShowResults(int route);
 

@@ -101,7 +101,7 @@ void ProgramRuntime::StartAlerts(const RuntimeHost& host) {
     };
 }
 
-bool ProgramRuntime::AttachChartView(MapView& view, std::string* why) {
+bool ProgramRuntime::AttachChartView(chart::view::MapView& view, std::string* why) {
     if (!started_) {
         if (why) *why = "The program has not started";
         return false;

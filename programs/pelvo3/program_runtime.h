@@ -21,7 +21,9 @@
 #include "programs/pelvo3/program_net450_environment.h"
 #include "programs/pelvo3/program_output.h"
 
+namespace chart::view {
 class MapView;
+}  // namespace chart::view
 class QWidget;
 class WindowRegistry;
 struct ProgramContext;
@@ -67,7 +69,7 @@ public:
     // The main chart view's anti-grounding check feeds the chart-area
     // alerts from now on; the view must outlive Stop. False, with the
     // reason, when the check could not be plugged in.
-    bool AttachChartView(MapView& view, std::string* why);
+    bool AttachChartView(chart::view::MapView& view, std::string* why);
 
     bool StartupComplete() const { return startupComplete_; }
     int OpenedPorts() const { return openedPorts_; }

@@ -58,9 +58,9 @@ bool ProgramServerView::Ensure() {
     if (view_) return true;
     chart::manager::MapManager* manager = context_.chartManager;
     if (!manager || !context_.mainView) return false;
-    auto view = std::make_unique<MapView>();
+    auto view = std::make_unique<chart::view::MapView>();
     view->BeginUpdate();
-    if (view->Init(&window_, kMapViewThird) != 1) return false;
+    if (view->Init(&window_, chart::view::kMapViewThird) != 1) return false;
     chart::manager::TMapViewInitialValues values;
     const GeoPoint centre = context_.mainView->Centre();
     values.centreLon = centre.lon;
@@ -151,7 +151,7 @@ bool ProgramServerView::Request(const net::LineRequest& r) {
 
 std::optional<std::string> ProgramServerView::TakePicture() {
     if (!view_ || countdown_ < 1) return std::nullopt;
-    MapViewRenderer& renderer = view_->Renderer();
+    chart::view::MapViewRenderer& renderer = view_->Renderer();
     if (renderer.SwapCount() <= swapsAtRequest_ || renderer.IsDrawing()) return std::nullopt;
     QImage picture(window_.width.load(), window_.height.load(), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -176,7 +176,7 @@ void ProgramServerView::SecondTick() {
 
 void ProgramServerView::Stop() {
     if (!view_) return;
-    if (context_.chartManager) context_.chartManager->RemoveView(kMapViewThird);
+    if (context_.chartManager) context_.chartManager->RemoveView(chart::view::kMapViewThird);
     view_->Renderer().StopBackgroundDraw();
     view_->UnInit();
     view_.reset();

@@ -17,14 +17,18 @@
 #include "chart/view/view_window.h"
 #include "platform/net/line_request.h"
 
+namespace chart::view {
 class MapView;
+}  // namespace chart::view
 struct ProgramContext;
 
 // The window the server view draws for: a picture of the size a client
 // asked (read by the view's drawing thread).
-class ServerViewWindow : public MapViewWindow {
+class ServerViewWindow : public chart::view::MapViewWindow {
 public:
-    ClientRect GetClientRect() const override { return ClientRect{0, 0, width.load(), height.load()}; }
+    chart::view::ClientRect GetClientRect() const override {
+        return chart::view::ClientRect{0, 0, width.load(), height.load()};
+    }
     std::atomic<int32_t> width{640};
     std::atomic<int32_t> height{480};
 };
@@ -50,7 +54,7 @@ public:
     void Stop();
 
     bool Pending() const { return countdown_ > 0; }
-    MapView* View() { return view_.get(); }
+    chart::view::MapView* View() { return view_.get(); }
     int RequestedColourScheme() const { return requestedScheme_; }
 
 private:
@@ -62,7 +66,7 @@ private:
 
     ProgramContext& context_;
     ServerViewWindow window_;
-    std::unique_ptr<MapView> view_;
+    std::unique_ptr<chart::view::MapView> view_;
     int countdown_ = 0;
     int requestedScheme_ = 0;
     uint64_t swapsAtRequest_ = 0;

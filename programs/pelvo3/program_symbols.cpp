@@ -103,7 +103,7 @@ std::vector<SymbolSetProduct> SymbolSetProducts(int mode, const std::vector<std:
 
 bool ApplySymbolSet(ProgramContext& context, int mode) {
     mode = mode == kSymbolsInt1 ? kSymbolsInt1 : kSymbolsS52;
-    MapView* view = context.mainView;
+    chart::view::MapView* view = context.mainView;
     if (!context.chartManager || !view || !view->IsReady()) return false;
     if (chartkernel::FAILED(context.chartManager->SetViewPresentation(SymbolSetPresentation(mode), view)) ||
         view->presentationName != SymbolSetPresentation(mode))
@@ -121,7 +121,7 @@ bool ApplyStoredSymbolSet(ProgramContext& context) {
     if (ApplySymbolSet(context, context.records.settings.presMode)) return true;
     // A view that could not take the stored set keeps its own, and the
     // setting says which that is; without a view the setting stays as stored.
-    const MapView* view = context.mainView;
+    const chart::view::MapView* view = context.mainView;
     if (view && view->IsReady())
         context.records.settings.presMode = view->presentationName == SymbolSetPresentation(kSymbolsInt1) ? kSymbolsInt1
                                                                                                       : kSymbolsS52;

@@ -213,7 +213,7 @@ void ProgramTides::OnMainViewRedrawn() {
 
 void ProgramTides::PaintMarkers(QPainter& painter) const {
     if (!manager_ || !Window(false) || !manager_->IsMapDataEnabled()) return;
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     const double density = view && view->PixelsPerMetre() > 0 ? view->PixelsPerMetre() : 3937;
     const auto placed = [](int32_t x, int32_t y) { return x != tides::kNoScreen && y != tides::kNoScreen; };
     // The stations in the tide window's symbol colours: stream arrows as
@@ -303,11 +303,11 @@ void ProgramTides::HourTick() {
 }
 
 bool ProgramTides::ShowChartTideAt(int x, int y) {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     chart::manager::MapManager* charts = context_.chartManager;
     GeoPoint point{};
     if (!view || !charts || !view->ToGeo(x, y, &point)) return false;
-    TideStationRef station;
+    chart::view::TideStationRef station;
     std::vector<chartkernel::GUID> piracy;
     // The search reports failure without a station even when it found piracy reports.
     const bool stationFound = view->Search().SearchObjectsAt(point, kMarkerPickRadius, &station, &piracy) &&
@@ -467,7 +467,7 @@ void ProgramTides::SetTideButton(bool down) {
 }
 
 bool ProgramTides::TideButton() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (manager_ && manager_->available()) {
         tides::TTotalTideWin* window = Window(true);
         if (!window) return false;

@@ -13,7 +13,8 @@ void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
 }
 
 void ProgramViewGroups::ApplyToMainView() {
-    if (MapView* view = context_.mainView) view->SetViewingGroups(&tables_.Tree(context_.records.settings.dispmode));
+    if (chart::view::MapView* view = context_.mainView)
+        view->SetViewingGroups(&tables_.Tree(context_.records.settings.dispmode));
 }
 
 void ProgramViewGroups::Save() {

@@ -22,12 +22,12 @@ public:
     // Writes the trees when `changed` is set; once Start ran.
     void Save();
 
-    TViewingGroupModeTables& Tables() { return tables_; }
+    chart::TViewingGroupModeTables& Tables() { return tables_; }
     bool changed = false;
 
 private:
     ProgramContext& context_;
-    TViewingGroupModeTables tables_;
+    chart::TViewingGroupModeTables tables_;
     std::filesystem::path folder_;
     bool started_ = false;
 };

@@ -184,9 +184,9 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     hooks.zoneSteps = [] { return static_cast<int>(shell::text::shipTimeZone); };
     hooks.download = [this] { return download_.get(); };
     hooks.chartArea = [this](weather::DegreeRect* visible, double* scale, double* lat, double* lon) {
-        MapView* view = context_.mainView;
+        chart::view::MapView* view = context_.mainView;
         if (!view || !view->IsReady()) return false;
-        const ClientRect client = view->ScreenArea();
+        const chart::view::ClientRect client = view->ScreenArea();
         int32_t nLat[2] = {}, nLon[2] = {};
         // The visible chart's corners: bottom left and top right.
         if (view->ScreenToGeo(0, client.Height() - 1, &nLat[0], &nLon[0]) < 0 ||
@@ -297,7 +297,7 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
 }
 
 void ProgramWeather::PlaceLayer() {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     const bool shown = view && layer_ && display_ && display_->IsShown();
     if (shown == layerPlaced_) return;
     // Under the other overlays (the AIO notices) at a stage they share.
@@ -313,7 +313,7 @@ void ProgramWeather::PlaceLayer() {
 }
 
 void ProgramWeather::PaintArea(QPainter& painter) const {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!view || !weatherWindow_ || !weatherWindow_->isVisible()) return;
     // Hatched only on small-scale charts, where a forecast area shows whole.
     if (view->Scale() < overlay::kWeatherAreaMinScale) return;
@@ -328,7 +328,7 @@ void ProgramWeather::PaintArea(QPainter& painter) const {
         out.shown = true;
         return out;
     };
-    const ClientRect client = view->ScreenArea();
+    const chart::view::ClientRect client = view->ScreenArea();
     const QRect mapRect(0, 0, client.Width(), client.Height());
     const overlay::OverlayColours colours = OverlayColoursOf(context_.records.settings.colourScheme);
     // The chosen model's coverage, then the download area over it.

@@ -330,7 +330,7 @@ void ProgramWeatherRouting::LoadSlotResults() {
 }
 
 void ProgramWeatherRouting::PaintResults(QPainter& painter) const {
-    MapView* view = context_.mainView;
+    chart::view::MapView* view = context_.mainView;
     if (!manager_ || !window_ || !view || !window_->IsEnabled() || !window_->isVisible()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

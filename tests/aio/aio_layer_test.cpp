@@ -106,8 +106,8 @@ TEST(AioOnChartThreads, HitTestsAgainstTheLastPassWhileTheNextRuns) {
     ASSERT_EQ(testsupport::ImportDemoDatabase(area.path(), "(S63-GB)", PELVO_DEMO_ENC_ROOT, &db), "");
     viewtest::FakeWindow window(800, 600);
     {
-        MapView view;
-        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        chart::view::MapView view;
+        ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
         auto layer = std::make_shared<razava::AioViewLayer>(view);
         view.Renderer().SetOverlayHooks(layer);
         auto values = viewtest::DemoValues(45000);
@@ -147,10 +147,10 @@ TEST(AioOnChartThreads, HitTestsAgainstTheLastPassWhileTheNextRuns) {
 
 // A kernel that reports no draw stage: the layer is handed only the end of
 // each pass, and draws both of its layers there.
-class PassEndOnly : public MapViewOverlayHooks {
+class PassEndOnly : public chart::view::MapViewOverlayHooks {
 public:
     explicit PassEndOnly(std::shared_ptr<razava::AioViewLayer> layer) : layer_(std::move(layer)) {}
-    void OnPassEnd(MapView& view, QPainter& dc) override { layer_->OnPassEnd(view, dc); }
+    void OnPassEnd(chart::view::MapView& view, QPainter& dc) override { layer_->OnPassEnd(view, dc); }
 
 private:
     std::shared_ptr<razava::AioViewLayer> layer_;
@@ -165,8 +165,8 @@ TEST(AioOnChartThreads, LayersTheStagesDidNotDrawAreDrawnAtTheEndOfThePass) {
     ASSERT_EQ(testsupport::ImportDemoDatabase(area.path(), "(S63-GB)", PELVO_DEMO_ENC_ROOT, &db), "");
     viewtest::FakeWindow window(800, 600);
     {
-        MapView view;
-        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+        chart::view::MapView view;
+        ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
         auto layer = std::make_shared<razava::AioViewLayer>(view);
         view.Renderer().SetOverlayHooks(std::make_shared<PassEndOnly>(layer));
         viewtest::AttachView(view, db.Get(), viewtest::DemoValues(45000));

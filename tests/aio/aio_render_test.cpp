@@ -29,8 +29,9 @@ protected:
         win::SetProgramFolder({});
     }
     // A main view with the overlay hook, drawn at the scale.
-    std::shared_ptr<razava::AioViewLayer> Start(MapView& view, FakeWindow& window, double scale, int scheme = 0) {
-        EXPECT_EQ(view.Init(&window, kMapViewMain), 1);
+    std::shared_ptr<razava::AioViewLayer> Start(chart::view::MapView& view, FakeWindow& window, double scale,
+                                                int scheme = 0) {
+        EXPECT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
         auto layer = std::make_shared<razava::AioViewLayer>(view);
         view.Renderer().SetOverlayHooks(layer);
         auto values = viewtest::DemoValues(scale);
@@ -42,13 +43,13 @@ protected:
         Settle(view);
         return layer;
     }
-    static void Settle(MapView& view) { ASSERT_TRUE(viewtest::WaitUntilSettled(view)); }
+    static void Settle(chart::view::MapView& view) { ASSERT_TRUE(viewtest::WaitUntilSettled(view)); }
     static void Save(const QImage& image, const char* name) {
         QDir().mkpath(QStringLiteral(PELVO_AIO_OUTPUT_DIR));
         image.save(QStringLiteral(PELVO_AIO_OUTPUT_DIR "/%1.png").arg(name));
     }
     // Scene pixel of a point of the demo's local frame.
-    static QPoint At(MapView& view, double x, double y) {
+    static QPoint At(chart::view::MapView& view, double x, double y) {
         const s57demo::LatLon p = s57demo::demoPosition(x, y);
         int32_t sx = 0, sy = 0;
         view.GeoToScreenDeg(p.lat, p.lon, &sx, &sy);
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(AioOnChart, NoticesByKindClippedToCellsAndCoverage) {
     FakeWindow window(1000, 1000), plainWindow(1000, 1000);
-    MapView view, plain;
+    chart::view::MapView view, plain;
     auto layer = Start(view, window, 45000);
     ASSERT_TRUE(layer->On());
     EXPECT_EQ(layer->Cells().size(), 2u);
@@ -82,7 +83,7 @@ TEST_F(AioOnChart, NoticesByKindClippedToCellsAndCoverage) {
     Save(image, "aio_day");
 
     // The same chart without the overlay.
-    EXPECT_EQ(plain.Init(&plainWindow, kMapViewMain), 1);
+    EXPECT_EQ(plain.Init(&plainWindow, chart::view::kMapViewMain), 1);
     auto values = viewtest::DemoValues(45000);
     values.centreLon = deg2nrm(10.0 + 42.0 / 60.0);
     viewtest::AttachView(plain, db_.Get(), values);
@@ -120,7 +121,7 @@ TEST_F(AioOnChart, NoticesByKindClippedToCellsAndCoverage) {
 
 TEST_F(AioOnChart, FillFilterSelectionAndNight) {
     FakeWindow window(900, 700);
-    MapView view;
+    chart::view::MapView view;
     auto layer = Start(view, window, 30000);
     const QPoint inside = At(view, -2200, -300);
     const QImage filled = view.Renderer().FrontSceneImage();
@@ -171,7 +172,7 @@ TEST_F(AioOnChart, FillFilterSelectionAndNight) {
 
 TEST_F(AioOnChart, TextsOffLeaveOnlyTheSelectedName) {
     FakeWindow window(1000, 1000);
-    MapView view;
+    chart::view::MapView view;
     auto layer = Start(view, window, 45000);
     bool flags[7] = {true, true, true, true, true, false, false};
     layer->QueryAioLayer(flags);

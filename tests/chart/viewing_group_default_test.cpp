@@ -8,22 +8,23 @@
 
 namespace {
 
-void Walk(const TMapViewingGroup& node, int level, const std::function<void(const TMapViewingGroup&, int)>& visit) {
+void Walk(const chart::TMapViewingGroup& node, int level,
+          const std::function<void(const chart::TMapViewingGroup&, int)>& visit) {
     visit(node, level);
-    for (const TMapViewingGroup& child : node.children) Walk(child, level + 1, visit);
+    for (const chart::TMapViewingGroup& child : node.children) Walk(child, level + 1, visit);
 }
 
-const TMapViewingGroup* Find(const TMapViewingGroup& node, int32_t id) {
+const chart::TMapViewingGroup* Find(const chart::TMapViewingGroup& node, int32_t id) {
     if (node.id == id) return &node;
-    for (const TMapViewingGroup& child : node.children)
-        if (const TMapViewingGroup* found = Find(child, id)) return found;
+    for (const chart::TMapViewingGroup& child : node.children)
+        if (const chart::TMapViewingGroup* found = Find(child, id)) return found;
     return nullptr;
 }
 
 }  // namespace
 
 TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups) {
-    TMapViewingGroup root;
+    chart::TMapViewingGroup root;
     root.BuildDefaultTree();
     EXPECT_EQ(root.name, "Viewing Groups");
     ASSERT_EQ(root.children.size(), 5u);
@@ -36,11 +37,11 @@ TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups) {
 
     int count = 0, deepest = 0, kernel = 0, notSelectable = 0;
     std::set<int32_t> ids;
-    Walk(root, 0, [&](const TMapViewingGroup& g, int level) {
+    Walk(root, 0, [&](const chart::TMapViewingGroup& g, int level) {
         ++count;
         deepest = std::max(deepest, level);
         ids.insert(g.id);
-        kernel += TMapViewingGroup::IsKernelGroup(g.id);
+        kernel += chart::TMapViewingGroup::IsKernelGroup(g.id);
         notSelectable += !g.userSelectable;
         EXPECT_TRUE(g.on) << g.id;
         EXPECT_TRUE(g.elements.empty());
@@ -53,7 +54,7 @@ TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups) {
     EXPECT_FALSE(Find(root, 10000)->userSelectable);
 
     // Spot checks of place and text.
-    const TMapViewingGroup* folder19 = Find(root, 19);
+    const chart::TMapViewingGroup* folder19 = Find(root, 19);
     ASSERT_NE(folder19, nullptr);
     EXPECT_EQ(folder19->children.front().id, 21020);
     EXPECT_EQ(Find(root, 27000)->children.front().id, 19);
@@ -66,7 +67,7 @@ TEST(DefaultViewingGroupTree, HasTheS52GroupsUnderFiveTopGroups) {
 }
 
 TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere) {
-    TMapViewingGroup other;
+    chart::TMapViewingGroup other;
     other.id = 7;
     other.name = "Mine";
     other.children.resize(2);
@@ -74,7 +75,7 @@ TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere) {
     EXPECT_EQ(other.name, "Mine");
     EXPECT_EQ(other.children.size(), 2u);
 
-    TMapViewingGroup root;
+    chart::TMapViewingGroup root;
     root.name = "old";
     root.on = false;
     root.children.resize(9);
@@ -82,10 +83,10 @@ TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere) {
     EXPECT_TRUE(root.on);
     EXPECT_EQ(root.children.size(), 5u);
 
-    TMapViewingGroup fresh;
+    chart::TMapViewingGroup fresh;
     fresh.BuildDefaultTree();
     int a = 0, b = 0;
-    Walk(root, 0, [&](const TMapViewingGroup&, int) { ++a; });
-    Walk(fresh, 0, [&](const TMapViewingGroup&, int) { ++b; });
+    Walk(root, 0, [&](const chart::TMapViewingGroup&, int) { ++a; });
+    Walk(fresh, 0, [&](const chart::TMapViewingGroup&, int) { ++b; });
     EXPECT_EQ(a, b);
 }

@@ -36,15 +36,15 @@ public:
     int32_t failOn = -1;
 };
 
-TMapViewingGroup* Find(TMapViewingGroup& node, int32_t id) {
+chart::TMapViewingGroup* Find(chart::TMapViewingGroup& node, int32_t id) {
     if (node.id == id) return &node;
-    for (TMapViewingGroup& child : node.children)
-        if (TMapViewingGroup* found = Find(child, id)) return found;
+    for (chart::TMapViewingGroup& child : node.children)
+        if (chart::TMapViewingGroup* found = Find(child, id)) return found;
     return nullptr;
 }
 
-TMapViewingGroup DefaultTree() {
-    TMapViewingGroup root;
+chart::TMapViewingGroup DefaultTree() {
+    chart::TMapViewingGroup root;
     root.BuildDefaultTree();
     return root;
 }
@@ -54,7 +54,7 @@ TMapViewingGroup DefaultTree() {
 TEST(ViewingGroupIni, RoundTripKeepsTheSelectableStates) {
     testsupport::TempDir dir;
     const std::string file = (dir.path() / "ViewGroups.ini").string();
-    TMapViewingGroup saved = DefaultTree();
+    chart::TMapViewingGroup saved = DefaultTree();
     saved.SwitchOff(27000, true, false);
     saved.SwitchOff(33010, false, false);
     saved.SwitchOff(1236, false, false);
@@ -68,7 +68,7 @@ TEST(ViewingGroupIni, RoundTripKeepsTheSelectableStates) {
     EXPECT_FALSE(ini.ValueExists("2", "10000"));
     EXPECT_FALSE(ini.ValueExists("2", "11050"));
 
-    TMapViewingGroup loaded = DefaultTree();
+    chart::TMapViewingGroup loaded = DefaultTree();
     ASSERT_TRUE(loaded.LoadFromIni(file, "2"));
     EXPECT_FALSE(loaded.IsOn(27070, false));
     EXPECT_FALSE(loaded.IsOn(27000, false));
@@ -78,7 +78,7 @@ TEST(ViewingGroupIni, RoundTripKeepsTheSelectableStates) {
     EXPECT_TRUE(loaded.IsOn(33020, false));
 
     // Another section of the same file is untouched by the first.
-    TMapViewingGroup other = DefaultTree();
+    chart::TMapViewingGroup other = DefaultTree();
     ASSERT_TRUE(other.LoadFromIni(file, "3"));
     EXPECT_TRUE(other.IsOn(27070, false));
 }
@@ -90,7 +90,7 @@ TEST(ViewingGroupIni, LoadReadsIntegersAndSkipsWhatIsNotSelectable) {
         std::ofstream out(file);
         out << "[0]\n27070=0\n33010=abc\n33020=0x10\n1100=0\n12010=0\n10000=0\n";
     }
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     tree.SwitchOff(33020, false, false);
     ASSERT_TRUE(tree.LoadFromIni(file.string(), "0"));
     EXPECT_FALSE(tree.IsOn(27070, false));
@@ -101,24 +101,24 @@ TEST(ViewingGroupIni, LoadReadsIntegersAndSkipsWhatIsNotSelectable) {
     EXPECT_TRUE(tree.IsOn(10000, false));
 
     // A group that is not selectable answers true and reads nothing.
-    TMapViewingGroup base = *Find(tree, 10000);
+    chart::TMapViewingGroup base = *Find(tree, 10000);
     EXPECT_TRUE(base.LoadFromIni(file.string(), "0"));
     EXPECT_TRUE(base.IsOn(12010, false));
 
     // An open file object is used as given.
     win::IniFile ini(file);
-    TMapViewingGroup viaObject = DefaultTree();
+    chart::TMapViewingGroup viaObject = DefaultTree();
     ASSERT_TRUE(viaObject.LoadFromIni("ignored-name", "0", &ini));
     EXPECT_FALSE(viaObject.IsOn(27070, false));
 }
 
 TEST(ViewingGroupIni, SaveIntoAnUnwritableFolderFails) {
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     EXPECT_FALSE(tree.SaveToIni("/proc/no-such-folder/ViewGroups.ini", "0"));
 }
 
 TEST(ViewingGroupKernel, ApplyPassesKernelGroupsInPreOrderAndStopsAtAFailure) {
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     tree.SwitchOff(20000, true, false);
     auto filter = RecordingFilter::Create();
     EXPECT_EQ(tree.ApplyToPresentation(filter.Get()), chartkernel::S_OK);
@@ -145,7 +145,7 @@ TEST(ViewingGroupKernel, ApplyPassesKernelGroupsInPreOrderAndStopsAtAFailure) {
 }
 
 TEST(ViewingGroupText, MaskFollowsTheTextGroups) {
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     EXPECT_EQ(tree.GetTextFlags(), 0xFFFu);
 
     tree.SwitchOff(1000, true, false);
@@ -157,13 +157,13 @@ TEST(ViewingGroupText, MaskFollowsTheTextGroups) {
     tree.SwitchOn(1213, false, false);
     EXPECT_EQ(tree.GetTextFlags(), 0x1u | 0x10u | 0x400u);
 
-    TMapViewingGroup notRoot = *Find(tree, 1000);
+    chart::TMapViewingGroup notRoot = *Find(tree, 1000);
     EXPECT_EQ(notRoot.GetTextFlags(), 0u);
 }
 
 TEST(ViewingGroupModes, SettingsStepsBuildSwitchLoadAndSaveEveryMode) {
     testsupport::TempDir dir;
-    TViewingGroupModeTables tables;
+    chart::TViewingGroupModeTables tables;
     settingsfile::ReadDisplayModeFiles(dir.path(), 502, tables);
     // Mode 0 is the display base alone; mode 1 adds the standard display.
     EXPECT_FALSE(tables.Tree(0).IsOn(20000, true));
@@ -177,7 +177,7 @@ TEST(ViewingGroupModes, SettingsStepsBuildSwitchLoadAndSaveEveryMode) {
     EXPECT_FALSE(changed);
     EXPECT_TRUE(tables.LastFileOk(3));
 
-    TViewingGroupModeTables again;
+    chart::TViewingGroupModeTables again;
     settingsfile::ReadDisplayModeFiles(dir.path(), 502, again);
     EXPECT_FALSE(again.Tree(3).IsOn(26210, false));
     EXPECT_TRUE(again.Tree(4).IsOn(26210, false));

@@ -4,8 +4,8 @@
 
 namespace {
 
-TMapViewingGroup Node(int32_t id, bool on, std::vector<TMapViewingGroup> children = {}) {
-    TMapViewingGroup group;
+chart::TMapViewingGroup Node(int32_t id, bool on, std::vector<chart::TMapViewingGroup> children = {}) {
+    chart::TMapViewingGroup group;
     group.id = id;
     group.on = on;
     group.children = std::move(children);
@@ -16,7 +16,7 @@ TMapViewingGroup Node(int32_t id, bool on, std::vector<TMapViewingGroup> childre
 //   10 (off): 11 (off): 111 (on)
 //             12 (on)
 //   20 (on):  21 (on), 22 (on)
-TMapViewingGroup Sample() {
+chart::TMapViewingGroup Sample() {
     return Node(0, true,
                 {
                     Node(10, false, {Node(11, false, {Node(111, true)}), Node(12, true)}),
@@ -27,7 +27,7 @@ TMapViewingGroup Sample() {
 }  // namespace
 
 TEST(ViewingGroupSwitch, OnAndOffTestsWithAndWithoutDescendants) {
-    const TMapViewingGroup root = Sample();
+    const chart::TMapViewingGroup root = Sample();
     struct Case {
         int32_t id;
         bool flag;
@@ -43,14 +43,14 @@ TEST(ViewingGroupSwitch, OnAndOffTestsWithAndWithoutDescendants) {
         EXPECT_EQ(root.IsOn(c.id, c.flag), c.on) << c.id << " " << c.flag;
         EXPECT_EQ(root.IsOff(c.id, c.flag), c.off) << c.id << " " << c.flag;
     }
-    TMapViewingGroup allOff = Node(5, false, {Node(6, false, {Node(7, false)})});
+    chart::TMapViewingGroup allOff = Node(5, false, {Node(6, false, {Node(7, false)})});
     EXPECT_TRUE(allOff.IsOff(-1, true));
     EXPECT_FALSE(allOff.IsOn(-1, true));
 }
 
 TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn) {
     // With 11 on, everything below 10 is on, so 10 comes on, then the root.
-    TMapViewingGroup root = Sample();
+    chart::TMapViewingGroup root = Sample();
     root.on = false;
     EXPECT_TRUE(root.SwitchOn(11, false, true));
     EXPECT_TRUE(root.IsOn(10, false));
@@ -58,7 +58,7 @@ TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn) {
 
     // With a sibling off, the climb stops at the first ancestor that still
     // has a switched-off descendant and the call answers false.
-    TMapViewingGroup second = Sample();
+    chart::TMapViewingGroup second = Sample();
     second.children[0].children[1].on = false;  // 12 off
     second.on = false;
     EXPECT_FALSE(second.SwitchOn(11, false, true));
@@ -67,12 +67,12 @@ TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn) {
     EXPECT_FALSE(second.on);
 
     // Without ancestors nothing above moves.
-    TMapViewingGroup third = Sample();
+    chart::TMapViewingGroup third = Sample();
     EXPECT_TRUE(third.SwitchOn(11, false, false));
     EXPECT_FALSE(third.IsOn(10, false));
 
     // With descendants the whole subtree comes on.
-    TMapViewingGroup fourth = Sample();
+    chart::TMapViewingGroup fourth = Sample();
     fourth.children[0].children[0].children[0].on = false;
     EXPECT_TRUE(fourth.SwitchOn(10, true, false));
     EXPECT_FALSE(fourth.AnyOff(10));
@@ -81,14 +81,14 @@ TEST(ViewingGroupSwitch, SwitchOnClimbsWhileTheSubtreeIsOn) {
 }
 
 TEST(ViewingGroupSwitch, SwitchOffWithAncestorsReachesTheRoot) {
-    TMapViewingGroup root = Sample();
+    chart::TMapViewingGroup root = Sample();
     EXPECT_TRUE(root.SwitchOff(21, false, true));
     EXPECT_FALSE(root.IsOn(21, false));
     EXPECT_FALSE(root.IsOn(20, false));
     EXPECT_FALSE(root.on);
     EXPECT_TRUE(root.IsOn(22, false));
 
-    TMapViewingGroup other = Sample();
+    chart::TMapViewingGroup other = Sample();
     EXPECT_TRUE(other.SwitchOff(20, true, false));
     EXPECT_TRUE(other.IsOff(20, true));
     EXPECT_TRUE(other.on);
@@ -98,7 +98,7 @@ TEST(ViewingGroupSwitch, SwitchOffWithAncestorsReachesTheRoot) {
 
 TEST(ViewingGroupSwitch, DefaultTreeDisplayCategories) {
     // Base display only: standard and other off with their subtrees.
-    TMapViewingGroup root;
+    chart::TMapViewingGroup root;
     root.BuildDefaultTree();
     root.SwitchOff(20000, true, false);
     root.SwitchOff(30000, true, false);

@@ -4,8 +4,8 @@
 
 namespace {
 
-TMapViewingGroup Group(int32_t id, bool on, std::vector<TMapViewingGroup> children = {}) {
-    TMapViewingGroup group;
+chart::TMapViewingGroup Group(int32_t id, bool on, std::vector<chart::TMapViewingGroup> children = {}) {
+    chart::TMapViewingGroup group;
     group.id = id;
     group.on = on;
     group.children = std::move(children);
@@ -15,7 +15,7 @@ TMapViewingGroup Group(int32_t id, bool on, std::vector<TMapViewingGroup> childr
 }  // namespace
 
 TEST(TMapViewingGroup, DefaultNodeIsOnWithNoChildren) {
-    const TMapViewingGroup group;
+    const chart::TMapViewingGroup group;
     EXPECT_EQ(group.id, 0);
     EXPECT_TRUE(group.on);
     EXPECT_TRUE(group.children.empty());
@@ -23,7 +23,7 @@ TEST(TMapViewingGroup, DefaultNodeIsOnWithNoChildren) {
 }
 
 TEST(TMapViewingGroup, AnyOffOnLeafAskedByMinusOneOrOwnId) {
-    const TMapViewingGroup leaf = Group(27070, false);
+    const chart::TMapViewingGroup leaf = Group(27070, false);
     EXPECT_TRUE(leaf.AnyOff(-1));
     EXPECT_FALSE(leaf.AnyOff(27070));  // asked by its own id only descendants count
     EXPECT_FALSE(leaf.AnyOff(12345));  // not in the subtree
@@ -34,12 +34,12 @@ TEST(TMapViewingGroup, AnyOffSearchesTheTree) {
     //   10000 (on): 11000 (on), 12000 (off)
     //   20000 (off): 21000 (on)
     //   30000 (on): 31000 (on): 31010 (off)
-    const TMapViewingGroup root = Group(0, true,
-                                        {
-                                            Group(10000, true, {Group(11000, true), Group(12000, false)}),
-                                            Group(20000, false, {Group(21000, true)}),
-                                            Group(30000, true, {Group(31000, true, {Group(31010, false)})}),
-                                        });
+    const chart::TMapViewingGroup root = Group(0, true,
+                                               {
+                                                   Group(10000, true, {Group(11000, true), Group(12000, false)}),
+                                                   Group(20000, false, {Group(21000, true)}),
+                                                   Group(30000, true, {Group(31000, true, {Group(31010, false)})}),
+                                               });
     struct Case {
         int32_t id;
         bool expected;
@@ -51,7 +51,7 @@ TEST(TMapViewingGroup, AnyOffSearchesTheTree) {
     };
     for (const Case& c : cases) EXPECT_EQ(root.AnyOff(c.id), c.expected) << c.id;
 
-    const TMapViewingGroup allOn = Group(0, true, {Group(10000, true, {Group(11000, true)})});
+    const chart::TMapViewingGroup allOn = Group(0, true, {Group(10000, true, {Group(11000, true)})});
     EXPECT_FALSE(allOn.AnyOff(-1));
     EXPECT_FALSE(allOn.AnyOff(0));
 }

@@ -12,19 +12,19 @@ namespace {
 
 double Param(const chart::manager::TMapDisplayParams& b, int32_t parameter) {
     double v = -999;
-    EXPECT_TRUE(GetDisplayParam(b, parameter, &v)) << parameter;
+    EXPECT_TRUE(chart::view::GetDisplayParam(b, parameter, &v)) << parameter;
     return v;
 }
 
 chart::manager::TMapDisplayParams Defaults() {
-    MapView view;
+    chart::view::MapView view;
     chart::manager::TMapDisplayParams b;
     view.GetDefaultDisplayParams(&b);
     return b;
 }
 
-TMapViewingGroup Tree() {
-    TMapViewingGroup t;
+chart::TMapViewingGroup Tree() {
+    chart::TMapViewingGroup t;
     t.BuildDefaultTree();
     return t;
 }
@@ -46,7 +46,7 @@ TEST(DisplayPushBlock, MainViewEntries) {
         {0, 5},  {1, 12}, {2, 30}, {7, 14}, {31, 20}, {10, 2}, {14, 0},  {19, 0},     {34, 0},
         {43, 1}, {44, 0}, {50, 1}, {51, 46000}, {52, 0},      {54, 1}, {55, 1}, {88, 1}, {5, 0}};
     for (auto [p, v] : expected) EXPECT_DOUBLE_EQ(Param(b, p), v) << p;
-    EXPECT_EQ(b.values[kDisplayBlockViewSwitchSlot].i, 1);
+    EXPECT_EQ(b.values[chart::view::kDisplayBlockViewSwitchSlot].i, 1);
     s.zoomStep = 13;
     FillMainDisplayParams(b, c, Tree(), s);
     EXPECT_EQ(Param(b, 88), 0);
@@ -80,7 +80,7 @@ TEST(DisplayPushBlock, TextEntriesFollowTheTree) {
         {{1231}, 0, 1, 0, 0, 0},
     };
     for (const Case& k : cases) {
-        TMapViewingGroup t = Tree();
+        chart::TMapViewingGroup t = Tree();
         t.SwitchOff(1000, true, false);
         for (int32_t g : k.on) t.SwitchOn(g, true, false);
         chart::manager::TMapDisplayParams b = Defaults();
@@ -111,7 +111,7 @@ TEST(DisplayPushBlock, MiniViewEntries) {
 }
 
 TEST(DisplayPushIndicator, StdButtonShowsTheDisplayCategory) {
-    TMapViewingGroup t = Tree();
+    chart::TMapViewingGroup t = Tree();
     t.SwitchOff(30000, true, false);
     DisplayCategoryIndicator d = IndicatorFor(t, 1);
     EXPECT_EQ(d.image, 39);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!demo_.Open(&why)) GTEST_SKIP() << why;
-        ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
+        ASSERT_EQ(view_.Init(&window_, chart::view::kMapViewMain), 1);
         AttachView(view_, demo_.db.Get(), DemoValues(20000));
         ASSERT_TRUE(WaitUntilSettled(view_));
         tree_.BuildDefaultTree();
@@ -45,8 +45,8 @@ protected:
 
     DemoDatabase demo_;
     FakeWindow window_{640, 480};
-    MapView view_;
-    TMapViewingGroup tree_;
+    chart::view::MapView view_;
+    chart::TMapViewingGroup tree_;
     TMapConfig config_;
     DisplayPushSettings settings_;
 };

@@ -10,8 +10,9 @@ namespace {
 using display::ChartStatusCounts;
 using display::ChartStatusSources;
 
-TMapLegendData Row(const char* database, const char* cell, int32_t edition, int32_t update, bool flagged = false) {
-    TMapLegendData r;
+chart::view::TMapLegendData Row(const char* database, const char* cell, int32_t edition, int32_t update,
+                                bool flagged = false) {
+    chart::view::TMapLegendData r;
     r.databaseName = database;
     r.cellName = cell;
     r.edition = edition;

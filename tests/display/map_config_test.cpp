@@ -23,8 +23,8 @@ struct Recorder : MapConfigObserver {
     void SettingChanged() override { ++changes; }
 };
 
-TMapViewingGroup DefaultTree() {
-    TMapViewingGroup tree;
+chart::TMapViewingGroup DefaultTree() {
+    chart::TMapViewingGroup tree;
     tree.BuildDefaultTree();
     return tree;
 }
@@ -96,7 +96,7 @@ TEST(MapConfigCatalogue, LoadTakesWhatTheSectionHoldsAndKeepsTheRest) {
 }
 
 TEST(MapConfigCatalogue, SetBoolSwitchesTheLinkedGroupsOfItsOwnTree) {
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     TMapConfig c;
     Recorder r;
     c.AttachTree(&tree);
@@ -113,7 +113,7 @@ TEST(MapConfigCatalogue, SetBoolSwitchesTheLinkedGroupsOfItsOwnTree) {
     for (int32_t g : groups) EXPECT_FALSE(tree.IsOn(g, false)) << g;
 
     // Settings with display-parameter links touch no group.
-    const TMapViewingGroup before = tree;
+    const chart::TMapViewingGroup before = tree;
     c.SetBool(cfg::kFourShades, false);
     c.SetBool(cfg::kScaleMin, true);
     EXPECT_FALSE(tree.AnyOff(-1) != before.AnyOff(-1));
@@ -162,10 +162,10 @@ TEST(MapConfigSync, SettingIsOnExactlyWhenAllItsGroupsAreOn) {
         {"31011 off", {31011}, cfg::kAccuracySymbols, false},
     };
     for (const Case& k : cases) {
-        TMapViewingGroup tree = DefaultTree();
+        chart::TMapViewingGroup tree = DefaultTree();
         for (int32_t g : k.off) tree.SwitchOff(g, true, false);
         TMapConfig c;
-        TMapViewingGroup own = tree;
+        chart::TMapViewingGroup own = tree;
         c.AttachTree(&own);
         c.SyncFromViewingGroups(tree);
         EXPECT_EQ(c.GetBool(k.id), k.expected) << k.name;
@@ -173,7 +173,7 @@ TEST(MapConfigSync, SettingIsOnExactlyWhenAllItsGroupsAreOn) {
 }
 
 TEST(MapConfigSync, AgreeingTreeChangesNothing) {
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     TMapConfig c;
     c.AttachTree(&tree);
     c.SyncFromViewingGroups(tree);
@@ -213,7 +213,7 @@ TEST(MapConfigApply, DisplayParametersGoOutInCatalogueOrder) {
     c.ApplyDisplayParameters([&](int32_t id, const chartkernel::Variant& v) { v.ToDouble(&last[id]); });
     EXPECT_EQ(last[3], 1);
     EXPECT_FLOAT_EQ(static_cast<float>(last[0]), 10.25f);
-    EXPECT_FALSE(c.ApplyDisplayParameters(static_cast<MapView*>(nullptr)));
+    EXPECT_FALSE(c.ApplyDisplayParameters(static_cast<chart::view::MapView*>(nullptr)));
 }
 
 TEST(MapConfigApply, CatalogueWritesNoObjectClassSlot) {
@@ -225,7 +225,7 @@ TEST(MapConfigApply, CatalogueWritesNoObjectClassSlot) {
 }
 
 TEST(MapConfigModes, EachModeKeepsItsValuesAndItsOwnTree) {
-    TViewingGroupModeTables trees;
+    chart::TViewingGroupModeTables trees;
     TMapConfigs configs;
     configs.AttachTrees(trees);
     configs.SetCurrentMode(1);
@@ -256,7 +256,7 @@ TEST(MapConfigModes, ApplyCountdownRunsOutOnTheSecondTick) {
 #include "display/defaults_reset.h"
 
 TEST(DefaultsReset, StandardDisplayAndTheFixedChartSettings) {
-    TMapViewingGroup tree = DefaultTree();
+    chart::TMapViewingGroup tree = DefaultTree();
     TMapConfig c;
     c.AttachTree(&tree);
     c.SetBool(cfg::kLightsActive, true);

@@ -34,8 +34,8 @@ struct Controls {
     }
 };
 
-TMapViewingGroup FreshTree() {
-    TMapViewingGroup t;
+chart::TMapViewingGroup FreshTree() {
+    chart::TMapViewingGroup t;
     t.BuildDefaultTree();
     return t;
 }
@@ -52,7 +52,7 @@ TEST(UserSettingsFile, SavedSettingsLoadBackTheSame) {
     testsupport::TempDir dir;
     const auto file = dir.file("mine.ordcfg");
     TMapConfig config;
-    TMapViewingGroup tree = FreshTree();
+    chart::TMapViewingGroup tree = FreshTree();
     config.AttachTree(&tree);
     config.SetBool(cfg::kOtherText, true);
     config.SetDouble(cfg::kShallowContour, 7.5);
@@ -65,7 +65,7 @@ TEST(UserSettingsFile, SavedSettingsLoadBackTheSame) {
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"MapConfig", "ViewGroups", "MenuSetup", "Setup"}));
 
     TMapConfig other;
-    TMapViewingGroup otherTree = FreshTree();
+    chart::TMapViewingGroup otherTree = FreshTree();
     Controls otherControls;
     ASSERT_TRUE(LoadUserSettings(file, other, otherTree, otherControls.Keys(), &error)) << error;
     EXPECT_TRUE(other.SameValues(config));
@@ -91,7 +91,7 @@ TEST(UserSettingsFile, DamagedOrMissingFilesChangeNothing) {
     for (const Case& k : cases) {
         const auto file = dir.write(std::string(k.name) + ".ordcfg", k.bytes);
         TMapConfig config;
-        TMapViewingGroup tree = FreshTree();
+        chart::TMapViewingGroup tree = FreshTree();
         Controls controls;
         std::string error;
         EXPECT_FALSE(LoadUserSettings(file, config, tree, controls.Keys(), &error)) << k.name;
@@ -101,7 +101,7 @@ TEST(UserSettingsFile, DamagedOrMissingFilesChangeNothing) {
         EXPECT_TRUE(controls.applied.empty()) << k.name;
     }
     TMapConfig config;
-    TMapViewingGroup tree = FreshTree();
+    chart::TMapViewingGroup tree = FreshTree();
     std::string error;
     EXPECT_FALSE(LoadUserSettings(dir.file("none.ordcfg"), config, tree, {}, &error));
     EXPECT_EQ(error, "Could not find specified file.");
@@ -116,7 +116,7 @@ TEST(UserSettingsFile, DamagedOrMissingFilesChangeNothing) {
 TEST(UserSettingsFile, SaveReportsAFileThatCannotBeWritten) {
     testsupport::TempDir dir;
     TMapConfig config;
-    TMapViewingGroup tree = FreshTree();
+    chart::TMapViewingGroup tree = FreshTree();
     std::string error;
     EXPECT_FALSE(SaveUserSettings(dir.file("no/such/folder/x.ordcfg"), config, tree, {}, &error));
     EXPECT_FALSE(error.empty());

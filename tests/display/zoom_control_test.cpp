@@ -25,8 +25,8 @@ struct FakeViews : ZoomViews {
     double VisibleHeightNm() override { return heightNm; }
 };
 
-TMapViewScaleLevel Level(int32_t band, uint32_t scale, bool hasData, bool world, bool enc) {
-    TMapViewScaleLevel l;
+chart::view::TMapViewScaleLevel Level(int32_t band, uint32_t scale, bool hasData, bool world, bool enc) {
+    chart::view::TMapViewScaleLevel l;
     l.band = band;
     l.scale = scale;
     l.hasData = hasData;
@@ -191,9 +191,9 @@ TEST(ZoomControlApply, FrameAroundTheCursorWhenZoomingIn) {
 
 TEST(ZoomControlBands, WorldDataAloneFillsNoGapBetweenRealCharts) {
     ZoomControl z;
-    const std::vector<TMapViewScaleLevel> bands = {
-        Level(1, 3000000, true, true, false), Level(2, 500000, true, false, true),
-        Level(3, 200000, true, true, false), Level(5, 22000, true, false, true)};
+    const std::vector<chart::view::TMapViewScaleLevel> bands = {
+        Level(1, 3000000, true, true, false), Level(2, 500000, true, false, true), Level(3, 200000, true, true, false),
+        Level(5, 22000, true, false, true)};
     z.UpdateChartScaleButtons(&bands, {}, 50000);
     EXPECT_TRUE(z.BandAvailable[1]);
     EXPECT_TRUE(z.BandAvailable[2]);
@@ -211,8 +211,8 @@ TEST(ZoomControlBands, BandInUseFollowsTheDisplayedScale) {
         int32_t band;
         int32_t step;
     };
-    const std::vector<TMapViewScaleLevel> bands = {Level(3, 90000, true, false, true),
-                                                   Level(4, 22000, true, false, true)};
+    const std::vector<chart::view::TMapViewScaleLevel> bands = {Level(3, 90000, true, false, true),
+                                                                Level(4, 22000, true, false, true)};
     const LegendBandRow legend[] = {{false, 3, true}, {true, 4, true}};
     const Case cases[] = {{50000, 4, 10}, {60000, 3, 13}, {300000, 0, 17}};
     for (const Case& k : cases) {

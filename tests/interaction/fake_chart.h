@@ -15,7 +15,7 @@
 
 namespace interaction::test {
 
-class FakeChart : public ChartViewport {
+class FakeChart : public chart::view::ChartViewport {
 public:
     FakeChart(double lat = 60, double lon = 10, double ppd = 6000) : lat0_(lat), lon0_(lon), ppd_(ppd) {}
     bool ToScreen(const GeoPoint& p, int32_t* x, int32_t* y) override {
@@ -33,7 +33,7 @@ public:
         out->lat = deg2nrm(lat);
         return true;
     }
-    ClientRect ScreenArea() const override { return {0, 0, 800, 600}; }
+    chart::view::ClientRect ScreenArea() const override { return {0, 0, 800, 600}; }
     bool VisibleArea(GeoRect*) override { return false; }
     int32_t PixelsPerMetre() const override { return 3937; }
     double Scale() const override { return scale; }

@@ -13,8 +13,8 @@
 namespace testsupport {
 
 // Empty on success, else the step that failed.
-inline std::string AttachDemoView(MapView& view, chartkernel::IGeoDatabase* db, const chart::manager::TMapViewInitialValues& values,
-                                  int scheme = 0) {
+inline std::string AttachDemoView(chart::view::MapView& view, chartkernel::IGeoDatabase* db,
+                                  const chart::manager::TMapViewInitialValues& values, int scheme = 0) {
     using namespace chartkernel;
     ComPtr<IPresentationLibrary> library;
     if (CreatePresentationLibrary(library.Put()) != S_OK) return "no presentation library";
@@ -26,7 +26,7 @@ inline std::string AttachDemoView(MapView& view, chartkernel::IGeoDatabase* db, 
     };
     step(view.SetKernelObject(chart::manager::viewobject::kPresentationLibrary, library.Get()) == S_OK, "library refused");
     if (db) {
-        TMapViewDatabase record;
+        chart::view::TMapViewDatabase record;
         record.name = "Demo";
         record.database = ComPtr<IUnknown>(db);
         record.hasEnc = true;

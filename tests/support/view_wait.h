@@ -16,7 +16,7 @@ namespace testsupport {
 // still so after one more `pump` (which runs between the checks: a
 // program's event loop delivers the changes that ask for passes).
 template <class Pump>
-bool WaitForChartIdle(MapView& view, Pump&& pump, int milliseconds = 20000) {
+bool WaitForChartIdle(chart::view::MapView& view, Pump&& pump, int milliseconds = 20000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     auto idle = [&view] { return view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle(); };
     while (std::chrono::steady_clock::now() < end) {
@@ -31,7 +31,7 @@ bool WaitForChartIdle(MapView& view, Pump&& pump, int milliseconds = 20000) {
 }
 
 // The same in a program: the pump is the program's event loop.
-inline bool WaitForChartIdle(MapView& view, int milliseconds = 20000) {
+inline bool WaitForChartIdle(chart::view::MapView& view, int milliseconds = 20000) {
     return WaitForChartIdle(view, [] { QCoreApplication::processEvents(); }, milliseconds);
 }
 

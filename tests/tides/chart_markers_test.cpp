@@ -14,7 +14,7 @@ using testing::At;
 using testing::PostCounter;
 
 // A view of the demo chart area, 1000 x 1000 pixels, north up.
-struct FakeView : ChartViewport {
+struct FakeView : chart::view::ChartViewport {
     GeoRect area{deg2nrm(10.4), deg2nrm(58.7), deg2nrm(11.0), deg2nrm(59.1)};
     int repaints = 0;
     bool ToScreen(const GeoPoint& p, int32_t* x, int32_t* y) override {
@@ -23,7 +23,7 @@ struct FakeView : ChartViewport {
         return true;
     }
     bool ToGeo(int32_t, int32_t, GeoPoint*) override { return false; }
-    ClientRect ScreenArea() const override { return {0, 0, 1000, 1000}; }
+    chart::view::ClientRect ScreenArea() const override { return {0, 0, 1000, 1000}; }
     bool VisibleArea(GeoRect* out) override {
         *out = area;
         return true;

@@ -10,7 +10,7 @@
 
 namespace userobjects::test {
 
-class FakeViewport : public ChartViewport {
+class FakeViewport : public chart::view::ChartViewport {
 public:
     FakeViewport(double centreLat, double centreLon, double pixelsPerDegree, int width = 1920, int height = 1080)
         : lat0_(centreLat), lon0_(centreLon), ppd_(pixelsPerDegree), w_(width), h_(height) {}
@@ -25,7 +25,7 @@ public:
         out->lat = deg2nrm(lat0_ - (y - h_ / 2.0) / ppd_);
         return true;
     }
-    ClientRect ScreenArea() const override { return {0, 0, w_, h_}; }
+    chart::view::ClientRect ScreenArea() const override { return {0, 0, w_, h_}; }
     bool VisibleArea(GeoRect* out) override {
         GeoPoint a, b;
         ToGeo(0, h_, &a);
@@ -57,7 +57,7 @@ inline void AimPainter(UserObjectPainter& painter, FakeViewport& view, double sc
     painter.env.displayScale = scale;
     painter.env.zoomLevel = 10;
     painter.env.pixelsPerNm = view.PixelsPerNm();
-    const ClientRect area = view.ScreenArea();
+    const chart::view::ClientRect area = view.ScreenArea();
     painter.env.mapRect = QRect(0, 0, area.Width(), area.Height());
     view.VisibleArea(&painter.env.viewBounds);
 }

@@ -9,7 +9,7 @@ namespace weather {
 using namespace chartkernel;
 namespace ws = weatherservice;
 
-void WeatherChartLayer::OnDrawStage(MapView& view, QPainter& dc, int32_t stage) {
+void WeatherChartLayer::OnDrawStage(chart::view::MapView& view, QPainter& dc, int32_t stage) {
     if (stage != kStage) return;
     const auto input = manager_.LayerSnapshot();
     if (!input) return;

@@ -20,7 +20,7 @@ namespace weather {
 
 class WeatherManager2;
 
-class WeatherChartLayer final : public MapViewOverlayHooks {
+class WeatherChartLayer final : public chart::view::MapViewOverlayHooks {
 public:
     // The stage of the chart's display priority 3.
     static constexpr int32_t kStage = 3 * 1000 + 100;
@@ -28,7 +28,7 @@ public:
     explicit WeatherChartLayer(const WeatherManager2& manager) : manager_(manager) {}
 
     void SetScheme(weatherservice::LayerScheme scheme) { scheme_ = scheme; }
-    void OnDrawStage(MapView& view, QPainter& dc, int32_t stage) override;
+    void OnDrawStage(chart::view::MapView& view, QPainter& dc, int32_t stage) override;
 
     // What the last pass drew (for tests and the bench).
     weatherservice::LayerStats LastStats() const;

@@ -17,9 +17,9 @@
 
 namespace benchview {
 
-class BenchWindow : public MapViewWindow {
+class BenchWindow : public chart::view::MapViewWindow {
 public:
-    ClientRect GetClientRect() const override { return ClientRect{0, 0, 1280, 1024}; }
+    chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, 1280, 1024}; }
 };
 
 struct DemoView {
@@ -33,7 +33,7 @@ struct DemoView {
         const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
         if (!std::filesystem::exists(root / "CATALOG.031")) return;
         if (!testsupport::ImportDemoDatabase(dir.path().toStdString(), "Demo", root, &db).empty()) return;
-        if (view.Init(&window, kMapViewMain) != 1) return;
+        if (view.Init(&window, chart::view::kMapViewMain) != 1) return;
         chart::manager::TMapViewInitialValues values;
         values.centreLat = deg2nrm(58.9);
         values.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
@@ -53,7 +53,7 @@ struct DemoView {
     QTemporaryDir dir;
     chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
     BenchWindow window;
-    MapView view;
+    chart::view::MapView view;
     bool ready = false;
 };
 

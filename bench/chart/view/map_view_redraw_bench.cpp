@@ -32,7 +32,7 @@ void BM_ChartBandsAtCentre(benchmark::State& state) {
         state.SkipWithError("demo chart set not available");
         return;
     }
-    std::vector<TMapViewScaleLevel> bands;
+    std::vector<chart::view::TMapViewScaleLevel> bands;
     for (auto _ : state) {
         bands.clear();
         benchmark::DoNotOptimize(demo->view.GetChartBandsAtUncached(&bands, 0, nullptr));
@@ -56,7 +56,7 @@ void BM_LegendAtCentre(benchmark::State& state) {
         state.SkipWithError("demo chart set not available");
         return;
     }
-    std::vector<TMapLegendData> records;
+    std::vector<chart::view::TMapLegendData> records;
     for (auto _ : state)
         benchmark::DoNotOptimize(demo->view.GetLegendData(&records, nullptr, state.range(0) != 0, false));
 }

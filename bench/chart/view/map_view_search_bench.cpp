@@ -69,7 +69,7 @@ void BM_SearchObjectsFiltered(benchmark::State& state) {
     std::vector<GUID> piracy;
     bool station = false;
     for (auto _ : state) {
-        TideStationRef ref;
+        chart::view::TideStationRef ref;
         piracy.clear();
         station = demo->view.Search().SearchObjectsAt(at, 10, &ref, &piracy);
         benchmark::DoNotOptimize(station);
@@ -84,8 +84,8 @@ void BM_LightsOfTheWindow(benchmark::State& state) {
         state.SkipWithError("demo chart set not available");
         return;
     }
-    std::vector<TMapLightRecord> records(kMaxLightRecords);
-    std::vector<GeoPoint> positions(kMaxLightRecords);
+    std::vector<chart::view::TMapLightRecord> records(chart::view::kMaxLightRecords);
+    std::vector<GeoPoint> positions(chart::view::kMaxLightRecords);
     std::vector<std::string> names;
     int32_t count = 0, nameCount = 0;
     const float enlargement = static_cast<float>(state.range(0));

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+namespace chart::view {
+
 MapViewWidget::MapViewWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     width_.store(width());
@@ -32,3 +34,5 @@ void MapViewWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (view_) view_->Redraw();  // only an attached view draws
 }
+
+}  // namespace chart::view

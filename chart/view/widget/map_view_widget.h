@@ -11,6 +11,8 @@
 
 #include "chart/view/map_view.h"
 
+namespace chart::view {
+
 class MapViewWidget : public QWidget, public MapViewWindow {
 public:
     explicit MapViewWidget(QWidget* parent = nullptr);
@@ -37,3 +39,5 @@ private:
     std::atomic<int> height_{0};
     std::atomic<bool> repaint_{false};
 };
+
+}  // namespace chart::view

@@ -17,10 +17,10 @@ using namespace s57demo::antimeridian;
 GeoPoint Dateline(double x, double y) { return testsupport::DatelinePoint(x, y); }
 
 TEST(AntimeridianRect, CentreOfARectangleAcross180) {
-    const GeoPoint c = RectCentre(GeoRect{deg2nrm(179.0), 0, deg2nrm(-179.0), 10});
+    const GeoPoint c = chart::view::RectCentre(GeoRect{deg2nrm(179.0), 0, deg2nrm(-179.0), 10});
     EXPECT_EQ(c.lon, deg2nrm(180.0));
     EXPECT_EQ(c.lat, 5);
-    EXPECT_EQ(RectCentre(GeoRect{deg2nrm(10.0), 0, deg2nrm(12.0), 0}).lon, deg2nrm(11.0));
+    EXPECT_EQ(chart::view::RectCentre(GeoRect{deg2nrm(10.0), 0, deg2nrm(12.0), 0}).lon, deg2nrm(11.0));
 }
 
 class AntimeridianSearch : public ::testing::Test {
@@ -29,8 +29,8 @@ protected:
         std::string why;
         if (!chart_.Open(&why, PELVO_ANTIMERIDIAN_ENC_ROOT, 1)) GTEST_SKIP() << why;
     }
-    void Start(MapView& view, FakeWindow& window, const GeoPoint& centre) {
-        ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    void Start(chart::view::MapView& view, FakeWindow& window, const GeoPoint& centre) {
+        ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
         chart::manager::TMapViewInitialValues values = DemoValues(20000);
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;
@@ -58,7 +58,7 @@ TEST_F(AntimeridianSearch, PicksOnBothSidesWithTheViewEitherSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MapView view;
+        chart::view::MapView view;
         FakeWindow window(1000, 800);
         Start(view, window, Dateline(c.centreX, kWreckY));
         EXPECT_TRUE(Has(PickClasses(view, Dateline(kWreckX, kWreckY)), objclass::WRECKS));

@@ -9,6 +9,8 @@
 
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 

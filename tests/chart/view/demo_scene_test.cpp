@@ -9,6 +9,8 @@
 #include "platform/chartkernel/render/s52_colours.h"
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 
@@ -82,7 +84,7 @@ TEST(ViewDisplay, DisplayCategorySwitchesTheTopGroups) {
     for (auto [category, standard, other] : {std::tuple{0, false, false}, std::tuple{1, true, false},
                                              std::tuple{2, true, true}, std::tuple{7, true, true}}) {
         view.SetDisplayCategory(category);
-        TMapViewingGroup tree;
+        chart::TMapViewingGroup tree;
         ASSERT_EQ(view.GetViewingGroups(&tree), 1);
         EXPECT_TRUE(tree.IsOn(10000, false)) << category;
         EXPECT_EQ(tree.IsOn(20000, false), standard) << category;

@@ -5,6 +5,8 @@
 #include "chart/view/pelvo_map_grid.h"
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "chart/view/legend_texts.h"
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include "chart/view/light_description.h"
 
+using namespace chart::view;
+
 namespace {
 
-using namespace lightflag;
+using namespace chartkernel::lightflag;
 constexpr double kNo = kLightAbsentValue;
 
 TEST(LightDescription, CharacteristicTexts) {

@@ -23,9 +23,9 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     ASSERT_EQ(manager.Init("Demo"), 1);
 
     FakeWindow window(640, 480);
-    MapView view;
+    chart::view::MapView view;
     view.BeginUpdate();
-    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
     chart::manager::TMapViewInitialValues values = DemoValues(20000);
     values.zoneHalfWidth = 0.25;
     values.shipHeight = 31;
@@ -36,7 +36,7 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
 
     EXPECT_EQ(view.Owner(), &manager);
     EXPECT_TRUE(view.IsReady());
-    EXPECT_EQ(view.ViewId(), kMapViewMain);
+    EXPECT_EQ(view.ViewId(), chart::view::kMapViewMain);
     EXPECT_EQ(manager.MainView(), static_cast<chart::manager::MapViewLink*>(&view));
     ASSERT_EQ(view.Databases().size(), 1u);
     EXPECT_TRUE(view.Databases()[0].databaseInfo) << "the manager's cell-property interface is kept";
@@ -70,9 +70,9 @@ TEST(ViewManagerLink, AttachedAndDetachedThroughTheChartManager) {
     EXPECT_TRUE(view.Databases().empty());
     EXPECT_EQ(view.AddDatabase(manager.Databases()[0]), S_OK);
 
-    EXPECT_EQ(manager.RemoveView(kMapViewMain), 1);
+    EXPECT_EQ(manager.RemoveView(chart::view::kMapViewMain), 1);
     EXPECT_FALSE(view.Renderer().IsDrawing());
-    EXPECT_EQ(manager.RemoveView(kMapViewMain), 0);
+    EXPECT_EQ(manager.RemoveView(chart::view::kMapViewMain), 0);
     view.UnInit();
     manager.UnInit();
 }

@@ -23,14 +23,14 @@ protected:
     void SetUp() override {
         std::string why;
         if (!demo_.Open(&why)) GTEST_SKIP() << why;
-        ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
+        ASSERT_EQ(view_.Init(&window_, chart::view::kMapViewMain), 1);
         chart::manager::TMapViewInitialValues values = viewtest::DemoValues(20000);
         const GeoPoint centre = Demo(-2300.0, 450.0);  // the wreck
         values.centreLat = centre.lat;
         values.centreLon = centre.lon;
         viewtest::AttachView(view_, demo_.db.Get(), values);
         ASSERT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() >= 1 && view_.Renderer().IsIdle(); }));
-        checks_ = std::make_shared<MapViewDangerChecks>(view_, &shared_);
+        checks_ = std::make_shared<chart::view::MapViewDangerChecks>(view_, &shared_);
         ASSERT_EQ(checks_->Init(), chartkernel::S_OK);
         checks_->SetReportHook([this](const chart::dangers::DangerCheckReport& r) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -75,9 +75,9 @@ protected:
 
     viewtest::DemoDatabase demo_;
     viewtest::FakeWindow window_{400, 300};
-    MapView view_;
+    chart::view::MapView view_;
     chart::dangers::OwnShipDangerData shared_;
-    std::shared_ptr<MapViewDangerChecks> checks_;
+    std::shared_ptr<chart::view::MapViewDangerChecks> checks_;
     std::mutex mutex_;
     std::vector<chart::dangers::DangerCheckReport> reports_;
 };

@@ -19,11 +19,11 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     DemoDatabase demo;
     std::string why;
     if (!demo.Open(&why)) GTEST_SKIP() << why;
-    MapViewWidget widget;
+    chart::view::MapViewWidget widget;
     widget.resize(900, 650);
-    MapView view;
+    chart::view::MapView view;
     widget.SetView(&view);
-    ASSERT_EQ(view.Init(&widget, kMapViewMain), 1);
+    ASSERT_EQ(view.Init(&widget, chart::view::kMapViewMain), 1);
     chart::manager::TMapViewInitialValues values = DemoValues(30000);
     values.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
     values.centreLon = deg2nrm(10.0 + 40.0 / 60.0);

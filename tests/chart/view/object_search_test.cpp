@@ -8,6 +8,8 @@
 #include "chart/view/object_search.h"
 #include "platform/chartkernel/kernel_factory.h"
 
+using namespace chart::view;
+
 namespace {
 
 using namespace chartkernel;

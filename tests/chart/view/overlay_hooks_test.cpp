@@ -13,11 +13,11 @@
 namespace viewtest {
 namespace {
 
-class Recording final : public MapViewOverlayHooks {
+class Recording final : public chart::view::MapViewOverlayHooks {
 public:
     Recording(int id, std::vector<int>* order, std::mutex* lock, bool throws = false)
         : id_(id), order_(order), lock_(lock), throws_(throws) {}
-    void OnDrawStage(MapView&, QPainter&, int32_t) override {
+    void OnDrawStage(chart::view::MapView&, QPainter&, int32_t) override {
         ++stages;
         {
             std::lock_guard<std::mutex> hold(*lock_);
@@ -25,7 +25,7 @@ public:
         }
         if (throws_) throw std::runtime_error("overlay failed");
     }
-    void OnSceneSwapped(MapView&, const QImage&) override { ++swaps; }
+    void OnSceneSwapped(chart::view::MapView&, const QImage&) override { ++swaps; }
     std::atomic<int> stages{0}, swaps{0};
 
 private:
@@ -40,8 +40,8 @@ TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
     std::string why;
     if (!demo.Open(&why)) GTEST_SKIP() << why;
     FakeWindow window(320, 240);
-    MapView view;
-    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    chart::view::MapView view;
+    ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
     std::mutex lock;
     std::vector<int> calls;
     auto upper = std::make_shared<Recording>(2, &calls, &lock);

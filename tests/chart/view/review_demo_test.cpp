@@ -60,7 +60,7 @@ protected:
         manager_.SetRegistryFile((demo_.dir_.path() / "Registry.ini").string());
         ASSERT_EQ(manager_.Init("Demo"), 1);
         view_.BeginUpdate();
-        ASSERT_EQ(view_.Init(&window_, kMapViewMain), 1);
+        ASSERT_EQ(view_.Init(&window_, chart::view::kMapViewMain), 1);
         chart::manager::TMapViewInitialValues values = DemoValues(15000);
         const GeoPoint a = positions_["Met buoy"], b = positions_["Wave buoy"];
         values.centreLat = (a.lat + b.lat) / 2;
@@ -97,10 +97,10 @@ protected:
         view_.Databases()[0].database->QueryInterface(IGeoDatabase::kIID, reinterpret_cast<void**>(drawnAs.Put()));
         const std::vector<DrawnObject> drawn{
             DrawnObject{GUID{}, DataSetIdFromCellName("AA5PELV1"), 0, reinterpret_cast<uintptr_t>(drawnAs.Get())}};
-        TMapReviewedList list;
-        TMapPreviousVersions versions;
+        chart::view::TMapReviewedList list;
+        chart::view::TMapPreviousVersions versions;
         EXPECT_EQ(view_.CollectReviewedUpdates(&list, &versions, drawn), 0);
-        for (const TMapReviewedObject& e : list) {
+        for (const chart::view::TMapReviewedObject& e : list) {
             EXPECT_EQ(e.superseded, 0);
             updated->insert(NameOf(e.object.Get()));
         }
@@ -123,7 +123,7 @@ protected:
     std::map<std::string, GeoPoint> positions_;
     chart::manager::MapManager manager_;
     FakeWindow window_{640, 480};
-    MapView view_;
+    chart::view::MapView view_;
 };
 
 TEST_F(ReviewDemoTest, UpdateIssuedInThePeriodIsCollectedAndDrawnHighlighted) {

@@ -10,6 +10,8 @@
 #include "chart/manager/map_manager.h"
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 

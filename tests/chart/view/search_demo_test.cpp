@@ -14,6 +14,8 @@
 #include "platform/chartkernel/chart_fixture.h"
 #include "tests/chart/view/view_fixture.h"
 
+using namespace chart::view;
+
 namespace viewtest {
 namespace {
 
@@ -371,7 +373,7 @@ TEST_F(SearchDemo, LightsWithNamesSectorsAndDescriptions) {
     EXPECT_NEAR(white->lon, kLighthouse.lon, 50);
 
     // Lights viewing group off: nothing.
-    TMapViewingGroup groups;
+    chart::TMapViewingGroup groups;
     view.GetViewingGroups(&groups);
     groups.SwitchOff(27070, true, false);
     view.SetViewingGroups(&groups);

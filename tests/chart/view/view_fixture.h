@@ -24,14 +24,16 @@
 
 namespace viewtest {
 
-class FakeWindow : public MapViewWindow {
+class FakeWindow : public chart::view::MapViewWindow {
 public:
     FakeWindow(int w, int h) : width(w), height(h) {}
-    ClientRect GetClientRect() const override { return ClientRect{0, 0, width.load(), height.load()}; }
-    ClientRect GetCoveredMargins() const override { return margins; }
+    chart::view::ClientRect GetClientRect() const override {
+        return chart::view::ClientRect{0, 0, width.load(), height.load()};
+    }
+    chart::view::ClientRect GetCoveredMargins() const override { return margins; }
     std::atomic<int> width;
     std::atomic<int> height;
-    ClientRect margins{};
+    chart::view::ClientRect margins{};
 };
 
 // Waits until the condition holds or the time runs out.
@@ -46,7 +48,10 @@ bool WaitFor(F&& condition, int milliseconds = 10000) {
 }
 
 // Waits until the view has shown a scene and no pass is pending.
-inline bool WaitUntilSettled(MapView& view) { return testsupport::WaitForChartIdle(view, [] {}, 10000); }
+inline bool WaitUntilSettled(chart::view::MapView& view) {
+    return testsupport::WaitForChartIdle(
+        view, [] {}, 10000);
+}
 
 inline GeoPoint DegPoint(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
 
@@ -76,19 +81,20 @@ public:
 
 // Attaches a view: library, database, presentation, palette, thread and
 // initial values, then ends the opening update (one pass).
-inline void AttachView(MapView& view, chartkernel::IGeoDatabase* db, const chart::manager::TMapViewInitialValues& values,
-                       int scheme = 0) {
+inline void AttachView(chart::view::MapView& view, chartkernel::IGeoDatabase* db,
+                       const chart::manager::TMapViewInitialValues& values, int scheme = 0) {
     ASSERT_EQ(testsupport::AttachDemoView(view, db, values, scheme), "");
 }
 
 // Class codes of the objects a pick at the point found, in order; their
 // references in *refs when asked.
-inline std::vector<int32_t> PickClasses(MapView& view, const GeoPoint& at, std::vector<chart::dangers::goGUID>* refs = nullptr) {
+inline std::vector<int32_t> PickClasses(chart::view::MapView& view, const GeoPoint& at,
+                                        std::vector<chart::dangers::goGUID>* refs = nullptr) {
     chartkernel::Variant picked;
     std::vector<int32_t> classes;
     if (!view.Search().PickObjects(at, 10, &picked)) return classes;
     std::vector<chart::dangers::goGUID> found;
-    EXPECT_TRUE(ObjectReferencesFromBytes(&picked, &found));
+    EXPECT_TRUE(chart::view::ObjectReferencesFromBytes(&picked, &found));
     for (const chart::dangers::goGUID& r : found) {
         chartkernel::ComPtr<chartkernel::IGeoObject> object;
         int32_t code = -1;

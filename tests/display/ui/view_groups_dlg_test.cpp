@@ -19,7 +19,7 @@ QTreeWidgetItem* ItemOf(QTreeWidget* tree, int32_t id) {
 }  // namespace
 
 TEST(ViewGroupsModel, NodesResetAndDescriptions) {
-    TViewingGroupModeTables trees;
+    chart::TViewingGroupModeTables trees;
     TMapConfigs configs;
     configs.AttachTrees(trees);
     configs.SetCurrentMode(0);
@@ -45,7 +45,7 @@ TEST(ViewGroupsModel, NodesResetAndDescriptions) {
 }
 
 TEST(ViewGroupsDlg, CheckingAGroupSwitchesTheModeTreeAndTheCatalogueFollows) {
-    TViewingGroupModeTables trees;
+    chart::TViewingGroupModeTables trees;
     TMapConfigs configs;
     configs.AttachTrees(trees);
     configs.SetCurrentMode(2);

@@ -27,7 +27,7 @@
 
 namespace {
 
-bool WaitForScene(MapView& view, QSize size) {
+bool WaitForScene(chart::view::MapView& view, QSize size) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
         QApplication::processEvents();
@@ -46,7 +46,7 @@ TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {
     win::SetProgramFolder(home.path());
     for (int run = 0; run < 2; ++run) {  // the second run reopens the stored database
         QMainWindow window;
-        auto* widget = new MapViewWidget(&window);
+        auto* widget = new chart::view::MapViewWidget(&window);
         window.setCentralWidget(widget);
         window.resize(1000, 700);
         window.show();
@@ -93,7 +93,7 @@ TEST(Pelvo3Chart, TheChartSetListSwitchesDatabasesOffAndOn) {
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     testsupport::TempDir home;
     win::SetProgramFolder(home.path());
-    MapViewWidget widget;
+    chart::view::MapViewWidget widget;
     widget.resize(400, 300);
     ProgramContext context = MakeProgramContext();
     ChartDisplay chart(context);
@@ -142,7 +142,7 @@ TEST(Pelvo3Chart, StartOpensTheChartSetsSelectedByName) {
     for (const Case& c : cases) {
         std::filesystem::remove(ini);
         if (c.file) home.write(settingsfile::kMainSettingsFileName, c.file);
-        MapViewWidget widget;
+        chart::view::MapViewWidget widget;
         widget.resize(300, 200);
         ProgramContext context = MakeProgramContext();
         std::fill(std::begin(context.records.settings.chartset), std::end(context.records.settings.chartset), 0);
@@ -188,7 +188,7 @@ TEST(Pelvo3Chart, WorldAloneLocksTheNonEncCheck) {
         ASSERT_EQ(testsupport::OpenNewDatabase(home.path() / "Charts", "World", &db, &import), "");
     }
     home.write(settingsfile::kMainSettingsFileName, "[SelectedChartDBs]\nWorld=1\nDemo=0\n");
-    MapViewWidget widget;
+    chart::view::MapViewWidget widget;
     widget.resize(300, 200);
     ProgramContext context = MakeProgramContext();
     uint8_t& nonEnc = context.records.settings.agWorld;
@@ -225,7 +225,7 @@ TEST(Pelvo3Chart, WorldAloneLocksTheNonEncCheck) {
 
 TEST(Pelvo3Chart, MissingDemoDataIsReportedNotFatal) {
     testsupport::TempDir home;
-    MapViewWidget widget;
+    chart::view::MapViewWidget widget;
     ProgramContext context = MakeProgramContext();
     ChartDisplay chart(context);
     std::string why;

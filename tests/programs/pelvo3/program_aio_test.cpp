@@ -38,7 +38,7 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     MainWindow& window = program.window;
     // The SDK is found when its converter lies beside the program file, which a test has not.
     ChartSdkLevel = 199;
-    MapView* view = context.mainView;
+    chart::view::MapView* view = context.mainView;
     ASSERT_NE(view, nullptr);
     view->SetView(45000, deg2nrm(10.7), deg2nrm(58.9), 0, 0);
     ProgramAio aio(context);

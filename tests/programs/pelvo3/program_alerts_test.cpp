@@ -272,7 +272,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     if (!std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"))
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     Start(true);
-    MapViewWidget widget;
+    chart::view::MapViewWidget widget;
     widget.resize(800, 600);
     widget.show();
     ChartDisplay chart(context_);
@@ -328,7 +328,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     windows.routeCheck().grab().toImage().save(QStringLiteral(PELVO3_PNG_DIR "/program_own_ship_results.png"));
 
     // A look-ahead and sector chosen on the Safety page reach the running check.
-    auto* running = dynamic_cast<MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
+    auto* running = dynamic_cast<chart::view::MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->OwnShip().Params().lookAheadSeconds, 300);
     SafetyValues safety;
@@ -343,7 +343,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     // Stopped, the program leaves the view with its check halted.
     runtime_.Stop();
     EXPECT_FALSE(runtime_.chartAlerts().attached());
-    auto* checks = dynamic_cast<MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
+    auto* checks = dynamic_cast<chart::view::MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
     ASSERT_NE(checks, nullptr);
     EXPECT_FALSE(checks->OwnShip().WorkerRunning());
     chart.Stop();

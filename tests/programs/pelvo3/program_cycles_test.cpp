@@ -340,7 +340,7 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     InvPosComputation(GeoPoint{target.refLon, target.refLat}, GeoPoint{target.lon, target.lat}, &run, nullptr);
     EXPECT_NEAR(run, target.ageSeconds * 36.0 / 3600.0, 1e-3) << "its age at its speed";
     if (chartShown_ && context_.mainView) {
-        MapView& view = *context_.mainView;
+        chart::view::MapView& view = *context_.mainView;
         ASSERT_TRUE(TickUntil([&] { return view.Dangers().OwnShip().set; }, 40));
         EXPECT_EQ(view.Dangers().OwnShip().position, cycles_.Reference()->reference);
     }
@@ -446,7 +446,7 @@ TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
     Start();
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
     if (!chartShown_ || !context_.mainView) GTEST_SKIP() << "no chart view";
-    MapView& view = *context_.mainView;
+    chart::view::MapView& view = *context_.mainView;
     EXPECT_EQ(view.presentationName, "Z-Ivi");
     EXPECT_EQ(SettingsBlock.presMode, 1);
     window_.SetContext(&context_);

@@ -44,7 +44,7 @@ namespace {
 
 // Waits for the drawing that the last change asked for, and for any pass
 // queued behind it: the scene is taken once no pass has run for a while.
-QImage Drawn(MapView& view, uint64_t passesBefore) {
+QImage Drawn(chart::view::MapView& view, uint64_t passesBefore) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     uint64_t seen = 0;
     auto quietSince = std::chrono::steady_clock::now();
@@ -78,7 +78,7 @@ protected:
             GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
         kernel_ = std::exchange(ChartKernelVersion, settingsfile::kViewGroupsMinKernelVersion);
         win::SetProgramFolder(home_.path());
-        widget_ = new MapViewWidget(&window_);
+        widget_ = new chart::view::MapViewWidget(&window_);
         window_.setCentralWidget(widget_);
         window_.resize(900, 640);
         window_.show();
@@ -100,7 +100,7 @@ protected:
         display.Start();
     }
     QImage Apply(const std::function<void()>& change, const char* name) {
-        MapView& view = *context_.mainView;
+        chart::view::MapView& view = *context_.mainView;
         const uint64_t passes = view.Renderer().PassCount();
         change();
         QImage image = Drawn(view, passes);
@@ -112,7 +112,7 @@ protected:
     int32_t kernel_ = 0;
     testsupport::TempDir home_;
     QMainWindow window_;
-    MapViewWidget* widget_ = nullptr;
+    chart::view::MapViewWidget* widget_ = nullptr;
     ProgramContext context_ = MakeProgramContext();
     std::unique_ptr<ChartDisplay> chart_;
 };
@@ -201,11 +201,11 @@ TEST_F(ProgramDisplayTest, TheMiniViewTakesThePushAndTheZoom) {
     ProgramViewGroups groups(context_);
     ProgramDisplay display(context_, groups);
     Start(groups, display);
-    auto* box = new MapViewWidget(&window_);
+    auto* box = new chart::view::MapViewWidget(&window_);
     box->setGeometry(0, 0, 200, 150);
     box->show();
     ASSERT_TRUE(display.StartMiniView(*box));
-    MapView* mini = display.MiniView();
+    chart::view::MapView* mini = display.MiniView();
     ASSERT_NE(mini, nullptr);
     EXPECT_FALSE(display.StartMiniView(*box));  // one mini view
 
@@ -216,7 +216,7 @@ TEST_F(ProgramDisplayTest, TheMiniViewTakesThePushAndTheZoom) {
     ASSERT_GE(mini->GetKernelProperty(1, &v), 0);
     ASSERT_TRUE(v.ToDouble(&safety));
     EXPECT_EQ(safety, 12);
-    TMapViewingGroup tree;
+    chart::TMapViewingGroup tree;
     ASSERT_EQ(mini->GetViewingGroups(&tree), 1);
     EXPECT_TRUE(tree.IsOff(1000, true));  // false also when the group is missing
     EXPECT_TRUE(tree.IsOff(2000, true));

@@ -57,7 +57,7 @@ using userobjects::PointRecord;
 
 // The chart has drawn what was asked of it: the view's transform is the
 // one the clicks and the checks below compute with.
-void Idle(MapView& view) { ASSERT_TRUE(testsupport::WaitForChartIdle(view)); }
+void Idle(chart::view::MapView& view) { ASSERT_TRUE(testsupport::WaitForChartIdle(view)); }
 
 // Runs the event loop until `done` holds (false after 20 s).
 template <class Done>
@@ -181,7 +181,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     ProgramDisplay& display = *this->display;
     ProgramInteraction& interaction = *this->interaction;
     ProgramOverlay& overlay = *this->overlay;
-    MapView& view = *context.mainView;
+    chart::view::MapView& view = *context.mainView;
 
     // The keypad library, loaded by name, zoomed in once through the 20 ms poll.
     const int zoomBefore = display.Zoom().ZoomStep;  // the keypad has not been polled yet
@@ -462,7 +462,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
 TEST_F(InteractionRun, EveryClickHasOneOwner) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
-    MapView& view = *context.mainView;
+    chart::view::MapView& view = *context.mainView;
     Idle(view);
     int toolClicks = 0;
     ChartOverlay::Pointer tool;
@@ -531,7 +531,7 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
 TEST_F(InteractionRun, AManualUpdateVertexIsDraggedOverTheChart) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
-    MapView& view = *context.mainView;
+    chart::view::MapView& view = *context.mainView;
     ProgramManualUpdate manualUpdate(context);
     manualUpdate.Start(home.path(), window);
     manualupdate::ui::ManualUpdateWindow* update = manualUpdate.Window();

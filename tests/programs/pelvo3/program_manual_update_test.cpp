@@ -66,7 +66,7 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     EXPECT_GT(mu->Databases()->count(), 0);
 
     // A pick on the main chart goes to the manager.
-    MapView* view = context.mainView;
+    chart::view::MapView* view = context.mainView;
     ASSERT_NE(view, nullptr);
     chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
     ASSERT_EQ(context.chartManager->GetBaseByIndex(0, db.Put()), chartkernel::S_OK);

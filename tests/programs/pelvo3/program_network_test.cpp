@@ -250,7 +250,7 @@ TEST_F(ProgramNetworkTest, ViewRequestsGetThePictureOfTheServerView) {
     if (!fs::exists(BundledDemoEncRoot() / "CATALOG.031"))
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     testsupport::TempDir chartHome;
-    MapViewWidget widget;
+    chart::view::MapViewWidget widget;
     widget.resize(640, 480);
     widget.show();
     ChartDisplay chart(context);

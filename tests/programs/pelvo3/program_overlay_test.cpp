@@ -161,7 +161,7 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
     ProgramContext& context = program.context;
     MainWindow& window = program.window;
-    MapView& view = *context.mainView;
+    chart::view::MapView& view = *context.mainView;
     view.SetView(2000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
     Settle(100);
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
@@ -332,7 +332,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
     ProgramContext& context = program.context;
     MainWindow& window = program.window;
-    MapView& view = *context.mainView;
+    chart::view::MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
     Settle(100);  // the chart area at its size
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));

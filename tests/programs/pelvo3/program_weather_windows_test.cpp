@@ -91,7 +91,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     ASSERT_TRUE(Within([&] { return !display->IsLayerDisabled() && display->IsShown(); }));
     weather.weatherWindow()->easyButton(weather::kEasyPressure)->click();
     weather.weatherWindow()->easyButton(weather::kEasyWind)->click();
-    const MapViewRenderer& renderer = context.mainView->Renderer();
+    const chart::view::MapViewRenderer& renderer = context.mainView->Renderer();
     const uint64_t swaps = renderer.SwapCount();
     // The layer draws on the main chart beside the other overlays.
     ASSERT_TRUE(Within([&] { return weather.layer()->Passes() > 0; }));

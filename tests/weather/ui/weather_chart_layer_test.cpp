@@ -55,8 +55,8 @@ TEST(WeatherChartLayer, DrawsTheForecastOverTheDemoChartInEachScheme) {
     manager.SetCurrentTime(weathertest::Start() + 0.75, false);
 
     viewtest::FakeWindow window(800, 600);
-    MapView view;
-    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    chart::view::MapView view;
+    ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
     auto layer = std::make_shared<weather::WeatherChartLayer>(manager);
     view.Renderer().SetOverlayHooks(layer);
     viewtest::AttachView(view, demo.db.Get(), viewtest::DemoValues(3'000'000));
