@@ -7,6 +7,8 @@
 #     way round: no include cycle between the view and either folder.
 #  3. The translator's engine (translator/) does not include its windows
 #     (translator/ui/).
+#  4. No CMake call lists one source file twice (merges tend to add a whole
+#     line of sources again).
 # Prints each offending include as file:line: text and exits 1 when there is
 # one. The tree to check is the first argument (default: this checkout).
 set -euo pipefail
@@ -54,5 +56,20 @@ done
 # 3. The translator's engine and its windows.
 found=$(includes translator | grep -v '^translator/ui/' | grep -E '"(translator/)?ui/' || true)
 [ -z "$found" ] || report "the translator's engine includes its windows:" <<<"$found"
+
+# 4. A source named twice in one CMake call, as file: call: source.
+found=$(git ls-files '*CMakeLists.txt' '*.cmake' 2>/dev/null | xargs -r awk '
+    FNR == 1 { depth = 0; delete seen }
+    {
+        line = $0; sub(/#.*/, "", line)
+        n = split(line, parts, /[ \t()]+/)
+        if (depth == 0 && match(line, /^[ \t]*[A-Za-z_0-9]+[ \t]*\(/)) { call = line; sub(/[ \t]*\(.*/, "", call); sub(/^[ \t]*/, "", call); delete seen }
+        for (i = 1; i <= n; i++)
+            if (parts[i] ~ /\.(cpp|h|c|cc)$/ && parts[i] !~ /\$/) {
+                if (seen[parts[i]]++ == 1) print FILENAME ": " call ": " parts[i]
+            }
+        o = gsub(/\(/, "(", line); c = gsub(/\)/, ")", line); depth += o - c
+    }' || true)
+[ -z "$found" ] || report "a CMake call lists a source twice:" <<<"$found"
 
 exit "$failed"
