@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/wind_rose.h"
 
@@ -265,7 +266,15 @@ QWidget* BuildMainWindowPanels(QMainWindow& window) {
     radarMessage->setWordWrap(true);
     radarMessage->hide();
     column->addWidget(radarMessage);
-    column->addStretch();
+    // The mini map fills what the panels above leave; the program starts the
+    // second chart view in its box.
+    auto* mini = Named(new QWidget(panel), "MiniPanel");
+    mini->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    mini->setMinimumHeight(0);
+    auto* miniLayout = new QVBoxLayout(mini);
+    miniLayout->setContentsMargins(0, 0, 0, 0);
+    miniLayout->addWidget(Named(new chart::view::MapViewWidget(mini), "MiniBox"));
+    column->addWidget(mini, 1);
     // On a low screen the panel scrolls rather than holding the window
     // taller than the screen.
     auto* scroll = Named(new QScrollArea(dock), "MainPanelScroll");

@@ -38,6 +38,7 @@
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_mini_map.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     ProgramRouteMonitor routeMonitor(context);
     ProgramMonitorWindow monitorWindow(context);
     ProgramFollowShip follow(context);
+    ProgramMiniMap miniMap(context);
     ProgramDemo demoVoyage(context);
     ProgramRouteCheck routeCheck(context, [&window](const std::string& text) {
         if (text.empty()) window.statusBar()->clearMessage();
@@ -251,6 +253,8 @@ int main(int argc, char** argv) {
         viewGroups.Start(LoadedProgramFolder());
         display.Start();
         display.ConnectMainWindow(window);
+        miniMap.ConnectMainWindow(window);
+        miniMap.mainMoved = [&interaction] { interaction.State().chartMovedSeconds = 0; };
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (chart::view::MapView* view = context.mainView; chartShown && view) {
             std::string why;
@@ -404,8 +408,9 @@ int main(int argc, char** argv) {
     };
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    steps.mainViewDrawn = [&tides, &display, &chartSets] {
+    steps.mainViewDrawn = [&tides, &display, &chartSets, &miniMap] {
         display.OnMainViewRedrawn();
+        miniMap.MainChartRedrawn();
         tides.OnMainViewRedrawn();
         chartSets.EnableList();
     };
@@ -446,6 +451,7 @@ int main(int argc, char** argv) {
     interaction.Stop();
     bridgeTools.Stop();
     overlay.Stop();
+    miniMap.Stop();
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.onMonitoringStarted = nullptr;

@@ -90,7 +90,7 @@ private:
 };
 
 // The main window's mini-map box, when its layout has one.
-constexpr char kMiniMapBox[] = "MiniMap";
+constexpr char kMiniMapBox[] = "MiniBox";
 
 constexpr const char* kModeButtons[] = {"rbBase", "rbStd", "rbFull1", "rbFull2", "rbFull3"};
 
@@ -474,6 +474,11 @@ void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
         zoom_.CentreY = (box.height() + 1) / 2;
     }
     zoom_.ApplyZoomLevel(views, keepBandData);
+}
+
+void ProgramDisplay::ApplyMiniMapZoom() {
+    MainViewZoom views(context_.mainView, MiniView());
+    zoom_.ApplyMiniMapZoom(views);
 }
 
 chart::view::MapView* ProgramDisplay::MiniView() const {

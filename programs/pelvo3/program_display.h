@@ -67,6 +67,8 @@ public:
 
     void ApplyChartDisplaySettings();
     void ApplyZoomLevel(bool keepBandData);
+    // The mini view to the mini-map zoom step (clamped to the mode's limits).
+    void ApplyMiniMapZoom();
     // Display mode 0 Base, 1 Standard, 2..4 User 1..3: catalogue and tree together.
     void SetDisplayMode(int mode);
     void SecondTick();

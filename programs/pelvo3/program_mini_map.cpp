@@ -1,0 +1,192 @@
+#include "programs/pelvo3/program_mini_map.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_acknowledge.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_overlay.h"
+
+namespace {
+
+// Below this height the panel is collapsed and the mini map does nothing.
+constexpr int kMinPanelHeight = 11;
+
+}  // namespace
+
+// Laid over the box, following its size: the box paints the chart picture,
+// this the mini map over it after every paint of the box. The box keeps the
+// mouse.
+class ProgramMiniMap::Canvas : public QWidget {
+public:
+    Canvas(QWidget& box, ProgramMiniMap& owner) : QWidget(&box), owner_(owner) {
+        setObjectName("MiniMapCanvas");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(box.rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { owner_.Paint(*this); }
+
+private:
+    ProgramMiniMap& owner_;
+};
+
+ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
+    // The own ship moves without the mini chart being drawn again.
+    second_.setInterval(1000);
+    connect(&second_, &QTimer::timeout, this, [this] {
+        if (canvas_) canvas_->update();
+    });
+}
+
+ProgramMiniMap::~ProgramMiniMap() { Stop(); }
+
+bool ProgramMiniMap::ConnectMainWindow(MainWindow& window) {
+    auto* box = window.findChild<chart::view::MapViewWidget*>("MiniBox");
+    if (!box) return false;
+    panel_ = window.findChild<QWidget*>("MiniPanel");
+    box_ = box;
+    canvas_ = new Canvas(*box, *this);
+    canvas_->show();
+    box->setMouseTracking(false);
+    box->installEventFilter(this);
+    map_.zoom = [this](int step) { ZoomClick(step < 0); };
+    map_.moveMain = [this](const GeoPoint& centre) { MoveMain(centre); };
+    second_.start();
+    return true;
+}
+
+void ProgramMiniMap::Stop() {
+    second_.stop();
+    if (box_) box_->removeEventFilter(this);
+    delete canvas_.data();
+    map_.zoom = nullptr;
+    map_.moveMain = nullptr;
+}
+
+bool ProgramMiniMap::Active() const {
+    const QWidget* panel = panel_ ? panel_.data() : box_.data();
+    return panel && panel->isVisible() && panel->height() >= kMinPanelHeight;
+}
+
+bool ProgramMiniMap::Overview() const { return context_.display && context_.display->Zoom().MiniMapFollowsZoom; }
+
+chart::view::MapView* ProgramMiniMap::Mini() const {
+    if (!context_.display || !context_.mainView || !context_.mainView->IsReady()) return nullptr;
+    return context_.display->MiniView();
+}
+
+void ProgramMiniMap::MainChartRedrawn() {
+    if (map_.Dragging() || map_.Offset().isNull()) return;
+    map_.ResetDrag();
+    if (canvas_) canvas_->update();
+}
+
+bool ProgramMiniMap::OwnShip(GeoPoint* at, GeoPoint* vectorEnd) const {
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    if (context_.overlay) {
+        if (!context_.overlay->OwnShipAt(at)) return false;
+    } else {
+        if (!own.ownPositionValid) return false;
+        *at = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
+    }
+    const int minutes = context_.records.settings.boatVectorMinutes > 0 ? context_.records.settings.boatVectorMinutes : 6;
+    RL_DirPosComputation(*at, vectorEnd, deg2rad(own.cog), own.sog * minutes / 60.0);
+    return true;
+}
+
+void ProgramMiniMap::Paint(QWidget& canvas) {
+    chart::view::MapView* mini = Mini();
+    if (!mini || !Active()) return;
+    overlay::MiniMapInputs in;
+    in.overview = Overview();
+    in.ownShipKnown = OwnShip(&in.ownShip, &in.vectorEnd);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    map_.Draw(painter, *mini, context_.mainView, in, OverlayColoursOf(context_.records.settings.colourScheme));
+}
+
+void ProgramMiniMap::ZoomClick(bool left) {
+    chart::view::MapView* mini = Mini();
+    if (!mini || !Active()) return;
+    // A click while an alarm is unacknowledged acknowledges it and does no more.
+    AcknowledgeRequest acknowledge;
+    if (context_.alerts && AcknowledgeProgramAlarms(context_, context_.alerts->manager(), acknowledge)) return;
+    display::ZoomControl& zoom = context_.display->Zoom();
+    const bool overview = Overview();
+    const int level = zoom.MiniZoomStep;
+    const int next = map_.Click(left, level, overview);
+    if (!overview) {
+        if (next == level) return;
+        GeoPoint ship, end;
+        if (OwnShip(&ship, &end)) mini->SetCentre(ship);
+    }
+    zoom.MiniZoomStep = next;
+    context_.display->ApplyMiniMapZoom();
+    if (canvas_) canvas_->update();
+}
+
+void ProgramMiniMap::MoveMain(const GeoPoint& centre) {
+    chart::view::MapView* main = context_.mainView;
+    if (!main || !box_) return;
+    // The mariner moved the chart: it no longer follows the own ship.
+    for (const char* name : {"AutoBtn", "AutoBtn2"})
+        if (auto* button = box_->window()->findChild<QAbstractButton*>(name)) button->setChecked(false);
+    if (main->SetCentre(centre) && mainMoved) mainMoved();
+}
+
+bool ProgramMiniMap::Ignored(int x) const {
+    // Beyond the screen: a captured pointer outside the box.
+    const QScreen* screen = box_ ? box_->screen() : QGuiApplication::primaryScreen();
+    return screen && x > screen->geometry().width();
+}
+
+bool ProgramMiniMap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != box_.data()) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::Resize:
+            if (canvas_) canvas_->setGeometry(box_->rect());
+            break;
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton) break;
+            const QPoint at = mouse->position().toPoint();
+            map_.MouseDown(mouse->button() == Qt::LeftButton, at.x(), at.y(), Overview());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (Ignored(at.x()) || !Mini()) break;
+            if (map_.MouseMove(at.x(), at.y(), Overview()) && canvas_) canvas_->update();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) break;
+            const QPoint at = mouse->position().toPoint();
+            chart::view::MapView* mini = Mini();
+            chart::view::ChartViewport* any = mini ? mini : context_.mainView;
+            if (!any) break;
+            // Without the mini view or beyond the screen the release only ends the drag.
+            const bool taken = mini && !Ignored(at.x());
+            map_.MouseUp(true, at.x(), at.y(), taken && Overview(), *any, taken ? context_.mainView : nullptr);
+            if (!taken) break;
+            if (canvas_) canvas_->update();
+            return true;
+        }
+        default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}

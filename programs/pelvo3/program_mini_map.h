@@ -1,0 +1,66 @@
+#pragma once
+
+// The mini map of the running program: the own ship and its vector, or the
+// main chart's frame, drawn over the mini chart view's picture in the main
+// window's mini-map box, and the mouse on that box (zoom clicks, the frame
+// dragged to move the main chart).
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+#include "overlay/mini_map.h"
+
+class MainWindow;
+class QWidget;
+struct ProgramContext;
+namespace chart::view {
+class MapView;
+class MapViewWidget;
+}
+
+class ProgramMiniMap : public QObject {
+public:
+    explicit ProgramMiniMap(ProgramContext& context);
+    ~ProgramMiniMap() override;
+    ProgramMiniMap(const ProgramMiniMap&) = delete;
+    ProgramMiniMap& operator=(const ProgramMiniMap&) = delete;
+
+    // Lays the drawing over the window's mini-map box and takes its mouse;
+    // false when the window has no box. The display starts the mini view.
+    bool ConnectMainWindow(MainWindow& window);
+    void Stop();
+
+    // The panel is tall enough to be of use (11 pixels or more).
+    bool Active() const;
+    // The chart layer of the main chart was drawn again: no drag offset any more.
+    void MainChartRedrawn();
+    // One zoom step of the mini map: left a step in (larger scale), right out.
+    void ZoomClick(bool left);
+    // Where the own ship and its vector stand; false without a position.
+    bool OwnShip(GeoPoint* at, GeoPoint* vectorEnd) const;
+
+    overlay::MiniMap& Map() { return map_; }
+    // The main chart was centred from the mini map (the chart-moved clock restarts).
+    std::function<void()> mainMoved;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Canvas;
+    void Paint(QWidget& canvas);
+    void MoveMain(const GeoPoint& centre);
+    bool Overview() const;
+    chart::view::MapView* Mini() const;
+    bool Ignored(int x) const;
+
+    ProgramContext& context_;
+    overlay::MiniMap map_;
+    QPointer<QWidget> panel_;
+    QPointer<chart::view::MapViewWidget> box_;
+    QPointer<QWidget> canvas_;
+    QTimer second_;
+};
