@@ -452,6 +452,7 @@ int main(int argc, char** argv) {
     bridgeTools.Stop();
     overlay.Stop();
     miniMap.Stop();
+    display.StopMiniView();  // before the chart manager goes
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.onMonitoringStarted = nullptr;

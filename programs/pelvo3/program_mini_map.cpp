@@ -60,7 +60,6 @@ bool ProgramMiniMap::ConnectMainWindow(MainWindow& window) {
     box_ = box;
     canvas_ = new Canvas(*box, *this);
     canvas_->show();
-    box->setMouseTracking(false);
     box->installEventFilter(this);
     map_.zoom = [this](int step) { ZoomClick(step < 0); };
     map_.moveMain = [this](const GeoPoint& centre) { MoveMain(centre); };
