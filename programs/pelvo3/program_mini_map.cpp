@@ -16,6 +16,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
 
 namespace {
 

@@ -58,7 +58,6 @@ protected:
         rig_ = std::make_unique<Rig>();
         std::string why;
         ASSERT_TRUE(rig_->program.ShowWithDemoChart(1100, 1000, &why)) << why;
-        rig_->program.context.mainView->SetView(20000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
         ASSERT_TRUE(testsupport::WaitForChartIdle(*rig_->program.context.mainView));
         rig_->program.context.display = &rig_->display;
         rig_->display.Attach();
@@ -74,7 +73,9 @@ protected:
         ASSERT_GE(box_->height(), 100);
 
         sensors::OwnShipState& own = rig_->program.context.records.ownShip;
-        own.ownPosition = sensors::ChartPosition{deg2nrm(10.62), deg2nrm(58.895)};
+        // The own ship at the demo chart's start centre.
+        ship_ = rig_->program.context.mainView->Centre();
+        own.ownPosition = sensors::ChartPosition{ship_.lon, ship_.lat};
         own.ownPositionValid = true;
         own.cog = own.heading = 90;
         own.sog = 12;
@@ -114,6 +115,7 @@ protected:
     FreshProgram fresh_{home_.path()};
     std::unique_ptr<Rig> rig_;
     chart::view::MapViewWidget* box_ = nullptr;
+    GeoPoint ship_;
 };
 
 // Own-ship mode: the chart around the own ship with the ship's circles and
@@ -123,7 +125,7 @@ TEST_F(ProgramMiniMapTest, OwnShipModeShowsTheShipAndZoomsAroundIt) {
     zoom.MiniMapFollowsZoom = false;
     zoom.MiniZoomStep = 9;  // 1:75,000
     rig_->display.ApplyMiniMapZoom();
-    const GeoPoint ship{deg2nrm(10.62), deg2nrm(58.895)};
+    const GeoPoint ship = ship_;
     Mini().SetCentre(ship);
     const QImage image = Grab("own_ship");
 
@@ -213,7 +215,7 @@ TEST_F(ProgramMiniMapTest, OverviewFrameDragMovesTheMainChart) {
     const GeoPoint centre = main.Centre();
     EXPECT_NEAR(nrm2deg(centre.lat), nrm2deg(expected.lat), 1e-5);
     EXPECT_NEAR(nrm2deg(centre.lon), nrm2deg(expected.lon), 1e-5);
-    EXPECT_GT(nrm2deg(centre.lat), 58.895) << "north";
+    EXPECT_GT(centre.lat, before.lat) << "north";
     rig_->miniMap.MainChartRedrawn();
     EXPECT_TRUE(rig_->miniMap.Map().Offset().isNull());
 }
