@@ -39,10 +39,9 @@
 #include "shell/sensor_slots.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "demo_chart_window.h"
 
 namespace {
-
-bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
 
 template <class Done>
 bool RunEventsUntil(Done&& done) {
@@ -55,40 +54,14 @@ bool RunEventsUntil(Done&& done) {
     return false;
 }
 
-class FrameRun : public ::testing::Test {
+class FrameRun : public DemoChartWindow {
 protected:
     void Start(int width, int height, bool trackControl = false) {
-        QDir().mkpath(PELVO3_PNG_DIR);
         context.records.settings.tcApType = trackControl ? 0 : 3;
         screenWidth = width;
         screenHeight = height;
-        win::SetProgramFolder(home.path());
-        window.resize(width, height);
-        window.statusBar()->showMessage("ready");
-        window.show();
-        window.SetContext(&context);
-        context.windows = &window.Windows();
-        userObjects = std::make_unique<ProgramUserObjects>(context);
-        context.userObjects = userObjects.get();
-        objectsHost.mainWindow = &window;
-        objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
-        ASSERT_TRUE(userObjects->Start(home.path(), objectsHost));
-        chart = std::make_unique<ChartDisplay>(context);
-        std::string why;
-        ASSERT_TRUE(chart->Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
-        groups = std::make_unique<ProgramViewGroups>(context);
-        display = std::make_unique<ProgramDisplay>(context, *groups);
-        context.display = display.get();
-        display->Attach();
-        groups->Start(home.path());
-        display->Start();
-        display->ConnectMainWindow(window);
-        ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
-        interaction = std::make_unique<ProgramInteraction>(context);
-        ASSERT_TRUE(interaction->ConnectMainWindow(window));
-        overlay = std::make_unique<ProgramOverlay>(context);
-        context.records.inputFlags.startupCompleted = true;
-        overlay->ConnectMainWindow(window);
+        ASSERT_NO_FATAL_FAILURE(StartChart(width, height));
+        ASSERT_NO_FATAL_FAILURE(StartInteraction());
         overlay->SetConsole(&console);
         window.Layout().input = [] {
             panellayout::LayoutInput in;
@@ -104,11 +77,7 @@ protected:
     }
     void TearDown() override {
         if (frame) frame->Stop();
-        if (interaction) interaction->Stop();
-        if (overlay) overlay->Stop();
-        if (display) display->Save();
-        if (chart) chart->Stop();
-        if (userObjects) userObjects->Stop();
+        DemoChartWindow::TearDown();
         screenWidth = 0;
         screenHeight = 0;
         toolbarSwitch = false;
@@ -143,17 +112,7 @@ protected:
                                    .arg(window.height())));
     }
 
-    testsupport::TempDir home;
-    MainWindow window;
-    ProgramContext context = MakeProgramContext();
-    UserObjectsHost objectsHost;
     sensors::output::ConsoleControls console;
-    std::unique_ptr<ProgramUserObjects> userObjects;
-    std::unique_ptr<ChartDisplay> chart;
-    std::unique_ptr<ProgramViewGroups> groups;
-    std::unique_ptr<ProgramDisplay> display;
-    std::unique_ptr<ProgramInteraction> interaction;
-    std::unique_ptr<ProgramOverlay> overlay;
     std::unique_ptr<ProgramFrame> frame;
     int logDays = 0;
 };

@@ -44,6 +44,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "demo_chart_window.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
@@ -73,7 +74,7 @@ bool RunEventsUntil(Done&& done) {
 
 bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
 
-class InteractionRun : public ::testing::Test {
+class InteractionRun : public DemoChartWindow {
 protected:
     void SendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button) {
         QWidget& area = window.ChartArea();
@@ -119,60 +120,15 @@ protected:
     // The program's parts over the demo chart; with `keypad` the fake
     // keypad library is loaded before the interaction polls it.
     void Start(bool keypad) {
-        QDir().mkpath(PELVO3_PNG_DIR);
-        win::SetProgramFolder(home.path());
-        window.resize(1280, 800);
-        window.statusBar()->showMessage("ready");  // the chart area keeps its size from here on
-        window.show();
-        window.SetContext(&context);
-        context.windows = &window.Windows();
-        userObjects = std::make_unique<ProgramUserObjects>(context);
-        context.userObjects = userObjects.get();
-        objectsHost.mainWindow = &window;
-        objectsHost.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
-        ASSERT_TRUE(userObjects->Start(home.path(), objectsHost));
-        chart = std::make_unique<ChartDisplay>(context);
-        std::string why;
-        ASSERT_TRUE(chart->Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
-        groups = std::make_unique<ProgramViewGroups>(context);
-        display = std::make_unique<ProgramDisplay>(context, *groups);
-        context.display = display.get();
-        display->Attach();
-        groups->Start(home.path());
-        display->Start();
-        display->ConnectMainWindow(window);
-        Idle(*context.mainView);
+        ASSERT_NO_FATAL_FAILURE(StartChart(1280, 800));
         if (keypad) {
             context.sensors.panels.Load(FAKE_KEYPAD_DIR);
             ASSERT_TRUE(context.sensors.panels.hasKeypad(1));
         }
-        interaction = std::make_unique<ProgramInteraction>(context);
-        ASSERT_TRUE(interaction->ConnectMainWindow(window));
-        // The stored objects on the chart layer under the overlay.
-        overlay = std::make_unique<ProgramOverlay>(context);
-        context.records.inputFlags.startupCompleted = true;
-        overlay->ConnectMainWindow(window);
+        ASSERT_NO_FATAL_FAILURE(StartInteraction());  // the stored objects on the chart layer under the overlay
         interaction->askYesNo = [](const std::string&, const std::string&) { return true; };
         interaction->message = [](const std::string&, const std::string&) {};
     }
-    void TearDown() override {
-        if (interaction) interaction->Stop();
-        if (overlay) overlay->Stop();
-        if (display) display->Save();
-        if (chart) chart->Stop();
-        if (userObjects) userObjects->Stop();
-    }
-
-    testsupport::TempDir home;
-    MainWindow window;
-    ProgramContext context = MakeProgramContext();
-    UserObjectsHost objectsHost;
-    std::unique_ptr<ProgramUserObjects> userObjects;
-    std::unique_ptr<ChartDisplay> chart;
-    std::unique_ptr<ProgramViewGroups> groups;
-    std::unique_ptr<ProgramDisplay> display;
-    std::unique_ptr<ProgramInteraction> interaction;
-    std::unique_ptr<ProgramOverlay> overlay;
 };
 
 TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
