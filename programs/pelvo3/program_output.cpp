@@ -3,6 +3,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "sensors/output/autopilot_commands.h"
 #include "sensors/output/output_hooks.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
@@ -63,4 +64,15 @@ void ProgramOutput::Stop() {
     threads_->StopAll();
     threads_.reset();
     replies_.reset();
+}
+
+void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
+                                 char letter, float value) {
+    if (!context.output) return;
+    sensors::output::OutputState state;
+    context.output->store().Read(state);
+    sensors::output::AutopilotLinks links;
+    links.ports = &ports;
+    const int target = context.routeMonitor ? context.routeMonitor->state().fromWaypoint : 0;
+    sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, target, links);
 }

@@ -16,6 +16,12 @@
 
 struct ProgramContext;
 
+// Sends one autopilot command on `ports` with the output state as it stands
+// and the monitored route's target waypoint; nothing before the output side
+// exists.
+void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
+                                 char letter, float value);
+
 class ProgramOutput {
 public:
     // The general output thread is woken once in this many 100 ms ticks: it

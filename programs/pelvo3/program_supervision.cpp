@@ -54,13 +54,7 @@ void ProgramSupervision::NextWaypoint() {
 
 void ProgramSupervision::SendAutopilot(unsigned kind, char letter, float value) {
     if (autopilotSent) autopilotSent(kind, letter, value);
-    if (!context_.output) return;
-    sensors::output::OutputState state;
-    context_.output->store().Read(state);
-    sensors::output::AutopilotLinks links;
-    links.ports = &ports_;
-    const int to = context_.routeMonitor ? context_.routeMonitor->state().fromWaypoint : 0;
-    sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, to, links);
+    SendProgramAutopilotCommand(context_, ports_, kind, letter, value);
 }
 
 void ProgramSupervision::Second() {

@@ -252,12 +252,5 @@ void ProgramTrackControl::PublishCountdowns() {
 
 void ProgramTrackControl::Send(const trackcontrol::Command& command) {
     if (sent) sent(command);
-    if (!context_.output) return;
-    sensors::output::OutputState state;
-    context_.output->store().Read(state);
-    sensors::output::AutopilotLinks links;
-    links.ports = &ports_;
-    const int current = context_.routeMonitor ? context_.routeMonitor->state().fromWaypoint : 0;
-    sensors::output::SendAutopilotCommand(command.kind, command.letter, command.value, state.settings, state.route,
-                                          current, links);
+    SendProgramAutopilotCommand(context_, ports_, command.kind, command.letter, command.value);
 }
