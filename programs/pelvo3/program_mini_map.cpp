@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdlib>
+
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
@@ -48,9 +50,7 @@ private:
 ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
     // The own ship moves without the mini chart being drawn again.
     second_.setInterval(1000);
-    connect(&second_, &QTimer::timeout, this, [this] {
-        if (canvas_) canvas_->update();
-    });
+    connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
 }
 
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
@@ -92,6 +92,21 @@ chart::view::MapView* ProgramMiniMap::Mini() const {
 void ProgramMiniMap::MainChartRedrawn() {
     if (map_.Dragging() || map_.Offset().isNull()) return;
     map_.ResetDrag();
+    if (canvas_) canvas_->update();
+}
+
+void ProgramMiniMap::SecondTick() {
+    chart::view::MapView* mini = Mini();
+    GeoPoint ship, end;
+    if (mini && Active() && !Overview() && !map_.Dragging() && OwnShip(&ship, &end)) {
+        // Not on every small move: each centring draws the mini chart again.
+        constexpr int kDrift = 3;
+        const chart::view::ClientRect area = mini->ScreenArea();
+        int32_t x = 0, y = 0;
+        if (mini->ToScreen(ship, &x, &y) &&
+            (std::abs(x - (area.left + area.right) / 2) > kDrift || std::abs(y - (area.top + area.bottom) / 2) > kDrift))
+            mini->SetCentre(ship);
+    }
     if (canvas_) canvas_->update();
 }
 

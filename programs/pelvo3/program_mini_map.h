@@ -37,6 +37,9 @@ public:
     bool Active() const;
     // The chart layer of the main chart was drawn again: no drag offset any more.
     void MainChartRedrawn();
+    // Once a second: drawn again for the moving ship; in own-ship mode the
+    // mini view centred on the ship again once it drifted off the middle.
+    void SecondTick();
     // One zoom step of the mini map: left a step in (larger scale), right out.
     void ZoomClick(bool left);
     // Where the own ship and its vector stand; false without a position.

@@ -162,6 +162,25 @@ TEST_F(ProgramMiniMapTest, OwnShipModeShowsTheShipAndZoomsAroundIt) {
         EXPECT_EQ(Mini().Scale(), display::ZoomStepScales[static_cast<std::size_t>(c.after)]) << c.level;
     }
 
+    // The ship moved off the middle: the next second centres the mini view on it
+    // in own-ship mode, never in overview mode.
+    sensors::OwnShipState& own = rig_->program.context.records.ownShip;
+    const GeoPoint away{ship.lon + deg2nrm(0.02), ship.lat};
+    own.ownPosition = sensors::ChartPosition{away.lon, away.lat};
+    zoom.MiniMapFollowsZoom = true;
+    rig_->miniMap.SecondTick();
+    int32_t x = 0, y = 0;
+    const chart::view::ClientRect area = Mini().ScreenArea();
+    Mini().ToScreen(away, &x, &y);
+    EXPECT_GT(std::abs(x - (area.left + area.right) / 2), 10) << "overview: not moved";
+    zoom.MiniMapFollowsZoom = false;
+    rig_->miniMap.SecondTick();
+    ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
+    Mini().ToScreen(away, &x, &y);
+    EXPECT_LE(std::abs(x - (area.left + area.right) / 2), 1);
+    EXPECT_LE(std::abs(y - (area.top + area.bottom) / 2), 1);
+    own.ownPosition = sensors::ChartPosition{ship.lon, ship.lat};
+
     // Without a position no ship is drawn.
     zoom.MiniZoomStep = 9;
     rig_->display.ApplyMiniMapZoom();
