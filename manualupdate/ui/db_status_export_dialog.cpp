@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <exception>
 
 namespace manualupdate::ui {
 
@@ -46,15 +45,7 @@ bool DbStatusExportDialog::StartExport(Job job) {
     thread_ = std::thread([this, self, job = std::move(job)] {
         int32_t result = kFailed;
         // The edge of the export thread: nothing thrown may end the program.
-        try {
-            result = job();
-        } catch (const std::exception& e) {
-            ++exceptions_;
-            std::fprintf(stderr, "database status export: %s\n", e.what());
-        } catch (...) {
-            ++exceptions_;
-            std::fprintf(stderr, "database status export: unknown exception\n");
-        }
+        win::AtEdge(failures_, "export", [&] { result = job(); });
         // The dialog and the box belong to the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

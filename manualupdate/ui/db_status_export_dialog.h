@@ -9,11 +9,12 @@
 
 #include <QDialog>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include "platform/win/caught_failure.h"
 
 namespace manualupdate::ui {
 
@@ -34,7 +35,7 @@ public:
     // "Database Status Export failed! (HR=0x%x)"
     static std::string FailureText(int32_t result);
     // Exports that ended in an exception (told as a failure with E_FAIL).
-    uint64_t Exceptions() const { return exceptions_.load(); }
+    uint64_t Exceptions() const { return failures_.Counts().Total(); }
     // A failure to tell; empty: a message box.
     std::function<void(const std::string& text)> failed;
 
@@ -46,7 +47,7 @@ private:
     void Finished(int32_t result);
 
     std::thread thread_;
-    std::atomic<uint64_t> exceptions_{0};
+    win::EdgeFailures failures_{"database status export"};
 };
 
 }  // namespace manualupdate::ui
