@@ -207,7 +207,9 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     for (int scheme = 0; scheme < 3; ++scheme) {
         cycles_.SetColourScheme(scheme);
         // The grab shows the chart redrawn in the new scheme.
-        if (context_.mainView) EXPECT_TRUE(testsupport::WaitForChartIdle(*context_.mainView));
+        if (context_.mainView) {
+            EXPECT_TRUE(testsupport::WaitForChartIdle(*context_.mainView));
+        }
         for (int i = 0; i < 5; ++i) cycles_.BlinkTick();
         QApplication::processEvents();
         shots[scheme] = window_.grab().toImage();
