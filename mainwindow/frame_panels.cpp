@@ -17,6 +17,8 @@
 
 #include <utility>
 
+#include "mainwindow/commands/mouse_hint_panel.h"
+
 namespace {
 
 template <class W>
@@ -300,17 +302,10 @@ void BuildBearingTool(QMainWindow& window) {
     c->addWidget(Label(cpa, "txCpaTcpaB", "---", 0, true));
     Fit(cpa, 190);
 
-    QFrame* hint = Floating(&window, "pnBrgHint");
-    auto* h = new QGridLayout(hint);
-    h->setContentsMargins(4, 2, 4, 2);
-    h->setVerticalSpacing(0);
-    h->addWidget(new QLabel(QStringLiteral("Left:"), hint), 0, 0);
-    h->addWidget(new QLabel(QStringLiteral("Origin"), hint), 0, 1);
-    h->addWidget(new QLabel(QStringLiteral("Center:"), hint), 1, 0);
-    h->addWidget(Label(hint, "txBrgHintC", "Save"), 1, 1);
-    h->addWidget(new QLabel(QStringLiteral("Right:"), hint), 2, 0);
-    h->addWidget(Label(hint, "txBrgHintR", "Target"), 2, 1);
-    Fit(hint);
+    // The mouse-button hint panel, with the bearing tool's texts until a
+    // tool sets its own.
+    auto* hint = new MouseHintPanel(&window);
+    hint->SetTexts(QStringLiteral("Save"), QStringLiteral("Target"), QStringLiteral("Origin"));
 
     // The cross bearing's distance or bearing, typed beside the origin.
     QFrame* cross = Floating(&window, "CrossPanel");

@@ -18,16 +18,19 @@ MouseHintPanel::MouseHintPanel(QWidget* parent) : QFrame(parent) {
     grid->addWidget(new QLabel("Left:", this), 0, 0);
     grid->addWidget(new QLabel("Center:", this), 1, 0);
     grid->addWidget(new QLabel("Right:", this), 2, 0);
+    left_ = new QLabel(this);
     centre_ = new QLabel(this);
     centre_->setObjectName("txBrgHintC");
     right_ = new QLabel(this);
     right_->setObjectName("txBrgHintR");
+    grid->addWidget(left_, 0, 1);
     grid->addWidget(centre_, 1, 1);
     grid->addWidget(right_, 2, 1);
     hide();
 }
 
-void MouseHintPanel::SetTexts(const QString& centre, const QString& right) {
+void MouseHintPanel::SetTexts(const QString& centre, const QString& right, const QString& left) {
+    left_->setText(left);
     centre_->setText(centre);
     right_->setText(right);
     adjustSize();

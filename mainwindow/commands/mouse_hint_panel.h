@@ -2,22 +2,26 @@
 
 // The mouse-button hint panel over the chart: what the centre and the
 // right button do while a chart tool waits for clicks ("Left:", "Center:",
-// "Right:"), in the tool-tip colours. The tools that use it set the two
-// texts and show it while the help hints are on.
+// "Right:"), in the tool-tip colours. The main window makes the one panel
+// (pnBrgHint); the tools that use it set its texts and show it while the
+// help hints are on.
 
 #include <QFrame>
 
 class QLabel;
 
 class MouseHintPanel : public QFrame {
+    Q_OBJECT  // found by type among the main window's children
+
 public:
     explicit MouseHintPanel(QWidget* parent = nullptr);
 
-    void SetTexts(const QString& centre, const QString& right);
+    void SetTexts(const QString& centre, const QString& right, const QString& left = QString());
     QString CentreText() const;
     QString RightText() const;
 
 private:
+    QLabel* left_ = nullptr;
     QLabel* centre_ = nullptr;
     QLabel* right_ = nullptr;
 };
