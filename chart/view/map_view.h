@@ -246,9 +246,6 @@ public:
     void SetViewingGroups(const chart::TMapViewingGroup* tree);
     int32_t GetViewingGroups(chart::TMapViewingGroup* out) const;
     bool SetColourScheme(int32_t scheme);
-    // View ready: nonzero switches the view to the S-52 presentation, 0 to
-    // the INT 1 one, through the chart manager; true when the manager did.
-    bool SetSymbolizationKind(int32_t kind);
     bool GetColourTable(int32_t palette, uint8_t out[189]);
     uint32_t GetPaletteColour(int32_t index, int32_t palette = -1);
     void SetDisplayFlags(const uint8_t* flags);  // nine bytes

@@ -239,11 +239,6 @@ bool MapView::SetColourScheme(int32_t scheme) {
     return SUCCEEDED(SetPalette(handle, palette));
 }
 
-bool MapView::SetSymbolizationKind(int32_t kind) {
-    if (!IsReady() || !owner) return false;
-    return owner->SetViewPresentation(kind != 0 ? "S52" : "Z-Ivi", this) == S_OK;
-}
-
 bool MapView::GetColourTable(int32_t palette, uint8_t out[189]) {
     if (!out || !presentation_) return false;
     ComPtr<IColorTable> table;

@@ -12,6 +12,7 @@
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_symbols.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
@@ -81,7 +82,10 @@ void ProgramServerView::Open(std::optional<int> symbolization) {
     countdown_ = kRequestSeconds;
     view_->BeginUpdate();
     // The presentation brings its own palette: the colours are set after it.
-    if (symbolization) view_->SetSymbolizationKind(*symbolization);
+    if (symbolization && context_.chartManager) {
+        const int set = *symbolization != 0 ? kSymbolsS52 : kSymbolsInt1;
+        context_.chartManager->SetViewPresentation(SymbolSetPresentation(set), view_.get());
+    }
     const int own = context_.records.settings.colourScheme;
     if (own != requestedScheme_) view_->SetColourScheme(requestedScheme_);
 }
