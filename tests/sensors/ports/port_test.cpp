@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -212,15 +213,18 @@ TEST_F(PortOnPty, AReadWhileAWriterHoldsTheLockIsLeftToTheNextCycle) {
     ASSERT_TRUE(ptys[0].Send("$HEHDT,1.0,T*00\r\n"));
     for (int i = 0; i < 100 && port.BytesWaiting() == 0; ++i) usleep(1000);
     char buf[64];
+    std::atomic<bool> held{false}, done{false};
     std::thread writer([&] {
         port.Lock().Enter();
-        usleep(50000);
+        held = true;
+        while (!done) usleep(1000);
         port.Lock().Leave();
     });
-    usleep(10000);
+    while (!held) usleep(1000);  // the writer holds the lock, however slow its start
     const uint64_t before = port.ReadsDeferred();
     EXPECT_EQ(port.ReadWaiting(buf, sizeof buf), 0);
     EXPECT_EQ(port.ReadsDeferred(), before + 1);
+    done = true;
     writer.join();
     EXPECT_EQ(port.ReadWaiting(buf, sizeof buf), 17) << "nothing was lost";
 }
