@@ -106,6 +106,9 @@ struct Station {
         store = std::make_unique<userobjects::TDbObj>(settings, userobjects::StoreHooks{});
         EXPECT_TRUE(store->OpenDatabase());
         config.localAddress = address;
+        // Free ports, not the well-known ones: the tests run side by side.
+        config.ftpPort = FreePort("127.0.0.1");
+        config.linePort = FreePort("127.0.0.1");
     }
     bool Start() {
         ProgramNetwork::Host host;
