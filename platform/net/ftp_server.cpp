@@ -71,6 +71,24 @@ int FtpServer::Port() const { return server_ ? server_->serverPort() : 0; }
 
 int FtpServer::ClientCount() const { return static_cast<int>(sessions_.size()); }
 
+int FtpServer::LoggedInCount() const {
+    return static_cast<int>(std::count_if(sessions_.begin(), sessions_.end(),
+                                          [](const auto& entry) { return entry.second->loggedIn; }));
+}
+
+void FtpServer::DropOldestWaitingLogin() {
+    int waiting = 0;
+    int oldest = 0;
+    for (const auto& [id, s] : sessions_) {  // ids grow with age: the first is the oldest
+        if (s->loggedIn) continue;
+        if (waiting++ == 0) oldest = id;
+    }
+    if (waiting < kMaxWaitingLogins) return;
+    const auto it = sessions_.find(oldest);
+    Refuse(it->second->peer, "no login in time: pushed out by a new connection");
+    EndSession(oldest);
+}
+
 void FtpServer::Refuse(const std::string& address, const std::string& reason) {
     ++refusals_;
     if (onRefused) onRefused(address, reason);
@@ -87,13 +105,10 @@ void FtpServer::Accept() {
             Refuse(peer, "not a configured peer");
             continue;
         }
-        if (ClientCount() >= kMaxClients) {
-            socket->write("421 Too many users, try again later.\r\n");
-            socket->disconnectFromHost();
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            Refuse(peer, "too many clients");
-            continue;
-        }
+        // A connection still waiting for its login may be one that already
+        // went away (its close not read yet) or one that never speaks: the
+        // newest caller is kept, the oldest waiting one gives way.
+        DropOldestWaitingLogin();
         const int id = nextId_++;
         auto session = std::make_unique<Session>();
         Session& s = *session;
@@ -103,9 +118,13 @@ void FtpServer::Accept() {
         socket->setReadBufferSize(static_cast<qint64>(kMaxCommandLine) * 4);
         s.idle = new QTimer(socket);
         s.idle->setSingleShot(true);
-        s.idle->start(kIdleLimitMs);
+        s.idle->start(kLoginLimitMs);  // the full idle limit once logged in
         sessions_[id] = std::move(session);
-        QObject::connect(s.idle, &QTimer::timeout, socket, [this, id] { EndSession(id); });
+        QObject::connect(s.idle, &QTimer::timeout, socket, [this, id] {
+            const auto it = sessions_.find(id);
+            if (it != sessions_.end() && !it->second->loggedIn) Refuse(it->second->peer, "no login in time");
+            EndSession(id);
+        });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, id] {
             const auto it = sessions_.find(id);
             if (it != sessions_.end()) ReadControl(*it->second);
@@ -130,7 +149,8 @@ void FtpServer::Reply(Session& s, const std::string& text) {
 void FtpServer::ReadControl(Session& s) {
     const int id = s.id;
     s.line += s.control->readAll().toStdString();
-    s.idle->start(kIdleLimitMs);
+    // Talking without logging in does not extend the login limit.
+    if (s.loggedIn) s.idle->start(kIdleLimitMs);
     for (;;) {
         const auto it = sessions_.find(id);
         if (it == sessions_.end()) return;  // the session ended inside a command
@@ -185,7 +205,14 @@ void FtpServer::Command(Session& s, const std::string& verb, const std::string& 
         }
         s.userGiven = false;
         if (LoginMatches(login_, s.user, argument)) {
+            if (LoggedInCount() >= kMaxClients) {
+                Reply(s, "421 Too many users, try again later.");
+                Refuse(s.peer, "too many clients");
+                s.control->disconnectFromHost();
+                return;
+            }
             s.loggedIn = true;
+            s.idle->start(kIdleLimitMs);
             Reply(s, "230 User logged in.");
             return;
         }

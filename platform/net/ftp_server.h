@@ -2,7 +2,7 @@
 
 // The FTP server that receives uploads from the peer stations. It talks only
 // to the configured peer addresses (others are closed before the greeting),
-// takes at most two clients, and accepts a login only when both user name
+// takes at most two logged-in clients, and accepts a login only when both user name
 // and password match the installation's transfer login (compared in constant
 // time; a refusal is reported, three end the connection). It accepts uploads
 // (STOR, passive data connections from the same peer only) and refuses
@@ -10,6 +10,12 @@
 // of its own; only an upload that arrived whole and that the check hook
 // accepts is moved to its stored name (upload_name.h) in the folder, and only
 // then reported. A broken or abandoned upload leaves nothing behind.
+//
+// A caller that connects and drops, or connects and says nothing, must not
+// keep a station's upload out: a connection has kLoginLimitMs to log in, and
+// of the connections still waiting for their login only the newest
+// kMaxWaitingLogins are kept (a new caller pushes the oldest out). Only
+// logged-in sessions count against kMaxClients.
 // Main thread.
 
 #include <cstdint>
@@ -35,7 +41,9 @@ struct StoredUpload {
 
 class FtpServer {
 public:
-    static constexpr int kMaxClients = 2;
+    static constexpr int kMaxClients = 2;  // logged in at once
+    static constexpr int kMaxWaitingLogins = 4;
+    static constexpr int kLoginLimitMs = 10000;
     static constexpr uint64_t kMaxUploadBytes = 256ull * 1024 * 1024;
     static constexpr int kIdleLimitMs = 60000;
     static constexpr int kMaxLoginFailures = 3;
@@ -55,7 +63,8 @@ public:
     void SetAllowedPeers(std::set<std::string> peers) { allowed_ = std::move(peers); }
     void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
-    int ClientCount() const;
+    int ClientCount() const;  // every connection, logged in or not
+    int LoggedInCount() const;
 
     // Asked before an upload that arrived whole is stored: false refuses it
     // (e.g. an archive that does not test intact). Empty: every whole upload is taken.
@@ -81,6 +90,8 @@ private:
     void FinishStore(Session& s);
     void AbandonStore(Session& s, const std::string& reply, const std::string& reason);
     void EndSession(int id);
+    // Makes room for one more connection waiting for its login.
+    void DropOldestWaitingLogin();
     void Refuse(const std::string& address, const std::string& reason);
 
     std::unique_ptr<QTcpServer> server_;

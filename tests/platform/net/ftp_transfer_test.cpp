@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/net/ftp_server.h"
 #include "platform/net/ftp_upload.h"
@@ -292,3 +294,70 @@ TEST(FtpTransfer, GarbageAndOverlongCommandsEndOnlyThatClient) {
 }
 
 }  // namespace
+
+// Callers that connected and went away (their close not read yet) or that
+// connected and never speak are all waiting when a station's client comes:
+// more of them than the server takes clients. The client still logs in, and
+// an upload goes through afterwards.
+TEST(FtpTransfer, DroppedOrSilentCallersDoNotKeepAStationOut) {
+    for (const bool drop : {true, false}) {
+        SCOPED_TRACE(drop ? "connect and drop" : "connect and stay silent");
+        Station station;
+        const auto port = static_cast<quint16>(station.server.Port());
+        // All connected before the server reads any of them, the real client last.
+        std::vector<std::unique_ptr<QTcpSocket>> callers;
+        for (int i = 0; i < net::FtpServer::kMaxWaitingLogins + 1; ++i) {
+            auto caller = std::make_unique<QTcpSocket>();
+            caller->connectToHost(QHostAddress::LocalHost, port);
+            ASSERT_TRUE(caller->waitForConnected(3000));
+            if (drop) caller->close();
+            callers.push_back(std::move(caller));
+        }
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(client.waitForConnected(3000));
+        QByteArray replies;
+        const auto replied = [&](const char* code) {
+            return nettest::Pump([&] {
+                replies += client.readAll();
+                return replies.startsWith(code) || replies.contains(QByteArray("\n") + code);
+            });
+        };
+        ASSERT_TRUE(replied("220")) << replies.toStdString();
+        client.write("USER Q%t28Mx\r\nPASS s3cret-of-this-bridge\r\n");
+        ASSERT_TRUE(replied("230")) << replies.toStdString();
+        EXPECT_EQ(station.server.LoggedInCount(), 1);
+        EXPECT_LE(station.server.ClientCount(), net::FtpServer::kMaxWaitingLogins + 1);
+        client.abort();
+
+        TempDir sender;
+        Write(sender.path() / "TransferData.zip", "PK");
+        const net::FtpUploadResult r = station.Upload(station.Request(sender.path() / "TransferData.zip"));
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(station.stored.size(), 1u);
+    }
+}
+
+// Logged-in clients are limited; a further login is told to come back later.
+TEST(FtpTransfer, LoginsBeyondTheClientLimitAreToldToComeBack) {
+    Station station;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    std::vector<QByteArray> replies(net::FtpServer::kMaxClients + 1);
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        auto client = std::make_unique<QTcpSocket>();
+        client->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(station.server.Port()));
+        ASSERT_TRUE(client->waitForConnected(3000));
+        client->write("USER Q%t28Mx\r\nPASS s3cret-of-this-bridge\r\n");
+        QTcpSocket& c = *client;
+        ASSERT_TRUE(nettest::Pump([&] {
+            replies[i] += c.readAll();
+            return replies[i].count('\n') >= 3;
+        })) << replies[i].toStdString();
+        clients.push_back(std::move(client));
+    }
+    EXPECT_TRUE(replies[0].contains("\n230"));
+    EXPECT_TRUE(replies[1].contains("\n230"));
+    EXPECT_TRUE(replies[2].contains("\n421")) << replies[2].toStdString();
+    EXPECT_TRUE(nettest::Pump([&] { return station.server.ClientCount() == net::FtpServer::kMaxClients; }));
+    EXPECT_NE(std::find(station.refusals.begin(), station.refusals.end(), "too many clients"), station.refusals.end());
+}

@@ -475,12 +475,13 @@ TEST_F(TwoStations, RouteReachesTheOtherProgramRunningAsItsOwnProcess) {
     other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     other.start(PELVO3_EXE, {"/NOSPLASH"});
     ASSERT_TRUE(other.waitForStarted(10000));
-    // Ready once its line server answers (the transfer server opens with it;
-    // probing that would take up its few sessions).
+    // Ready once its transfer server answers. The probes connect and drop,
+    // possibly while the program is still busy starting: they must not keep
+    // the upload that follows out.
     const auto answers = [&] {
         QTcpSocket probe;
         probe.bind(QHostAddress("127.0.0.11"));
-        probe.connectToHost(QHostAddress("127.0.0.12"), static_cast<quint16>(a->config.linePort));
+        probe.connectToHost(QHostAddress("127.0.0.12"), static_cast<quint16>(a->config.ftpPort));
         if (probe.waitForConnected(500)) return true;
         // Refused at once while the program starts: asked again a little later,
         // not in a tight loop beside the starting program.
