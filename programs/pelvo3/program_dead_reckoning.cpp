@@ -1,7 +1,9 @@
 #include "programs/pelvo3/program_dead_reckoning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "bridge/ui/dr_panel.h"
 #include "programs/pelvo3/program_context.h"
@@ -10,18 +12,35 @@
 
 namespace {
 
+// Degrees and thousandths of a minute, rounded as the text shows them (a
+// minute that rounds to 60.000 carries into the degrees), kept within 0..limit.
+struct DegreesMinutes {
+    unsigned degrees = 0;
+    unsigned milliMinutes = 0;  // 0..59999
+};
+
+DegreesMinutes SplitDegrees(double absDegrees, unsigned limit) {
+    const long long most = static_cast<long long>(limit) * 60000;
+    long long total = std::isfinite(absDegrees) ? std::llround(absDegrees * 60000.0) : 0;
+    total = std::clamp(total, 0LL, most);
+    return {static_cast<unsigned>(total / 60000), static_cast<unsigned>(total % 60000)};
+}
+
 // The own NMEA position text, "%02d%06.3f,%1s,%03d%06.3f,%1s", as the
-// position inputs write it for a fix.
+// position inputs write it for a fix: whole numbers in a buffer wide
+// enough for any of them, then copied into the record's field (the 22
+// characters always fit).
 void FormatNmeaPosition(const ChartPoint& p, char* out, std::size_t size) {
     const double lat = nrm2deg(p.lat), lon = nrm2deg(p.lon);
-    const double alat = std::fabs(lat), alon = std::fabs(lon);
-    int latDeg = static_cast<int>(alat), lonDeg = static_cast<int>(alon);
-    double latMin = (alat - latDeg) * 60.0, lonMin = (alon - lonDeg) * 60.0;
-    // A minute that rounds to 60.000 carries into the degrees.
-    if (latMin >= 59.9995) latMin = 0, ++latDeg;
-    if (lonMin >= 59.9995) lonMin = 0, ++lonDeg;
-    std::snprintf(out, size, "%02d%06.3f,%s,%03d%06.3f,%s", latDeg, latMin, lat < 0 ? "S" : "N", lonDeg, lonMin,
-                  lon < 0 ? "W" : "E");
+    const DegreesMinutes la = SplitDegrees(std::fabs(lat), 90), lo = SplitDegrees(std::fabs(lon), 180);
+    char text[96];
+    std::snprintf(text, sizeof text, "%02u%02u.%03u,%s,%03u%02u.%03u,%s", la.degrees, la.milliMinutes / 1000,
+                  la.milliMinutes % 1000, lat < 0 ? "S" : "N", lo.degrees, lo.milliMinutes / 1000,
+                  lo.milliMinutes % 1000, lon < 0 ? "W" : "E");
+    if (size == 0) return;
+    const std::size_t n = std::min(std::strlen(text), size - 1);  // 22 characters: always fits the record's field
+    std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 }  // namespace
