@@ -27,6 +27,7 @@
 #include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_chart_installer.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
         frame.ShowPanelMessage(notice, std::move(load));
     };
     ProgramNetwork network(context);
+    ProgramCamera camera(context);
     ProgramSettingsPages settingsPages(context, network);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
@@ -309,6 +311,8 @@ int main(int argc, char** argv) {
         targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
         interaction.ConnectMainWindow(window);
+        // The on-chart camera control: its switch, the camera layer.
+        camera.ConnectMainWindow(window);
         // The Data page's limited area is drawn with the chart's area tool.
         settingsPages.armAreaSelect = [&interaction](bool on) {
             interaction.State().areaSelectActive = on;
@@ -415,8 +419,9 @@ int main(int argc, char** argv) {
         chartSets.EnableList();
     };
     steps.chartSetList = [&chartSets] { chartSets.RebuildChartSetList(true); };
-    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow] {
+    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow, &camera] {
         runtime.Tick100ms();
+        camera.Poll();
         routeExchange.Tick100ms();
         follow.MainTick();
         overlay.MainTick();
@@ -442,6 +447,7 @@ int main(int argc, char** argv) {
     reports.Stop();
     settingsPages.Stop();
     network.Stop();
+    camera.Stop();
     aio.Stop();
     weatherRouting.Stop();
     trackControl.Stop();

@@ -97,6 +97,7 @@ public:
     // Every 200 ms: the lights' flash rhythms and the active-light markers.
     void LightRhythmTick();
     const std::vector<display::LightOnScreen>& LightsOnScreen() const { return lights_; }
+    const std::vector<display::NamedLight>& NamedLights() const { return namedLights_; }
     display::LightSelection& SelectedLights() { return lightSelection_; }
     const display::OverlayColours& Colours() const { return overlayColours_; }
     // The overlay's colours from the chart palette of the scheme (0 day, 1 dusk, 2 night).

@@ -96,6 +96,8 @@ public:
     const overlay::KeyboardLines& KeyboardLines() const { return keyboardLines_; }
     // The labels written along lines by the last drawing of the chart layer.
     const std::vector<overlay::InfoLabel>& InfoLabels() const { return infoLabels_; }
+    // The pass, for the layers other parts of the program draw.
+    overlay::OverlayPass& Pass() { return pass_; }
 
 private:
     void Paint(QPainter& widgetPainter);
