@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
         networkHost.indicatorParent = window.findChild<QWidget*>("MainPanel");
         network.Start(networkHost);
         settingsPages.notice = ShowNotice;
+        settingsPages.pagesMade = [&camera](QWidget& pages) { camera.AttachSwitch(pages); };
         settingsPages.chartLoader = LinkChartLoader(chartInstaller);
         settingsPages.Start(LoadedProgramFolder());
         settingsPages.ConnectMainWindow(window);

@@ -261,22 +261,26 @@ void ProgramCamera::ConnectMainWindow(MainWindow& window) {
             box.setWindowModality(Qt::ApplicationModal);
             box.exec();
         };
-    // The switch sits with the other chart-alarm switches, hidden unless a camera is there.
-    if (!switch_) {
-        QCheckBox* neighbour = window.findChild<QCheckBox*>(QStringLiteral("ckRouteActivate"));
-        QWidget* page = neighbour ? neighbour->parentWidget() : &window;
-        switch_ = new QCheckBox(QStringLiteral("Camera control"), page);
-        switch_->setObjectName(QStringLiteral("ckCamera"));
-        switch_->setToolTip(QStringLiteral("On chart Flir Control"));
-        if (auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr) form->addRow(switch_);
-        QObject::connect(switch_, &QCheckBox::clicked, switch_, [this](bool checked) { SetOn(checked); });
-    }
+    if (context_.overlay)
+        context_.overlay->Pass().SetLayer(overlay::kLayerCamera, "camera",
+                                          [this](overlay::OverlayCanvas& c) { DrawLayer(c); });
+}
+
+void ProgramCamera::AttachSwitch(QWidget& pages) {
+    if (!host_.panel) Start();
+    QCheckBox* neighbour = pages.findChild<QCheckBox*>(QStringLiteral("ckRouteActivate"));
+    QWidget* page = neighbour ? neighbour->parentWidget() : nullptr;
+    auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
+    if (!form) return;
+    switch_ = new QCheckBox(QStringLiteral("Camera control"), page);
+    switch_->setObjectName(QStringLiteral("ckCamera"));
+    switch_->setToolTip(QStringLiteral("On chart Flir Control"));
+    switch_->setChecked(state_.on);
+    form->addRow(switch_);
+    QObject::connect(switch_, &QCheckBox::clicked, switch_, [this](bool checked) { SetOn(checked); });
     const bool available = Available();
     switch_->setVisible(available);
     switch_->setEnabled(available);
     if (available)
-        if (QWidget* wheel = window.findChild<QWidget*>(QStringLiteral("ckScrollWheel"))) wheel->setVisible(false);
-    if (context_.overlay)
-        context_.overlay->Pass().SetLayer(overlay::kLayerCamera, "camera",
-                                          [this](overlay::OverlayCanvas& c) { DrawLayer(c); });
+        if (QWidget* wheel = pages.findChild<QWidget*>(QStringLiteral("ckScrollWheel"))) wheel->setVisible(false);
 }

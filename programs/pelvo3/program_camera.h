@@ -10,7 +10,9 @@
 // heading and the names of the light it aims at. Over the chart the camera
 // line and field of view are drawn. Main thread only.
 
+#include <QCheckBox>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
 #include <cstdint>
@@ -23,7 +25,7 @@
 #include "platform/geodesy/geodesy.h"
 
 class MainWindow;
-class QCheckBox;
+class QWidget;
 struct ProgramContext;
 namespace overlay {
 struct OverlayCanvas;
@@ -89,8 +91,12 @@ public:
 
     void Start(Host host);
     void Start();  // everything from the program
-    // The switch on the safety page and the camera layer over the chart.
+    // The camera's failure box and the camera layer over the chart.
     void ConnectMainWindow(MainWindow& window);
+    // The switch, beside the other chart-alarm switches of the settings
+    // window's pages, each time the window is made: shown and enabled only
+    // when a camera is there, and then the scroll-wheel switch gives way.
+    void AttachSwitch(QWidget& pages);
 
     // A camera port is configured or the console library steers a camera.
     bool Available() const;
@@ -109,7 +115,7 @@ public:
     void DrawLayer(overlay::OverlayCanvas& c);
 
     const State& CameraState() const { return state_; }
-    QCheckBox* Switch() const { return switch_; }
+    QCheckBox* Switch() const { return switch_.data(); }
 
 private:
     void SwitchOff();
@@ -121,5 +127,5 @@ private:
     Host host_;
     std::unique_ptr<panels::CameraPanel> ownPanel_;
     State state_;
-    QCheckBox* switch_ = nullptr;
+    QPointer<QCheckBox> switch_;
 };

@@ -172,6 +172,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             pages->addTab(new ChartSettingsPage(std::move(access)), "Chart");
         }
         ShowNonEncCheckLock(context_, pages.get());
+        if (pagesMade) pagesMade(*pages);
         return pages;
     });
 }

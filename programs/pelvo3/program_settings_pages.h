@@ -86,6 +86,8 @@ public:
     std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
     // The language's numbered texts (section "AuxText"); the area question is text 8.
     std::function<std::string(int number)> auxText;
+    // The settings window was made (other parts add their switches to its pages).
+    std::function<void(QWidget& pages)> pagesMade;
     static constexpr int kAreaQuestionText = 8;
     MouseHintPanel* HintPanel() const { return hintPanel_; }
     // An area was drawn on the chart: the request that waits for it runs.

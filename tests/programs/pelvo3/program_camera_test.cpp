@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -191,6 +195,38 @@ TEST(ProgramCamera, PortCameraAimsAheadAlongTheHeading) {
     EXPECT_TRUE(rig.control.CameraState().on);
     EXPECT_TRUE(rig.camera.commands.empty());
     EXPECT_TRUE(rig.boxes.empty());
+}
+
+// The switch joins the chart-alarm switches of the settings pages: offered
+// only with a camera, and then the scroll-wheel switch gives way; the poll
+// that switches the camera off unchecks it.
+TEST(ProgramCamera, SwitchOnTheSettingsPages) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "console camera" : "no camera");
+        Rig rig;
+        rig.camera.present = present;
+        QWidget pages;
+        auto* safety = new QWidget(&pages);
+        auto* form = new QFormLayout(safety);
+        auto* neighbour = new QCheckBox("Auto route activate", safety);
+        neighbour->setObjectName("ckRouteActivate");
+        form->addRow(neighbour);
+        auto* wheel = new QCheckBox("Scroll wheel zoom", &pages);
+        wheel->setObjectName("ckScrollWheel");
+        rig.control.AttachSwitch(pages);
+        QCheckBox* box = pages.findChild<QCheckBox*>("ckCamera");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), safety);
+        EXPECT_EQ(box->isVisibleTo(&pages), present);
+        EXPECT_EQ(box->isEnabled(), present);
+        EXPECT_EQ(wheel->isVisibleTo(&pages), !present);
+        if (!present) continue;
+        box->click();
+        EXPECT_TRUE(rig.control.CameraState().on);
+        EXPECT_EQ(rig.camera.commands, std::vector<int>{1});
+        rig.Poll(0);
+        EXPECT_FALSE(box->isChecked());
+    }
 }
 
 TEST(ProgramCamera, TextsExchangedWithTheCamera) {
