@@ -56,9 +56,10 @@ FtpUploadResult UploadFile(const FtpUploadRequest& request, const std::atomic<bo
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectSeconds));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request.totalSeconds));
-    // A server that took the connection but does not answer (a station busy
-    // starting, a half-open link) fails the attempt early; the caller tries again.
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(request.connectSeconds));
+    // A server that took the connection but does not answer (a half-open
+    // link) fails the attempt before the whole upload's limit; the caller
+    // tries again.
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(request.answerSeconds));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);

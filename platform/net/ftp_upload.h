@@ -3,8 +3,8 @@
 // Uploads one file to a peer station's FTP server (libcurl in a thread of
 // its own, passive mode, binary). One upload at a time; its result comes
 // back on the thread that started it, from the event loop. The request time
-// limits: a connection, and each answer of the server, within
-// connectSeconds; the whole upload within totalSeconds.
+// limits: a connection within connectSeconds, each answer of the server
+// within answerSeconds, the whole upload within totalSeconds.
 
 #include <atomic>
 #include <filesystem>
@@ -27,6 +27,7 @@ struct FtpUploadRequest {
     std::string remoteName;  // empty: the file's name
     TransferLogin login;
     int connectSeconds = 15;
+    int answerSeconds = 30;  // a station still starting may take a while to greet
     int totalSeconds = 60;
 };
 
