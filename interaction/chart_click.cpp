@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "interaction/edit_overlay.h"
 #include "interaction/route_loading.h"
 #include "shell/geometry/route_geometry.h"
 #include "userobjects/object_store.h"
@@ -462,6 +463,9 @@ void ChartClickHandler::TwoPointFigure() {
         s_.pointCount -= 1;
         return;
     }
+    // A typed cross bearing holds the second point where the preview showed it.
+    if (s_.crossBearing >= 1 && s_.crossBearing <= 360)
+        s_.cursorGeo = CrossBearingPoint(s_.anchorGeo, s_.cursorGeo, s_.crossBearing);
     ObjectRecord rec;
     rec.type = static_cast<int16_t>(s_.lineType + 4);
     rec.id = store_.NewObjectId(userobjects::kLine);

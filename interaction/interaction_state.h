@@ -106,6 +106,9 @@ struct InteractionState {
     GeoPoint anchorGeo;
     ScreenPoint anchorScreen;
     GeoPoint secondGeo;
+    // The cross bearing that held the two-point figure's second point in
+    // the last overlay pass (1..360); 0 none. The click keeps to it.
+    int crossBearing = 0;
     ScreenPoint clickPoint;
     int zoomLevel = 10;
     // The data-area bounds of a rectangle selection, degrees x 600,000.

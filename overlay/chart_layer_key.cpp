@@ -25,7 +25,7 @@ void MixPoint(uint64_t& h, const ChartPoint& p) {
 
 }  // namespace
 
-uint64_t RouteFingerprint(const R_typ& route, uint64_t seed) {
+uint64_t RouteFingerprint(const R_typ& route, uint64_t seed, int waypoints) {
     uint64_t h = seed;
     Mix(h, route.routeId);
     Mix(h, route.count);
@@ -33,7 +33,7 @@ uint64_t RouteFingerprint(const R_typ& route, uint64_t seed) {
     Mix(h, route.defaultLane);
     Mix(h, route.defaultTurnRadius);
     Mix(h, route.defaultSpeed);
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int count = std::clamp(waypoints >= 0 ? std::min(waypoints, route.count) : route.count, 0, kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) {
         const WP_typ& w = route.wp[i];
         Mix(h, w.lon);

@@ -39,6 +39,7 @@
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/program_edit_overlay.h"
 #include "bridge/ui/bearing_list_window.h"
 #include "bridge/ui/calculator_window.h"
 #include "platform/geodesy/geodesy.h"
@@ -929,15 +930,28 @@ bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
     return true;
 }
 
+shell::geometry::TurnContext ProgramInteraction::TurnRules() const {
+    shell::geometry::TurnContext turns;
+    if (!host_) return turns;
+    turns.trackControl = host_->TrackControlEnabled();
+    turns.minTurnRadius = host_->MinTurnRadius();
+    return turns;
+}
+
 void ProgramInteraction::PaintLayer(QPainter& painter) {
     if (!context_.mainView || !window_) return;
-    overlay::DirtyRect dirty;
-    overlay::OverlayCanvas canvas{painter, *context_.mainView, {}, overlay::OverlayColours(), dirty};
-    canvas.measures.mapRect = window_->ChartArea().rect();
     interaction::EditOverlayInputs in;
     in.lineBarShown = host_->IsShown("LineBar");
-    in.primaryRoute = state_.editedRoute == &context_.records.primaryRoute;
-    interaction::PaintEditOverlays(canvas, state_, in);
+    in.waypointGridHovered = state_.waypointGridHover != 0;
+    // Typed into the cross-bearing box while it shows; a hidden box's old
+    // text holds no figure.
+    if (host_->IsShown("CrossPanel"))
+        in.crossBearing = interaction::CrossBearingOfText(window_->WindowControls().Text("edCross"));
+    const bool primary = state_.editedRoute == &context_.records.primaryRoute;
+    in.legs.routeButtonDown = host_->IsDown(primary ? "btnR1" : "btnR2");
+    in.turns = TurnRules();
+    PaintProgramEditOverlay(painter, context_, *window_, state_, in);
+    UpdateOpenWaypointPanel(*window_, state_.editedRoute, context_.records.settings.colourScheme);
 }
 
 bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,7 @@
 #include "interaction/position_entry.h"
 #include "interaction/service_mode.h"
 #include "interaction/toolbar_commands.h"
+#include "shell/geometry/route_geometry.h"
 
 class MainWindow;
 struct ProgramContext;
@@ -65,6 +66,8 @@ public:
     // button when it has one), e.g. "AutoBtn".
     bool ButtonDown(std::string_view name) const;
     void SetButtonDown(std::string_view name, bool down);
+    // The program values the turn computation reads: track control and its minimum radius.
+    shell::geometry::TurnContext TurnRules() const;
 
     // Questions and messages; empty: the standard boxes.
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;

@@ -9,6 +9,7 @@
 #include <syslog.h>
 
 #include "alerts/alarm_manager.h"
+#include "interaction/edit_overlay.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
@@ -39,6 +40,7 @@
 #include "weather/ui/navtex_window.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
+#include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -55,6 +57,15 @@ double PixelsPerNm(chart::view::ChartViewport& view, int width, int height) {
     double distance = 0;
     InvPosComputation(left, centre, &distance, nullptr);
     return distance > 0 ? (width / 2.0) / distance : 0;
+}
+
+// The turns and leg lengths of a route as its waypoints stand now; the
+// leg drawing reads them (a route drawn or loaded has none before).
+void PrepareTurns(R_typ& route, const shell::geometry::TurnContext& turns) {
+    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
+    shell::geometry::RouteFlagOpenWaypoint(&route);
+    for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&route, i);
 }
 
 }  // namespace
@@ -107,14 +118,22 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             // Zones, fields, position lines, route-linked lines and lines under the routes.
             DrawStoredObjects(layer, {106, 107, 108, 110, 103});
             painter.setFont(c.p.font());
+            const interaction::InteractionState* edit = EditState();
+            auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+            const shell::geometry::TurnContext turns = interaction ? interaction->TurnRules() : shell::geometry::TurnContext{};
             for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
                 if (route->count < 2) continue;
                 overlay::PlaceRouteOnScreen(layer, *route);
-                for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i)
+                PrepareTurns(*route, turns);
+                for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i) {
+                    // The legs next to a point that follows the cursor are the editing overlay's.
+                    if (edit && interaction::EditOverlayDrawsLeg(*edit, *route, i)) continue;
                     legs_.DrawRouteLegs(layer, *route, i, 0, 0, true, false);
+                }
             }
             // The stored tracks, then the symbols on top.
             DrawStoredObjects(layer, {101, 105});
+            routeKey_ = RouteLayerKey(c);  // with the turns just computed
         }
         if (key.routes == kNoRoutes && key.objects == kNoObjects) return;
         c.p.drawImage(0, 0, routeLayer_);
@@ -516,6 +535,11 @@ void ProgramOverlay::FillInputs() {
     legs_.ownShip = ship_.geo;
 }
 
+const interaction::InteractionState* ProgramOverlay::EditState() const {
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    return interaction ? &interaction->State() : nullptr;
+}
+
 overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanvas& c) const {
     overlay::ChartLayerKey key;
     overlay::KeyFromView(c.view, key);
@@ -525,9 +549,14 @@ overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanva
     key.scheme = context_.records.settings.colourScheme;
     const R_typ& primary = context_.records.primaryRoute;
     const R_typ& secondary = context_.records.secondaryRoute;
+    // A route being drawn counts without its last waypoint, whose turn follows the cursor.
+    const interaction::InteractionState* edit = EditState();
+    const auto drawn = [edit](const R_typ& r) { return edit ? interaction::ChartLayerWaypoints(*edit, r) : r.count; };
     key.routes = primary.count < 2 && secondary.count < 2
                      ? kNoRoutes
-                     : overlay::RouteFingerprint(primary, overlay::RouteFingerprint(secondary));
+                     : overlay::RouteFingerprint(primary, overlay::RouteFingerprint(secondary, overlay::kFingerprintSeed,
+                                                                                    drawn(secondary)),
+                                                 drawn(primary));
     const overlay::RouteLegSettings& legs = legs_.settings;
     key.objects = ObjectsFingerprint();
     key.monitoring = legs.monitoring;
@@ -551,6 +580,7 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     m.pixelsPerNm = PixelsPerNm(view, size.width(), size.height());
     m.zoomLevel = window_->State().zoomIndex;
     if (m.pixelsPerNm <= 0) return;
+    lastMeasures_ = m;
     const int scheme = context_.records.settings.colourScheme;
     const overlay::OverlayColours colours = OverlayColoursOf(scheme);
     if (work_.size() != size) work_ = QImage(size, QImage::Format_ARGB32_Premultiplied);

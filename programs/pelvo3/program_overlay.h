@@ -40,6 +40,9 @@ class WeatherWindow;
 namespace userobjects {
 class UserObjectPainter;
 }
+namespace interaction {
+struct InteractionState;
+}
 namespace sensors::output {
 struct ConsoleControls;
 }
@@ -98,6 +101,12 @@ public:
     const std::vector<overlay::InfoLabel>& InfoLabels() const { return infoLabels_; }
     // The pass, for the layers other parts of the program draw.
     overlay::OverlayPass& Pass() { return pass_; }
+    // How the routes are drawn and the display measures of the last pass:
+    // the editing overlays draw the legs of a route being edited alike.
+    const overlay::RouteLegSettings& LegSettings() const { return legs_.settings; }
+    const overlay::DisplayMeasures& LastMeasures() const { return lastMeasures_; }
+    // The symbol sheet of the program folder, or the plain one in the scheme's colours.
+    const QImage& SymbolSheet(const overlay::OverlayColours& colours);
 
 private:
     void Paint(QPainter& widgetPainter);
@@ -120,10 +129,10 @@ private:
     void DrawStoredObjects(overlay::OverlayCanvas& layer, std::initializer_list<int> codes);
     userobjects::UserObjectPainter* ObjectPainter() const;
     uint64_t ObjectsFingerprint() const;
-    // The symbol sheet of the program folder, or the plain one in the scheme's colours.
-    const QImage& SymbolSheet(const overlay::OverlayColours& colours);
     weather::NavtexWindow* NavtexWindow();
     overlay::ChartLayerKey RouteLayerKey(const overlay::OverlayCanvas& c) const;
+    // The chart interaction's editing state; null without the interaction.
+    const interaction::InteractionState* EditState() const;
     static constexpr uint64_t kNoRoutes = 0;
     static constexpr uint64_t kNoObjects = 0;
 
@@ -149,6 +158,7 @@ private:
     QImage work_;
     QImage routeLayer_;
     overlay::ChartLayerKey routeKey_;
+    overlay::DisplayMeasures lastMeasures_;
     int routeLayerDraws_ = 0;
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;

@@ -1,0 +1,28 @@
+#pragma once
+
+// The editing overlays in the running program: the route drawing settings,
+// display measures, colours and symbol sheet of the chart's own overlay (so
+// a route being edited is drawn as the chart draws it), the monitored route's
+// target, and the open-waypoint panel WpErrPanel that the overlays and the
+// main cycle show and hide.
+
+#include "interaction/edit_overlay.h"
+
+class MainWindow;
+class QPainter;
+class QWidget;
+struct ProgramContext;
+
+// Paints the editing layers over the chart area. `in` holds what the
+// interaction reads of the window (line bar, cross bearing, route buttons);
+// the rest is filled here. The cross-bearing box is cleared and WpErrPanel
+// shown or hidden as the layers ask.
+void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, MainWindow& window,
+                             interaction::InteractionState& state, interaction::EditOverlayInputs in);
+
+// The main cycle's rule: WpErrPanel shows while the active route has an id,
+// more than one waypoint and an open waypoint, else it is hidden.
+void UpdateOpenWaypointPanel(MainWindow& window, const R_typ* activeRoute, int colourScheme);
+
+// The window's WpErrPanel, made (hidden) when the window has none.
+QWidget* OpenWaypointPanel(MainWindow& window, int colourScheme);
