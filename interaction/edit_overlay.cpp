@@ -273,6 +273,20 @@ bool EditOverlayDrawsLeg(const InteractionState& s, const R_typ& route, int leg)
     return false;
 }
 
+uint64_t EditedLegsSignature(const InteractionState& s) {
+    const R_typ* r = s.editedRoute;
+    if (!r) return 0;
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+    mix(static_cast<int64_t>(reinterpret_cast<uintptr_t>(r)));
+    mix(r->mode);
+    mix(s.pointCount);
+    mix(s.waypointGridHover != 0);
+    mix(s.movingPoint);
+    for (int i : {s.movingPoint - 2, s.movingPoint - 1}) mix(i >= 0 && i < kRouteMaxWaypoints ? r->wp[i].legMode : -1);
+    return h;
+}
+
 int ChartLayerWaypoints(const InteractionState& s, const R_typ& route) {
     return DrawingRoute(s, route) ? std::max(0, route.count - 1) : route.count;
 }

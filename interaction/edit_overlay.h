@@ -78,6 +78,9 @@ bool EditOverlayDrawsLeg(const InteractionState& s, const R_typ& route, int leg)
 // The waypoints of the route the chart's route drawing depends on: all but
 // the last placed one of a route being drawn, whose turn follows the cursor.
 int ChartLayerWaypoints(const InteractionState& s, const R_typ& route);
+// Changes whenever the legs left to the editing layers change (the chart's
+// route drawing is made again then).
+uint64_t EditedLegsSignature(const InteractionState& s);
 
 // Layers 16 to 24 over the work canvas.
 EditOverlayResult PaintEditOverlays(overlay::OverlayCanvas& c, InteractionState& s, const EditOverlayInputs& in);

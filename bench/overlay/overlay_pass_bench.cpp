@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "interaction/edit_overlay.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/chart_notices.h"
 #include "overlay/overlay_pass.h"
@@ -22,6 +23,7 @@
 #include "overlay/route_legs.h"
 #include "overlay/target_layer.h"
 #include "overlay/weather_drawings.h"
+#include "shell/geometry/route_geometry.h"
 
 namespace {
 
@@ -195,6 +197,62 @@ void BM_ChartLayerRoutes(benchmark::State& state) {
     for (auto _ : state) scene.ChartLayer();
 }
 BENCHMARK(BM_ChartLayerRoutes)->Unit(benchmark::kMillisecond);
+
+// The same with the turns of both routes computed first, as the program's
+// chart layer does before it draws them.
+void BM_ChartLayerRoutesWithTurns(benchmark::State& state) {
+    Scene scene;
+    const shell::geometry::TurnContext turns;
+    for (auto _ : state) {
+        for (auto& route : scene.routes) {
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 0; i < route->count; ++i) shell::geometry::ComputeWheelOver(route.get(), i, turns);
+            shell::geometry::RouteFlagOpenWaypoint(route.get());
+            for (int i = 0; i < route->count; ++i) shell::geometry::ComputeLegLength(route.get(), i);
+        }
+        scene.ChartLayer();
+    }
+}
+BENCHMARK(BM_ChartLayerRoutesWithTurns)->Unit(benchmark::kMillisecond);
+
+// The editing layers of one pass over the 500-waypoint primary route:
+// waypoint 250 moving (0), a turn radius dragged there (1), the route drawn
+// up to waypoint 250 with the next following the cursor (2).
+void BM_EditOverlay(benchmark::State& state) {
+    Scene scene;
+    R_typ& route = *scene.routes[0];
+    interaction::InteractionState s;
+    s.editedRoute = &route;
+    interaction::EditOverlayInputs in;
+    in.legs = scene.legs.settings;
+    in.wheelOver.wheelOverDistance = 30;
+    in.wheelOver.primary = &route;
+    const int mode = static_cast<int>(state.range(0));
+    if (mode == 2) {
+        route.mode = 2;
+        route.count = 250;
+        s.pointCount = 250;
+    } else {
+        route.mode = 3;
+        s.movingPoint = 250;
+        if (mode == 1) s.turnDragIndex = 249;
+    }
+    const WP_typ& near = route.wp[249];
+    s.cursorGeo = GeoPoint{near.lon + 20000, near.lat + 20000};
+    scene.view.ToScreen(s.cursorGeo, &s.cursorPoint.x, &s.cursorPoint.y);
+    if (mode == 0) {
+        route.wp[249].lon = s.cursorGeo.lon;
+        route.wp[249].lat = s.cursorGeo.lat;
+    }
+    const OverlayColours colours;
+    for (auto _ : state) {
+        QPainter p(&scene.work);
+        DirtyRect dirty;
+        OverlayCanvas c{p, scene.view, scene.Measures(), colours, dirty, true};
+        interaction::PaintEditOverlays(c, s, in);
+    }
+}
+BENCHMARK(BM_EditOverlay)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

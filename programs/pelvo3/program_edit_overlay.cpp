@@ -13,6 +13,9 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "shell/settings_block.h"
+#include "userobjects/route_loader.h"
+#include "shell/settingsfile/settings_file_values.h"
 
 namespace {
 
@@ -65,6 +68,18 @@ QWidget* OpenWaypointPanel(MainWindow& window, int colourScheme) {
     return panel;
 }
 
+void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings) {
+    if (!route || route->mode != interaction::kRouteDrawing || route->count < 1) return;
+    // The settings' values, else those the route loader gives a route without any.
+    const userobjects::RouteLoadSettings loader;
+    const auto fill = [](int16_t& value, int16_t standard, int16_t fallback) {
+        if (value == 0) value = standard > 0 ? standard : fallback;
+    };
+    fill(route->defaultSpeed, settings.wpSpdStd, loader.defaultSpeed);
+    fill(route->defaultLane, settings.wpIndexStd, loader.defaultLane);
+    fill(route->defaultTurnRadius, settings.wpTurnStd, loader.defaultTurnRadius);
+}
+
 void UpdateOpenWaypointPanel(MainWindow& window, const R_typ* activeRoute, int colourScheme) {
     const QWidget* panel = window.findChild<QWidget*>(kPanelName);
     const bool shown = panel && panel->isVisible();
@@ -101,7 +116,13 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, MainWin
     const QWidget* panel = window.findChild<QWidget*>(kPanelName);
     in.openWaypointPanelShown = panel && panel->isVisible();
 
+    // The pass's font from its layer 15 on: the labels of the edited legs as the chart's.
+    painter.save();
+    QFont font;
+    font.setBold(true);
+    painter.setFont(font);
     const interaction::EditOverlayResult result = interaction::PaintEditOverlays(canvas, state, in);
+    painter.restore();
     if (result.clearCrossBearing) window.WindowControls().SetText("edCross", "");
     ApplyPanelChange(window, result.openWaypointPanel, scheme);
 }

@@ -12,6 +12,7 @@ class MainWindow;
 class QPainter;
 class QWidget;
 struct ProgramContext;
+struct SettingsRecord;
 
 // Paints the editing layers over the chart area. `in` holds what the
 // interaction reads of the window (line bar, cross bearing, route buttons);
@@ -23,6 +24,11 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, MainWin
 // The main cycle's rule: WpErrPanel shows while the active route has an id,
 // more than one waypoint and an open waypoint, else it is hidden.
 void UpdateOpenWaypointPanel(MainWindow& window, const R_typ* activeRoute, int colourScheme);
+
+// A route being drawn that carries no route defaults (lane, turn radius,
+// speed) takes the program's, as it would from the store once reloaded, so
+// its legs show their lanes, turns and speeds while it is drawn.
+void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings);
 
 // The window's WpErrPanel, made (hidden) when the window has none.
 QWidget* OpenWaypointPanel(MainWindow& window, int colourScheme);

@@ -508,6 +508,7 @@ ProgramInteraction::~ProgramInteraction() { Stop(); }
 
 void ProgramInteraction::Sync() {
     state_.editedRoute = context_.records.editedRoute;
+    FillDrawnRouteDefaults(state_.editedRoute, context_.records.settings);
     state_.monitoringActive = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     if (context_.display) state_.zoomLevel = context_.display->Zoom().ZoomStep;
     // The keys F1 and F2 carry out the actions chosen on the function-key panel.

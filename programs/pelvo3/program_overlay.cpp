@@ -63,7 +63,9 @@ double PixelsPerNm(chart::view::ChartViewport& view, int width, int height) {
 // leg drawing reads them (a route drawn or loaded has none before).
 void PrepareTurns(R_typ& route, const shell::geometry::TurnContext& turns) {
     const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
-    for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
+    // Twice: a turn's checks look at the next waypoint's turn start.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
     shell::geometry::RouteFlagOpenWaypoint(&route);
     for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&route, i);
 }
@@ -557,6 +559,8 @@ overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanva
                      : overlay::RouteFingerprint(primary, overlay::RouteFingerprint(secondary, overlay::kFingerprintSeed,
                                                                                     drawn(secondary)),
                                                  drawn(primary));
+    // The legs the editing layers draw are left out of the layer.
+    if (edit && key.routes != kNoRoutes) key.routes = (key.routes ^ interaction::EditedLegsSignature(*edit)) | 1;
     const overlay::RouteLegSettings& legs = legs_.settings;
     key.objects = ObjectsFingerprint();
     key.monitoring = legs.monitoring;

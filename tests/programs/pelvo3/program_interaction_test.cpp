@@ -20,6 +20,7 @@
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "interaction/object_editor.h"
 #include "interaction/object_picker.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/waypoint_list_window.h"
@@ -39,6 +40,7 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "overlay/overlay_colours.h"
 #include "sensors/own_ship.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "platform/panels/panel_libraries.h"
@@ -576,6 +578,84 @@ TEST_F(InteractionRun, TheToolBarHidesAwayFromItsEdge) {
     QApplication::processEvents();  // the chart area takes the room
     SendMouse(QEvent::MouseMove, 400, 1, Qt::NoButton);
     EXPECT_TRUE(bar->isVisible());
+}
+
+// A route being changed is drawn as the chart draws it at rest: the legs
+// next to the waypoint that moves keep their turns, lanes and labels. A turn
+// too wide for its legs shows the open-waypoint panel until it fits again.
+TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    chart::view::MapView& view = *context.mainView;
+    Idle(view);
+    R_typ& route = *context.records.editedRoute;
+    ClickButton("RouteBtn");
+    ClickButton("btnDrawRt");
+    for (QPoint p : {QPoint(250, 330), QPoint(450, 250), QPoint(650, 380), QPoint(850, 300)}) Press(p);
+    SendMouse(QEvent::MouseMove, 1000, 420, Qt::NoButton);
+    // Drawn with the program's lane, turn radius and speed from the start.
+    EXPECT_GT(route.defaultLane, 0);
+    EXPECT_GT(route.defaultSpeed, 0);
+    Idle(view);
+    QDir().mkpath(PELVO3_PNG_DIR);
+    EXPECT_TRUE(window.ChartArea().grab().save(PELVO3_PNG_DIR "/interaction_route_drawing.png"));
+    Press(1000, 420, Qt::RightButton);
+    ASSERT_EQ(route.mode, 1);
+    ASSERT_EQ(route.count, 4);
+    Idle(view);
+
+    // The route's own colour, counted over the chart area.
+    const QRgb plrte = OverlayColoursOf(context.records.settings.colourScheme).Of(overlay::Token::PLRTE).rgb();
+    QRect numberBox;  // the moved waypoint's number, written over its legs
+    const auto routeInk = [plrte, &numberBox](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += !numberBox.contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (plrte & 0xFFFFFF);
+        return n;
+    };
+    // A wheel-over distance longer than any leg: no marker over the legs to compare.
+    context.records.settingsFile.mainWindow.wheelOverDistance = 100000;
+    const QImage still = window.ChartArea().grab().toImage();
+    EXPECT_TRUE(still.save(PELVO3_PNG_DIR "/interaction_route_still.png"));
+    ASSERT_TRUE(interaction->RunCommand("RtEditExecute"));
+    Idle(view);
+    const QPoint second = Screen(route.wp[1]);
+    numberBox = QRect(second.x() - 8, second.y() - 16, 30, 26);
+    Press(second);
+    ASSERT_EQ(interaction->State().movingPoint, 2);
+    const QImage moving = window.ChartArea().grab().toImage();
+    EXPECT_TRUE(moving.save(PELVO3_PNG_DIR "/interaction_route_moving.png"));
+    const int atRest = routeInk(still), edited = routeInk(moving);
+    EXPECT_GT(atRest, 500);
+    EXPECT_NEAR(edited, atRest, atRest / 100);
+    Press(second);  // dropped where it was
+    ASSERT_EQ(interaction->State().movingPoint, -1);
+
+    // Waypoint 3 a tenth of a mile past waypoint 2, with a turn radius of a mile there.
+    QWidget* panel = nullptr;
+    const auto panelShown = [&] {
+        window.ChartArea().update();
+        panel = window.findChild<QWidget*>("WpErrPanel");
+        return panel && panel->isVisible();
+    };
+    EXPECT_FALSE(panelShown());
+    route.wp[1].turnRadius = 100;
+    const double pixelsPerNm = overlay->LastMeasures().pixelsPerNm;
+    ASSERT_GT(pixelsPerNm, 0);
+    Press(Screen(route.wp[2]));
+    ASSERT_EQ(interaction->State().movingPoint, 3);
+    const WP_typ third = route.wp[2];
+    Press(second + QPoint(0, static_cast<int>(std::max(3.0, 0.1 * pixelsPerNm))));
+    EXPECT_TRUE(RunEventsUntil(panelShown));
+    EXPECT_TRUE(route.hasOpenWaypoint);
+    EXPECT_TRUE(window.grab().save(PELVO3_PNG_DIR "/interaction_open_waypoint.png"));
+    // Back where it was, with the route's own radius: the turn fits again.
+    route.wp[1].turnRadius = 0;
+    route.wp[2].lon = third.lon;
+    route.wp[2].lat = third.lat;
+    interaction::RecomputeLegs(route);
+    EXPECT_TRUE(RunEventsUntil([&] { return !panelShown(); }));
 }
 
 }  // namespace
