@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 #include <ctime>
 #include <syslog.h>
@@ -70,6 +71,37 @@ void PrepareTurns(R_typ& route, const shell::geometry::TurnContext& turns) {
     for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&route, i);
 }
 
+// What the turns of a route are computed from, and the turns it holds:
+// when neither changed since they were computed, they stand (the view
+// moving changes none of it; a route loaded afresh has none).
+uint64_t TurnInputs(const R_typ& route, const shell::geometry::TurnContext& turns) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+    mix(route.routeId);
+    mix(route.count);
+    mix(route.mode);
+    mix(route.defaultTurnRadius);
+    mix(turns.trackControl);
+    mix(turns.minTurnRadius);
+    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    for (int i = 0; i < count; ++i) {
+        const WP_typ& w = route.wp[i];
+        mix(w.lon);
+        mix(w.lat);
+        int32_t course = 0;
+        std::memcpy(&course, &w.legCourse, sizeof course);
+        mix(course);
+        mix(w.turnRadius);
+        mix(w.delay);
+        mix(w.legMode);
+        for (const ChartPoint& p : {w.turnStart, w.turnEnd, w.turnCentre}) {
+            mix(p.lon);
+            mix(p.lat);
+        }
+    }
+    return h;
+}
+
 }  // namespace
 
 ProgramOverlay::ProgramOverlay(ProgramContext& context)
@@ -123,10 +155,15 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             const interaction::InteractionState* edit = EditState();
             auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
             const shell::geometry::TurnContext turns = interaction ? interaction->TurnRules() : shell::geometry::TurnContext{};
+            int slot = 0;
             for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
+                uint64_t& inputs = routeTurnInputs_[slot++];
                 if (route->count < 2) continue;
                 overlay::PlaceRouteOnScreen(layer, *route);
-                PrepareTurns(*route, turns);
+                if (TurnInputs(*route, turns) != inputs) {
+                    PrepareTurns(*route, turns);
+                    inputs = TurnInputs(*route, turns);
+                }
                 for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i) {
                     // The legs next to a point that follows the cursor are the editing overlay's.
                     if (edit && interaction::EditOverlayDrawsLeg(*edit, *route, i)) continue;

@@ -159,6 +159,7 @@ private:
     QImage routeLayer_;
     overlay::ChartLayerKey routeKey_;
     overlay::DisplayMeasures lastMeasures_;
+    uint64_t routeTurnInputs_[2] = {0, 0};  // what the secondary's and primary's turns were computed from
     int routeLayerDraws_ = 0;
     bool cyclicPending_ = false;
     int hoveredSlot_ = -1;
