@@ -132,7 +132,7 @@ void ChartClickHandler::ChartClick(bool sender, MouseButton button, int x, int y
 
 void ChartClickHandler::CommonTail(MouseButton button) {
     host_.WeatherGraphAtClick(s_.cursorGeo);
-    if (button == MouseButton::kMiddle) host_.SetDown("AutoBtn", false);
+    if (button == MouseButton::kMiddle || host_.AutoReleasesOnClick()) host_.SetDown("AutoBtn", false);
     s_.chartMoved = true;
 }
 

@@ -111,6 +111,9 @@ public:
     // After a click that recentred or zoomed the chart: the weather graph
     // pinned to the clicked position while it follows the chart.
     virtual void WeatherGraphAtClick(const GeoPoint& /*at*/) {}
+    // The Auto button shows its second picture (image 16, chosen with a
+    // right click on it): a click that moves the chart ends following the ship.
+    virtual bool AutoReleasesOnClick() const { return false; }
     // User objects filtered by colour: the colour's bit set in the mask.
     virtual void ShowColour(int /*colourCode*/, bool /*symbols*/) {}
 

@@ -22,6 +22,7 @@
 #include "display/zoom_steps.h"
 #include "interaction/edge_auto_hide.h"
 #include "interaction/edit_overlay.h"
+#include "mainwindow/commands/mouse_hint_panel.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/screen_test_panel.h"
 #include "interaction/ui/waypoint_list_window.h"
@@ -71,6 +72,10 @@ namespace {
 constexpr const char* kInteractionLayerName = "interaction";
 constexpr const char* kWaypointListName = "TWpDlg";
 constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
+// The Auto buttons' picture, switched by a right click on either: with the
+// second one a click that moves the chart ends the following of the ship.
+constexpr const char* kAutoPicture = "imageIndex";
+constexpr int kAutoFollowingPicture = 34, kAutoReleasingPicture = 16;
 
 QString InteractionText(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -385,6 +390,10 @@ public:
         update->MetricsMapDrag(at);
         return true;
     }
+    bool AutoReleasesOnClick() const override {
+        const QWidget* button = window ? window->findChild<QWidget*>("AutoBtn") : nullptr;
+        return button && button->property(kAutoPicture).toInt() == kAutoReleasingPicture;
+    }
     // While the weather shows on the chart with its graph open, a click pins
     // the graph to the clicked place, now the chart's centre: "Cursor Pos"
     // falls back to "Map Center".
@@ -668,6 +677,7 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
                               [this](QPainter& painter) { PaintLayer(painter); });
     window.ChartArea().installEventFilter(this);
+    HookAutoButtons();
     window.ChartArea().setFocusPolicy(Qt::StrongFocus);
     window.ChartArea().setMouseTracking(true);
     return true;
@@ -931,6 +941,45 @@ bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
     return true;
 }
 
+void ProgramInteraction::SwitchAutoPicture() {
+    if (!window_) return;
+    auto* first = window_->findChild<QAbstractButton*>("AutoBtn");
+    const bool releasing = first && first->property(kAutoPicture).toInt() == kAutoReleasingPicture;
+    const int picture = releasing ? kAutoFollowingPicture : kAutoReleasingPicture;
+    for (const char* name : {"AutoBtn", "AutoBtn2"})
+        if (auto* button = window_->findChild<QAbstractButton*>(name)) {
+            button->setProperty(kAutoPicture, picture);
+            // Seen on the button: the releasing picture is underlined.
+            QFont font = button->font();
+            font.setUnderline(picture == kAutoReleasingPicture);
+            button->setFont(font);
+        }
+}
+
+void ProgramInteraction::HookAutoButtons() {
+    if (!window_) return;
+    for (const char* name : {"AutoBtn", "AutoBtn2"})
+        if (auto* button = window_->findChild<QAbstractButton*>(name); button && !button->property(kAutoPicture).isValid()) {
+            button->setProperty(kAutoPicture, kAutoFollowingPicture);
+            button->installEventFilter(this);
+        }
+}
+
+void ProgramInteraction::FollowBearingHint() {
+    const bool on = ButtonDown("BearingBtn");
+    if (on == bearingHintShown_ || !window_) return;
+    bearingHintShown_ = on;
+    auto* hint = window_->findChild<MouseHintPanel*>("pnBrgHint");
+    if (!hint) return;
+    if (on && context_.records.settings.hints != 0) {
+        hint->SetTexts("Save", "Target");
+        hint->show();
+        hint->raise();
+    } else if (!on) {
+        hint->hide();
+    }
+}
+
 shell::geometry::TurnContext ProgramInteraction::TurnRules() const {
     shell::geometry::TurnContext turns;
     if (!host_) return turns;
@@ -951,11 +1000,19 @@ void ProgramInteraction::PaintLayer(QPainter& painter) {
     const bool primary = state_.editedRoute == &context_.records.primaryRoute;
     in.legs.routeButtonDown = host_->IsDown(primary ? "btnR1" : "btnR2");
     in.turns = TurnRules();
+    FollowBearingHint();
+    HookAutoButtons();  // the window may make its Auto buttons later
     PaintProgramEditOverlay(painter, context_, *window_, state_, in);
     UpdateOpenWaypointPanel(*window_, state_.editedRoute, context_.records.settings.colourScheme);
 }
 
 bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
+    if (window_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+        (watched->objectName() == QLatin1String("AutoBtn") || watched->objectName() == QLatin1String("AutoBtn2"))) {
+        SwitchAutoPicture();
+        return true;
+    }
     if (!window_ || watched != &window_->ChartArea()) return QObject::eventFilter(watched, event);
     Sync();
     switch (event->type()) {

@@ -95,6 +95,12 @@ private:
     // The tool bars and the side panel that hide away from their screen edges.
     void AutoHideEdges(QPoint inWindow);
     void RefreshWaypointList();
+    // A right click on either Auto button switches their picture.
+    void HookAutoButtons();
+    void SwitchAutoPicture();
+    // The bearing tool's mouse-button hints ("Save" centre, "Target" right)
+    // while it is on and help hints are on; hidden when it goes off.
+    void FollowBearingHint();
 
     ProgramContext& context_;
     MainWindow* window_ = nullptr;
@@ -112,6 +118,7 @@ private:
     interaction::ui::ScreenTestPanel* screenTest_ = nullptr;  // owned by the main window
     QTimer keypadPoll_;
     qint64 watchdogPid_ = 0;
+    bool bearingHintShown_ = false;  // the bearing tool as the hint panel last followed it
     struct MonitoredWaypoints {
         int from = 0, to = -1, shown = -1;
         friend bool operator==(const MonitoredWaypoints&, const MonitoredWaypoints&) = default;

@@ -294,6 +294,25 @@ TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
     EXPECT_EQ(s.zoomLevel, 20);
 }
 
+// A click that zooms the chart ends the following of the own ship only with
+// the Auto button's second picture; a middle click always does.
+TEST_F(ClickTest, AutoIsReleasedByAClickOnlyInItsSecondPicture) {
+    struct Case {
+        MouseButton button;
+        bool secondPicture, released;
+    } const cases[] = {{MouseButton::kLeft, false, false},
+                       {MouseButton::kLeft, true, true},
+                       {MouseButton::kRight, true, true},
+                       {MouseButton::kMiddle, false, true}};
+    for (const Case& k : cases) {
+        s.zoomLevel = 10;
+        host.autoReleases = k.secondPicture;
+        host.SetDown("AutoBtn", true);
+        Click({500, 250}, k.button);
+        EXPECT_EQ(!host.IsDown("AutoBtn"), k.released) << int(k.button) << " " << k.secondPicture;
+    }
+}
+
 // The weather graph is pinned at the end of each click that zoomed or
 // moved the chart (left, right and middle), at the clicked position; a click
 // that a tool or an edit took does not move it.

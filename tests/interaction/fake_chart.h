@@ -129,6 +129,7 @@ public:
         return vertexFollows;
     }
     void WeatherGraphAtClick(const GeoPoint& at) override { weatherGraphAt.push_back(at); }
+    bool AutoReleasesOnClick() const override { return autoReleases; }
     bool ToolClick(ClickTool tool, MouseButton button, int, int) override {
         toolsAsked.emplace_back(tool, button);
         return toolsTaking.count(tool) > 0;
@@ -160,6 +161,7 @@ public:
     int radarLops = 0;
     bool vertexFollows = false;
     std::vector<GeoPoint> dragged, weatherGraphAt;
+    bool autoReleases = false;
 };
 
 }  // namespace interaction::test

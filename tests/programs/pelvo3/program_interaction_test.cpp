@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/waypoint_list_window.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/mouse_hint_panel.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "manualupdate/ui/manual_update_window.h"
@@ -656,6 +658,44 @@ TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
     route.wp[2].lat = third.lat;
     interaction::RecomputeLegs(route);
     EXPECT_TRUE(RunEventsUntil([&] { return !panelShown(); }));
+}
+
+// The bearing tool shows its mouse-button hints while it is on; a right
+// click on Auto switches both Auto buttons to the picture with which a click
+// that moves the chart ends the following of the ship.
+TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    Idle(*context.mainView);
+    context.records.settings.hints = 1;
+    auto* hint = window.findChild<MouseHintPanel*>("pnBrgHint");
+    ASSERT_NE(hint, nullptr);
+    interaction->Keys()->KeyDown(false, '8', {});
+    ASSERT_TRUE(interaction->ButtonDown("BearingBtn"));
+    window.ChartArea().grab();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->CentreText(), "Save");
+    EXPECT_EQ(hint->RightText(), "Target");
+    interaction->Keys()->KeyDown(false, '8', {});
+    window.ChartArea().grab();
+    EXPECT_FALSE(hint->isVisible());
+
+    auto* autoButton = window.findChild<QAbstractButton*>("AutoBtn");
+    if (!autoButton) {  // the window's tool bar may not have it yet
+        autoButton = new QToolButton(&window);
+        autoButton->setObjectName("AutoBtn");
+        autoButton->setCheckable(true);
+    }
+    window.ChartArea().grab();
+    autoButton->setChecked(true);
+    Press(640, 400);  // no mode: the chart zooms in about the click
+    EXPECT_TRUE(autoButton->isChecked());
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), autoButton->mapToGlobal(QPointF(5, 5)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(autoButton, &right);
+    Idle(*context.mainView);
+    Press(640, 400);
+    EXPECT_FALSE(autoButton->isChecked());
 }
 
 }  // namespace
