@@ -658,6 +658,8 @@ TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
     route.wp[2].lat = third.lat;
     interaction::RecomputeLegs(route);
     EXPECT_TRUE(RunEventsUntil([&] { return !panelShown(); }));
+    ASSERT_TRUE(interaction->RunCommand("RtOkExecute"));
+    EXPECT_EQ(route.mode, 1);
 }
 
 // The bearing tool shows its mouse-button hints while it is on; a right
@@ -687,8 +689,11 @@ TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
         autoButton->setCheckable(true);
     }
     window.ChartArea().grab();
+    ASSERT_LE(context.records.editedRoute->mode, 1);  // no route being edited takes the clicks
     autoButton->setChecked(true);
+    const int zoom = display->Zoom().ZoomStep;
     Press(640, 400);  // no mode: the chart zooms in about the click
+    ASSERT_NE(display->Zoom().ZoomStep, zoom);
     EXPECT_TRUE(autoButton->isChecked());
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), autoButton->mapToGlobal(QPointF(5, 5)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
