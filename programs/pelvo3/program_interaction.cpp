@@ -989,7 +989,13 @@ shell::geometry::TurnContext ProgramInteraction::TurnRules() const {
 }
 
 void ProgramInteraction::PaintLayer(QPainter& painter) {
+    // The drawing pass's edge: a failure ends this pass only; counted and logged.
+    win::AtEdge(paintFailures_, "paint", [&] { PaintEditLayers(painter); });
+}
+
+void ProgramInteraction::PaintEditLayers(QPainter& painter) {
     if (!context_.mainView || !window_) return;
+    if (paintProbe) paintProbe();
     interaction::EditOverlayInputs in;
     in.lineBarShown = host_->IsShown("LineBar");
     in.waypointGridHovered = state_.waypointGridHover != 0;

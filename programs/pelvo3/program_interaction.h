@@ -26,6 +26,7 @@
 #include "interaction/position_entry.h"
 #include "interaction/service_mode.h"
 #include "interaction/toolbar_commands.h"
+#include "platform/win/caught_failure.h"
 #include "shell/geometry/route_geometry.h"
 
 class MainWindow;
@@ -75,6 +76,10 @@ public:
     std::vector<std::string> messages;  // every message shown, for the log
     // The language's question texts by AuxText number; none: empty.
     std::function<std::string(int number)> auxText;
+    // Paints of the editing layers that failed, by kind; `paintProbe` runs
+    // inside each paint (tests make it fail).
+    const win::FailureCounts& PaintFailures() const { return paintFailures_.Counts(); }
+    std::function<void()> paintProbe;
     // An area was drawn on the chart (its bounds in the state); for the
     // weather window or for the Data page.
     std::function<void(bool forWeather)> dataAreaSelected;
@@ -88,6 +93,7 @@ private:
     // The monitoring's waypoints as the click, key or dialog left them.
     void WriteBackMonitoring();
     void PaintLayer(class QPainter& painter);
+    void PaintEditLayers(class QPainter& painter);
     void PollKeypads();
     bool RunToolbarCommand(const std::string& name);
     // The waypoint list on or off; refilled from the route worked on while it shows.
@@ -118,6 +124,7 @@ private:
     interaction::ui::ScreenTestPanel* screenTest_ = nullptr;  // owned by the main window
     QTimer keypadPoll_;
     qint64 watchdogPid_ = 0;
+    win::EdgeFailures paintFailures_{"editing overlays"};
     bool bearingHintShown_ = false;  // the bearing tool as the hint panel last followed it
     struct MonitoredWaypoints {
         int from = 0, to = -1, shown = -1;

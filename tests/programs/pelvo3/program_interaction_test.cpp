@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 
 #include "chart/view/map_view.h"
@@ -681,6 +682,12 @@ TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
     interaction->Keys()->KeyDown(false, '8', {});
     window.ChartArea().grab();
     EXPECT_FALSE(hint->isVisible());
+
+    // A paint of the editing layers that fails ends that paint only, counted.
+    interaction->paintProbe = [] { throw std::runtime_error("probe"); };
+    window.ChartArea().grab();
+    EXPECT_EQ(interaction->PaintFailures().Count(win::FailureKind::Standard), 1u);
+    interaction->paintProbe = nullptr;
 
     auto* autoButton = window.findChild<QAbstractButton*>("AutoBtn");
     if (!autoButton) {  // the window's tool bar may not have it yet
