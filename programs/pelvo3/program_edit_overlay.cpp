@@ -17,9 +17,15 @@
 #include "userobjects/route_loader.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+// The main window's classes by their short names.
+namespace mainwindow {}
+using namespace mainwindow;
+
 namespace {
 
 constexpr const char* kPanelName = "WpErrPanel";
+
+MainWindow& Main(QMainWindow& window) { return static_cast<MainWindow&>(window); }
 
 QColor FromColourRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -32,7 +38,7 @@ void PaintPanel(QWidget* panel, int colourScheme) {
     panel->setPalette(p);
 }
 
-void ApplyPanelChange(MainWindow& window, std::optional<bool> change, int colourScheme) {
+void ApplyPanelChange(QMainWindow& window, std::optional<bool> change, int colourScheme) {
     if (!change) return;
     QWidget* panel = OpenWaypointPanel(window, colourScheme);
     // Showing or hiding a named panel lays the panels out again.
@@ -45,7 +51,7 @@ void ApplyPanelChange(MainWindow& window, std::optional<bool> change, int colour
 
 }  // namespace
 
-QWidget* OpenWaypointPanel(MainWindow& window, int colourScheme) {
+QWidget* OpenWaypointPanel(QMainWindow& window, int colourScheme) {
     if (auto* panel = window.findChild<QWidget*>(kPanelName)) return panel;
     auto* panel = new QFrame(&window);
     panel->setObjectName(kPanelName);
@@ -80,26 +86,26 @@ void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings) {
     fill(route->defaultTurnRadius, settings.wpTurnStd, loader.defaultTurnRadius);
 }
 
-void UpdateOpenWaypointPanel(MainWindow& window, const R_typ* activeRoute, int colourScheme) {
+void UpdateOpenWaypointPanel(QMainWindow& window, const R_typ* activeRoute, int colourScheme) {
     const QWidget* panel = window.findChild<QWidget*>(kPanelName);
     const bool shown = panel && panel->isVisible();
     ApplyPanelChange(window, interaction::OpenWaypointPanelChange(activeRoute, shown), colourScheme);
 }
 
-void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, MainWindow& window,
+void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWindow& window,
                              interaction::InteractionState& state, interaction::EditOverlayInputs in) {
     chart::view::ChartViewport* view = context.mainView;
     if (!view) return;
     const int scheme = context.records.settings.colourScheme;
     overlay::DirtyRect dirty;
     overlay::OverlayCanvas canvas{painter, *view, {}, OverlayColoursOf(scheme), dirty};
-    canvas.measures.mapRect = window.ChartArea().rect();
+    canvas.measures.mapRect = Main(window).ChartArea().rect();
     ProgramOverlay* chartOverlay = context.overlay;
     if (chartOverlay) {
         // The routes on the chart are drawn with these: the edited legs alike.
         const overlay::DisplayMeasures& m = chartOverlay->LastMeasures();
         if (m.pixelsPerNm > 0) canvas.measures = m;
-        canvas.measures.mapRect = window.ChartArea().rect();
+        canvas.measures.mapRect = Main(window).ChartArea().rect();
         const bool routeButtonDown = in.legs.routeButtonDown;
         in.legs = chartOverlay->LegSettings();
         in.legs.routeButtonDown = routeButtonDown;
@@ -123,6 +129,6 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, MainWin
     painter.setFont(font);
     const interaction::EditOverlayResult result = interaction::PaintEditOverlays(canvas, state, in);
     painter.restore();
-    if (result.clearCrossBearing) window.WindowControls().SetText("edCross", "");
+    if (result.clearCrossBearing) Main(window).WindowControls().SetText("edCross", "");
     ApplyPanelChange(window, result.openWaypointPanel, scheme);
 }

@@ -8,22 +8,23 @@
 
 #include "interaction/edit_overlay.h"
 
-class MainWindow;
+class QMainWindow;
 class QPainter;
 class QWidget;
 struct ProgramContext;
 struct SettingsRecord;
 
+// `window` is the program's main window throughout.
 // Paints the editing layers over the chart area. `in` holds what the
 // interaction reads of the window (line bar, cross bearing, route buttons);
 // the rest is filled here. The cross-bearing box is cleared and WpErrPanel
 // shown or hidden as the layers ask.
-void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, MainWindow& window,
+void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWindow& window,
                              interaction::InteractionState& state, interaction::EditOverlayInputs in);
 
 // The main cycle's rule: WpErrPanel shows while the active route has an id,
 // more than one waypoint and an open waypoint, else it is hidden.
-void UpdateOpenWaypointPanel(MainWindow& window, const R_typ* activeRoute, int colourScheme);
+void UpdateOpenWaypointPanel(QMainWindow& window, const R_typ* activeRoute, int colourScheme);
 
 // A route being drawn that carries no route defaults (lane, turn radius,
 // speed) takes the program's, as it would from the store once reloaded, so
@@ -31,4 +32,4 @@ void UpdateOpenWaypointPanel(MainWindow& window, const R_typ* activeRoute, int c
 void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings);
 
 // The window's WpErrPanel, made (hidden) when the window has none.
-QWidget* OpenWaypointPanel(MainWindow& window, int colourScheme);
+QWidget* OpenWaypointPanel(QMainWindow& window, int colourScheme);

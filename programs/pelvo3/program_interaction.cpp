@@ -67,6 +67,10 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_info.h"
 
+// The mouse-button hint panel by its short name.
+namespace mainwindow {}
+using namespace mainwindow;
+
 namespace {
 
 constexpr const char* kInteractionLayerName = "interaction";

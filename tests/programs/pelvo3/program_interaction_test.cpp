@@ -56,6 +56,10 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_store.h"
 
+// The mouse-button hint panel by its short name.
+namespace mainwindow {}
+using namespace mainwindow;
+
 namespace {
 
 using userobjects::ObjectRecord;
