@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace mainwindow {
+
 ChartOverlay::ChartOverlay(QWidget& chartArea) : QWidget(&chartArea), chartArea_(chartArea) {
     setObjectName("ChartOverlay");
     // The chart area takes the pointer; the overlay only paints.
@@ -103,3 +105,5 @@ bool ChartOverlay::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace mainwindow

@@ -15,6 +15,8 @@
 
 class QPainter;
 
+namespace mainwindow {
+
 class ChartOverlay : public QWidget {
 public:
     using Painter = std::function<void(QPainter&)>;
@@ -59,3 +61,5 @@ private:
     std::vector<Layer> layers_;
     std::vector<std::pair<std::string, Pointer>> pointers_;
 };
+
+}  // namespace mainwindow

@@ -5,6 +5,8 @@
 
 #include "shell/text/text_formats.h"
 
+namespace mainwindow {
+
 namespace chartsets {
 
 bool IsUnlistedBase(const std::string& name) {
@@ -127,3 +129,5 @@ ChartSetButtons PlanChartSetButtons(bool checkedSetHasProducts, int kernelVersio
 }
 
 }  // namespace chartsets
+
+}  // namespace mainwindow

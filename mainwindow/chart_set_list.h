@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace mainwindow {
+
 namespace chartsets {
 
 struct Item {
@@ -113,3 +115,5 @@ ChartSetStart StartChartSets(const std::vector<InstalledBase>& installed, const 
                              bool volumeControl);
 
 }  // namespace chartsets
+
+}  // namespace mainwindow

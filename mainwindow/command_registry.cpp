@@ -1,5 +1,7 @@
 #include "mainwindow/command_registry.h"
 
+namespace mainwindow {
+
 bool CommandRegistry::Register(std::string name, CommandHandler handler) {
     if (name.empty() || !handler) return false;
     return handlers_.emplace(std::move(name), handler).second;
@@ -33,3 +35,5 @@ std::vector<std::string> CommandRegistry::Names() const {
     for (const auto& [name, handler] : handlers_) names.push_back(name);
     return names;
 }
+
+}  // namespace mainwindow

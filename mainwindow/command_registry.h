@@ -14,8 +14,11 @@
 
 #include "platform/win/caught_failure.h"
 
-class Controls;
 struct ProgramContext;
+
+namespace mainwindow {
+
+class Controls;
 
 using CommandHandler = void (*)(ProgramContext& context, Controls& controls);
 
@@ -41,3 +44,5 @@ private:
     win::FailureCounts failureCounts_;
     std::string lastFailure_;
 };
+
+}  // namespace mainwindow

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace mainwindow {
+
 class Controls {
 public:
     virtual ~Controls() = default;
@@ -27,3 +29,5 @@ public:
     virtual int Value(std::string_view name) const = 0;
     virtual void SetValue(std::string_view name, int value) = 0;
 };
+
+}  // namespace mainwindow

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace mainwindow {
+
 DepthGraph::DepthGraph(QWidget* parent) : QWidget(parent) {
     setObjectName("DepthGraph");
     setMinimumHeight(48);
@@ -39,3 +41,5 @@ void DepthGraph::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(area, palette().color(QPalette::Highlight));
 }
+
+}  // namespace mainwindow

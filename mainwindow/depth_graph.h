@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <vector>
 
+namespace mainwindow {
+
 class DepthGraph : public QWidget {
 public:
     explicit DepthGraph(QWidget* parent = nullptr);
@@ -21,3 +23,5 @@ protected:
 private:
     std::vector<double> depths_;
 };
+
+}  // namespace mainwindow

@@ -1,5 +1,7 @@
 #include "mainwindow/exit_command.h"
 
+namespace mainwindow {
+
 ExitCommand::Result ExitCommand::Run(bool asked, const std::string& hint, const ExitQuestions& questions) {
     if (inProgress_) return Result::Refused;
     if (asked && (!questions.confirmExit || !questions.confirmExit(hint))) return Result::Cancelled;
@@ -11,3 +13,5 @@ ExitCommand::Result ExitCommand::Run(bool asked, const std::string& hint, const 
     if (questions.close) questions.close();
     return switchOff ? Result::ClosedForSwitchOff : Result::Closed;
 }
+
+}  // namespace mainwindow

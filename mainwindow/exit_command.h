@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace mainwindow {
+
 struct ExitQuestions {
     // Yes/No questions; true for Yes.
     std::function<bool(const std::string& text)> confirmExit;
@@ -31,3 +33,5 @@ public:
 private:
     bool inProgress_ = false;
 };
+
+}  // namespace mainwindow

@@ -19,6 +19,8 @@
 
 #include "mainwindow/commands/mouse_hint_panel.h"
 
+namespace mainwindow {
+
 namespace {
 
 template <class W>
@@ -374,3 +376,5 @@ void BuildFramePanels(QMainWindow& window) {
     BuildPublications(window, panel);
     BuildScrollPad(window);
 }
+
+}  // namespace mainwindow

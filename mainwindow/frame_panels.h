@@ -13,6 +13,8 @@
 class QMainWindow;
 class QToolBar;
 
+namespace mainwindow {
+
 void BuildFramePanels(QMainWindow& window);
 
 // Gives each button of the horizontal tool bar that has none a twin on the
@@ -20,3 +22,5 @@ void BuildFramePanels(QMainWindow& window);
 // original, and the twin follows the original's state. Buttons added to the
 // horizontal bar later get theirs on the next call.
 void MirrorToolBarButtons(QToolBar& top, QToolBar& side);
+
+}  // namespace mainwindow

@@ -7,6 +7,8 @@
 #include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window_panels.h"
 
+namespace mainwindow {
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     chartArea_ = new chart::view::MapViewWidget(this);
     chartArea_->setObjectName("MapBox");
@@ -33,3 +35,5 @@ bool MainWindow::BindClick(std::string_view control, std::string handler) {
     connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { RunCommand(handler); });
     return true;
 }
+
+}  // namespace mainwindow

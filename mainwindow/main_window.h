@@ -15,11 +15,14 @@
 #include "mainwindow/qt_controls.h"
 #include "mainwindow/window_registry.h"
 
-class ChartOverlay;
 namespace chart::view {
 class MapViewWidget;
 }  // namespace chart::view
 struct ProgramContext;
+
+namespace mainwindow {
+
+class ChartOverlay;
 
 class MainWindow : public QMainWindow {
 public:
@@ -55,3 +58,5 @@ private:
     ProgramContext* context_ = nullptr;
     std::unique_ptr<MainWindowLayout> layout_;
 };
+
+}  // namespace mainwindow

@@ -5,6 +5,8 @@
 
 #include "mainwindow/controls.h"
 
+namespace mainwindow {
+
 namespace {
 
 QColor FromColorRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
@@ -59,3 +61,5 @@ void MainWindowIndication::SetCounts(int32_t alarms, int32_t warnings, int32_t c
 }
 
 void MainWindowIndication::ShowMainPanel() { controls_.SetVisible("MainPanel", true); }
+
+}  // namespace mainwindow

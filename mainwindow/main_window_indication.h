@@ -10,8 +10,11 @@
 #include "mainwindow/window_colours.h"
 #include "shell/cycles/alarm_indication.h"
 
-class Controls;
 class QWidget;
+
+namespace mainwindow {
+
+class Controls;
 
 class MainWindowIndication : public cycles::IndicationOutputs {
 public:
@@ -67,3 +70,5 @@ private:
     WindowColours colours_ = MakeWindowColours(0);
     cycles::NoticeColours current_ = cycles::NoticeColours::System;
 };
+
+}  // namespace mainwindow

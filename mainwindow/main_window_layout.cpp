@@ -12,6 +12,8 @@
 
 #include "mainwindow/window_registry.h"
 
+namespace mainwindow {
+
 namespace {
 
 // Every control the layout reads or places, by its layout name.
@@ -223,3 +225,5 @@ bool MainWindowLayout::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+}  // namespace mainwindow

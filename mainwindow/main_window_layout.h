@@ -21,6 +21,9 @@
 #include "mainwindow/panel_layout.h"
 
 class QMainWindow;
+
+namespace mainwindow {
+
 class WindowRegistry;
 
 class MainWindowLayout : public QObject {
@@ -64,3 +67,5 @@ private:
     bool pending_ = false;
     bool applying_ = false;
 };
+
+}  // namespace mainwindow

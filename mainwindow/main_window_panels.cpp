@@ -18,6 +18,8 @@
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/wind_rose.h"
 
+namespace mainwindow {
+
 namespace {
 
 template <class W>
@@ -287,3 +289,5 @@ QWidget* BuildMainWindowPanels(QMainWindow& window) {
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     return panel;
 }
+
+}  // namespace mainwindow

@@ -9,8 +9,12 @@
 class QMainWindow;
 class QWidget;
 
+namespace mainwindow {
+
 // Builds the panels into the window; returns the right-hand panel (MainPanel).
 QWidget* BuildMainWindowPanels(QMainWindow& window);
 
 // Width of the right-hand panel, pixels.
 constexpr int kMainPanelWidth = 270;
+
+}  // namespace mainwindow

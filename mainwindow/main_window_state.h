@@ -14,6 +14,8 @@
 
 #include "platform/geodesy/geodesy.h"
 
+namespace mainwindow {
+
 struct MainWindowState {
     // ---- zoom and display ----------------------------------------------------
     int32_t zoomIndex = 0;        // zoom step of the main chart view, 0..20
@@ -78,3 +80,5 @@ struct MainWindowState {
     GeoRect worldRect = kWholeWorldGeoRect;
     std::vector<std::string> textBoxLines;  // lines of a multi-line overlay label being measured
 };
+
+}  // namespace mainwindow

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace messagepanel {
+namespace mainwindow::messagepanel {
 
 namespace {
 
@@ -92,4 +92,4 @@ void MessagePanel::Second(const std::string& countdownCaption) {
     Hide();
 }
 
-}  // namespace messagepanel
+}  // namespace mainwindow::messagepanel

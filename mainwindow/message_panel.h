@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace messagepanel {
+namespace mainwindow::messagepanel {
 
 enum Kind : int { kPlain = 0, kCountdown = 1, kOfferedRoute = 2, kNewCharts = 3 };
 
@@ -66,4 +66,4 @@ private:
     Look look_;
 };
 
-}  // namespace messagepanel
+}  // namespace mainwindow::messagepanel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace panellayout {
+namespace mainwindow::panellayout {
 
 namespace {
 using Names = std::initializer_list<std::string_view>;
@@ -231,4 +231,4 @@ LayoutResult PanelLayout::Run(const LayoutInput& in) {
     return result;
 }
 
-}  // namespace panellayout
+}  // namespace mainwindow::panellayout

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace panellayout {
+namespace mainwindow::panellayout {
 
 // One control: whether it exists and shows, and its place and size.
 struct Box {
@@ -81,4 +81,4 @@ private:
     LayoutResult* result_ = nullptr;
 };
 
-}  // namespace panellayout
+}  // namespace mainwindow::panellayout

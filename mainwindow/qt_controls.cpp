@@ -12,6 +12,8 @@
 
 #include "mainwindow/language/qt_code_page.h"
 
+namespace mainwindow {
+
 using language::FromCodePage;
 using language::ToCodePage;
 
@@ -113,3 +115,5 @@ void QtControls::SetValue(std::string_view name, int value) {
     else if (auto* list = qobject_cast<QComboBox*>(w))
         list->setCurrentIndex(value);
 }
+
+}  // namespace mainwindow

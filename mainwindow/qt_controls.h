@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace mainwindow {
+
 class QtControls : public Controls {
 public:
     explicit QtControls(QWidget& root) : root_(root) {}
@@ -30,3 +32,5 @@ private:
 
     QWidget& root_;
 };
+
+}  // namespace mainwindow

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace mainwindow {
+
 bool TakePendingActivation(RouteExchangeState& state, bool waypointError, bool activateEnabled) {
     if (!state.pendingActivation || state.pendingActivationIndex < 0) return false;
     if (waypointError) {
@@ -34,3 +36,5 @@ bool TakeRouteOffer(RouteExchangeState& state, const R_typ& route, bool transfer
     state.offerLoadedRoute = false;
     return true;
 }
+
+}  // namespace mainwindow

@@ -12,6 +12,8 @@
 
 #include "shell/route_types.h"
 
+namespace mainwindow {
+
 // The 100 ms cycle's part. A request with an index is dropped when the
 // primary route shows a waypoint error; otherwise, once the activate
 // button is enabled, it is taken and true is answered: activate now.
@@ -35,3 +37,5 @@ void RequestRouteOffer(RouteExchangeState& state);
 // it was asked for, routes may be offered, the transfer window exists and
 // the route is stored, not being drawn or edited.
 bool TakeRouteOffer(RouteExchangeState& state, const R_typ& route, bool transferWindow);
+
+}  // namespace mainwindow

@@ -4,7 +4,7 @@
 
 #include "shell/sensor_slots.h"
 
-namespace sensorpanels {
+namespace mainwindow::sensorpanels {
 
 namespace {
 
@@ -86,4 +86,4 @@ Stack ArrangeSensorPanels(const Input& in, int expand) {
     return s;
 }
 
-}  // namespace sensorpanels
+}  // namespace mainwindow::sensorpanels

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sensorpanels {
+namespace mainwindow::sensorpanels {
 
 // Which read-out to expand.
 enum Expand : int { kExpandNone = 0, kExpandDepth = 1, kExpandWind = 2, kExpandDrift = 3 };
@@ -42,4 +42,4 @@ bool DriftValid(std::span<const int> timeouts);
 
 Stack ArrangeSensorPanels(const Input& in, int expand);
 
-}  // namespace sensorpanels
+}  // namespace mainwindow::sensorpanels

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace mainwindow {
+
 namespace {
 
 constexpr int kWidth = 439;
@@ -62,3 +64,5 @@ void SplashWindow::SetInfoText(const QString& text) {
 }
 
 QString SplashWindow::InfoText() const { return info_->text(); }
+
+}  // namespace mainwindow

@@ -8,6 +8,8 @@
 
 class QLabel;
 
+namespace mainwindow {
+
 class SplashWindow : public QWidget {
 public:
     SplashWindow();
@@ -21,3 +23,5 @@ public:
 private:
     QLabel* info_ = nullptr;
 };
+
+}  // namespace mainwindow

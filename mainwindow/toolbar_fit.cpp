@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace toolbarfit {
+namespace mainwindow::toolbarfit {
 
 Fit FitToolbarsToScreen(const Input& in) {
     Fit f;
@@ -29,4 +29,4 @@ Fit FitToolbarsToScreen(const Input& in) {
     return f;
 }
 
-}  // namespace toolbarfit
+}  // namespace mainwindow::toolbarfit

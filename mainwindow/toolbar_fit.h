@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace toolbarfit {
+namespace mainwindow::toolbarfit {
 
 // Hidden on a screen narrower than 1280 pixels (horizontal bar) and, by
 // their twins ending in "2", lower than 1024 pixels (vertical bar).
@@ -45,4 +45,4 @@ struct Fit {
 
 Fit FitToolbarsToScreen(const Input& in);
 
-}  // namespace toolbarfit
+}  // namespace mainwindow::toolbarfit

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace mainwindow {
+
 namespace windrose {
 
 std::string SpeedText(double metresPerSecond, bool knots) {
@@ -112,3 +114,5 @@ void WindRose::paintEvent(QPaintEvent*) {
     const double from[3] = {61, 53, 45}, to[3] = {70, 63, 56}, turn[3] = {0.2, 0.235, 0.27};
     for (int i = 0; i < barbs; ++i) p.drawLine(ring(from[i], a), ring(to[i], a + turn[i]));
 }
+
+}  // namespace mainwindow

@@ -11,6 +11,8 @@
 #include <array>
 #include <string>
 
+namespace mainwindow {
+
 namespace windrose {
 
 // "%.1f" below 20, else "%.0f"; knots are m/s x 1.9438.
@@ -49,3 +51,5 @@ private:
     windrose::Wind wind_;
     QColor arrow_{Qt::blue};
 };
+
+}  // namespace mainwindow

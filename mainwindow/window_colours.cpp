@@ -3,6 +3,8 @@
 #include "platform/chartkernel/render/s52_colours.h"
 #include "shell/common/colour.h"
 
+namespace mainwindow {
+
 namespace {
 
 using chartkernel::Colour;
@@ -61,3 +63,5 @@ WindowColours MakeWindowColours(int scheme) {
     c.buttonFace = day ? shell::common::ScaleRgb(nodta, 1.15f, 1.15f, 1.15f) : shell::common::ScaleRgb(nodta, 0.35f, 0.35f, 0.35f);
     return c;
 }
+
+}  // namespace mainwindow

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace mainwindow {
+
 struct ColourPair {
     uint32_t text = 0;
     uint32_t background = 0;
@@ -26,3 +28,5 @@ struct WindowColours {
 
 // Scheme 0 day, 1 dusk, 2 night; anything else reads as day.
 WindowColours MakeWindowColours(int scheme);
+
+}  // namespace mainwindow

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace mainwindow {
+
 // The names the program's dialogs are registered under (WindowRegistry).
 
 namespace windowname {
@@ -36,3 +38,5 @@ constexpr char kSupplementary[] = "TDlgSupplementary";
 constexpr char kPiracy[] = "TPiracyInfo";
 constexpr char kPicture[] = "TObjPicView";
 }  // namespace windowname
+
+}  // namespace mainwindow

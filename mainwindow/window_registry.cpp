@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace mainwindow {
+
 WindowRegistry::~WindowRegistry() { CloseAll(); }
 
 bool WindowRegistry::Register(std::string name, Factory make) {
@@ -72,3 +74,5 @@ std::vector<QWidget*> WindowRegistry::MadeWindows() const {
         if (QWidget* window = Find(name)) made.push_back(window);
     return made;
 }
+
+}  // namespace mainwindow

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mainwindow {
+
 class WindowRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -60,3 +62,5 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::vector<std::string> madeOrder_;
 };
+
+}  // namespace mainwindow

@@ -19,6 +19,8 @@
 
 #include "mainwindow/commands/chart_settings_panel.h"
 
+namespace mainwindow {
+
 namespace {
 
 // The panel's boxes by page: name, caption; the configuration value comes
@@ -239,3 +241,5 @@ void ChartSettingsPage::ContourChanged(int value, int metres) {
         text->setText(QString::asprintf(" %d", metres));
     if (access_.applied) access_.applied();
 }
+
+}  // namespace mainwindow

@@ -24,6 +24,8 @@ class QSpinBox;
 class QStackedWidget;
 class QTimer;
 
+namespace mainwindow {
+
 struct ChartConfigAccess {
     std::function<bool(int)> getBool;
     std::function<double(int)> getDouble;
@@ -73,3 +75,5 @@ private:
     QLineEdit* typing_ = nullptr;  // the contour edit last typed into
     QTimer* refreshEdits_ = nullptr;
 };
+
+}  // namespace mainwindow

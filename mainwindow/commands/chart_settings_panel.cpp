@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace chartsettings {
+namespace mainwindow::chartsettings {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::optional<int> ParseContour(const std::string& typed) {
     return *v < 0 ? 0 : static_cast<int>(std::floor(*v));
 }
 
-}  // namespace chartsettings
+}  // namespace mainwindow::chartsettings

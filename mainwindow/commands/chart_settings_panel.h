@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace chartsettings {
+namespace mainwindow::chartsettings {
 
 // The configuration value a control of the panel changes; nothing for another name.
 std::optional<int> ValueOfControl(std::string_view control);
@@ -34,4 +34,4 @@ bool KeepTodayInDateRange(int& mode, DateRange& range, double today, std::option
 // A typed contour depth, whole metres, negative counts as 0.
 std::optional<int> ParseContour(const std::string& text);
 
-}  // namespace chartsettings
+}  // namespace mainwindow::chartsettings

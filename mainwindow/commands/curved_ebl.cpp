@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace curvedebl {
+namespace mainwindow::curvedebl {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::optional<int> ParseCourse(const std::string& text) { return Parse(text, nul
 std::optional<int> ParseTurn(const std::string& text) { return Parse(text, "NM", 100); }
 std::optional<int> ParseDistance(const std::string& text) { return Parse(text, "NM", 10); }
 
-}  // namespace curvedebl
+}  // namespace mainwindow::curvedebl

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace curvedebl {
+namespace mainwindow::curvedebl {
 
 enum Mode { kOff = 0, kAutopilot = 1, kManual = 2 };
 
@@ -32,4 +32,4 @@ std::optional<int> ParseCourse(const std::string& text);
 std::optional<int> ParseTurn(const std::string& text);
 std::optional<int> ParseDistance(const std::string& text);
 
-}  // namespace curvedebl
+}  // namespace mainwindow::curvedebl

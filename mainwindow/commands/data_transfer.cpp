@@ -4,7 +4,7 @@
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
 
-namespace datatransfer {
+namespace mainwindow::datatransfer {
 
 namespace {
 
@@ -80,4 +80,4 @@ int ConfirmAcknowledgedRoutes(userobjects::TDbObj& store, const std::vector<int3
     return confirmed;
 }
 
-}  // namespace datatransfer
+}  // namespace mainwindow::datatransfer

@@ -16,7 +16,7 @@ namespace userobjects {
 class TDbObj;
 }
 
-namespace datatransfer {
+namespace mainwindow::datatransfer {
 
 // A station address shorter than this is no address.
 constexpr std::size_t kMinStationAddressLength = 10;
@@ -79,4 +79,4 @@ std::string CopyOutFileName(const std::string& chosen);
 int ConfirmAcknowledgedRoutes(userobjects::TDbObj& store, const std::vector<int32_t>& ids, int32_t activeRouteId,
                               int syncCountdown);
 
-}  // namespace datatransfer
+}  // namespace mainwindow::datatransfer

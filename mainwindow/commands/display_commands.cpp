@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace displaycommands {
+namespace mainwindow::displaycommands {
 
 int SliderPositionFor(int brightness) {
     for (int i = 0; i <= 9; ++i)
@@ -82,4 +82,4 @@ std::string MagnificationText(int position) {
     return text;
 }
 
-}  // namespace displaycommands
+}  // namespace mainwindow::displaycommands

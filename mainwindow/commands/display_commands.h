@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-namespace displaycommands {
+namespace mainwindow::displaycommands {
 
 // Brightness thresholds of the eleven slider positions (a twelfth closes the table).
 constexpr std::array<int, 12> kBrillianceThresholds = {7, 10, 15, 25, 40, 59, 82, 115, 149, 196, 255, 255};
@@ -61,4 +61,4 @@ int SymbolSetStateByte(bool int1, bool clicked, int stateByte);
 // "x1.2" for position 12.
 std::string MagnificationText(int position);
 
-}  // namespace displaycommands
+}  // namespace mainwindow::displaycommands

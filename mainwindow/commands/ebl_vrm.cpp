@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace eblvrm {
+namespace mainwindow::eblvrm {
 
 namespace {
 
@@ -84,4 +84,4 @@ EventMark ToggleEventMark(int key, bool positionValid, const EventMarkState& sta
     return m;
 }
 
-}  // namespace eblvrm
+}  // namespace mainwindow::eblvrm

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace eblvrm {
+namespace mainwindow::eblvrm {
 
 constexpr double kNmPerMetre = 1.0 / 1852.0;
 constexpr double kNmPerKilometre = 0.5399568034557235;
@@ -51,4 +51,4 @@ struct EventMarkState {
 EventMark ToggleEventMark(int key, bool positionValid, const EventMarkState& state, int selectedMarkType,
                           bool keepSymbolFilter);
 
-}  // namespace eblvrm
+}  // namespace mainwindow::eblvrm

@@ -15,6 +15,8 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_context.h"
 
+namespace mainwindow {
+
 namespace {
 
 struct Button {
@@ -212,3 +214,5 @@ void BuildEditToolbars(MainWindow& window) {
     for (int i = 0; i < kPictureCount; ++i)
         window.BindClick("SymbSel" + std::to_string(i), "SymbSel" + std::to_string(i) + "Click");
 }
+
+}  // namespace mainwindow

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mainwindow {
+
 class CommandRegistry;
 class MainWindow;
 
@@ -18,3 +20,5 @@ std::vector<std::string_view> EditToolbarCommandNames();
 void RegisterEditToolbarCommands(CommandRegistry& commands);
 // Adds the buttons (once) and binds them to their handlers.
 void BuildEditToolbars(MainWindow& window);
+
+}  // namespace mainwindow

@@ -9,7 +9,7 @@
 #include "shell/text/text_formats.h"
 #include "mainwindow/commands/typed_number.h"
 
-namespace etapanel {
+namespace mainwindow::etapanel {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::string EtaBaseLabel(int timeBase, int etaZoneHours) {
     return "ETA:";
 }
 
-}  // namespace etapanel
+}  // namespace mainwindow::etapanel

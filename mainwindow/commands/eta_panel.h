@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace etapanel {
+namespace mainwindow::etapanel {
 
 constexpr int kShip = 2048;            // the point is the own ship
 constexpr double kDistanceAllowance = 0.05;  // NM always added to a distance
@@ -72,4 +72,4 @@ Page NextPage(Page shown, const RouteView& route, int from, int to);
 // The ETA time-base label: "ETA:", "ETA (UTC):", "ETA (+2):" / "ETA (-3):".
 std::string EtaBaseLabel(int timeBase, int etaZoneHours);
 
-}  // namespace etapanel
+}  // namespace mainwindow::etapanel

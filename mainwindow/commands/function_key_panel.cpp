@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace mainwindow {
+
 namespace functionkeys {
 
 const std::array<const char*, kActionCount> kActionNames = {
@@ -78,3 +80,5 @@ void FunctionKeyPanel::ShowSelectedKey() {
     const QSignalBlocker quiet(actions_);
     actions_->setCurrentIndex(functionkeys::ShownAction(F1Selected() ? choice_.f1 : choice_.f2));
 }
+
+}  // namespace mainwindow

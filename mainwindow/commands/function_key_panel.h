@@ -13,6 +13,8 @@
 class QComboBox;
 class QRadioButton;
 
+namespace mainwindow {
+
 namespace functionkeys {
 
 constexpr int kActionCount = 21;
@@ -49,3 +51,5 @@ private:
     QRadioButton* f2_ = nullptr;
     QComboBox* actions_ = nullptr;
 };
+
+}  // namespace mainwindow

@@ -3,7 +3,7 @@
 #include "bridge/dr_log.h"
 #include "reports/replay_record.h"
 
-namespace logviews {
+namespace mainwindow::logviews {
 
 std::filesystem::path DeadReckoningFile(const std::filesystem::path& folder, const Day& day) {
     // The bridge's DR log names the day's file.
@@ -48,4 +48,4 @@ ViewerSetup ViewerFor(Log log) {
     return v;
 }
 
-}  // namespace logviews
+}  // namespace mainwindow::logviews

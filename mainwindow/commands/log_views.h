@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace logviews {
+namespace mainwindow::logviews {
 
 enum class Log { kTwentyMinutes, kNoon, kDetails, kEncUsage, kDeadReckoningFix };
 
@@ -36,4 +36,4 @@ struct ViewerSetup {
 };
 ViewerSetup ViewerFor(Log log);
 
-}  // namespace logviews
+}  // namespace mainwindow::logviews

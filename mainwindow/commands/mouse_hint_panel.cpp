@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QToolTip>
 
+namespace mainwindow {
+
 MouseHintPanel::MouseHintPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("pnBrgHint");
     setFrameShape(QFrame::Box);
@@ -38,3 +40,5 @@ void MouseHintPanel::SetTexts(const QString& centre, const QString& right, const
 
 QString MouseHintPanel::CentreText() const { return centre_->text(); }
 QString MouseHintPanel::RightText() const { return right_->text(); }
+
+}  // namespace mainwindow

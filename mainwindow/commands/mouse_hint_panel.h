@@ -10,6 +10,8 @@
 
 class QLabel;
 
+namespace mainwindow {
+
 class MouseHintPanel : public QFrame {
     Q_OBJECT  // found by type among the main window's children
 
@@ -25,3 +27,5 @@ private:
     QLabel* centre_ = nullptr;
     QLabel* right_ = nullptr;
 };
+
+}  // namespace mainwindow

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace panelbuttons {
+namespace mainwindow::panelbuttons {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool RouteBarFliesOut(int x, int y, bool routeDown, bool toolbarVisible, bool ot
 
 std::string NextWindReference(const std::string& caption) { return caption == "T" ? "R" : "T"; }
 
-}  // namespace panelbuttons
+}  // namespace mainwindow::panelbuttons

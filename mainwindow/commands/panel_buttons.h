@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace panelbuttons {
+namespace mainwindow::panelbuttons {
 
 // "9,5 m" / "9.5" -> tenths of a metre (floor of ten times), 1..500 on the up-down.
 std::optional<int> ParseDraughtEdit(const std::string& text);
@@ -44,4 +44,4 @@ bool RouteBarFliesOut(int x, int y, bool routeDown, bool toolbarVisible, bool ot
 // The wind display's "T" / "R" caption after a click.
 std::string NextWindReference(const std::string& caption);
 
-}  // namespace panelbuttons
+}  // namespace mainwindow::panelbuttons

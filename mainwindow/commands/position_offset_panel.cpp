@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace mainwindow {
+
 namespace {
 
 // "%5.3f' N" of the offset's size in minutes, the letter by its sign.
@@ -103,3 +105,5 @@ void PositionOffsetPanel::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
     if (shownChanged) shownChanged(false);
 }
+
+}  // namespace mainwindow

@@ -13,6 +13,8 @@
 
 class QLineEdit;
 
+namespace mainwindow {
+
 class PositionOffsetPanel : public QFrame {
 public:
     explicit PositionOffsetPanel(QWidget* parent = nullptr);
@@ -39,3 +41,5 @@ private:
     QLineEdit* north_ = nullptr;
     QLineEdit* east_ = nullptr;
 };
+
+}  // namespace mainwindow

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace safetysettings {
+namespace mainwindow::safetysettings {
 
 namespace {
 
@@ -81,4 +81,4 @@ void TurnStandbyOff(Standby& standby, CheckSettings& s) {
     saved = StandbySaved{};
 }
 
-}  // namespace safetysettings
+}  // namespace mainwindow::safetysettings

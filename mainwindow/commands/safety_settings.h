@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace safetysettings {
+namespace mainwindow::safetysettings {
 
 struct LookAhead {
     int seconds;
@@ -65,4 +65,4 @@ struct Standby {
 bool TurnStandbyOn(Standby& standby, CheckSettings& settings, int safetyContour, double maxSpeed, double speed);
 void TurnStandbyOff(Standby& standby, CheckSettings& settings);
 
-}  // namespace safetysettings
+}  // namespace mainwindow::safetysettings

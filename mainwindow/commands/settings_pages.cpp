@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace mainwindow {
+
 namespace {
 
 template <class W>
@@ -264,3 +266,5 @@ void SettingsPages::SafetyEdited() {
     ShowSafety(v);
     if (safetyChanged) safetyChanged(safety_);
 }
+
+}  // namespace mainwindow

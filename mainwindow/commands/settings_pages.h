@@ -31,6 +31,8 @@ class QLineEdit;
 class QTimer;
 class QVBoxLayout;
 
+namespace mainwindow {
+
 // What Execute asks of the program.
 struct DataRequest {
     int function = datatransfer::kCopyIn;
@@ -109,3 +111,5 @@ private:
     QCheckBox* standby_ = nullptr;
     std::array<QCheckBox*, 4> checks_{};
 };
+
+}  // namespace mainwindow

@@ -14,6 +14,8 @@
 
 #include "mainwindow/commands/typed_number.h"
 
+namespace mainwindow {
+
 namespace {
 
 template <class W>
@@ -157,3 +159,5 @@ void SetupPage::Edited(SetupChoice choice) {
     Show(v);
     if (changed) changed(values_, choice);
 }
+
+}  // namespace mainwindow

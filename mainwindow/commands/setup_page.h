@@ -23,6 +23,8 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 
+namespace mainwindow {
+
 struct SetupPageValues {
     int draughtDm = 0;
     int safetyContour = 0;  // metres; raised by a deeper draught
@@ -75,3 +77,5 @@ private:
     QPushButton* offset_ = nullptr;
     QCheckBox *wheel_ = nullptr, *hints_ = nullptr;
 };
+
+}  // namespace mainwindow

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace shipsettings {
+namespace mainwindow::shipsettings {
 
 namespace {
 
@@ -80,4 +80,4 @@ Aspect MonitorAspect(bool portrait, std::optional<double> aspectX, std::optional
     return portrait ? Aspect{y, x} : Aspect{x, y};
 }
 
-}  // namespace shipsettings
+}  // namespace mainwindow::shipsettings

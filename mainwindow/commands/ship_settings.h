@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace shipsettings {
+namespace mainwindow::shipsettings {
 
 struct DraughtLimits {
     int minimumDm = 0, maximumDm = 500;
@@ -47,4 +47,4 @@ struct Aspect {
 };
 Aspect MonitorAspect(bool portrait, std::optional<double> aspectX, std::optional<double> aspectY);
 
-}  // namespace shipsettings
+}  // namespace mainwindow::shipsettings

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace sidepanels {
+namespace mainwindow::sidepanels {
 
 namespace {
 
@@ -123,4 +123,4 @@ int SettingsPageToOpen(int clicked, const std::vector<std::string>& captions) {
     return clicked;
 }
 
-}  // namespace sidepanels
+}  // namespace mainwindow::sidepanels

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace sidepanels {
+namespace mainwindow::sidepanels {
 
 // The next layout of a panel that cycles through `count` layouts.
 int NextLayout(int shown, int count);
@@ -63,4 +63,4 @@ int MiniSpeed(int value);
 // offered and the second page opens instead.
 int SettingsPageToOpen(int clicked, const std::vector<std::string>& captions);
 
-}  // namespace sidepanels
+}  // namespace mainwindow::sidepanels

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace targetsettings {
+namespace mainwindow::targetsettings {
 
 namespace {
 
@@ -76,4 +76,4 @@ int HideSleepingBeyondRanges(std::span<TargetSlot> table, double aisRange, doubl
     return hidden;
 }
 
-}  // namespace targetsettings
+}  // namespace mainwindow::targetsettings

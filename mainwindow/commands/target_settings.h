@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace targetsettings {
+namespace mainwindow::targetsettings {
 
 constexpr int kNoLimit = 9999;
 constexpr std::array<int, 9> kAisRangeNm = {1, 3, 6, 12, 20, 30, 40, 50, kNoLimit};
@@ -59,4 +59,4 @@ void ApplyActiveRange(std::span<TargetSlot> table, double activeRange);
 // Sleeping AIS targets beyond both ranges are aged out; returns how many.
 int HideSleepingBeyondRanges(std::span<TargetSlot> table, double aisRange, double activeRange);
 
-}  // namespace targetsettings
+}  // namespace mainwindow::targetsettings

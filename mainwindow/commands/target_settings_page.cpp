@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QSlider>
 
+namespace mainwindow {
+
 namespace {
 
 template <class W>
@@ -134,3 +136,5 @@ void TargetSettingsPage::Edited(TargetChoice choice) {
     Show(v);
     if (changed) changed(values_, choice);
 }
+
+}  // namespace mainwindow

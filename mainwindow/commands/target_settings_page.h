@@ -17,6 +17,8 @@ class QComboBox;
 class QLabel;
 class QSlider;
 
+namespace mainwindow {
+
 // What the page shows: list indexes, switches and track-bar positions.
 struct TargetPageValues {
     int aisRange = 8;   // index into the AIS range table
@@ -53,3 +55,5 @@ private:
     QLabel* classBMore_ = nullptr;
     QSlider *boatOff_ = nullptr, *boatSens_ = nullptr;
 };
+
+}  // namespace mainwindow

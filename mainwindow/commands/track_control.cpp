@@ -5,6 +5,8 @@
 
 #include "sensors/output/autopilot_commands.h"
 
+namespace mainwindow {
+
 namespace trackcontrol {
 
 namespace {
@@ -147,3 +149,5 @@ RadarEcho RadarEchoFromSliders(int colourPosition, int strengthPosition, int pre
 }
 
 }  // namespace trackcontrol::panelgroup
+
+}  // namespace mainwindow

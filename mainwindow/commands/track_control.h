@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace trackcontrol {
+namespace mainwindow::trackcontrol {
 
 // Track control settings of the main settings file ([Setup] tc_*).
 struct Settings {
@@ -127,4 +127,4 @@ RadarEcho RadarEchoFromSliders(int colourPosition, int strengthPosition, int pre
 
 }  // namespace panelgroup
 
-}  // namespace trackcontrol
+}  // namespace mainwindow::trackcontrol

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace commands {
+namespace mainwindow::commands {
 
 std::optional<double> ReadTypedNumber(std::string text, std::initializer_list<std::string_view> units) {
     for (std::string_view unit : units)
@@ -24,4 +24,4 @@ std::optional<double> ReadTypedNumber(std::string text, std::initializer_list<st
     return value;
 }
 
-}  // namespace commands
+}  // namespace mainwindow::commands

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace commands {
+namespace mainwindow::commands {
 
 // A number typed into an edit: the units named go, then the blanks around;
 // empty, a leading separator or a trailing comma is not complete yet (no
@@ -32,4 +32,4 @@ private:
     std::optional<Clock::time_point> lastKey_;
 };
 
-}  // namespace commands
+}  // namespace mainwindow::commands

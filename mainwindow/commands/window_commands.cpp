@@ -6,6 +6,8 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 
+namespace mainwindow {
+
 namespace {
 
 template <const char* name>
@@ -35,3 +37,5 @@ void RegisterWindowCommands(CommandRegistry& commands) {
 void BindWindowCommands(MainWindow& window) {
     for (const WindowCommand& c : kWindowCommands) window.BindClick(c.button, c.handler);
 }
+
+}  // namespace mainwindow

@@ -1,6 +1,6 @@
 #include "mainwindow/commands/zoom_commands.h"
 
-namespace zoomcommands {
+namespace mainwindow::zoomcommands {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool SelectPreset(ZoomState& state, const Preset& preset, bool autoOn) {
 
 int RadarOfTarget(int targetId) { return targetId < 2000 ? 1 : 2; }
 
-}  // namespace zoomcommands
+}  // namespace mainwindow::zoomcommands

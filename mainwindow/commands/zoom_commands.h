@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace zoomcommands {
+namespace mainwindow::zoomcommands {
 
 constexpr int kZoomSteps = 21;
 constexpr std::array<int32_t, kZoomSteps> kZoomScales = {
@@ -62,4 +62,4 @@ bool SelectPreset(ZoomState& state, const Preset& preset, bool autoOn);
 // The radar a tracked target belongs to: 1 below id 2000, else 2.
 int RadarOfTarget(int targetId);
 
-}  // namespace zoomcommands
+}  // namespace mainwindow::zoomcommands

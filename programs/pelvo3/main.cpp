@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     startup::SingleInstance instance(startup::kInstanceName, runtimeFolder);
     if (instance.Acquire() == startup::SingleInstance::Claim::AlreadyRunning) return 0;
 
-    std::unique_ptr<SplashWindow> splash;
+    std::unique_ptr<mainwindow::SplashWindow> splash;
     if (!startup::HasNoSplashOption(Arguments(argc, argv))) {
-        splash = std::make_unique<SplashWindow>();
+        splash = std::make_unique<mainwindow::SplashWindow>();
         splash->show();
         QApplication::processEvents();
     }
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (splash) splash->SetInfoText("Create UI forms");
 
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.setWindowTitle("DIDidazo Kestra");
     window.resize(1280, 800);
     window.SetContext(&context);
@@ -183,10 +183,10 @@ int main(int argc, char** argv) {
     frame.tenSecondTick = [&chartInstaller] { chartInstaller.TenSecondTick(); };
     chartInstaller.offerUpdate = [&frame](const std::string& line1, const std::string& line2,
                                           std::function<void()> load) {
-        messagepanel::Notice notice;
+        mainwindow::messagepanel::Notice notice;
         notice.line1 = line1;
         notice.line2 = line2;
-        notice.kind = messagepanel::kNewCharts;
+        notice.kind = mainwindow::messagepanel::kNewCharts;
         notice.button1 = "Load Charts";
         notice.button2 = "Later";
         frame.ShowPanelMessage(notice, std::move(load));

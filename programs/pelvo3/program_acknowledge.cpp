@@ -39,14 +39,14 @@ public:
         if (manager_) manager_->SilenceByNumber(number);
     }
     bool AlertListVisible() const override {
-        const QWidget* list = context_.windows ? context_.windows->Find(windowname::kAlertList) : nullptr;
+        const QWidget* list = context_.windows ? context_.windows->Find(mainwindow::windowname::kAlertList) : nullptr;
         return list && list->isVisible();
     }
     void ShowAlertList() override {
-        if (context_.windows) context_.windows->Show(windowname::kAlertList);
+        if (context_.windows) context_.windows->Show(mainwindow::windowname::kAlertList);
     }
     void HideAlertList() override {
-        if (context_.windows) context_.windows->Hide(windowname::kAlertList);
+        if (context_.windows) context_.windows->Hide(mainwindow::windowname::kAlertList);
     }
     bool AlertButtonDown() const override { return request_.alertButtonDown && request_.alertButtonDown(); }
     void PulseDtr() override { sensors::PulseAlarmPortDtr(true); }

@@ -73,7 +73,7 @@ ProgramAio::~ProgramAio() { Stop(); }
 
 razava::AioInspectorWindow* ProgramAio::Inspector() const { return inspector_.data(); }
 
-void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& window) {
+void ProgramAio::Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window) {
     chart::view::MapView* view = context_.mainView;
     if (ChartSdkLevel <= 0 || !view) return;
     mainWindow_ = &window;
@@ -126,7 +126,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, MainWindow& w
     inspector_->setObjectName(QStringLiteral("TRazavaAIOInspector"));
     bridge::ui::DialogFrame::Attach(inspector_);
 
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) { return ChartClick(x, y); };
     window.Overlay().AddPointer(kAioLayerName, pointer);
 

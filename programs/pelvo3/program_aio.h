@@ -11,7 +11,9 @@
 #include <memory>
 
 struct ProgramContext;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QTimer;
 namespace razava {
 class AioViewLayer;
@@ -26,7 +28,7 @@ public:
     ProgramAio(const ProgramAio&) = delete;
     ProgramAio& operator=(const ProgramAio&) = delete;
 
-    void Start(const std::filesystem::path& programFolder, MainWindow& window);
+    void Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window);
     void Stop();
     // A chart click at window pixels: true when it showed AIO notices.
     bool ChartClick(int x, int y);
@@ -43,7 +45,7 @@ public:
 
 private:
     ProgramContext& context_;
-    MainWindow* mainWindow_ = nullptr;
+    mainwindow::MainWindow* mainWindow_ = nullptr;
     std::shared_ptr<razava::AioViewLayer> layer_;
     std::unique_ptr<razava::AioInspectorChart> chart_;
     QPointer<razava::AioInspectorWindow> inspector_;

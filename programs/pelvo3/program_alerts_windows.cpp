@@ -21,8 +21,8 @@ double DayNow() {
 
 ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainWindow)
     : context_(context), windows_(*context.windows), mainWindow_(mainWindow) {
-    windows_.Register(windowname::kAlertList, [this] { return MakeAlertList(); });
-    windows_.Register(windowname::kDangerResults, [this] { return MakeRouteCheck(); });
+    windows_.Register(mainwindow::windowname::kAlertList, [this] { return MakeAlertList(); });
+    windows_.Register(mainwindow::windowname::kDangerResults, [this] { return MakeRouteCheck(); });
     blink_.setInterval(kBlinkMs);
     QObject::connect(&blink_, &QTimer::timeout, [this] {
         if (auto* list = madeAlertList(); list && list->isVisible()) list->NextColourPhase();
@@ -32,8 +32,8 @@ ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainW
 
 ProgramAlertWindows::~ProgramAlertWindows() {
     blink_.stop();
-    windows_.Unregister(windowname::kDangerResults);
-    windows_.Unregister(windowname::kAlertList);
+    windows_.Unregister(mainwindow::windowname::kDangerResults);
+    windows_.Unregister(mainwindow::windowname::kAlertList);
 }
 
 namespace {
@@ -66,15 +66,15 @@ std::unique_ptr<QWidget> ProgramAlertWindows::MakeRouteCheck() {
 }
 
 alerts::ui::AlertListWindow* ProgramAlertWindows::alertList() {
-    return windows_.Get<alerts::ui::AlertListWindow>(windowname::kAlertList);
+    return windows_.Get<alerts::ui::AlertListWindow>(mainwindow::windowname::kAlertList);
 }
 
 alerts::ui::RouteCheckWindow& ProgramAlertWindows::routeCheck() {
-    return *windows_.Get<alerts::ui::RouteCheckWindow>(windowname::kDangerResults);
+    return *windows_.Get<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
 }
 
 alerts::ui::AlertListWindow* ProgramAlertWindows::madeAlertList() const {
-    return windows_.Find<alerts::ui::AlertListWindow>(windowname::kAlertList);
+    return windows_.Find<alerts::ui::AlertListWindow>(mainwindow::windowname::kAlertList);
 }
 
 void ProgramAlertWindows::OnAlertsChanged() {

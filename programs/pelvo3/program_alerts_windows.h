@@ -18,7 +18,9 @@
 #include "alerts/ui/route_check_window.h"
 
 struct ProgramContext;
+namespace mainwindow {
 class WindowRegistry;
+}  // namespace mainwindow
 
 class ProgramAlertWindows {
 public:
@@ -65,7 +67,7 @@ private:
     alerts::ui::AlertListWindow* madeAlertList() const;
 
     ProgramContext& context_;
-    WindowRegistry& windows_;
+    mainwindow::WindowRegistry& windows_;
     QWidget* mainWindow_;
     QTimer blink_;
 };

@@ -71,25 +71,25 @@ constexpr const char* kBridgeLayerName = "bridge tools";
 
 ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
 
-void CalcCommand(ProgramContext& c, Controls&) {
+void CalcCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleCalculator();
 }
-void BearingCommand(ProgramContext& c, Controls&) {
+void BearingCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleBearingList();
 }
-void ConningCommand(ProgramContext& c, Controls&) {
+void ConningCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleConning(false);
 }
-void AnchorWatchCommand(ProgramContext& c, Controls&) {
+void AnchorWatchCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleConning(true);
 }
-void ScreenshotsCommand(ProgramContext& c, Controls&) {
+void ScreenshotsCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleScreenshots();
 }
-void GnssPanelCommand(ProgramContext& c, Controls&) {
+void GnssPanelCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleGnssPanel();
 }
-void GnssLogCommand(ProgramContext& c, Controls&) {
+void GnssLogCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleGnssLog();
 }
 
@@ -116,7 +116,7 @@ uint64_t ProjectionKey(chart::view::MapView& view) {
 constexpr const char* kPublicationCommands[bridge::kPublications] = {
     "btnADPShowTTClick", "btnADPShowLLClick", "btnADPShowRS2Click", "btnADPShowRS6Click", "btnADPShowRS1345Click"};
 template <int Index>
-void PublicationCommand(ProgramContext& c, Controls&) {
+void PublicationCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->publications().ShowPublication(Index, true);
 }
 
@@ -513,9 +513,9 @@ void ProgramBridge::PumpPip() {
     for (int i = 0; i < 64 && pipSocket_.Receive(&m, &from); ++i) pip_.Dispatch(m.message, m.wParam, m.lParam, from, true);
 }
 
-void ProgramBridge::ConnectMainWindow(MainWindow& window) {
+void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
-    WindowRegistry& windows = window.Windows();
+    mainwindow::WindowRegistry& windows = window.Windows();
     const std::filesystem::path pack = folder_ / bridge::kSkinPackName;
     windows.Register(bridgewindow::kCalculator, [this]() -> std::unique_ptr<QWidget> {
         auto w = std::make_unique<bridge::ui::CalculatorWindow>(calculator_, lops_, *dr_, window_);
@@ -571,7 +571,7 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
             const std::filesystem::path file = folder_ / "Log" / "bearings.txt";
             bridge::WriteBearingPrintText(file, bearings_, when.toLatin1().toStdString());
             if (auto* viewer = window_ ? window_->Windows().Get<userobjects::ui::TextViewerWindow>(
-                                             windowname::kTextViewer)
+                                             mainwindow::windowname::kTextViewer)
                                        : nullptr) {
                 viewer->resize(755, 400);
                 viewer->ShowFile(QString::fromStdString(file.string()), 4);
@@ -629,7 +629,7 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
         return w;
     });
 
-    CommandRegistry& commands = window.Commands();
+    mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("CalcBtnClick", CalcCommand);
     commands.Register("BearingBtnClick", BearingCommand);
     commands.Register("ConningBtnClick", ConningCommand);
@@ -663,7 +663,7 @@ void ProgramBridge::ConnectMainWindow(MainWindow& window) {
     }
 
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) { return ChartClick(x, y); };
     // A picked line of position, bearing or anchor follows the cursor until placed.
     pointer.move = [this](int x, int y) {
@@ -895,7 +895,7 @@ bool ProgramBridge::OpenWindow(const std::string& name) {
     return true;
 }
 
-static void Toggle(MainWindow* window, const char* name) {
+static void Toggle(mainwindow::MainWindow* window, const char* name) {
     if (!window) return;
     QWidget* w = window->Windows().Find(name);
     if (w && w->isVisible())

@@ -36,7 +36,9 @@
 #include "sensors/output/output_state.h"
 
 struct ProgramContext;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 
 namespace bridge::ui {
 struct ConningRoute;
@@ -70,7 +72,7 @@ public:
     // and the GNSS monitor from the settings. Once.
     void Start(const std::filesystem::path& programFolder);
     // Windows, commands, overlay layers and the bridge tool bar. Once, after Start.
-    void ConnectMainWindow(MainWindow& window);
+    void ConnectMainWindow(mainwindow::MainWindow& window);
     // "--window=calculator" and the like; false for a name that is not ours.
     bool OpenWindow(const std::string& name);
     void Tick100ms();
@@ -155,7 +157,7 @@ private:
     void Redraw();
 
     ProgramContext& context_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     std::filesystem::path folder_;
 
     bridge::LopTable lopTable_;

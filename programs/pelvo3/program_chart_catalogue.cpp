@@ -33,12 +33,13 @@ bool CatalogueChartRuns(const ProgramContext& context) {
 }
 
 // The set-up list's entry for the catalogue, and the auxiliary list's status export.
-void ChartCatalogueCommand(ProgramContext& context, Controls&) {
-    if (CatalogueChartRuns(context)) context.windows->Show(windowname::kChartCatalogue);
+void ChartCatalogueCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (CatalogueChartRuns(context)) context.windows->Show(mainwindow::windowname::kChartCatalogue);
 }
-void StatusExportCommand(ProgramContext& context, Controls&) {
+void StatusExportCommand(ProgramContext& context, mainwindow::Controls&) {
     if (!CatalogueChartRuns(context)) return;
-    if (auto* window = context.windows->Get<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue))
+    if (auto* window =
+            context.windows->Get<manualupdate::ui::ChartCatalogueWindow>(mainwindow::windowname::kChartCatalogue))
         window->ExportStatus();
 }
 
@@ -52,7 +53,7 @@ ProgramChartCatalogue::ProgramChartCatalogue(ProgramContext& context) : context_
 
 ProgramChartCatalogue::~ProgramChartCatalogue() { Stop(); }
 
-void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, MainWindow& window) {
+void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window) {
     if (mainWindow_) return;
     mainWindow_ = &window;
     manualupdate::ui::ChartCatalogueHooks hooks;
@@ -102,14 +103,14 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
         return QMessageBox::question(window_, "Kestra", manualupdate::ui::FromCp(text),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    window.Windows().Register(windowname::kChartCatalogue, [this, hooks]() -> std::unique_ptr<QWidget> {
+    window.Windows().Register(mainwindow::windowname::kChartCatalogue, [this, hooks]() -> std::unique_ptr<QWidget> {
         auto made = std::make_unique<manualupdate::ui::ChartCatalogueWindow>(hooks, mainWindow_);
         made->setWindowFlag(Qt::Tool);
         bridge::ui::DialogFrame::Attach(made.get());
         return made;
     });
     // Made at start-up, shown when opened.
-    window_ = window.Windows().Get<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
+    window_ = window.Windows().Get<manualupdate::ui::ChartCatalogueWindow>(mainwindow::windowname::kChartCatalogue);
     window.Commands().Register("SetupChartCatalogue", ChartCatalogueCommand);
     window.Commands().Register("AuxDatabaseStatusExport", StatusExportCommand);
     window.Overlay().AddLayer(kCoverageLayerName, kCoverageLayer, [this](QPainter& painter) {
@@ -127,7 +128,7 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, Ma
 void ProgramChartCatalogue::Stop() {
     if (mainWindow_) {
         mainWindow_->Overlay().Remove(kCoverageLayerName);
-        mainWindow_->Windows().Unregister(windowname::kChartCatalogue);
+        mainWindow_->Windows().Unregister(mainwindow::windowname::kChartCatalogue);
     }
     window_ = nullptr;
     mainWindow_ = nullptr;

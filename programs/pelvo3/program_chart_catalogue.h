@@ -16,7 +16,9 @@
 #include "manualupdate/chart_catalogue_model.h"
 
 struct ProgramContext;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 namespace manualupdate::ui {
 class ChartCatalogueWindow;
 }
@@ -28,7 +30,7 @@ public:
     ProgramChartCatalogue(const ProgramChartCatalogue&) = delete;
     ProgramChartCatalogue& operator=(const ProgramChartCatalogue&) = delete;
 
-    void Start(const std::filesystem::path& programFolder, MainWindow& window);
+    void Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window);
     void Stop();
     // "catalogue" shows the window; false for another name.
     bool OpenWindow(const QString& name);
@@ -39,7 +41,7 @@ public:
 
 private:
     ProgramContext& context_;
-    MainWindow* mainWindow_ = nullptr;
+    mainwindow::MainWindow* mainWindow_ = nullptr;
     manualupdate::ui::ChartCatalogueWindow* window_ = nullptr;  // owned by the window registry
     mutable std::mutex coverageLock_;
     manualupdate::CoverageSnapshot coverage_;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // The scheme's 20 interface colours as the loader's folder list takes
 // them: background, text, selection and selected text, then the UI pairs.
-std::vector<uint32_t> ProgramChartInstaller::FolderListColours(const WindowColours& w) {
+std::vector<uint32_t> ProgramChartInstaller::FolderListColours(const mainwindow::WindowColours& w) {
     std::vector<uint32_t> colours = {w.window, w.windowText, w.windowText, w.window};
     for (size_t i = 0; colours.size() < 20; ++i) {
         colours.push_back(w.ui[i].background);
@@ -65,8 +65,9 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     chartinstall::ChartLoader& loader = window_->Loader();
     loader.SetDisplayLink(this);
     window_->chartCatalogueVisibleHook = [this](bool visible) {
-        if (context_.windows) visible ? context_.windows->Show(windowname::kChartCatalogue)
-                                      : context_.windows->Hide(windowname::kChartCatalogue);
+        if (context_.windows)
+            visible ? context_.windows->Show(mainwindow::windowname::kChartCatalogue)
+                    : context_.windows->Hide(mainwindow::windowname::kChartCatalogue);
     };
     // The synchronisation peer reaches the program at its socket in the
     // user's runtime folder; without one the loader works alone.
@@ -128,7 +129,7 @@ void ProgramChartInstaller::SecondTick() {
         if (scheme != shownScheme_) {
             shownScheme_ = scheme;
             const int windowScheme = scheme <= 0 ? 0 : scheme >= 4 ? 2 : 1;  // day, dusk, night
-            window_->SetColourScheme(windowScheme + 1, FolderListColours(MakeWindowColours(windowScheme)));
+            window_->SetColourScheme(windowScheme + 1, FolderListColours(mainwindow::MakeWindowColours(windowScheme)));
         }
     }
     // The notice of new charts is looked for every ten seconds.

@@ -20,7 +20,9 @@
 
 struct ProgramContext;
 class ProgramAio;
+namespace mainwindow {
 struct WindowColours;
+}  // namespace mainwindow
 class QWidget;
 namespace chartinstall {
 class ChartLoaderWindow;
@@ -32,7 +34,7 @@ class SyncManager;
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
 public:
     // The scheme's 20 interface colours as the loader's folder list takes them.
-    static std::vector<uint32_t> FolderListColours(const WindowColours& colours);
+    static std::vector<uint32_t> FolderListColours(const mainwindow::WindowColours& colours);
     explicit ProgramChartInstaller(ProgramContext& context);
     ~ProgramChartInstaller();
     ProgramChartInstaller(const ProgramChartInstaller&) = delete;

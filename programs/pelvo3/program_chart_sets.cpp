@@ -23,11 +23,11 @@
 
 namespace {
 
-std::vector<chartsets::InstalledBase> InstalledBases(chart::manager::MapManager& charts) {
-    std::vector<chartsets::InstalledBase> installed;
+std::vector<mainwindow::chartsets::InstalledBase> InstalledBases(chart::manager::MapManager& charts) {
+    std::vector<mainwindow::chartsets::InstalledBase> installed;
     const int32_t count = charts.GetInstalledBaseCount();
     for (int32_t i = 0; i < count; ++i) {
-        chartsets::InstalledBase base;
+        mainwindow::chartsets::InstalledBase base;
         charts.GetInstalledBaseName(i, &base.name, &base.label);
         installed.push_back(std::move(base));
     }
@@ -68,19 +68,19 @@ void SetNonEncCheck(ProgramContext& context, bool on) {
 }  // namespace
 
 bool NonEncCheckLocked(const ProgramContext& context) {
-    return chartsets::OnlyNonEncSetChecked(ListedChartSets(context).items);
+    return mainwindow::chartsets::OnlyNonEncSetChecked(ListedChartSets(context).items);
 }
 
 void ShowNonEncCheckLock(const ProgramContext& context, QWidget* pages) {
     if (QCheckBox* box = NonEncCheckBox(context, pages)) box->setEnabled(!NonEncCheckLocked(context));
 }
 
-chartsets::ChartSetList ListedChartSets(const ProgramContext& context) {
+mainwindow::chartsets::ChartSetList ListedChartSets(const ProgramContext& context) {
     chart::manager::MapManager* charts = context.chartManager;
     if (!charts) return {};
-    chartsets::ChartSetList list =
-        chartsets::RebuildChartSetList({}, InstalledBases(*charts), false, "", kVolumeControlBeside);
-    for (chartsets::Item& item : list.items) item.checked = charts->HasBase(item.name);
+    mainwindow::chartsets::ChartSetList list =
+        mainwindow::chartsets::RebuildChartSetList({}, InstalledBases(*charts), false, "", kVolumeControlBeside);
+    for (mainwindow::chartsets::Item& item : list.items) item.checked = charts->HasBase(item.name);
     return list;
 }
 
@@ -136,25 +136,25 @@ bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>&
     return changed;
 }
 
-SetupPage* ProgramChartSets::Page() const {
+mainwindow::SetupPage* ProgramChartSets::Page() const {
     QWidget* pages = context_.windows ? context_.windows->Find("ToolDlg") : nullptr;
-    return pages ? pages->findChild<SetupPage*>() : nullptr;
+    return pages ? pages->findChild<mainwindow::SetupPage*>() : nullptr;
 }
 
 void ProgramChartSets::RebuildChartSetList(bool defaultMark) {
     chart::manager::MapManager* charts = context_.chartManager;
-    SetupPage* page = Page();
+    mainwindow::SetupPage* page = Page();
     if (!charts || !page) return;
-    SetupPageValues values = page->Values();
-    std::vector<chartsets::Item> current;
+    mainwindow::SetupPageValues values = page->Values();
+    std::vector<mainwindow::chartsets::Item> current;
     for (std::size_t i = 0; i < values.chartSets.size(); ++i)
         current.push_back({values.chartSets[i], shell::text::StripBracketSuffix(values.chartSets[i]),
                            i < values.chartSetOn.size() && values.chartSetOn[i]});
-    const chartsets::ChartSetList list =
-        chartsets::RebuildChartSetList(current, InstalledBases(*charts), defaultMark, "", kVolumeControlBeside);
+    const mainwindow::chartsets::ChartSetList list = mainwindow::chartsets::RebuildChartSetList(
+        current, InstalledBases(*charts), defaultMark, "", kVolumeControlBeside);
     values.chartSets.clear();
     values.chartSetOn.clear();
-    for (const chartsets::Item& item : list.items) {
+    for (const mainwindow::chartsets::Item& item : list.items) {
         values.chartSets.push_back(item.label);
         values.chartSetOn.push_back(item.checked);
     }
@@ -190,8 +190,8 @@ void ProgramChartSets::LayoutChartSetPanel() {
         charts->GetSupplementaryProducts(shell::text::StripBracketSuffix(item->text().toStdString()), &found);
         products = !found.empty();
     }
-    const chartsets::ChartSetButtons plan =
-        chartsets::PlanChartSetButtons(products, chart::manager::MapManager::KernelVersion());
+    const mainwindow::chartsets::ChartSetButtons plan =
+        mainwindow::chartsets::PlanChartSetButtons(products, chart::manager::MapManager::KernelVersion());
     if (auto* layers = window_->findChild<QAbstractButton*>("btnSupData")) layers->setVisible(plan.layersVisible);
     if (auto* more = window_->findChild<QAbstractButton*>("btnChartMore"); more && plan.moreDisable) {
         more->setEnabled(false);
@@ -201,7 +201,7 @@ void ProgramChartSets::LayoutChartSetPanel() {
 
 void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
                                              const std::filesystem::path& programFolder) {
-    const std::vector<chartsets::InstalledBase> installed = InstalledBases(charts);
+    const std::vector<mainwindow::chartsets::InstalledBase> installed = InstalledBases(charts);
     settingsfile::SettingsFileValues& values = context_.records.settingsFile;
     win::IniFile file(programFolder / settingsfile::kMainSettingsFileName);
     const std::vector<std::string> sections = file.ReadSections();
@@ -213,7 +213,7 @@ void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
         std::vector<bool> positional;
         for (std::size_t i = 0; i < std::size(context_.records.settings.chartset); ++i)
             positional.push_back(flags[i] != 0);
-        migrated = chartsets::SelectionFromPositionalFlags(installed, positional, kDemoDatabaseName);
+        migrated = mainwindow::chartsets::SelectionFromPositionalFlags(installed, positional, kDemoDatabaseName);
         if (!migrated.empty() && !values.mainFileHeld) {
             for (const std::string& name : migrated) file.WriteBool(kSelectionSection, name, true);
             if (!file.UpdateFile())
@@ -222,7 +222,7 @@ void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
         }
     }
 
-    chartsets::ChartSetStartHost host;
+    mainwindow::chartsets::ChartSetStartHost host;
     host.selected = [&](const std::string& name) {
         if (!byName) return std::find(migrated.begin(), migrated.end(), name) != migrated.end();
         return file.ReadBool(kSelectionSection, name, false);
@@ -230,13 +230,14 @@ void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
     host.updating = [&charts](const std::string& name) { return charts.IsBaseUpdating(name) > 0; };
     host.open = [&charts](const std::string& name) { return charts.AddBase(name) != 0; };
     host.close = [&charts](const std::string& name) { return charts.RemoveBase(name) != 0; };
-    const chartsets::ChartSetStart start = chartsets::StartChartSets(installed, host, kVolumeControlBeside);
+    const mainwindow::chartsets::ChartSetStart start =
+        mainwindow::chartsets::StartChartSets(installed, host, kVolumeControlBeside);
 
     for (const auto& [name, on] : start.selection) RememberSelection(values, name, on);
     if (start.lockNonEncCheck) SetNonEncCheck(context_, true);
 
-    using Kind = chartsets::ChartSetStartMessage::Kind;
-    for (const chartsets::ChartSetStartMessage& message : start.messages) {
+    using Kind = mainwindow::chartsets::ChartSetStartMessage::Kind;
+    for (const mainwindow::chartsets::ChartSetStartMessage& message : start.messages) {
         if (!notice) break;
         if (message.kind == Kind::kBeingLoaded) {
             notice("Cannot load database", "The database " + message.name +

@@ -18,14 +18,18 @@
 namespace chart::manager {
 class MapManager;
 }
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QListWidget;
 class QWidget;
+namespace mainwindow {
 class SetupPage;
+}  // namespace mainwindow
 struct ProgramContext;
 
 // The installed databases as the list shows them: checked while open.
-chartsets::ChartSetList ListedChartSets(const ProgramContext& context);
+mainwindow::chartsets::ChartSetList ListedChartSets(const ProgramContext& context);
 // The marks of the list (labels and marks in list order) to the chart
 // manager: a checked set opens, a cleared one closes, and the main view
 // draws again; a set still being loaded stays closed. The list is disabled
@@ -45,7 +49,7 @@ class ProgramChartSets {
 public:
     explicit ProgramChartSets(ProgramContext& context) : context_(context) {}
 
-    void ConnectMainWindow(MainWindow& window) { window_ = &window; }
+    void ConnectMainWindow(mainwindow::MainWindow& window) { window_ = &window; }
     // At start, before the views attach: opens the chart sets the main
     // settings file selects by database name (an older file's positional
     // flags are taken over once and written by name) and tells what could
@@ -65,8 +69,8 @@ public:
     void LayoutChartSetPanel();
 
 private:
-    SetupPage* Page() const;
+    mainwindow::SetupPage* Page() const;
 
     ProgramContext& context_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
 };

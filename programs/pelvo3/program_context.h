@@ -28,7 +28,9 @@ class T450Receiver;
 class ProgramOutput;
 class ProgramAlerts;
 class ChartAlertCheck;
+namespace mainwindow {
 class WindowRegistry;
+}  // namespace mainwindow
 class ProgramUserObjects;
 class ProgramEncImport;
 class ProgramTides;
@@ -110,7 +112,7 @@ struct ProgramContext {
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
     rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
-    WindowRegistry* windows = nullptr;            // the program's dialogs by name
+    mainwindow::WindowRegistry* windows = nullptr;  // the program's dialogs by name
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
     ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information

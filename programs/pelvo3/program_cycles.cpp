@@ -64,7 +64,7 @@ std::string Two(int value) {
 bool Valid(int slot) { return sensorTimeouts[slot] > 0; }
 
 // The alert button and the acknowledge key.
-void AcknowledgeCommand(ProgramContext& context, Controls&) {
+void AcknowledgeCommand(ProgramContext& context, mainwindow::Controls&) {
     AcknowledgeRequest request;
     request.showList = true;
     AcknowledgeProgramAlarms(context, context.alerts ? context.alerts->manager() : nullptr, request);
@@ -72,7 +72,7 @@ void AcknowledgeCommand(ProgramContext& context, Controls&) {
 
 }  // namespace
 
-ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, SplashWindow* splash)
+ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& window, mainwindow::SplashWindow* splash)
     : context_(context),
       window_(window),
       splash_(splash),
@@ -91,15 +91,15 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
-        const QWidget* list = context_.windows ? context_.windows->Find(windowname::kAlertList) : nullptr;
+        const QWidget* list = context_.windows ? context_.windows->Find(mainwindow::windowname::kAlertList) : nullptr;
         return list && list->isVisible();
     };
     outputs_.hideAlertList = [this] {
-        if (context_.windows) context_.windows->Hide(windowname::kAlertList);
+        if (context_.windows) context_.windows->Hide(mainwindow::windowname::kAlertList);
     };
 
-    RegisterWindowCommands(window.Commands());
-    BindWindowCommands(window);
+    mainwindow::RegisterWindowCommands(window.Commands());
+    mainwindow::BindWindowCommands(window);
     window.Commands().Register("btnAlertClick", AcknowledgeCommand);
     window.BindClick("btnAlert", "btnAlertClick");
     RegisterSymbolSetCommands(window.Commands());
@@ -110,7 +110,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, MainWindow& window, Splash
     // asks nothing.
     if (auto* exit = window.findChild<QAbstractButton*>("ExitBtn"))
         QObject::connect(exit, &QAbstractButton::clicked, &window, [this, exit] {
-            ExitQuestions questions;
+            mainwindow::ExitQuestions questions;
             questions.confirmExit = [this](const std::string& text) {
                 return QMessageBox::question(&window_, "Kestra", QString::fromStdString(text)) == QMessageBox::Yes;
             };
@@ -221,12 +221,12 @@ void ProgramCycles::MakeCycles() {
     };
     second.overlayRedraw = [this] { requests_.overlayRepaint.Set(); };
     second.chartTimerPanel = [this](bool shown, int value) {
-        Controls& controls = window_.WindowControls();
+        mainwindow::Controls& controls = window_.WindowControls();
         controls.SetVisible("pnChartTimer", shown);
         if (shown) controls.SetText("pnChartTimer", std::to_string(value));
     };
     second.radarStatus = [this](std::string_view text) {
-        Controls& controls = window_.WindowControls();
+        mainwindow::Controls& controls = window_.WindowControls();
         controls.SetText("pnRadarMsg", text);
         controls.SetVisible("pnRadarMsg", !text.empty());
     };
@@ -370,7 +370,7 @@ void ProgramCycles::SetColourScheme(int scheme) {
     SettingsBlock.colourScheme = static_cast<int8_t>(colourScheme);
     outputs_.SetScheme(colourScheme);
     // This program's windows only; the desktop keeps its colours.
-    const WindowColours& colours = outputs_.Colours();
+    const mainwindow::WindowColours& colours = outputs_.Colours();
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, FromColorRef(colours.buttonFace));
     palette.setColor(QPalette::Button, FromColorRef(colours.buttonFace));
@@ -417,7 +417,7 @@ void ProgramCycles::FiveSecondTick() {
     if (!startupGate) return;
     KeepWindowsInChartArea();
     if (!depthHistory_.Period()) return;
-    if (auto* graph = window_.findChild<DepthGraph*>("DepthGraph")) {
+    if (auto* graph = window_.findChild<mainwindow::DepthGraph*>("DepthGraph")) {
         std::vector<double> depths;
         for (const auto& point : depthHistory_.Graph()) depths.push_back(point.depth);
         graph->SetDepths(std::move(depths));
@@ -476,7 +476,7 @@ void ProgramCycles::RunIndication() {
 
 void ProgramCycles::SecondCycleClock(bool) {
     const std::tm& clock = second_->Clock();
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     controls.SetText("TimeDateLabel", Two(clock.tm_mday) + "." + Two(clock.tm_mon + 1) + "." + Two(clock.tm_year));
     controls.SetText("TimeHrLabel", Two(clock.tm_hour));
     controls.SetText("TimeMinLabel", Two(clock.tm_min));
@@ -504,7 +504,7 @@ void ProgramCycles::UpdateSensorPanel() {
     in.stwValid = Valid(kTimeoutSpeedLog);
     in.stw = ship.waterSpeed;
     const cycles::SensorPanelTexts t = cycles::MakeSensorPanelTexts(in);
-    Controls& c = window_.WindowControls();
+    mainwindow::Controls& c = window_.WindowControls();
     c.SetText("txSats", t.sats);
     c.SetText("txGPS", t.gps);
     c.SetText("txLat", t.lat);
@@ -528,11 +528,11 @@ void ProgramCycles::UpdateWind() {
     const double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading;
     if (std::abs(sum - lastWindSum_) < 0.1) return;
     lastWindSum_ = sum;
-    Controls& c = window_.WindowControls();
-    c.SetText("txWndSpd", windrose::SpeedText(ship.windSpeedMs, false));
-    c.SetText("txWndDir", windrose::DirectionText(ship.relativeWindAngle));
-    if (auto* rose = window_.findChild<WindRose*>("pbWind")) {
-        windrose::Wind wind;
+    mainwindow::Controls& c = window_.WindowControls();
+    c.SetText("txWndSpd", mainwindow::windrose::SpeedText(ship.windSpeedMs, false));
+    c.SetText("txWndDir", mainwindow::windrose::DirectionText(ship.relativeWindAngle));
+    if (auto* rose = window_.findChild<mainwindow::WindRose*>("pbWind")) {
+        mainwindow::windrose::Wind wind;
         wind.speed = ship.windSpeedMs;
         wind.direction = ship.relativeWindAngle;
         wind.heading = ship.heading;
@@ -553,7 +553,7 @@ void ProgramCycles::WatchAlarmSecond() {
 // What a slot does once when its data stop.
 void ProgramCycles::SlotEnded(int slot) {
     sensors::OwnShipState& ship = context_.records.ownShip;
-    Controls& c = window_.WindowControls();
+    mainwindow::Controls& c = window_.WindowControls();
     switch (slot) {
         case kTimeoutDepth:
             c.SetText("txDpt", "---");
@@ -673,7 +673,7 @@ void ProgramCycles::ApplyDraughtAndSafety() {
         cycles::StartDraughtAndSafety(b.draught, b.draughtMin, b.draughtMax, b.safety, b.safeDepth);
     b.draught = d.draught;
     b.safety = d.safety;
-    Controls& c = window_.WindowControls();
+    mainwindow::Controls& c = window_.WindowControls();
     c.SetValue("udDraught", d.draught);
     c.SetValue("udSafetyContour", d.safety);
 }
@@ -717,7 +717,7 @@ void ProgramCycles::OwnShipUpdate() {
     if (reference_) ownShip_.Handover(*reference_, offsets, in.displayHeading);
 
     if (sensorTimeouts[kTimeoutCurrentSensor] > 0) return;
-    Controls& c = window_.WindowControls();
+    mainwindow::Controls& c = window_.WindowControls();
     const auto drift = drift_.Step(ship.waterSpeed, ship.sog, ship.heading, ship.cog);
     if (!drift.valid) {
         c.SetText("txDriftSpd", "-.-");

@@ -39,8 +39,10 @@
 #include "shell/cycles/ten_second_cycle.h"
 #include "shell/cycles/track_supervision.h"
 
+namespace mainwindow {
 class MainWindow;
 class SplashWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 
 // The parts of the start the program hands over.
@@ -80,7 +82,7 @@ struct ProgramStartSteps {
 
 class ProgramCycles {
 public:
-    ProgramCycles(ProgramContext& context, MainWindow& window, SplashWindow* splash);
+    ProgramCycles(ProgramContext& context, mainwindow::MainWindow& window, mainwindow::SplashWindow* splash);
     ~ProgramCycles();
     ProgramCycles(const ProgramCycles&) = delete;
     ProgramCycles& operator=(const ProgramCycles&) = delete;
@@ -149,14 +151,14 @@ private:
     bool ReportStartFailure(const char* what);
 
     ProgramContext& context_;
-    MainWindow& window_;
-    SplashWindow* splash_;
+    mainwindow::MainWindow& window_;
+    mainwindow::SplashWindow* splash_;
     ProgramStartSteps steps_;
     cycles::CycleRequests requests_;
     cycles::ChartEvents chartEvents_{requests_};
     bool lampOn_ = false;  // the console lamp is not on this system: its state is kept here
     cycles::ScrollBlinker blinker_;
-    MainWindowIndication outputs_;
+    mainwindow::MainWindowIndication outputs_;
     cycles::AlarmIndication indication_;
     std::unique_ptr<cycles::StartupTimer> startup_;
     std::unique_ptr<cycles::SecondCycle> second_;
@@ -174,7 +176,7 @@ private:
     cycles::DifferenceSupervision headingComparison_, positionComparison_;
     cycles::TrackControlSupervision trackControl_;
     cycles::DepthHistory depthHistory_;
-    ExitCommand exitCommand_;
+    mainwindow::ExitCommand exitCommand_;
     std::vector<std::string> languages_;
     std::string lastDepthText_;
     double lastWindSum_ = -1e9;

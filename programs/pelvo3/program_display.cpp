@@ -103,7 +103,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     configs_.viewGroupsClickInProgress = [this] { return viewGroupsModel_.ClickInProgress(); };
     configs_.viewGroupsSwitched = [this] {
         if (!context_.windows) return;
-        auto* dialog = context_.windows->Find<display::ui::TViewGroupsDlg>(windowname::kViewGroups);
+        auto* dialog = context_.windows->Find<display::ui::TViewGroupsDlg>(mainwindow::windowname::kViewGroups);
         if (dialog && dialog->isVisible()) dialog->RefreshTree(true);
     };
     zoom_.pushDisplaySettings = [this] { ApplyChartDisplaySettings(); };
@@ -168,16 +168,18 @@ ProgramDisplay::~ProgramDisplay() {
     }
     if (context_.windows)
         for (const char* name :
-             {windowname::kDangerHighlights, windowname::kViewGroups, windowname::kLegend, windowname::kObjectClasses,
-              windowname::kDefaults, windowname::kPicture, windowname::kZonesOfConfidence, windowname::kObjectInspector,
-              windowname::kSupplementary, windowname::kPiracy, kChartSettingsWindow})
+             {mainwindow::windowname::kDangerHighlights, mainwindow::windowname::kViewGroups,
+              mainwindow::windowname::kLegend, mainwindow::windowname::kObjectClasses,
+              mainwindow::windowname::kDefaults, mainwindow::windowname::kPicture,
+              mainwindow::windowname::kZonesOfConfidence, mainwindow::windowname::kObjectInspector,
+              mainwindow::windowname::kSupplementary, mainwindow::windowname::kPiracy, kChartSettingsWindow})
             context_.windows->Unregister(name);
 }
 
 void ProgramDisplay::RegisterWindows() {
-    WindowRegistry* windows = context_.windows;
+    mainwindow::WindowRegistry* windows = context_.windows;
     if (!windows) return;
-    windows->Register(windowname::kDangerHighlights, [this] {
+    windows->Register(mainwindow::windowname::kDangerHighlights, [this] {
         auto dialog = std::make_unique<display::ui::TDngHighlightDlg>();
         dialog->setAttribute(Qt::WA_QuitOnClose, false);
         settingsfile::SettingsFileValues& f = context_.records.settingsFile;
@@ -191,7 +193,7 @@ void ProgramDisplay::RegisterWindows() {
         };
         return dialog;
     });
-    windows->Register(windowname::kViewGroups, [this] {
+    windows->Register(mainwindow::windowname::kViewGroups, [this] {
         auto dialog = std::make_unique<display::ui::TViewGroupsDlg>(viewGroupsModel_);
         dialog->setAttribute(Qt::WA_QuitOnClose, false);
         return dialog;
@@ -205,14 +207,14 @@ void ProgramDisplay::RegisterWindows() {
                     windows->Hide(name);
             });
     };
-    windows->Register(windowname::kLegend, [this] {
+    windows->Register(mainwindow::windowname::kLegend, [this] {
         auto legend = std::make_unique<display::ui::TLegend>(legend_);
         legend->setAttribute(Qt::WA_QuitOnClose, false);
         legend->refresh = [this](display::LegendModel& model) {
             if (!model.PickMode()) RefreshLegendRows(true);
         };
         legend->qualityClicked = [this] {
-            if (context_.windows) context_.windows->Show(windowname::kZonesOfConfidence);
+            if (context_.windows) context_.windows->Show(mainwindow::windowname::kZonesOfConfidence);
         };
         legend->context = [this] {
             display::LegendContext c;
@@ -223,7 +225,7 @@ void ProgramDisplay::RegisterWindows() {
         };
         return legend;
     });
-    windows->Register(windowname::kObjectClasses, [this] {
+    windows->Register(mainwindow::windowname::kObjectClasses, [this] {
         auto dictionary = std::make_unique<display::ui::TInt1Dic>();
         dictionary->setAttribute(Qt::WA_QuitOnClose, false);
         dictionary->classes = [this](std::vector<display::ui::ObjectClassEntry>* out) {
@@ -234,7 +236,7 @@ void ProgramDisplay::RegisterWindows() {
         };
         return dictionary;
     });
-    windows->Register(windowname::kDefaults, [this] {
+    windows->Register(mainwindow::windowname::kDefaults, [this] {
         auto win = std::make_unique<display::ui::TDefaultsWin>();
         win->setAttribute(Qt::WA_QuitOnClose, false);
         win->confirm = [this] { RestoreDefaults(); };
@@ -275,14 +277,14 @@ void ProgramDisplay::RegisterWindows() {
     if (auto* def = window_ ? window_->findChild<QAbstractButton*>("DefBtn") : nullptr) {
         // A click: the defaults; the right button: the user settings files.
         auto show = [windows](display::ui::TDefaultsWin::Page page) {
-            auto* win = windows->Get<display::ui::TDefaultsWin>(windowname::kDefaults);
+            auto* win = windows->Get<display::ui::TDefaultsWin>(mainwindow::windowname::kDefaults);
             if (!win) return;
             if (win->isVisible()) {
                 win->hide();
                 return;
             }
             win->ShowPage(page);
-            windows->Show(windowname::kDefaults);
+            windows->Show(mainwindow::windowname::kDefaults);
         };
         QObject::connect(def, &QAbstractButton::clicked, window_,
                          [show] { show(display::ui::TDefaultsWin::DefaultsPage); });
@@ -290,7 +292,7 @@ void ProgramDisplay::RegisterWindows() {
         QObject::connect(def, &QWidget::customContextMenuRequested, window_,
                          [show] { show(display::ui::TDefaultsWin::UserPage); });
     }
-    windows->Register(windowname::kObjectInspector, [this] {
+    windows->Register(mainwindow::windowname::kObjectInspector, [this] {
         auto inspector = std::make_unique<display::ui::TCM93Inspector>(inspector_);
         inspector->setAttribute(Qt::WA_QuitOnClose, false);
         inspector->objectSelected = [this](const display::InspectedObject& object) {
@@ -307,15 +309,15 @@ void ProgramDisplay::RegisterWindows() {
                 for (const chart::view::TMapLegendData& row : rows)
                     if (row.atPoint) current = &row;
             legend_.SetPickRow(current);
-            if (auto* legend = context_.windows->Find<display::ui::TLegend>(windowname::kLegend);
+            if (auto* legend = context_.windows->Find<display::ui::TLegend>(mainwindow::windowname::kLegend);
                 legend && legend->isVisible())
                 legend->FillDatasetTabs();
             else
-                context_.windows->Show(windowname::kLegend);
+                context_.windows->Show(mainwindow::windowname::kLegend);
         };
         return inspector;
     });
-    windows->Register(windowname::kSupplementary, [this] {
+    windows->Register(mainwindow::windowname::kSupplementary, [this] {
         auto window = std::make_unique<display::ui::TSupplementaryDlg>();
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->s52Active = context_.records.settings.presMode != 1;  // INT 1 frees the paper-chart products
@@ -349,19 +351,20 @@ void ProgramDisplay::RegisterWindows() {
             // The piracy layer comes with its filter window.
             if (code == kPiracyProduct && context_.windows) {
                 if (now) {
-                    if (auto* piracy = context_.windows->Get<display::ui::TPiracyInfo>(windowname::kPiracy)) {
+                    if (auto* piracy =
+                            context_.windows->Get<display::ui::TPiracyInfo>(mainwindow::windowname::kPiracy)) {
                         piracy->ShowForArea(nullptr);
-                        context_.windows->Show(windowname::kPiracy);
+                        context_.windows->Show(mainwindow::windowname::kPiracy);
                     }
                 } else {
-                    context_.windows->Hide(windowname::kPiracy);
+                    context_.windows->Hide(mainwindow::windowname::kPiracy);
                 }
             }
             return now;
         };
         return window;
     });
-    windows->Register(windowname::kPiracy, [this] {
+    windows->Register(mainwindow::windowname::kPiracy, [this] {
         auto piracy = std::make_unique<display::ui::TPiracyInfo>(PiracyLinks());
         piracy->setAttribute(Qt::WA_QuitOnClose, false);
         piracy->expandedWidth = [this] {
@@ -371,12 +374,12 @@ void ProgramDisplay::RegisterWindows() {
         };
         return piracy;
     });
-    windows->Register(windowname::kZonesOfConfidence, [] {
+    windows->Register(mainwindow::windowname::kZonesOfConfidence, [] {
         auto zoc = std::make_unique<display::ui::TZocDlg>();
         zoc->setAttribute(Qt::WA_QuitOnClose, false);
         return zoc;
     });
-    windows->Register(windowname::kPicture, [] {
+    windows->Register(mainwindow::windowname::kPicture, [] {
         auto picture = std::make_unique<display::ui::TObjPic>();
         picture->setAttribute(Qt::WA_QuitOnClose, false);
         return picture;
@@ -392,24 +395,24 @@ void ProgramDisplay::RegisterWindows() {
         return panel;
     });
     toggleWindow("btnChartSettings", kChartSettingsWindow);
-    toggleWindow("btnLegend", windowname::kLegend);
-    toggleWindow("btnSupData", windowname::kSupplementary);
+    toggleWindow("btnLegend", mainwindow::windowname::kLegend);
+    toggleWindow("btnSupData", mainwindow::windowname::kSupplementary);
     if (auto* legendButton = window_ ? window_->findChild<QAbstractButton*>("btnLegend") : nullptr)
         QObject::connect(legendButton, &QAbstractButton::pressed, window_, [this] { legend_.LeavePickMode(); });
-    toggleWindow("btnInt1Dic", windowname::kObjectClasses);
-    toggleWindow("btnChartMore", windowname::kViewGroups);
+    toggleWindow("btnInt1Dic", mainwindow::windowname::kObjectClasses);
+    toggleWindow("btnChartMore", mainwindow::windowname::kViewGroups);
     auto showHighlights = [this, windows](display::HighlightPage page) {
-        auto* dialog = windows->Get<display::ui::TDngHighlightDlg>(windowname::kDangerHighlights);
+        auto* dialog = windows->Get<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights);
         if (!dialog) return false;
         dialog->SetPage(page);
-        windows->Show(windowname::kDangerHighlights);
+        windows->Show(mainwindow::windowname::kDangerHighlights);
         return true;
     };
     notices_.SetAction(display::notice::kHighlightsOff,
                        [showHighlights] { return showHighlights(display::HighlightPage::AntiGrounding); });
     notices_.SetAction(display::notice::kRouteHighlightsOff,
                        [showHighlights] { return showHighlights(display::HighlightPage::RouteCheck); });
-    toggleWindow("btnDangerHighlight", windowname::kDangerHighlights);
+    toggleWindow("btnDangerHighlight", mainwindow::windowname::kDangerHighlights);
 }
 
 void ProgramDisplay::Attach() {
@@ -534,7 +537,7 @@ void ProgramDisplay::SetDisplayMode(int mode) {
     configs_.SetCurrentMode(mode);
     ApplyChartDisplaySettings();
     if (context_.windows)
-        if (auto* dialog = context_.windows->Find<display::ui::TViewGroupsDlg>(windowname::kViewGroups);
+        if (auto* dialog = context_.windows->Find<display::ui::TViewGroupsDlg>(mainwindow::windowname::kViewGroups);
             dialog && dialog->isVisible())
             dialog->RefreshTree(false);
     if (window_)
@@ -591,7 +594,8 @@ void ProgramDisplay::OnMainViewRedrawn() {
     std::vector<chart::view::TMapViewScaleLevel> bands;
     const bool listed = view->GetChartBandsAt(&bands, 0, nullptr);
     // A shown legend gets the detailed rows and shows them at once.
-    auto* legend = context_.windows ? context_.windows->Find<display::ui::TLegend>(windowname::kLegend) : nullptr;
+    auto* legend =
+        context_.windows ? context_.windows->Find<display::ui::TLegend>(mainwindow::windowname::kLegend) : nullptr;
     const bool legendShown = legend && legend->isVisible();
     RefreshLegendRows(legendShown);
     if (legendShown && !legend_.PickMode()) legend->FillDatasetTabs();
@@ -690,9 +694,10 @@ display::ChartStatusSources ProgramDisplay::StatusSources() {
         };
     }
     s.checkResultsInvolveOutdated = [this] {
-        auto* results = context_.windows
-                            ? context_.windows->Find<alerts::ui::RouteCheckWindow>(windowname::kDangerResults)
-                            : nullptr;
+        auto* results =
+            context_.windows
+                ? context_.windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
+                : nullptr;
         if (!results) return false;
         const alerts::RouteCheckResults& r = results->results();
         for (const auto* list : {&r.routeDangers1, &r.routeAreas1, &r.routeDangers2, &r.routeAreas2, &r.ownShipDangers1,
@@ -777,10 +782,10 @@ display::ui::TChartSettingsPanel* ProgramDisplay::ChartSettingsPanel() const {
 
 bool ProgramDisplay::ShowPiracyAt(const std::vector<chartkernel::GUID>& objects) {
     if (objects.empty() || ChartKernelVersion < 403 || !context_.windows) return false;
-    auto* piracy = context_.windows->Get<display::ui::TPiracyInfo>(windowname::kPiracy);
+    auto* piracy = context_.windows->Get<display::ui::TPiracyInfo>(mainwindow::windowname::kPiracy);
     if (!piracy) return false;
     piracy->ShowForArea(&objects);
-    if (!piracy->isVisible()) context_.windows->Show(windowname::kPiracy);
+    if (!piracy->isVisible()) context_.windows->Show(mainwindow::windowname::kPiracy);
     return true;
 }
 
@@ -824,7 +829,7 @@ void ProgramDisplay::ShowBands() {
     }
 }
 
-void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
+void ProgramDisplay::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     auto connect = [&window](const char* name, auto&& action) {
         if (auto* button = window.findChild<QAbstractButton*>(name))
@@ -852,10 +857,10 @@ void ProgramDisplay::ConnectMainWindow(MainWindow& window) {
         });
     connect("StdBtn", [this] { SetDisplayMode(1); });
     // The notices over the chart, their hints and click actions.
-    ChartOverlay& overlay = window.Overlay();
+    mainwindow::ChartOverlay& overlay = window.Overlay();
     overlay.AddLayer("notices", 1000, [this](QPainter& painter) { PaintNotices(painter); });
     overlay.AddLayer("chartmarks", 50, [this](QPainter& painter) { PaintChartMarks(painter); });
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     pointer.move = [this](int x, int y) {
         std::string hint;
         const bool on = notices_.HintAt(x, y, &hint);
@@ -888,7 +893,7 @@ bool ProgramDisplay::Click(int x, int y) {
         return PickAt(x, y);
     // Without it the other windows' tools (tide stations, piracy, manual
     // updates) still come before the light sectors.
-    ChartOverlay& overlay = window_->Overlay();
+    mainwindow::ChartOverlay& overlay = window_->Overlay();
     for (const std::string& name : overlay.PointerNames())
         if (name != kNoticesPointer && overlay.ClickPointer(name, x, y)) return true;
     // A light clicked: its sectors shown, or hidden again.
@@ -963,7 +968,8 @@ void ProgramDisplay::RestoreDefaults() {
     view->Dangers().SetHighlightMasks(-1, -1);
     view->EndUpdate(false);
     if (context_.windows)
-        if (auto* dialog = context_.windows->Find<display::ui::TDngHighlightDlg>(windowname::kDangerHighlights))
+        if (auto* dialog =
+                context_.windows->Find<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights))
             dialog->SetMasks({-1, -1});
     configs_.changed = true;
     configs_.applyCountdown = 1;
@@ -1094,7 +1100,8 @@ bool ProgramDisplay::LoadUserSettings(const std::filesystem::path& file, std::st
         return false;
     UpdateHighlightNotices();
     if (context_.windows)
-        if (auto* dialog = context_.windows->Find<display::ui::TDngHighlightDlg>(windowname::kDangerHighlights)) {
+        if (auto* dialog =
+                context_.windows->Find<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights)) {
             const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
             dialog->SetMasks({f.mainWindow.route_highlight, f.mainWindow.agnd_highlight});
         }
@@ -1279,18 +1286,19 @@ bool ProgramDisplay::ShowScreenshot(const std::filesystem::path& file, std::stri
 }
 
 bool ProgramDisplay::PictureShown() const {
-    auto* picture = context_.windows ? context_.windows->Find<display::ui::TObjPic>(windowname::kPicture) : nullptr;
+    auto* picture =
+        context_.windows ? context_.windows->Find<display::ui::TObjPic>(mainwindow::windowname::kPicture) : nullptr;
     return picture && picture->isVisible();
 }
 
 bool ProgramDisplay::ShowPictureWindow(const std::filesystem::path& file, std::function<void()> removeLink,
                                        const std::string& caption, std::string* error) {
     if (!context_.windows) return false;
-    auto* picture = context_.windows->Get<display::ui::TObjPic>(windowname::kPicture);
+    auto* picture = context_.windows->Get<display::ui::TObjPic>(mainwindow::windowname::kPicture);
     if (!picture || !picture->LoadPicture(file.string(), removeLink != nullptr, error, caption)) return false;
     // The link of the picture shown now; a screenshot has none.
     picture->removeLink = std::move(removeLink);
-    context_.windows->Show(windowname::kPicture);
+    context_.windows->Show(mainwindow::windowname::kPicture);
     return true;
 }
 
@@ -1338,11 +1346,11 @@ bool ProgramDisplay::PickAtPosition(const GeoPoint& point) {
         if (display::ObjectInspectorModel::Describe(object.Get(), dictionary.Get(), &o)) objects.push_back(std::move(o));
     }
     inspector_.SetObjects(std::move(objects));
-    auto* inspector = context_.windows->Get<display::ui::TCM93Inspector>(windowname::kObjectInspector);
+    auto* inspector = context_.windows->Get<display::ui::TCM93Inspector>(mainwindow::windowname::kObjectInspector);
     if (!inspector) return false;
     inspector->setWindowTitle(QString::fromStdString("Cursor pick report at  " + FormatDegrees(nrm2deg(point.lat), true) +
                                                      "   " + FormatDegrees(nrm2deg(point.lon), false)));
-    context_.windows->Show(windowname::kObjectInspector);
+    context_.windows->Show(mainwindow::windowname::kObjectInspector);
     inspector->ShowObjects();
     if (window_) window_->Overlay().update();
     return true;

@@ -35,7 +35,9 @@
 
 struct ProgramContext;
 class ProgramViewGroups;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 namespace chart::manager {
 class MapManager;
 }
@@ -63,7 +65,7 @@ public:
     void Attach();
     // After the chart side started: the zoom steps from the shown scale and a first push.
     void Start();
-    void ConnectMainWindow(MainWindow& window);
+    void ConnectMainWindow(mainwindow::MainWindow& window);
 
     void ApplyChartDisplaySettings();
     void ApplyZoomLevel(bool keepBandData);
@@ -172,7 +174,7 @@ private:
     display::TMapConfigs configs_;
     display::ViewGroupsModel viewGroupsModel_;
     display::ZoomControl zoom_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     display::NoticeManager notices_;
     display::LegendModel legend_;
     display::ObjectInspectorModel inspector_;

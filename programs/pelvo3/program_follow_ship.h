@@ -13,14 +13,16 @@
 #include "platform/geodesy/geodesy.h"
 #include "routemonitor/follow_own_ship.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 
 class ProgramFollowShip {
 public:
     explicit ProgramFollowShip(ProgramContext& context) : context_(context) {}
 
-    void ConnectMainWindow(MainWindow& window) { window_ = &window; }
+    void ConnectMainWindow(mainwindow::MainWindow& window) { window_ = &window; }
     // Every main cycle; true when the chart was re-centred. force places a
     // ship under way ahead at once (the Auto command, head-up display).
     bool MainTick(bool force = false);
@@ -40,7 +42,7 @@ public:
 
 private:
     ProgramContext& context_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     routemonitor::FollowState state_;
     bool autoPressed_ = false;
     GeoPoint reference_{};

@@ -60,7 +60,7 @@ bool RouteMonitoring(ProgramContext& context) {
 // A tool bar's "Hide" switch: untick it and the bar is back at once; ticked,
 // the bar hides while the mouse works on the chart.
 // The small Std button stands over the bar's own while the bar may hide.
-void HideToolbarCommand(ProgramContext&, Controls& controls) {
+void HideToolbarCommand(ProgramContext&, mainwindow::Controls& controls) {
     if (toolbarSwitch) {
         if (!controls.IsChecked("ckHide2")) controls.SetVisible("ToolBar2", true);
         controls.SetVisible("pnStdBtnX", controls.IsChecked("ckHide2"));
@@ -72,14 +72,14 @@ void HideToolbarCommand(ProgramContext&, Controls& controls) {
 
 // The right-hand panel's switch: the compact cursor panel stands in for it
 // only while no alert waits to be acknowledged and no route is monitored.
-void HidePanelCommand(ProgramContext& context, Controls& controls) {
-    const bool compact = displaycommands::CompactPanelShown(controls.IsChecked("ckHideX"), AlertIndicated(context),
-                                                            RouteMonitoring(context));
+void HidePanelCommand(ProgramContext& context, mainwindow::Controls& controls) {
+    const bool compact = mainwindow::displaycommands::CompactPanelShown(
+        controls.IsChecked("ckHideX"), AlertIndicated(context), RouteMonitoring(context));
     controls.SetVisible("MainPanel", !compact);
     controls.SetVisible("SlavePanel", compact);
 }
 
-void HideSideToolbarCommand(ProgramContext& context, Controls& controls) {
+void HideSideToolbarCommand(ProgramContext& context, mainwindow::Controls& controls) {
     HideToolbarCommand(context, controls);
     HidePanelCommand(context, controls);
 }
@@ -88,7 +88,7 @@ void HideSideToolbarCommand(ProgramContext& context, Controls& controls) {
 // corners (half a view's width and height are the steps); every arrow
 // hides the pad.
 template <int column, int row>
-void ScrollCommand(ProgramContext& context, Controls& controls) {
+void ScrollCommand(ProgramContext& context, mainwindow::Controls& controls) {
     controls.SetVisible("pnScroll", false);
     if (!context.mainView) return;
     const chart::view::ClientRect area = context.mainView->ScreenArea();
@@ -97,14 +97,14 @@ void ScrollCommand(ProgramContext& context, Controls& controls) {
 }
 
 // "AUTO": the chart follows the own ship again once a position is known.
-void ScrollOffCommand(ProgramContext& context, Controls& controls) {
+void ScrollOffCommand(ProgramContext& context, mainwindow::Controls& controls) {
     controls.SetVisible("pnScroll", false);
     if (!context.records.ownShip.ownPositionValid) return;
     controls.SetChecked("AutoBtn", true);
     controls.SetChecked("AutoBtn2", true);
 }
 
-constexpr std::pair<const char*, CommandHandler> kScrollCommands[] = {
+constexpr std::pair<const char*, mainwindow::CommandHandler> kScrollCommands[] = {
     {"btnScrollNW", ScrollCommand<0, 0>}, {"btnScrollN", ScrollCommand<1, 0>},  {"btnScrollNE", ScrollCommand<2, 0>},
     {"btnScrollW", ScrollCommand<0, 1>},  {"btnScrollE", ScrollCommand<2, 1>},  {"btnScrollSW", ScrollCommand<0, 2>},
     {"btnScrollS", ScrollCommand<1, 2>},  {"btnScrollSE", ScrollCommand<2, 2>}, {"btnScrollOff", ScrollOffCommand}};
@@ -112,7 +112,7 @@ constexpr std::pair<const char*, CommandHandler> kScrollCommands[] = {
 QColor FromColourRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The notice colours (UI pair 10) on a panel and its labels.
-void PaintNotice(QWidget* panel, const ColourPair& pair) {
+void PaintNotice(QWidget* panel, const mainwindow::ColourPair& pair) {
     if (!panel) return;
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, FromColourRef(pair.background));
@@ -148,8 +148,9 @@ const char* ProgramPanelName(std::string_view name) {
 
 }  // namespace
 
-ProgramFrame::ProgramFrame(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
-    CommandRegistry& commands = window.Commands();
+ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& window)
+    : context_(context), window_(window) {
+    mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("ckHideClick", HideToolbarCommand);
     commands.Register("ckHideXClick", HidePanelCommand);
     commands.Register("ckHide2Click", HideSideToolbarCommand);
@@ -166,16 +167,19 @@ void ProgramFrame::Start() {
         window_.BindClick("ckHideX", "ckHideXClick");
         for (const auto& [button, handler] : kScrollCommands) window_.BindClick(button, std::string(button) + "Click");
         // The expanded read-outs open and close on their buttons.
-        const std::pair<const char*, int> expanders[] = {
-            {"btnDepthDn", sensorpanels::kExpandDepth}, {"btnWindDn", sensorpanels::kExpandWind},
-            {"btnDriftDn", sensorpanels::kExpandDrift}, {"btnDepthUp", -1}, {"btnWindUp", -2}, {"btnDriftUp", -3}};
+        const std::pair<const char*, int> expanders[] = {{"btnDepthDn", mainwindow::sensorpanels::kExpandDepth},
+                                                         {"btnWindDn", mainwindow::sensorpanels::kExpandWind},
+                                                         {"btnDriftDn", mainwindow::sensorpanels::kExpandDrift},
+                                                         {"btnDepthUp", -1},
+                                                         {"btnWindUp", -2},
+                                                         {"btnDriftUp", -3}};
         for (const auto& [name, expand] : expanders)
             if (auto* button = window_.findChild<QAbstractButton*>(name))
                 connect(button, &QAbstractButton::clicked, this, [this, expand = expand] {
                     if (expand > 0) return ArrangeSensorPanels(expand);
                     const char* expanded[] = {"DepthPanelX", "WindPanelX", "DriftPanelX"};
                     window_.WindowControls().SetVisible(expanded[-expand - 1], false);
-                    ArrangeSensorPanels(sensorpanels::kExpandNone);
+                    ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
                 });
         if (auto* stdX = window_.findChild<QAbstractButton*>("StdBtnX"))
             connect(stdX, &QAbstractButton::clicked, this, [this] {
@@ -190,16 +194,16 @@ void ProgramFrame::Start() {
                 if (on) return;
                 window_.WindowControls().SetVisible("BrgPanelX", false);
                 window_.WindowControls().SetVisible("BrgPanelY", false);
-                ArrangeSensorPanels(sensorpanels::kExpandNone);
+                ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
             });
         for (const char* name : {"PanelMessageButton1", "PanelMessageButton2"})
             if (auto* button = window_.findChild<QAbstractButton*>(name))
                 connect(button, &QAbstractButton::clicked, this, [this, first = name[18] == '1'] {
-                    const messagepanel::Action action = first ? message_.Button1() : message_.Button2();
+                    const mainwindow::messagepanel::Action action = first ? message_.Button1() : message_.Button2();
                     ApplyPanelMessage();
                     std::function<void()> taken = std::move(messageTaken_);
                     messageTaken_ = nullptr;
-                    if (action != messagepanel::Action::kNone && taken) taken();
+                    if (action != mainwindow::messagepanel::Action::kNone && taken) taken();
                 });
         WireBearingEntry();
         // The publications: TotalTide, the list of lights and the radio signals volumes.
@@ -220,7 +224,7 @@ void ProgramFrame::Start() {
                 bool shown = false;
                 for (int i = 0; publications && i < bridge::kPublications; ++i)
                     shown = shown || publications->Shown(i);
-                Controls& controls = window_.WindowControls();
+                mainwindow::Controls& controls = window_.WindowControls();
                 if (!shown) {
                     adp->setChecked(false);
                     controls.SetVisible("AdpPanel", false);
@@ -253,12 +257,12 @@ void ProgramFrame::ApplyAtStart() {
     // The cursor read-out is made during the start.
     if (QWidget* w = window_.findChild<QWidget*>("EblPanel")) w->installEventFilter(this);
     FitToolbarsToScreen();
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     if (toolbarSwitch) {
         auto* top = window_.findChild<QToolBar*>("ToolBar1");
         auto* side = window_.findChild<QToolBar*>("ToolBar2");
         // The command groups have added their buttons by now.
-        if (top && side) MirrorToolBarButtons(*top, *side);
+        if (top && side) mainwindow::MirrorToolBarButtons(*top, *side);
         controls.SetVisible("ToolBar1", false);
         controls.SetVisible("ToolBar2", true);
     }
@@ -272,12 +276,12 @@ void ProgramFrame::ApplyAtStart() {
     window_.RunCommand("ckHideXClick");
     if (logDayChanged) logDayChanged();
     controls.SetVisible("AdpPanel", context_.records.settingsFile.mainWindow.adp_panel);
-    ArrangeSensorPanels(sensorpanels::kExpandNone);
+    ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
 }
 
-toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
-    Controls& controls = window_.WindowControls();
-    toolbarfit::Input in;
+mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
+    mainwindow::Controls& controls = window_.WindowControls();
+    mainwindow::toolbarfit::Input in;
     const QRect screen = window_.screen() ? window_.screen()->geometry() : QRect(0, 0, 1280, 1024);
     in.screenWidth = screenWidth > 0 ? screenWidth : screen.width();
     in.screenHeight = screenHeight > 0 ? screenHeight : screen.height();
@@ -289,14 +293,14 @@ toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
             if (!b->objectName().isEmpty() && controls.IsVisible(b->objectName().toStdString())) ++count;
     in.buttonCount = std::max(1, count);
     in.crowdingButtonsShown = true;
-    for (std::string_view name : toolbarfit::kCrowdingButtons)
+    for (std::string_view name : mainwindow::toolbarfit::kCrowdingButtons)
         in.crowdingButtonsShown = in.crowdingButtonsShown && controls.Has(name) && controls.IsVisible(name);
     QWidget* logo = window_.findChild<QWidget*>("pnLogo");
     in.logoHeight = logo ? logo->height() : 0;
 
-    const toolbarfit::Fit fit = toolbarfit::FitToolbarsToScreen(in);
+    const mainwindow::toolbarfit::Fit fit = mainwindow::toolbarfit::FitToolbarsToScreen(in);
     if (fit.hideWorldPreset) controls.SetVisible("Abtn", false);
-    for (std::string_view name : toolbarfit::kOptionalButtons) {
+    for (std::string_view name : mainwindow::toolbarfit::kOptionalButtons) {
         if (fit.hideOptional) controls.SetVisible(name, false);
         if (fit.hideOptionalTwins) controls.SetVisible(std::string(name) + "2", false);
     }
@@ -327,14 +331,14 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
         const std::string n(programName ? std::string_view(programName) : name);
         return window_.findChild<QWidget*>(QString::fromStdString(n));
     };
-    sensorpanels::Input in;
+    mainwindow::sensorpanels::Input in;
     in.timeouts = std::span<const int>(sensorTimeouts, kSensorTimeoutSlots);
     for (const char* name : {"GpsPanel", "GpsPanelX", "CursPanel", "CursPanelB", "CursPanelX", "CursPanelY",
                              "BrgPanel", "BrgPanelX", "BrgPanelY", "RoutePanel", "DepthPanel", "DepthPanelX",
                              "WindPanel", "WindPanelX", "DriftPanel", "DriftPanelX", "WpPanel", "ToolDlg"})
         if (const QWidget* w = find(name); w && !w->isHidden()) in.visible.insert(name);
     in.screenHeight = screenHeight > 0 ? screenHeight : (window_.screen() ? window_.screen()->geometry().height() : 0);
-    const sensorpanels::Stack stack = sensorpanels::ArrangeSensorPanels(in, expand);
+    const mainwindow::sensorpanels::Stack stack = mainwindow::sensorpanels::ArrangeSensorPanels(in, expand);
     for (const auto& [name, shown] : stack.shown)
         if (QWidget* w = find(name); w && w->isHidden() == shown) w->setVisible(shown);
 
@@ -356,7 +360,7 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
     for (std::size_t i = 0; i < members.size(); ++i) column->insertWidget(first + static_cast<int>(i), members[i]);
 }
 
-void ProgramFrame::ShowPanelMessage(const messagepanel::Notice& notice, std::function<void()> taken) {
+void ProgramFrame::ShowPanelMessage(const mainwindow::messagepanel::Notice& notice, std::function<void()> taken) {
     QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
     if (!bar) return;
     messageTaken_ = std::move(taken);
@@ -372,7 +376,7 @@ void ProgramFrame::HidePanelMessage() {
 void ProgramFrame::ApplyPanelMessage() {
     QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
     if (!bar) return;
-    const messagepanel::Look& look = message_.look();
+    const mainwindow::messagepanel::Look& look = message_.look();
     if (!look.shown) {
         bar->hide();
         return;
@@ -395,7 +399,7 @@ void ProgramFrame::ApplyPanelMessage() {
     // The notice colours of the scheme: UI pair 10 for a notice, 12 when it is urgent.
     QPalette palette = window_.palette();
     if (look.style > 0) {
-        const ColourPair pair = MakeWindowColours(colourScheme).ui[look.style == 1 ? 10 : 12];
+        const mainwindow::ColourPair pair = mainwindow::MakeWindowColours(colourScheme).ui[look.style == 1 ? 10 : 12];
         palette.setColor(QPalette::Window, FromColourRef(pair.background));
         palette.setColor(QPalette::WindowText, FromColourRef(pair.text));
     }
@@ -440,7 +444,7 @@ void ProgramFrame::PlaceStdButton() {
 }
 
 void ProgramFrame::SecondTick() {
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     message_.Second(countdownCaption);
     ApplyPanelMessage();
 
@@ -463,13 +467,13 @@ void ProgramFrame::SecondTick() {
         window_.RunCommand("ckHideXClick");
     if (colourScheme != paintedScheme_) {
         paintedScheme_ = colourScheme;
-        const ColourPair notice = MakeWindowColours(colourScheme).ui[10];
+        const mainwindow::ColourPair notice = mainwindow::MakeWindowColours(colourScheme).ui[10];
         for (const char* name : {"AlarmOffPanel", "ServiceModePanel", "WpErrPanel"})
             PaintNotice(window_.findChild<QWidget*>(name), notice);
     }
     MirrorReadouts();
     if (++seconds_ % 10 == 0) {
-        ArrangeSensorPanels(sensorpanels::kExpandNone);
+        ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
         if (tenSecondTick) tenSecondTick();
     }
 }
@@ -526,7 +530,7 @@ void ProgramFrame::RefreshKeyboardLines() {
 // read-out, the values at a glance, then the typed EBL and VRM; the
 // typed form starts from 0.0 degrees and 1 NM.
 void ProgramFrame::NextBearingPanel() {
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     if (controls.IsVisible("BrgPanelX")) {
         controls.SetVisible("BrgPanelX", false);
         eblBearing_ = 0.0;
@@ -543,7 +547,7 @@ void ProgramFrame::NextBearingPanel() {
     } else {
         controls.SetVisible("BrgPanelX", true);
     }
-    ArrangeSensorPanels(sensorpanels::kExpandNone);
+    ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
     window_.Overlay().update();
 }
 
@@ -554,12 +558,12 @@ void ProgramFrame::WireBearingEntry() {
     auto* vrmEdit = window_.findChild<QLineEdit*>("edVRM");
     if (!eblStep || !eblEdit || !vrmStep || !vrmEdit) return;
     connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit](int tenths) {
-        eblBearing_ = eblvrm::EblFromUpDown(tenths);
+        eblBearing_ = mainwindow::eblvrm::EblFromUpDown(tenths);
         if (!eblEdit->hasFocus()) eblEdit->setText(QString::asprintf("%.1f", eblBearing_) + QChar(0xB0));
         window_.Overlay().update();
     });
     connect(eblEdit, &QLineEdit::textEdited, this, [this, eblStep](const QString& text) {
-        const std::optional<double> ebl = eblvrm::ParseEblEdit(text.toLatin1().toStdString());
+        const std::optional<double> ebl = mainwindow::eblvrm::ParseEblEdit(text.toLatin1().toStdString());
         if (!ebl) return;
         eblBearing_ = *ebl;
         const QSignalBlocker block(eblStep);
@@ -569,7 +573,7 @@ void ProgramFrame::WireBearingEntry() {
     // The VRM's up-down only gives a direction; the step depends on the range.
     connect(vrmStep, &QSpinBox::valueChanged, this, [this, vrmStep, vrmEdit](int value) {
         const int direction = value > 250 ? 1 : -1;
-        vrmRange_ = eblvrm::VrmStep(vrmRange_, direction, false);
+        vrmRange_ = mainwindow::eblvrm::VrmStep(vrmRange_, direction, false);
         {
             const QSignalBlocker block(vrmStep);
             vrmStep->setValue(250);
@@ -578,7 +582,8 @@ void ProgramFrame::WireBearingEntry() {
         window_.Overlay().update();
     });
     connect(vrmEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const std::optional<double> vrm = eblvrm::ParseVrmEdit(text.toLatin1().toStdString(), false, false))
+        if (const std::optional<double> vrm =
+                mainwindow::eblvrm::ParseVrmEdit(text.toLatin1().toStdString(), false, false))
             vrmRange_ = *vrm;
         window_.Overlay().update();
     });

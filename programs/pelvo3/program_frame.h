@@ -17,7 +17,9 @@
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QWidget;
 struct ProgramContext;
 
@@ -27,7 +29,7 @@ struct ConsoleControls;
 
 class ProgramFrame : public QObject {
 public:
-    ProgramFrame(ProgramContext& context, MainWindow& window);
+    ProgramFrame(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramFrame() override;
     ProgramFrame(const ProgramFrame&) = delete;
     ProgramFrame& operator=(const ProgramFrame&) = delete;
@@ -45,15 +47,15 @@ public:
     bool Applied() const { return applied_; }
 
     // The tool bars fitted to the window's screen; what was fitted.
-    toolbarfit::Fit FitToolbarsToScreen();
+    mainwindow::toolbarfit::Fit FitToolbarsToScreen();
     // The sensor read-outs of the right-hand panel, one expanded on request.
     void ArrangeSensorPanels(int expand);
 
     // The notice bar over the chart; a notice replaces the one shown.
     // `taken` runs when button 1 takes an offered route or loads new charts.
-    void ShowPanelMessage(const messagepanel::Notice& notice, std::function<void()> taken = {});
+    void ShowPanelMessage(const mainwindow::messagepanel::Notice& notice, std::function<void()> taken = {});
     void HidePanelMessage();
-    const messagepanel::MessagePanel& PanelMessage() const { return message_; }
+    const mainwindow::messagepanel::MessagePanel& PanelMessage() const { return message_; }
     // Every ten seconds: the offers of the ten-second cycle.
     std::function<void()> tenSecondTick;
     // Button 1's caption while a countdown notice runs out (the language's word).
@@ -77,9 +79,9 @@ private:
     void MirrorReadouts();
 
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     const sensors::output::ConsoleControls* console_ = nullptr;
-    messagepanel::MessagePanel message_;
+    mainwindow::messagepanel::MessagePanel message_;
     std::function<void()> messageTaken_;
     QTimer startTimer_, secondTimer_, fastTimer_;
     int seconds_ = 0;

@@ -133,7 +133,7 @@ interaction::vk::Shift InteractionShift(Qt::KeyboardModifiers m) {
 class ProgramInteraction::Host : public interaction::ChartHost {
 public:
     Host(ProgramInteraction& owner, ProgramContext& context) : owner_(owner), context_(context) {}
-    MainWindow* window = nullptr;
+    mainwindow::MainWindow* window = nullptr;
 
     bool IsDown(std::string_view b) const override {
         if (window && window->WindowControls().Has(b)) return window->WindowControls().IsChecked(b);
@@ -222,7 +222,7 @@ public:
     void ShowObjectQuery(const userobjects::ObjectRecord& r) override { ShowObjectQueryAt(r, -1, false); }
     void ShowObjectQueryAt(const userobjects::ObjectRecord& r, int index, bool legHit) override {
         auto* info = context_.windows
-                         ? context_.windows->Get<userobjects::ui::ObjectInfoWindow>(windowname::kObjectInfo)
+                         ? context_.windows->Get<userobjects::ui::ObjectInfoWindow>(mainwindow::windowname::kObjectInfo)
                          : nullptr;
         if (!info) {
             if (window) window->statusBar()->showMessage(QString("%1 %2").arg(r.id).arg(InteractionText(r.Name())));
@@ -242,8 +242,8 @@ public:
         info->raise();
     }
     void HideObjectQuery() override {
-        if (context_.windows && context_.windows->IsRegistered(windowname::kObjectInfo))
-            context_.windows->Hide(windowname::kObjectInfo);
+        if (context_.windows && context_.windows->IsRegistered(mainwindow::windowname::kObjectInfo))
+            context_.windows->Hide(mainwindow::windowname::kObjectInfo);
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
@@ -365,7 +365,7 @@ public:
     // name; the chart click offers each its turn.
     bool ToolClick(interaction::ClickTool tool, interaction::MouseButton button, int x, int y) override {
         if (!window) return false;
-        ChartOverlay& overlay = window->Overlay();
+        mainwindow::ChartOverlay& overlay = window->Overlay();
         using interaction::ClickTool;
         switch (tool) {
             case ClickTool::kWindowPicks:
@@ -495,7 +495,7 @@ private:
     }
     manualupdate::ui::ManualUpdateWindow* ManualUpdateWindow() const {
         return context_.windows
-                   ? context_.windows->Find<manualupdate::ui::ManualUpdateWindow>(windowname::kManualUpdate)
+                   ? context_.windows->Find<manualupdate::ui::ManualUpdateWindow>(mainwindow::windowname::kManualUpdate)
                    : nullptr;
     }
     // A right click on the update's metrics page removes its selected vertex.
@@ -545,7 +545,7 @@ void ProgramInteraction::WriteBackMonitoring() {
     synced_ = now;
 }
 
-bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
+bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (window_) return true;
     if (!context_.mainView || !context_.userObjects || !context_.userObjects->store()) return false;
     window_ = &window;
@@ -660,10 +660,10 @@ bool ProgramInteraction::ConnectMainWindow(MainWindow& window) {
     // The edit tool bars and their commands, handed here by name; the
     // mariner objects window opens the symbol and line tool bars.
     context_.interaction = this;
-    RegisterEditToolbarCommands(window.Commands());
-    BuildEditToolbars(window);
+    mainwindow::RegisterEditToolbarCommands(window.Commands());
+    mainwindow::BuildEditToolbars(window);
     if (auto* objects = context_.windows ? context_.windows->Get<userobjects::ui::MarinerObjectsWindow>(
-                                               windowname::kMarinerObjects)
+                                               mainwindow::windowname::kMarinerObjects)
                                          : nullptr) {
         objects->editSymbols = [this] { RunCommand("btnEditSymbClick"); };
         objects->editLines = [this] { RunCommand("btnEditLineClick"); };
@@ -819,7 +819,7 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
 }
 
 void ProgramInteraction::AutoHideEdges(QPoint at) {
-    Controls& controls = window_->WindowControls();
+    mainwindow::Controls& controls = window_->WindowControls();
     const auto ticked = [&controls](const char* name) { return controls.Has(name) && controls.IsChecked(name); };
     interaction::EdgeLayout layout;
     layout.hideToolbar = ticked("ckHide");

@@ -29,7 +29,9 @@
 #include "platform/win/caught_failure.h"
 #include "shell/geometry/route_geometry.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 namespace interaction::ui {
 class PositionDialog;
@@ -43,7 +45,7 @@ public:
 
     // Once the main view and the user-object store run: the chart area's
     // events, the overlay layer, the commands. False when either is missing.
-    bool ConnectMainWindow(MainWindow& window);
+    bool ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
     // The one-second supervision of the watchdog.
     void Tick1s();
@@ -109,7 +111,7 @@ private:
     void FollowBearingHint();
 
     ProgramContext& context_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     interaction::InteractionState state_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<interaction::ChartClickHandler> clicks_;

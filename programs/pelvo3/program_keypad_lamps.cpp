@@ -47,12 +47,12 @@ bool EntryFieldHasFocus() {
 }  // namespace
 
 cycles::KeypadLampState ProgramKeypadLamps::StateNow(int32_t noticeState) const {
-    Controls& c = window_.WindowControls();
+    mainwindow::Controls& c = window_.WindowControls();
     cycles::KeypadLampState s;
     s.eventMark = c.IsChecked("EventMarkBtn");
     s.dayScheme = colourScheme == 0;
     s.standardDisplay = c.IsChecked("StdBtn");
-    const QWidget* objects = context_.windows ? context_.windows->Find(windowname::kRouteList) : nullptr;
+    const QWidget* objects = context_.windows ? context_.windows->Find(mainwindow::windowname::kRouteList) : nullptr;
     s.userObjectsShown = objects && objects->isVisible();
     s.queryDown = c.IsChecked("QueryBtn");
     s.entryFocus = EntryFieldHasFocus();

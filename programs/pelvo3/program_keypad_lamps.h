@@ -9,12 +9,14 @@
 
 #include "shell/cycles/keypad_lamps.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 
 class ProgramKeypadLamps {
 public:
-    ProgramKeypadLamps(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {}
+    ProgramKeypadLamps(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {}
 
     // One 200 ms step; noticeState as the alarm indication shows it.
     void Tick(int32_t noticeState);
@@ -31,6 +33,6 @@ private:
     void Send(int pad, uint32_t word) const;
 
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     cycles::KeypadLamps lamps_;
 };

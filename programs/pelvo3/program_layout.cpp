@@ -16,16 +16,17 @@
 #include "weatherrouting/ui/sw_routing_window.h"
 #include "shell/globals.h"
 
-ProgramLayout::ProgramLayout(ProgramContext& context, MainWindow& window, ProgramCycles& cycles, SplashWindow* splash)
+ProgramLayout::ProgramLayout(ProgramContext& context, mainwindow::MainWindow& window, ProgramCycles& cycles,
+                             mainwindow::SplashWindow* splash)
     : context_(context), window_(window), cycles_(cycles), splash_(splash) {}
 
 ProgramLayout::~ProgramLayout() { Stop(); }
 
-panellayout::LayoutInput ProgramLayout::Input() const {
-    panellayout::LayoutInput in;
+mainwindow::panellayout::LayoutInput ProgramLayout::Input() const {
+    mainwindow::panellayout::LayoutInput in;
     in.running = cycles_.StartupCompleted();
     in.verticalToolBar = toolbarSwitch;
-    WindowRegistry& windows = window_.Windows();
+    mainwindow::WindowRegistry& windows = window_.Windows();
     if (auto* conning = windows.Find<bridge::ui::ConningWindow>(bridgewindow::kConning))
         in.conningFloating = conning->userPlaced;
     if (auto* calculator = windows.Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator))
@@ -41,16 +42,17 @@ panellayout::LayoutInput ProgramLayout::Input() const {
                     in.weatherFullWidth = in.weatherPagePressed = true;
             break;
         }
-    in.alertWindowsExist = windows.Find(windowname::kAlertList) && windows.Find(windowname::kDangerResults);
+    in.alertWindowsExist =
+        windows.Find(mainwindow::windowname::kAlertList) && windows.Find(mainwindow::windowname::kDangerResults);
     in.chartDrawn = cycles_.Events().ChartReady();
     in.splashVisible = splash_ && splash_->isVisible();
     return in;
 }
 
 void ProgramLayout::Start() {
-    MainWindowLayout& layout = window_.Layout();
+    mainwindow::MainWindowLayout& layout = window_.Layout();
     layout.input = [this] { return Input(); };
-    layout.laidOut = [this](const panellayout::LayoutResult& r) {
+    layout.laidOut = [this](const mainwindow::panellayout::LayoutResult& r) {
         windowCentreX = r.centreX;
         windowCentreY = r.centreY;
         if (r.miniLayoutPending) cycles_.Requests().miniLayout.Set();

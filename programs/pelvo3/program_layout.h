@@ -10,14 +10,19 @@
 
 #include "mainwindow/panel_layout.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class ProgramCycles;
+namespace mainwindow {
 class SplashWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 
 class ProgramLayout {
 public:
-    ProgramLayout(ProgramContext& context, MainWindow& window, ProgramCycles& cycles, SplashWindow* splash);
+    ProgramLayout(ProgramContext& context, mainwindow::MainWindow& window, ProgramCycles& cycles,
+                  mainwindow::SplashWindow* splash);
     ~ProgramLayout();
     ProgramLayout(const ProgramLayout&) = delete;
     ProgramLayout& operator=(const ProgramLayout&) = delete;
@@ -26,12 +31,12 @@ public:
     void Start();
     void Stop();
 
-    panellayout::LayoutInput Input() const;
+    mainwindow::panellayout::LayoutInput Input() const;
 
 private:
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     ProgramCycles& cycles_;
-    SplashWindow* splash_;
+    mainwindow::SplashWindow* splash_;
     QTimer firstLayout_;
 };

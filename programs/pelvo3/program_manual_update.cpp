@@ -36,11 +36,11 @@ bool ChartRuns(const ProgramContext& context) {
 }
 
 // The set-up list's entries: each only while the chart kernel runs.
-void ManualUpdateCommand(ProgramContext& context, Controls&) {
-    if (ChartRuns(context)) context.windows->Show(windowname::kManualUpdate);
+void ManualUpdateCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (ChartRuns(context)) context.windows->Show(mainwindow::windowname::kManualUpdate);
 }
-void KernelUpdatesCommand(ProgramContext& context, Controls&) {
-    if (ChartRuns(context)) context.windows->Show(windowname::kKernelUpdates);
+void KernelUpdatesCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (ChartRuns(context)) context.windows->Show(mainwindow::windowname::kKernelUpdates);
 }
 
 }  // namespace
@@ -49,27 +49,28 @@ ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(con
 
 ProgramManualUpdate::~ProgramManualUpdate() { Stop(); }
 
-void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, MainWindow& window) {
+void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window) {
     if (manager_) return;
     mainWindow_ = &window;
     registry_ = std::make_unique<win::Registry>(programFolder / win::Registry::kFileName);
     respondents_ = std::make_unique<manualupdate::RespondentList>(registry_.get());
     manager_ = std::make_unique<manualupdate::ManualUpdateManager>(this);
     std::string kernelFolder = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "KeyPath");
-    WindowRegistry& windows = window.Windows();
-    windows.Register(windowname::kManualUpdate, [this, programFolder, kernelFolder]() -> std::unique_ptr<QWidget> {
-        auto made = std::make_unique<manualupdate::ui::ManualUpdateWindow>(*manager_, mainWindow_);
-        made->setWindowFlag(Qt::Tool);
-        bridge::ui::DialogFrame::Attach(made.get());
-        made->SetCatalogueFolders(programFolder.string(), kernelFolder);
-        made->SetOverlayRepaint([this] {
-            if (mainWindow_) mainWindow_->Overlay().update();
-        });
-        respondentDialog_ = new manualupdate::ui::RespondentDialog(respondents_.get(), made.get());
-        return made;
-    });
+    mainwindow::WindowRegistry& windows = window.Windows();
+    windows.Register(mainwindow::windowname::kManualUpdate,
+                     [this, programFolder, kernelFolder]() -> std::unique_ptr<QWidget> {
+                         auto made = std::make_unique<manualupdate::ui::ManualUpdateWindow>(*manager_, mainWindow_);
+                         made->setWindowFlag(Qt::Tool);
+                         bridge::ui::DialogFrame::Attach(made.get());
+                         made->SetCatalogueFolders(programFolder.string(), kernelFolder);
+                         made->SetOverlayRepaint([this] {
+                             if (mainWindow_) mainWindow_->Overlay().update();
+                         });
+                         respondentDialog_ = new manualupdate::ui::RespondentDialog(respondents_.get(), made.get());
+                         return made;
+                     });
     // Made at start-up, shown when opened.
-    window_ = windows.Get<manualupdate::ui::ManualUpdateWindow>(windowname::kManualUpdate);
+    window_ = windows.Get<manualupdate::ui::ManualUpdateWindow>(mainwindow::windowname::kManualUpdate);
     // The chart kernel's updates window, made once too.
     manualupdate::ui::KernelUpdatesHooks updates;
     updates.databaseNames = [this] { return DatabaseNames(); };
@@ -91,13 +92,13 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
             QMessageBox::warning(mainWindow_, QStringLiteral("Z-Ivi"), manualupdate::ui::FromCp(text));
     };
     updates.orderAddress = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "UpdatesEMAIL");
-    windows.Register(windowname::kKernelUpdates, [this, updates]() -> std::unique_ptr<QWidget> {
+    windows.Register(mainwindow::windowname::kKernelUpdates, [this, updates]() -> std::unique_ptr<QWidget> {
         auto made = std::make_unique<manualupdate::ui::KernelUpdatesWindow>(updates, mainWindow_);
         made->setWindowFlag(Qt::Tool);
         bridge::ui::DialogFrame::Attach(made.get());
         return made;
     });
-    windows.Get(windowname::kKernelUpdates);
+    windows.Get(mainwindow::windowname::kKernelUpdates);
     window.Commands().Register("SetupManualUpdate", ManualUpdateCommand);
     window.Commands().Register("SetupKernelUpdates", KernelUpdatesCommand);
 
@@ -126,7 +127,7 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
         else if (line.size() > 1)
             painter.drawPolyline(line);
     });
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) {
         chart::view::MapView* view = context_.mainView;
         if (!window_ || !view || !window_->IsMetricsPageActive()) return false;
@@ -141,8 +142,8 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, Main
 void ProgramManualUpdate::Stop() {
     if (mainWindow_) {
         mainWindow_->Overlay().Remove(kLayerName);
-        mainWindow_->Windows().Unregister(windowname::kManualUpdate);
-        mainWindow_->Windows().Unregister(windowname::kKernelUpdates);
+        mainWindow_->Windows().Unregister(mainwindow::windowname::kManualUpdate);
+        mainWindow_->Windows().Unregister(mainwindow::windowname::kKernelUpdates);
     }
     if (chart::view::MapView* view = context_.mainView; view && manager_) view->Search().SetSelectionListener(nullptr);
     window_ = nullptr;
@@ -152,7 +153,8 @@ void ProgramManualUpdate::Stop() {
 }
 
 bool ProgramManualUpdate::OpenWindow(const QString& name) {
-    if (name == "kernelupdates" && mainWindow_) return mainWindow_->Windows().Show(windowname::kKernelUpdates);
+    if (name == "kernelupdates" && mainWindow_)
+        return mainWindow_->Windows().Show(mainwindow::windowname::kKernelUpdates);
     if (name != "manualupdate" || !window_) return false;
     Dock();
     window_->show();

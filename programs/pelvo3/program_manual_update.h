@@ -16,7 +16,9 @@
 #include "manualupdate/manual_update_host.h"
 
 struct ProgramContext;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 namespace manualupdate {
 class ManualUpdateManager;
 class RespondentList;
@@ -37,7 +39,7 @@ public:
     ProgramManualUpdate& operator=(const ProgramManualUpdate&) = delete;
 
     // Once, after the chart side started.
-    void Start(const std::filesystem::path& programFolder, MainWindow& window);
+    void Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window);
     void Stop();
     // "manualupdate" shows the manual update window docked over the chart,
     // "kernelupdates" the chart kernel's updates window; false for another name.
@@ -68,7 +70,7 @@ private:
     void Dock();
 
     ProgramContext& context_;
-    MainWindow* mainWindow_ = nullptr;
+    mainwindow::MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<win::Registry> registry_;
     std::unique_ptr<manualupdate::RespondentList> respondents_;
     std::unique_ptr<manualupdate::ManualUpdateManager> manager_;

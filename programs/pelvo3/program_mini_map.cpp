@@ -55,7 +55,7 @@ ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
 
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
 
-bool ProgramMiniMap::ConnectMainWindow(MainWindow& window) {
+bool ProgramMiniMap::ConnectMainWindow(mainwindow::MainWindow& window) {
     auto* box = window.findChild<chart::view::MapViewWidget*>("MiniBox");
     if (!box) return false;
     panel_ = window.findChild<QWidget*>("MiniPanel");

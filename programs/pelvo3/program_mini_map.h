@@ -13,7 +13,9 @@
 
 #include "overlay/mini_map.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QWidget;
 struct ProgramContext;
 namespace chart::view {
@@ -30,7 +32,7 @@ public:
 
     // Lays the drawing over the window's mini-map box and takes its mouse;
     // false when the window has no box. The display starts the mini view.
-    bool ConnectMainWindow(MainWindow& window);
+    bool ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
 
     // The panel is tall enough to be of use (11 pixels or more).

@@ -29,11 +29,12 @@ ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
 void ProgramMonitorWindow::ClearForQuestion() {
     // The waypoint dialog and the route-check results would cover the question.
     if (context_.windows)
-        for (const char* name : {kWaypointDialog, windowname::kDangerResults})
+        for (const char* name : {kWaypointDialog, mainwindow::windowname::kDangerResults})
             if (context_.windows->IsRegistered(name)) context_.windows->Hide(name);
     // The mouse near the box's buttons: 25 pixels left of and 60 below the
     // window centre the panel layout keeps, where the box comes up.
-    if (auto* main = dynamic_cast<MainWindow*>(mainWindow_)) QCursor::setPos(main->Layout().MessageAnchor());
+    if (auto* main = dynamic_cast<mainwindow::MainWindow*>(mainWindow_))
+        QCursor::setPos(main->Layout().MessageAnchor());
     else if (mainWindow_) QCursor::setPos(mainWindow_->mapToGlobal(mainWindow_->rect().center()) + QPoint(-25, 60));
 }
 

@@ -245,7 +245,7 @@ void ProgramNetwork::OnLineChunk(int client, std::string_view chunk) {
     if (config_.routeSync && !request.acknowledgedIds.empty() && store) {
         const int32_t active = context_.records.editedRoute ? context_.records.editedRoute->routeId : 0;
         counters_.acknowledged += static_cast<uint64_t>(
-            datatransfer::ConfirmAcknowledgedRoutes(*store, request.acknowledgedIds, active, 0));
+            mainwindow::datatransfer::ConfirmAcknowledgedRoutes(*store, request.acknowledgedIds, active, 0));
     }
     // A view request sets the server view up; its picture follows once drawn.
     if (serverView_.Request(request) && !serverViewTimer_.isActive()) serverViewTimer_.start();
@@ -340,7 +340,7 @@ bool ProgramNetwork::SendToPeer(const std::string& text) {
 }
 
 bool ProgramNetwork::OpenDataTransfer(const std::filesystem::path& file, int station) {
-    if (StationAddress(station).size() < datatransfer::kMinStationAddressLength) return false;
+    if (StationAddress(station).size() < mainwindow::datatransfer::kMinStationAddressLength) return false;
     queue_.push_back(Upload{file, station, 0, 0});
     StartNextUpload();
     return true;

@@ -240,12 +240,12 @@ ProgramOverlay::~ProgramOverlay() {
     if (context_.overlay == this) context_.overlay = nullptr;
 }
 
-void ProgramOverlay::ConnectMainWindow(MainWindow& window) {
+void ProgramOverlay::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (window_) return;
     window_ = &window;
-    ChartOverlay& overlay = window.Overlay();
+    mainwindow::ChartOverlay& overlay = window.Overlay();
     overlay.AddLayer(kOverlayLayerName, kOverlayLayerOrder, [this](QPainter& painter) { Paint(painter); });
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     pointer.move = [this](int x, int y) { return PointerMove(x, y); };
     overlay.AddPointer(kOverlayLayerName, std::move(pointer));
     readouts_.Attach(window);
@@ -407,11 +407,11 @@ void ProgramOverlay::DrawBearingTool(overlay::OverlayCanvas& c) {
     in.cursorScreen = QPoint(s.cursorPoint.x, s.cursorPoint.y);
     in.heading = ship_.displayHeading;
     // The bearing and cross-bearing panels, where the window has them.
-    Controls& controls = window_->WindowControls();
+    mainwindow::Controls& controls = window_->WindowControls();
     const auto shown = [&controls](const char* name) { return controls.Has(name) && controls.IsVisible(name); };
     if (shown("BrgPanelY")) {
-        const std::optional<double> ebl = eblvrm::ParseEblEdit(controls.Text("edEBL"));
-        const std::optional<double> vrm = eblvrm::ParseVrmEdit(controls.Text("edVRM"), false, false);
+        const std::optional<double> ebl = mainwindow::eblvrm::ParseEblEdit(controls.Text("edEBL"));
+        const std::optional<double> vrm = mainwindow::eblvrm::ParseVrmEdit(controls.Text("edVRM"), false, false);
         in.panel = ebl && vrm;
         in.panelEbl = ebl.value_or(0);
         in.panelVrm = vrm.value_or(0);
@@ -447,7 +447,8 @@ void ProgramOverlay::DrawNavtex(overlay::OverlayCanvas& c) {
 overlay::TrailSettings TargetTrailSettings(const SettingsRecord& settings, bool replay) {
     overlay::TrailSettings trails;
     // The past-track choice holds the list item; its length is the dot count.
-    trails.dots = std::clamp(targetsettings::PastTrackAt(settings.aisTrack).length, 0, kTargetHistoryPoints);
+    trails.dots =
+        std::clamp(mainwindow::targetsettings::PastTrackAt(settings.aisTrack).length, 0, kTargetHistoryPoints);
     trails.replay = replay;
     trails.trackLine = settings.aisTrackLine != 0;
     trails.int1 = settings.presMode == 1;

@@ -27,7 +27,9 @@
 #include "overlay/weather_drawings.h"
 #include "programs/pelvo3/program_overlay_readouts.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 struct SettingsRecord;
 namespace settingsfile {
@@ -69,7 +71,7 @@ public:
     ProgramOverlay& operator=(const ProgramOverlay&) = delete;
 
     // Puts the pass on the main window's overlay and its pointer on the targets. Once.
-    void ConnectMainWindow(MainWindow& window);
+    void ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
     // The main cycle: the next pass is a cyclic one.
     void MainTick();
@@ -119,7 +121,7 @@ private:
     void DrawIndexLine(overlay::OverlayCanvas& c);
     void DrawWeatherLegs(overlay::OverlayCanvas& c);
     void DrawNorthArrow(overlay::OverlayCanvas& c);
-    void RegisterKeyboardLineCommands(MainWindow& window);
+    void RegisterKeyboardLineCommands(mainwindow::MainWindow& window);
     void SyncKeyboardLines();
     void DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings);
     void DrawKeyboardLinePanels(overlay::OverlayCanvas& c);
@@ -137,7 +139,7 @@ private:
     static constexpr uint64_t kNoObjects = 0;
 
     ProgramContext& context_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     overlay::OverlayPass pass_;
     overlay::SpeedVectorPainter vectors_;
     overlay::OwnShipPainter ownShipPainter_{vectors_};

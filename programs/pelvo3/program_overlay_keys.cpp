@@ -26,16 +26,16 @@ namespace {
 void KeyCommand(ProgramContext& context, int code) {
     if (context.overlay) context.overlay->KeyboardLineKey(code);
 }
-void EblOffSelectCommand(ProgramContext& c, Controls&) { KeyCommand(c, 10); }
-void EblOnNextCommand(ProgramContext& c, Controls&) { KeyCommand(c, 11); }
-void OffsetOrRecentreCommand(ProgramContext& c, Controls&) { KeyCommand(c, 21); }
-void VrmOffSelectCommand(ProgramContext& c, Controls&) { KeyCommand(c, 30); }
-void VrmOnNextCommand(ProgramContext& c, Controls&) { KeyCommand(c, 31); }
+void EblOffSelectCommand(ProgramContext& c, mainwindow::Controls&) { KeyCommand(c, 10); }
+void EblOnNextCommand(ProgramContext& c, mainwindow::Controls&) { KeyCommand(c, 11); }
+void OffsetOrRecentreCommand(ProgramContext& c, mainwindow::Controls&) { KeyCommand(c, 21); }
+void VrmOffSelectCommand(ProgramContext& c, mainwindow::Controls&) { KeyCommand(c, 30); }
+void VrmOnNextCommand(ProgramContext& c, mainwindow::Controls&) { KeyCommand(c, 31); }
 
 }  // namespace
 
-void ProgramOverlay::RegisterKeyboardLineCommands(MainWindow& window) {
-    CommandRegistry& commands = window.Commands();
+void ProgramOverlay::RegisterKeyboardLineCommands(mainwindow::MainWindow& window) {
+    mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("EblOffSelect", EblOffSelectCommand);
     commands.Register("EblOnNext", EblOnNextCommand);
     commands.Register("VrmOffSelect", VrmOffSelectCommand);

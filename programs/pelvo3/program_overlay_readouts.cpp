@@ -36,7 +36,7 @@ void ShowReadout(QLabel* label, const std::string& text) {
 
 }  // namespace
 
-void OverlayReadouts::Attach(MainWindow& window) {
+void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     if (group_) return;
     QWidget* panel = window.findChild<QWidget*>("MainPanel");
     auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;

@@ -15,7 +15,9 @@
 
 #include "routemonitor/readouts.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QLabel;
 class QWidget;
 struct ProgramContext;
@@ -25,7 +27,7 @@ public:
     explicit OverlayReadouts(ProgramContext& context) : context_(context) {}
 
     // Builds the group into the right-hand panel. Once.
-    void Attach(MainWindow& window);
+    void Attach(mainwindow::MainWindow& window);
     // The mouse moved over the chart to (x, y): also the route readout
     // (course and distance from the last point placed) while it shows.
     void CursorAt(int x, int y);

@@ -17,7 +17,9 @@
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/ship_offsets.h"
 
+namespace mainwindow {
 class Controls;
+}  // namespace mainwindow
 struct ProgramContext;
 namespace weather {
 class WeatherWindow;
@@ -25,7 +27,7 @@ class WeatherWindow;
 
 class ProgramOwnShip {
 public:
-    ProgramOwnShip(ProgramContext& context, Controls& controls) : context_(context), controls_(controls) {}
+    ProgramOwnShip(ProgramContext& context, mainwindow::Controls& controls) : context_(context), controls_(controls) {}
 
     // One run of the own-ship block after its reference position.
     void Handover(const cycles::ReferencePoints& points, const cycles::ShipGeometry& geometry, float displayHeading);
@@ -50,7 +52,7 @@ private:
     void WeatherGraph(const GeoPoint& at);
 
     ProgramContext& context_;
-    Controls& controls_;
+    mainwindow::Controls& controls_;
     std::array<GeoPoint, 4> shipPoints_{};
     cycles::ViewOwnShip viewShip_;
     bool lostCleared_ = false;

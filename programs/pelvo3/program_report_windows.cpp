@@ -40,14 +40,14 @@ std::string ShipName(const ProgramContext& context) {
 }
 
 // The day of the main window's log date picker, today without one.
-QDate LogDate(Controls& controls) {
+QDate LogDate(mainwindow::Controls& controls) {
     const QString text = QString::fromStdString(controls.Text("dtLogDate"));
     QDate picked = QLocale::c().toDate(text, "dd. MMM. yyyy");
     if (!picked.isValid()) picked = QDate::fromString(text, "dd.MM.yyyy");
     return picked.isValid() ? picked : QDate::currentDate();
 }
 
-reports::VoyageLogSource LogSource(ProgramContext& context, Controls& controls) {
+reports::VoyageLogSource LogSource(ProgramContext& context, mainwindow::Controls& controls) {
     reports::VoyageLogSource source;
     source.programFolder = context.reports->folder();
     const QDate day = LogDate(controls);
@@ -65,21 +65,21 @@ userobjects::ui::TextViewerWindow* TextViewer(ProgramContext& context) {
 }
 
 // A log button shows its text, or hides the text viewer when it is shown.
-template <bool (*Build)(const reports::VoyageLogSource&, const std::filesystem::path&), logviews::Log log,
+template <bool (*Build)(const reports::VoyageLogSource&, const std::filesystem::path&), mainwindow::logviews::Log log,
           int heading>
-void ShowLog(ProgramContext& context, Controls& controls) {
+void ShowLog(ProgramContext& context, mainwindow::Controls& controls) {
     if (!context.reports) return;
     auto* viewer = TextViewer(context);
     if (viewer && viewer->isVisible()) {
         viewer->hide();
         return;
     }
-    const std::filesystem::path path = logviews::LogFile(context.reports->folder(), log, {});
+    const std::filesystem::path path = mainwindow::logviews::LogFile(context.reports->folder(), log, {});
     Build(LogSource(context, controls), path);
     if (viewer) viewer->ShowFile(QString::fromStdString(path.string()), heading);
 }
 
-void ShowEncLog(ProgramContext& context, Controls& controls) {
+void ShowEncLog(ProgramContext& context, mainwindow::Controls& controls) {
     if (!context.reports) return;
     auto* viewer = TextViewer(context);
     if (viewer && viewer->isVisible()) {
@@ -87,7 +87,7 @@ void ShowEncLog(ProgramContext& context, Controls& controls) {
         return;
     }
     const std::filesystem::path folder = context.reports->folder();
-    const std::filesystem::path path = logviews::LogFile(folder, logviews::Log::kEncUsage, {});
+    const std::filesystem::path path = mainwindow::logviews::LogFile(folder, mainwindow::logviews::Log::kEncUsage, {});
     const QDate day = LogDate(controls);
     reports::FormatEncLog(folder, {ShipName(context), context.records.settings.mmsi, day.year(), day.month(), day.day()},
                           path);
@@ -124,7 +124,7 @@ void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
 }
 
 // The route print button: the printout text, and the route report in the viewer.
-void PrintRoute(ProgramContext& context, Controls& controls) {
+void PrintRoute(ProgramContext& context, mainwindow::Controls& controls) {
     if (!context.reports) return;
     // The button released: the report goes away.
     if (controls.Has("btnPrintRt") && !controls.IsChecked("btnPrintRt")) {
@@ -154,7 +154,7 @@ void PrintRoute(ProgramContext& context, Controls& controls) {
 }
 
 // The full ENC update status report; not while the charts are off.
-void ChartsReport(ProgramContext& context, Controls&) {
+void ChartsReport(ProgramContext& context, mainwindow::Controls&) {
     if (!context.chartManager) return;
     OpenReport(context, reports::kChartsReport, false);
 }
@@ -162,22 +162,22 @@ void ChartsReport(ProgramContext& context, Controls&) {
 struct ReportCommand {
     const char* button;
     const char* handler;
-    CommandHandler run;
+    mainwindow::CommandHandler run;
 };
 
 const ReportCommand kReportCommands[] = {
     {"btnPrintRt", "RtPrintExecute", PrintRoute},
-    {"btnLogLog", "btnLogLogClick", ShowLog<reports::Format20MinLog, logviews::Log::kTwentyMinutes, 3>},
-    {"btnLogNoon", "btnLogNoonClick", ShowLog<reports::FormatNoonReport, logviews::Log::kNoon, 3>},
-    {"btnLogDetail", "btnLogDetailClick", ShowLog<reports::FormatDetailLog, logviews::Log::kDetails, 5>},
+    {"btnLogLog", "btnLogLogClick", ShowLog<reports::Format20MinLog, mainwindow::logviews::Log::kTwentyMinutes, 3>},
+    {"btnLogNoon", "btnLogNoonClick", ShowLog<reports::FormatNoonReport, mainwindow::logviews::Log::kNoon, 3>},
+    {"btnLogDetail", "btnLogDetailClick", ShowLog<reports::FormatDetailLog, mainwindow::logviews::Log::kDetails, 5>},
     {"btn12hENC", "btn12hENCClick", ShowEncLog},
     {"btnEncUpdateStatus", "EncUpdateStatusExecute", ChartsReport},
 };
 
 }  // namespace
 
-void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std::filesystem::path& programFolder,
-                          const std::filesystem::path& generatorFolder) {
+void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& window,
+                          const std::filesystem::path& programFolder, const std::filesystem::path& generatorFolder) {
     if (!context.windows) return;
     context.windows->Register(kReportWindow, [&context, &window, programFolder, generatorFolder] {
         reports::ui::ReportWindowLinks links;
@@ -253,7 +253,7 @@ reports::ui::ReportWindow* FindReportWindow(ProgramContext& context) {
     return context.windows ? context.windows->Find<reports::ui::ReportWindow>(kReportWindow) : nullptr;
 }
 
-void RegisterReportCommands(MainWindow& window) {
+void RegisterReportCommands(mainwindow::MainWindow& window) {
     for (const ReportCommand& c : kReportCommands) {
         window.Commands().Register(c.handler, c.run);
         window.BindClick(c.button, c.handler);

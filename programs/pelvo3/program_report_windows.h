@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 
 namespace reports::ui {
@@ -16,8 +18,8 @@ class ReportWindow;
 }
 
 // The viewer as "TFormReport" in the window registry.
-void RegisterReportWindow(ProgramContext& context, MainWindow& window, const std::filesystem::path& programFolder,
-                          const std::filesystem::path& generatorFolder);
+void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& window,
+                          const std::filesystem::path& programFolder, const std::filesystem::path& generatorFolder);
 void UnregisterReportWindow(ProgramContext& context);
 // A route saved as PDF, from the text viewer or the route list, goes to the
 // route report generator through the viewer.
@@ -26,4 +28,4 @@ void LinkRoutePdfToReport(ProgramContext& context);
 reports::ui::ReportWindow* FindReportWindow(ProgramContext& context);
 
 // Registers the commands and binds the buttons the window has.
-void RegisterReportCommands(MainWindow& window);
+void RegisterReportCommands(mainwindow::MainWindow& window);

@@ -33,7 +33,8 @@ std::string Two(int value) {
 
 }  // namespace
 
-ProgramReports::ProgramReports(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
+ProgramReports::ProgramReports(ProgramContext& context, mainwindow::MainWindow& window)
+    : context_(context), window_(window) {
     reports::ReplayStateHooks hooks;
     hooks.showTime = [this](int minute) { ShowReplayTime(minute); };
     hooks.centreOnTarget = [this](const GeoPoint& position) { return CentreOn(position); };
@@ -86,7 +87,7 @@ void ProgramReports::SecondTickAt(const std::tm& local) {
     reports::ui::ReportWindow* viewer = FindReportWindow(context_);
     if (viewer) viewer->PollReports();
     // The route report button stays down only while a report shows.
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     if (controls.IsChecked("btnPrintRt") && !(viewer && viewer->isVisible())) controls.SetChecked("btnPrintRt", false);
     const sensors::InputFlags& flags = context_.records.inputFlags;
     if (!flags.replayMode) {
@@ -95,7 +96,7 @@ void ProgramReports::SecondTickAt(const std::tm& local) {
     }
     // The replay's only pacing: nothing else ticks the dialog, or it would play faster.
     if (context_.windows)
-        if (auto* dialog = context_.windows->Find<sensors::ui::ReplayDialog>(windowname::kReplay))
+        if (auto* dialog = context_.windows->Find<sensors::ui::ReplayDialog>(mainwindow::windowname::kReplay))
             dialog->SecondTick();
 }
 
@@ -105,7 +106,7 @@ void ProgramReports::WriteReplay(const std::tm& local) {
     reports::ReplayClock clock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
     reports::ReplayOwnShip own{{ship.ownPosition.lon, ship.ownPosition.lat}, ship.sog, ship.cog, ship.heading};
     reports::ReplayChartView view;
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     view.zoomIndex = window_.State().zoomIndex;
     view.autoFollow = controls.IsChecked("AutoBtn");
     // No manual position offset panel on this window yet: never shown.
@@ -186,9 +187,10 @@ void ProgramReports::ClearTargets() {
 void ProgramReports::ShowReplayTime(int minuteOfDay) {
     const int hour = minuteOfDay / 60 % 24;
     const int minute = minuteOfDay % 60;
-    Controls& controls = window_.WindowControls();
-    if (auto* dialog = context_.windows ? context_.windows->Find<sensors::ui::ReplayDialog>(windowname::kReplay)
-                                        : nullptr) {
+    mainwindow::Controls& controls = window_.WindowControls();
+    if (auto* dialog = context_.windows
+                           ? context_.windows->Find<sensors::ui::ReplayDialog>(mainwindow::windowname::kReplay)
+                           : nullptr) {
         const sensors::ui::ReplayController& c = dialog->controller();
         dialog->SetReplayTime(QDate(c.replayYear(), c.replayMonth(), c.replayDay()), QTime(hour, minute));
         controls.SetText("TimeDateLabel", c.DayText());
@@ -198,7 +200,7 @@ void ProgramReports::ShowReplayTime(int minuteOfDay) {
 }
 
 bool ProgramReports::CentreOn(const GeoPoint& position) {
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     controls.SetChecked("AutoBtn", false);
     controls.SetChecked("AutoBtn2", false);
     return context_.mainView && context_.mainView->SetCentre(position);

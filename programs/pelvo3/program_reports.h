@@ -18,7 +18,9 @@
 #include "reports/replay_writer.h"
 #include "sensors/ui/replay_controller.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 namespace reports::ui {
 class LogPage;
@@ -26,7 +28,7 @@ class LogPage;
 
 class ProgramReports {
 public:
-    ProgramReports(ProgramContext& context, MainWindow& window);
+    ProgramReports(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramReports();
     ProgramReports(const ProgramReports&) = delete;
     ProgramReports& operator=(const ProgramReports&) = delete;
@@ -68,7 +70,7 @@ private:
     void BuildLogPage();
 
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     std::filesystem::path folder_;
     std::unique_ptr<reports::ReplayWriter> writer_;
     reports::ReplayPlayer player_;

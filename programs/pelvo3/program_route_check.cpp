@@ -102,7 +102,7 @@ void ProgramRouteCheck::ShowResults(int route) {
                             86400.0;  // days since 1899-12-30
     std::vector<uint8_t> flags;
     auto* window = context_.windows
-                       ? context_.windows->Get<alerts::ui::RouteCheckWindow>(windowname::kDangerResults)
+                       ? context_.windows->Get<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
                        : nullptr;
     if (window) {
         StoreRouteCheckResults(window->results(), route, dangers, areas);

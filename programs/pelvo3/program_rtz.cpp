@@ -25,13 +25,13 @@ namespace {
 constexpr const char* kTransferButton = "sbRTZTransfer";
 
 // The window shows exactly while the button is down.
-void TransferButtonCommand(ProgramContext& context, Controls& controls) {
+void TransferButtonCommand(ProgramContext& context, mainwindow::Controls& controls) {
     if (context.rtzTransfer) context.rtzTransfer->setVisible(controls.IsChecked(kTransferButton));
 }
 
 // Runs a command of the main window that another part may not have
 // registered yet; without it nothing happens.
-void RunIfThere(MainWindow& window, std::string_view command) {
+void RunIfThere(mainwindow::MainWindow& window, std::string_view command) {
     if (window.Commands().Has(command)) window.RunCommand(command);
 }
 
@@ -73,8 +73,8 @@ void ProgramRtz::Start(const std::filesystem::path& programFolder, QWidget* main
     context_.rtzTransfer = window_.get();
 }
 
-void ProgramRtz::ConnectMainWindow(MainWindow& window, bool transferButtonShown) {
-    Controls& controls = window.WindowControls();
+void ProgramRtz::ConnectMainWindow(mainwindow::MainWindow& window, bool transferButtonShown) {
+    mainwindow::Controls& controls = window.WindowControls();
     window.Commands().Register("sbRTZTransferClick", TransferButtonCommand);
     window.BindClick(kTransferButton, "sbRTZTransferClick");
     controls.SetVisible(kTransferButton, transferButtonShown);
@@ -106,7 +106,7 @@ void ProgramRtz::ConnectMainWindow(MainWindow& window, bool transferButtonShown)
         controls.SetChecked("btnPickRt", false);
         controls.SetChecked("btnAddRt", false);
         RunIfThere(window, "UpdateDataCopyOptions");
-        if (context_.windows) context_.windows->Hide(windowname::kRouteList);
+        if (context_.windows) context_.windows->Hide(mainwindow::windowname::kRouteList);
         if (context_.mainView) context_.mainView->Redraw();
     };
 }
@@ -114,7 +114,7 @@ void ProgramRtz::ConnectMainWindow(MainWindow& window, bool transferButtonShown)
 void ProgramRtz::Tick100ms() {
     const bool error = waypointError && waypointError();
     const bool enabled = activateEnabled ? activateEnabled() : PrimaryCanBeActivated();
-    if (!TakePendingActivation(context_.records.routeExchange, error, enabled)) return;
+    if (!mainwindow::TakePendingActivation(context_.records.routeExchange, error, enabled)) return;
     if (activate)
         activate();
     else

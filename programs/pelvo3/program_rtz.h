@@ -20,7 +20,9 @@
 
 #include "rtz/route_transfer.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QWidget;
 struct ProgramContext;
 namespace rtz {
@@ -55,7 +57,7 @@ public:
     // the window while it is down, hiding the window releases it, and the
     // hooks below act on the main window's controls and commands. After
     // Start; the window must outlive this part's use of it.
-    void ConnectMainWindow(MainWindow& window, bool transferButtonShown);
+    void ConnectMainWindow(mainwindow::MainWindow& window, bool transferButtonShown);
 
     // The route library reads and writes RTZ through the manager from now
     // on, and the window's import goes into it; null disconnects. The store
@@ -100,7 +102,7 @@ private:
     void ActivateThroughMonitor();
 
     ProgramContext& context_;
-    MainWindow* mainWindow_ = nullptr;
+    mainwindow::MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<rtz::RTZManager> manager_;
     std::unique_ptr<userobjects::RtzHandOff> handOff_;
     std::unique_ptr<rtz::TRTZTransferDlg> window_;

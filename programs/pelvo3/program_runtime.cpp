@@ -42,7 +42,7 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
     if (started_) return;
     started_ = true;
     if (!context_.windows) {
-        ownWindows_ = std::make_unique<WindowRegistry>();
+        ownWindows_ = std::make_unique<mainwindow::WindowRegistry>();
         context_.windows = ownWindows_.get();
     }
 
@@ -115,14 +115,14 @@ void ProgramRuntime::StartNetworkInput(const RuntimeHost& host) {
     // reads); the menu shows it when asked.
     QWidget* mainWindow = host.mainWindow;
     const QString programFolder = host.programFolder;
-    context_.windows->Register(windowname::kNetworkUtilities, [this, mainWindow, programFolder] {
+    context_.windows->Register(mainwindow::windowname::kNetworkUtilities, [this, mainWindow, programFolder] {
         auto window = std::make_unique<TManage450Win>(netEnvironment_, programFolder);
         window->SetMainWindow(mainWindow);
         // Closing the main window ends the program even while this one is open.
         window->setAttribute(Qt::WA_QuitOnClose, false);
         return window;
     });
-    networkWindow_ = context_.windows->Get<TManage450Win>(windowname::kNetworkUtilities);
+    networkWindow_ = context_.windows->Get<TManage450Win>(mainwindow::windowname::kNetworkUtilities);
     context_.receiver450 = &networkWindow_->Controller().Receiver();
     queueSource_ = std::make_unique<sensors::ReceiverQueueSource>(*context_.receiver450);
     PublishNetworkQueues();
@@ -182,7 +182,7 @@ void ProgramRuntime::Stop() {
     sensors::SetNetworkQueueSource(nullptr);
     queueSource_.reset();
     context_.receiver450 = nullptr;
-    context_.windows->Unregister(windowname::kNetworkUtilities);
+    context_.windows->Unregister(mainwindow::windowname::kNetworkUtilities);
     networkWindow_ = nullptr;
     // The chart view outlives the runtime, its check does not.
     chartAlerts_.Detach();

@@ -25,7 +25,9 @@ namespace chart::view {
 class MapView;
 }  // namespace chart::view
 class QWidget;
+namespace mainwindow {
 class WindowRegistry;
+}  // namespace mainwindow
 struct ProgramContext;
 namespace net450::ui {
 class TManage450Win;
@@ -103,6 +105,6 @@ private:
     std::unique_ptr<ProgramAlertWindows> alertWindows_;
     ProgramNet450Environment netEnvironment_;
     net450::ui::TManage450Win* networkWindow_ = nullptr;  // in the window registry
-    std::unique_ptr<WindowRegistry> ownWindows_;          // when the context brought none
+    std::unique_ptr<mainwindow::WindowRegistry> ownWindows_;  // when the context brought none
     std::unique_ptr<sensors::ReceiverQueueSource> queueSource_;
 };

@@ -12,8 +12,8 @@
 #include "shell/settings_block.h"
 
 void RegisterSensorWindows(ProgramContext& context) {
-    WindowRegistry& windows = *context.windows;
-    windows.Register(windowname::kSensorStatus, [&context, &windows]() -> std::unique_ptr<QWidget> {
+    mainwindow::WindowRegistry& windows = *context.windows;
+    windows.Register(mainwindow::windowname::kSensorStatus, [&context, &windows]() -> std::unique_ptr<QWidget> {
         sensors::ui::SensorStatusLinks links;
         links.sources = sensors::sensorSources;
         links.timeouts = context.records.sensorTimeouts.data();
@@ -21,12 +21,12 @@ void RegisterSensorWindows(ProgramContext& context) {
         links.position.primarySource = &context.records.primarySource;
         links.position.showBoth = &context.records.settings.shipPos2Show;
         links.position.swap = &context.records.settings.shipPosSwap;
-        links.showNetworkWindow = [&windows] { windows.Show(windowname::kNetworkUtilities); };
+        links.showNetworkWindow = [&windows] { windows.Show(mainwindow::windowname::kNetworkUtilities); };
         auto window = std::make_unique<sensors::ui::SensorStatusWindow>(std::move(links));
         window->setAttribute(Qt::WA_QuitOnClose, false);
         return window;
     });
-    windows.Register(windowname::kReplay, [&context]() -> std::unique_ptr<QWidget> {
+    windows.Register(mainwindow::windowname::kReplay, [&context]() -> std::unique_ptr<QWidget> {
         // The replay reader of the reports side, when it runs.
         auto hooks = context.reports ? context.reports->ReplayDialogHooks() : sensors::ui::ReplayHooks{};
         auto dialog = std::make_unique<sensors::ui::ReplayDialog>(std::move(hooks));
@@ -37,6 +37,6 @@ void RegisterSensorWindows(ProgramContext& context) {
 
 void UnregisterSensorWindows(ProgramContext& context) {
     if (!context.windows) return;
-    context.windows->Unregister(windowname::kReplay);
-    context.windows->Unregister(windowname::kSensorStatus);
+    context.windows->Unregister(mainwindow::windowname::kReplay);
+    context.windows->Unregister(mainwindow::windowname::kSensorStatus);
 }

@@ -36,8 +36,8 @@
 
 namespace {
 
-SafetyValues FromSettings(const SettingsRecord& s) {
-    SafetyValues v;
+mainwindow::SafetyValues FromSettings(const SettingsRecord& s) {
+    mainwindow::SafetyValues v;
     v.safetyContour = s.safety;
     v.safetyDepth = s.safetyDepth;
     v.lookAheadIndex = s.safeFwd;
@@ -51,14 +51,14 @@ SafetyValues FromSettings(const SettingsRecord& s) {
     return v;
 }
 
-void ToSettings(const SafetyValues& v, SettingsRecord& s) {
+void ToSettings(const mainwindow::SafetyValues& v, SettingsRecord& s) {
     s.safety = static_cast<int16_t>(v.safetyContour);
     s.safetyDepth = static_cast<int16_t>(v.safetyDepth);
     s.safeFwd = static_cast<int16_t>(v.lookAheadIndex);
-    s.safeFwdValue = static_cast<int16_t>(safetysettings::LookAheadAt(v.lookAheadIndex).seconds);
+    s.safeFwdValue = static_cast<int16_t>(mainwindow::safetysettings::LookAheadAt(v.lookAheadIndex).seconds);
     s.safeSector = static_cast<int16_t>(v.sectorIndex);
     s.boatVector = static_cast<int16_t>(v.boatVectorIndex);
-    s.boatVectorMinutes = static_cast<int16_t>(safetysettings::BoatVectorAt(v.boatVectorIndex));
+    s.boatVectorMinutes = static_cast<int16_t>(mainwindow::safetysettings::BoatVectorAt(v.boatVectorIndex));
     s.wolDist = static_cast<int16_t>(v.wheelOver);
     s.agWorld = v.checkNonEnc ? 1 : 0;
     s.autoSafeHaz = v.autoDangers ? 1 : 0;
@@ -72,14 +72,14 @@ void ApplyRestoredSafetySettings(SettingsRecord& s) {
     const auto item = [](int stored, std::size_t items) {
         return static_cast<int16_t>(std::clamp(stored, 0, static_cast<int>(items) - 1));
     };
-    s.safeFwd = item(s.safeFwd, safetysettings::kLookAhead.size());
-    s.safeFwdValue = static_cast<int16_t>(safetysettings::LookAheadAt(s.safeFwd).seconds);
-    s.safeSector = item(s.safeSector, safetysettings::kSectorNm.size());
-    s.boatVector = item(s.boatVector, safetysettings::kBoatVectorMinutes.size());
-    s.boatVectorMinutes = static_cast<int16_t>(safetysettings::BoatVectorAt(s.boatVector));
+    s.safeFwd = item(s.safeFwd, mainwindow::safetysettings::kLookAhead.size());
+    s.safeFwdValue = static_cast<int16_t>(mainwindow::safetysettings::LookAheadAt(s.safeFwd).seconds);
+    s.safeSector = item(s.safeSector, mainwindow::safetysettings::kSectorNm.size());
+    s.boatVector = item(s.boatVector, mainwindow::safetysettings::kBoatVectorMinutes.size());
+    s.boatVectorMinutes = static_cast<int16_t>(mainwindow::safetysettings::BoatVectorAt(s.boatVector));
 }
 
-void ApplySafetyPage(ProgramContext& context, const SafetyValues& values) {
+void ApplySafetyPage(ProgramContext& context, const mainwindow::SafetyValues& values) {
     const bool lookAheadChanged = values.lookAheadIndex != context.records.settings.safeFwd;
     ToSettings(values, context.records.settings);
     if (context.chartAlerts) context.chartAlerts->ApplySettings();
@@ -90,7 +90,8 @@ void TakeLookAheadZoomStep(ProgramContext& context) {
     // The second chart view shows as far ahead as the check looks; the step
     // is kept by the zoom, which sets the view's scale from it.
     if (!context.display) return;
-    context.display->Zoom().MiniZoomStep = safetysettings::LookAheadAt(context.records.settings.safeFwd).miniZoomStep;
+    context.display->Zoom().MiniZoomStep =
+        mainwindow::safetysettings::LookAheadAt(context.records.settings.safeFwd).miniZoomStep;
 }
 
 void ApplyRestoredSettings(ProgramContext& context) {
@@ -109,11 +110,11 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     ApplyRestoredSettings(context_);
     if (!context_.windows || registered_) return;
     registered_ = context_.windows->Register(kWindowName, [this] {
-        auto pages = std::make_unique<SettingsPages>();
+        auto pages = std::make_unique<mainwindow::SettingsPages>();
         pages->setWindowTitle("Settings");
         pages->resize(640, 420);
         SettingsRecord& settings = context_.records.settings;
-        datatransfer::StationNames stations;
+        mainwindow::datatransfer::StationNames stations;
         stations.secondAddress = network_.StationAddress(0);
         stations.thirdAddress = network_.StationAddress(1);
         stations.secondName = exportId;
@@ -121,29 +122,31 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         pages->SetStations(stations);
         pages->draughtDm = settings.draught;
         pages->ShowSafety(FromSettings(settings));
-        pages->safetyChanged = [this](const SafetyValues& v) { ApplySafetyPage(context_, v); };
+        pages->safetyChanged = [this](const mainwindow::SafetyValues& v) { ApplySafetyPage(context_, v); };
         pages->tools = [this] {
-            datatransfer::PanelInput in;
+            mainwindow::datatransfer::PanelInput in;
             in.activeRouteStored = context_.records.editedRoute && context_.records.editedRoute->routeId != 0;
             return in;
         };
-        pages->execute = [this](const DataRequest& r) { Execute(r); };
-        auto* targets = new TargetSettingsPage;
+        pages->execute = [this](const mainwindow::DataRequest& r) { Execute(r); };
+        auto* targets = new mainwindow::TargetSettingsPage;
         targets->Show(TargetPageFromSettings(context_));
-        targets->changed = [this](const TargetPageValues& v, TargetChoice choice) {
+        targets->changed = [this](const mainwindow::TargetPageValues& v, mainwindow::TargetChoice choice) {
             ApplyTargetPage(context_, v, choice);
         };
         pages->addTab(targets, "Boat/TGT");
-        auto* setup = new SetupPage;
+        auto* setup = new mainwindow::SetupPage;
         PrepareSetupPage(context_, *setup);
-        setup->changed = [this](const SetupPageValues& v, SetupChoice choice) { ApplySetupPage(context_, v, choice); };
-        setup->setupMenu = [this](SetupMenuEntry entry) {
-            if (entry == SetupMenuEntry::kRadar)
+        setup->changed = [this](const mainwindow::SetupPageValues& v, mainwindow::SetupChoice choice) {
+            ApplySetupPage(context_, v, choice);
+        };
+        setup->setupMenu = [this](mainwindow::SetupMenuEntry entry) {
+            if (entry == mainwindow::SetupMenuEntry::kRadar)
                 ToggleRadarSelection(context_, MenuLinks());
             else if (!OpenSetupMenuWindow(context_, entry, chartLoader) && notice)
                 notice("Setup", "This window is not available here.");
         };
-        setup->auxMenu = [this](AuxMenuEntry entry) { RunAuxMenuEntry(context_, entry, MenuLinks()); };
+        setup->auxMenu = [this](mainwindow::AuxMenuEntry entry) { RunAuxMenuEntry(context_, entry, MenuLinks()); };
         setup->OfferFunctionKeys(FunctionKeysOffered(context_, folder_));
         setup->positionOffset = [this](bool) { TogglePositionOffset(); };
         setup->SetPositionOffsetDown(offsetPanel_ && offsetPanel_->isVisibleTo(offsetPanel_->parentWidget()));
@@ -151,13 +154,13 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         setup->sensorStatus = [this](bool down) {
             if (!context_.windows) return;
             if (down)
-                context_.windows->Show(windowname::kSensorStatus);
+                context_.windows->Show(mainwindow::windowname::kSensorStatus);
             else
-                context_.windows->Hide(windowname::kSensorStatus);
+                context_.windows->Hide(mainwindow::windowname::kSensorStatus);
         };
         pages->insertTab(0, setup, "Setup");
         if (ProgramDisplay* display = context_.display) {
-            ChartConfigAccess access;
+            mainwindow::ChartConfigAccess access;
             access.getBool = [display](int id) { return display->Configs().Current().GetBool(id); };
             access.getInt = [display](int id) { return display->Configs().Current().GetInt(id); };
             access.getDouble = [display](int id) { return display->Configs().Current().GetDouble(id); };
@@ -169,7 +172,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
                 R_typ* route = context_.records.editedRoute;
                 if (route && route->routeId != 0 && route->checkValue == 1) route->modified = 1;
             };
-            pages->addTab(new ChartSettingsPage(std::move(access)), "Chart");
+            pages->addTab(new mainwindow::ChartSettingsPage(std::move(access)), "Chart");
         }
         ShowNonEncCheckLock(context_, pages.get());
         if (pagesMade) pagesMade(*pages);
@@ -222,22 +225,23 @@ void ProgramSettingsPages::OpenFunctionKeys() {
         keysPanel_->move(std::max(0, area->width() - keysPanel_->width() - 4), 4);
     }
     const SettingsRecord& s = context_.records.settings;
-    keysPanel_->Open(functionkeys::Choice{s.f1Sel, s.f2Sel});
+    keysPanel_->Open(mainwindow::functionkeys::Choice{s.f1Sel, s.f2Sel});
 }
 
 void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
     if (offsetPanel_) return;
     exportDialog_ = new manualupdate::ui::DbStatusExportDialog(&window);
     // The chart's mouse-button hints, shared with the other chart tools by name.
-    hintPanel_ = window.findChild<MouseHintPanel*>("pnBrgHint");
-    if (!hintPanel_) hintPanel_ = new MouseHintPanel(window.centralWidget() ? window.centralWidget() : &window);
-    keysPanel_ = new FunctionKeyPanel(window.centralWidget() ? window.centralWidget() : &window);
-    keysPanel_->changed = [this](const functionkeys::Choice& choice) {
+    hintPanel_ = window.findChild<mainwindow::MouseHintPanel*>("pnBrgHint");
+    if (!hintPanel_)
+        hintPanel_ = new mainwindow::MouseHintPanel(window.centralWidget() ? window.centralWidget() : &window);
+    keysPanel_ = new mainwindow::FunctionKeyPanel(window.centralWidget() ? window.centralWidget() : &window);
+    keysPanel_->changed = [this](const mainwindow::functionkeys::Choice& choice) {
         SettingsRecord& s = context_.records.settings;
         s.f1Sel = static_cast<uint8_t>(choice.f1);
         s.f2Sel = static_cast<uint8_t>(choice.f2);
     };
-    auto* panel = new PositionOffsetPanel;
+    auto* panel = new mainwindow::PositionOffsetPanel;
     // Below the own ship's sensor values, with the other side panels.
     QWidget* mainPanel = window.findChild<QWidget*>("MainPanel");
     QWidget* gpsPanel = window.findChild<QWidget*>("GpsPanel");
@@ -250,7 +254,7 @@ void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
         panel->move(8, 8);
     }
     panel->hide();
-    panel->changed = [this](const sidepanels::PositionOffset& offset) {
+    panel->changed = [this](const mainwindow::sidepanels::PositionOffset& offset) {
         ApplyPositionOffset(context_, offset, PositionOffsetShown());
     };
     panel->shownChanged = [this](bool) { PositionOffsetFollows(); };
@@ -300,7 +304,7 @@ bool ProgramSettingsPages::OpenWindow(const std::string& name) {
     return context_.windows->Show(kWindowName);
 }
 
-bool ProgramSettingsPages::Execute(const DataRequest& r) {
+bool ProgramSettingsPages::Execute(const mainwindow::DataRequest& r) {
     if (areaRequest_) {
         // Execute again while the area is awaited only puts the hint away;
         // another function gives the pending area up.
@@ -311,13 +315,13 @@ bool ProgramSettingsPages::Execute(const DataRequest& r) {
         CancelArea();
     }
     // Delete works on a limited area only.
-    if ((r.selectionMask & 4) != 0 || r.function == datatransfer::kDelete) {
+    if ((r.selectionMask & 4) != 0 || r.function == mainwindow::datatransfer::kDelete) {
         if (!armAreaSelect) {
             if (notice) notice("Area", "Drawing a limited area on the chart is not available: untick \"Limited area\".");
             return false;
         }
         // While the mariner deletes area after area the hint tells the buttons.
-        if (r.function == datatransfer::kDelete && context_.records.settings.hints != 0) ShowAreaHint(true);
+        if (r.function == mainwindow::datatransfer::kDelete && context_.records.settings.hints != 0) ShowAreaHint(true);
         const std::string text = AreaQuestion();
         const bool ok = askOkCancel ? askOkCancel("Area", text)
                                     : QMessageBox::warning(nullptr, "Area", QString::fromStdString(text),
@@ -332,9 +336,9 @@ bool ProgramSettingsPages::Execute(const DataRequest& r) {
 
 void ProgramSettingsPages::AreaDrawn(const DataArea& area) {
     if (!areaRequest_) return;
-    const DataRequest r = *areaRequest_;
+    const mainwindow::DataRequest r = *areaRequest_;
     // Delete stays armed for further areas until another function is chosen.
-    if (r.function != datatransfer::kDelete) CancelArea();
+    if (r.function != mainwindow::datatransfer::kDelete) CancelArea();
     Run(r, area);
 }
 
@@ -362,15 +366,15 @@ void ProgramSettingsPages::ShowAreaHint(bool shown) {
     }
 }
 
-bool ProgramSettingsPages::Run(const DataRequest& r, const std::optional<DataArea>& area) {
+bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::optional<DataArea>& area) {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     if (!store) return false;
     userobjects::CopyOptions o;
     o.bySelection = (r.selectionMask & 2) != 0;
-    o.routes = r.kinds[datatransfer::kRoutes];
-    o.tracks = r.kinds[datatransfer::kTracks];
-    o.symbols = r.kinds[datatransfer::kSymbols];
-    o.lines = r.kinds[datatransfer::kLines];
+    o.routes = r.kinds[mainwindow::datatransfer::kRoutes];
+    o.tracks = r.kinds[mainwindow::datatransfer::kTracks];
+    o.symbols = r.kinds[mainwindow::datatransfer::kSymbols];
+    o.lines = r.kinds[mainwindow::datatransfer::kLines];
     o.areaOnly = area.has_value();
     userobjects::CopyContext c;
     if (area) {
@@ -386,26 +390,26 @@ bool ProgramSettingsPages::Run(const DataRequest& r, const std::optional<DataAre
     c.secondaryRouteId = context_.records.secondaryRoute.routeId;
     const QString dataFolder = QString::fromStdString((folder_ / "Data").string());
     switch (r.function) {
-        case datatransfer::kCopyOut: {
+        case mainwindow::datatransfer::kCopyOut: {
             const QString chosen = QFileDialog::getSaveFileName(nullptr, "to file", dataFolder, "DIDidazo data (*.zip)");
             if (chosen.isEmpty()) return false;
-            c.file = datatransfer::CopyOutFileName(chosen.toStdString());
+            c.file = mainwindow::datatransfer::CopyOutFileName(chosen.toStdString());
             o.exportMode = true;
             o.askOverwrite = true;
             break;
         }
-        case datatransfer::kCopyIn: {
+        case mainwindow::datatransfer::kCopyIn: {
             const QString chosen = QFileDialog::getOpenFileName(nullptr, "from file", dataFolder,
                                                                 "DIDidazo data (*.zip);;ZEROv text data (*.lst)");
             if (chosen.isEmpty()) return false;
             c.file = chosen.toStdString();
             break;
         }
-        case datatransfer::kTransfer:
+        case mainwindow::datatransfer::kTransfer:
             c.file = folder_ / "Temp" / "TransferData.zip";
             o.exportMode = true;
             break;
-        case datatransfer::kDelete:
+        case mainwindow::datatransfer::kDelete:
             // The objects go to the archive of deleted objects, then from the store.
             o.archive = true;
             break;
@@ -414,7 +418,7 @@ bool ProgramSettingsPages::Run(const DataRequest& r, const std::optional<DataAre
     }
     c.showMessages = true;
     const userobjects::CopyResult result = userobjects::CopyUserObjects(*store, o, c);
-    if (r.function == datatransfer::kTransfer) {
+    if (r.function == mainwindow::datatransfer::kTransfer) {
         if (!result.written) {
             if (notice) notice("Data transfer", "Nothing was written for the other station.");
             return false;

@@ -23,7 +23,9 @@
 class QMainWindow;
 struct ProgramContext;
 struct SettingsRecord;
+namespace mainwindow {
 struct SafetyValues;
+}  // namespace mainwindow
 
 // At start-up the restored list items of the pages set what follows from
 // them, as the mariner's choice would: the target ranges with the notices
@@ -33,7 +35,7 @@ void ApplyRestoredSafetySettings(SettingsRecord& settings);
 void ApplyRestoredSettings(ProgramContext& context);
 // A change on the Safety page: stored, and the look-ahead, sector and
 // non-ENC choice given to the running anti-grounding check at once.
-void ApplySafetyPage(ProgramContext& context, const SafetyValues& values);
+void ApplySafetyPage(ProgramContext& context, const mainwindow::SafetyValues& values);
 // A look-ahead chosen (or restored) sets the second chart view's zoom step from its table.
 void TakeLookAheadZoomStep(ProgramContext& context);
 class ProgramNetwork;
@@ -53,8 +55,8 @@ public:
     bool OpenWindow(const std::string& name);
     // The navigation position offset panel joins the main window's side panels.
     void ConnectMainWindow(QMainWindow& window);
-    PositionOffsetPanel* OffsetPanel() const { return offsetPanel_; }
-    FunctionKeyPanel* KeysPanel() const { return keysPanel_; }
+    mainwindow::PositionOffsetPanel* OffsetPanel() const { return offsetPanel_; }
+    mainwindow::FunctionKeyPanel* KeysPanel() const { return keysPanel_; }
     // The auxiliary menu's "Function keys": the panel over the chart's right
     // edge on key F1; a choice goes to the settings at once.
     void OpenFunctionKeys();
@@ -74,7 +76,7 @@ public:
     // Runs a Data page request (the page's Execute); false when nothing was
     // done. With "Limited area" (always for delete) the mariner is asked to
     // draw the area on the chart first, and the request runs once it is drawn.
-    bool Execute(const DataRequest& request);
+    bool Execute(const mainwindow::DataRequest& request);
 
     // A limited area in store units (degrees x 600,000).
     struct DataArea {
@@ -89,7 +91,7 @@ public:
     // The settings window was made (other parts add their switches to its pages).
     std::function<void(QWidget& pages)> pagesMade;
     static constexpr int kAreaQuestionText = 8;
-    MouseHintPanel* HintPanel() const { return hintPanel_; }
+    mainwindow::MouseHintPanel* HintPanel() const { return hintPanel_; }
     // An area was drawn on the chart: the request that waits for it runs.
     void AreaDrawn(const DataArea& area);
     bool AreaPending() const { return areaRequest_.has_value(); }
@@ -101,16 +103,16 @@ private:
     void ShowAreaHint(bool shown);
     // The fixes' offset and the Setup page's button follow the panel.
     void PositionOffsetFollows();
-    bool Run(const DataRequest& request, const std::optional<DataArea>& area);
+    bool Run(const mainwindow::DataRequest& request, const std::optional<DataArea>& area);
 
     ProgramContext& context_;
     ProgramNetwork& network_;
     std::filesystem::path folder_;
     bool registered_ = false;
-    QPointer<PositionOffsetPanel> offsetPanel_;
-    QPointer<FunctionKeyPanel> keysPanel_;
-    QPointer<MouseHintPanel> hintPanel_;
+    QPointer<mainwindow::PositionOffsetPanel> offsetPanel_;
+    QPointer<mainwindow::FunctionKeyPanel> keysPanel_;
+    QPointer<mainwindow::MouseHintPanel> hintPanel_;
     QPointer<manualupdate::ui::DbStatusExportDialog> exportDialog_;
-    QPointer<SetupPage> setupPage_;
-    std::optional<DataRequest> areaRequest_;
+    QPointer<mainwindow::SetupPage> setupPage_;
+    std::optional<mainwindow::DataRequest> areaRequest_;
 };

@@ -71,13 +71,13 @@ void SetupMixerRange(const SettingsRecord& s, int* minValue, int* maxValue) {
 
 }  // namespace
 
-SetupPageValues SetupPageFromSettings(const ProgramContext& context) {
+mainwindow::SetupPageValues SetupPageFromSettings(const ProgramContext& context) {
     const SettingsRecord& s = context.records.settings;
-    SetupPageValues v;
+    mainwindow::SetupPageValues v;
     v.draughtDm = s.draught;
     v.safetyContour = s.safety;
     // Every installed chart set, checked while it is open.
-    for (const chartsets::Item& item : ListedChartSets(context).items) {
+    for (const mainwindow::chartsets::Item& item : ListedChartSets(context).items) {
         v.chartSets.push_back(item.label);
         v.chartSetOn.push_back(item.checked);
     }
@@ -91,7 +91,7 @@ SetupPageValues SetupPageFromSettings(const ProgramContext& context) {
     return v;
 }
 
-void PrepareSetupPage(const ProgramContext& context, SetupPage& page) {
+void PrepareSetupPage(const ProgramContext& context, mainwindow::SetupPage& page) {
     const SettingsRecord& s = context.records.settings;
     page.limits.minimumDm = s.draughtMin > 0 ? s.draughtMin : 1;
     page.limits.maximumDm = s.draughtMax > 0 ? s.draughtMax : 500;
@@ -99,10 +99,10 @@ void PrepareSetupPage(const ProgramContext& context, SetupPage& page) {
     page.Show(SetupPageFromSettings(context));
 }
 
-void ApplySetupPage(ProgramContext& context, const SetupPageValues& v, SetupChoice choice) {
+void ApplySetupPage(ProgramContext& context, const mainwindow::SetupPageValues& v, mainwindow::SetupChoice choice) {
     SettingsRecord& s = context.records.settings;
     switch (choice) {
-        case SetupChoice::kDraught:
+        case mainwindow::SetupChoice::kDraught:
             s.draught = v.draughtDm;
             if (v.safetyContour != s.safety) {
                 // The contour raised below the keel takes the safety depth along.
@@ -110,18 +110,18 @@ void ApplySetupPage(ProgramContext& context, const SetupPageValues& v, SetupChoi
                 s.safetyDepth = static_cast<int16_t>(v.safetyContour);
             }
             break;
-        case SetupChoice::kChartSets:
+        case mainwindow::SetupChoice::kChartSets:
             for (std::size_t i = 0; i < v.chartSetOn.size() && i < kSetupChartSetFlags; ++i)
                 s.chartset[i] = v.chartSetOn[i] ? 1 : 0;
             ApplyChartSetMarks(context, v.chartSets, v.chartSetOn);
             break;
-        case SetupChoice::kAlarmVolume: {
+        case mainwindow::SetupChoice::kAlarmVolume: {
             int minValue = 0, maxValue = 0;
             SetupMixerRange(s, &minValue, &maxValue);
-            s.alarmVolume = shipsettings::AlarmVolumeAt(v.alarmPosition, minValue, maxValue).volume;
+            s.alarmVolume = mainwindow::shipsettings::AlarmVolumeAt(v.alarmPosition, minValue, maxValue).volume;
             break;
         }
-        case SetupChoice::kSwitches:
+        case mainwindow::SetupChoice::kSwitches:
             s.wheelZoom = v.wheelZoom ? 1 : 0;
             s.hints = v.hints ? 1 : 0;
             break;
@@ -138,25 +138,26 @@ ChartLoaderLink LinkChartLoader(ProgramChartInstaller& installer) {
     return link;
 }
 
-bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry, const ChartLoaderLink& loader) {
-    if (entry == SetupMenuEntry::kLoadCharts) return loader.show && loader.show();
-    const bool chartWindow = entry == SetupMenuEntry::kChartCatalogue || entry == SetupMenuEntry::kManualUpdates ||
-                             entry == SetupMenuEntry::kChartUpdates || entry == SetupMenuEntry::kEncStatus;
+bool OpenSetupMenuWindow(ProgramContext& context, mainwindow::SetupMenuEntry entry, const ChartLoaderLink& loader) {
+    if (entry == mainwindow::SetupMenuEntry::kLoadCharts) return loader.show && loader.show();
+    const bool chartWindow =
+        entry == mainwindow::SetupMenuEntry::kChartCatalogue || entry == mainwindow::SetupMenuEntry::kManualUpdates ||
+        entry == mainwindow::SetupMenuEntry::kChartUpdates || entry == mainwindow::SetupMenuEntry::kEncStatus;
     if (chartWindow && loader.showing && loader.showing()) return true;
     if (!context.windows) return false;
-    if (entry == SetupMenuEntry::kEncStatus) return ShowEncUpdateStatus(context);
+    if (entry == mainwindow::SetupMenuEntry::kEncStatus) return ShowEncUpdateStatus(context);
     const char* name = nullptr;
     switch (entry) {
-        case SetupMenuEntry::kChartCatalogue: name = windowname::kChartCatalogue; break;
-        case SetupMenuEntry::kManualUpdates: name = windowname::kManualUpdate; break;
-        case SetupMenuEntry::kChartUpdates: name = windowname::kKernelUpdates; break;
-        case SetupMenuEntry::kInt1: name = "TInt1Dic"; break;
+        case mainwindow::SetupMenuEntry::kChartCatalogue: name = mainwindow::windowname::kChartCatalogue; break;
+        case mainwindow::SetupMenuEntry::kManualUpdates: name = mainwindow::windowname::kManualUpdate; break;
+        case mainwindow::SetupMenuEntry::kChartUpdates: name = mainwindow::windowname::kKernelUpdates; break;
+        case mainwindow::SetupMenuEntry::kInt1: name = "TInt1Dic"; break;
         default: break;
     }
     return name && context.windows->IsRegistered(name) && context.windows->Show(name);
 }
 
-void ApplyPositionOffset(ProgramContext& context, const sidepanels::PositionOffset& offset, bool shown) {
+void ApplyPositionOffset(ProgramContext& context, const mainwindow::sidepanels::PositionOffset& offset, bool shown) {
     (void)context;
     sensors::navPositionOffset.latitude = shown ? offset.latitude : 0.0;
     sensors::navPositionOffset.longitude = shown ? offset.longitude : 0.0;
@@ -174,7 +175,7 @@ bool FunctionKeysOffered(const ProgramContext& context, const std::filesystem::p
 }
 
 void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links) {
-    WindowRegistry* windows = context.windows;
+    mainwindow::WindowRegistry* windows = context.windows;
     const QWidget* shown = windows ? windows->Find(kRadarWindow) : nullptr;
     if (shown && shown->isVisible()) {
         windows->Hide(kRadarWindow);
@@ -201,25 +202,23 @@ bool ShowEncUpdateStatus(ProgramContext& context) {
     return true;
 }
 
-void RunAuxMenuEntry(ProgramContext& context, AuxMenuEntry entry, const SetupMenuLinks& links) {
+void RunAuxMenuEntry(ProgramContext& context, mainwindow::AuxMenuEntry entry, const SetupMenuLinks& links) {
     switch (entry) {
-        case AuxMenuEntry::kReloadMonitor:
-            ReloadMonitorSettings(context, links);
-            break;
-        case AuxMenuEntry::kStatusBit0:
-        case AuxMenuEntry::kStatusBit1: {
+        case mainwindow::AuxMenuEntry::kReloadMonitor: ReloadMonitorSettings(context, links); break;
+        case mainwindow::AuxMenuEntry::kStatusBit0:
+        case mainwindow::AuxMenuEntry::kStatusBit1: {
             // The status word of "$PODNC": bits 0 and 1 are this menu's.
-            const uint32_t bit = entry == AuxMenuEntry::kStatusBit0 ? 1u : 2u;
+            const uint32_t bit = entry == mainwindow::AuxMenuEntry::kStatusBit0 ? 1u : 2u;
             context.records.ownShip.conningStatusWord ^= bit;
             break;
         }
-        case AuxMenuEntry::kExportDbStatus:
+        case mainwindow::AuxMenuEntry::kExportDbStatus:
             if (links.exportDbStatus)
                 links.exportDbStatus();
             else
                 Tell(links, "Export DB Status", "The chart database status export is not available on this station.");
             break;
-        case AuxMenuEntry::kFunctionKeys:
+        case mainwindow::AuxMenuEntry::kFunctionKeys:
             if (links.functionKeys)
                 links.functionKeys();
             else

@@ -23,18 +23,18 @@ struct ChartLoaderLink {
 };
 ChartLoaderLink LinkChartLoader(ProgramChartInstaller& installer);
 
-SetupPageValues SetupPageFromSettings(const ProgramContext& context);
+mainwindow::SetupPageValues SetupPageFromSettings(const ProgramContext& context);
 // Stores the page's values; the settings block's limits go to the page.
-void ApplySetupPage(ProgramContext& context, const SetupPageValues& values, SetupChoice choice);
-void PrepareSetupPage(const ProgramContext& context, SetupPage& page);
+void ApplySetupPage(ProgramContext& context, const mainwindow::SetupPageValues& values, mainwindow::SetupChoice choice);
+void PrepareSetupPage(const ProgramContext& context, mainwindow::SetupPage& page);
 // The setup menu's windows by their registered names, "Load Charts" the
 // loader; false when the window is not there. A chart window asked for while
 // the loader shows is left shut (true: nothing to tell the mariner).
-bool OpenSetupMenuWindow(ProgramContext& context, SetupMenuEntry entry, const ChartLoaderLink& loader = {});
+bool OpenSetupMenuWindow(ProgramContext& context, mainwindow::SetupMenuEntry entry, const ChartLoaderLink& loader = {});
 
 // The navigation position offset reaches the own ship's fixes while its
 // panel shows; hidden, the fixes are taken as the sensors give them.
-void ApplyPositionOffset(ProgramContext& context, const sidepanels::PositionOffset& offset, bool shown);
+void ApplyPositionOffset(ProgramContext& context, const mainwindow::sidepanels::PositionOffset& offset, bool shown);
 
 // Service mode: the marker file in the program folder.
 bool ServiceModeOn(const std::filesystem::path& programFolder);
@@ -62,4 +62,4 @@ void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links);
 // "ENC update status": the report window on the charts report.
 bool ShowEncUpdateStatus(ProgramContext& context);
 // The auxiliary menu's entries.
-void RunAuxMenuEntry(ProgramContext& context, AuxMenuEntry entry, const SetupMenuLinks& links);
+void RunAuxMenuEntry(ProgramContext& context, mainwindow::AuxMenuEntry entry, const SetupMenuLinks& links);

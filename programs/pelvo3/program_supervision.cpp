@@ -24,7 +24,7 @@ bool TrackControlAvailable() { return SettingsBlock.tcApType != 3; }
 
 }  // namespace
 
-ProgramSupervision::ProgramSupervision(ProgramContext& context, MainWindow& window)
+ProgramSupervision::ProgramSupervision(ProgramContext& context, mainwindow::MainWindow& window)
     : context_(context), window_(window), ports_(context.sensors.ports) {}
 
 bool ProgramSupervision::TrackModeSettled(const ProgramContext& context) {
@@ -64,7 +64,7 @@ void ProgramSupervision::Second() {
         NextWaypoint();
         // A type 2 autopilot steering the track takes its wheel-over from its own reports.
         const bool ownWheelOver = SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
-        Controls& controls = window_.WindowControls();
+        mainwindow::Controls& controls = window_.WindowControls();
         controls.SetEnabled("udWheelover", !ownWheelOver);
         controls.SetEnabled("edWheelover", !ownWheelOver);
         // The manager's clock runs with its own tick: while it exists its time is recent.
@@ -83,7 +83,7 @@ void ProgramSupervision::StopSequence(alerts::AlarmManager* manager) {
     sensors::RouteMonitorLink& link = sensors::routeMonitorLink;
     if (link.trackStopDelay != 3) return;
     link.trackStopDelay = 2;
-    Controls& controls = window_.WindowControls();
+    mainwindow::Controls& controls = window_.WindowControls();
     controls.SetEnabled("btnApTrack", false);
     if (TrackModeSettled(context_)) {
         window_.RunCommand("btnApHdgClick");

@@ -15,7 +15,9 @@
 #include "sensors/output/com_port_output.h"
 #include "shell/cycles/track_supervision.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 struct ProgramContext;
 
 namespace alerts {
@@ -24,7 +26,7 @@ class AlarmManager;
 
 class ProgramSupervision {
 public:
-    ProgramSupervision(ProgramContext& context, MainWindow& window);
+    ProgramSupervision(ProgramContext& context, mainwindow::MainWindow& window);
 
     // After the sensor side's second (its countdowns have moved).
     void Second();
@@ -54,7 +56,7 @@ private:
     void SendAutopilot(unsigned kind, char letter, float value);
 
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     cycles::IntegritySupervision integrity_;
     cycles::TrackStopCountdowns stopCountdowns_;
     cycles::NextWaypointRequest nextWaypoint_;

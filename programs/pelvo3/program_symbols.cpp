@@ -44,33 +44,34 @@ void SwitchProducts(ProgramContext& context, int mode) {
         else if (charts.LoadSupplementaryProduct(p.database, p.code) != 0 && p.code == kPiracyProduct)
             piracyOn = true;
     }
-    WindowRegistry* windows = context.windows;
+    mainwindow::WindowRegistry* windows = context.windows;
     if (!windows) return;
     if (mode != kSymbolsInt1) {
-        if (const QWidget* piracy = windows->Find(windowname::kPiracy); piracy && piracy->isVisible())
-            windows->Hide(windowname::kPiracy);
+        if (const QWidget* piracy = windows->Find(mainwindow::windowname::kPiracy); piracy && piracy->isVisible())
+            windows->Hide(mainwindow::windowname::kPiracy);
     } else if (piracyOn) {
-        if (auto* piracy = windows->Get<display::ui::TPiracyInfo>(windowname::kPiracy)) {
+        if (auto* piracy = windows->Get<display::ui::TPiracyInfo>(mainwindow::windowname::kPiracy)) {
             piracy->ShowForArea(nullptr);
-            windows->Show(windowname::kPiracy);
+            windows->Show(mainwindow::windowname::kPiracy);
         }
     }
 }
 
 void TellSupplementaryWindow(ProgramContext& context, int mode) {
-    auto* window = context.windows ? context.windows->Find<display::ui::TSupplementaryDlg>(windowname::kSupplementary)
-                                   : nullptr;
+    auto* window = context.windows
+                       ? context.windows->Find<display::ui::TSupplementaryDlg>(mainwindow::windowname::kSupplementary)
+                       : nullptr;
     if (!window) return;
     window->s52Active = mode != kSymbolsInt1;
-    if (window->isVisible()) context.windows->Hide(windowname::kSupplementary);
+    if (window->isVisible()) context.windows->Hide(mainwindow::windowname::kSupplementary);
 }
 
 // The supplementary-data window closed by a switch releases its button.
-void ReleaseLayersButton(Controls& controls) {
+void ReleaseLayersButton(mainwindow::Controls& controls) {
     if (controls.IsChecked("btnSupData")) controls.SetChecked("btnSupData", false);
 }
 
-void S52Command(ProgramContext& context, Controls& controls) {
+void S52Command(ProgramContext& context, mainwindow::Controls& controls) {
     if (ApplySymbolSet(context, kSymbolsS52)) {
         controls.SetChecked("btnS52", true);
         ReleaseLayersButton(controls);
@@ -78,7 +79,7 @@ void S52Command(ProgramContext& context, Controls& controls) {
     controls.SetChecked("btnInt1", context.records.settings.presMode == kSymbolsInt1);
 }
 
-void Int1Command(ProgramContext& context, Controls& controls) {
+void Int1Command(ProgramContext& context, mainwindow::Controls& controls) {
     if (ApplySymbolSet(context, kSymbolsInt1)) {
         controls.SetChecked("btnInt1", true);
         ReleaseLayersButton(controls);
@@ -128,7 +129,7 @@ bool ApplyStoredSymbolSet(ProgramContext& context) {
     return false;
 }
 
-void RegisterSymbolSetCommands(CommandRegistry& registry) {
+void RegisterSymbolSetCommands(mainwindow::CommandRegistry& registry) {
     registry.Register("btnS52Click", S52Command);
     registry.Register("btnInt1Click", Int1Command);
 }

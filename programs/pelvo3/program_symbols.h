@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace mainwindow {
 class CommandRegistry;
+}  // namespace mainwindow
 struct ProgramContext;
 
 // 0 S-52, 1 INT 1, as the settings store it.
@@ -39,4 +41,4 @@ bool ApplySymbolSet(ProgramContext& context, int mode);
 bool ApplyStoredSymbolSet(ProgramContext& context);
 
 // "btnS52Click" and "btnInt1Click".
-void RegisterSymbolSetCommands(CommandRegistry& registry);
+void RegisterSymbolSetCommands(mainwindow::CommandRegistry& registry);

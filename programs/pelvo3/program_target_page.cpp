@@ -30,12 +30,12 @@ void TargetNotice(ProgramContext& context, int32_t code, const std::optional<std
 }
 
 // The target table as the range rules see it, and back.
-std::vector<targetsettings::TargetSlot> TargetTable(const ProgramContext& context) {
+std::vector<mainwindow::targetsettings::TargetSlot> TargetTable(const ProgramContext& context) {
     const auto& own = context.records.ownShip.ownPosition;
-    std::vector<targetsettings::TargetSlot> table(context.records.targets.size());
+    std::vector<mainwindow::targetsettings::TargetSlot> table(context.records.targets.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Arpa_typ& t = context.records.targets[i];
-        targetsettings::TargetSlot& s = table[i];
+        mainwindow::targetsettings::TargetSlot& s = table[i];
         s.inUse = t.slotInUse != -1;
         s.kind = t.kind;
         s.heading = t.ais.heading;
@@ -52,7 +52,7 @@ std::vector<targetsettings::TargetSlot> TargetTable(const ProgramContext& contex
     return table;
 }
 
-void WriteTargetTable(ProgramContext& context, const std::vector<targetsettings::TargetSlot>& table) {
+void WriteTargetTable(ProgramContext& context, const std::vector<mainwindow::targetsettings::TargetSlot>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         Arpa_typ& t = context.records.targets[i];
         t.active = table[i].active ? 1 : 0;
@@ -62,10 +62,10 @@ void WriteTargetTable(ProgramContext& context, const std::vector<targetsettings:
 
 }  // namespace
 
-TargetPageValues TargetPageFromSettings(const ProgramContext& context) {
+mainwindow::TargetPageValues TargetPageFromSettings(const ProgramContext& context) {
     const SettingsRecord& b = context.records.settings;
     const settingsfile::SettingsFileValues& f = context.records.settingsFile;
-    TargetPageValues v;
+    mainwindow::TargetPageValues v;
     v.aisRange = b.aisRange;
     v.aisActive = b.aisActive;
     v.aisTrack = b.aisTrack;
@@ -86,19 +86,19 @@ TargetPageValues TargetPageFromSettings(const ProgramContext& context) {
     return v;
 }
 
-void ApplyTargetPage(ProgramContext& context, const TargetPageValues& v, TargetChoice choice) {
+void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues& v, mainwindow::TargetChoice choice) {
     SettingsRecord& b = context.records.settings;
     settingsfile::SettingsFileValues& f = context.records.settingsFile;
     b.aisRange = static_cast<int16_t>(v.aisRange);
-    b.aisRangeNm = static_cast<int16_t>(targetsettings::AisRangeAt(v.aisRange));
+    b.aisRangeNm = static_cast<int16_t>(mainwindow::targetsettings::AisRangeAt(v.aisRange));
     b.aisActive = static_cast<int16_t>(v.aisActive);
-    f.targets.activeAisRangeNm = targetsettings::ActiveRangeAt(v.aisActive);
-    const targetsettings::PastTrack track = targetsettings::PastTrackAt(v.aisTrack);
+    f.targets.activeAisRangeNm = mainwindow::targetsettings::ActiveRangeAt(v.aisActive);
+    const mainwindow::targetsettings::PastTrack track = mainwindow::targetsettings::PastTrackAt(v.aisTrack);
     b.aisTrack = static_cast<int16_t>(v.aisTrack);
     b.aisTrackDel = static_cast<int16_t>(track.skip);
     b.aisLost = static_cast<int16_t>(v.aisLost);
-    b.aisLostTime = static_cast<int16_t>(targetsettings::LostRangeAt(v.aisLost));
-    const targetsettings::CpaMarks marks = targetsettings::CpaMarksAt(v.cpaPos);
+    b.aisLostTime = static_cast<int16_t>(mainwindow::targetsettings::LostRangeAt(v.aisLost));
+    const mainwindow::targetsettings::CpaMarks marks = mainwindow::targetsettings::CpaMarksAt(v.cpaPos);
     b.aisShowCpa = marks.show ? 1 : 0;
     f.targets.targets_cpa_pos_all = marks.allActive;
     b.aisHideB = v.hideClassB ? 1 : 0;
@@ -116,24 +116,23 @@ void ApplyTargetPage(ProgramContext& context, const TargetPageValues& v, TargetC
 
     const double aisRange = b.aisRangeNm;
     const double activeRange = f.targets.activeAisRangeNm;
-    const auto classB = targetsettings::ClassBHiddenNotice(v.hideClassB, activeRange);
+    const auto classB = mainwindow::targetsettings::ClassBHiddenNotice(v.hideClassB, activeRange);
     switch (choice) {
-        case TargetChoice::kAisRange:
-        case TargetChoice::kActiveRange: {
-            std::vector<targetsettings::TargetSlot> table = TargetTable(context);
-            if (choice == TargetChoice::kAisRange) {
-                TargetNotice(context, kSleepingTargetsHiddenCode, targetsettings::SleepingTargetsNotice(static_cast<int>(aisRange)));
+        case mainwindow::TargetChoice::kAisRange:
+        case mainwindow::TargetChoice::kActiveRange: {
+            std::vector<mainwindow::targetsettings::TargetSlot> table = TargetTable(context);
+            if (choice == mainwindow::TargetChoice::kAisRange) {
+                TargetNotice(context, kSleepingTargetsHiddenCode,
+                             mainwindow::targetsettings::SleepingTargetsNotice(static_cast<int>(aisRange)));
             } else {
-                targetsettings::ApplyActiveRange(table, activeRange);
+                mainwindow::targetsettings::ApplyActiveRange(table, activeRange);
                 if (v.hideClassB) TargetNotice(context, kClassBHiddenCode, classB);
             }
-            targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange);
+            mainwindow::targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange);
             WriteTargetTable(context, table);
             break;
         }
-        case TargetChoice::kClassB:
-            TargetNotice(context, kClassBHiddenCode, classB);
-            break;
+        case mainwindow::TargetChoice::kClassB: TargetNotice(context, kClassBHiddenCode, classB); break;
         default:
             break;
     }
@@ -147,20 +146,22 @@ void ApplyRestoredTargetSettings(ProgramContext& context) {
     const auto item = [](int stored, std::size_t items) {
         return static_cast<int16_t>(std::clamp(stored, 0, static_cast<int>(items) - 1));
     };
-    b.aisRange = item(b.aisRange, targetsettings::kAisRangeNm.size());
-    b.aisRangeNm = static_cast<int16_t>(targetsettings::AisRangeAt(b.aisRange));
-    b.aisActive = item(b.aisActive, targetsettings::kActiveRangeNm.size());
-    f.targets.activeAisRangeNm = targetsettings::ActiveRangeAt(b.aisActive);
-    b.aisLost = item(b.aisLost, targetsettings::kLostRangeNm.size());
-    b.aisLostTime = static_cast<int16_t>(targetsettings::LostRangeAt(b.aisLost));
-    b.aisTrack = item(b.aisTrack, targetsettings::kPastTrackItems);
-    b.aisTrackDel = static_cast<int16_t>(targetsettings::PastTrackAt(b.aisTrack).skip);
+    b.aisRange = item(b.aisRange, mainwindow::targetsettings::kAisRangeNm.size());
+    b.aisRangeNm = static_cast<int16_t>(mainwindow::targetsettings::AisRangeAt(b.aisRange));
+    b.aisActive = item(b.aisActive, mainwindow::targetsettings::kActiveRangeNm.size());
+    f.targets.activeAisRangeNm = mainwindow::targetsettings::ActiveRangeAt(b.aisActive);
+    b.aisLost = item(b.aisLost, mainwindow::targetsettings::kLostRangeNm.size());
+    b.aisLostTime = static_cast<int16_t>(mainwindow::targetsettings::LostRangeAt(b.aisLost));
+    b.aisTrack = item(b.aisTrack, mainwindow::targetsettings::kPastTrackItems);
+    b.aisTrackDel = static_cast<int16_t>(mainwindow::targetsettings::PastTrackAt(b.aisTrack).skip);
 
     // The notices of hidden targets stand from the start, as after a choice.
     const double aisRange = b.aisRangeNm;
     const double activeRange = f.targets.activeAisRangeNm;
-    TargetNotice(context, kSleepingTargetsHiddenCode, targetsettings::SleepingTargetsNotice(b.aisRangeNm));
-    TargetNotice(context, kClassBHiddenCode, targetsettings::ClassBHiddenNotice(b.aisHideB != 0, activeRange));
-    std::vector<targetsettings::TargetSlot> table = TargetTable(context);
-    if (targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange) > 0) WriteTargetTable(context, table);
+    TargetNotice(context, kSleepingTargetsHiddenCode, mainwindow::targetsettings::SleepingTargetsNotice(b.aisRangeNm));
+    TargetNotice(context, kClassBHiddenCode,
+                 mainwindow::targetsettings::ClassBHiddenNotice(b.aisHideB != 0, activeRange));
+    std::vector<mainwindow::targetsettings::TargetSlot> table = TargetTable(context);
+    if (mainwindow::targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange) > 0)
+        WriteTargetTable(context, table);
 }

@@ -9,8 +9,9 @@
 
 struct ProgramContext;
 
-TargetPageValues TargetPageFromSettings(const ProgramContext& context);
-void ApplyTargetPage(ProgramContext& context, const TargetPageValues& values, TargetChoice choice);
+mainwindow::TargetPageValues TargetPageFromSettings(const ProgramContext& context);
+void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues& values,
+                     mainwindow::TargetChoice choice);
 // At start-up the restored list items set the ranges, the past track's
 // skip and the notices of hidden targets as a choice on the page would.
 void ApplyRestoredTargetSettings(ProgramContext& context);

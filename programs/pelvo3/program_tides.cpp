@@ -53,7 +53,7 @@ uint32_t Mix(uint32_t a, uint32_t b, double share) {
     return out;
 }
 
-void TideButtonCommand(ProgramContext& context, Controls& controls) {
+void TideButtonCommand(ProgramContext& context, mainwindow::Controls& controls) {
     controls.SetChecked("btnTide", context.tides && context.tides->TideButton());
 }
 
@@ -63,7 +63,7 @@ tides::TTWinColors TideWindowColours(int scheme) {
     tides::TTWinColors c;
     if (scheme != 1 && scheme != 2) return c;
     // The scheme's window colours behind the graphs, the curves dimmed.
-    const WindowColours w = MakeWindowColours(scheme);
+    const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
     const double dim = scheme == 1 ? 0.6 : 0.35;
     c.backgroundColor = w.window;
     c.textColor = w.windowText;
@@ -80,7 +80,7 @@ tides::TTWinColors TideWindowColours(int scheme) {
 tides::TTKernelColours KernelTideColours(int scheme) {
     tides::TTKernelColours c;
     if (scheme != 1 && scheme != 2) return c;
-    const WindowColours w = MakeWindowColours(scheme);
+    const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
     const double dim = scheme == 1 ? 0.6 : 0.35;
     c.background = w.window;
     c.text = w.windowText;
@@ -107,7 +107,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
         };
     }
     if (context_.windows) {
-        context_.windows->Register(windowname::kTotalTide, [this]() -> std::unique_ptr<QWidget> {
+        context_.windows->Register(mainwindow::windowname::kTotalTide, [this]() -> std::unique_ptr<QWidget> {
             tides::TTWindowHooks hooks;
             hooks.redrawMainView = [this] {
                 if (context_.mainView) context_.mainView->Invalidate();
@@ -147,7 +147,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             if (colourScheme_ != 0) window->ApplyColors(TideWindowColours(colourScheme_));
             return window;
         });
-        context_.windows->Register(windowname::kTideInfo, [this]() -> std::unique_ptr<QWidget> {
+        context_.windows->Register(mainwindow::windowname::kTideInfo, [this]() -> std::unique_ptr<QWidget> {
             // Over the chart manager's calculators; without charts it opens for nothing.
             chart::manager::MapManager* charts = context_.chartManager;
             tides::TTKernelWindowHooks hooks;
@@ -166,7 +166,8 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
 
 // At the foot of the main window, at its left edge.
 void ProgramTides::PlaceKernelTideWindow() {
-    auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr;
+    auto* kernel =
+        context_.windows ? context_.windows->Find<tides::TTideWin>(mainwindow::windowname::kTideInfo) : nullptr;
     if (!kernel || !window_ || !kernel->isVisible()) return;
     const QPoint foot = window_->mapToGlobal(QPoint(0, window_->height() - kernel->frameGeometry().height()));
     kernel->move(foot);
@@ -180,8 +181,8 @@ void ProgramTides::Stop() {
     }
     if (context_.tides == this) context_.tides = nullptr;
     if (context_.windows) {
-        context_.windows->Unregister(windowname::kTotalTide);
-        context_.windows->Unregister(windowname::kTideInfo);
+        context_.windows->Unregister(mainwindow::windowname::kTotalTide);
+        context_.windows->Unregister(mainwindow::windowname::kTideInfo);
     }
     if (chart::manager::MapManager* charts = context_.chartManager) charts->tideServerDisplay = {};
     manager_.reset();
@@ -193,8 +194,8 @@ tides::TDateTime ProgramTides::ShipTimeNow() const {
 
 tides::TTotalTideWin* ProgramTides::Window(bool make) const {
     if (!context_.windows) return nullptr;
-    return make ? context_.windows->Get<tides::TTotalTideWin>(windowname::kTotalTide)
-                : context_.windows->Find<tides::TTotalTideWin>(windowname::kTotalTide);
+    return make ? context_.windows->Get<tides::TTotalTideWin>(mainwindow::windowname::kTotalTide)
+                : context_.windows->Find<tides::TTotalTideWin>(mainwindow::windowname::kTotalTide);
 }
 
 void ProgramTides::PostMapData() {
@@ -282,10 +283,12 @@ void ProgramTides::SecondTick() {
     if (context_.records.settings.colourScheme != colourScheme_) {
         colourScheme_ = context_.records.settings.colourScheme;
         if (tides::TTotalTideWin* w = Window(false)) w->ApplyColors(TideWindowColours(colourScheme_));
-        if (auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr)
+        if (auto* kernel =
+                context_.windows ? context_.windows->Find<tides::TTideWin>(mainwindow::windowname::kTideInfo) : nullptr)
             kernel->ApplyColors(KernelTideColours(colourScheme_));
     }
-    if (auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr)
+    if (auto* kernel =
+            context_.windows ? context_.windows->Find<tides::TTideWin>(mainwindow::windowname::kTideInfo) : nullptr)
         if (kernel->isVisible()) kernel->UpdateDiagram();
     if (tides::TTotalTideWin* w = ShownWindow()) w->SecondTick();
     if (--secondsToPanelUpdate_ <= 0) {
@@ -320,7 +323,7 @@ bool ProgramTides::ShowChartTideAt(int x, int y) {
 
 bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {
     if (!context_.windows) return false;
-    auto* window = context_.windows->Get<tides::TTideWin>(windowname::kTideInfo);
+    auto* window = context_.windows->Get<tides::TTideWin>(mainwindow::windowname::kTideInfo);
     return window && window->ShowTideInfo(object);
 }
 
@@ -348,11 +351,11 @@ void ProgramTides::TidesProduct(bool shown) {
     }
 }
 
-void ProgramTides::ConnectMainWindow(MainWindow& window) {
+void ProgramTides::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
-    ChartOverlay& overlay = window.Overlay();
+    mainwindow::ChartOverlay& overlay = window.Overlay();
     overlay.AddLayer(kTideLayerName, kTideMarkersLayer, [this](QPainter& painter) { PaintMarkers(painter); });
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     pointer.move = [this](int x, int y) { return MouseMove(x, y); };
     pointer.click = [this](int x, int y) {
         std::string error;
@@ -455,8 +458,8 @@ void ProgramTides::UpdateWpTideWindow() {
         wpPanel_->hide();
         return;
     }
-    const WindowColours colours = MakeWindowColours(context_.records.settings.colourScheme);
-    const ColourPair pair = colours.ui[static_cast<int>(panel.etaColours) & 15];
+    const mainwindow::WindowColours colours = mainwindow::MakeWindowColours(context_.records.settings.colourScheme);
+    const mainwindow::ColourPair pair = colours.ui[static_cast<int>(panel.etaColours) & 15];
     wpPanel_->Show(panel, pair.text, pair.background);
     PlaceWpTidePanel();
     wpPanel_->show();
@@ -482,7 +485,8 @@ bool ProgramTides::TideButton() {
         return true;
     }
     // Without the tide server: the tides of the chart databases.
-    auto* kernel = context_.windows ? context_.windows->Find<tides::TTideWin>(windowname::kTideInfo) : nullptr;
+    auto* kernel =
+        context_.windows ? context_.windows->Find<tides::TTideWin>(mainwindow::windowname::kTideInfo) : nullptr;
     if (kernel && kernel->isVisible()) {
         kernel->hide();
         return false;

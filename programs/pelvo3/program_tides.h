@@ -32,8 +32,10 @@ namespace chartkernel {
 class IGeoObject;
 }
 
+namespace mainwindow {
 class MainWindow;
 class Controls;
+}  // namespace mainwindow
 
 class ProgramTides : public tides::TTMainWindowLink {
 public:
@@ -49,7 +51,7 @@ public:
     // The markers layer of the overlay, the chart pointer on the markers,
     // the Tide button ("btnTideClick") and the tide window's hooks into
     // the window. Once, after Start.
-    void ConnectMainWindow(MainWindow& window);
+    void ConnectMainWindow(mainwindow::MainWindow& window);
     // The Tide button: the tide window for the tide station nearest the
     // main view's centre, or hidden when it shows; without the tide server
     // the chart-kernel tide window for the nearest tide port. True when
@@ -107,7 +109,7 @@ private:
     std::unique_ptr<tides::TTManager> manager_;
     QObject receiver_;               // the main thread's end of the worker's notice
     bool tidesProductWasOn_ = true;  // the charts' tides layer before the kernel window showed
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     QPointer<tides::TTWpTidePanelWidget> wpPanel_;  // owned by the chart area
     int secondsToPanelUpdate_ = 10;
     int colourScheme_ = 0;  // the scheme the tide window's colours were made for

@@ -33,10 +33,10 @@ namespace {
 
 ProgramTrackControl* commandTarget = nullptr;
 
-void TrackCommand(ProgramContext&, Controls&) {
+void TrackCommand(ProgramContext&, mainwindow::Controls&) {
     if (commandTarget) commandTarget->Track();
 }
-void HeadingCommand(ProgramContext&, Controls&) {
+void HeadingCommand(ProgramContext&, mainwindow::Controls&) {
     if (commandTarget) commandTarget->Heading(true);
 }
 
@@ -54,9 +54,9 @@ ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
 
 ProgramTrackControl::~ProgramTrackControl() { Stop(); }
 
-trackcontrol::Settings ProgramTrackControl::SettingsNow() const {
+mainwindow::trackcontrol::Settings ProgramTrackControl::SettingsNow() const {
     const SettingsRecord& b = context_.records.settings;
-    trackcontrol::Settings s;
+    mainwindow::trackcontrol::Settings s;
     s.apType = b.tcApType;
     s.courseDelta = b.tcCrsDelta;
     s.laneDelta = b.tcLaneDelta;
@@ -68,8 +68,8 @@ trackcontrol::Settings ProgramTrackControl::SettingsNow() const {
 
 // The sensors' countdowns, the speed over ground and the leg being sailed:
 // from the waypoint before the steered one to the steered one.
-trackcontrol::Situation ProgramTrackControl::SituationNow() const {
-    trackcontrol::Situation s;
+mainwindow::trackcontrol::Situation ProgramTrackControl::SituationNow() const {
+    mainwindow::trackcontrol::Situation s;
     const std::span<int32_t> timeouts = context_.records.sensorTimeouts;
     auto timeout = [&](int slot) { return slot < static_cast<int>(timeouts.size()) ? timeouts[slot] : -1; };
     s.position1 = timeout(kTimeoutPosition1);
@@ -99,7 +99,7 @@ trackcontrol::Situation ProgramTrackControl::SituationNow() const {
     return s;
 }
 
-void ProgramTrackControl::ConnectMainWindow(MainWindow& window) {
+void ProgramTrackControl::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     commandTarget = this;
     if (!window.findChild<QWidget*>("ApPanel")) {
@@ -193,21 +193,21 @@ void ProgramTrackControl::ShowMode(const std::string& text, int colourState) {
 }
 
 bool ProgramTrackControl::Track() {
-    const trackcontrol::Settings settings = SettingsNow();
+    const mainwindow::trackcontrol::Settings settings = SettingsNow();
     const bool monitoring = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     const int current = monitoring ? context_.routeMonitor->state().fromWaypoint : 0;
     const int warnSeconds = routemonitor::MonitorSettings{}.firstWarningSeconds;
-    trackcontrol::Readiness ready;
+    mainwindow::trackcontrol::Readiness ready;
     if (monitoring && current >= 1 && current < context_.records.primaryRoute.count) {
-        ready = trackcontrol::RequestTrackControl(settings, SituationNow(), current, context_.records.primaryRoute.count,
-                                                  warnSeconds, countdowns_,
-                                                  [this](const trackcontrol::Command& c) { Send(c); });
+        ready = mainwindow::trackcontrol::RequestTrackControl(
+            settings, SituationNow(), current, context_.records.primaryRoute.count, warnSeconds, countdowns_,
+            [this](const mainwindow::trackcontrol::Command& c) { Send(c); });
         // A type 2 autopilot has just been given the waypoints ahead: no leg
         // change waits for its confirmation.
         if (ready.Ready() && settings.apType == 2) sensors::routeMonitorLink.trackModeConfirm = 0;
     } else {
         // No monitored leg to steer along: nothing goes to the autopilot.
-        ready.texts.push_back(trackcontrol::kRefused);
+        ready.texts.push_back(mainwindow::trackcontrol::kRefused);
     }
     for (int key : ready.texts) {
         const std::string text = auxText ? auxText(key) : std::string();
@@ -225,7 +225,7 @@ bool ProgramTrackControl::Track() {
 }
 
 void ProgramTrackControl::Heading(bool fromButton) {
-    Send(trackcontrol::HeadingRequest(countdowns_, fromButton));
+    Send(mainwindow::trackcontrol::HeadingRequest(countdowns_, fromButton));
     PublishCountdowns();
 }
 
@@ -250,7 +250,7 @@ void ProgramTrackControl::PublishCountdowns() {
     context_.output->publisher().state().monitor.headingModeCountdown = countdowns_.headingRequest;
 }
 
-void ProgramTrackControl::Send(const trackcontrol::Command& command) {
+void ProgramTrackControl::Send(const mainwindow::trackcontrol::Command& command) {
     if (sent) sent(command);
     SendProgramAutopilotCommand(context_, ports_, command.kind, command.letter, command.value);
 }

@@ -15,7 +15,9 @@
 #include "mainwindow/commands/track_control.h"
 #include "sensors/output/com_port_output.h"
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 class QLabel;
 class QWidget;
 struct ProgramContext;
@@ -30,7 +32,7 @@ public:
     // Builds the panel into the main window's right-hand panel, registers
     // "btnApTrackClick" and "btnApHdgClick" and takes the sensor input's
     // autopilot hooks.
-    void ConnectMainWindow(MainWindow& window);
+    void ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
 
     // The "Track" button; true when the request went out.
@@ -46,25 +48,25 @@ public:
     // The language's AuxText texts.
     std::function<std::string(int)> auxText;
     // Every command as sent, for the tests; the commands go to the port regardless.
-    std::function<void(const trackcontrol::Command&)> sent;
+    std::function<void(const mainwindow::trackcontrol::Command&)> sent;
 
-    const trackcontrol::ModeCountdowns& countdowns() const { return countdowns_; }
+    const mainwindow::trackcontrol::ModeCountdowns& countdowns() const { return countdowns_; }
     // What the check reads now.
-    trackcontrol::Situation SituationNow() const;
-    trackcontrol::Settings SettingsNow() const;
+    mainwindow::trackcontrol::Situation SituationNow() const;
+    mainwindow::trackcontrol::Settings SettingsNow() const;
 
 private:
-    void Send(const trackcontrol::Command& command);
+    void Send(const mainwindow::trackcontrol::Command& command);
     void ShowMode(const std::string& text, int colourState);
     void PublishCountdowns();
     void InstallHooks();
     void RemoveHooks();
 
     ProgramContext& context_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     QPointer<QWidget> panel_;
     QPointer<QLabel> mode_;
-    trackcontrol::ModeCountdowns countdowns_;
+    mainwindow::trackcontrol::ModeCountdowns countdowns_;
     sensors::output::ComPortTableOutput ports_;  // the autopilot's port among them
     bool hooksInstalled_ = false;
 };

@@ -272,29 +272,29 @@ void ProgramUserObjects::Stop() {
 }
 
 void ProgramUserObjects::RegisterWindows() {
-    WindowRegistry& windows = Windows();
+    mainwindow::WindowRegistry& windows = Windows();
     auto keep = [](auto window) {
         window->setAttribute(Qt::WA_QuitOnClose, false);
         return std::unique_ptr<QWidget>(std::move(window));
     };
-    windows.Register(windowname::kRouteList, [this, keep] {
+    windows.Register(mainwindow::windowname::kRouteList, [this, keep] {
         auto w = std::make_unique<uo::ui::RouteListWindow>(*store_, *painter_, *exporter_, *windowHost_);
         w->activeRoute = [this] { return &context_.records.primaryRoute; };
         w->routeChanged = [this] {
-            RequestRouteOffer(context_.records.routeExchange);
+            mainwindow::RequestRouteOffer(context_.records.routeExchange);
             // Loaded already by the window's own drawing: offered now.
             const R_typ& route = context_.records.primaryRoute;
             if (route.routeId != 0 && !route.loadPending) OfferLoadedRoute(route);
         };
         return keep(std::move(w));
     });
-    windows.Register(windowname::kMarinerObjects, [this, keep] {
+    windows.Register(mainwindow::windowname::kMarinerObjects, [this, keep] {
         return keep(std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects));
     });
-    windows.Register(windowname::kPastTracks, [this, keep] {
+    windows.Register(mainwindow::windowname::kPastTracks, [this, keep] {
         return keep(std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_));
     });
-    windows.Register(windowname::kObjectInfo, [this, keep] {
+    windows.Register(mainwindow::windowname::kObjectInfo, [this, keep] {
         auto w = std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_);
         // The linked picture in the program's picture window.
         w->showPicture = [this](const std::string& file, std::function<void()> removeLink) {
@@ -302,25 +302,26 @@ void ProgramUserObjects::RegisterWindows() {
         };
         return keep(std::move(w));
     });
-    windows.Register(windowname::kTextViewer, [this, keep] {
+    windows.Register(mainwindow::windowname::kTextViewer, [this, keep] {
         return keep(std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_));
     });
 }
 
 void ProgramUserObjects::UnregisterWindows() {
     // Closing a window writes what the mariner changed in it, while the store is open.
-    for (const char* name : {windowname::kTextViewer, windowname::kObjectInfo, windowname::kPastTracks,
-                             windowname::kMarinerObjects, windowname::kRouteList})
+    for (const char* name :
+         {mainwindow::windowname::kTextViewer, mainwindow::windowname::kObjectInfo, mainwindow::windowname::kPastTracks,
+          mainwindow::windowname::kMarinerObjects, mainwindow::windowname::kRouteList})
         Windows().Unregister(name);
 }
 
 void ProgramUserObjects::OfferLoadedRoute(const R_typ& route) {
     rtz::TRTZTransferDlg* transfer = context_.rtzTransfer;
-    if (TakeRouteOffer(context_.records.routeExchange, route, transfer != nullptr))
+    if (mainwindow::TakeRouteOffer(context_.records.routeExchange, route, transfer != nullptr))
         transfer->QueueRouteForSend(&route, false, 0);
 }
 
-WindowRegistry& ProgramUserObjects::Windows() { return context_.windows ? *context_.windows : ownWindows_; }
+mainwindow::WindowRegistry& ProgramUserObjects::Windows() { return context_.windows ? *context_.windows : ownWindows_; }
 
 bool ProgramUserObjects::OpenWindow(const QString& name) {
     if (!store_) return false;
@@ -331,27 +332,27 @@ bool ProgramUserObjects::OpenWindow(const QString& name) {
         context_.mainView->VisibleArea(&painter_->env.viewBounds);
         painter_->env.displayScale = context_.mainView->Scale();
     }
-    WindowRegistry& windows = Windows();
+    mainwindow::WindowRegistry& windows = Windows();
     if (name == "routes" || name == "tracks" || name == "lines") {
-        auto* list = windows.Get<uo::ui::RouteListWindow>(windowname::kRouteList);
+        auto* list = windows.Get<uo::ui::RouteListWindow>(mainwindow::windowname::kRouteList);
         if (!list) return false;
         list->ShowFor(name == "routes" ? uo::ui::ListKind::kRoutes
                                        : (name == "tracks" ? uo::ui::ListKind::kTracks : uo::ui::ListKind::kLines));
         return true;
     }
-    if (name == "objects") return windows.Show(windowname::kMarinerObjects);
-    if (name == "pasttracks") return windows.Show(windowname::kPastTracks);
+    if (name == "objects") return windows.Show(mainwindow::windowname::kMarinerObjects);
+    if (name == "pasttracks") return windows.Show(mainwindow::windowname::kPastTracks);
     if (name == "info") {
         uo::PickedItem item;
         item.object = store_->PickBuffer;
         if (item.object.id == 0) return false;
-        auto* info = windows.Get<uo::ui::ObjectInfoWindow>(windowname::kObjectInfo);
+        auto* info = windows.Get<uo::ui::ObjectInfoWindow>(mainwindow::windowname::kObjectInfo);
         if (!info) return false;
         info->ShowItem(item, &context_.records.primaryRoute);
         return true;
     }
     if (name == "viewer") {
-        auto* viewer = windows.Get<uo::ui::TextViewerWindow>(windowname::kTextViewer);
+        auto* viewer = windows.Get<uo::ui::TextViewerWindow>(mainwindow::windowname::kTextViewer);
         if (!viewer) return false;
         viewer->ShowFile(windowHost_->programFolder + "/Log/line.txt", 3);
         return true;

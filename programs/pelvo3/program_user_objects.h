@@ -75,7 +75,7 @@ private:
     // The windows by their names in the program's window registry.
     void RegisterWindows();
     void UnregisterWindows();
-    WindowRegistry& Windows();
+    mainwindow::WindowRegistry& Windows();
     void RemoveSensorHooks();
     // A route chosen in the route library goes to the other station once
     // loaded, when the exchange asked for it.
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<userobjects::ui::WindowHost> windowHost_;
     std::unique_ptr<userobjects::ui::PastTrackSettings> trackSettings_;
     // Without the main window's registry (tests) the windows live here.
-    WindowRegistry ownWindows_;
+    mainwindow::WindowRegistry ownWindows_;
     std::unique_ptr<ShipDatabase> shipDatabase_;
     std::unique_ptr<MetStore> metStore_;
     int seconds_ = 0;

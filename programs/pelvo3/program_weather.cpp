@@ -65,11 +65,11 @@ private:
 
 ProgramWeather* running = nullptr;  // the commands' way to the weather parts
 
-void WeatherButtonCommand(ProgramContext&, Controls& controls) {
+void WeatherButtonCommand(ProgramContext&, mainwindow::Controls& controls) {
     controls.SetChecked("WeatherBtn", running && running->WeatherButton());
 }
 
-void NavtexButtonCommand(ProgramContext&, Controls& controls) {
+void NavtexButtonCommand(ProgramContext&, mainwindow::Controls& controls) {
     controls.SetChecked("NavtexBtn", running && running->NavtexButton());
 }
 
@@ -135,7 +135,7 @@ void ProgramWeather::Start(const weatherdl::WeatherDLEnvironment& environment) {
     context_.weatherDownload = download_.get();
 }
 
-void ProgramWeather::ConnectMainWindow(MainWindow& window) {
+void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (!display_ || window_) return;
     window_ = &window;
     running = this;
@@ -261,7 +261,7 @@ void ProgramWeather::ConnectMainWindow(MainWindow& window) {
     // The weather at the cursor while the overlay shows.
     window.Overlay().AddLayer(kReadOutLayer, overlay::kLayerCursorReadouts,
                               [this](QPainter& painter) { PaintReadOut(painter); });
-    ChartOverlay::Pointer pointer;
+    mainwindow::ChartOverlay::Pointer pointer;
     // The download area picked on the chart: a click at one corner, a click at the other.
     pointer.click = [this](int x, int y) {
         if (!weatherWindow_ || !weatherWindow_->AreaSelecting() || !context_.mainView) return false;

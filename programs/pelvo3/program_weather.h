@@ -20,7 +20,9 @@ class QPainter;
 #include "weather/navtex_list.h"
 
 struct ProgramContext;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 namespace weather {
 class WeatherManager2;
 class WeatherWindow;
@@ -57,7 +59,7 @@ public:
     void Start(const weatherdl::WeatherDLEnvironment& environment);
     // After Start and the main chart view: the layer, windows, buttons and
     // the read-out.
-    void ConnectMainWindow(MainWindow& window);
+    void ConnectMainWindow(mainwindow::MainWindow& window);
     // Safe to call twice.
     void Stop();
 
@@ -95,7 +97,7 @@ private:
     weather::NavtexFilters navtexFilters_;
     std::unique_ptr<weather::NavtexList> navtexList_;
     std::unique_ptr<weather::NavtexWindow> navtexWindow_;
-    MainWindow* window_ = nullptr;
+    mainwindow::MainWindow* window_ = nullptr;
     QPoint cursor_{-1, -1};
     struct Area {
         bool shown = false;

@@ -32,16 +32,16 @@ namespace {
 constexpr int kRoutingLayer = 250;
 constexpr const char* kRoutingLayerName = "weatherrouting";
 
-void RoutingButtonCommand(ProgramContext& context, Controls&) {
+void RoutingButtonCommand(ProgramContext& context, mainwindow::Controls&) {
     if (context.weatherRouting) context.weatherRouting->RoutingButton();
 }
-void Route1Command(ProgramContext& context, Controls&) {
+void Route1Command(ProgramContext& context, mainwindow::Controls&) {
     if (context.weatherRouting) context.weatherRouting->Route(1);
 }
-void Route2Command(ProgramContext& context, Controls&) {
+void Route2Command(ProgramContext& context, mainwindow::Controls&) {
     if (context.weatherRouting) context.weatherRouting->Route(2);
 }
-void SwapCommand(ProgramContext& context, Controls&) {
+void SwapCommand(ProgramContext& context, mainwindow::Controls&) {
     if (context.weatherRouting) context.weatherRouting->SwapRoutes();
 }
 
@@ -133,7 +133,7 @@ void ProgramWeatherRouting::Stop() {
     manager_.reset();
 }
 
-void ProgramWeatherRouting::ConnectMainWindow(MainWindow& window, bool startTimers) {
+void ProgramWeatherRouting::ConnectMainWindow(mainwindow::MainWindow& window, bool startTimers) {
     if (!manager_) return;
     mainWindow_ = &window;
     if (auto* bar = window.findChild<QToolBar*>("ToolBar1"); bar && !window.findChild<QToolButton*>("btnSWRouting")) {
@@ -147,7 +147,7 @@ void ProgramWeatherRouting::ConnectMainWindow(MainWindow& window, bool startTime
         button->setProperty("imageIndex", SWRouting::kImageNoResult);
         bar->addWidget(button)->setObjectName("btnSWRoutingAction");
     }
-    CommandRegistry& commands = window.Commands();
+    mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("btnSWRoutingClick", RoutingButtonCommand);
     window.BindClick("btnSWRouting", "btnSWRoutingClick");
     // Route 1, route 2 and the swap: the main window's own commands when it has them.
@@ -219,12 +219,12 @@ void ProgramWeatherRouting::UpdateRoutingButton() {
     SWRouting::RoutingButtonInputs in;
     in.managerExists = manager_ != nullptr;
     in.routingEnabled = window_ && window_->IsEnabled();
-    in.routeListShown = shown(windowname::kRouteList);
+    in.routeListShown = shown(mainwindow::windowname::kRouteList);
     in.routeGenerationShown = shown("TCRoutesDlg");
     in.activeRouteMode = context_.records.editedRoute ? context_.records.editedRoute->mode : 0;
     in.hasResult = manager_ && manager_->HasRoute(0);
     const SWRouting::RoutingButtonState state = SWRouting::RoutingButtonFor(in);
-    Controls& controls = mainWindow_->WindowControls();
+    mainwindow::Controls& controls = mainWindow_->WindowControls();
     controls.SetVisible("btnSWRouting", state.visible);
     controls.SetEnabled("btnSWRouting", state.enabled);
     if (!state.enabled) return;

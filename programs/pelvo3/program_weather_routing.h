@@ -18,7 +18,9 @@
 
 class QTimer;
 struct ProgramContext;
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 namespace userobjects {
 class TDbObj;
 }
@@ -43,7 +45,7 @@ public:
     // The routing button, the commands, the message panel and the overlay
     // layer; startTimers: the one- and ten-second ticks run by themselves
     // (tests run them by hand).
-    void ConnectMainWindow(MainWindow& window, bool startTimers = true);
+    void ConnectMainWindow(mainwindow::MainWindow& window, bool startTimers = true);
     void Stop();
 
     // The button's state, the panel's countdown, the route slots' results.
@@ -83,7 +85,7 @@ private:
     std::unique_ptr<SWRouting::ui::SWRoutingWindow> window_;
     std::unique_ptr<SWRouting::ExchangePoller> poller_;
     SWRouting::ui::RoutingMessagePanel* panel_ = nullptr;  // owned by the chart area
-    MainWindow* mainWindow_ = nullptr;
+    mainwindow::MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<QTimer> secondTimer_, tenSecondTimer_;
     int32_t resultFor_[3] = {0, 0, 0};  // the route id each slot's result was loaded for
     struct Marker {

@@ -14,7 +14,7 @@ namespace {
 TEST(ChartOverlay, LayersPaintByOrderAndPointersTakeClicksInTurn) {
     QWidget area;
     area.resize(200, 100);
-    ChartOverlay overlay(area);
+    mainwindow::ChartOverlay overlay(area);
     EXPECT_EQ(overlay.geometry(), area.rect());
 
     std::vector<std::string> painted;
@@ -34,7 +34,7 @@ TEST(ChartOverlay, LayersPaintByOrderAndPointersTakeClicksInTurn) {
 
     std::vector<std::string> clicked;
     const auto pointer = [&clicked](std::string name, bool takes) {
-        ChartOverlay::Pointer p;
+        mainwindow::ChartOverlay::Pointer p;
         p.click = [&clicked, name, takes](int, int) {
             clicked.push_back(name);
             return takes;

@@ -6,7 +6,7 @@
 
 #include <set>
 
-namespace chartsets {
+namespace mainwindow::chartsets {
 namespace {
 
 TEST(ChartSetList, KeepsTheMarinersMarksByNameWhenThePartCountChanges) {
@@ -54,9 +54,9 @@ TEST(ChartSetList, ShowsEightRowsOrFiveBesideTheVolumeControlAndHidesWhenEmpty) 
 }
 
 }  // namespace
-}  // namespace chartsets
+}  // namespace mainwindow::chartsets
 
-namespace chartsets {
+namespace mainwindow::chartsets {
 namespace {
 
 TEST(ChartSetButtons, LayersOnlyWithProductsAndMoreNeedsTheNewerKernel) {
@@ -73,9 +73,9 @@ TEST(ChartSetButtons, LayersOnlyWithProductsAndMoreNeedsTheNewerKernel) {
 }
 
 }  // namespace
-}  // namespace chartsets
+}  // namespace mainwindow::chartsets
 
-namespace chartsets {
+namespace mainwindow::chartsets {
 namespace {
 
 TEST(ChartSetSelection, PositionalFlagsCountOnlyListedDatabases) {
@@ -181,4 +181,4 @@ TEST(ChartSetStart, WorldAndProfessionalPlusRule) {
 }
 
 }  // namespace
-}  // namespace chartsets
+}  // namespace mainwindow::chartsets

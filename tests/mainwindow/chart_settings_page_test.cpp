@@ -23,7 +23,7 @@ namespace {
 TEST(ChartSettingsPage, WritesTheConfigurationAndApplies) {
     std::map<int, double> config{{25, 5}, {26, 30}, {28, 46000}, {29, 46010}, {33, 1}, {2, 1}};
     int applied = 0, rechecks = 0;
-    ChartConfigAccess access;
+    mainwindow::ChartConfigAccess access;
     access.getBool = [&](int id) { return config[id] != 0; };
     access.getInt = [&](int id) { return static_cast<int>(config[id]); };
     access.getDouble = [&](int id) { return config[id]; };
@@ -32,7 +32,7 @@ TEST(ChartSettingsPage, WritesTheConfigurationAndApplies) {
     access.setDouble = [&](int id, double v) { config[id] = v; };
     access.applied = [&] { ++applied; };
     access.routeRecheck = [&] { ++rechecks; };
-    ChartSettingsPage page(access);
+    mainwindow::ChartSettingsPage page(access);
     page.resize(760, 420);
     EXPECT_TRUE(page.findChild<QCheckBox*>("ckCSSoundings")->isChecked());
     EXPECT_EQ(page.findChild<QSpinBox*>("udCSDeepCont")->value(), 30);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace chartsettings;
+using namespace mainwindow::chartsettings;
 
 TEST(ChartSettingsPanel, ControlsAndContours) {
     EXPECT_EQ(ValueOfControl("ckCSGrid"), 10);

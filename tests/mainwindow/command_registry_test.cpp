@@ -13,15 +13,15 @@ namespace {
 
 // A handler of the twin-button kind: the clicked check box's state goes to
 // its twin and into the settings.
-void AntiGroundingWorldClick(ProgramContext& context, Controls& controls) {
+void AntiGroundingWorldClick(ProgramContext& context, mainwindow::Controls& controls) {
     const bool on = controls.IsChecked("ckAgWorld");
     controls.SetChecked("ckAgWorld2", on);
     context.records.settings.agWorld = on ? 1 : 0;
     controls.SetText("lbAgWorld", on ? "World" : "ENC");
 }
 
-void Throws(ProgramContext&, Controls&) { throw std::runtime_error("no chart"); }
-void ThrowsOther(ProgramContext&, Controls&) { throw 7; }
+void Throws(ProgramContext&, mainwindow::Controls&) { throw std::runtime_error("no chart"); }
+void ThrowsOther(ProgramContext&, mainwindow::Controls&) { throw 7; }
 
 class CommandRegistryTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
 
     ProgramContext context_ = MakeProgramContext();
     FakeControls controls_;
-    CommandRegistry commands_;
+    mainwindow::CommandRegistry commands_;
 };
 
 TEST_F(CommandRegistryTest, RegisteredHandlerRunsWithTheContextAndTheControls) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace datatransfer;
+using namespace mainwindow::datatransfer;
 
 TEST(DataTransfer, FunctionListFollowsTheStationAddresses) {
     struct Case {

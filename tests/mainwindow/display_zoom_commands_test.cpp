@@ -6,10 +6,12 @@
 #include "mainwindow/commands/display_commands.h"
 #include "mainwindow/commands/zoom_commands.h"
 
+using namespace mainwindow;
+
 namespace {
 
-using namespace displaycommands;
-using namespace zoomcommands;
+using namespace mainwindow::displaycommands;
+using namespace mainwindow::zoomcommands;
 
 TEST(DisplayCommands, BrillianceSlider) {
     struct Case {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace eblvrm;
+using namespace mainwindow::eblvrm;
 
 TEST(Ebl, UpDownKnobAndTypedBearings) {
     EXPECT_DOUBLE_EQ(EblFromUpDown(3600), 359.9);
@@ -86,7 +86,7 @@ TEST(EventMark, KeysAndTheSecondPress) {
 namespace {
 
 TEST(CurvedEbl, ModesLimitsAndEntries) {
-    using namespace curvedebl;
+    using namespace mainwindow::curvedebl;
     EXPECT_EQ(NextMode(kOff, true), kAutopilot);
     EXPECT_EQ(NextMode(kAutopilot, true), kManual);
     EXPECT_EQ(NextMode(kManual, true), kOff);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace etapanel;
+using namespace mainwindow::etapanel;
 
 RouteView Route() {
     RouteView r;

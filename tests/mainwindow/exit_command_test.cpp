@@ -9,6 +9,8 @@
 #include "platform/win/switch_off.h"
 #include "support/temp_dir.h"
 
+using namespace mainwindow;
+
 namespace {
 
 struct Answers {

@@ -10,7 +10,7 @@
 
 #include "mainwindow/controls.h"
 
-class FakeControls : public Controls {
+class FakeControls : public mainwindow::Controls {
 public:
     struct Control {
         bool checked = false;

@@ -11,6 +11,8 @@
 #include "mainwindow/toolbar_fit.h"
 #include "shell/sensor_slots.h"
 
+using namespace mainwindow;
+
 namespace {
 
 TEST(FitToolbarsToScreen, ButtonsGiveWayByScreenSize) {
@@ -121,8 +123,8 @@ TEST(ArrangeSensorPanels, WindAndDriftShowOnlyWhileTheirSensorsDeliver) {
 TEST(ArrangeSensorPanels, StacksTopDownAndSizesTheGpsPanel) {
     Sensors all;
     all.Valid({kTimeoutRelativeWind, kTimeoutCogSog1, kTimeoutHeading1, kTimeoutSpeedLog});
-    sensorpanels::Stack s =
-        Arrange(all, {"GpsPanel", "CursPanelB", "BrgPanelY", "RoutePanel", "WpPanel", "ToolDlg"}, sensorpanels::kExpandWind);
+    sensorpanels::Stack s = Arrange(all, {"GpsPanel", "CursPanelB", "BrgPanelY", "RoutePanel", "WpPanel", "ToolDlg"},
+                                    sensorpanels::kExpandWind);
     const std::vector<std::string> order = {"GpsPanel",   "BearingBevel", "CursPanelB", "CursorBevel", "BrgPanelY",
                                             "EblBevel",   "RoutePanel",   "RouteBevel", "DepthPanel",  "DepthBevel",
                                             "WindPanelX", "WindBevel",    "DriftPanel", "DriftBevel"};

@@ -14,16 +14,16 @@
 namespace {
 
 TEST(FunctionKeyPanel, EachKeyShowsAndTakesItsOwnAction) {
-    FunctionKeyPanel panel;
+    mainwindow::FunctionKeyPanel panel;
     auto* f1 = panel.findChild<QRadioButton*>("rbF1");
     auto* f2 = panel.findChild<QRadioButton*>("rbF2");
     auto* actions = panel.findChild<QComboBox*>("cbF1F2");
     ASSERT_TRUE(f1 && f2 && actions);
-    ASSERT_EQ(actions->count(), functionkeys::kActionCount);
+    ASSERT_EQ(actions->count(), mainwindow::functionkeys::kActionCount);
     EXPECT_EQ(actions->itemText(0), "Scale W 1:100M");
     EXPECT_EQ(actions->itemText(20), "Position Mark");
-    std::vector<functionkeys::Choice> told;
-    panel.changed = [&told](const functionkeys::Choice& c) { told.push_back(c); };
+    std::vector<mainwindow::functionkeys::Choice> told;
+    panel.changed = [&told](const mainwindow::functionkeys::Choice& c) { told.push_back(c); };
 
     panel.Open({3, 250});
     EXPECT_FALSE(panel.isHidden());
@@ -34,11 +34,11 @@ TEST(FunctionKeyPanel, EachKeyShowsAndTakesItsOwnAction) {
     EXPECT_TRUE(told.empty()) << "choosing the key changes no action";
     actions->activated(17);  // "Toggle Display Video" for F2
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told.back(), (functionkeys::Choice{3, 17}));
+    EXPECT_EQ(told.back(), (mainwindow::functionkeys::Choice{3, 17}));
     f1->click();
     EXPECT_EQ(actions->currentIndex(), 3);
     actions->activated(9);
-    EXPECT_EQ(told.back(), (functionkeys::Choice{9, 17}));
+    EXPECT_EQ(told.back(), (mainwindow::functionkeys::Choice{9, 17}));
 
     // Opened again it starts on F1 with what it is given.
     f2->click();

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace logviews;
+using namespace mainwindow::logviews;
 
 TEST(LogViews, FilesAndButtonsOfADay) {
     const std::filesystem::path folder = "/pelvo";

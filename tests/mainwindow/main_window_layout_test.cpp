@@ -16,7 +16,7 @@
 
 namespace {
 
-QFrame* ChartPanel(MainWindow& window, const char* name, int width, int height, const char* colour) {
+QFrame* ChartPanel(mainwindow::MainWindow& window, const char* name, int width, int height, const char* colour) {
     auto* panel = new QFrame(&window.ChartArea());
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::Box);
@@ -29,12 +29,12 @@ QFrame* ChartPanel(MainWindow& window, const char* name, int width, int height, 
 }
 
 struct LayoutWindow {
-    MainWindow window;
+    mainwindow::MainWindow window;
     bool running = true;
     LayoutWindow(int width, int height, bool run = true) : running(run) {
         window.resize(width, height);
         window.Layout().input = [this] {
-            panellayout::LayoutInput in;
+            mainwindow::panellayout::LayoutInput in;
             in.running = running;
             return in;
         };

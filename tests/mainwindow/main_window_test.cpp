@@ -37,7 +37,7 @@ TEST(QtControls, ReachWidgetsByNameAndIgnoreUnknownNames) {
     auto* spin = Named<QSpinBox>(&root, "udZoom");
     auto* list = Named<QComboBox>(&root, "cbOrientation");
     list->addItems({"North up", "Head up", "Course up"});
-    QtControls controls(root);
+    mainwindow::QtControls controls(root);
 
     controls.SetChecked("ckHide", true);
     EXPECT_TRUE(check->isChecked());
@@ -68,9 +68,9 @@ TEST(QtControls, ReachWidgetsByNameAndIgnoreUnknownNames) {
 }
 
 TEST(QtControls, ToolBarButtonsAreShownAndHiddenThroughTheirBar) {
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.show();
-    Controls& controls = window.WindowControls();
+    mainwindow::Controls& controls = window.WindowControls();
     ASSERT_TRUE(controls.Has("btnTide"));
     controls.SetVisible("btnTide", false);
     window.resize(window.width() + 200, window.height());  // the bar lays its widgets out again
@@ -83,7 +83,7 @@ TEST(QtControls, ToolBarButtonsAreShownAndHiddenThroughTheirBar) {
     EXPECT_TRUE(window.findChild<QWidget*>("btnTide")->isVisible());
 }
 
-void ZoomOutClick(ProgramContext& context, Controls& controls) {
+void ZoomOutClick(ProgramContext& context, mainwindow::Controls& controls) {
     context.records.settings.agWorld = 1;
     controls.SetText("lbState", "clicked");
 }
@@ -91,7 +91,7 @@ void ZoomOutClick(ProgramContext& context, Controls& controls) {
 TEST(MainWindow, AClickRunsItsCommandWithTheProgramContext) {
     SettingsBlock = SettingsRecord{};
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     EXPECT_EQ(window.centralWidget(), &window.ChartArea());
     auto* bar = new QWidget(&window);
     bar->setLayout(new QVBoxLayout);

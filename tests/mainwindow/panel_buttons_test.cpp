@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace panelbuttons;
+using namespace mainwindow::panelbuttons;
 
 TEST(PanelButtons, EditsReadTheSameOnEveryLocale) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace panellayout {
+namespace mainwindow::panellayout {
 namespace {
 
 constexpr int kW = 1280;
@@ -250,4 +250,4 @@ TEST(PanelLayout, WeatherWindowTakesTheFullWidthOnlyInItsFullState) {
 }
 
 }  // namespace
-}  // namespace panellayout
+}  // namespace mainwindow::panellayout

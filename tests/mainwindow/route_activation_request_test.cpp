@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace mainwindow;
+
 TEST(RouteActivationRequest, TheActivationStartsOnceAndSteersToAtLeastTheAnnouncedWaypoint) {
     RouteExchangeState s;
     EXPECT_FALSE(TakePendingActivation(s, false, true));  // nothing asked

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace safetysettings;
+using namespace mainwindow::safetysettings;
 
 TEST(SafetySettings, Tables) {
     EXPECT_EQ(LookAheadAt(8).seconds, 300);  // " 5 min."

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+using namespace mainwindow;
+
 namespace {
 
 QAbstractButton* FunctionEntry(SettingsPages& pages, const QString& text) {

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+using namespace mainwindow;
+
 namespace {
 
 TEST(SetupPage, DraughtChartSetsVolumeAndMenu) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace shipsettings;
+using namespace mainwindow::shipsettings;
 
 TEST(ShipSettings, DraughtIsClampedAndRaisesTheContour) {
     const DraughtLimits limits{20, 150, 5};

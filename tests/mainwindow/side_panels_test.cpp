@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace sidepanels;
+using namespace mainwindow::sidepanels;
 
 TEST(SidePanels, CyclesAndPages) {
     EXPECT_EQ(NextLayout(0, 4), 1);

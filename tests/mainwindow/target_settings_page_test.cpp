@@ -14,6 +14,8 @@
 
 #include <vector>
 
+using namespace mainwindow;
+
 namespace {
 
 TEST(TargetSettingsPage, ShowsValuesAndHandsOverEachChange) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace targetsettings;
+using namespace mainwindow::targetsettings;
 
 TEST(TargetSettings, TablesAndMarks) {
     EXPECT_EQ(PastTrackAt(12).length, 120);  // "12 h.(6m)"

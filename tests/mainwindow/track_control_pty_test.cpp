@@ -18,6 +18,8 @@
 #include "sensors/output/com_port_output.h"
 #include "sensors/ports/port.h"
 
+using namespace mainwindow;
+
 namespace {
 
 // The instrument's side of a pseudo-terminal.
@@ -133,7 +135,8 @@ TEST_F(TrackControlOnALine, RefusedRequestSendsNothing) {
     trackcontrol::Situation slow = Ready();
     slow.speedOverGround = 1;
     trackcontrol::ModeCountdowns countdowns;
-    const auto readiness = trackcontrol::RequestTrackControl(settings, slow, 2, route->count, 180, countdowns, Sender(2));
+    const auto readiness =
+        trackcontrol::RequestTrackControl(settings, slow, 2, route->count, 180, countdowns, Sender(2));
     EXPECT_FALSE(readiness.Ready());
     EXPECT_EQ(countdowns.trackRequest, 0);
     EXPECT_TRUE(autopilot.Sentences(1).empty());

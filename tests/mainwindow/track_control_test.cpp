@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace trackcontrol;
+using namespace mainwindow::trackcontrol;
 
 Settings Extended() {
     Settings s;
@@ -109,7 +109,7 @@ TEST(TrackControl, ModeRequestCountdowns) {
 
 namespace {
 
-using namespace trackcontrol::panelgroup;
+using namespace mainwindow::trackcontrol::panelgroup;
 
 TEST(TimeZone, TextOfEachPosition) {
     struct Case {

@@ -21,7 +21,7 @@ TEST(TypedNumber, EitherSeparatorUnitsAndBlanksIncompleteAndForeignTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const auto v = commands::ReadTypedNumber(c.typed, {"kn"});
+        const auto v = mainwindow::commands::ReadTypedNumber(c.typed, {"kn"});
         ASSERT_EQ(v.has_value(), c.value.has_value());
         if (v) EXPECT_DOUBLE_EQ(*v, *c.value);
     }
@@ -35,8 +35,8 @@ namespace {
 // have passed since the last key.
 TEST(EditHoldOff, RewritesOnlyAfterTheLastKeyHasRested) {
     using namespace std::chrono_literals;
-    commands::EditHoldOff holdOff;
-    const auto t0 = commands::EditHoldOff::Clock::now();
+    mainwindow::commands::EditHoldOff holdOff;
+    const auto t0 = mainwindow::commands::EditHoldOff::Clock::now();
     EXPECT_TRUE(holdOff.MayRewrite(t0));  // nothing typed yet
     holdOff.KeyReleased(t0);
     EXPECT_FALSE(holdOff.MayRewrite(t0 + 100ms));

@@ -5,6 +5,8 @@
 
 #include "mainwindow/wind_rose.h"
 
+using namespace mainwindow;
+
 namespace {
 
 TEST(WindRose, TextsBarbsAndOutline) {

@@ -19,7 +19,7 @@ protected:
         }));
     }
 
-    WindowRegistry windows_;
+    mainwindow::WindowRegistry windows_;
     std::map<std::string, int> made_;
 };
 

@@ -163,7 +163,7 @@ protected:
     testsupport::TempDir folder;
     userobjects::ui::WindowHost host;
     userobjects::ui::PastTrackSettings settings;
-    MainWindow window;
+    mainwindow::MainWindow window;
     QToolButton* exitBtn = nullptr;
     QToolButton* exitBtn2 = nullptr;
     QComboBox* daylight = nullptr;

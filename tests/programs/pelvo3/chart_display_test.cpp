@@ -101,7 +101,7 @@ TEST(Pelvo3Chart, TheChartSetListSwitchesDatabasesOffAndOn) {
     ASSERT_TRUE(chart.Start(home.path(), BundledDemoEncRoot(), widget, &why)) << why;
     chart::manager::MapManager& charts = *chart.Manager();
     // The installed set is listed, checked while it is open.
-    const chartsets::ChartSetList listed = ListedChartSets(context);
+    const mainwindow::chartsets::ChartSetList listed = ListedChartSets(context);
     ASSERT_EQ(listed.items.size(), 1u);
     EXPECT_EQ(listed.items[0].name, "Demo");
     EXPECT_TRUE(listed.items[0].checked);

@@ -76,7 +76,7 @@ protected:
     }
 
     testsupport::TempDir home;
-    MainWindow window;
+    mainwindow::MainWindow window;
     ProgramContext context = MakeProgramContext();
     UserObjectsHost objectsHost;
     std::unique_ptr<ProgramUserObjects> userObjects;

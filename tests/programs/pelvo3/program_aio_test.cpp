@@ -35,7 +35,7 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     std::string why;
     ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
     ProgramContext& context = program.context;
-    MainWindow& window = program.window;
+    mainwindow::MainWindow& window = program.window;
     // The SDK is found when its converter lies beside the program file, which a test has not.
     ChartSdkLevel = 199;
     chart::view::MapView* view = context.mainView;
@@ -80,7 +80,7 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
         context.display = &display;
         aio.Inspector()->ClickQueryChart();
         EXPECT_FALSE(aio.Inspector()->isVisible());
-        auto* objects = window.Windows().Find<display::ui::TCM93Inspector>(windowname::kObjectInspector);
+        auto* objects = window.Windows().Find<display::ui::TCM93Inspector>(mainwindow::windowname::kObjectInspector);
         ASSERT_NE(objects, nullptr);
         EXPECT_TRUE(objects->isVisible());
         EXPECT_TRUE(objects->windowTitle().startsWith("Cursor pick report at  ")) << objects->windowTitle().toStdString();
@@ -104,7 +104,7 @@ TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
     std::string why;
     ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
     ProgramContext& context = program.context;
-    MainWindow& window = program.window;
+    mainwindow::MainWindow& window = program.window;
     ChartSdkLevel = 199;
     ProgramAio aio(context);
     aio.Start(LoadedProgramFolder(), window);

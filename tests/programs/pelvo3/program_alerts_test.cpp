@@ -331,7 +331,7 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     auto* running = dynamic_cast<chart::view::MapViewDangerChecks*>(chart.View()->Dangers().DangerPlugin());
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->OwnShip().Params().lookAheadSeconds, 300);
-    SafetyValues safety;
+    mainwindow::SafetyValues safety;
     safety.safetyContour = context_.records.settings.safety;
     safety.safetyDepth = context_.records.settings.safetyDepth;
     safety.lookAheadIndex = 10;  // 10 min.
@@ -353,13 +353,13 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
 // nothing, and the results window still works.
 TEST(ProgramAlertWindows, WithoutAnAlertManagerNoListIsShown) {
     ProgramContext context = MakeProgramContext();
-    WindowRegistry registry;
+    mainwindow::WindowRegistry registry;
     context.windows = &registry;
     ProgramAlertWindows windows(context, nullptr);
     EXPECT_EQ(windows.alertList(), nullptr);
     windows.ShowAlertList();
     windows.OnAlertsChanged();
-    EXPECT_EQ(registry.Find(windowname::kAlertList), nullptr);
+    EXPECT_EQ(registry.Find(mainwindow::windowname::kAlertList), nullptr);
     windows.ShowOwnShipResults();
     EXPECT_TRUE(windows.routeCheck().isVisible());
 }

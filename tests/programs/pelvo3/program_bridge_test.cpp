@@ -32,7 +32,7 @@
 TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
     testsupport::TempDir folder;
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     context.windows = &window.Windows();
     ProgramBridge bridge(context);
@@ -146,7 +146,7 @@ TEST(ProgramBridge, LinksTakeTheirSettingsAndReachTheirPeers) {
     FakeScreenSender sender(folder.file("Temp/screensender.sock").string());
     ProgramContext context = MakeProgramContext();
     context.records.settings.sensorId[24] = '4';  // the ACR output sends "$PNAX"
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     context.windows = &window.Windows();
     ProgramBridge bridge(context);
@@ -215,13 +215,13 @@ TEST(ProgramBridge, AnEstimatedPositionIsStoredAsAUserObjectSymbol) {
 TEST(ProgramBridge, ConningDisplayKeepsItsPlaceOnceTheMarinerDraggedIt) {
     testsupport::TempDir folder;
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     context.windows = &window.Windows();
     // The main timers run: the window's layout places the panels; the
     // conning display floats once the mariner placed it.
     window.Layout().input = [&window] {
-        panellayout::LayoutInput in;
+        mainwindow::panellayout::LayoutInput in;
         in.running = true;
         if (auto* c = window.Windows().Find<bridge::ui::ConningWindow>(bridgewindow::kConning))
             in.conningFloating = c->userPlaced;
@@ -250,7 +250,7 @@ TEST(ProgramBridge, ConningDisplayKeepsItsPlaceOnceTheMarinerDraggedIt) {
 TEST(ProgramBridge, AMarkedEpIsNamedThroughTheObjectQuery) {
     testsupport::TempDir folder;
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     context.windows = &window.Windows();
     UserObjectsHost host;

@@ -41,7 +41,7 @@ TEST(ProgramChartInstaller, LoadFoldersSurviveARestart) {
 
 TEST(ProgramChartInstaller, FolderListColoursOfEachScheme) {
     for (int scheme = 0; scheme < 3; ++scheme) {
-        const WindowColours w = MakeWindowColours(scheme);
+        const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
         const std::vector<uint32_t> colours = ProgramChartInstaller::FolderListColours(w);
         ASSERT_EQ(colours.size(), 20u);
         EXPECT_EQ(colours[0], w.window);  // background

@@ -47,6 +47,8 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
+using namespace mainwindow;
+
 namespace {
 
 bool AlertActive(const alerts::AlarmManager& manager, int32_t code) {

@@ -122,7 +122,7 @@ TEST(ProgramDeadReckoning, EpStartsDeadReckoningWithThePanelAndDrOffEndsIt) {
     testsupport::TempDir folder;
     ProgramContext context = MakeProgramContext();
     ResetOwnShip(context);
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     context.windows = &window.Windows();
     ProgramBridge bridge(context);

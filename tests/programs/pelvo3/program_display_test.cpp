@@ -40,6 +40,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 
+using namespace mainwindow;
+
 namespace {
 
 // Waits for the drawing that the last change asked for, and for any pass

@@ -64,7 +64,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartInteraction());
         overlay->SetConsole(&console);
         window.Layout().input = [] {
-            panellayout::LayoutInput in;
+            mainwindow::panellayout::LayoutInput in;
             in.running = true;
             return in;
         };
@@ -170,9 +170,9 @@ TEST_F(FrameRun, TheToolBarAndTheRightHandPanelGiveTheChartTheirRoom) {
 TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(1280, 1024));
-    messagepanel::Notice notice;
+    mainwindow::messagepanel::Notice notice;
     notice.line1 = "New charts are available.";
-    notice.kind = messagepanel::kNewCharts;
+    notice.kind = mainwindow::messagepanel::kNewCharts;
     notice.button1 = "Load Charts";
     notice.button2 = "Later";
     int loads = 0;

@@ -430,7 +430,7 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     chart::view::MapView& view = *context.mainView;
     Idle(view);
     int toolClicks = 0;
-    ChartOverlay::Pointer tool;
+    mainwindow::ChartOverlay::Pointer tool;
     tool.click = [&toolClicks](int, int) { return ++toolClicks, true; };
     window.Overlay().AddPointer("test tool", tool);
 
@@ -483,7 +483,7 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     Key(Qt::Key_F2);
     ASSERT_TRUE(interaction->ButtonDown("QueryBtn"));
     Press(Screen(route.wp[1]));
-    auto* info = window.Windows().Find<userobjects::ui::ObjectInfoWindow>(windowname::kObjectInfo);
+    auto* info = window.Windows().Find<userobjects::ui::ObjectInfoWindow>(mainwindow::windowname::kObjectInfo);
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->isVisible());
     EXPECT_TRUE(display->Inspector().Objects().empty());

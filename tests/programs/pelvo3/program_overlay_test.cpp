@@ -160,7 +160,7 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     std::string why;
     ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
     ProgramContext& context = program.context;
-    MainWindow& window = program.window;
+    mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
     view.SetView(2000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
     Settle(100);
@@ -331,7 +331,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     std::string why;
     ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
     ProgramContext& context = program.context;
-    MainWindow& window = program.window;
+    mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
     Settle(100);  // the chart area at its size

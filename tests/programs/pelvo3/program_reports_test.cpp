@@ -39,6 +39,8 @@
 #include "sensors/ui/replay_dialog.h"
 #include "support/temp_dir.h"
 
+using namespace mainwindow;
+
 namespace {
 
 std::tm Local(int hour, int minute) {

@@ -87,7 +87,7 @@ TEST(ProgramRouteMonitorTest, MonitorsTheReferencePositionTheShipIsDrawnAt) {
     ship.sog = 12;
 
     QWidget root;
-    QtControls controls(root);
+    mainwindow::QtControls controls(root);
     ProgramOwnShip update(context, controls);
     cycles::ReferencePoints points;
     points.predicted = GeoPoint{fix.lon, fix.lat};
@@ -131,7 +131,7 @@ TEST(ProgramRouteCheckTest, ACheckWithoutResultsIsReportedFailed) {
 // off-track question at activation is asked in the language's texts.
 TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     ProgramContext context = MakeProgramContext();
-    WindowRegistry windows;
+    mainwindow::WindowRegistry windows;
     context.windows = &windows;
     R_typ& route = context.records.primaryRoute;
     const R_typ before = route;
@@ -157,15 +157,15 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     panel.auxText = [](int key) { return key == 20 ? std::string("Reitti") : std::string(); };
     // The route-check results are open; the question puts them away and the
     // mouse beside its buttons.
-    windows.Register(windowname::kDangerResults, [] { return std::make_unique<QWidget>(); });
-    windows.Show(windowname::kDangerResults);
+    windows.Register(mainwindow::windowname::kDangerResults, [] { return std::make_unique<QWidget>(); });
+    windows.Show(mainwindow::windowname::kDangerResults);
     QWidget mainWindow;
     mainWindow.setGeometry(100, 100, 800, 600);
     bool resultsShownWhenAsked = true;
     QPoint cursorWhenAsked;
     panel.ask = [&](const routemonitor::QuestionTexts& q) {
         asked.push_back(q);
-        resultsShownWhenAsked = windows.Find(windowname::kDangerResults)->isVisible();
+        resultsShownWhenAsked = windows.Find(mainwindow::windowname::kDangerResults)->isVisible();
         cursorWhenAsked = QCursor::pos();
         return true;
     };

@@ -31,6 +31,8 @@
 #include "userobjects/object_store.h"
 #include "userobjects/ui/route_list_window.h"
 
+using namespace mainwindow;
+
 using net450::CaptureInput;
 using net450::CaptureOwner;
 

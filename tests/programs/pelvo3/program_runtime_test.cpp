@@ -39,6 +39,8 @@
 #include "programs/pelvo3/loopback_sensor.h"
 #include "net450/network_groups.h"
 
+using namespace mainwindow;
+
 using net450::GroupMulticastAddress;
 using net450::NetworkInputController;
 using net450::SensorNetSlot;

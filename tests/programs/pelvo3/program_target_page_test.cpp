@@ -32,6 +32,8 @@
 #include "shell/target_types.h"
 #include "support/temp_dir.h"
 
+using namespace mainwindow;
+
 namespace {
 
 TEST(ProgramTargetPage, RangesActOnTheTargetTableAndAreStored) {

@@ -33,6 +33,8 @@
 #include "shell/route_types.h"
 #include <cstdlib>
 
+using namespace mainwindow;
+
 TEST(ProgramTides, ManagerStartsAndAMarkerClickOpensTheTideWindow) {
     ProgramContext context = MakeProgramContext();
     WindowRegistry windows;

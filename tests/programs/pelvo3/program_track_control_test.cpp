@@ -46,17 +46,17 @@ TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
     ship.cog = 90;
     ship.sog = 12;
 
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     ProgramTrackControl track(context);
     std::vector<std::string> boxes;
-    std::vector<trackcontrol::Command> sent;
+    std::vector<mainwindow::trackcontrol::Command> sent;
     track.auxText = [](int key) { return "text " + std::to_string(key); };
     track.box = [&](const std::string& caption, const std::string& text) {
         EXPECT_EQ(caption, "Track Control");
         boxes.push_back(text);
     };
-    track.sent = [&](const trackcontrol::Command& c) { sent.push_back(c); };
+    track.sent = [&](const mainwindow::trackcontrol::Command& c) { sent.push_back(c); };
     track.ConnectMainWindow(window);
     auto* trackButton = window.findChild<QPushButton*>("btnApTrack");
     auto* headingButton = window.findChild<QPushButton*>("btnApHdg");
@@ -91,7 +91,7 @@ TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
     EXPECT_TRUE(track.Track());
     EXPECT_EQ(sensors::routeMonitorLink.trackModeConfirm, 0) << "the waypoints ahead went with the request";
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(sent, trackcontrol::TrackRequestCommands(track.SettingsNow(), current, route.count, 120));
+    EXPECT_EQ(sent, mainwindow::trackcontrol::TrackRequestCommands(track.SettingsNow(), current, route.count, 120));
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(track.countdowns().trackRequest, 30);
     track.SecondTick();

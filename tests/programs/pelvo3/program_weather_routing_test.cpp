@@ -70,12 +70,12 @@ void SavePng(QWidget& widget, const char* name) {
     widget.grab().save(QString(PELVO3_PNG_DIR) + "/" + name);
 }
 
-QRect ChartAreaOnScreen(MainWindow& window) {
+QRect ChartAreaOnScreen(mainwindow::MainWindow& window) {
     QWidget& chart = window.ChartArea();
     return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size());
 }
 
-int ButtonImage(MainWindow& window) {
+int ButtonImage(mainwindow::MainWindow& window) {
     auto* button = window.findChild<QToolButton*>("btnSWRouting");
     return button ? button->property("imageIndex").toInt() : -1;
 }
@@ -93,7 +93,7 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
         ini << "[Settings]\r\nEnabled=1\r\nNavboxDir=" << exchange.string() << "\r\n";
     }
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.resize(1200, 800);
     window.SetContext(&context);
     context.windows = &window.Windows();

@@ -73,7 +73,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     std::string why;
     ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
     ProgramContext& context = program.context;
-    MainWindow& window = program.window;
+    mainwindow::MainWindow& window = program.window;
     ProgramWeather weather(context);
     weather.Start(LoadedProgramFolder());
     weather.ConnectMainWindow(window);

@@ -13,7 +13,7 @@
 
 struct ProgramWindow {
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     ChartDisplay chart{context};
 
     ProgramWindow() {
