@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace manualupdate {
+
 TFormCCErrorReport::TFormCCErrorReport(QWidget* parent) : QDialog(parent) {
     setObjectName("FormCCErrorReport");
     setWindowTitle("Import Error Report");
@@ -50,3 +52,5 @@ int TFormCCErrorReport::Ask(const std::string& message) {
     // Escape and closing the window answer Skip, the cancel button's.
     return result >= 1 && result <= 3 ? result : 2;
 }
+
+}  // namespace manualupdate

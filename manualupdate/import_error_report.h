@@ -12,6 +12,8 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace manualupdate {
+
 class TFormCCErrorReport final : public QDialog, public s63loader::ImportErrorReport {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ public:
     QPushButton* BtnCCErrorSkip = nullptr;
     QPushButton* BtnCCErrorStop = nullptr;
 };
+
+}  // namespace manualupdate

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace cycles {
+
 class Countdown {
 public:
     void Start(int32_t ticks) { value_ = ticks; }
@@ -22,3 +24,5 @@ public:
 private:
     int32_t value_ = -1;
 };
+
+}  // namespace cycles

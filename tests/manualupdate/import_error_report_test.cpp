@@ -8,7 +8,7 @@
 #include <QTimer>
 
 TEST(ImportErrorReport, ShowsTheErrorsAndAnswersWithTheButtonPressed) {
-    TFormCCErrorReport window;
+    manualupdate::TFormCCErrorReport window;
     window.EnableButtons(true, true);
     window.SetMessage("Chart: GB100001.000\nCritical Errors found:\nGB100001.000: no data set record");
     window.show();
