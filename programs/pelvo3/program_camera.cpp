@@ -14,7 +14,6 @@
 #include <cstdio>
 
 #include "chart/view/map_view.h"
-#include "mainwindow/main_window.h"
 #include "overlay/camera_view.h"
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
@@ -251,7 +250,7 @@ void ProgramCamera::DrawLayer(overlay::OverlayCanvas& c) {
     overlay::DrawCameraView(c, in);
 }
 
-void ProgramCamera::ConnectMainWindow(MainWindow& window) {
+void ProgramCamera::ConnectMainWindow(QWidget& window) {
     if (!host_.panel) Start();
     if (!host_.errorBox)
         host_.errorBox = [&window](const std::string& caption, const std::string& text) {

@@ -24,7 +24,6 @@
 #include "display/light_sectors.h"
 #include "platform/geodesy/geodesy.h"
 
-class MainWindow;
 class QWidget;
 struct ProgramContext;
 namespace overlay {
@@ -91,8 +90,8 @@ public:
 
     void Start(Host host);
     void Start();  // everything from the program
-    // The camera's failure box and the camera layer over the chart.
-    void ConnectMainWindow(MainWindow& window);
+    // The camera's failure box (over the main window) and the camera layer over the chart.
+    void ConnectMainWindow(QWidget& window);
     // The switch, beside the other chart-alarm switches of the settings
     // window's pages, each time the window is made: shown and enabled only
     // when a camera is there, and then the scroll-wheel switch gives way.
