@@ -287,6 +287,14 @@ uint64_t EditedLegsSignature(const InteractionState& s) {
     return h;
 }
 
+bool DraggedWaypoints(const InteractionState& s, const R_typ& route, int* from, int* to) {
+    if (&route != s.editedRoute || route.mode != kRouteEditing || s.movingPoint < 1 || s.movingPoint > route.count)
+        return false;
+    *from = s.movingPoint - 3;
+    *to = s.movingPoint;
+    return true;
+}
+
 int ChartLayerWaypoints(const InteractionState& s, const R_typ& route) {
     return DrawingRoute(s, route) ? std::max(0, route.count - 1) : route.count;
 }

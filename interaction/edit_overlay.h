@@ -78,6 +78,10 @@ bool EditOverlayDrawsLeg(const InteractionState& s, const R_typ& route, int leg)
 // The waypoints of the route the chart's route drawing depends on: all but
 // the last placed one of a route being drawn, whose turn follows the cursor.
 int ChartLayerWaypoints(const InteractionState& s, const R_typ& route);
+// The waypoints a drag changes (the moving point, the courses and turns
+// next to it): the chart's route drawing is not made again for them while
+// the editing layers draw their legs. False when nothing is dragged.
+bool DraggedWaypoints(const InteractionState& s, const R_typ& route, int* from, int* to);
 // Changes whenever the legs left to the editing layers change (the chart's
 // route drawing is made again then).
 uint64_t EditedLegsSignature(const InteractionState& s);

@@ -25,7 +25,7 @@ void MixPoint(uint64_t& h, const ChartPoint& p) {
 
 }  // namespace
 
-uint64_t RouteFingerprint(const R_typ& route, uint64_t seed, int waypoints) {
+uint64_t RouteFingerprint(const R_typ& route, uint64_t seed, int waypoints, int skipFrom, int skipTo) {
     uint64_t h = seed;
     Mix(h, route.routeId);
     Mix(h, route.count);
@@ -35,6 +35,7 @@ uint64_t RouteFingerprint(const R_typ& route, uint64_t seed, int waypoints) {
     Mix(h, route.defaultSpeed);
     const int count = std::clamp(waypoints >= 0 ? std::min(waypoints, route.count) : route.count, 0, kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) {
+        if (i >= skipFrom && i <= skipTo) continue;
         const WP_typ& w = route.wp[i];
         Mix(h, w.lon);
         Mix(h, w.lat);

@@ -591,12 +591,16 @@ overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanva
     const R_typ& secondary = context_.records.secondaryRoute;
     // A route being drawn counts without its last waypoint, whose turn follows the cursor.
     const interaction::InteractionState* edit = EditState();
-    const auto drawn = [edit](const R_typ& r) { return edit ? interaction::ChartLayerWaypoints(*edit, r) : r.count; };
+    // While a waypoint is dragged, what the drag changes is the editing layers' alone.
+    const auto fingerprint = [edit](const R_typ& r, uint64_t seed) {
+        if (!edit) return overlay::RouteFingerprint(r, seed);
+        int from = -1, to = -2;
+        interaction::DraggedWaypoints(*edit, r, &from, &to);
+        return overlay::RouteFingerprint(r, seed, interaction::ChartLayerWaypoints(*edit, r), from, to);
+    };
     key.routes = primary.count < 2 && secondary.count < 2
                      ? kNoRoutes
-                     : overlay::RouteFingerprint(primary, overlay::RouteFingerprint(secondary, overlay::kFingerprintSeed,
-                                                                                    drawn(secondary)),
-                                                 drawn(primary));
+                     : fingerprint(primary, fingerprint(secondary, overlay::kFingerprintSeed));
     // The legs the editing layers draw are left out of the layer.
     if (edit && key.routes != kNoRoutes) key.routes = (key.routes ^ interaction::EditedLegsSignature(*edit)) | 1;
     const overlay::RouteLegSettings& legs = legs_.settings;

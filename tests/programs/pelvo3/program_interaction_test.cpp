@@ -632,6 +632,14 @@ TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
     Press(second);
     ASSERT_EQ(interaction->State().movingPoint, 2);
     const QImage moving = window.ChartArea().grab().toImage();
+    // The drag itself does not draw the chart's route layer again: the moving legs are the editing layers'.
+    const int draws = overlay->RouteLayerDraws();
+    for (int k = 1; k <= 5; ++k) {
+        SendMouse(QEvent::MouseMove, second.x() + 4 * k, second.y() + 3 * k, Qt::NoButton);
+        window.ChartArea().grab();
+    }
+    EXPECT_EQ(overlay->RouteLayerDraws(), draws);
+    SendMouse(QEvent::MouseMove, second.x(), second.y(), Qt::NoButton);
     EXPECT_TRUE(moving.save(PELVO3_PNG_DIR "/interaction_route_moving.png"));
     const int atRest = routeInk(still), edited = routeInk(moving);
     EXPECT_GT(atRest, 500);
