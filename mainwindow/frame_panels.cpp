@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +12,9 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -190,6 +193,52 @@ void BuildBearingVariants(QWidget* panel) {
     column->insertWidget(std::max(0, column->count() - 1), y);
 }
 
+// The GPS panel's large-figure form beside the plain one, and the cursor
+// panel's other three forms: the bearing and distance large, the position
+// large, both small. The program copies the read-outs into them.
+void BuildReadoutForms(QWidget* panel) {
+    auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
+    if (!column) return;
+    auto* gps = Named(new QFrame(panel), "GpsPanelX");
+    gps->setFrameShape(QFrame::StyledPanel);
+    gps->setToolTip(QStringLiteral("GPS and sensor data"));
+    auto* g = new QGridLayout(gps);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->addWidget(Label(gps, "txGPSX", "none", 0, true), 0, 0, 1, 2);
+    g->addWidget(Label(gps, "txLatX", "---", 18, true), 1, 0, 1, 2);
+    g->addWidget(Label(gps, "txLonX", "---", 18, true), 2, 0, 1, 2);
+    const char* rows[][2] = {{"COG", "txCOGX"}, {"SOG", "txSOGX"}, {"HDG", "txHDTX"}};
+    for (int i = 0; i < 3; ++i) {
+        g->addWidget(new QLabel(QString::fromLatin1(rows[i][0]), gps), 3 + i, 0);
+        g->addWidget(Label(gps, rows[i][1], "---", 16, true), 3 + i, 1);
+    }
+    gps->hide();
+    const QWidget* plain = panel->findChild<QWidget*>("GpsPanel", Qt::FindDirectChildrenOnly);
+    column->insertWidget(plain ? column->indexOf(plain) + 1 : 0, gps);
+
+    const char* hint = "Cursor position, Bearing and distanse";
+    struct Form {
+        const char* name;
+        const char* fields[4];
+        int pointSize;
+    };
+    for (const Form& f : {Form{"CursPanelB", {"txCursBrgB", "txCursDstB", nullptr, nullptr}, 16},
+                          Form{"CursPanelX", {"txCursLatX", "txCursLonX", nullptr, nullptr}, 16},
+                          Form{"CursPanelY", {"txCursLatY", "txCursLonY", "txCursBrgY", "txCursDstY"}, 0}}) {
+        auto* form = Named(new QFrame(panel), f.name);
+        form->setFrameShape(QFrame::StyledPanel);
+        form->setToolTip(QString::fromLatin1(hint));
+        auto* rowsOf = new QVBoxLayout(form);
+        rowsOf->setContentsMargins(4, 2, 4, 2);
+        rowsOf->setSpacing(0);
+        rowsOf->addWidget(new QLabel(QStringLiteral("Cursor"), form));
+        for (const char* field : f.fields)
+            if (field) rowsOf->addWidget(Label(form, field, "---", f.pointSize, f.pointSize > 0));
+        form->hide();
+        column->insertWidget(std::max(0, column->count() - 1), form);
+    }
+}
+
 void BuildStandIns(QMainWindow& window) {
     // The compact cursor panel in place of the right-hand panel.
     QFrame* slave = Floating(&window, "SlavePanel", "Cursor position");
@@ -360,6 +409,135 @@ void BuildScrollPad(QMainWindow& window) {
     pad->resize(130, 130);
 }
 
+// The monitor's brilliance: eleven steps and the calibrated level.
+void BuildBrilliance(QMainWindow& window) {
+    QFrame* panel = Floating(&window, "pnBrill", "Brilliance");
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto* slider = Named(new QSlider(Qt::Horizontal, panel), "sBrillVal");
+    slider->setRange(0, 10);
+    slider->setPageStep(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setMinimumWidth(160);
+    row->addWidget(slider);
+    auto* cal = Named(new QPushButton(QStringLiteral("Cal"), panel), "btnBrillCal");
+    cal->setToolTip(QStringLiteral("Calibrated brilliance of the colour scheme"));
+    row->addWidget(cal);
+    Fit(panel, 240);
+}
+
+// The ETA and speed-to-go check over the chart: four pages stacked in one
+// panel, one shown at a time; the panel takes the shown page's height.
+QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(QString::fromLatin1(text), parent); }
+
+QToolButton* SmallButton(QWidget* parent, const char* name, const char* text, const char* hint) {
+    auto* b = Named(new QToolButton(parent), name);
+    b->setText(QString::fromLatin1(text));
+    b->setToolTip(QString::fromLatin1(hint));
+    b->setFixedWidth(text[1] ? 30 : 20);
+    return b;
+}
+
+// A speed in tenths of a knot: the typed edit and its up-down.
+void SpeedEntry(QGridLayout* grid, QWidget* page, int row, const char* edit, const char* upDown, const char* hint) {
+    auto* e = Named(new QLineEdit(page), edit);
+    e->setFixedHeight(25);
+    e->setToolTip(QString::fromLatin1(hint));
+    grid->addWidget(e, row, 1, 1, 2);
+    auto* u = Named(new QSpinBox(page), upDown);
+    u->setRange(0, 1000);
+    u->setToolTip(QString::fromLatin1(hint));
+    u->setFixedWidth(18);
+    grid->addWidget(u, row, 3);
+}
+
+QFrame* CheckPage(QWidget* panel, const char* name, int height) {
+    auto* page = Named(new QFrame(panel), name);
+    page->setGeometry(0, 0, panel->width(), height);
+    page->hide();
+    return page;
+}
+
+QGridLayout* PageGrid(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(0);
+    return grid;
+}
+
+void BuildEtaCheck(QMainWindow& window) {
+    QFrame* panel = Floating(&window, "pnChkWp");
+    panel->resize(260, 85);
+
+    QFrame* eta = CheckPage(panel, "pnChkETA", 85);
+    eta->setToolTip(QStringLiteral("Click for the speed to go"));
+    QGridLayout* e = PageGrid(eta);
+    e->addWidget(Label(eta, "txChkWp3", "---", 0, true), 0, 0);
+    e->addWidget(Caption(eta, "to"), 0, 1);
+    e->addWidget(Label(eta, "txChkWp4", "---", 0, true), 0, 2, 1, 2);
+    e->addWidget(Label(eta, "txChkWp8", "---"), 1, 0);
+    e->addWidget(Label(eta, "txChkWp7", "---"), 1, 1, 1, 3);
+    e->addWidget(Label(eta, "txChkWp5", "---"), 2, 0);
+    e->addWidget(Caption(eta, "ETA"), 2, 1);
+    e->addWidget(Label(eta, "txChkWp6", "---"), 2, 2, 1, 2);
+    e->addWidget(Caption(eta, "Speed"), 3, 0);
+    SpeedEntry(e, eta, 3, "edChkWp", "udChkWp", "Speed for ETA calculation");
+    eta->show();
+
+    QFrame* stg = CheckPage(panel, "pnChkSTG", 107);
+    stg->setToolTip(QStringLiteral("Click for the ETA"));
+    QGridLayout* s = PageGrid(stg);
+    s->addWidget(Label(stg, "txChkStg3", "---", 0, true), 0, 0);
+    s->addWidget(Label(stg, "txChkStg5", "---"), 0, 1);
+    s->addWidget(Label(stg, "txChkStg7", "---"), 0, 2);
+    s->addWidget(SmallButton(stg, "btnChkStgFromBack", "<", "Subtract 15 minutes from ETD"), 0, 3);
+    s->addWidget(SmallButton(stg, "btnChkStgFromFwd", ">", "Add 15 minutes to ETD"), 0, 4);
+    s->addWidget(SmallButton(stg, "btnChkStgFromSet", "Set", "Set ETD"), 0, 5);
+    s->addWidget(Label(stg, "txChkStg4", "---", 0, true), 1, 0);
+    s->addWidget(Label(stg, "txChkStg6", "---"), 1, 1);
+    s->addWidget(Label(stg, "txChkStg8", "---"), 1, 2);
+    s->addWidget(SmallButton(stg, "btnChkStgToBack", "<", "Subtract 15 minutes from ETA"), 1, 3);
+    s->addWidget(SmallButton(stg, "btnChkStgToFwd", ">", "Add 15 minutes to ETA"), 1, 4);
+    s->addWidget(SmallButton(stg, "btnChkStgToSet", "Set", "Set ETA"), 1, 5);
+    s->addWidget(Caption(stg, "STG"), 2, 0);
+    s->addWidget(Label(stg, "txChkStg10", "---", 11, true), 2, 1, 1, 5);
+
+    QFrame* entry = CheckPage(panel, "pnChkSTGSet", 106);
+    QGridLayout* n = PageGrid(entry);
+    n->addWidget(Label(entry, "txChkStgSet1", "Departure"), 0, 0);
+    n->addWidget(Label(entry, "txChkStgSet3", "ETD"), 0, 1);
+    n->addWidget(Label(entry, "txChkStgSet2", "Arrival"), 0, 0);
+    n->addWidget(Label(entry, "txChkStgSet4", "ETA"), 0, 1);
+    auto* date = Named(new QDateEdit(entry), "dtpChkStgSetDate");
+    date->setDisplayFormat(QStringLiteral("d.M.yy"));
+    date->setCalendarPopup(true);
+    n->addWidget(date, 1, 0);
+    auto* time = Named(new QTimeEdit(entry), "dtpChkStgSetTime");
+    time->setDisplayFormat(QStringLiteral("HH:mm"));
+    n->addWidget(time, 1, 1);
+    auto* ok = Named(new QPushButton(QStringLiteral("Set"), entry), "btnChkStgSetOk");
+    ok->setToolTip(QStringLiteral("Set new date and time"));
+    n->addWidget(ok, 2, 0);
+    n->addWidget(Named(new QPushButton(QStringLiteral("Cancel"), entry), "btnChkStgSetCancel"), 2, 1);
+
+    QFrame* ttg = CheckPage(panel, "pnChkStgTTG", 108);
+    ttg->setToolTip(QStringLiteral("Click for the ETA"));
+    QGridLayout* t = PageGrid(ttg);
+    t->addWidget(Label(ttg, "txChkStgTtg4", "---", 0, true), 0, 0);
+    t->addWidget(Label(ttg, "txChkStgTtg5", "---"), 0, 1);
+    t->addWidget(Label(ttg, "txChkStgTtg6", "---"), 0, 2);
+    t->addWidget(SmallButton(ttg, "btnChkStgTtgToBack", "<", "Subtract 15 minutes from ETA"), 0, 3);
+    t->addWidget(SmallButton(ttg, "btnChkStgTtgToFwd", ">", "Add 15 minutes to ETA"), 0, 4);
+    t->addWidget(SmallButton(ttg, "btnChkStgTtgToSet", "Set", "Set ETA"), 0, 5);
+    t->addWidget(Label(ttg, "txChkStgTtg7", "STG"), 1, 0);
+    SpeedEntry(t, ttg, 1, "edChkStgTtgSTG", "udChkStgTtgSTG", "Set STG for remainder of distance");
+    auto* until = Label(ttg, "txChkStgTtg8", "TTG until STG");
+    until->setToolTip(QStringLiteral("Remaining time for current SOG before switching to STG"));
+    t->addWidget(until, 2, 0, 1, 2);
+    t->addWidget(Label(ttg, "txChkStgTtg9", "---", 0, true), 2, 2, 1, 4);
+}
+
 }  // namespace
 
 void BuildFramePanels(QMainWindow& window) {
@@ -369,12 +547,15 @@ void BuildFramePanels(QMainWindow& window) {
     QWidget* panel = window.findChild<QWidget*>("MainPanel");
     BuildPanelSwitch(panel);
     BuildBearingVariants(panel);
+    BuildReadoutForms(panel);
     BuildStandIns(window);
     BuildNoticePanels(window);
     BuildKeyboardLines(window);
     BuildBearingTool(window);
     BuildPublications(window, panel);
     BuildScrollPad(window);
+    BuildEtaCheck(window);
+    BuildBrilliance(window);
 }
 
 }  // namespace mainwindow

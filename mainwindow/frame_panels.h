@@ -6,9 +6,11 @@
 // buttons, the compact cursor panel that stands in for the right-hand
 // panel, the logo, the symbol-set buttons, the notice bar, the standby and
 // service-mode panels, the keyboard help, the function keyboard's EBL and
-// VRM read-outs, the bearing tool's panels and the bearing variants of the
-// right-hand panel. All start hidden except the switches; the program shows
-// them. Captions are the English defaults; the language step replaces them.
+// VRM read-outs, the bearing tool's panels, the bearing variants of the
+// right-hand panel, the GPS panel's large form and the cursor panel's other
+// forms, the ETA and speed-to-go check with its four pages and the
+// brilliance panel.
+// All start hidden except the switches; the program shows them. Captions are the English defaults; the language step replaces them.
 
 class QMainWindow;
 class QToolBar;

@@ -47,6 +47,8 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_layout.h"
+#include "programs/pelvo3/program_brilliance.h"
+#include "programs/pelvo3/program_eta_check.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -167,6 +169,8 @@ int main(int argc, char** argv) {
     ProgramCycles cycles(context, window, splash.get());
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramFrame frame(context, window);
+    ProgramEtaCheck etaCheck(context, window);
+    ProgramBrilliance brilliance(context, window);
     frame.startupCompleted = [&cycles] { return cycles.StartupCompleted(); };
     frame.SetConsole(&cycles.Console().Controls());
     ProgramChartSets chartSets(context);
@@ -435,6 +439,8 @@ int main(int argc, char** argv) {
     cycles.Start(std::move(steps));
     panelLayout.Start();
     frame.Start();
+    etaCheck.Start();
+    brilliance.Start();
 
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
@@ -444,6 +450,8 @@ int main(int argc, char** argv) {
     cycles.Stop();
     panelLayout.Stop();
     frame.Stop();
+    etaCheck.Stop();
+    brilliance.Stop();
     startupGate = false;
     reports.Stop();
     settingsPages.Stop();

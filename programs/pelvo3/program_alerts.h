@@ -56,6 +56,8 @@ public:
 
     // Null before Start and after Stop.
     alerts::AlarmManager* manager() { return manager_.get(); }
+    // What the monitor commands are framed from (the brilliance slider's level).
+    sensors::output::MonitorSettings& monitorSettings() { return monitorSettings_; }
     // Called by the state-change step after every change of the alert set.
     std::function<void()> onStateChange;
 

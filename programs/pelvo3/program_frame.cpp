@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <span>
 
 #include "alerts/alarm_manager.h"
+#include "bridge/gnss_monitor.h"
 #include "bridge/publications.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -28,8 +30,11 @@
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/readout_cycles.h"
 #include "mainwindow/sensor_panel_stack.h"
 #include "mainwindow/window_colours.h"
+#include "mainwindow/window_names.h"
+#include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
@@ -135,9 +140,9 @@ QString LabelText(const QWidget* w) {
 
 // The panels of the right-hand column, family by family in their order:
 // one of each family shows.
-constexpr const char* kColumnOrder[] = {"GpsPanel",    "GpsPanelX",  "CursorPanel", "BrgPanelX",  "BrgPanelY",
-                                        "RoutePanel",  "DepthPanel", "DepthPanelX", "WindPanel",  "WindPanelX",
-                                        "DriftPanel",  "DriftPanelX"};
+constexpr const char* kColumnOrder[] = {"GpsPanel",   "GpsPanelX",  "CursorPanel", "CursPanelB", "CursPanelX",
+                                        "CursPanelY", "BrgPanelX",  "BrgPanelY",   "RoutePanel", "DepthPanel",
+                                        "DepthPanelX", "WindPanel", "WindPanelX",  "DriftPanel", "DriftPanelX"};
 
 // The names the arrangement knows the program's panels by.
 const char* ProgramPanelName(std::string_view name) {
@@ -148,8 +153,18 @@ const char* ProgramPanelName(std::string_view name) {
 
 }  // namespace
 
-ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& window)
-    : context_(context), window_(window) {
+BridgeKeyboards DetectBridgeKeyboards(const panels::PanelLibraries& libraries) {
+    constexpr int kFunctionKeyboardPresent = 2;
+    constexpr int kKeypadPresent = 4;
+    BridgeKeyboards k;
+    k.functionKeyboard =
+        libraries.hasFunctionKeyboard() && libraries.FunctionKeyboardStatus() == kFunctionKeyboardPresent;
+    k.keypad = libraries.hasKeypad(1) && (libraries.KeypadStatus(1) & 0xFF) == kKeypadPresent;
+    k.keypad2 = libraries.hasKeypad(2) && (libraries.KeypadStatus(2) & 0xFF) == kKeypadPresent;
+    return k;
+}
+
+ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {
     mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("ckHideClick", HideToolbarCommand);
     commands.Register("ckHideXClick", HidePanelCommand);
@@ -185,8 +200,8 @@ void ProgramFrame::Start() {
             connect(stdX, &QAbstractButton::clicked, this, [this] {
                 if (auto* std = window_.findChild<QAbstractButton*>(toolbarSwitch ? "StdBtn2" : "StdBtn")) std->click();
             });
-        for (const char* name :
-             {"MainPanel", "SlavePanel", "EblPanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel", "pnStdBtnX"})
+        for (const char* name : {"MainPanel", "SlavePanel", "EblPanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel",
+                                 "pnStdBtnX", "GpsPanel", "GpsPanelX", "CursPanelB", "CursPanelX", "CursPanelY"})
             if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
         window_.installEventFilter(this);
         if (auto* bearing = window_.findChild<QAbstractButton*>("BearingBtn"))
@@ -255,7 +270,13 @@ void ProgramFrame::ApplyAtStart() {
     if (applied_) return;
     applied_ = true;
     // The cursor read-out is made during the start.
-    if (QWidget* w = window_.findChild<QWidget*>("EblPanel")) w->installEventFilter(this);
+    for (const char* name : {"EblPanel", "CursorPanel"})
+        if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
+    // The keyboards the console library reports (it was loaded as the sensors started).
+    const BridgeKeyboards keyboards = DetectBridgeKeyboards(context_.sensors.panels);
+    functionKeyboardPresent = keyboards.functionKeyboard;
+    keypadPresent = keyboards.keypad;
+    keypad2Present = keyboards.keypad2;
     FitToolbarsToScreen();
     mainwindow::Controls& controls = window_.WindowControls();
     if (toolbarSwitch) {
@@ -322,14 +343,23 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
     return fit;
 }
 
+QWidget* ProgramFrame::Widget(std::string_view name) {
+    const auto it = widgets_.find(name);
+    if (it != widgets_.end() && (it->second || !lookUpMissing_)) return it->second;
+    QWidget* w = window_.findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    if (it != widgets_.end()) it->second = w;
+    else widgets_.emplace(std::string(name), w);
+    return w;
+}
+
 void ProgramFrame::ArrangeSensorPanels(int expand) {
-    QWidget* panel = window_.findChild<QWidget*>("MainPanel");
+    QWidget* panel = Widget("MainPanel");
     auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
     if (!column) return;
     const auto find = [this](std::string_view name) -> QWidget* {
         const char* programName = ProgramPanelName(name);
         const std::string n(programName ? std::string_view(programName) : name);
-        return window_.findChild<QWidget*>(QString::fromStdString(n));
+        return Widget(n);
     };
     mainwindow::sensorpanels::Input in;
     in.timeouts = std::span<const int>(sensorTimeouts, kSensorTimeoutSlots);
@@ -346,8 +376,8 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
     std::vector<QWidget*> members;
     int first = column->count();
     for (const char* name : kColumnOrder) {
-        QWidget* w = panel->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-        const int at = w ? column->indexOf(w) : -1;
+        QWidget* w = Widget(name);
+        const int at = w && w->parentWidget() == panel ? column->indexOf(w) : -1;
         if (at < 0) continue;
         members.push_back(w);
         first = std::min(first, at);
@@ -361,7 +391,7 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
 }
 
 void ProgramFrame::ShowPanelMessage(const mainwindow::messagepanel::Notice& notice, std::function<void()> taken) {
-    QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
+    QWidget* bar = Widget("PanelMessage");
     if (!bar) return;
     messageTaken_ = std::move(taken);
     message_.Show(notice, window_.ChartArea().width(), 0, bar->width());
@@ -374,15 +404,15 @@ void ProgramFrame::HidePanelMessage() {
 }
 
 void ProgramFrame::ApplyPanelMessage() {
-    QWidget* bar = window_.findChild<QWidget*>("PanelMessage");
+    QWidget* bar = Widget("PanelMessage");
     if (!bar) return;
     const mainwindow::messagepanel::Look& look = message_.look();
     if (!look.shown) {
         bar->hide();
         return;
     }
-    const auto place = [bar](const char* name, const std::string& text, bool shown, int left, int top, int width) {
-        QWidget* w = bar->findChild<QWidget*>(name);
+    const auto place = [this](const char* name, const std::string& text, bool shown, int left, int top, int width) {
+        QWidget* w = Widget(name);
         if (!w) return;
         SetLabel(w, Latin1(text));
         w->setGeometry(left, top, width, w->height());
@@ -394,7 +424,7 @@ void ProgramFrame::ApplyPanelMessage() {
     place("PanelMessageButton1", look.button1, look.button1Shown, look.buttonLeft, look.button1Top, look.buttonWidth);
     place("PanelMessageButton2", look.button2, look.button2Shown, look.buttonLeft, look.button2Top, look.buttonWidth);
     for (const char* name : {"PanelMessageLine1", "PanelMessageLine2"})
-        if (auto* label = bar->findChild<QLabel*>(name))
+        if (auto* label = qobject_cast<QLabel*>(Widget(name)))
             label->setAlignment((look.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     // The notice colours of the scheme: UI pair 10 for a notice, 12 when it is urgent.
     QPalette palette = window_.palette();
@@ -415,13 +445,13 @@ void ProgramFrame::ApplyPanelMessage() {
 
 void ProgramFrame::PlaceBesideMainPanel(QWidget* panel) {
     if (!panel) return;
-    const QWidget* main = window_.findChild<QWidget*>("MainDock");
+    const QWidget* main = Widget("MainDock");
     const int right = main && main->isVisible() ? main->geometry().left() : window_.width();
     if (panel->x() != right - panel->width()) panel->move(right - panel->width(), panel->y());
 }
 
 void ProgramFrame::PlaceSlavePanel() {
-    QWidget* slave = window_.findChild<QWidget*>("SlavePanel");
+    QWidget* slave = Widget("SlavePanel");
     if (!slave) return;
     const QPoint chart = window_.ChartArea().mapTo(&window_, QPoint(0, 0));
     slave->move(window_.width() - slave->width(), chart.y());
@@ -444,38 +474,48 @@ void ProgramFrame::PlaceStdButton() {
 }
 
 void ProgramFrame::SecondTick() {
-    mainwindow::Controls& controls = window_.WindowControls();
+    // Every ten seconds a control not found yet is searched for again.
+    lookUpMissing_ = ++seconds_ % 10 == 0;
     message_.Second(countdownCaption);
     ApplyPanelMessage();
 
     // Standby shows its panel, which is also the switch that ends it.
-    QWidget* standby = window_.findChild<QWidget*>("AlarmOffPanel");
-    if (standby && standby->isHidden() == controls.IsChecked("ckNoAlarm")) {
+    QWidget* standby = Widget("AlarmOffPanel");
+    const auto* harbour = qobject_cast<QAbstractButton*>(Widget("ckNoAlarm"));
+    const bool harbourMode = harbour && harbour->isChecked();
+    if (standby && standby->isHidden() == harbourMode) {
         PlaceBesideMainPanel(standby);
-        standby->setVisible(controls.IsChecked("ckNoAlarm"));
+        standby->setVisible(harbourMode);
         if (!standby->isHidden()) standby->raise();
     }
     auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
     const bool service = interaction && interaction->Service() && interaction->Service()->serviceMode;
-    if (QWidget* panel = window_.findChild<QWidget*>("ServiceModePanel"); panel && panel->isHidden() == service) {
+    if (QWidget* panel = Widget("ServiceModePanel"); panel && panel->isHidden() == service) {
         PlaceBesideMainPanel(panel);
         panel->setVisible(service);
         if (service) panel->raise();
     }
     // An alert or a monitored route brings the right-hand panel back.
-    if (controls.IsVisible("SlavePanel") && (AlertIndicated(context_) || RouteMonitoring(context_)))
+    if (const QWidget* slave = Widget("SlavePanel");
+        slave && !slave->isHidden() && (AlertIndicated(context_) || RouteMonitoring(context_)))
         window_.RunCommand("ckHideXClick");
     if (colourScheme != paintedScheme_) {
         paintedScheme_ = colourScheme;
         const mainwindow::ColourPair notice = mainwindow::MakeWindowColours(colourScheme).ui[10];
-        for (const char* name : {"AlarmOffPanel", "ServiceModePanel", "WpErrPanel"})
-            PaintNotice(window_.findChild<QWidget*>(name), notice);
+        for (const char* name : {"AlarmOffPanel", "ServiceModePanel", "WpErrPanel"}) PaintNotice(Widget(name), notice);
     }
     MirrorReadouts();
-    if (++seconds_ % 10 == 0) {
+    // The tool bars are fitted again when the replay dialog comes up (its
+    // start shows the radar target buttons).
+    const QWidget* replay = window_.Windows().Find(mainwindow::windowname::kReplay);
+    const bool replayShown = replay && replay->isVisible();
+    if (replayShown && !replayShown_) FitToolbarsToScreen();
+    replayShown_ = replayShown;
+    if (lookUpMissing_) {
         ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
         if (tenSecondTick) tenSecondTick();
     }
+    lookUpMissing_ = false;
 }
 
 // The stand-in panels show what the right-hand panel's read-outs show.
@@ -484,10 +524,15 @@ void ProgramFrame::MirrorReadouts() {
         {"txCursLat", "txCursLatS"}, {"txCursLon", "txCursLonS"}, {"txCursBrg", "txCursBrgS"},
         {"txDpt", "txDptX"},         {"txWndSpd", "txWndSpdX"},   {"txDriftSpd", "txDriftSpdX"},
         {"txDriftDir", "txDriftDirX"}, {"txEbl", "txEblX"},       {"txVrm", "txVrmX"},
-        {"txEtaEta", "txEtaEtaB"},   {"txCpaCpa", "txCpaCpaB"},   {"txCpaTcpa", "txCpaTcpaB"}};
+        {"txEtaEta", "txEtaEtaB"},   {"txCpaCpa", "txCpaCpaB"},   {"txCpaTcpa", "txCpaTcpaB"},
+        {"txGPS", "txGPSX"},         {"txLat", "txLatX"},         {"txLon", "txLonX"},
+        {"txCOG", "txCOGX"},         {"txSOG", "txSOGX"},         {"txHDT", "txHDTX"},
+        {"txCursBrg", "txCursBrgB"}, {"txCursDst", "txCursDstB"}, {"txCursLat", "txCursLatX"},
+        {"txCursLon", "txCursLonX"}, {"txCursLat", "txCursLatY"}, {"txCursLon", "txCursLonY"},
+        {"txCursBrg", "txCursBrgY"}, {"txCursDst", "txCursDstY"}};
     for (const auto& [from, to] : copies) {
-        const QWidget* source = window_.findChild<QWidget*>(from);
-        QWidget* target = window_.findChild<QWidget*>(to);
+        const QWidget* source = Widget(from);
+        QWidget* target = Widget(to);
         if (source && target) SetLabel(target, LabelText(source));
     }
 }
@@ -499,15 +544,15 @@ void ProgramFrame::RefreshKeyboardLines() {
         const std::string n = std::to_string(i + 1);
         const auto show = [&](const std::string& panelName, const overlay::KeyboardLine& line, const QString& text,
                               const std::string& ledName) {
-            QWidget* panel = window_.findChild<QWidget*>(QString::fromStdString(panelName));
+            QWidget* panel = Widget(panelName);
             if (!panel) return;
             if (panel->isHidden() == line.panel) {
                 panel->setVisible(line.panel);
                 if (line.panel) panel->raise();
             }
             if (!line.panel) return;
-            SetLabel(panel->findChild<QWidget*>(QString::fromStdString("tx" + panelName.substr(2))), text);
-            if (QWidget* led = panel->findChild<QWidget*>(QString::fromStdString(ledName))) {
+            SetLabel(Widget("tx" + panelName.substr(2)), text);
+            if (QWidget* led = Widget(ledName)) {
                 const QColor lamp = line.led ? QColor(0, 200, 0) : QColor(90, 90, 90);
                 if (led->palette().color(QPalette::Window) != lamp) {
                     QPalette p = led->palette();
@@ -521,9 +566,23 @@ void ProgramFrame::RefreshKeyboardLines() {
         bool km = false;
         const bool metric = shell::text::FormatRange(console_->vrmMetresWindow[i], &km, console_->vrmRange[i]);
         show("pnVRM" + n, lines.vrm[i], QString::fromLatin1(shell::text::sharedTextBuffer), "iLedVRM" + n);
-        if (QWidget* unit = window_.findChild<QWidget*>(QString::fromStdString("btnVRM" + n)))
+        if (QWidget* unit = Widget("btnVRM" + n))
             SetLabel(unit, metric ? (km ? QStringLiteral("km") : QStringLiteral("m")) : QStringLiteral("NM"));
     }
+}
+
+// A click on the GPS label opens or closes the GNSS security panel while
+// that monitor runs; anywhere else on the panel (or without the monitor)
+// the panel changes between its plain and its large form.
+void ProgramFrame::GpsPanelClick(bool onGpsLabel) {
+    bridge::ZUderidSyncManager* gnss = context_.bridge ? context_.bridge->gnss() : nullptr;
+    if (onGpsLabel && gnss && gnss->enabled) {
+        context_.bridge->ToggleGnssPanel();
+        return;
+    }
+    mainwindow::readoutcycles::ToggleGpsPanel(window_.WindowControls());
+    if (QWidget* large = Widget("GpsPanelX"); large && !large->isHidden()) large->raise();
+    ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
 }
 
 // The bearing read-out's three forms follow each other on a click: the
@@ -611,9 +670,22 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type != QEvent::MouseButtonPress) return false;
+    // Taken here, so that the cursor panel around the bearing row does not turn too.
     if (name == QLatin1String("EblPanel") || name == QLatin1String("BrgPanelX") || name == QLatin1String("BrgPanelY")) {
         NextBearingPanel();
-        return false;
+        return true;
+    }
+    if (name == QLatin1String("GpsPanel") || name == QLatin1String("GpsPanelX")) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QWidget* on = static_cast<QWidget*>(watched)->childAt(press->position().toPoint());
+        const bool gpsLabel = on && on->objectName().startsWith(QLatin1String("txGPS"));
+        GpsPanelClick(gpsLabel);
+        return true;
+    }
+    if (name == QLatin1String("CursorPanel") || name.startsWith(QLatin1String("CursPanel"))) {
+        mainwindow::readoutcycles::NextCursorPanel(window_.WindowControls(), "CursorPanel");
+        ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
+        return true;
     }
     if (name == QLatin1String("AlarmOffPanel")) {
         if (auto* standby = window_.findChild<QAbstractButton*>("ckNoAlarm"); standby && standby->isChecked())

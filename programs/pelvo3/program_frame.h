@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <string_view>
 #include <string>
 
 #include "mainwindow/message_panel.h"
@@ -26,6 +28,20 @@ struct ProgramContext;
 namespace sensors::output {
 struct ConsoleControls;
 }
+
+namespace panels {
+class PanelLibraries;
+}
+
+// Which bridge keyboards answer through the console library: the function
+// keyboard when its status reads 2, a keypad when its status entry exists
+// and the status's low byte reads 4. None without the library.
+struct BridgeKeyboards {
+    bool functionKeyboard = false;
+    bool keypad = false;
+    bool keypad2 = false;
+};
+BridgeKeyboards DetectBridgeKeyboards(const panels::PanelLibraries& libraries);
 
 class ProgramFrame : public QObject {
 public:
@@ -66,8 +82,14 @@ public:
     void SecondTick();
     // The function keyboard's EBL and VRM read-outs.
     void RefreshKeyboardLines();
+    // A click on the GPS panel (on its "GPS" label or elsewhere).
+    void GpsPanelClick(bool onGpsLabel);
 
 private:
+    // A control of the window by name, found once and kept: the cycles
+    // below run every second or faster and search the window's tree only
+    // for a name not found yet, and then only on the ten-second tick.
+    QWidget* Widget(std::string_view name);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyAtStart();
     void ApplyPanelMessage();
@@ -89,6 +111,9 @@ private:
     // The typed bearing panel's EBL (degrees) and VRM (NM).
     double eblBearing_ = 0.0;
     double vrmRange_ = 1.0;
+    std::map<std::string, QPointer<QWidget>, std::less<>> widgets_;
+    bool lookUpMissing_ = true;  // names not found are searched for again
+    bool replayShown_ = false;
     bool applied_ = false;
     bool wired_ = false;
 };

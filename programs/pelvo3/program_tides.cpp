@@ -393,6 +393,12 @@ void ProgramTides::PlaceWpTidePanel() {
 
 shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
     shell::geometry::RouteTimingContext timing;
+    // The ETA-check panel's speed times every leg while its ETA page shows.
+    if (window_) {
+        const Controls& controls = window_->WindowControls();
+        timing.etaCheckVisible = controls.IsVisible("pnChkWp") && controls.IsVisible("pnChkETA");
+        timing.etaCheckSpeed = controls.Value("udChkWp") * 0.1;
+    }
     const ProgramRouteMonitor* monitor = context_.routeMonitor;
     const R_typ& route = context_.records.primaryRoute;
     if (!monitor || !monitor->state().monitoring) return timing;
@@ -421,7 +427,8 @@ tides::TDateTime ProgramTides::EtaAtWaypoint(int waypoint) const {
     if (waypoint < 0 || !shell::geometry::RouteDistanceAndTimeFromToWaypoint(&route, waypoint, &time, &distance,
                                                                            TimingContext()))
         return 0;
-    const double speed = route.defaultSpeed * 0.1;
+    const shell::geometry::RouteTimingContext timing = TimingContext();
+    const double speed = timing.etaCheckVisible ? timing.etaCheckSpeed : route.defaultSpeed * 0.1;
     if (!(speed > 0)) return 0;
     return win::NowLocalDateTime() + time + distance / speed / 24.0;
 }

@@ -24,6 +24,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
+#include "platform/panels/panel_libraries.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
@@ -197,7 +198,9 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     auto* column = qobject_cast<QBoxLayout*>(Find("MainPanel")->layout());
     ASSERT_NE(column, nullptr);
     const int gps = column->indexOf(Find("GpsPanel"));
-    EXPECT_EQ(column->indexOf(Find("CursorPanel")), gps + 1);
+    // The GPS panel's large form (hidden) stands between it and the cursor read-out.
+    EXPECT_EQ(column->indexOf(Find("GpsPanelX")), gps + 1);
+    EXPECT_EQ(column->indexOf(Find("CursorPanel")), gps + 2);
     EXPECT_GT(column->indexOf(Find("WindPanelX")), column->indexOf(Find("DepthPanel")));
     Grab("frame_panels");
 
@@ -220,6 +223,63 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     EXPECT_EQ(loads, 1);
     window.findChild<QAbstractButton*>("btnWindUp")->click();
     EXPECT_TRUE(Shown("WindPanel"));
+}
+
+// A click on the GPS panel brings its large form with the same figures; a
+// click on the cursor read-out turns to its next form, one on the bearing
+// row inside it turns only the bearing read-out.
+TEST_F(FrameRun, GpsAndCursorReadoutsChangeFormOnAClick) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(1280, 1024));
+    const auto press = [this](const char* name, QPoint at = QPoint(2, 2)) {
+        QWidget* w = Find(name);
+        ASSERT_NE(w, nullptr) << name;
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    window.findChild<QLabel*>("txLat")->setText("54 10.000 N");
+    press("GpsPanel");
+    EXPECT_TRUE(Shown("GpsPanelX"));
+    EXPECT_FALSE(Shown("GpsPanel"));
+    frame->SecondTick();
+    EXPECT_EQ(window.findChild<QLabel*>("txLatX")->text(), window.findChild<QLabel*>("txLat")->text());
+    auto* column = qobject_cast<QBoxLayout*>(Find("MainPanel")->layout());
+    EXPECT_EQ(column->indexOf(Find("CursorPanel")), column->indexOf(Find("GpsPanelX")) + 1);
+    press("GpsPanelX");
+    EXPECT_TRUE(Shown("GpsPanel"));
+    EXPECT_FALSE(Shown("GpsPanelX"));
+
+    ASSERT_TRUE(Shown("CursorPanel"));
+    Find("EblPanel")->show();
+    press("txEbl");  // a label of the bearing row inside the cursor read-out
+    EXPECT_TRUE(Shown("BrgPanelX"));
+    EXPECT_TRUE(Shown("CursorPanel"));
+    press("CursorPanel");
+    EXPECT_TRUE(Shown("CursPanelB"));
+    EXPECT_FALSE(Shown("CursorPanel"));
+    press("CursPanelB");
+    press("CursPanelX");
+    EXPECT_TRUE(Shown("CursPanelY"));
+    Grab("frame_cursor_y");
+    press("CursPanelY");
+    EXPECT_TRUE(Shown("CursorPanel"));
+}
+
+// The keyboards are those the console library reports: none without it;
+// with it the function keyboard by its status 2, a keypad only when its
+// status's low byte is 4 (a key waiting alone is not a keypad).
+TEST(BridgeKeyboards, FoundByTheConsoleLibrarysStatus) {
+    panels::PanelLibraries none;
+    const BridgeKeyboards absent = DetectBridgeKeyboards(none);
+    EXPECT_FALSE(absent.functionKeyboard || absent.keypad || absent.keypad2);
+    panels::PanelLibraries console;
+    console.Load(FAKE_KEYPAD_DIR);
+    ASSERT_TRUE(console.hasKeypad(1));
+    const BridgeKeyboards found = DetectBridgeKeyboards(console);
+    EXPECT_TRUE(found.functionKeyboard);
+    EXPECT_FALSE(found.keypad);   // its status reads 0x200
+    EXPECT_FALSE(found.keypad2);  // no entry
 }
 
 // A screen 600 pixels high: the tool bar's switch is ticked and hidden at

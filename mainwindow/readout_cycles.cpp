@@ -1,0 +1,27 @@
+#include "mainwindow/readout_cycles.h"
+
+#include <array>
+
+#include "mainwindow/controls.h"
+
+namespace readoutcycles {
+
+void ToggleGpsPanel(Controls& controls) {
+    const bool large = !controls.IsVisible("GpsPanelX");
+    controls.SetVisible("GpsPanelX", large);
+    controls.SetVisible("GpsPanel", !large);
+}
+
+void NextCursorPanel(Controls& controls, std::string_view plainPanel) {
+    const std::array<std::string_view, 4> forms = {plainPanel, "CursPanelB", "CursPanelX", "CursPanelY"};
+    std::size_t shown = forms.size();
+    for (std::size_t i = 0; i < forms.size() && shown == forms.size(); ++i)
+        if (controls.IsVisible(forms[i])) shown = i;
+    const std::size_t next = shown == forms.size() ? 0 : (shown + 1) % forms.size();
+    // A form the window lacks is passed over.
+    std::size_t at = next;
+    for (std::size_t tries = 0; tries < forms.size() && !controls.Has(forms[at]); ++tries) at = (at + 1) % forms.size();
+    for (std::size_t i = 0; i < forms.size(); ++i) controls.SetVisible(forms[i], i == at);
+}
+
+}  // namespace readoutcycles

@@ -1,0 +1,122 @@
+#include "programs/pelvo3/program_brilliance.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <algorithm>
+
+#include "alerts/alarm_manager.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "sensors/ports/port.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+// The slider's pointer: green while it shows the stored brightness, red
+// while it stands for a step the stored brightness lies outside of.
+void ColourPointer(QSlider* slider, bool green) {
+    QPalette p = slider->palette();
+    const QColor colour = green ? QColor(0, 160, 0) : QColor(200, 0, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Button, colour);
+        p.setColor(group, QPalette::Highlight, colour);
+    }
+    slider->setPalette(p);
+}
+
+}  // namespace
+
+ProgramBrilliance::ProgramBrilliance(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
+    sendMonitor = [this](int command, int brightness) {
+        ProgramAlerts* alerts = context_.alerts;
+        alerts::AlarmManager* manager = alerts ? alerts->manager() : nullptr;
+        if (!manager || !manager->hooks.monitorCommand) return;
+        alerts->monitorSettings().brilliance = static_cast<uint8_t>(std::clamp(brightness, 0, 255));
+        manager->hooks.monitorCommand(command);
+    };
+    monitorPortOpen = [] {
+        sensors::ComPort* port = sensors::ComPorts().Port(sensors::portSettings.monitorControlPort - 1);
+        return port && port->IsOpen();
+    };
+    box_ = window.findChild<QWidget*>(brilliancepanel::kPanel);
+    if (!box_) return;
+    controls_ = std::make_unique<QtControls>(*box_);
+    panel_ = std::make_unique<brilliancepanel::BrilliancePanel>(*controls_);
+    second_.setInterval(1000);
+    connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
+}
+
+ProgramBrilliance::~ProgramBrilliance() { Stop(); }
+
+void ProgramBrilliance::Start() {
+    if (!panel_) return;
+    Wire();
+    {
+        auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+        const QSignalBlocker block(slider);
+        panel_->Position(StoredBrightness());
+    }
+    second_.start();
+}
+
+void ProgramBrilliance::Stop() { second_.stop(); }
+
+int ProgramBrilliance::StoredBrightness() const {
+    const SettingsRecord& b = context_.records.settings;
+    return brilliancepanel::StoredBrightness(colourScheme, b.monBackDay, b.monBackDusk, b.monBackNight);
+}
+
+void ProgramBrilliance::Wire() {
+    if (wired_) return;
+    wired_ = true;
+    auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+    // The program sets the slider with its signals blocked: a change is the mariner's.
+    if (slider)
+        connect(slider, &QSlider::valueChanged, this, [this, slider] {
+            const displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
+            ColourPointer(slider, move.green);
+            if (sendMonitor) sendMonitor(brilliancepanel::kSliderBrightnessCommand, move.sliderBrightness);
+        });
+    if (auto* cal = box_->findChild<QAbstractButton*>("btnBrillCal"))
+        connect(cal, &QAbstractButton::clicked, this, [this, slider] {
+            {
+                const QSignalBlocker block(slider);
+                panel_->Calibrate(StoredBrightness());
+            }
+            if (slider) ColourPointer(slider, true);
+            if (sendMonitor && colourScheme <= 2)
+                sendMonitor(displaycommands::MonitorCommandFor(colourScheme), StoredBrightness());
+        });
+    // The palette lists: their drop-down opens the panel; a new palette
+    // puts the slider on its stored brightness.
+    for (const char* name : {"Daylight", "Daylight2"})
+        if (auto* palette = window_.findChild<QComboBox*>(name)) {
+            palette->installEventFilter(this);
+            connect(palette, &QComboBox::currentIndexChanged, this, [this, slider] {
+                const QSignalBlocker block(slider);
+                panel_->Position(StoredBrightness());
+                if (slider) ColourPointer(slider, true);
+            });
+        }
+}
+
+void ProgramBrilliance::DropDown() {
+    if (!panel_) return;
+    if (panel_->DropDown(context_.records.settings.monScreentype, monitorPortOpen && monitorPortOpen()))
+        box_->raise();
+}
+
+void ProgramBrilliance::SecondTick() {
+    if (panel_) panel_->Second();
+}
+
+bool ProgramBrilliance::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) DropDown();
+    return false;
+}

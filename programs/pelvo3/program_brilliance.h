@@ -1,0 +1,56 @@
+#pragma once
+
+// The brilliance panel in the running program: the palette lists open it
+// on a monitor the program steers, a palette change puts its slider on the
+// scheme's stored brightness, the slider sets the monitor's brilliance and
+// "Cal" sends the scheme's calibrated level again; it hides ten seconds
+// after the last touch. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/brilliance_panel.h"
+#include "mainwindow/qt_controls.h"
+
+class MainWindow;
+class QWidget;
+struct ProgramContext;
+
+class ProgramBrilliance : public QObject {
+public:
+    ProgramBrilliance(ProgramContext& context, MainWindow& window);
+    ~ProgramBrilliance() override;
+    ProgramBrilliance(const ProgramBrilliance&) = delete;
+    ProgramBrilliance& operator=(const ProgramBrilliance&) = delete;
+
+    void Start();
+    void Stop();
+
+    // A monitor command with the slider's brightness; by default through
+    // the alert side's monitor, which knows the monitor's port.
+    std::function<void(int command, int brightness)> sendMonitor;
+    // Whether the monitor's control port is open.
+    std::function<bool()> monitorPortOpen;
+
+    // The stored brightness of the current colour scheme.
+    int StoredBrightness() const;
+    // The palette list dropped down.
+    void DropDown();
+    void SecondTick();
+    brilliancepanel::BrilliancePanel* Panel() { return panel_.get(); }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Wire();
+
+    ProgramContext& context_;
+    MainWindow& window_;
+    QPointer<QWidget> box_;
+    std::unique_ptr<QtControls> controls_;  // the panel's own controls
+    std::unique_ptr<brilliancepanel::BrilliancePanel> panel_;
+    QTimer second_;
+    bool wired_ = false;
+};

@@ -1,0 +1,75 @@
+// The brilliance panel in the main window: the palette list's drop-down
+// opens it on a steered monitor, the slider sends the monitor its level,
+// "Cal" the scheme's calibrated level, a new palette moves the slider.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_brilliance.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/globals.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.SetContext(&context);
+    window.resize(1000, 700);
+    window.show();
+    SettingsRecord& b = context.records.settings;
+    const SettingsRecord saved = b;
+    b.monBackDay = 255;
+    b.monBackDusk = 240;
+    b.monBackNight = 85;
+    b.monScreentype = 0;
+    const uint8_t scheme = colourScheme;
+    colourScheme = 2;
+
+    ProgramBrilliance brilliance(context, window);
+    std::vector<std::pair<int, int>> sent;
+    brilliance.sendMonitor = [&sent](int command, int level) { sent.emplace_back(command, level); };
+    brilliance.monitorPortOpen = [] { return true; };
+    brilliance.Start();
+    auto* slider = window.findChild<QSlider*>("sBrillVal");
+    QWidget* panel = window.findChild<QWidget*>("pnBrill");
+    EXPECT_EQ(slider->value(), 6);  // night's 85
+    EXPECT_TRUE(sent.empty());
+
+    auto* palette = window.findChild<QComboBox*>("Daylight");
+    const auto press = [palette] {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), palette->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(palette, &e);
+        if (QWidget* popup = palette->view()->window(); popup->isVisible()) palette->hidePopup();
+    };
+    press();
+    EXPECT_FALSE(panel->isVisible());  // the monitor is not one the program steers
+    b.monScreentype = 1;
+    press();
+    EXPECT_TRUE(panel->isVisible());
+
+    slider->setValue(2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], std::make_pair(5, 15));
+    window.findChild<QAbstractButton*>("btnBrillCal")->click();
+    EXPECT_EQ(slider->value(), 6);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].first, 4);  // the night palette's command
+    for (int i = 0; i < 10; ++i) brilliance.SecondTick();
+    EXPECT_FALSE(panel->isVisible());
+
+    b = saved;
+    colourScheme = scheme;
+}
+
+}  // namespace
