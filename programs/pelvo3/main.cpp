@@ -171,6 +171,9 @@ int main(int argc, char** argv) {
     ProgramFrame frame(context, window);
     ProgramEtaCheck etaCheck(context, window);
     ProgramBrilliance brilliance(context, window);
+    brilliance.SetConsole(&cycles.Console().Controls());
+    cycles.Console().openBrilliancePanel = [&brilliance] { brilliance.KnobOpened(); };
+    cycles.Console().sendMonitorCommand = [&brilliance](int command) { brilliance.KnobCommand(command); };
     frame.startupCompleted = [&cycles] { return cycles.StartupCompleted(); };
     frame.SetConsole(&cycles.Console().Controls());
     ProgramChartSets chartSets(context);

@@ -12,6 +12,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "sensors/output/function_keyboard.h"
 #include "sensors/ports/port.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -61,6 +62,7 @@ void ProgramBrilliance::Start() {
         auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
         const QSignalBlocker block(slider);
         panel_->Position(StoredBrightness());
+        if (console_ && slider) console_->brilliance = slider->value();
     }
     second_.start();
 }
@@ -77,12 +79,7 @@ void ProgramBrilliance::Wire() {
     wired_ = true;
     auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
     // The program sets the slider with its signals blocked: a change is the mariner's.
-    if (slider)
-        connect(slider, &QSlider::valueChanged, this, [this, slider] {
-            const displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
-            ColourPointer(slider, move.green);
-            if (sendMonitor) sendMonitor(brilliancepanel::kSliderBrightnessCommand, move.sliderBrightness);
-        });
+    if (slider) connect(slider, &QSlider::valueChanged, this, [this] { SliderMoved(); });
     if (auto* cal = box_->findChild<QAbstractButton*>("btnBrillCal"))
         connect(cal, &QAbstractButton::clicked, this, [this, slider] {
             {
@@ -102,8 +99,41 @@ void ProgramBrilliance::Wire() {
                 const QSignalBlocker block(slider);
                 panel_->Position(StoredBrightness());
                 if (slider) ColourPointer(slider, true);
+                if (console_ && slider) console_->brilliance = slider->value();
             });
         }
+}
+
+void ProgramBrilliance::SliderMoved() {
+    auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+    const displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
+    if (slider) ColourPointer(slider, move.green);
+    if (console_) console_->brilliance = slider ? slider->value() : console_->brilliance;
+    if (sendMonitor) sendMonitor(brilliancepanel::kSliderBrightnessCommand, move.sliderBrightness);
+}
+
+void ProgramBrilliance::KnobOpened() {
+    if (!panel_) return;
+    panel_->Open();
+    box_->raise();
+}
+
+// The knob moved the console's slider position and asks for the monitor
+// command: the panel's slider takes the position and sends the level as a
+// move of its own would.
+void ProgramBrilliance::KnobCommand(int command) {
+    if (!panel_) return;
+    if (command != brilliancepanel::kSliderBrightnessCommand || !console_) {
+        if (sendMonitor) sendMonitor(command, StoredBrightness());
+        return;
+    }
+    auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+    if (!slider) return;
+    {
+        const QSignalBlocker block(slider);
+        slider->setValue(std::clamp(console_->brilliance, 0, 10));
+    }
+    SliderMoved();
 }
 
 void ProgramBrilliance::DropDown() {
@@ -113,7 +143,10 @@ void ProgramBrilliance::DropDown() {
 }
 
 void ProgramBrilliance::SecondTick() {
-    if (panel_) panel_->Second();
+    if (!panel_) return;
+    panel_->Second();
+    // The knob opens the panel again once it has hidden.
+    if (console_) console_->brilliancePanelVisible = !box_->isHidden();
 }
 
 bool ProgramBrilliance::eventFilter(QObject*, QEvent* event) {

@@ -16,6 +16,9 @@
 #include "mainwindow/qt_controls.h"
 
 class MainWindow;
+namespace sensors::output {
+struct ConsoleControls;
+}
 class QWidget;
 struct ProgramContext;
 
@@ -35,6 +38,12 @@ public:
     // Whether the monitor's control port is open.
     std::function<bool()> monitorPortOpen;
 
+    // The console's brilliance knob: its slider position is kept equal to
+    // the panel's; a turn opens the panel and sends the monitor the level.
+    void SetConsole(sensors::output::ConsoleControls* console) { console_ = console; }
+    void KnobOpened();
+    void KnobCommand(int command);
+
     // The stored brightness of the current colour scheme.
     int StoredBrightness() const;
     // The palette list dropped down.
@@ -51,6 +60,10 @@ private:
     QPointer<QWidget> box_;
     std::unique_ptr<QtControls> controls_;  // the panel's own controls
     std::unique_ptr<brilliancepanel::BrilliancePanel> panel_;
+    void SliderMoved();
+    void ShowSlider(int position);
+
+    sensors::output::ConsoleControls* console_ = nullptr;
     QTimer second_;
     bool wired_ = false;
 };

@@ -15,8 +15,16 @@ constexpr int kMaxCommandsPerPoll = 64;
 constexpr int kFunctionKeyboardPresent = 2;
 
 sensors::output::FunctionKeyboardLinks KeyboardLinks(ProgramContext& context,
-                                                    const std::function<void(int, int)>& functionKey) {
+                                                    const std::function<void(int, int)>& functionKey,
+                                                    const std::function<void()>& openBrilliance,
+                                                    const std::function<void(int)>& monitorCommand) {
     sensors::output::FunctionKeyboardLinks links;
+    links.openBrilliancePanel = [&openBrilliance] {
+        if (openBrilliance) openBrilliance();
+    };
+    links.sendMonitorCommand = [&monitorCommand](int command) {
+        if (monitorCommand) monitorCommand(command);
+    };
     links.getCommand = [&context] { return static_cast<uint32_t>(context.sensors.panels.FunctionKeyboardCommand()); };
     links.handleFunctionKey = [&functionKey](int code, int value) {
         if (functionKey) functionKey(code, value);
@@ -27,7 +35,8 @@ sensors::output::FunctionKeyboardLinks KeyboardLinks(ProgramContext& context,
 }  // namespace
 
 ProgramConsole::ProgramConsole(ProgramContext& context)
-    : context_(context), keyboard_(controls_, activity_, KeyboardLinks(context, functionKeyHandler_)) {
+    : context_(context), keyboard_(controls_, activity_,
+                KeyboardLinks(context, functionKeyHandler_, openBrilliancePanel, sendMonitorCommand)) {
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] {
         for (int i = 0; i < kMaxCommandsPerPoll && keyboard_.PollFunctionKeyboard(); ++i) {}

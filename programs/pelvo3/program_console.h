@@ -38,6 +38,11 @@ public:
         functionKeyHandler_ = std::move(handler);
     }
 
+    // The brilliance knob: opens the brilliance panel, then sends the
+    // monitor the slider's new level (command 5) through the panel.
+    std::function<void()> openBrilliancePanel;
+    std::function<void(int command)> sendMonitorCommand;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

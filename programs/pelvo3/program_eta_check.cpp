@@ -14,6 +14,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
@@ -205,10 +206,28 @@ void ProgramEtaCheck::PairChanged() {
     if (!panel_->isHidden()) Refresh();
 }
 
+// Once the mariner stopped typing, a speed edit shows its up-down's speed
+// again; an edit that had the keyboard hands it to the chart.
+void ProgramEtaCheck::SyncSpeedEdits(bool typing) {
+    if (typing || panel_->isHidden()) return;
+    const std::pair<const char*, const char*> pairs[] = {{etapanel::kSpeedEdit, etapanel::kSpeed},
+                                                         {etapanel::kStgEdit, etapanel::kStg}};
+    for (const auto& [editName, upDownName] : pairs) {
+        auto* edit = panel_->findChild<QLineEdit*>(editName);
+        const auto* upDown = panel_->findChild<QSpinBox*>(upDownName);
+        if (!edit || !upDown || !edit->isVisibleTo(panel_)) continue;
+        const QString text = QString::asprintf("%.1f kn", etapanel::SpeedOfPosition(upDown->value()));
+        if (edit->text() == text) continue;
+        edit->setText(text);
+        if (edit->hasFocus()) window_.ChartArea().setFocus();
+    }
+}
+
 void ProgramEtaCheck::SecondTick() {
     if (!check_) return;
     const etapanel::CheckInput in = Input();
     if (in.from != from_ || in.to != to_) return PairChanged();
+    SyncSpeedEdits(in.typing);
     if (panel_->isHidden() || context_.records.inputFlags.replayMode) return;
     win::SystemTime t;
     const int minute = win::DecodeDateTime(in.now, &t) ? t.minute : -1;

@@ -59,6 +59,7 @@ private:
     void Wire();
     void Typed(const char* edit);
     void PointTimes();
+    void SyncSpeedEdits(bool typing);
 
     ProgramContext& context_;
     MainWindow& window_;

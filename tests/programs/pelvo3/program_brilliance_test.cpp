@@ -15,6 +15,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_brilliance.h"
 #include "programs/pelvo3/program_context.h"
+#include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
@@ -36,6 +37,8 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     colourScheme = 2;
 
     ProgramBrilliance brilliance(context, window);
+    sensors::output::ConsoleControls console;
+    brilliance.SetConsole(&console);
     std::vector<std::pair<int, int>> sent;
     brilliance.sendMonitor = [&sent](int command, int level) { sent.emplace_back(command, level); };
     brilliance.monitorPortOpen = [] { return true; };
@@ -67,6 +70,19 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     EXPECT_EQ(sent[1].first, 4);  // the night palette's command
     for (int i = 0; i < 10; ++i) brilliance.SecondTick();
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(console.brilliancePanelVisible);
+
+    // The console's knob: it opens the panel, and the level it turned to
+    // reaches the monitor through the panel's slider (outside the stored step: red, the step's level).
+    brilliance.KnobOpened();
+    EXPECT_TRUE(panel->isVisible());
+    console.brilliance = 8;
+    brilliance.KnobCommand(5);
+    EXPECT_EQ(slider->value(), 8);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2], std::make_pair(5, 149));
+    slider->setValue(6);
+    EXPECT_EQ(console.brilliance, 6);
 
     b = saved;
     colourScheme = scheme;

@@ -14,6 +14,8 @@
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
@@ -147,6 +149,10 @@ TEST_F(EtaCheckRun, ANewPairCancelsTheEntryAndTakesItsTimes) {
     EXPECT_EQ(window.findChild<QSpinBox*>("udChkWp")->value(), 105);
     EXPECT_EQ(Text("edChkWp"), "10,5");
     EXPECT_EQ(Text("txChkWp8"), "11.1 NM");
+    // Typing over, the next second shows the speed as the panel writes it.
+    window.State().lastEditTime = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+    check->SecondTick();
+    EXPECT_EQ(Text("edChkWp"), "10.5 kn");
 }
 
 }  // namespace
