@@ -270,7 +270,7 @@ void ProgramFrame::ApplyAtStart() {
     if (applied_) return;
     applied_ = true;
     // The cursor read-out is made during the start.
-    for (const char* name : {"EblPanel", "CursorPanel"})
+    for (const char* name : {"EblPanel", "CursorPanel", "RoutePanel"})
         if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
     // The keyboards the console library reports (it was loaded as the sensors started).
     const BridgeKeyboards keyboards = DetectBridgeKeyboards(context_.sensors.panels);
@@ -659,6 +659,17 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     if (name == QLatin1String("MainPanel") && (type == QEvent::HideToParent || type == QEvent::ShowToParent)) {
         if (auto* dock = window_.findChild<QDockWidget*>("MainDock"))
             dock->setVisible(type == QEvent::ShowToParent);
+        return false;
+    }
+    // The bearing and leg rows live in the plain cursor read-out: when one
+    // comes up while another form shows, the plain form comes back with it.
+    if ((name == QLatin1String("EblPanel") || name == QLatin1String("RoutePanel")) && type == QEvent::ShowToParent) {
+        Controls& controls = window_.WindowControls();
+        if (!controls.IsVisible("CursorPanel")) {
+            for (const char* form : {"CursPanelB", "CursPanelX", "CursPanelY"}) controls.SetVisible(form, false);
+            controls.SetVisible("CursorPanel", true);
+            ArrangeSensorPanels(sensorpanels::kExpandNone);
+        }
         return false;
     }
     if (name == QLatin1String("SlavePanel") && type == QEvent::Show) {

@@ -264,6 +264,14 @@ TEST_F(FrameRun, GpsAndCursorReadoutsChangeFormOnAClick) {
     Grab("frame_cursor_y");
     press("CursPanelY");
     EXPECT_TRUE(Shown("CursorPanel"));
+
+    // The leg row of a route being drawn lives in the plain form: it brings it back.
+    press("CursorPanel");
+    ASSERT_TRUE(Shown("CursPanelB"));
+    Find("RoutePanel")->show();
+    EXPECT_TRUE(Shown("CursorPanel"));
+    EXPECT_TRUE(Shown("RoutePanel"));
+    EXPECT_FALSE(Shown("CursPanelB"));
 }
 
 // The keyboards are those the console library reports: none without it;
