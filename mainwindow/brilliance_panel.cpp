@@ -2,7 +2,7 @@
 
 #include "mainwindow/controls.h"
 
-namespace brilliancepanel {
+namespace mainwindow::brilliancepanel {
 
 bool BrilliancePanel::DropDown(int monitorType, bool monitorPortOpen) {
     if (monitorType != kSteeredMonitorType || !monitorPortOpen) return false;
@@ -38,4 +38,4 @@ int StoredBrightness(int scheme, int day, int dusk, int night) {
     return displaycommands::MonitorBrightnessFor(scheme, {day, dusk, night});
 }
 
-}  // namespace brilliancepanel
+}  // namespace mainwindow::brilliancepanel

@@ -9,9 +9,11 @@
 
 #include "mainwindow/commands/display_commands.h"
 
+namespace mainwindow {
 class Controls;
+}
 
-namespace brilliancepanel {
+namespace mainwindow::brilliancepanel {
 
 inline constexpr const char* kPanel = "pnBrill";
 inline constexpr const char* kSlider = "sBrillVal";  // positions 0 to 10
@@ -51,4 +53,4 @@ private:
 // calibrated back levels; 255 for any other scheme.
 int StoredBrightness(int scheme, int day, int dusk, int night);
 
-}  // namespace brilliancepanel
+}  // namespace mainwindow::brilliancepanel

@@ -9,7 +9,7 @@
 #include "platform/win/ole_date.h"
 #include "shell/text/text_formats.h"
 
-namespace etapanel {
+namespace mainwindow::etapanel {
 
 namespace {
 
@@ -181,4 +181,4 @@ bool EtaCheck::SpeedTyped(std::string_view edit) {
     return true;
 }
 
-}  // namespace etapanel
+}  // namespace mainwindow::etapanel

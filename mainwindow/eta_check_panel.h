@@ -12,9 +12,11 @@
 
 #include "mainwindow/commands/eta_panel.h"
 
+namespace mainwindow {
 class Controls;
+}
 
-namespace etapanel {
+namespace mainwindow::etapanel {
 
 // Controls of the panel and its pages.
 inline constexpr const char* kPanel = "pnChkWp";
@@ -90,4 +92,4 @@ private:
     bool entryDeparture_ = true;
 };
 
-}  // namespace etapanel
+}  // namespace mainwindow::etapanel

@@ -4,7 +4,7 @@
 
 #include "mainwindow/controls.h"
 
-namespace readoutcycles {
+namespace mainwindow::readoutcycles {
 
 void ToggleGpsPanel(Controls& controls) {
     const bool large = !controls.IsVisible("GpsPanelX");
@@ -24,4 +24,4 @@ void NextCursorPanel(Controls& controls, std::string_view plainPanel) {
     for (std::size_t i = 0; i < forms.size(); ++i) controls.SetVisible(forms[i], i == at);
 }
 
-}  // namespace readoutcycles
+}  // namespace mainwindow::readoutcycles

@@ -7,9 +7,11 @@
 
 #include <string_view>
 
+namespace mainwindow {
 class Controls;
+}
 
-namespace readoutcycles {
+namespace mainwindow::readoutcycles {
 
 // The large-figure GPS panel shows or hides; the plain one stands in
 // while it is hidden.
@@ -20,4 +22,4 @@ void ToggleGpsPanel(Controls& controls);
 // the plain panel shows.
 void NextCursorPanel(Controls& controls, std::string_view plainPanel);
 
-}  // namespace readoutcycles
+}  // namespace mainwindow::readoutcycles

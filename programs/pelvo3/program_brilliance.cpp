@@ -33,7 +33,7 @@ void ColourPointer(QSlider* slider, bool green) {
 
 }  // namespace
 
-ProgramBrilliance::ProgramBrilliance(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
+ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {
     sendMonitor = [this](int command, int brightness) {
         ProgramAlerts* alerts = context_.alerts;
         alerts::AlarmManager* manager = alerts ? alerts->manager() : nullptr;
@@ -45,10 +45,10 @@ ProgramBrilliance::ProgramBrilliance(ProgramContext& context, MainWindow& window
         sensors::ComPort* port = sensors::ComPorts().Port(sensors::portSettings.monitorControlPort - 1);
         return port && port->IsOpen();
     };
-    box_ = window.findChild<QWidget*>(brilliancepanel::kPanel);
+    box_ = window.findChild<QWidget*>(mainwindow::brilliancepanel::kPanel);
     if (!box_) return;
-    controls_ = std::make_unique<QtControls>(*box_);
-    panel_ = std::make_unique<brilliancepanel::BrilliancePanel>(*controls_);
+    controls_ = std::make_unique<mainwindow::QtControls>(*box_);
+    panel_ = std::make_unique<mainwindow::brilliancepanel::BrilliancePanel>(*controls_);
     second_.setInterval(1000);
     connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
 }
@@ -59,7 +59,7 @@ void ProgramBrilliance::Start() {
     if (!panel_) return;
     Wire();
     {
-        auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+        auto* slider = box_->findChild<QSlider*>(mainwindow::brilliancepanel::kSlider);
         const QSignalBlocker block(slider);
         panel_->Position(StoredBrightness());
         if (console_ && slider) console_->brilliance = slider->value();
@@ -71,13 +71,13 @@ void ProgramBrilliance::Stop() { second_.stop(); }
 
 int ProgramBrilliance::StoredBrightness() const {
     const SettingsRecord& b = context_.records.settings;
-    return brilliancepanel::StoredBrightness(colourScheme, b.monBackDay, b.monBackDusk, b.monBackNight);
+    return mainwindow::brilliancepanel::StoredBrightness(colourScheme, b.monBackDay, b.monBackDusk, b.monBackNight);
 }
 
 void ProgramBrilliance::Wire() {
     if (wired_) return;
     wired_ = true;
-    auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+    auto* slider = box_->findChild<QSlider*>(mainwindow::brilliancepanel::kSlider);
     // The program sets the slider with its signals blocked: a change is the mariner's.
     if (slider) connect(slider, &QSlider::valueChanged, this, [this] { SliderMoved(); });
     if (auto* cal = box_->findChild<QAbstractButton*>("btnBrillCal"))
@@ -88,7 +88,7 @@ void ProgramBrilliance::Wire() {
             }
             if (slider) ColourPointer(slider, true);
             if (sendMonitor && colourScheme <= 2)
-                sendMonitor(displaycommands::MonitorCommandFor(colourScheme), StoredBrightness());
+                sendMonitor(mainwindow::displaycommands::MonitorCommandFor(colourScheme), StoredBrightness());
         });
     // The palette lists: their drop-down opens the panel; a new palette
     // puts the slider on its stored brightness.
@@ -105,11 +105,11 @@ void ProgramBrilliance::Wire() {
 }
 
 void ProgramBrilliance::SliderMoved() {
-    auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
-    const displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
+    auto* slider = box_->findChild<QSlider*>(mainwindow::brilliancepanel::kSlider);
+    const mainwindow::displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
     if (slider) ColourPointer(slider, move.green);
     if (console_) console_->brilliance = slider ? slider->value() : console_->brilliance;
-    if (sendMonitor) sendMonitor(brilliancepanel::kSliderBrightnessCommand, move.sliderBrightness);
+    if (sendMonitor) sendMonitor(mainwindow::brilliancepanel::kSliderBrightnessCommand, move.sliderBrightness);
 }
 
 void ProgramBrilliance::KnobOpened() {
@@ -123,11 +123,11 @@ void ProgramBrilliance::KnobOpened() {
 // move of its own would.
 void ProgramBrilliance::KnobCommand(int command) {
     if (!panel_) return;
-    if (command != brilliancepanel::kSliderBrightnessCommand || !console_) {
+    if (command != mainwindow::brilliancepanel::kSliderBrightnessCommand || !console_) {
         if (sendMonitor) sendMonitor(command, StoredBrightness());
         return;
     }
-    auto* slider = box_->findChild<QSlider*>(brilliancepanel::kSlider);
+    auto* slider = box_->findChild<QSlider*>(mainwindow::brilliancepanel::kSlider);
     if (!slider) return;
     {
         const QSignalBlocker block(slider);

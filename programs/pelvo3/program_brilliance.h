@@ -15,7 +15,9 @@
 #include "mainwindow/brilliance_panel.h"
 #include "mainwindow/qt_controls.h"
 
+namespace mainwindow {
 class MainWindow;
+}
 namespace sensors::output {
 struct ConsoleControls;
 }
@@ -24,7 +26,7 @@ struct ProgramContext;
 
 class ProgramBrilliance : public QObject {
 public:
-    ProgramBrilliance(ProgramContext& context, MainWindow& window);
+    ProgramBrilliance(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramBrilliance() override;
     ProgramBrilliance(const ProgramBrilliance&) = delete;
     ProgramBrilliance& operator=(const ProgramBrilliance&) = delete;
@@ -49,17 +51,17 @@ public:
     // The palette list dropped down.
     void DropDown();
     void SecondTick();
-    brilliancepanel::BrilliancePanel* Panel() { return panel_.get(); }
+    mainwindow::brilliancepanel::BrilliancePanel* Panel() { return panel_.get(); }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Wire();
 
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     QPointer<QWidget> box_;
-    std::unique_ptr<QtControls> controls_;  // the panel's own controls
-    std::unique_ptr<brilliancepanel::BrilliancePanel> panel_;
+    std::unique_ptr<mainwindow::QtControls> controls_;  // the panel's own controls
+    std::unique_ptr<mainwindow::brilliancepanel::BrilliancePanel> panel_;
     void SliderMoved();
     void ShowSlider(int position);
 

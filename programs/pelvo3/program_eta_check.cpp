@@ -27,7 +27,7 @@
 
 namespace {
 
-using etapanel::kShip;
+using mainwindow::etapanel::kShip;
 
 // A typed speed keeps its text this long before the panel writes it again.
 constexpr auto kTypingHoldOff = std::chrono::milliseconds(800);
@@ -48,7 +48,7 @@ double FromQt(const QDate& date, const QTime& time) {
 
 }  // namespace
 
-ProgramEtaCheck::ProgramEtaCheck(ProgramContext& context, MainWindow& window) : context_(context), window_(window) {
+ProgramEtaCheck::ProgramEtaCheck(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {
     now = [] { return win::NowLocalDateTime(); };
     points = [this]() -> std::pair<int, int> {
         auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
@@ -58,10 +58,10 @@ ProgramEtaCheck::ProgramEtaCheck(ProgramContext& context, MainWindow& window) : 
     etaAtWaypoint = [this](int waypoint) {
         return context_.tides ? static_cast<double>(context_.tides->EtaAtWaypoint(waypoint)) : 0.0;
     };
-    panel_ = window.findChild<QWidget*>(etapanel::kPanel);
+    panel_ = window.findChild<QWidget*>(mainwindow::etapanel::kPanel);
     if (!panel_) return;
-    controls_ = std::make_unique<QtControls>(*panel_);
-    check_ = std::make_unique<etapanel::EtaCheck>(*controls_);
+    controls_ = std::make_unique<mainwindow::QtControls>(*panel_);
+    check_ = std::make_unique<mainwindow::etapanel::EtaCheck>(*controls_);
     second_.setInterval(1000);
     connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
 }
@@ -80,7 +80,7 @@ void ProgramEtaCheck::Wire() {
     if (wired_) return;
     wired_ = true;
     panel_->installEventFilter(this);
-    for (const char* page : {etapanel::kEtaPage, etapanel::kStgPage, etapanel::kStgTtgPage})
+    for (const char* page : {mainwindow::etapanel::kEtaPage, mainwindow::etapanel::kStgPage, mainwindow::etapanel::kStgTtgPage})
         if (QWidget* w = panel_->findChild<QWidget*>(page)) w->installEventFilter(this);
     const auto click = [this](const char* name, auto&& action) {
         if (auto* b = panel_->findChild<QAbstractButton*>(name)) connect(b, &QAbstractButton::clicked, this, action);
@@ -115,14 +115,14 @@ void ProgramEtaCheck::Wire() {
     });
     // A speed moved on its up-down computes with the new position at once;
     // the ETA speed also times the route for the tide-window panel.
-    if (auto* speed = panel_->findChild<QSpinBox*>(etapanel::kSpeed))
+    if (auto* speed = panel_->findChild<QSpinBox*>(mainwindow::etapanel::kSpeed))
         connect(speed, &QSpinBox::valueChanged, this, [this](int position) {
             Refresh(position, -1);
             if (context_.tides) context_.tides->UpdateWpTideWindow();
         });
-    if (auto* stg = panel_->findChild<QSpinBox*>(etapanel::kStg))
+    if (auto* stg = panel_->findChild<QSpinBox*>(mainwindow::etapanel::kStg))
         connect(stg, &QSpinBox::valueChanged, this, [this](int position) { Refresh(-1, position); });
-    for (const char* name : {etapanel::kSpeedEdit, etapanel::kStgEdit})
+    for (const char* name : {mainwindow::etapanel::kSpeedEdit, mainwindow::etapanel::kStgEdit})
         if (auto* edit = panel_->findChild<QLineEdit*>(name))
             connect(edit, &QLineEdit::textEdited, this, [this, name] { Typed(name); });
 }
@@ -132,8 +132,8 @@ void ProgramEtaCheck::Typed(const char* edit) {
     check_->SpeedTyped(edit);
 }
 
-etapanel::CheckInput ProgramEtaCheck::Input() const {
-    etapanel::CheckInput in;
+mainwindow::etapanel::CheckInput ProgramEtaCheck::Input() const {
+    mainwindow::etapanel::CheckInput in;
     if (points) std::tie(in.from, in.to) = points();
     if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction))
         in.route.current = std::max(0, interaction->State().fromWaypoint);
@@ -168,7 +168,7 @@ void ProgramEtaCheck::Refresh(int speedOverride, int stgOverride) {
     if (panel_->height() == check_->Height()) return;
     const int height = check_->Height();
     panel_->resize(panel_->width(), height);
-    for (const char* page : {etapanel::kEtaPage, etapanel::kStgPage, etapanel::kEntryPage, etapanel::kStgTtgPage})
+    for (const char* page : {mainwindow::etapanel::kEtaPage, mainwindow::etapanel::kStgPage, mainwindow::etapanel::kEntryPage, mainwindow::etapanel::kStgTtgPage})
         if (QWidget* w = panel_->findChild<QWidget*>(page)) w->resize(panel_->width(), height);
     window_.Layout().Request();
 }
@@ -176,7 +176,7 @@ void ProgramEtaCheck::Refresh(int speedOverride, int stgOverride) {
 // The pair's start and end times: now for the own ship or a waypoint
 // already passed, else the ETA at the waypoint; none without a point.
 void ProgramEtaCheck::PointTimes() {
-    const etapanel::CheckInput in = Input();
+    const mainwindow::etapanel::CheckInput in = Input();
     const auto at = [&](int point) -> double {
         if (point < 0) return 0;
         if (point == kShip || point < in.route.current) return in.now;
@@ -188,15 +188,15 @@ void ProgramEtaCheck::PointTimes() {
 
 void ProgramEtaCheck::PairChanged() {
     if (!check_) return;
-    const etapanel::CheckInput in = Input();
+    const mainwindow::etapanel::CheckInput in = Input();
     from_ = in.from;
     to_ = in.to;
-    if (check_->page() == etapanel::Page::kEntry) check_->EntryCancel(in);
+    if (check_->page() == mainwindow::etapanel::Page::kEntry) check_->EntryCancel(in);
     // A route taken up anew: both speeds start at its default speed.
     const R_typ& route = context_.records.primaryRoute;
     if (route.routeId != 0 && route.routeId != routeId_) {
         routeId_ = route.routeId;
-        for (const char* name : {etapanel::kSpeed, etapanel::kStg})
+        for (const char* name : {mainwindow::etapanel::kSpeed, mainwindow::etapanel::kStg})
             if (auto* upDown = panel_->findChild<QSpinBox*>(name)) {
                 const QSignalBlocker block(upDown);
                 upDown->setValue(std::clamp(static_cast<int>(route.defaultSpeed), 0, 1000));
@@ -210,13 +210,13 @@ void ProgramEtaCheck::PairChanged() {
 // again; an edit that had the keyboard hands it to the chart.
 void ProgramEtaCheck::SyncSpeedEdits(bool typing) {
     if (typing || panel_->isHidden()) return;
-    const std::pair<const char*, const char*> pairs[] = {{etapanel::kSpeedEdit, etapanel::kSpeed},
-                                                         {etapanel::kStgEdit, etapanel::kStg}};
+    const std::pair<const char*, const char*> pairs[] = {{mainwindow::etapanel::kSpeedEdit, mainwindow::etapanel::kSpeed},
+                                                         {mainwindow::etapanel::kStgEdit, mainwindow::etapanel::kStg}};
     for (const auto& [editName, upDownName] : pairs) {
         auto* edit = panel_->findChild<QLineEdit*>(editName);
         const auto* upDown = panel_->findChild<QSpinBox*>(upDownName);
         if (!edit || !upDown || !edit->isVisibleTo(panel_)) continue;
-        const QString text = QString::asprintf("%.1f kn", etapanel::SpeedOfPosition(upDown->value()));
+        const QString text = QString::asprintf("%.1f kn", mainwindow::etapanel::SpeedOfPosition(upDown->value()));
         if (edit->text() == text) continue;
         edit->setText(text);
         if (edit->hasFocus()) window_.ChartArea().setFocus();
@@ -225,7 +225,7 @@ void ProgramEtaCheck::SyncSpeedEdits(bool typing) {
 
 void ProgramEtaCheck::SecondTick() {
     if (!check_) return;
-    const etapanel::CheckInput in = Input();
+    const mainwindow::etapanel::CheckInput in = Input();
     if (in.from != from_ || in.to != to_) return PairChanged();
     SyncSpeedEdits(in.typing);
     if (panel_->isHidden() || context_.records.inputFlags.replayMode) return;
@@ -239,7 +239,7 @@ void ProgramEtaCheck::SecondTick() {
 bool ProgramEtaCheck::eventFilter(QObject* watched, QEvent* event) {
     if (watched == panel_) {
         if (event->type() == QEvent::Show) {
-            const etapanel::CheckInput in = Input();
+            const mainwindow::etapanel::CheckInput in = Input();
             if (in.from != from_ || in.to != to_) PairChanged();
             else Refresh();
         }

@@ -18,13 +18,15 @@
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/qt_controls.h"
 
+namespace mainwindow {
 class MainWindow;
+}
 class QWidget;
 struct ProgramContext;
 
 class ProgramEtaCheck : public QObject {
 public:
-    ProgramEtaCheck(ProgramContext& context, MainWindow& window);
+    ProgramEtaCheck(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramEtaCheck() override;
     ProgramEtaCheck(const ProgramEtaCheck&) = delete;
     ProgramEtaCheck& operator=(const ProgramEtaCheck&) = delete;
@@ -41,7 +43,7 @@ public:
     // end times; 0 when it cannot be had.
     std::function<double(int waypoint)> etaAtWaypoint;
 
-    // Refills the page shown (the overrides as etapanel::EtaCheck::Refresh)
+    // Refills the page shown (the overrides as mainwindow::etapanel::EtaCheck::Refresh)
     // and fits the panel to it.
     void Refresh(int speedOverride = -1, int stgOverride = -1);
     // Every second: a new pair of points, the minute's or the own ship's refresh.
@@ -50,8 +52,8 @@ public:
     // ETAs, a date entry open is cancelled, the panel is refilled.
     void PairChanged();
 
-    etapanel::CheckInput Input() const;
-    etapanel::EtaCheck* Check() { return check_.get(); }
+    mainwindow::etapanel::CheckInput Input() const;
+    mainwindow::etapanel::EtaCheck* Check() { return check_.get(); }
     QWidget* Panel() const { return panel_; }
 
 private:
@@ -62,10 +64,10 @@ private:
     void SyncSpeedEdits(bool typing);
 
     ProgramContext& context_;
-    MainWindow& window_;
+    mainwindow::MainWindow& window_;
     QPointer<QWidget> panel_;
-    std::unique_ptr<QtControls> controls_;  // the panel's own controls
-    std::unique_ptr<etapanel::EtaCheck> check_;
+    std::unique_ptr<mainwindow::QtControls> controls_;  // the panel's own controls
+    std::unique_ptr<mainwindow::etapanel::EtaCheck> check_;
     QTimer second_;
     int from_ = -1, to_ = -1;  // the pair last shown
     int minute_ = -1;

@@ -395,7 +395,7 @@ shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
     shell::geometry::RouteTimingContext timing;
     // The ETA-check panel's speed times every leg while its ETA page shows.
     if (window_) {
-        const Controls& controls = window_->WindowControls();
+        const mainwindow::Controls& controls = window_->WindowControls();
         timing.etaCheckVisible = controls.IsVisible("pnChkWp") && controls.IsVisible("pnChkETA");
         timing.etaCheckSpeed = controls.Value("udChkWp") * 0.1;
     }

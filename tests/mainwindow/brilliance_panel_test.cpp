@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace brilliancepanel;
+using namespace mainwindow::brilliancepanel;
 
 TEST(BrilliancePanel, OpensOnASteeredMonitorAndHidesTenSecondsAfterTheLastTouch) {
     FakeControls c;
@@ -44,7 +44,7 @@ TEST(BrilliancePanel, SliderFollowsTheStoredBrightnessAndAMoveGivesTheStepsLevel
     EXPECT_EQ(StoredBrightness(2, 255, 240, 85), 85);
     EXPECT_EQ(StoredBrightness(7, 255, 240, 85), 255);
     // Within its step the stored brightness stays (green); elsewhere the step's own level (red).
-    displaycommands::SliderMove move = panel.Moved(85);
+    mainwindow::displaycommands::SliderMove move = panel.Moved(85);
     EXPECT_TRUE(move.green);
     EXPECT_EQ(move.sliderBrightness, 85);
     c.SetValue(kSlider, 2);

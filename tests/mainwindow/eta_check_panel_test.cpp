@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace etapanel;
+using namespace mainwindow::etapanel;
 
 double At(int hour, int minute) {
     double t = 0;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using readoutcycles::NextCursorPanel;
-using readoutcycles::ToggleGpsPanel;
+using mainwindow::readoutcycles::NextCursorPanel;
+using mainwindow::readoutcycles::ToggleGpsPanel;
 
 TEST(ReadoutCycles, GpsPanelChangesBetweenItsTwoForms) {
     FakeControls c;

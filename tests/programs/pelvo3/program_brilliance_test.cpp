@@ -23,7 +23,7 @@ namespace {
 
 TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     window.SetContext(&context);
     window.resize(1000, 700);
     window.show();

@@ -81,7 +81,7 @@ protected:
     QWidget* Panel() { return window.findChild<QWidget*>("pnChkWp"); }
 
     ProgramContext context = MakeProgramContext();
-    MainWindow window;
+    mainwindow::MainWindow window;
     std::unique_ptr<ProgramEtaCheck> check;
     int from = 1, to = 3;  // WP2 to WP4
 };
