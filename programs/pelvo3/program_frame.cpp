@@ -664,11 +664,11 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     // The bearing and leg rows live in the plain cursor read-out: when one
     // comes up while another form shows, the plain form comes back with it.
     if ((name == QLatin1String("EblPanel") || name == QLatin1String("RoutePanel")) && type == QEvent::ShowToParent) {
-        Controls& controls = window_.WindowControls();
+        mainwindow::Controls& controls = window_.WindowControls();
         if (!controls.IsVisible("CursorPanel")) {
             for (const char* form : {"CursPanelB", "CursPanelX", "CursPanelY"}) controls.SetVisible(form, false);
             controls.SetVisible("CursorPanel", true);
-            ArrangeSensorPanels(sensorpanels::kExpandNone);
+            ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
         }
         return false;
     }
