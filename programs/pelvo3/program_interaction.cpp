@@ -81,6 +81,17 @@ constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
 constexpr const char* kAutoPicture = "imageIndex";
 constexpr int kAutoFollowingPicture = 34, kAutoReleasingPicture = 16;
 
+// The button whose click an action handler stands for: "StdExecute" is
+// StdBtn's, "btnLegendClick" btnLegend's; empty for other names.
+std::string ButtonOfHandler(std::string_view handler) {
+    constexpr std::string_view kExecute = "Execute", kClick = "Click";
+    if (handler.size() > kExecute.size() && handler.ends_with(kExecute))
+        return std::string(handler.substr(0, handler.size() - kExecute.size())) + "Btn";
+    if (handler.size() > kClick.size() && handler.ends_with(kClick))
+        return std::string(handler.substr(0, handler.size() - kClick.size()));
+    return {};
+}
+
 QString InteractionText(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -185,7 +196,21 @@ public:
                 button->click();
             return;
         }
-        if (!owner_.RunCommand(std::string(handler)) && window) window->RunCommand(handler);
+        if (owner_.RunCommand(std::string(handler)) || !window) return;
+        if (window->Commands().Has(handler)) {
+            window->RunCommand(handler);
+            return;
+        }
+        // A button's action the window registers under no name of its own
+        // runs what a click on the button runs: the keys ask for "StdExecute"
+        // (StdBtn) or "btnLegendClick" (btnLegend) and must not just set the
+        // button down.
+        const std::string name = ButtonOfHandler(handler);
+        auto* button = name.empty() ? nullptr : window->findChild<QAbstractButton*>(QString::fromStdString(name));
+        if (!button || clickingButton_) return;  // a click that asks for itself again ends here
+        clickingButton_ = true;
+        emit button->clicked(button->isChecked());
+        clickingButton_ = false;
     }
     void PaintOverlay() override {
         if (window) window->Overlay().update();
@@ -512,6 +537,7 @@ private:
     ProgramContext& context_;
     // The target display buttons start down: the overlay draws every target.
     std::set<std::string> down_{"AisBtn", "Arpa1Btn", "Arpa2Btn"}, shown_;
+    bool clickingButton_ = false;
     int lastNavtexPick_ = -1;
 };
 

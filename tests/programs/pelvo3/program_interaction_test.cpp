@@ -722,4 +722,23 @@ TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
     EXPECT_FALSE(autoButton->isChecked());
 }
 
+// A key that stands for a tool bar button does what a click on the button
+// does, not only set it down: "3" and Delete select the standard display.
+TEST_F(InteractionRun, KeysRunWhatTheirButtonsClickRuns) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    Idle(*context.mainView);
+    auto* standard = window.findChild<QAbstractButton*>("StdBtn");
+    ASSERT_NE(standard, nullptr);
+    int clicks = 0;
+    QObject::connect(standard, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    for (const int key : {int('3'), interaction::vk::kDelete}) {
+        SCOPED_TRACE(key);
+        display->SetDisplayMode(0);
+        interaction->Keys()->KeyDown(false, key, {});
+        EXPECT_EQ(context.records.settings.dispmode, 1);  // the button's own state is the display's indicator
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
