@@ -82,6 +82,29 @@ void MiniMap::Draw(QPainter& p, chart::view::ChartViewport& mini, chart::view::C
     }
 }
 
+std::optional<MiniFollowTurn> MiniViewFollow(const MiniFollowInput& in) {
+    if (in.width <= 0 || in.height <= 0) return std::nullopt;
+    const bool underWay = in.sog > 1;
+    double c = underWay ? in.cog : in.heading;
+    if (!std::isfinite(c)) return std::nullopt;
+    c = std::fmod(c, 360.0);
+    if (c < 0) c += 360.0;
+    double d = std::fabs(c - in.rotation);
+    if (d > 180) d = 360 - d;
+    const int w = static_cast<int>(std::lround(in.height * 10.0 / 23.0));
+    // The middle column: 25 pixels wide about the box's middle.
+    const int middle = in.width / 2;
+    const bool offColumn = in.shipX < middle - 12 || in.shipX > middle + 13;
+    const bool offBox = in.shipY > in.height || in.shipY < 0;
+    if (!((in.shipY < in.height - w && underWay) || offColumn || d > 10 || offBox)) return std::nullopt;
+    const double a = (c - in.rotation) * 3.14159265358979323846 / 180.0;
+    MiniFollowTurn turn;
+    turn.centreX = in.shipX + static_cast<int>(std::lround(std::sin(a) * w));
+    turn.centreY = in.shipY - static_cast<int>(std::lround(std::cos(a) * w));
+    turn.rotation = c;
+    return turn;
+}
+
 int MiniMap::Click(bool left, int level, bool overview) const {
     if (!overview && ((!left && level >= 13) || (left && level <= 2))) return level;
     const int next = left ? level - 1 : level + 1;

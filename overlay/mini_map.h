@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "chart/view/chart_viewport.h"
 #include "overlay/overlay_colours.h"
@@ -24,6 +25,24 @@ struct MiniMapInputs {
     std::array<GeoPoint, 5> zone{};
     QPoint mainDrag;  // the main chart's own drag offset (pixels of the main chart)
 };
+
+// Own-ship mode keeps the ship near the box's bottom, the chart turned to
+// its course (its heading when it makes no way) so that the box shows what
+// lies ahead. Pixels of the mini view's box; degrees and knots.
+struct MiniFollowInput {
+    double cog = 0, sog = 0, heading = 0;
+    double rotation = 0;       // the mini view's rotation now
+    int shipX = 0, shipY = 0;  // the own ship on the mini view
+    int width = 0, height = 0;
+};
+struct MiniFollowTurn {
+    int centreX = 0, centreY = 0;  // the new centre, a screen point of the mini view now
+    double rotation = 0;           // then turned to this
+};
+// The mini view is centred ahead and turned once the ship has gone off the
+// box's middle column, past the look-ahead line while under way, off the box,
+// or its course turned more than 10 degrees; nothing otherwise.
+std::optional<MiniFollowTurn> MiniViewFollow(const MiniFollowInput& in);
 
 // Draws over the mini map's chart picture (already on the painter).
 class MiniMap {

@@ -13,6 +13,7 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_enc_import.h"
 
 namespace {
@@ -115,6 +116,9 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
 }
 
 void ChartDisplay::Stop() {
+    // A view the chart manager draws for must not outlive it: the mini view
+    // stops here too when its owner has not stopped it yet.
+    if (context_.display) context_.display->StopMiniView();
     if (context_.mainView == view_.get()) context_.mainView = nullptr;
     if (context_.chartManager == manager_.get()) context_.chartManager = nullptr;
     if (view_) {

@@ -39,6 +39,7 @@
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_mini_map.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_targets.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     ProgramMonitorWindow monitorWindow(context);
     ProgramFollowShip follow(context);
     ProgramMiniMap miniMap(context);
+    ProgramOrientation orientation(context);
     ProgramDemo demoVoyage(context);
     ProgramRouteCheck routeCheck(context, [&window](const std::string& text) {
         if (text.empty()) window.statusBar()->clearMessage();
@@ -308,6 +310,7 @@ int main(int argc, char** argv) {
         weather.Start(LoadedProgramFolder());
         weather.ConnectMainWindow(window);
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
+        miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
         cycles.OwnShip().autoFollow = [&follow](const GeoPoint& at, bool lookAhead) {
             return follow.FollowFrom(at, lookAhead);
         };
@@ -335,6 +338,11 @@ int main(int argc, char** argv) {
         follow.autoDown = [&interaction] { return interaction.ButtonDown("AutoBtn"); };
         follow.setAutoDown = [&interaction](bool down) { interaction.SetButtonDown("AutoBtn", down); };
         follow.ConnectMainWindow(window);
+        // North up, course up or head up; a head-up chart turns before it follows.
+        orientation.ConnectMainWindow(window);
+        cycles.OwnShip().headingShown = [&orientation, &interaction](float heading) {
+            orientation.OwnShipUpdate(heading, interaction.ButtonDown("AutoBtn"));
+        };
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its
@@ -469,6 +477,7 @@ int main(int argc, char** argv) {
     interaction.Stop();
     bridgeTools.Stop();
     overlay.Stop();
+    orientation.Stop();
     miniMap.Stop();
     display.StopMiniView();  // before the chart manager goes
     tides.Stop();

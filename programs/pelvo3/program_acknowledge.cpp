@@ -67,5 +67,7 @@ bool AcknowledgeProgramAlarms(ProgramContext& context, alerts::AlarmManager* man
     cycles::AcknowledgeState state{SettingsBlock.remoteSilence != 0, request.alarmSounding,
                                    request.settled ? *request.settled : settledHere};
     return cycles::AcknowledgeAlarms(request.showList, request.remote, request.number, actions, state,
-                                     std::span<Arpa_typ>(context.records.targets.data(), kAgedTargetSlots));
+                                     request.leaveTargets
+                                       ? std::span<Arpa_typ>()
+                                       : std::span<Arpa_typ>(context.records.targets.data(), kAgedTargetSlots));
 }

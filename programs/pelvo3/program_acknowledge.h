@@ -16,6 +16,8 @@ struct AcknowledgeRequest {
     bool remote = false;  // from the alarm port
     int32_t number = 0;   // the alert a remote acknowledgement names; 0 none
     bool alarmSounding = false;
+    // Only alerts: the targets' own alarms stay (a click on the mini map).
+    bool leaveTargets = false;
     // The alert box shows nothing unacknowledged; the action may set it.
     bool* settled = nullptr;
     std::function<bool()> alertButtonDown;

@@ -41,6 +41,7 @@ class ProgramBridge;
 class ProgramWeatherRouting;
 class ProgramTargets;
 class ProgramOverlay;
+class ProgramOrientation;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -121,6 +122,7 @@ struct ProgramContext {
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
     ProgramOverlay* overlay = nullptr;                // the overlay pass and the function keyboard's EBLs and VRMs
+    ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
 };
 
 // A context over the program-wide records, with no part running.

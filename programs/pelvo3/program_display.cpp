@@ -51,6 +51,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/program_view_groups.h"
@@ -160,6 +161,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
 }
 
 ProgramDisplay::~ProgramDisplay() {
+    if (context_.display == this) context_.display = nullptr;
     StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {
@@ -937,6 +939,8 @@ void ProgramDisplay::RestoreDefaults() {
     view->SetDisplayCategory(1);
     SettingsRecord& b = context_.records.settings;
     b.presMode = 0;  // S-52 symbols
+    // North up, before the scale is measured across the chart.
+    if (context_.orientation) context_.orientation->Change(0);
     // At least six miles across the shorter side of the chart.
     const chart::view::ClientRect area = view->ScreenArea();
     const int w = area.right - area.left, h = area.bottom - area.top;
@@ -1083,9 +1087,15 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     button("arpa2_btn_down", "Arpa2Btn", &b.arpa2BtnDown);
     add("DtaExtras", "F1_sel", I, &b.f1Sel);
     add("DtaExtras", "F2_sel", I, &b.f2Sel);
-    // "dispmode" (the chart orientation) is left out: this program keeps the
-    // display mode in that field, and a user settings file belongs to the
-    // display mode it is loaded in.
+    // "dispmode": the chart orientation as the lists show it; a loaded one
+    // turns the chart. (The settings record's field of that name holds the
+    // display mode, which a user settings file does not change.)
+    keys.push_back({"DtaExtras", "dispmode", I,
+                    [this] { return static_cast<double>(context_.orientation ? context_.orientation->Item() : 0); },
+                    [this](double v) {
+                        const int item = std::isfinite(v) && std::fabs(v) < 100 ? static_cast<int>(v) : 0;
+                        if (context_.orientation) context_.orientation->Change(item);
+                    }});
     return keys;
 }
 
@@ -1188,7 +1198,7 @@ void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScre
                        : colour == 4 ? overlayColours_.LITYW
                                      : overlayColours_.CHMGD;
     int32_t dx = 0, dy = 0;
-    display::LimitLineOffset(bearing, view->Rotation(), side, &dx, &dy);
+    display::LimitLineOffset(bearing, DrawnRotation(*view), side, &dx, &dy);
     pen.setColor(qcolour(c));
     painter.setPen(pen);
     painter.drawLine(light.x + dx, light.y + dy, x + dx, y + dy);
@@ -1220,7 +1230,7 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
     check.observerX = (area.right - area.left + 1) / 2;
     check.observerY = (area.bottom - area.top + 1) / 2;
     check.notifyPointOnChart = true;
-    check.rotation = view->Rotation();
+    check.rotation = DrawnRotation(*view);
     const display::TMapConfig& c = configs_.Current();
     check.leadSectorsOn = c.GetBool(display::cfg::kLightsLeadSectors);
     display::CheckLightSectors(lights_, check);

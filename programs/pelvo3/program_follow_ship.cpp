@@ -2,9 +2,11 @@
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
@@ -74,7 +76,10 @@ bool ProgramFollowShip::MainTick(bool force) {
     in.boatOff = TrackBar(settings.boatOff);
     in.cog = own.cog;
     in.sog = own.sog;
-    in.chartRotation = static_cast<float>(view.Rotation());
+    in.chartRotation = static_cast<float>(DrawnRotation(view));
+    // North up places a ship under way ahead across the chart's width too.
+    const mainwindow::Controls& controls = window_->WindowControls();
+    in.dispModeFirstItem = !controls.Has("DispMode") || controls.Value("DispMode") == 0;
     const routemonitor::FollowDecision d = routemonitor::AutoFollowOwnShip(force, in, state_);
     if (!d.recentre) return false;
     return view.SetCentreAtScreen(d.x, d.y);

@@ -146,6 +146,13 @@ public:
     Host(ProgramInteraction& owner, ProgramContext& context) : owner_(owner), context_(context) {}
     mainwindow::MainWindow* window = nullptr;
 
+    // The window's lists and up-downs (the orientation list the function key steps).
+    int Value(std::string_view c) const override {
+        return window && window->WindowControls().Has(c) ? window->WindowControls().Value(c) : 0;
+    }
+    void SetValue(std::string_view c, int value) override {
+        if (window && window->WindowControls().Has(c)) window->WindowControls().SetValue(c, value);
+    }
     bool IsDown(std::string_view b) const override {
         if (window && window->WindowControls().Has(b)) return window->WindowControls().IsChecked(b);
         return down_.count(std::string(b)) > 0;

@@ -17,9 +17,12 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
+#include "weather/ui/weather_window.h"
+#include "weather/weather_manager2.h"
 
 namespace {
 
@@ -97,17 +100,47 @@ void ProgramMiniMap::MainChartRedrawn() {
 
 void ProgramMiniMap::SecondTick() {
     chart::view::MapView* mini = Mini();
-    GeoPoint ship, end;
-    if (mini && Active() && !Overview() && !map_.Dragging() && OwnShip(&ship, &end)) {
-        // Not on every small move: each centring draws the mini chart again.
-        constexpr int kDrift = 3;
-        const chart::view::ClientRect area = mini->ScreenArea();
-        int32_t x = 0, y = 0;
-        if (mini->ToScreen(ship, &x, &y) &&
-            (std::abs(x - (area.left + area.right) / 2) > kDrift || std::abs(y - (area.top + area.bottom) / 2) > kDrift))
-            mini->SetCentre(ship);
+    if (mini && Active() && !map_.Dragging()) {
+        if (Overview()) {
+            // The overview stays north up.
+            if (mini->Rotation() != 0) mini->SetRotation(0);
+        } else {
+            FollowShip(*mini);
+        }
     }
+    // Drawn again every second: the ship moves (dead reckoning too) without
+    // the mini chart being drawn again.
     if (canvas_) canvas_->update();
+}
+
+void ProgramMiniMap::FollowShip(chart::view::MapView& mini) {
+    // Screen points are those of the picture on screen: while a new one is
+    // being drawn (a zoom click) they do not match the view's new scale, and
+    // the next second places the ship.
+    if (!mini.Renderer().IsIdle()) return;
+    GeoPoint ship, end;
+    if (!OwnShip(&ship, &end)) return;
+    const sensors::OwnShipState& own = context_.records.ownShip;
+    const chart::view::ClientRect area = mini.ScreenArea();
+    overlay::MiniFollowInput in;
+    in.cog = own.cog;
+    in.sog = own.sog;
+    in.heading = own.heading;
+    // The picture's rotation: the ship's screen point is taken from it.
+    in.rotation = DrawnRotation(mini);
+    int32_t x = 0, y = 0;
+    if (!mini.ToScreen(ship, &x, &y)) return;
+    in.shipX = x - area.left;
+    in.shipY = y - area.top;
+    in.width = area.right - area.left;
+    in.height = area.bottom - area.top;
+    const std::optional<overlay::MiniFollowTurn> turn = overlay::MiniViewFollow(in);
+    if (!turn) return;
+    // One drawing for the new centre and the new rotation.
+    mini.BeginUpdate();
+    mini.SetCentreAtScreen(turn->centreX + area.left, turn->centreY + area.top);
+    mini.SetRotation(turn->rotation);
+    mini.EndUpdate();
 }
 
 bool ProgramMiniMap::OwnShip(GeoPoint* at, GeoPoint* vectorEnd) const {
@@ -139,6 +172,7 @@ void ProgramMiniMap::ZoomClick(bool left) {
     if (!mini || !Active()) return;
     // A click while an alarm is unacknowledged acknowledges it and does no more.
     AcknowledgeRequest acknowledge;
+    acknowledge.leaveTargets = true;
     if (context_.alerts && AcknowledgeProgramAlarms(context_, context_.alerts->manager(), acknowledge)) return;
     display::ZoomControl& zoom = context_.display->Zoom();
     const bool overview = Overview();
@@ -161,6 +195,20 @@ void ProgramMiniMap::MoveMain(const GeoPoint& centre) {
     for (const char* name : {"AutoBtn", "AutoBtn2"})
         if (auto* button = box_->window()->findChild<QAbstractButton*>(name)) button->setChecked(false);
     if (main->SetCentre(centre) && mainMoved) mainMoved();
+    // The keys go to the zoom buttons again, not to the mini map's box.
+    QWidget* window = box_->window();
+    const auto shown = [window](const char* name) {
+        const QWidget* w = window->findChild<QWidget*>(name);
+        return w && w->isVisible();
+    };
+    const char* zoomPanel = shown("ToolBar1") ? "ZoomPanel" : shown("ToolBar2") ? "ZoomPanel2" : nullptr;
+    if (QWidget* panel = zoomPanel ? window->findChild<QWidget*>(zoomPanel) : nullptr) panel->setFocus();
+    // A weather graph pinned to the chart's centre moves with it.
+    if (context_.weatherDisplay && context_.weatherDisplay->IsShown() && weatherWindow)
+        if (weather::WeatherWindow* graph = weatherWindow();
+            graph && graph->isVisible() && graph->GraphShown() &&
+            graph->GraphTypeShown() == weather::WeatherWindow::kMapCentre)
+            graph->ShowGraphAtPosition(nrm2deg(centre.lat), nrm2deg(centre.lon));
 }
 
 bool ProgramMiniMap::Ignored(int x) const {

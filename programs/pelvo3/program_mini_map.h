@@ -22,6 +22,9 @@ namespace chart::view {
 class MapView;
 class MapViewWidget;
 }
+namespace weather {
+class WeatherWindow;
+}
 
 class ProgramMiniMap : public QObject {
 public:
@@ -40,7 +43,8 @@ public:
     // The chart layer of the main chart was drawn again: no drag offset any more.
     void MainChartRedrawn();
     // Once a second: drawn again for the moving ship; in own-ship mode the
-    // mini view centred on the ship again once it drifted off the middle.
+    // mini view turned to the ship's course and centred ahead of it once the
+    // ship has gone off its place; in overview mode north up.
     void SecondTick();
     // One zoom step of the mini map: left a step in (larger scale), right out.
     void ZoomClick(bool left);
@@ -50,6 +54,8 @@ public:
     overlay::MiniMap& Map() { return map_; }
     // The main chart was centred from the mini map (the chart-moved clock restarts).
     std::function<void()> mainMoved;
+    // The weather window, whose graph follows the chart's centre when pinned there.
+    std::function<weather::WeatherWindow*()> weatherWindow;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +64,8 @@ private:
     class Canvas;
     void Paint(QWidget& canvas);
     void MoveMain(const GeoPoint& centre);
+    // Own-ship mode: centred ahead of the ship and turned to its course.
+    void FollowShip(chart::view::MapView& mini);
     bool Overview() const;
     chart::view::MapView* Mini() const;
     bool Ignored(int x) const;

@@ -26,6 +26,7 @@
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_state.h"
@@ -621,7 +622,7 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     if (size.isEmpty()) return;
     overlay::DisplayMeasures m;
     m.mapRect = QRect(QPoint(0, 0), size);
-    m.chartRotation = view.Rotation();
+    m.chartRotation = DrawnRotation(view);
     m.pixelsPerMetre = view.PixelsPerMetre() > 0 ? view.PixelsPerMetre() : 3937;
     m.pixelsPerNm = PixelsPerNm(view, size.width(), size.height());
     m.zoomLevel = window_->State().zoomIndex;

@@ -18,6 +18,7 @@ void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycle
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const SettingsRecord& settings = context_.records.settings;
     shipPoints_ = cycles::ShipPoints(points.predicted, displayHeading, cycles::ShipPointOffsets(geometry));
+    if (headingShown) headingShown(displayHeading);
     if (autoFollow) {
         // No input reports the display mode's letter: the list alone decides.
         const int displayMode = controls_.Has("DispMode") ? controls_.Value("DispMode") : 0;

@@ -43,6 +43,9 @@ public:
     // The chart follows the ship from its reference position (with the
     // look-ahead flag); true when it was re-centred.
     std::function<bool(const GeoPoint& reference, bool lookAhead)> autoFollow;
+    // The heading the display is oriented by (the course without a
+    // heading), given before the chart follows the ship.
+    std::function<void(float displayHeading)> headingShown;
     // The weather window, whose graph follows the ship while it shows the vessel's position.
     std::function<weather::WeatherWindow*()> weatherWindow;
 

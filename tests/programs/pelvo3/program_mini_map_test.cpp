@@ -18,6 +18,7 @@
 #include "overlay/overlay_colours.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_mini_map.h"
@@ -162,8 +163,10 @@ TEST_F(ProgramMiniMapTest, OwnShipModeShowsTheShipAndZoomsAroundIt) {
         EXPECT_EQ(Mini().Scale(), display::ZoomStepScales[static_cast<std::size_t>(c.after)]) << c.level;
     }
 
-    // The ship moved off the middle: the next second centres the mini view on it
-    // in own-ship mode, never in overview mode.
+    // The ship moved off the middle: the next second turns the mini view to
+    // the course (90) and centres it ahead of the ship, the ship 10/23 of the
+    // box's height below the middle; in overview mode nothing moves and the
+    // view goes back to north up.
     sensors::OwnShipState& own = rig_->program.context.records.ownShip;
     const GeoPoint away{ship.lon + deg2nrm(0.02), ship.lat};
     own.ownPosition = sensors::ChartPosition{away.lon, away.lat};
@@ -173,12 +176,32 @@ TEST_F(ProgramMiniMapTest, OwnShipModeShowsTheShipAndZoomsAroundIt) {
     const chart::view::ClientRect area = Mini().ScreenArea();
     Mini().ToScreen(away, &x, &y);
     EXPECT_GT(std::abs(x - (area.left + area.right) / 2), 10) << "overview: not moved";
+    EXPECT_EQ(Mini().Rotation(), 0);
     zoom.MiniMapFollowsZoom = false;
+    // Placed from the picture on screen: once the zoom clicks' one is drawn.
+    ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
     rig_->miniMap.SecondTick();
     ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
+    EXPECT_DOUBLE_EQ(Mini().Rotation(), 90);
+    const int w = static_cast<int>(std::lround((area.bottom - area.top) * 10.0 / 23.0));
     Mini().ToScreen(away, &x, &y);
-    EXPECT_LE(std::abs(x - (area.left + area.right) / 2), 1);
-    EXPECT_LE(std::abs(y - (area.top + area.bottom) / 2), 1);
+    EXPECT_LE(std::abs(x - (area.left + area.right) / 2), 2);
+    EXPECT_LE(std::abs(y - ((area.top + area.bottom) / 2 + w)), 2);
+    // Drawn there on the turned picture: the red ring around the ship, the
+    // vector (course 90) straight up from it.
+    const QImage turned = Grab("own_ship_turned");
+    EXPECT_GT(ColourNear(turned, OnWindow(away) + QPoint(8, 0), 1, palette.User(1)), 0);
+    EXPECT_GT(ColourNear(turned, OnWindow(away) + QPoint(0, -14), 1, palette.Of(overlay::Token::ARPAT)), 0);
+    // Still there a second later: no new drawing.
+    const uint64_t swaps = Mini().Renderer().SwapCount();
+    rig_->miniMap.SecondTick();
+    ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
+    EXPECT_EQ(Mini().Renderer().SwapCount(), swaps);
+    // The overview turns it north up again.
+    zoom.MiniMapFollowsZoom = true;
+    rig_->miniMap.SecondTick();
+    EXPECT_EQ(Mini().Rotation(), 0);
+    zoom.MiniMapFollowsZoom = false;
     own.ownPosition = sensors::ChartPosition{ship.lon, ship.lat};
 
     // Without a position no ship is drawn.
@@ -237,6 +260,33 @@ TEST_F(ProgramMiniMapTest, OverviewFrameDragMovesTheMainChart) {
     EXPECT_GT(centre.lat, before.lat) << "north";
     rig_->miniMap.MainChartRedrawn();
     EXPECT_TRUE(rig_->miniMap.Map().Offset().isNull());
+}
+
+// The chart side stopped while the mini view still runs: the mini view
+// stops with it instead of outliving the chart manager.
+TEST_F(ProgramMiniMapTest, ChartStopStopsTheMiniView) {
+    ASSERT_NE(rig_->display.MiniView(), nullptr);
+    rig_->program.chart.Stop();
+    EXPECT_EQ(rig_->display.MiniView(), nullptr);
+    EXPECT_EQ(rig_->program.context.chartManager, nullptr);
+}
+
+// A click on the mini map acknowledges alerts only: a lost target's alarm
+// stays (an acknowledgement of targets takes lost ones off the table).
+TEST(MiniMapAcknowledge, LeavesTargetsAlone) {
+    for (const bool leave : {true, false}) {
+        ProgramContext context = MakeProgramContext();
+        Arpa_typ& lost = context.records.targets[3];
+        const Arpa_typ saved = lost;
+        lost.slotInUse = 1;
+        lost.alarmState = 2;
+        AcknowledgeRequest request;
+        request.leaveTargets = leave;
+        AcknowledgeProgramAlarms(context, nullptr, request);
+        EXPECT_EQ(lost.slotInUse == 1, leave) << (leave ? "left alone" : "acknowledged");
+        EXPECT_EQ(lost.alarmState == 2, leave);
+        lost = saved;
+    }
 }
 
 // A collapsed panel (under 11 pixels) takes no clicks.

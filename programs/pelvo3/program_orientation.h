@@ -1,0 +1,62 @@
+#pragma once
+
+// The chart orientation of the running program: the orientation lists
+// `DispMode` (top tool bar) and `DispMode2` (side tool bar), the command
+// "DispModeChange" that every caller reaches (the lists, the function key,
+// the defaults), and the head-up chart turned with the ship's heading at
+// each own-ship update while the chart follows the ship. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/geodesy/geodesy.h"
+
+namespace mainwindow {
+class MainWindow;
+}  // namespace mainwindow
+class QComboBox;
+struct ProgramContext;
+namespace chart::view {
+class MapView;
+}
+
+// The rotation of the chart picture on screen, degrees: screen points
+// (ToScreen) come from that picture, so whatever is drawn over it at such
+// points turns by this, not by a rotation asked for and not yet drawn.
+double DrawnRotation(const chart::view::MapView& view);
+
+class ProgramOrientation : public QObject {
+public:
+    explicit ProgramOrientation(ProgramContext& context);
+    ~ProgramOrientation() override;
+    ProgramOrientation(const ProgramOrientation&) = delete;
+    ProgramOrientation& operator=(const ProgramOrientation&) = delete;
+
+    // Puts the lists on the tool bars (where the window has none) and
+    // registers the command; enters itself in the context.
+    void ConnectMainWindow(mainwindow::MainWindow& window);
+    void Stop();
+
+    // The orientation command: both lists show `item`, the chart turns to it.
+    void Change(int item);
+    int Item() const { return item_; }
+    // The list of the tool bar in use takes the focus and opens (the key '2').
+    void OpenList();
+    // The display keeps the heading up (the follow step places the ship ahead).
+    bool HeadUp() const;
+    // One own-ship update (heading: the heading, or the course without one),
+    // before the chart follows the ship: a head-up chart turns with the
+    // heading while Auto is down, once it is a step off.
+    void OwnShipUpdate(float heading, bool autoDown);
+
+private:
+    QComboBox* MakeList(const char* name, QWidget* bar, const char* after);
+    void ShowItem(int item);
+
+    ProgramContext& context_;
+    QPointer<mainwindow::MainWindow> window_;
+    QPointer<QComboBox> list_, list2_;
+    int item_ = 0;
+    float heading_ = 0;
+    bool haveHeading_ = false;
+};
