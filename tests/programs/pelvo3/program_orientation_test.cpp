@@ -27,18 +27,13 @@
 #include "shell/globals.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
+#include "support/picture_colours.h"
 
 namespace {
 
 namespace orientation = mainwindow::orientation;
 
-int ColourNear(const QImage& image, QPoint at, int r, QColor colour) {
-    int n = 0;
-    for (int y = at.y() - r; y <= at.y() + r; ++y)
-        for (int x = at.x() - r; x <= at.x() + r; ++x)
-            if (image.rect().contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) ++n;
-    return n;
-}
+using testsupport::ColourNear;
 
 class OrientationRun : public DemoChartWindow {
 protected:

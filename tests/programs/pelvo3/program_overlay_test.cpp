@@ -45,16 +45,11 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "support/picture_colours.h"
 
 namespace {
 
-int ColourNear(const QImage& image, QPoint at, int r, QColor colour) {
-    int n = 0;
-    for (int y = at.y() - r; y <= at.y() + r; ++y)
-        for (int x = at.x() - r; x <= at.x() + r; ++x)
-            if (image.rect().contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) ++n;
-    return n;
-}
+using testsupport::ColourNear;
 
 void Settle(int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
