@@ -62,6 +62,10 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     hints_ = SetupNamed(new QCheckBox("Show help hints", this), "ckHints");
     form->addRow(wheel_);
     form->addRow(hints_);
+    specialAreas_ = SetupNamed(new QCheckBox("Special cond. warning", this), "ckSpesAreWarn");
+    navHazards_ = SetupNamed(new QCheckBox("Nav. hazard warning", this), "ckNavHazWarn");
+    repeat60s_ = SetupNamed(new QCheckBox("60s warning interval", this), "ckShortWarnInterval");
+    for (QCheckBox* box : {specialAreas_, navHazards_, repeat60s_}) form->addRow(box);
     chartSets_ = SetupNamed(new QListWidget(this), "cklDataSet");
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(form, 1);
@@ -80,6 +84,8 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     QObject::connect(volume_, &QSlider::valueChanged, volume_, [this](int) { Edited(SetupChoice::kAlarmVolume); });
     for (QCheckBox* box : {wheel_, hints_})
         QObject::connect(box, &QCheckBox::toggled, box, [this](bool) { Edited(SetupChoice::kSwitches); });
+    for (QCheckBox* box : {specialAreas_, navHazards_, repeat60s_})
+        QObject::connect(box, &QCheckBox::toggled, box, [this](bool) { Edited(SetupChoice::kAlertWarnings); });
     QObject::connect(menu_, &QComboBox::activated, menu_, [this](int entry) {
         menu_->setCurrentIndex(0);  // back to the title after every choice
         if (entry > 0 && setupMenu) setupMenu(static_cast<SetupMenuEntry>(entry));
@@ -124,6 +130,9 @@ void SetupPage::Show(const SetupPageValues& values) {
     volume_->setValue(values.alarmPosition);
     wheel_->setChecked(values.wheelZoom);
     hints_->setChecked(values.hints);
+    specialAreas_->setChecked(values.warnSpecialAreas);
+    navHazards_->setChecked(values.warnNavHazards);
+    repeat60s_->setChecked(values.warnRepeat60s);
     showing_ = false;
 }
 
@@ -156,6 +165,9 @@ void SetupPage::Edited(SetupChoice choice) {
     v.alarmPosition = volume_->value();
     v.wheelZoom = wheel_->isChecked();
     v.hints = hints_->isChecked();
+    v.warnSpecialAreas = specialAreas_->isChecked();
+    v.warnNavHazards = navHazards_->isChecked();
+    v.warnRepeat60s = repeat60s_->isChecked();
     Show(v);
     if (changed) changed(values_, choice);
 }

@@ -3,7 +3,8 @@
 // The "Setup" settings page: the ship's draught (which may raise the safety
 // contour), the chart sets in use ("World" and "Professional+" exclude each
 // other), the alarm volume, the setup menu that opens the chart and report
-// windows, the sensor status button and the scroll-wheel and hint switches.
+// windows, the sensor status button, the scroll-wheel and hint switches and
+// the three alert switches.
 // The page wires its controls (named as the program names them) to the
 // plain logic of ship_settings.h and hands each change to the program.
 
@@ -32,10 +33,13 @@ struct SetupPageValues {
     std::vector<bool> chartSetOn;
     int alarmPosition = 0;  // 0..4
     bool wheelZoom = false, hints = false;
+    // Alerts: the special-conditions areas and the navigational hazards as
+    // warnings (else cautions), and warnings repeated after 60 s.
+    bool warnSpecialAreas = true, warnNavHazards = false, warnRepeat60s = true;
     bool operator==(const SetupPageValues&) const = default;
 };
 
-enum class SetupChoice { kDraught, kChartSets, kAlarmVolume, kSwitches };
+enum class SetupChoice { kDraught, kChartSets, kAlarmVolume, kSwitches, kAlertWarnings };
 
 // The setup menu's entries after its title, in order.
 enum class SetupMenuEntry { kChartCatalogue = 1, kLoadCharts, kManualUpdates, kChartUpdates, kEncStatus, kInt1, kRadar };
@@ -76,6 +80,7 @@ private:
     QPushButton* nmea_ = nullptr;
     QPushButton* offset_ = nullptr;
     QCheckBox *wheel_ = nullptr, *hints_ = nullptr;
+    QCheckBox *specialAreas_ = nullptr, *navHazards_ = nullptr, *repeat60s_ = nullptr;
 };
 
 }  // namespace mainwindow

@@ -173,6 +173,10 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     context_.alerts = this;
 }
 
+void ProgramAlerts::SoundSettingsChanged() {
+    if (threads_ && threads_->monitorThread()) threads_->monitorThread()->SetSoundSettings(SoundSettings());
+}
+
 sensors::output::MonitorSoundSettings ProgramAlerts::SoundSettings() const {
     const SettingsRecord& b = context_.records.settings;
     sensors::output::MonitorSoundSettings s;

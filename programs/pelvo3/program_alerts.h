@@ -58,6 +58,8 @@ public:
     alerts::AlarmManager* manager() { return manager_.get(); }
     // What the monitor commands are framed from (the brilliance slider's level).
     sensors::output::MonitorSettings& monitorSettings() { return monitorSettings_; }
+    // The sound switches of the settings (the 60 s warning repeat) to the monitor thread again.
+    void SoundSettingsChanged();
     // Called by the state-change step after every change of the alert set.
     std::function<void()> onStateChange;
 

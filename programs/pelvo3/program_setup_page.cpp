@@ -88,6 +88,10 @@ mainwindow::SetupPageValues SetupPageFromSettings(const ProgramContext& context)
         static_cast<int>(std::lround((s.alarmVolume - minValue) * 4.0 / (maxValue - minValue))), 0, 4);
     v.wheelZoom = s.wheelZoom != 0;
     v.hints = s.hints != 0;
+    const settingsfile::SettingsFileValues& f = context.records.settingsFile;
+    v.warnSpecialAreas = f.mainWindow.warning_special;
+    v.warnNavHazards = f.mainWindow.warning_navhazards;
+    v.warnRepeat60s = f.mainWindow.warning_repeat_60s;
     return v;
 }
 
@@ -125,6 +129,19 @@ void ApplySetupPage(ProgramContext& context, const mainwindow::SetupPageValues& 
             s.wheelZoom = v.wheelZoom ? 1 : 0;
             s.hints = v.hints ? 1 : 0;
             break;
+        case mainwindow::SetupChoice::kAlertWarnings: {
+            settingsfile::SettingsFileValues& f = context.records.settingsFile;
+            f.mainWindow.warning_special = v.warnSpecialAreas;
+            f.mainWindow.warning_navhazards = v.warnNavHazards;
+            f.mainWindow.warning_repeat_60s = v.warnRepeat60s;
+            // The alert manager classes the raised area and hazard alerts anew.
+            if (alerts::AlarmManager* manager = context.alerts ? context.alerts->manager() : nullptr) {
+                manager->SetAreaAlertAsWarning(v.warnSpecialAreas);
+                manager->SetHazardAlertAsWarning(v.warnNavHazards);
+            }
+            if (context.alerts) context.alerts->SoundSettingsChanged();
+            break;
+        }
     }
 }
 

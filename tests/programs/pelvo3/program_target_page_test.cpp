@@ -211,6 +211,41 @@ TEST(ProgramSetupPage, DraughtVolumeAndSwitchesStored) {
     EXPECT_EQ(SetupPageFromSettings(context), v);
 }
 
+// The three alert switches of the page are the settings' and reach the
+// running alert manager at once.
+TEST(ProgramSetupPage, AlertSwitchesReachTheManager) {
+    ProgramContext context = MakeProgramContext();
+    settingsfile::SettingsFileValues& f = context.records.settingsFile;
+    f.mainWindow.warning_special = true;
+    f.mainWindow.warning_navhazards = false;
+    f.mainWindow.warning_repeat_60s = true;
+    testsupport::TempDir folder;
+    platform::sound::RecordingSoundSink sound;
+    ProgramAlerts alerts(context);
+    ProgramAlertsHost host;
+    host.soundFolder = folder.path();
+    host.sound = &sound;
+    alerts.Start(host);
+    context.alerts = &alerts;
+    ASSERT_NE(alerts.manager(), nullptr);
+    SetupPageValues v = SetupPageFromSettings(context);
+    EXPECT_TRUE(v.warnSpecialAreas);
+    EXPECT_FALSE(v.warnNavHazards);
+    EXPECT_TRUE(v.warnRepeat60s);
+    v.warnSpecialAreas = false;
+    v.warnNavHazards = true;
+    v.warnRepeat60s = false;
+    ApplySetupPage(context, v, SetupChoice::kAlertWarnings);
+    EXPECT_FALSE(f.mainWindow.warning_special);
+    EXPECT_TRUE(f.mainWindow.warning_navhazards);
+    EXPECT_FALSE(f.mainWindow.warning_repeat_60s);
+    EXPECT_FALSE(alerts.manager()->areaAlertAsWarning);
+    EXPECT_TRUE(alerts.manager()->hazardAlertAsWarning);
+    EXPECT_EQ(SetupPageFromSettings(context), v);
+    context.alerts = nullptr;
+    alerts.Stop();
+}
+
 }  // namespace
 
 namespace {
