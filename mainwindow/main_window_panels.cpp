@@ -6,13 +6,17 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/depth_graph.h"
@@ -98,6 +102,28 @@ void BuildToolBar(QMainWindow& window) {
         modeRow->addWidget(button);
     }
     bar->addWidget(modes);
+    // The symbol set (one is down) and the symbol magnification, x0.5 to x1.5.
+    auto* symbols = new QWidget(bar);
+    auto* symbolRow = new QHBoxLayout(symbols);
+    symbolRow->setContentsMargins(0, 0, 0, 0);
+    for (const auto& set : {std::pair{"btnS52", "S 52"}, std::pair{"btnInt1", "INT 1"}}) {
+        auto* button = Named(new QToolButton(symbols), set.first);
+        button->setText(QString::fromLatin1(set.second));
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        symbolRow->addWidget(button);
+    }
+    auto* magnification = Named(new QLineEdit("x1.0", symbols), "edXfact");
+    magnification->setReadOnly(true);
+    magnification->setMaximumWidth(40);
+    magnification->setToolTip("Symbol magnification");
+    symbolRow->addWidget(magnification);
+    auto* steps = Named(new QSpinBox(symbols), "udXfact");
+    steps->setRange(5, 15);
+    steps->setValue(10);
+    steps->setToolTip("Symbol magnification");
+    symbolRow->addWidget(steps);
+    bar->addWidget(symbols);
     ToolButton(bar, "StdBtn", "Std", "Standard display")->setCheckable(true);
     ToolButton(bar, "btnChartSettings", "Chart", "Chart display settings")->setCheckable(true);
     ToolButton(bar, "btnChartMore", "More", "Chart viewing groups")->setCheckable(true);
@@ -209,6 +235,8 @@ void BuildDepthWindDrift(QWidget* parent, QBoxLayout* column) {
     auto* wx = Grid(windX);
     wx->addWidget(Label("lbWindX", "Wind", windX), 0, 0);
     wx->addWidget(Label("txWndSpdX", "---", windX, 12, true), 0, 1);
+    // The rose shows the relative wind ("R", bow up) or the true wind ("T", north up).
+    wx->addWidget(Expander(windX, "btnTR", "R", "Relative / true wind"), 0, 2);
     wx->addWidget(Expander(windX, "btnWindUp", "-", "Wind"), 0, 3);
     wx->addWidget(new WindRose(windX), 1, 0, 1, 4, Qt::AlignHCenter);
     windX->hide();

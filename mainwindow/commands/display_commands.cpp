@@ -1,5 +1,6 @@
 #include "mainwindow/commands/display_commands.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace mainwindow::displaycommands {
@@ -80,6 +81,37 @@ std::string MagnificationText(int position) {
     char text[16];
     std::snprintf(text, sizeof text, "x%.1f", position / 10.0);
     return text;
+}
+
+int ValidMagnification(int position) {
+    return position >= kMagnificationLow && position <= kMagnificationHigh ? position : kMagnificationPlain;
+}
+
+int32_t MagnificationMetric(int position, double symbolScalePercent) {
+    const double p = position;
+    return static_cast<int32_t>(std::lround(p * (1 + 0.05 * (p - 10)) * symbolScalePercent / 100 * 300 + 1900));
+}
+
+int SymbolMagnification::Restore(int stored, bool int1) {
+    const int position = ValidMagnification(stored);
+    s52_ = int1_ = kMagnificationPlain;
+    applied_ = 0;
+    (int1 ? int1_ : s52_) = position;
+    countdown_ = 2;
+    return position;
+}
+
+SymbolMagnification::Tick SymbolMagnification::Second(int shown, bool int1) {
+    Tick t;
+    if (countdown_ <= 0 || --countdown_ > 0) return t;
+    t.ended = true;
+    shown = ValidMagnification(shown);
+    (int1 ? int1_ : s52_) = shown;
+    if (shown != applied_) {
+        applied_ = shown;
+        t.apply = shown;
+    }
+    return t;
 }
 
 }  // namespace mainwindow::displaycommands

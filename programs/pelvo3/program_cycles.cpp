@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <span>
 
 #include "alerts/alarm_manager.h"
@@ -87,7 +88,8 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       peerLink_(context),
       ownShip_(context, window.WindowControls()),
       supervision_(context, window),
-      keypadLamps_(context, window) {
+      keypadLamps_(context, window),
+      magnification_(context, window) {
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
@@ -105,6 +107,14 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     RegisterSymbolSetCommands(window.Commands());
     window.BindClick("btnS52", "btnS52Click");
     window.BindClick("btnInt1", "btnInt1Click");
+    magnification_.Connect();
+    // The wind rose between relative and true wind.
+    if (auto* trueRelative = window.findChild<QAbstractButton*>("btnTR"))
+        QObject::connect(trueRelative, &QAbstractButton::clicked, trueRelative, [this, trueRelative] {
+            trueRelative->setText(trueRelative->text() == QLatin1String("T") ? "R" : "T");
+            lastWindSum_ = std::numeric_limits<double>::quiet_NaN();
+            UpdateWind();
+        });
     // The exit button asks (its hint is the question), then whether the
     // computer is to be switched off too; closing the window by the system
     // asks nothing.
@@ -200,6 +210,7 @@ void ProgramCycles::MakeCycles() {
         const bool keypad = settingsfile::settingsFileValues.program.enable_keypad;
         if (keypad && blinker_.Mode() != cycles::ScrollBlinker::kOff) blinker_.Tick();
         window_.WindowControls().SetVisible("TimeSepLabel", second_->ClockSeconds() % 2 == 1);
+        if (magnification_.SecondTick()) second_->settingsSave.Start(2);
     };
     second.ageTargets = [this] { AgeTargets(); };
     second.minuteJobs = [this](bool firstMinute) { SecondCycleClock(firstMinute); };
@@ -317,7 +328,10 @@ void ProgramCycles::LoadInitialState() {
     settingsApplyMarker = startup::kApplyingSettingsMarker;
     FillLanguageList();
     ApplyDraughtAndSafety();
+    magnification_.Restore();
     ApplyStoredSymbolSet(context_);
+    // The set's button shows the set the chart draws with.
+    window_.WindowControls().SetChecked(context_.records.settings.presMode == kSymbolsInt1 ? "btnInt1" : "btnS52", true);
     const int scheme =
         SettingsBlock.colourScheme >= 0 && SettingsBlock.colourScheme <= 2 ? SettingsBlock.colourScheme : 0;
     SetColourScheme(scheme);
@@ -521,20 +535,24 @@ void ProgramCycles::UpdateSensorPanel() {
     UpdateWind();
 }
 
-// The wind read-out and its rose, redrawn when speed, direction or heading moved.
+// The wind read-out and its rose, redrawn when speed, direction or heading
+// moved (the true wind's too while the rose shows it).
 void ProgramCycles::UpdateWind() {
     if (!Valid(kTimeoutRelativeWind)) return;
     const sensors::OwnShipState& ship = context_.records.ownShip;
-    const double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading;
+    mainwindow::Controls& c = window_.WindowControls();
+    const bool relative = !c.Has("btnTR") || c.Text("btnTR") == "R";
+    double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading;
+    if (!relative) sum += ship.trueWindSpeed + ship.trueWindDirection;
     if (std::abs(sum - lastWindSum_) < 0.1) return;
     lastWindSum_ = sum;
-    mainwindow::Controls& c = window_.WindowControls();
     c.SetText("txWndSpd", mainwindow::windrose::SpeedText(ship.windSpeedMs, false));
     c.SetText("txWndDir", mainwindow::windrose::DirectionText(ship.relativeWindAngle));
     if (auto* rose = window_.findChild<mainwindow::WindRose*>("pbWind")) {
         mainwindow::windrose::Wind wind;
-        wind.speed = ship.windSpeedMs;
-        wind.direction = ship.relativeWindAngle;
+        wind.relative = relative;
+        wind.speed = relative ? ship.windSpeedMs : ship.trueWindSpeed;
+        wind.direction = relative ? ship.relativeWindAngle : ship.trueWindDirection;
         wind.heading = ship.heading;
         wind.scheme = colourScheme;
         rose->SetWind(wind);

@@ -20,6 +20,7 @@
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_keypad_lamps.h"
+#include "programs/pelvo3/program_magnification.h"
 #include "programs/pelvo3/program_own_ship.h"
 #include "programs/pelvo3/program_supervision.h"
 #include "programs/pelvo3/program_peer_link.h"
@@ -172,6 +173,7 @@ private:
     ProgramOwnShip ownShip_;
     ProgramSupervision supervision_;
     ProgramKeypadLamps keypadLamps_;
+    ProgramMagnification magnification_;
     sensors::ChartPosition lastOwnPosition_;
     cycles::DifferenceSupervision headingComparison_, positionComparison_;
     cycles::TrackControlSupervision trackControl_;

@@ -1,6 +1,7 @@
 #include "programs/pelvo3/program_frame.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -270,7 +272,7 @@ void ProgramFrame::ApplyAtStart() {
     if (applied_) return;
     applied_ = true;
     // The cursor read-out is made during the start.
-    for (const char* name : {"EblPanel", "CursorPanel", "RoutePanel"})
+    for (const char* name : {"EblPanel", "CursorPanel", "RoutePanel", "iOdometer1"})
         if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
     // The keyboards the console library reports (it was loaded as the sensors started).
     const BridgeKeyboards keyboards = DetectBridgeKeyboards(context_.sensors.panels);
@@ -698,10 +700,29 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
         ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
         return true;
     }
+    if (name == QLatin1String("iOdometer1")) {
+        OdometerClick();
+        return true;
+    }
     if (name == QLatin1String("AlarmOffPanel")) {
         if (auto* standby = window_.findChild<QAbstractButton*>("ckNoAlarm"); standby && standby->isChecked())
             standby->click();
         return true;
     }
     return false;
+}
+
+void ProgramFrame::OdometerClick() {
+    bool zero = false;
+    if (confirmZeroOdometer) {
+        zero = confirmZeroOdometer();
+    } else {
+        QCursor::setPos(window_.Layout().MessageAnchor());
+        QMessageBox box(QMessageBox::Question, "Distance total", "Zero", QMessageBox::Yes | QMessageBox::No, &window_);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        zero = box.exec() == QMessageBox::Yes;
+    }
+    if (!zero) return;
+    context_.records.settingsFile.mainWindow.distance_odometer = 0.0;
+    window_.WindowControls().SetText("iOdometer1", "0.0");
 }

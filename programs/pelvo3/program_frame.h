@@ -84,6 +84,10 @@ public:
     void RefreshKeyboardLines();
     // A click on the GPS panel (on its "GPS" label or elsewhere).
     void GpsPanelClick(bool onGpsLabel);
+    // A click on the distance log: asked "Zero", it starts again from 0.
+    void OdometerClick();
+    // The question; a message box near the window centre unless a test sets its own.
+    std::function<bool()> confirmZeroOdometer;
 
 private:
     // A control of the window by name, found once and kept: the cycles

@@ -10,6 +10,7 @@
 #include "display/ui/piracy_window.h"
 #include "display/ui/supplementary_window.h"
 #include "mainwindow/command_registry.h"
+#include "mainwindow/commands/display_commands.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -71,20 +72,34 @@ void ReleaseLayersButton(mainwindow::Controls& controls) {
     if (controls.IsChecked("btnSupData")) controls.SetChecked("btnSupData", false);
 }
 
+// The mariner's choice goes into the display state byte; the program
+// switching the set by itself (at start, from a notice) leaves it.
+void KeepChoice(ProgramContext& context, bool int1) {
+    uint8_t& state = context.records.settings.userChart;
+    state = static_cast<uint8_t>(mainwindow::displaycommands::SymbolSetStateByte(int1, true, state));
+}
+
 void S52Command(ProgramContext& context, mainwindow::Controls& controls) {
     if (ApplySymbolSet(context, kSymbolsS52)) {
+        KeepChoice(context, false);
         controls.SetChecked("btnS52", true);
         ReleaseLayersButton(controls);
     }
     controls.SetChecked("btnInt1", context.records.settings.presMode == kSymbolsInt1);
+    controls.SetChecked("btnS52", context.records.settings.presMode != kSymbolsInt1);
 }
 
 void Int1Command(ProgramContext& context, mainwindow::Controls& controls) {
     if (ApplySymbolSet(context, kSymbolsInt1)) {
+        KeepChoice(context, true);
+        // The paper-chart symbols are a user display.
+        for (const char* user : {"UserBtn", "UserBtn2"})
+            if (controls.Has(user)) controls.SetChecked(user, true);
         controls.SetChecked("btnInt1", true);
         ReleaseLayersButton(controls);
     }
     controls.SetChecked("btnS52", context.records.settings.presMode != kSymbolsInt1);
+    controls.SetChecked("btnInt1", context.records.settings.presMode == kSymbolsInt1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // sensor fed over loopback TCP fills the panels, a raised alarm reaches the
 // alert box, the counters and the contact state, and the window is grabbed
 // to PNG in day, dusk and night colours.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -20,9 +21,12 @@
 #include "display/ui/supplementary_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "platform/chartkernel/render/render_interfaces.h"
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/wind_rose.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
@@ -256,8 +260,26 @@ TEST_F(ProgramCyclesTest, SupervisionBlanksLostDataAndFillsTheDepthGraph) {
     EXPECT_NEAR(settingsfile::settingsFileValues.mainWindow.distance_odometer, 100.0 + 25 * 18.0 * 0.2 / 3600, 1e-9);
 
     window_.WindowControls().SetText("txWndSpd", "7.0");
+    ship.relativeWindAngle = 30.0f;
+    ship.trueWindSpeed = 9.0f;
+    ship.trueWindDirection = 250.0f;
     cycles_.StartupTick();
     EXPECT_EQ(Text(window_, "txWndSpd"), "7.0");
+    // The rose shows the relative wind until "T" is chosen, then the true wind.
+    auto* rose = window_.findChild<WindRose*>("pbWind");
+    auto* trueRelative = window_.findChild<QAbstractButton*>("btnTR");
+    ASSERT_NE(rose, nullptr);
+    ASSERT_NE(trueRelative, nullptr);
+    EXPECT_TRUE(rose->Shown().relative);
+    EXPECT_DOUBLE_EQ(rose->Shown().direction, 30.0);
+    trueRelative->click();
+    EXPECT_EQ(trueRelative->text(), "T");
+    EXPECT_FALSE(rose->Shown().relative);
+    EXPECT_DOUBLE_EQ(rose->Shown().direction, 250.0);
+    EXPECT_DOUBLE_EQ(rose->Shown().speed, 9.0);
+    trueRelative->click();
+    EXPECT_EQ(trueRelative->text(), "R");
+    EXPECT_TRUE(rose->Shown().relative);
     cycles_.StartupTick();  // the wind's data stop now
     EXPECT_EQ(Text(window_, "txWndSpd"), "---");
     EXPECT_EQ(ship.windSpeedMs, -1.0f);
@@ -485,6 +507,55 @@ TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
     EXPECT_FALSE(supplementary->s52Active);
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
     razava::SetAioChartHost(nullptr);
+}
+
+// The symbol set buttons show the set in use; the mariner's switch is kept
+// in the display state byte, the program's own at start is not. Each set
+// keeps its magnification, and the chart's presentations take it two
+// seconds after the last step.
+TEST_F(ProgramCyclesTest, SymbolSetButtonsAndMagnification) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n[Dialogs]\npres_mode=1\n[MenuSetup]\nuser_res=12\n"
+                                "user_chart=1\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    if (!chartShown_ || !context_.mainView) GTEST_SKIP() << "no chart view";
+    Controls& controls = window_.WindowControls();
+    EXPECT_TRUE(controls.IsChecked("btnInt1"));
+    EXPECT_FALSE(controls.IsChecked("btnS52"));
+    EXPECT_EQ(SettingsBlock.userChart, 1) << "the start leaves the state byte";
+    EXPECT_EQ(controls.Value("udXfact"), 12);
+    EXPECT_EQ(controls.Text("edXfact"), "x1.2");
+
+    // The chart takes x1.2 when the countdown ends.
+    const auto scale = [this] {
+        for (const chart::manager::TMapSymbolization& s : context_.chartManager->Symbolizations()) {
+            chartkernel::ComPtr<chartkernel::IGeoPresentation> p;
+            int32_t a = 0, b = 0;
+            if (s.name == "Z-Ivi" && chartkernel::SUCCEEDED(s.presentation.As(&p)) && p &&
+                chartkernel::SUCCEEDED(p->GetSymbolScale(&a, &b)))
+                return a;
+        }
+        return -1;
+    };
+    cycles_.StartupTick();  // maximise
+    for (int i = 0; i < 3; ++i) cycles_.StartupTick();
+    EXPECT_EQ(scale(), 5860);
+
+    window_.SetContext(&context_);
+    ASSERT_TRUE(window_.RunCommand("btnS52Click"));
+    EXPECT_TRUE(controls.IsChecked("btnS52"));
+    EXPECT_FALSE(controls.IsChecked("btnInt1"));
+    EXPECT_EQ(controls.Value("udXfact"), 10) << "S-52 has its own, x1.0";
+    EXPECT_EQ(controls.Text("edXfact"), "x1.0");
+    EXPECT_EQ(SettingsBlock.userChart & 0x04, 0);
+    controls.SetValue("udXfact", 8);  // the mariner steps down
+    EXPECT_EQ(controls.Text("edXfact"), "x0.8");
+    EXPECT_EQ(SettingsBlock.userRes, 8) << "kept while the user display is on";
+    ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
+    EXPECT_EQ(controls.Value("udXfact"), 12) << "INT 1 kept x1.2";
+    EXPECT_EQ(SettingsBlock.userChart & 0x04, 0x04) << "the mariner chose INT 1";
+    ASSERT_TRUE(window_.RunCommand("btnS52Click"));
+    EXPECT_EQ(controls.Value("udXfact"), 8) << "S-52 kept x0.8";
 }
 
 // The products that go with a symbol set: the paper-chart products of the

@@ -38,6 +38,7 @@
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
 #include "shell/sensor_slots.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "demo_chart_window.h"
@@ -272,6 +273,25 @@ TEST_F(FrameRun, GpsAndCursorReadoutsChangeFormOnAClick) {
     EXPECT_TRUE(Shown("CursorPanel"));
     EXPECT_TRUE(Shown("RoutePanel"));
     EXPECT_FALSE(Shown("CursPanelB"));
+
+    // The distance log starts again from 0 only when the mariner says so;
+    // the click does not turn the GPS panel it sits in.
+    double& log = context.records.settingsFile.mainWindow.distance_odometer;
+    log = 123.4;
+    int asked = 0;
+    bool answer = false;
+    frame->confirmZeroOdometer = [&] {
+        ++asked;
+        return answer;
+    };
+    press("iOdometer1");
+    EXPECT_EQ(asked, 1);
+    EXPECT_DOUBLE_EQ(log, 123.4);
+    answer = true;
+    press("iOdometer1");
+    EXPECT_DOUBLE_EQ(log, 0.0);
+    EXPECT_EQ(window.findChild<QLabel*>("iOdometer1")->text(), "0.0");
+    EXPECT_TRUE(Shown("GpsPanel"));
 }
 
 // The keyboards are those the console library reports: none without it;
