@@ -66,7 +66,9 @@ bool ProgramMagnification::SecondTick() {
         return tick.ended;
     }
     if (context_.display) context_.display->ApplyChartDisplaySettings();
-    const int32_t metric = dc::MagnificationMetric(*tick.apply, context_.records.settings.symbolScale * 100.0);
+    // The monitor's symbol scale in percent; 100 % when the monitor file gave none.
+    const double scale = context_.records.settings.symbolScale;
+    const int32_t metric = dc::MagnificationMetric(*tick.apply, scale > 0 ? scale * 100.0 : 100.0);
     view->SetPaletteBrightness(metric, metric);
     return tick.ended;
 }

@@ -526,13 +526,14 @@ TEST_F(ProgramCyclesTest, SymbolSetButtonsAndMagnification) {
     EXPECT_EQ(controls.Value("udXfact"), 12);
     EXPECT_EQ(controls.Text("edXfact"), "x1.2");
 
-    // The chart takes x1.2 when the countdown ends.
+    // The chart takes x1.2 when the countdown ends (at the monitor's 100 %),
+    // and keeps drawing with the INT 1 symbols.
+    SettingsBlock.symbolScale = 1.0f;
     const auto scale = [this] {
         for (const chart::manager::TMapSymbolization& s : context_.chartManager->Symbolizations()) {
             chartkernel::ComPtr<chartkernel::IGeoPresentation> p;
             int32_t a = 0, b = 0;
-            if (s.name == "Z-Ivi" && chartkernel::SUCCEEDED(s.presentation.As(&p)) && p &&
-                chartkernel::SUCCEEDED(p->GetSymbolScale(&a, &b)))
+            if (chartkernel::SUCCEEDED(s.presentation.As(&p)) && p && chartkernel::SUCCEEDED(p->GetSymbolScale(&a, &b)))
                 return a;
         }
         return -1;
@@ -540,6 +541,7 @@ TEST_F(ProgramCyclesTest, SymbolSetButtonsAndMagnification) {
     cycles_.StartupTick();  // maximise
     for (int i = 0; i < 3; ++i) cycles_.StartupTick();
     EXPECT_EQ(scale(), 5860);
+    EXPECT_EQ(context_.mainView->presentationName, "Z-Ivi");
 
     window_.SetContext(&context_);
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
@@ -548,6 +550,9 @@ TEST_F(ProgramCyclesTest, SymbolSetButtonsAndMagnification) {
     EXPECT_EQ(controls.Value("udXfact"), 10) << "S-52 has its own, x1.0";
     EXPECT_EQ(controls.Text("edXfact"), "x1.0");
     EXPECT_EQ(SettingsBlock.userChart & 0x04, 0);
+    // The user display is on (not the standard display): the step is stored.
+    if (controls.Has("UserBtn")) controls.SetChecked("UserBtn", true);
+    controls.SetChecked("StdBtn", false);
     controls.SetValue("udXfact", 8);  // the mariner steps down
     EXPECT_EQ(controls.Text("edXfact"), "x0.8");
     EXPECT_EQ(SettingsBlock.userRes, 8) << "kept while the user display is on";
