@@ -447,6 +447,12 @@ int main(int argc, char** argv) {
 
     window.show();
     if (splash) splash->SetInfoText("Run application");
+    // The parts' own work of the second runs with the program's one-second cycle.
+    frame.SetSecondCycle(&cycles.SecondHooks());
+    etaCheck.SetSecondCycle(&cycles.SecondHooks());
+    brilliance.SetSecondCycle(&cycles.SecondHooks());
+    miniMap.SetSecondCycle(&cycles.SecondHooks());
+    weatherRouting.SetSecondCycle(&cycles.SecondHooks());
     cycles.Start(std::move(steps));
     panelLayout.Start();
     frame.Start();

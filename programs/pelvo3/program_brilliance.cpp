@@ -49,8 +49,6 @@ ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWi
     if (!box_) return;
     controls_ = std::make_unique<mainwindow::QtControls>(*box_);
     panel_ = std::make_unique<mainwindow::brilliancepanel::BrilliancePanel>(*controls_);
-    second_.setInterval(1000);
-    connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
 }
 
 ProgramBrilliance::~ProgramBrilliance() { Stop(); }
@@ -64,10 +62,10 @@ void ProgramBrilliance::Start() {
         panel_->Position(StoredBrightness());
         if (console_ && slider) console_->brilliance = slider->value();
     }
-    second_.start();
+    if (secondCycle_) second_.Attach(*secondCycle_, "brilliance panel", [this] { SecondTick(); });
 }
 
-void ProgramBrilliance::Stop() { second_.stop(); }
+void ProgramBrilliance::Stop() { second_.Detach(); }
 
 int ProgramBrilliance::StoredBrightness() const {
     const SettingsRecord& b = context_.records.settings;

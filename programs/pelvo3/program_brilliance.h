@@ -8,12 +8,12 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "mainwindow/brilliance_panel.h"
 #include "mainwindow/qt_controls.h"
+#include "shell/cycles/second_hooks.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -31,6 +31,8 @@ public:
     ProgramBrilliance(const ProgramBrilliance&) = delete;
     ProgramBrilliance& operator=(const ProgramBrilliance&) = delete;
 
+    // The one-second cycle whose hook hides the panel in time, from Start to Stop.
+    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
 
@@ -66,6 +68,7 @@ private:
     void ShowSlider(int position);
 
     sensors::output::ConsoleControls* console_ = nullptr;
-    QTimer second_;
+    cycles::SecondHooks* secondCycle_ = nullptr;
+    cycles::SecondHook second_;
     bool wired_ = false;
 };

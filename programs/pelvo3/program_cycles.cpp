@@ -176,6 +176,7 @@ void ProgramCycles::Stop() {
     console_.Stop();
     keypadLamps_.SwitchOff();
     startupTimer_.stop();
+    secondHooks_.Stop();
     mainTimer_.stop();
     blinkTimer_.stop();
     tenSecondTimer_.stop();
@@ -241,6 +242,7 @@ void ProgramCycles::MakeCycles() {
         controls.SetText("pnRadarMsg", text);
         controls.SetVisible("pnRadarMsg", !text.empty());
     };
+    second.hooks = &secondHooks_;
     second_ = std::make_unique<cycles::SecondCycle>(std::move(second));
 
     cycles::MainCycleSteps tick;

@@ -32,10 +32,12 @@
 #include "shell/cycles/depth_history.h"
 #include "shell/cycles/fast_cycle.h"
 #include "shell/cycles/main_cycle.h"
+#include "shell/cycles/own_ship_handover.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/scroll_blinker.h"
 #include "shell/cycles/sensor_comparison.h"
 #include "shell/cycles/second_cycle.h"
+#include "shell/cycles/second_hooks.h"
 #include "shell/cycles/startup_timer.h"
 #include "shell/cycles/ten_second_cycle.h"
 #include "shell/cycles/track_supervision.h"
@@ -114,6 +116,8 @@ public:
     cycles::DepthHistory& Depths() { return depthHistory_; }
     cycles::TrackControlSupervision& TrackControl() { return trackControl_; }
     cycles::SecondCycle* Second() { return second_.get(); }
+    // The other parts' work of the one-second cycle; they stop with it.
+    cycles::SecondHooks& SecondHooks() { return secondHooks_; }
     ProgramConsole& Console() { return console_; }
     ProgramPeerLink& PeerLink() { return peerLink_; }
     // The ship's reference position of the last own-ship update.
@@ -162,6 +166,7 @@ private:
     mainwindow::MainWindowIndication outputs_;
     cycles::AlarmIndication indication_;
     std::unique_ptr<cycles::StartupTimer> startup_;
+    cycles::SecondHooks secondHooks_;
     std::unique_ptr<cycles::SecondCycle> second_;
     std::unique_ptr<cycles::MainCycle> main_;
     std::unique_ptr<cycles::TenSecondCycle> ten_;

@@ -62,8 +62,6 @@ ProgramEtaCheck::ProgramEtaCheck(ProgramContext& context, mainwindow::MainWindow
     if (!panel_) return;
     controls_ = std::make_unique<mainwindow::QtControls>(*panel_);
     check_ = std::make_unique<mainwindow::etapanel::EtaCheck>(*controls_);
-    second_.setInterval(1000);
-    connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
 }
 
 ProgramEtaCheck::~ProgramEtaCheck() { Stop(); }
@@ -71,10 +69,10 @@ ProgramEtaCheck::~ProgramEtaCheck() { Stop(); }
 void ProgramEtaCheck::Start() {
     if (!check_) return;
     Wire();
-    second_.start();
+    if (secondCycle_) second_.Attach(*secondCycle_, "ETA check", [this] { SecondTick(); });
 }
 
-void ProgramEtaCheck::Stop() { second_.stop(); }
+void ProgramEtaCheck::Stop() { second_.Detach(); }
 
 void ProgramEtaCheck::Wire() {
     if (wired_) return;

@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/qt_controls.h"
+#include "shell/cycles/second_hooks.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -31,6 +31,8 @@ public:
     ProgramEtaCheck(const ProgramEtaCheck&) = delete;
     ProgramEtaCheck& operator=(const ProgramEtaCheck&) = delete;
 
+    // The one-second cycle whose hook refreshes the panel from Start to Stop.
+    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
 
@@ -68,7 +70,8 @@ private:
     QPointer<QWidget> panel_;
     std::unique_ptr<mainwindow::QtControls> controls_;  // the panel's own controls
     std::unique_ptr<mainwindow::etapanel::EtaCheck> check_;
-    QTimer second_;
+    cycles::SecondHooks* secondCycle_ = nullptr;
+    cycles::SecondHook second_;
     int from_ = -1, to_ = -1;  // the pair last shown
     int minute_ = -1;
     int32_t routeId_ = 0;  // the route whose default speed the up-downs took

@@ -253,17 +253,16 @@ void ProgramFrame::Start() {
         connect(&startTimer_, &QTimer::timeout, this, [this] {
             if (startupCompleted && startupCompleted()) ApplyAtStart();
         });
-        connect(&secondTimer_, &QTimer::timeout, this, [this] { SecondTick(); });
         connect(&fastTimer_, &QTimer::timeout, this, [this] { RefreshKeyboardLines(); });
     }
     startTimer_.start(250);
-    secondTimer_.start(1000);
+    if (secondCycle_) second_.Attach(*secondCycle_, "frame", [this] { SecondTick(); });
     fastTimer_.start(200);
 }
 
 void ProgramFrame::Stop() {
     startTimer_.stop();
-    secondTimer_.stop();
+    second_.Detach();
     fastTimer_.stop();
 }
 

@@ -18,6 +18,7 @@
 
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"
+#include "shell/cycles/second_hooks.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -57,6 +58,8 @@ public:
     // The console whose knobs turn the function keyboard's EBLs and VRMs.
     void SetConsole(const sensors::output::ConsoleControls* console) { console_ = console; }
 
+    // The one-second cycle whose hook runs `SecondTick` from Start to Stop.
+    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
     // The switches and the log day were applied after the start.
@@ -109,7 +112,9 @@ private:
     const sensors::output::ConsoleControls* console_ = nullptr;
     mainwindow::messagepanel::MessagePanel message_;
     std::function<void()> messageTaken_;
-    QTimer startTimer_, secondTimer_, fastTimer_;
+    QTimer startTimer_, fastTimer_;
+    cycles::SecondHooks* secondCycle_ = nullptr;
+    cycles::SecondHook second_;
     int seconds_ = 0;
     int paintedScheme_ = -1;  // the colour scheme the notice panels were painted in
     // The typed bearing panel's EBL (degrees) and VRM (NM).

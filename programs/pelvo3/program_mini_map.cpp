@@ -50,11 +50,7 @@ private:
     ProgramMiniMap& owner_;
 };
 
-ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
-    // The own ship moves without the mini chart being drawn again.
-    second_.setInterval(1000);
-    connect(&second_, &QTimer::timeout, this, [this] { SecondTick(); });
-}
+ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {}
 
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
 
@@ -68,12 +64,13 @@ bool ProgramMiniMap::ConnectMainWindow(mainwindow::MainWindow& window) {
     box->installEventFilter(this);
     map_.zoom = [this](int step) { ZoomClick(step < 0); };
     map_.moveMain = [this](const GeoPoint& centre) { MoveMain(centre); };
-    second_.start();
+    // The own ship moves without the mini chart being drawn again.
+    if (secondCycle_) second_.Attach(*secondCycle_, "mini map", [this] { SecondTick(); });
     return true;
 }
 
 void ProgramMiniMap::Stop() {
-    second_.stop();
+    second_.Detach();
     if (box_) box_->removeEventFilter(this);
     delete canvas_.data();
     map_.zoom = nullptr;

@@ -7,11 +7,11 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
 #include "overlay/mini_map.h"
+#include "shell/cycles/second_hooks.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -35,6 +35,9 @@ public:
 
     // Lays the drawing over the window's mini-map box and takes its mouse;
     // false when the window has no box. The display starts the mini view.
+    // The one-second cycle whose hook draws the ship again, from
+    // ConnectMainWindow to Stop.
+    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
     bool ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
 
@@ -75,5 +78,6 @@ private:
     QPointer<QWidget> panel_;
     QPointer<chart::view::MapViewWidget> box_;
     QPointer<QWidget> canvas_;
-    QTimer second_;
+    cycles::SecondHooks* secondCycle_ = nullptr;
+    cycles::SecondHook second_;
 };

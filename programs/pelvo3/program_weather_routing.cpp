@@ -120,7 +120,7 @@ void ProgramWeatherRouting::Start(const std::filesystem::path& programFolder, us
 }
 
 void ProgramWeatherRouting::Stop() {
-    secondTimer_.reset();
+    second_.Detach();
     tenSecondTimer_.reset();
     if (mainWindow_) {
         mainWindow_->Overlay().Remove(kRoutingLayerName);
@@ -159,9 +159,7 @@ void ProgramWeatherRouting::ConnectMainWindow(mainwindow::MainWindow& window, bo
     window.Overlay().AddLayer(kRoutingLayerName, kRoutingLayer, [this](QPainter& painter) { PaintResults(painter); });
     SecondTick();
     if (startTimers) {
-        secondTimer_ = std::make_unique<QTimer>();
-        QObject::connect(secondTimer_.get(), &QTimer::timeout, [this] { SecondTick(); });
-        secondTimer_->start(1000);
+        if (secondCycle_) second_.Attach(*secondCycle_, "weather routing", [this] { SecondTick(); });
         tenSecondTimer_ = std::make_unique<QTimer>();
         QObject::connect(tenSecondTimer_.get(), &QTimer::timeout, [this] { TenSecondTick(); });
         tenSecondTimer_->start(10000);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/geodesy/geodesy.h"
+#include "shell/cycles/second_hooks.h"
 
 class QTimer;
 struct ProgramContext;
@@ -43,9 +44,11 @@ public:
     // The manager and the window over the program folder's "SWRouting.ini".
     void Start(const std::filesystem::path& programFolder, userobjects::TDbObj* store);
     // The routing button, the commands, the message panel and the overlay
-    // layer; startTimers: the one- and ten-second ticks run by themselves
-    // (tests run them by hand).
+    // layer; startTimers: the one-second tick runs with the program's
+    // one-second cycle and the ten-second tick by itself (tests run them by hand).
     void ConnectMainWindow(mainwindow::MainWindow& window, bool startTimers = true);
+    // The one-second cycle the tick runs with; set before ConnectMainWindow.
+    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
     void Stop();
 
     // The button's state, the panel's countdown, the route slots' results.
@@ -86,7 +89,9 @@ private:
     std::unique_ptr<SWRouting::ExchangePoller> poller_;
     SWRouting::ui::RoutingMessagePanel* panel_ = nullptr;  // owned by the chart area
     mainwindow::MainWindow* mainWindow_ = nullptr;
-    std::unique_ptr<QTimer> secondTimer_, tenSecondTimer_;
+    cycles::SecondHooks* secondCycle_ = nullptr;
+    cycles::SecondHook second_;
+    std::unique_ptr<QTimer> tenSecondTimer_;
     int32_t resultFor_[3] = {0, 0, 0};  // the route id each slot's result was loaded for
     struct Marker {
         bool shown = false;

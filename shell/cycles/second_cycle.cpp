@@ -38,6 +38,7 @@ void SecondCycle::Tick() {
     CallStep(steps_.alertTick);
     KeepAlive();
     RadarStatus();
+    if (steps_.hooks) steps_.hooks->Run();
 }
 
 void SecondCycle::ReadClock() {

@@ -3,7 +3,8 @@
 // The one-second cycle after the start-up: the clock, the countdowns, target
 // ageing, the once-a-minute jobs, the sensor time-outs and the alert tick,
 // the keep-alive of the console, the chart-update timer and the radar
-// overlay's status line, in that order. Plain logic over the steps it is
+// overlay's status line, in that order; then the hooks the program's
+// other parts added. Plain logic over the steps it is
 // given and a clock it is handed, so a test drives it with a fake clock.
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "shell/cycles/countdown.h"
+#include "shell/cycles/second_hooks.h"
 
 namespace cycles {
 
@@ -38,6 +40,9 @@ struct SecondCycleSteps {
     std::function<void(bool shown, int value)> chartTimerPanel;
     // The radar overlay's status line; empty text hides it.
     std::function<void(std::string_view)> radarStatus;
+    // The other parts' work of the second, after all of the above; not
+    // owned (the list outlives the cycle).
+    SecondHooks* hooks = nullptr;
 };
 
 class SecondCycle {

@@ -16,6 +16,7 @@
 #include "programs/pelvo3/program_brilliance.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/output/function_keyboard.h"
+#include "shell/cycles/second_hooks.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
@@ -42,6 +43,8 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     std::vector<std::pair<int, int>> sent;
     brilliance.sendMonitor = [&sent](int command, int level) { sent.emplace_back(command, level); };
     brilliance.monitorPortOpen = [] { return true; };
+    cycles::SecondHooks second;  // the program's one-second cycle
+    brilliance.SetSecondCycle(&second);
     brilliance.Start();
     auto* slider = window.findChild<QSlider*>("sBrillVal");
     QWidget* panel = window.findChild<QWidget*>("pnBrill");
@@ -68,7 +71,7 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     EXPECT_EQ(slider->value(), 6);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].first, 4);  // the night palette's command
-    for (int i = 0; i < 10; ++i) brilliance.SecondTick();
+    for (int i = 0; i < 10; ++i) second.Run();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(console.brilliancePanelVisible);
 
@@ -83,6 +86,12 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     EXPECT_EQ(sent[2], std::make_pair(5, 149));
     slider->setValue(6);
     EXPECT_EQ(console.brilliance, 6);
+
+    // Stopped, the panel no longer counts the seconds of the cycle.
+    brilliance.Stop();
+    EXPECT_TRUE(second.Names().empty());
+    for (int i = 0; i < 10; ++i) second.Run();
+    EXPECT_TRUE(panel->isVisible());
 
     b = saved;
     colourScheme = scheme;
