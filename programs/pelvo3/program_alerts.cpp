@@ -91,6 +91,21 @@ platform::sound::WaveData AlertTone(double frequencyHz, int milliseconds) {
     return w;
 }
 
+void FillMonitorSettings(const ProgramRecords& records, sensors::output::MonitorSettings& s) {
+    const SettingsRecord& b = records.settings;
+    s.screentype = b.monScreentype;
+    s.backDay = b.monBackDay;
+    s.backDusk = b.monBackDusk;
+    s.backNight = b.monBackNight;
+    s.brightness = b.monBrightness;
+    s.contrast = b.monContrast;
+    s.coltemp = b.monColtemp;
+    s.redLevel = b.monRedLevel;
+    s.greenLevel = b.monGreenLevel;
+    s.blueLevel = b.monBlueLevel;
+    s.backMin = records.settingsFile.monitor.BackMin;
+}
+
 ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {}
 
 ProgramAlerts::~ProgramAlerts() { Stop(); }
@@ -114,6 +129,8 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
             monitorSettings_.monitorPort = settings.SensorPort(kMonitorPortFunction);
         }
         if (command == kMonitorIndicationOn && manager_ && !manager_->settings.monitorAlarm) return;
+        // The monitor file may have been read again (the setup menu's reload).
+        FillMonitorSettings(context_.records, monitorSettings_);
         monitor_->SendMonitorCommand(command);
     };
     hooks.setAlarmSoundState = [this](bool alarms, bool warnings) {
@@ -149,6 +166,7 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     }
 
     // The monitor's alert indication goes through the monitor thread.
+    FillMonitorSettings(records, monitorSettings_);
     monitorPorts_ = std::make_unique<sensors::output::ComPortTableOutput>(context_.sensors.ports);
     monitor_ = std::make_unique<sensors::output::MonitorControl>(monitorSettings_, monitorState_, *monitorPorts_);
     if (threads_) {

@@ -28,6 +28,12 @@ struct ProgramRecords;
 // hold them now.
 alerts::AlertSettings AlertSettingsFrom(const ProgramRecords& records);
 
+// What the monitor commands are framed from, as the monitor file filled
+// the settings block (screen type, backlight of each scheme, picture
+// levels, minimum backlight). The port, the slider's level and the video
+// sources are the program's own and stay as they are.
+void FillMonitorSettings(const ProgramRecords& records, sensors::output::MonitorSettings& settings);
+
 // The output threads and the state they read come from the context's
 // output when it runs; without it sentences stay queued (bounded).
 struct ProgramAlertsHost {

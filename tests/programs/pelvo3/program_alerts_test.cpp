@@ -31,9 +31,11 @@
 #include "programs/pelvo3/program_settings_pages.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_windows.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
+#include "sensors/output/monitor_frame.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/sensor_sources.h"
@@ -347,6 +349,42 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     ASSERT_NE(checks, nullptr);
     EXPECT_FALSE(checks->OwnShip().WorkerRunning());
     chart.Stop();
+}
+
+// The monitor commands are framed from the monitor file as the start read
+// it: each scheme's backlight, the picture levels, the screen type and the
+// minimum backlight its type gives; the slider's level stays the program's.
+TEST_F(ProgramAlertsTest, MonitorCommandsCarryTheMonitorFilesLevels) {
+    home_.write("Color/Monitor.cfg",
+                "[Monitor]\nScreentype=1\nBackDay=200\nBackDusk=150\nBackNight=40\nContrast=90\n"
+                "RedLevel=100\nType=HD 26T21\n");
+    Start();
+    const sensors::output::MonitorSettings& s = runtime_.alerts().monitorSettings();
+    EXPECT_EQ(s.screentype, 1);
+    EXPECT_EQ(s.backDay, 200);
+    EXPECT_EQ(s.backDusk, 150);
+    EXPECT_EQ(s.backNight, 40);
+    EXPECT_EQ(s.contrast, 90);
+    EXPECT_EQ(s.redLevel, 100);
+    EXPECT_EQ(s.greenLevel, 128);  // not in the file: its default
+    EXPECT_EQ(s.backMin, 42);
+
+    // The dusk command carries the dusk level, not the built-in 240.
+    sensors::output::MonitorSettings framed = s;
+    sensors::output::MonitorState state;
+    uint8_t withFile[32], withDefaults[32];
+    const int length = sensors::output::MonitorCommandFrame(3, framed, state, withFile, sizeof withFile);
+    sensors::output::MonitorSettings defaults;
+    ASSERT_EQ(sensors::output::MonitorCommandFrame(3, defaults, state, withDefaults, sizeof withDefaults), length);
+    EXPECT_EQ(state.brightness, 240);
+    EXPECT_NE(std::memcmp(withFile, withDefaults, static_cast<std::size_t>(length)), 0);
+    EXPECT_EQ(sensors::output::MonitorCommandFrame(3, framed, state, withFile, sizeof withFile), length);
+    EXPECT_EQ(state.brightness, 150);
+
+    // Read again (the setup menu's reload): the next command takes the new level.
+    context_.records.settings.monBackDusk = 120;
+    runtime_.alerts().manager()->hooks.monitorCommand(3);
+    EXPECT_EQ(runtime_.alerts().monitorSettings().backDusk, 120);
 }
 
 // Without an alert manager there is no alert list: asking for it shows
