@@ -47,6 +47,7 @@ void ReplayStateSink::MinuteDone() {
 void ReplayStateSink::ApplyOwnShip(const ReplayRecord& r) {
     own_.ownPosition = {r.a, r.b};
     own_.ownPositionValid = true;
+    flags_.replayDataSeen = true;
     // A replayed fix counts as a valid position: the own ship and its track are drawn.
     flags_.positionValid = true;
     own_.sog = static_cast<float>(r.c * 0.1);

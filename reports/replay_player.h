@@ -42,6 +42,8 @@ public:
     void Stop();
 
     bool IsOpen() const { return file_ != nullptr; }
+    // Records remain to be played (the buffered one is not the file's last).
+    bool HasMore() const { return file_ != nullptr && !ended_; }
     const ReplayRecord& Buffered() const { return buffer_; }
 
 private:

@@ -24,6 +24,7 @@ void SetNetworkQueueSource(NetworkQueueSource* source) { networkSource = source;
 
 void HandleInputResult(unsigned flags) {
     if (flags & kResultPosition) {
+        inputFlags.replayDataSeen = true;
         if (inputFlags.deadReckoningMode < 2) {
             inputFlags.newFixThisCycle = true;
             inputFlags.positionValid = true;

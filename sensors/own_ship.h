@@ -151,6 +151,9 @@ struct InputFlags {
     bool tcpClientConnected = false;
     bool ownAisReceived = false;
     bool replayMode = false;
+    // Own-ship data came (from a sensor or the replay) since the one-second
+    // cycle last cleared it: a replayed ship is not dead-reckoned on top.
+    bool replayDataSeen = false;
     int32_t deadReckoningMode = 0;  // 0 off, 1, 2 automatic
     int32_t ownAisInputSlot = -1;
     bool clockCheckRequested = false;

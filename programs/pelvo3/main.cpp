@@ -427,6 +427,7 @@ int main(int argc, char** argv) {
         chartInstaller.HourTick();
     };
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
+    steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
     steps.mainViewDrawn = [&tides, &display, &chartSets, &miniMap] {
         display.OnMainViewRedrawn();

@@ -219,6 +219,8 @@ void ProgramCycles::MakeCycles() {
         // The slots whose data stop in this second get their own blanking once.
         int32_t before[kSensorTimeoutSlots];
         std::copy(std::begin(sensorTimeouts), std::end(sensorTimeouts), before);
+        // A new second: own-ship data from here on are this second's.
+        context_.records.inputFlags.replayDataSeen = false;
         if (steps_.sensorSecond) steps_.sensorSecond();
         for (int slot : cycles::SlotsEnded(before, sensorTimeouts, kSensorTimeoutSlots)) SlotEnded(slot);
         console_.SecondTick();
@@ -734,7 +736,18 @@ void ProgramCycles::OwnShipUpdate() {
     in.displayHeading = headingValid ? ship.heading : ship.cog;
     in.antenna = offsets.antenna[source];
     reference_ = cycles::ReferencePosition(in);
+    // A replay moves its ship and targets on between the recorded minutes.
+    const bool replay = context_.records.inputFlags.replayMode;
+    double replayStep = 0;
+    if (replay && steps_.replayDeadReckoning)
+        replayStep = cycles::ReplayStepSeconds(steps_.replayDeadReckoning(), context_.records.inputFlags.replayDataSeen);
+    ownShip_.replayStepSeconds = replayStep;
     if (reference_) ownShip_.Handover(*reference_, offsets, in.displayHeading);
+    if (replayStep > 0) {
+        const GeoPoint at = cycles::AdvanceAlongCourse(GeoPoint{ship.ownPosition.lon, ship.ownPosition.lat}, ship.cog,
+                                                       ship.sog, replayStep);
+        ship.ownPosition = sensors::ChartPosition{at.lon, at.lat};
+    }
 
     if (sensorTimeouts[kTimeoutCurrentSensor] > 0) return;
     mainwindow::Controls& c = window_.WindowControls();

@@ -77,6 +77,9 @@ struct ProgramStartSteps {
     // The own-ship block's choice of position source, dead reckoning among
     // them; returns the sensor record dead reckoning started from, -1 none.
     std::function<int32_t()> ownShipSources;
+    // A replay's dead reckoning between its records; without it a replayed
+    // ship stands still between them.
+    std::function<cycles::ReplayDeadReckoning()> replayDeadReckoning;
     // Every 200 ms: the flash rhythms of the chart's lights.
     std::function<void()> blinkTick;
     // The installed chart databases changed: the chart-set list again.

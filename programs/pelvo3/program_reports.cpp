@@ -172,6 +172,19 @@ sensors::ui::ReplayHooks ProgramReports::ReplayDialogHooks() {
     return hooks;
 }
 
+cycles::ReplayDeadReckoning ProgramReports::ReplayDeadReckoningState() {
+    cycles::ReplayDeadReckoning state;
+    auto* dialog =
+        context_.windows ? context_.windows->Find<sensors::ui::ReplayDialog>(mainwindow::windowname::kReplay) : nullptr;
+    if (!dialog) return state;
+    const sensors::ui::ReplayController& c = dialog->controller();
+    state.playing = c.running();
+    state.useDr = c.useDr();
+    state.moreRecords = player_.HasMore();
+    state.speedSeconds = c.speedMultiplier();
+    return state;
+}
+
 void ProgramReports::StopReplay() {
     player_.Stop();
     if (overlayRedraw) overlayRedraw();

@@ -17,6 +17,7 @@
 #include "reports/replay_player.h"
 #include "reports/replay_writer.h"
 #include "sensors/ui/replay_controller.h"
+#include "shell/cycles/own_ship_handover.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -50,6 +51,9 @@ public:
 
     // The replay dialog's reader.
     sensors::ui::ReplayHooks ReplayDialogHooks();
+    // Whether the replayed own ship is dead-reckoned between its records,
+    // and at what speed (the replay dialog's state and the reader's).
+    cycles::ReplayDeadReckoning ReplayDeadReckoningState();
 
     // The 100 ms cycle once, after a replayed minute; the overlay redraw.
     std::function<void()> runMainCycle;

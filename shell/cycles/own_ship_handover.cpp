@@ -74,4 +74,16 @@ int ExtrapolateTargets(std::span<Arpa_typ> targets, bool replay, double replaySt
     return moved;
 }
 
+double ReplayStepSeconds(const ReplayDeadReckoning& replay, bool ownShipDataSeen) {
+    if (!replay.playing || !replay.useDr || !replay.moreRecords || ownShipDataSeen) return 0;
+    return replay.speedSeconds > 0 ? replay.speedSeconds : 0;
+}
+
+GeoPoint AdvanceAlongCourse(const GeoPoint& at, float cog, float sog, double seconds) {
+    if (!std::isfinite(cog) || !std::isfinite(sog) || !std::isfinite(seconds) || sog <= 0 || seconds <= 0) return at;
+    GeoPoint moved = at;
+    DirPosComputation(at, &moved, deg2rad(cog), sog * seconds / 3600.0);
+    return moved;
+}
+
 }  // namespace cycles

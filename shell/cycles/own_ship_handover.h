@@ -59,6 +59,25 @@ constexpr int32_t kTargetExtrapolationAge = 12;
 // target moves on by `replayStepSeconds` of its speed. Returns how many moved.
 int ExtrapolateTargets(std::span<Arpa_typ> targets, bool replay, double replayStepSeconds);
 
+// A replay between its recorded minutes: the replay plays, "Use DR" is
+// ticked, records remain to be played and none of own-ship data arrived in
+// this second; then the replayed own ship and the targets are carried on by
+// the replay's speed (seconds of the voyage per second of the replay).
+struct ReplayDeadReckoning {
+    bool playing = false;
+    bool useDr = false;
+    bool moreRecords = false;
+    int32_t speedSeconds = 0;
+};
+// Seconds the own ship and the targets move on in this run: 0 in a replay
+// that is not dead-reckoning (or got own-ship data this second), the
+// replay's speed when it is.
+double ReplayStepSeconds(const ReplayDeadReckoning& replay, bool ownShipDataSeen);
+// The position moved along the course (degrees) by speed (knots) x seconds;
+// the position as it was when course or speed is not a number or the speed
+// is not positive.
+GeoPoint AdvanceAlongCourse(const GeoPoint& at, float cog, float sog, double seconds);
+
 // The chart keeps a ship under way ahead of the centre at once when the
 // display mode list shows item 2, or a later item while the input reports
 // the head-up display mode ('H').

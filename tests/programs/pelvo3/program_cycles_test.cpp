@@ -98,6 +98,7 @@ protected:
         steps.applyLanguage = [this](const std::string& name) { applied_ = name; };
         steps.sensorSecond = [this] { runtime_.Tick1s(); };
         steps.sensorTick = [this] { runtime_.Tick100ms(); };
+        steps.replayDeadReckoning = [this] { return replay_; };
         window_.resize(1280, 900);
         window_.show();
         cycles_.Start(std::move(steps));
@@ -120,6 +121,7 @@ protected:
     std::string notices_;
     std::string applied_;
     bool chartShown_ = false;
+    cycles::ReplayDeadReckoning replay_;  // what the replay dialog reports
     ProgramContext context_ = MakeProgramContext();
     MainWindow window_;
     ChartDisplay chart_{context_};
@@ -378,6 +380,54 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
         EXPECT_FALSE(context_.mainView->Dangers().OwnShip().set);
     }
     target.slotInUse = -1;
+}
+
+// A replay between its recorded minutes: the replayed ship runs on along its
+// course by the replay's speed, until own-ship data come again.
+TEST_F(ProgramCyclesTest, AReplayDeadReckonsItsShipBetweenItsRecords) {
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    sensors::InputFlags& flags = context_.records.inputFlags;
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    const GeoPoint start{deg2nrm(10.5), deg2nrm(53.5)};
+    const auto place = [&] {
+        ship.ownPosition = sensors::ChartPosition{start.lon, start.lat};
+        ship.ownPositionValid = true;
+        ship.cog = 90.0f;
+        ship.sog = 36.0f;  // 0.01 NM a second
+    };
+    const auto runOn = [&] {
+        double miles = 0, bearing = 0;
+        InvPosComputation(start, GeoPoint{ship.ownPosition.lon, ship.ownPosition.lat}, &miles, &bearing);
+        return miles;
+    };
+    flags.replayMode = true;
+    flags.replayDataSeen = false;
+    replay_ = {true, true, true, 2};
+    place();
+    ASSERT_TRUE(TickUntil([&] { return runOn() > 0; }, 40)) << "the replayed ship stood still";
+    const double step = runOn();
+    EXPECT_NEAR(step, 0.02, 1e-4) << "two seconds of the voyage at 36 kn";
+    EXPECT_GT(ship.ownPosition.lon, start.lon) << "along its course, east";
+    EXPECT_EQ(ship.ownPosition.lat, start.lat);
+
+    // A record of this second stands: nothing is added on top.
+    place();
+    flags.replayDataSeen = true;
+    for (int i = 0; i < 25; ++i) cycles_.MainTick();
+    EXPECT_EQ(runOn(), 0.0);
+    // Paused, or at the file's end, the ship stays where the record put it.
+    flags.replayDataSeen = false;
+    for (const cycles::ReplayDeadReckoning still :
+         {cycles::ReplayDeadReckoning{false, true, true, 2}, cycles::ReplayDeadReckoning{true, true, false, 2},
+          cycles::ReplayDeadReckoning{true, false, true, 2}}) {
+        replay_ = still;
+        for (int i = 0; i < 25; ++i) cycles_.MainTick();
+        EXPECT_EQ(runOn(), 0.0);
+    }
+    flags.replayMode = false;
+    ship.ownPositionValid = false;
 }
 
 // The navigation system's heartbeat and status report both run out: its

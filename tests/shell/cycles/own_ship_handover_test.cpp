@@ -122,3 +122,38 @@ TEST(FollowLookAhead, ByDisplayModeAndTheReportedLetter) {
     for (const Case& c : cases)
         EXPECT_EQ(cycles::FollowLookAhead(c.item, c.letter), c.lookAhead) << c.item << " " << c.letter;
 }
+
+// A replay dead-reckons its own ship only while it plays with "Use DR",
+// records remain and no own-ship data came this second.
+TEST(ReplayStepSeconds, OnlyBetweenRecordsOfAPlayingReplay) {
+    const cycles::ReplayDeadReckoning playing{true, true, true, 3};
+    EXPECT_EQ(cycles::ReplayStepSeconds(playing, false), 3);
+    EXPECT_EQ(cycles::ReplayStepSeconds(playing, true), 0) << "the record's own position this second";
+    cycles::ReplayDeadReckoning r = playing;
+    r.playing = false;
+    EXPECT_EQ(cycles::ReplayStepSeconds(r, false), 0);
+    r = playing;
+    r.useDr = false;
+    EXPECT_EQ(cycles::ReplayStepSeconds(r, false), 0);
+    r = playing;
+    r.moreRecords = false;
+    EXPECT_EQ(cycles::ReplayStepSeconds(r, false), 0) << "the last record stays where it was";
+    r = playing;
+    r.speedSeconds = -1;
+    EXPECT_EQ(cycles::ReplayStepSeconds(r, false), 0);
+}
+
+TEST(AdvanceAlongCourse, MovesBySpeedAndTimeAndKeepsAPositionWithoutMotion) {
+    const GeoPoint at{deg2nrm(10.0), deg2nrm(54.0)};
+    double bearing = 0;
+    const GeoPoint east = cycles::AdvanceAlongCourse(at, 90.0f, 36.0f, 10);  // 0.01 NM a second
+    EXPECT_NEAR(MilesBetween(at, east, &bearing), 0.1, 1e-4);
+    EXPECT_NEAR(bearing, M_PI / 2, 1e-3);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const GeoPoint& kept : {cycles::AdvanceAlongCourse(at, 90.0f, 0.0f, 10),
+                                 cycles::AdvanceAlongCourse(at, 90.0f, -3.0f, 10),
+                                 cycles::AdvanceAlongCourse(at, nan, 10.0f, 10),
+                                 cycles::AdvanceAlongCourse(at, 90.0f, nan, 10),
+                                 cycles::AdvanceAlongCourse(at, 90.0f, 10.0f, 0)})
+        EXPECT_EQ(kept, at);
+}
