@@ -92,6 +92,10 @@ void GnssPanelCommand(ProgramContext& c, mainwindow::Controls&) {
 void GnssLogCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleGnssLog();
 }
+// The keyboard's dead-reckoning key ('S').
+void DeadReckoningKeyCommand(ProgramContext& c, mainwindow::Controls&) {
+    if (auto* b = BridgeOf(c)) b->ToggleDeadReckoningFromKeyboard();
+}
 
 // A name for the main view's projection: equal while nothing that moves a
 // chart point on the screen has changed, so drawings can keep their screen
@@ -324,6 +328,9 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->UpdateAntennaOffset(s.connBow, s.connStbd);
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
     gnss_->panel.exists = false;  // until the main window's panel is there
+    deadReckoning_.resendRouteSentences = [this] {
+        if (context_.routeMonitor) context_.routeMonitor->RequestSentenceResend();
+    };
     deadReckoning_.emergencyInUse = [this] {
         return gnss_ && gnss_->enabled && gnss_->useEmergencyPosition && gnss_->HasEmergencyPosition();
     };
@@ -637,6 +644,7 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands.Register("btnScreenshotsClick", ScreenshotsCommand);
     commands.Register("txGPSClick", GnssPanelCommand);
     commands.Register("btnSecSyncLogClick", GnssLogCommand);
+    commands.Register("ToggleDeadReckoning", DeadReckoningKeyCommand);
     commands.Register(kPublicationCommands[0], PublicationCommand<0>);
     commands.Register(kPublicationCommands[1], PublicationCommand<1>);
     commands.Register(kPublicationCommands[2], PublicationCommand<2>);
@@ -911,6 +919,13 @@ void ProgramBridge::ToggleBearingList() {
 }
 void ProgramBridge::ToggleScreenshots() { Toggle(window_, bridgewindow::kScreenshots); }
 void ProgramBridge::ToggleGnssLog() { Toggle(window_, bridgewindow::kGnssLog); }
+
+void ProgramBridge::ToggleDeadReckoningFromKeyboard() {
+    // Without a chart there is no centre to start from; stopping needs none.
+    if (!deadReckoning_.Running() && !context_.mainView) return;
+    const GeoPoint centre = context_.mainView ? context_.mainView->Centre() : GeoPoint{};
+    if (deadReckoning_.ToggleFromKeyboard(centre) != ProgramDeadReckoning::KeyResult::kRefused) Redraw();
+}
 void ProgramBridge::ToggleGnssPanel() {
     if (gnss_ && gnss_->enabled) gnss_->ShowPanel(!gnss_->panel.visible);
 }

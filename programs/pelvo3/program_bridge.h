@@ -88,6 +88,9 @@ public:
     void ToggleScreenshots();
     void ToggleGnssPanel();
     void ToggleGnssLog();
+    // The keyboard's dead-reckoning key: off when it runs, else on from the
+    // main chart's centre while no sensor position comes in.
+    void ToggleDeadReckoningFromKeyboard();
     // The main window's panel layout, run now: the conning display beside
     // the tool bar unless the mariner placed it, the GNSS panel on the right.
     void LayoutPanels();

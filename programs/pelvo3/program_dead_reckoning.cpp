@@ -7,7 +7,9 @@
 
 #include "bridge/ui/dr_panel.h"
 #include "programs/pelvo3/program_context.h"
+#include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
+#include "shell/settings_block.h"
 #include "shell/sensor_slots.h"
 
 namespace {
@@ -110,13 +112,17 @@ void ProgramDeadReckoning::WriteOwnShip(const routemonitor::OwnShipSourcesResult
     }
 }
 
-void ProgramDeadReckoning::StartAt(const GeoPoint& origin) {
+void ProgramDeadReckoning::StartAt(const GeoPoint& origin, bool fromKeyboard) {
     const ChartPoint at{origin.lon, origin.lat};
     sensors::OwnShipState& ship = context_.records.ownShip;
     engine_.TakeCourseSpeed(ship.cog, ship.sog, ship.heading, ship.waterSpeed);
     engine_.SetOrigin(at, -1);
     context_.records.primarySource = routemonitor::kDeadReckoningSource;
-    const routemonitor::DeadReckoningPanel panel = engine_.Start(false, 0, false);
+    keyboardStarted_ = fromKeyboard;
+    const int32_t autopilotType = context_.records.settings.tcApType;
+    const routemonitor::DeadReckoningPanel panel =
+        engine_.Start(autopilotType != 3, autopilotType, sensors::routeMonitorLink.trackFlag);
+    if (panel.resendRouteSentences && resendRouteSentences) resendRouteSentences();
     ship.primaryPositionSource = routemonitor::kDeadReckoningSource;
     ship.ownPosition = sensors::ChartPosition{at.lon, at.lat};
     ship.ownPositionValid = true;
@@ -126,7 +132,25 @@ void ProgramDeadReckoning::StartAt(const GeoPoint& origin) {
 }
 
 void ProgramDeadReckoning::Stop() {
+    keyboardStarted_ = false;
     context_.records.primarySource = 0;
     engine_.SetCorrections(0, 0);
     if (panel_) panel_->hide();
+}
+
+bool ProgramDeadReckoning::Running() const {
+    return context_.records.primarySource == routemonitor::kDeadReckoningSource;
+}
+
+ProgramDeadReckoning::KeyResult ProgramDeadReckoning::ToggleFromKeyboard(const GeoPoint& centre) {
+    sensors::OwnShipState& ship = context_.records.ownShip;
+    if (Running()) {
+        Stop();
+        // Not where the reckoning left it: the own ship waits for a sensor.
+        ship.ownPositionValid = false;
+        return KeyResult::kStopped;
+    }
+    if (context_.records.inputFlags.replayDataSeen) return KeyResult::kRefused;
+    StartAt(centre, true);
+    return KeyResult::kStarted;
 }

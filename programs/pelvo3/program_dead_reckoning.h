@@ -26,11 +26,28 @@ public:
     // The own-ship block's choice of sources; returns the sensor record dead
     // reckoning started from (-1 none), which the antenna offsets follow.
     int32_t Step();
-    // Dead reckoning from a chosen point (an EP symbol, the running fix):
-    // the origin, the preference and the panel; the own ship is there at once.
-    void StartAt(const GeoPoint& origin);
+    // Dead reckoning from a chosen point (an EP symbol, the running fix;
+    // the chart's centre from the keyboard): the origin, the preference and
+    // the panel; the own ship is there at once. With track control ready to
+    // steer (an autopilot below type 2 not steering the track) the route
+    // sentences go out again.
+    void StartAt(const GeoPoint& origin, bool fromKeyboard = false);
     // "DR off": position 1 again, the panel hidden.
     void Stop();
+
+    // The bridge keyboard's dead-reckoning key: dead reckoning that runs is
+    // switched off and the own ship is forgotten until a sensor gives it
+    // again; otherwise it starts from `centre`, but only while no sensor
+    // position came in this second (a running sensor is not overridden).
+    enum class KeyResult { kStopped, kStarted, kRefused };
+    KeyResult ToggleFromKeyboard(const GeoPoint& centre);
+    // The own ship's preference is dead reckoning.
+    bool Running() const;
+    // Dead reckoning was started from the keyboard (the calculator's own
+    // start and every stop clear it).
+    bool KeyboardStarted() const { return keyboardStarted_; }
+    // Asks the output side to send the route sentences again.
+    std::function<void()> resendRouteSentences;
 
     routemonitor::OwnShipSources& engine() { return engine_; }
     // The panel in the main window (null until it is built).
@@ -50,4 +67,5 @@ private:
     ProgramContext& context_;
     routemonitor::OwnShipSources engine_;
     bridge::ui::DrPanel* panel_ = nullptr;
+    bool keyboardStarted_ = false;
 };

@@ -184,3 +184,8 @@ void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::out
     to.crossTrackError = from.results.crossTrack;
     to.trackModeCountdown = from.autopilotTurnCounter;
 }
+
+void ProgramRouteMonitor::RequestSentenceResend() {
+    state_.sentenceResendCounter = 3;
+    if (hooks_.resetRouteSentenceTimer) hooks_.resetRouteSentenceTimer();
+}

@@ -39,6 +39,9 @@ public:
     void TenSecondTick();
 
     const routemonitor::MonitorState& state() const { return state_; }
+    // The route sentences go out again now and are repeated (dead
+    // reckoning took over the position the autopilot steers by).
+    void RequestSentenceResend();
     // The chart's clicks chose the next stop or shifted the steered waypoint.
     void SetWaypoints(int32_t from, int32_t to, int32_t toShown) {
         state_.fromWaypoint = from;

@@ -14,6 +14,7 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_dead_reckoning.h"
+#include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
 #include "support/temp_dir.h"
@@ -168,5 +169,73 @@ TEST(ProgramDeadReckoning, EpStartsDeadReckoningWithThePanelAndDrOffEndsIt) {
         cancelled |= text.str().find("DR cancelled") != std::string::npos;
     }
     EXPECT_TRUE(cancelled);
+
+    // The keyboard's dead-reckoning key ends it as well.
+    bridge.deadReckoning().StartAt(ep);
+    EXPECT_TRUE(window.RunCommand("ToggleDeadReckoning"));
+    EXPECT_EQ(context.records.primarySource, 0);
+    EXPECT_FALSE(panel->isVisibleTo(&window));
     bridge.Stop();
+}
+
+// The keyboard's dead-reckoning key: it starts dead reckoning from the
+// chart's centre only while no sensor position comes in, asks for the route
+// sentences again when track control could steer on it, and ends it again
+// (the own ship then waits for a sensor). The calculator's own start takes
+// it over from the keyboard.
+TEST(ProgramDeadReckoning, KeyboardKeyStartsAndEndsDeadReckoning) {
+    ProgramContext context = MakeProgramContext();
+    ResetOwnShip(context);
+    const uint8_t autopilotType = context.records.settings.tcApType;
+    sensors::OwnShipState& ship = context.records.ownShip;
+    sensors::InputFlags& flags = context.records.inputFlags;
+    ProgramDeadReckoning dr(context);
+    int resends = 0;
+    dr.resendRouteSentences = [&resends] { ++resends; };
+    sensors::routeMonitorLink.trackFlag = false;
+    const GeoPoint centre{deg2nrm(4.25), deg2nrm(52.5)};
+    using Key = ProgramDeadReckoning::KeyResult;
+
+    // A sensor position came this second: the key does nothing.
+    flags.replayDataSeen = true;
+    EXPECT_EQ(dr.ToggleFromKeyboard(centre), Key::kRefused);
+    EXPECT_FALSE(dr.Running());
+    EXPECT_EQ(resends, 0);
+
+    flags.replayDataSeen = false;
+    context.records.settings.tcApType = 1;
+    EXPECT_EQ(dr.ToggleFromKeyboard(centre), Key::kStarted);
+    EXPECT_TRUE(dr.Running());
+    EXPECT_TRUE(dr.KeyboardStarted());
+    EXPECT_EQ(ship.ownPosition, (sensors::ChartPosition{centre.lon, centre.lat}));
+    EXPECT_TRUE(ship.ownPositionValid);
+    EXPECT_EQ(resends, 1) << "track control could steer on the reckoned position";
+
+    EXPECT_EQ(dr.ToggleFromKeyboard(centre), Key::kStopped);
+    EXPECT_FALSE(dr.Running());
+    EXPECT_FALSE(dr.KeyboardStarted());
+    EXPECT_FALSE(ship.ownPositionValid);
+
+    // No resend without a track-control autopilot below type 2, or while it steers the track.
+    struct Case {
+        uint8_t type;
+        bool steering;
+    } quiet[] = {{3, false}, {2, false}, {0, true}};
+    for (const Case& c : quiet) {
+        context.records.settings.tcApType = c.type;
+        sensors::routeMonitorLink.trackFlag = c.steering;
+        ASSERT_EQ(dr.ToggleFromKeyboard(centre), Key::kStarted);
+        ASSERT_EQ(dr.ToggleFromKeyboard(centre), Key::kStopped);
+    }
+    sensors::routeMonitorLink.trackFlag = false;
+    EXPECT_EQ(resends, 1);
+
+    // The calculator's start clears the keyboard's mark.
+    ASSERT_EQ(dr.ToggleFromKeyboard(centre), Key::kStarted);
+    dr.StartAt(centre);
+    EXPECT_TRUE(dr.Running());
+    EXPECT_FALSE(dr.KeyboardStarted());
+    dr.Stop();
+    context.records.settings.tcApType = autopilotType;
+    ResetOwnShip(context);
 }
