@@ -16,6 +16,9 @@ void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycle
                               float displayHeading) {
     lostCleared_ = false;
     const sensors::OwnShipState& ship = context_.records.ownShip;
+    // The chart can follow the ship only while it has a position.
+    controls_.SetEnabled("AutoBtn", ship.ownPositionValid);
+    controls_.SetEnabled("AutoBtn2", ship.ownPositionValid);
     const SettingsRecord& settings = context_.records.settings;
     shipPoints_ = cycles::ShipPoints(points.predicted, displayHeading, cycles::ShipPointOffsets(geometry));
     if (headingShown) headingShown(displayHeading);
@@ -57,6 +60,8 @@ void ProgramOwnShip::WeatherGraph(const GeoPoint& at) {
 void ProgramOwnShip::PositionLost() {
     if (lostCleared_) return;
     lostCleared_ = true;
+    controls_.SetEnabled("AutoBtn", false);
+    controls_.SetEnabled("AutoBtn2", false);
     ToViews(cycles::ViewOwnShip{});
 }
 

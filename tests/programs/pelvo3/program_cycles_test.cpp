@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -318,6 +319,8 @@ TEST_F(ProgramCyclesTest, SupervisionBlanksLostDataAndFillsTheDepthGraph) {
 // ship when the fix is lost.
 TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    // The follow button (the chart interaction puts it on the tool bar).
+    if (!window_.findChild<QAbstractButton*>("AutoBtn")) (new QToolButton(&window_))->setObjectName("AutoBtn");
     Start();
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
     SettingsRecord& b = context_.records.settings;
@@ -363,6 +366,7 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     EXPECT_FALSE(lookAhead) << "no display mode asks for the look-ahead";
     cycles_.OwnShip().autoFollow = nullptr;
     EXPECT_TRUE(window_.WindowControls().IsEnabled("EventMarkBtn") || !window_.WindowControls().Has("EventMarkBtn"));
+    EXPECT_TRUE(window_.WindowControls().IsEnabled("AutoBtn"));
     EXPECT_GT(target.lon, antenna.lon) << "carried east from its report";
     double run = 0;
     InvPosComputation(GeoPoint{target.refLon, target.refLat}, GeoPoint{target.lon, target.lat}, &run, nullptr);
@@ -376,6 +380,7 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     ship.ownPositionValid = false;
     cycles_.MainTick();
     EXPECT_FALSE(cycles_.OwnShip().ViewShip().show);
+    EXPECT_FALSE(window_.WindowControls().IsEnabled("AutoBtn")) << "nothing to follow without a position";
     if (chartShown_ && context_.mainView) {
         EXPECT_FALSE(context_.mainView->Dangers().OwnShip().set);
     }
