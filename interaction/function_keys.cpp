@@ -26,7 +26,25 @@ TapBase TapOf(int code) {
     }
 }
 
+constexpr std::string_view kFunctionKeyCommands[] = {
+    // the function keyboard
+    "HideVideoInput", "StdExecute", "UserExecute", "EblOffSelect", "EblOnNext", "VrmOffSelect", "VrmOnNext",
+    "RadarExecute", "NextPalette", "DispModeChange", "OffsetOrRecentre", "btnScrollOffClick", "RtCalcExecute",
+    "RtOkExecute", "RouteExecute", "ConningBtnClick", "EnterIfChartCursor", "btnNmeaDataClick", "EnterAndTab",
+    "ToolsExecute", "CentreChartAtCentrePoint", "AisExecute", "Arpa1Execute",
+    // the scroll panel
+    "btnScrollNWClick", "btnScrollNClick", "btnScrollNEClick", "btnScrollWClick", "btnScrollEClick",
+    "btnScrollSWClick", "btnScrollSClick", "btnScrollSEClick",
+    // the keypads
+    "ToggleEventMark121", "DbObjOk", "RtSelectExecute", "QueryExecute", "QueryAtCursor", "KeypadTargetsCycle",
+    "BearingExecute", "AutoExecute", "RtSwapExecute", "btnPositionClick",
+    // the programmable key actions
+    "GlobalExecute", "WorldExecute", "OverviewExecute", "CrossingExecute", "CoastalExecute", "ApproachExecute",
+    "HarbourExecute", "PlanExecute", "btnLegendClick", "ShowVideoInput", "DaylightChange", "ToggleEventMark122"};
+
 }  // namespace
+
+std::span<const std::string_view> FunctionKeyCommandNames() { return kFunctionKeyCommands; }
 
 int FunctionKeyboard::TapsOfKey(int code) const {
     if (code == 24 || code == 26) return 5;

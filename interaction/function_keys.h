@@ -6,6 +6,8 @@
 // letters (phone style). Run from the 20 ms cycle.
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "interaction/chart_host.h"
 #include "interaction/interaction_state.h"
@@ -14,6 +16,10 @@ namespace interaction {
 
 // The characters of the multi-tap scheme, each sent as the virtual key of the same value.
 inline constexpr char kTapCharacters[] = "0123456789ABCDEFGHI@JKLMNOPQRSTUVWXY` ";
+
+// Every command the function keyboard, the keypads and the programmable key
+// actions ask the host to run, by handler name.
+std::span<const std::string_view> FunctionKeyCommandNames();
 
 class FunctionKeyboard {
 public:

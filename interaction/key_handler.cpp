@@ -33,7 +33,28 @@ constexpr GeoPoint kTestPositions[10] = {
     {-60265000, 179739000}, {-59870000, 179739000}};
 constexpr double kTestScale = 9000;
 
+constexpr std::string_view kKeyCommands[] = {
+    // the screen test
+    "ckHideClick", "ScreenTestDisplaySelection", "rbFull1Click", "btnS52Click", "DefBtnClick", "AutoExecute",
+    // the palette and the lists of the tool bar
+    "DaylightChange", "FocusDaylight", "FocusDispMode", "ToggleStandardPalette",
+    // the video picture, zoom and the scale presets
+    "HideVideoInput", "ZoomInBtnMouseDown", "ZoomOutBtnMouseDown", "GlobalExecute", "WorldExecute", "OverviewExecute",
+    "CrossingExecute", "CoastalExecute", "ApproachExecute", "HarbourExecute", "PlanExecute",
+    // the tool bar buttons
+    "btnPositionClick", "StdExecute", "UserExecute", "AisExecute", "ConningBtnClick", "WeatherExecute",
+    "RadarExecute", "BearingExecute", "Arpa1Execute", "QueryExecute", "ToolsExecute", "RouteExecute",
+    "btnLegendClick",
+    // the edit tool bars
+    "RtOkExecute", "SyOkExecute", "LiOkExecute", "btnEditSymbClick", "sy_drawExecute", "btnEditLineClick",
+    "LiDrawExecute",
+    // the function keys
+    "ToggleDeadReckoning", "RunKeyActionF1", "PlaceNames", "ToggleEventMarkF10", "ToggleEventMarkF11",
+    "ToggleEventMarkF12"};
+
 }  // namespace
+
+std::span<const std::string_view> KeyCommandNames() { return kKeyCommands; }
 
 void KeyHandler::CentreAt(const GeoPoint& at) {
     if (view_.SetCentre(at)) s_.chartMovedSeconds = 0;

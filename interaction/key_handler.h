@@ -5,6 +5,8 @@
 // mouse. Keys typed into the listed edit boxes stay with them.
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "chart/view/chart_viewport.h"
 #include "interaction/chart_click.h"
@@ -13,6 +15,10 @@
 #include "interaction/virtual_keys.h"
 
 namespace interaction {
+
+// Every command the keys and the wheel ask the host to run, by handler name:
+// the main window registers each of them.
+std::span<const std::string_view> KeyCommandNames();
 
 class KeyHandler {
 public:

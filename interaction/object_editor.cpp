@@ -136,7 +136,8 @@ bool ObjectEditor::CreateUserObjectAt(const GeoPoint& position, int kind, bool a
     return true;
 }
 
-bool ObjectEditor::SaveMarkObject(const GeoPoint& position, int symbolCode, int64_t time, int colourCode) {
+bool ObjectEditor::SaveMarkObject(const GeoPoint& position, int symbolCode, int64_t time, int colourCode,
+                                  int32_t* storedId) {
     ObjectRecord rec;
     rec.type = userobjects::kSymbol;
     rec.id = store_.NewObjectId(userobjects::kSymbol);
@@ -151,6 +152,7 @@ bool ObjectEditor::SaveMarkObject(const GeoPoint& position, int symbolCode, int6
         ReportStoreError("The mark could not be stored", rc);
         return false;
     }
+    if (storedId) *storedId = rec.id;
     if (colourCode >= 1 && colourCode <= 6) host_.ShowColour(colourCode, true);
     // An estimated position of the automatic two-line fix is not named.
     if (symbolCode == 54 && colourCode == 4 && (host_.IsDown("btnAutoLop") || host_.IsDown("btnAutoLop2")) &&

@@ -40,8 +40,9 @@ public:
     // object could not be stored: then no point is written.
     bool CreateUserObjectAt(const GeoPoint& position, int kind, bool addOnce);
     // A new mark symbol; time 0 is now (seconds since 1970). False when it
-    // could not be stored (reported).
-    bool SaveMarkObject(const GeoPoint& position, int symbolCode, int64_t time, int colourCode);
+    // could not be stored (reported); storedId, when given, receives its id.
+    bool SaveMarkObject(const GeoPoint& position, int symbolCode, int64_t time, int colourCode,
+                        int32_t* storedId = nullptr);
     // Inserts a point after stored point n (it becomes n + 1, at cursorGeo)
     // or deletes stored point n, renumbering the points behind it. The
     // object is the line being edited (lineEditMode 3) or the edited route.

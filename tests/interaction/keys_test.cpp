@@ -248,5 +248,81 @@ TEST_F(FunctionKeysTest, KeypadZoomStopsAtTheEnds) {
     EXPECT_TRUE(host.commands.empty());
 }
 
+// The handler names the keys ask for are the ones the lists name (the main
+// window registers each listed name), and no listed name is stale.
+class KeyCommandLists : public userobjects::test::StoreTest {};
+
+TEST_F(KeyCommandLists, NameEveryCommandTheKeysAskFor) {
+    class AnyStateHost : public KeyHost {
+    public:
+        double OwnShipSpeed() const override { return 5; }
+        bool PositionReceived() const override { return true; }
+    };
+    std::set<std::string> asked;
+    const auto check = [&asked](const std::vector<std::string>& commands) {
+        asked.insert(commands.begin(), commands.end());
+    };
+    // Every state a table looks at: panels and bars shown or not, keys with
+    // and without the keypad setting and service mode.
+    const std::vector<std::set<std::string>> shownStates = {
+        {}, {"RouteBar", "SymbBar", "LineBar", "pnScroll", "DbObj", "AutopilotPanel"}, {"VideoInput"}};
+    for (const auto& shown : shownStates)
+        for (const bool keypad : {false, true})
+            for (const bool service : {false, true})
+                for (const bool down : {false, true}) {
+                    InteractionState s;
+                    FakeChart chart;
+                    AnyStateHost host;
+                    ChartClickHandler clicks(s, *store, chart, host);
+                    KeyHandler keys(s, chart, host, clicks);
+                    keys.serviceMode = service;
+                    host.shown = shown;
+                    if (keypad) host.settings.insert("enable_keypad");
+                    if (down) host.down = {"StdBtn", "RouteBtn", "QueryBtn", "Arpa1Btn"};
+                    for (int key = 1; key < 256; ++key)
+                        for (const vk::Shift shift : {vk::Shift{}, vk::Shift{true, false, false}, vk::Shift{true, true, true},
+                                                      vk::Shift{false, true, false}}) {
+                            host.shown = shown;
+                            keys.KeyDown(true, key, shift);
+                        }
+                    keys.KeyDown(true, 'T', {true, true, true});  // the screen test on, then off
+                    keys.KeyDown(true, vk::kEscape, {});
+                    host.down.insert("AutoBtn");
+                    keys.Wheel(120, {});
+                    check(host.commands);
+
+                    AnyStateHost fkHost;
+                    fkHost.shown = shown;
+                    if (down) fkHost.down = host.down;
+                    InteractionState fs;
+                    // A loaded route being worked on: the route key opens its waypoint list.
+                    auto loaded = std::make_unique<R_typ>();
+                    loaded->mode = kRouteLoaded;
+                    if (!shown.empty()) fs.editedRoute = loaded.get();
+                    FunctionKeyboard fk(fs, fkHost);
+                    for (int mode = 0; mode <= 3; ++mode) {
+                        fk.keypadTextMode = mode;
+                        for (int code = 0; code < 64; ++code) {
+                            fkHost.shown = shown;
+                            fk.lastFunctionKey = -1;
+                            fk.HandleFunctionKey(code);
+                        }
+                    }
+                    fk.keypadTextMode = 0;
+                    for (int bit = 0; bit < 32; ++bit)
+                        for (const uint32_t high : {0u, 1u << 29, 1u << 30, 1u << 31}) {
+                            fkHost.shown = shown;
+                            fk.HandleKeypadKey(1, 0x200, high | (1u << bit));
+                        }
+                    for (int action = 0; action <= 21; ++action) fk.RunKeyAction(action);
+                    check(fkHost.commands);
+                }
+    std::set<std::string> listed;
+    for (std::string_view name : KeyCommandNames()) listed.insert(std::string(name));
+    for (std::string_view name : FunctionKeyCommandNames()) listed.insert(std::string(name));
+    for (const std::string& name : asked) EXPECT_TRUE(listed.count(name)) << name << " is asked for but not listed";
+    for (const std::string& name : listed) EXPECT_TRUE(asked.count(name)) << name << " is listed but never asked for";
+}
+
 }  // namespace
 }  // namespace interaction::test
