@@ -73,6 +73,8 @@ void BuildToolBar(QMainWindow& window) {
     bar->addSeparator();
     ToolButton(bar, "ZoomInBtn", "+", "Zoom in");
     ToolButton(bar, "ZoomOutBtn", "-", "Zoom out");
+    // Down while the chart follows the own ship.
+    ToolButton(bar, "AutoBtn", "Auto", "Follow own ship")->setCheckable(true);
     // The usage bands: one is down at a time; a click zooms to the band.
     const char* const bands[][3] = {{"Wbtn", "Global", "Global"},     {"Abtn", "World", "Zone"},
                                     {"Bbtn", "Overview", "Overview"}, {"Cbtn", "Crossing", "General"},
@@ -125,6 +127,7 @@ void BuildToolBar(QMainWindow& window) {
     symbolRow->addWidget(steps);
     bar->addWidget(symbols);
     ToolButton(bar, "StdBtn", "Std", "Standard display")->setCheckable(true);
+    ToolButton(bar, "UserBtn", "User", "User display");
     ToolButton(bar, "btnChartSettings", "Chart", "Chart display settings")->setCheckable(true);
     ToolButton(bar, "btnChartMore", "More", "Chart viewing groups")->setCheckable(true);
     ToolButton(bar, "btnLegend", "?", "Chart legend")->setCheckable(true);

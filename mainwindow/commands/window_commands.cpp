@@ -1,5 +1,7 @@
 #include "mainwindow/commands/window_commands.h"
 
+#include <QWidget>
+
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -13,6 +15,20 @@ namespace {
 template <const char* name>
 void ShowWindow(ProgramContext& context, Controls&) {
     if (context.windows) context.windows->Show(name);
+}
+
+// The sensor input status window of the set-up page's button: shown while
+// the button is down (the keys set it first); without the button it toggles.
+void SensorStatusCommand(ProgramContext& context, Controls& controls) {
+    WindowRegistry* windows = context.windows;
+    if (!windows) return;
+    const QWidget* shown = windows->Find(windowname::kSensorStatus);
+    const bool show = controls.Has("btnNmeaData") ? controls.IsChecked("btnNmeaData") : !(shown && shown->isVisible());
+    if (show) {
+        windows->Show(windowname::kSensorStatus);
+    } else {
+        windows->Hide(windowname::kSensorStatus);
+    }
 }
 
 struct WindowCommand {
@@ -32,6 +48,7 @@ const WindowCommand kWindowCommands[] = {
 
 void RegisterWindowCommands(CommandRegistry& commands) {
     for (const WindowCommand& c : kWindowCommands) commands.Register(c.handler, c.run);
+    commands.Register("btnNmeaDataClick", SensorStatusCommand);
 }
 
 void BindWindowCommands(MainWindow& window) {

@@ -337,6 +337,7 @@ int main(int argc, char** argv) {
         // The chart follows the own ship while Auto is down.
         follow.autoDown = [&interaction] { return interaction.ButtonDown("AutoBtn"); };
         follow.setAutoDown = [&interaction](bool down) { interaction.SetButtonDown("AutoBtn", down); };
+        interaction.followNow = [&follow] { follow.MainTick(true); };
         follow.ConnectMainWindow(window);
         // North up, course up or head up; a head-up chart turns before it follows.
         orientation.ConnectMainWindow(window);
@@ -357,6 +358,8 @@ int main(int argc, char** argv) {
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
         trackControl.ConnectMainWindow(window);
+        // Every part is connected: each command the keys ask for has its handler.
+        ReportKeyCommands(window.Commands());
         // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
         if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
             std::string why;

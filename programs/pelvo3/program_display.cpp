@@ -45,6 +45,10 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "mainwindow/command_registry.h"
+#include "mainwindow/commands/zoom_commands.h"
+#include "mainwindow/controls.h"
+#include "display/zoom_steps.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -94,8 +98,80 @@ private:
 constexpr char kMiniMapBox[] = "MiniBox";
 
 constexpr const char* kModeButtons[] = {"rbBase", "rbStd", "rbFull1", "rbFull2", "rbFull3"};
+constexpr int kStandardMode = 1;
+
+// The tool bar's display commands by their handler names; a click on the
+// button runs the same command as a key that stands for it.
+template <int kMode>
+void DisplayModeCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->SetDisplayMode(kMode);
+}
+template <int kBand>
+void PresetCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->SelectBand(kBand);
+}
+// The Std button's own state shows whether the display is the standard one.
+void StdCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->SetDisplayMode(kStandardMode);
+}
+void UserCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->SelectUserDisplay();
+}
+void ZoomInCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->ZoomIn();
+}
+void ZoomOutCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->ZoomOut();
+}
+// The legend button shows the legend while it is down.
+void LegendCommand(ProgramContext&, mainwindow::Controls& controls) {
+    controls.SetChecked("btnLegend", !controls.IsChecked("btnLegend"));
+}
+// The defaults window: shown on its defaults page, or hidden again.
+void DefaultsCommand(ProgramContext& context, mainwindow::Controls&) {
+    mainwindow::WindowRegistry* windows = context.windows;
+    auto* win = windows ? windows->Get<display::ui::TDefaultsWin>(mainwindow::windowname::kDefaults) : nullptr;
+    if (!win) return;
+    if (win->isVisible()) {
+        win->hide();
+        return;
+    }
+    win->ShowPage(display::ui::TDefaultsWin::DefaultsPage);
+    windows->Show(mainwindow::windowname::kDefaults);
+}
+void StandardPaletteCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (context.display) context.display->ToggleStandardPalette();
+}
+
+constexpr mainwindow::CommandHandler kModeCommands[] = {DisplayModeCommand<0>, DisplayModeCommand<1>,
+                                                       DisplayModeCommand<2>, DisplayModeCommand<3>,
+                                                       DisplayModeCommand<4>};
+constexpr mainwindow::CommandHandler kPresetCommands[] = {PresetCommand<0>, PresetCommand<1>, PresetCommand<2>,
+                                                         PresetCommand<3>, PresetCommand<4>, PresetCommand<5>,
+                                                         PresetCommand<6>, PresetCommand<7>};
 
 }  // namespace
+
+void ProgramDisplay::RegisterButtonCommands(mainwindow::MainWindow& window) {
+    mainwindow::CommandRegistry& commands = window.Commands();
+    const auto add = [&window, &commands](const std::string& handler, mainwindow::CommandHandler run,
+                                          const char* button) {
+        if (!commands.Has(handler)) commands.Register(handler, run);
+        if (button) window.BindClick(button, handler);
+    };
+    add("ZoomInBtnMouseDown", ZoomInCommand, "ZoomInBtn");
+    add("ZoomOutBtnMouseDown", ZoomOutCommand, "ZoomOutBtn");
+    static_assert(std::size(kPresetCommands) == mainwindow::zoomcommands::kPresets.size());
+    for (std::size_t b = 0; b < std::size(kPresetCommands); ++b)
+        add(mainwindow::zoomcommands::kPresets[b].command, kPresetCommands[b], display::kUsageBandButtons[b].button);
+    for (int mode = 0; mode < display::TMapConfigs::kModes && mode < static_cast<int>(std::size(kModeCommands)); ++mode)
+        add(std::string(kModeButtons[mode]) + "Click", kModeCommands[mode], kModeButtons[mode]);
+    add("StdExecute", StdCommand, "StdBtn");
+    add("UserExecute", UserCommand, "UserBtn");
+    add("btnLegendClick", LegendCommand, nullptr);  // the button's own toggle shows the legend
+    add("DefBtnClick", DefaultsCommand, "DefBtn");
+    add("ToggleStandardPalette", StandardPaletteCommand, nullptr);
+}
 
 ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups)
     : context_(context), viewGroups_(viewGroups), viewGroupsModel_(viewGroups.Tables(), configs_) {
@@ -288,8 +364,6 @@ void ProgramDisplay::RegisterWindows() {
             win->ShowPage(page);
             windows->Show(mainwindow::windowname::kDefaults);
         };
-        QObject::connect(def, &QAbstractButton::clicked, window_,
-                         [show] { show(display::ui::TDefaultsWin::DefaultsPage); });
         def->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(def, &QWidget::customContextMenuRequested, window_,
                          [show] { show(display::ui::TDefaultsWin::UserPage); });
@@ -535,6 +609,7 @@ void ProgramDisplay::StopMiniView() {
 
 void ProgramDisplay::SetDisplayMode(int mode) {
     if (mode < 0 || mode >= display::TMapConfigs::kModes) return;
+    if (mode != kStandardMode) lastUserMode_ = mode;
     context_.records.settings.dispmode = static_cast<uint8_t>(mode);
     configs_.SetCurrentMode(mode);
     ApplyChartDisplaySettings();
@@ -544,6 +619,45 @@ void ProgramDisplay::SetDisplayMode(int mode) {
             dialog->RefreshTree(false);
     if (window_)
         if (auto* button = window_->findChild<QAbstractButton*>(kModeButtons[mode])) button->setChecked(true);
+}
+
+void ProgramDisplay::SelectUserDisplay() { SetDisplayMode(lastUserMode_); }
+
+void ProgramDisplay::ZoomIn() {
+    if (zoom_.ZoomStep > 0) --zoom_.ZoomStep;
+    ApplyZoomLevel(false);
+}
+
+void ProgramDisplay::ZoomOut() {
+    // Out only from a scale that is on the ladder; else to the step that shows it.
+    chart::view::MapView* view = context_.mainView;
+    const double shown = view ? view->Scale() : 0;
+    if (zoom_.ZoomStep < display::kMaxZoomStep && shown == display::ZoomStepScales[static_cast<size_t>(zoom_.ZoomStep)])
+        ++zoom_.ZoomStep;
+    ApplyZoomLevel(false);
+}
+
+void ProgramDisplay::SelectBand(int band) {
+    if (band < 0 || band >= display::kUsageBands) return;
+    MainViewZoom views(context_.mainView, MiniView());
+    if (context_.mainView) context_.mainView->BeginUpdate();
+    zoom_.SelectBand(views, band);
+    if (context_.mainView) context_.mainView->EndUpdate(false);
+}
+
+bool ProgramDisplay::ToggleStandardPalette() {
+    chart::manager::MapManager* manager = context_.chartManager;
+    if (!manager) return false;
+    manager->SetOwnPalette(standardPaletteOn_);
+    standardPaletteOn_ = !standardPaletteOn_;
+    ApplyColourScheme(context_.records.settings.colourScheme);
+    if (context_.mainView) context_.mainView->SetColourScheme(context_.records.settings.colourScheme);
+    return true;
+}
+
+void ProgramDisplay::RestoreOwnPalette() {
+    if (standardPaletteOn_ && context_.chartManager) context_.chartManager->SetOwnPalette(true);
+    standardPaletteOn_ = false;
 }
 
 void ProgramDisplay::SecondTick() {
@@ -833,31 +947,7 @@ void ProgramDisplay::ShowBands() {
 
 void ProgramDisplay::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
-    auto connect = [&window](const char* name, auto&& action) {
-        if (auto* button = window.findChild<QAbstractButton*>(name))
-            QObject::connect(button, &QAbstractButton::clicked, &window, action);
-    };
-    connect("ZoomInBtn", [this] {
-        if (zoom_.ZoomStep > 0) --zoom_.ZoomStep;
-        ApplyZoomLevel(false);
-    });
-    connect("ZoomOutBtn", [this] {
-        // Out only from a scale that is on the ladder; else to the step that shows it.
-        chart::view::MapView* view = context_.mainView;
-        const double shown = view ? view->Scale() : 0;
-        if (zoom_.ZoomStep < display::kMaxZoomStep &&
-            shown == display::ZoomStepScales[static_cast<size_t>(zoom_.ZoomStep)])
-            ++zoom_.ZoomStep;
-        ApplyZoomLevel(false);
-    });
-    for (int32_t b = 0; b < display::kUsageBands; ++b)
-        connect(display::kUsageBandButtons[static_cast<size_t>(b)].button, [this, b] {
-            MainViewZoom views(context_.mainView, MiniView());
-            if (context_.mainView) context_.mainView->BeginUpdate();
-            zoom_.SelectBand(views, b);
-            if (context_.mainView) context_.mainView->EndUpdate(false);
-        });
-    connect("StdBtn", [this] { SetDisplayMode(1); });
+    RegisterButtonCommands(window);
     // The notices over the chart, their hints and click actions.
     mainwindow::ChartOverlay& overlay = window.Overlay();
     overlay.AddLayer("notices", 1000, [this](QPainter& painter) { PaintNotices(painter); });
@@ -878,8 +968,6 @@ void ProgramDisplay::ConnectMainWindow(mainwindow::MainWindow& window) {
     pointer.click = [this](int x, int y) { return Click(x, y); };
     overlay.AddPointer(kNoticesPointer, pointer);
     RegisterWindows();
-    for (int mode = 0; mode < display::TMapConfigs::kModes; ++mode)
-        connect(kModeButtons[mode], [this, mode] { SetDisplayMode(mode); });
     if (auto* button = window.findChild<QAbstractButton*>(kModeButtons[configs_.CurrentMode()]))
         button->setChecked(true);
     // The mini chart view, once the window's layout gives it a box.

@@ -73,6 +73,18 @@ public:
     void ApplyMiniMapZoom();
     // Display mode 0 Base, 1 Standard, 2..4 User 1..3: catalogue and tree together.
     void SetDisplayMode(int mode);
+    // "User": back to the display the mariner chose last other than the standard one (User 1 at first).
+    void SelectUserDisplay();
+    // The zoom buttons and the usage-band presets (0 Global .. 7 Plan).
+    void ZoomIn();
+    void ZoomOut();
+    void SelectBand(int band);
+    // The service key's switch between the product palette and the
+    // standard palette file; a palette change restores the product palette.
+    // False without a chart manager.
+    bool ToggleStandardPalette();
+    void RestoreOwnPalette();
+    bool StandardPaletteOn() const { return standardPaletteOn_; }
     void SecondTick();
     void OnMainViewRedrawn();
     // Writes the catalogues and trees when anything changed.
@@ -159,6 +171,7 @@ private:
                        uint8_t colour);
     // The chart display and chart information windows, by name.
     void RegisterWindows();
+    void RegisterButtonCommands(mainwindow::MainWindow& window);
     void UpdateChartNotices();
     void UpdateBrightnessNotice();
     display::PiracyLinks PiracyLinks();
@@ -196,4 +209,6 @@ private:
     display::PeriodWords periodWords_;
     std::map<std::string, display::CellEdition> s63Cells_;
     std::optional<std::chrono::steady_clock::time_point> s63CellsRead_;
+    int lastUserMode_ = 2;  // User 1
+    bool standardPaletteOn_ = false;
 };

@@ -81,17 +81,6 @@ constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
 constexpr const char* kAutoPicture = "imageIndex";
 constexpr int kAutoFollowingPicture = 34, kAutoReleasingPicture = 16;
 
-// The button whose click an action handler stands for: "StdExecute" is
-// StdBtn's, "btnLegendClick" btnLegend's; empty for other names.
-std::string ButtonOfHandler(std::string_view handler) {
-    constexpr std::string_view kExecute = "Execute", kClick = "Click";
-    if (handler.size() > kExecute.size() && handler.ends_with(kExecute))
-        return std::string(handler.substr(0, handler.size() - kExecute.size())) + "Btn";
-    if (handler.size() > kClick.size() && handler.ends_with(kClick))
-        return std::string(handler.substr(0, handler.size() - kClick.size()));
-    return {};
-}
-
 QString InteractionText(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -169,6 +158,7 @@ public:
     static std::string_view Registered(std::string_view w) { return w == "WpDlg" ? kWaypointListName : w; }
     bool IsShown(std::string_view w) const override {
         if (w == "PosDlg") return owner_.dialog_ && owner_.dialog_->isVisible();
+        if (w == "VideoInput") return window && window->State().videoShown;
         w = Registered(w);
         if (window && window->WindowControls().Has(w)) return window->WindowControls().IsVisible(w);
         if (context_.windows && context_.windows->IsRegistered(w)) {
@@ -195,29 +185,10 @@ public:
             shown_.erase(std::string(w));
         }
     }
+    // The interaction's own commands first, then the window's registry.
     void RunCommand(std::string_view handler) override {
-        // While Auto is down the wheel and the page keys zoom with the zoom
-        // buttons (about the followed ship).
-        if (window && (handler == "ZoomInBtnMouseDown" || handler == "ZoomOutBtnMouseDown")) {
-            if (auto* button = window->findChild<QAbstractButton*>(handler == "ZoomInBtnMouseDown" ? "ZoomInBtn" : "ZoomOutBtn"))
-                button->click();
-            return;
-        }
         if (owner_.RunCommand(std::string(handler)) || !window) return;
-        if (window->Commands().Has(handler)) {
-            window->RunCommand(handler);
-            return;
-        }
-        // A button's action the window registers under no name of its own
-        // runs what a click on the button runs: the keys ask for "StdExecute"
-        // (StdBtn) or "btnLegendClick" (btnLegend) and must not just set the
-        // button down.
-        const std::string name = ButtonOfHandler(handler);
-        auto* button = name.empty() ? nullptr : window->findChild<QAbstractButton*>(QString::fromStdString(name));
-        if (!button || clickingButton_) return;  // a click that asks for itself again ends here
-        clickingButton_ = true;
-        emit button->clicked(button->isChecked());
-        clickingButton_ = false;
+        window->RunCommand(handler);
     }
     void PaintOverlay() override {
         if (window) window->Overlay().update();
@@ -544,11 +515,12 @@ private:
     ProgramContext& context_;
     // The target display buttons start down: the overlay draws every target.
     std::set<std::string> down_{"AisBtn", "Arpa1Btn", "Arpa2Btn"}, shown_;
-    bool clickingButton_ = false;
     int lastNavtexPick_ = -1;
 };
 
 ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(context) {}
+
+interaction::ChartHost& ProgramInteraction::HostRef() const { return *host_; }
 
 ProgramInteraction::~ProgramInteraction() { Stop(); }
 
@@ -557,6 +529,11 @@ void ProgramInteraction::Sync() {
     FillDrawnRouteDefaults(state_.editedRoute, context_.records.settings);
     state_.monitoringActive = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     if (context_.display) state_.zoomLevel = context_.display->Zoom().ZoomStep;
+    // The chart area's centre, where the keypad's zoom and the numpad's clicks act.
+    if (keys_ && context_.mainView) {
+        const chart::view::ClientRect area = context_.mainView->ScreenArea();
+        keys_->chartCentrePoint = {(area.right + 1) / 2, (area.bottom + 1) / 2};
+    }
     // The keys F1 and F2 carry out the actions chosen on the function-key panel.
     if (functionKeys_) {
         functionKeys_->actionF1 = context_.records.settings.f1Sel;
@@ -695,6 +672,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     context_.interaction = this;
     mainwindow::RegisterEditToolbarCommands(window.Commands());
     mainwindow::BuildEditToolbars(window);
+    RegisterInteractionCommands(window);
     if (auto* objects = context_.windows ? context_.windows->Get<userobjects::ui::MarinerObjectsWindow>(
                                                mainwindow::windowname::kMarinerObjects)
                                          : nullptr) {
@@ -842,6 +820,7 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         if (service_) keys_->serviceMode = service_->EnterServiceMode();
     } else if (name == "LeaveServiceMode") {
         if (service_) keys_->serviceMode = !service_->LeaveServiceMode();
+    } else if (RunKeyCommand(name)) {
     } else {
         return false;
     }

@@ -26,10 +26,12 @@
 #include "interaction/position_entry.h"
 #include "interaction/service_mode.h"
 #include "interaction/toolbar_commands.h"
+#include "mainwindow/commands/ebl_vrm.h"
 #include "platform/win/caught_failure.h"
 #include "shell/geometry/route_geometry.h"
 
 namespace mainwindow {
+class CommandRegistry;
 class MainWindow;
 }  // namespace mainwindow
 struct ProgramContext;
@@ -37,6 +39,17 @@ namespace interaction::ui {
 class PositionDialog;
 class ScreenTestPanel;
 }
+
+// The interaction's commands in the main window's command registry (the
+// keys' commands the interaction carries out), and the Auto and Query
+// buttons' clicks bound to theirs.
+void RegisterInteractionCommands(mainwindow::MainWindow& window);
+// The commands the keys, the function keyboard or the keypads ask for that
+// have no handler in the registry; the start-up logs them once every part
+// is connected (and, for the program's tests, writes the registered names
+// to the file PELVO3_COMMANDS_FILE names).
+std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands);
+void ReportKeyCommands(const mainwindow::CommandRegistry& commands);
 
 class ProgramInteraction : public QObject, public interaction::CommandSink {
 public:
@@ -85,12 +98,15 @@ public:
     // An area was drawn on the chart (its bounds in the state); for the
     // weather window or for the Data page.
     std::function<void(bool forWeather)> dataAreaSelected;
+    // Auto went down: the chart follows the own ship at once, not only at the next main cycle.
+    std::function<void()> followNow;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Host;
+    interaction::ChartHost& HostRef() const;
     void Sync();
     // The monitoring's waypoints as the click, key or dialog left them.
     void WriteBackMonitoring();
@@ -98,6 +114,28 @@ private:
     void PaintEditLayers(class QPainter& painter);
     void PollKeypads();
     bool RunToolbarCommand(const std::string& name);
+    // The commands of the keys, the function keyboard and the keypads that
+    // act on the chart, the tool bar's lists and the monitor (program_key_commands.cpp).
+    bool RunKeyCommand(const std::string& name);
+    void AutoExecute();
+    void QueryExecute();
+    void BearingExecute();
+    void TargetDisplayChanged();
+    void RadarExecute();
+    void EnterAndTab();
+    bool ProgramCursorShown() const;
+    void QueryAtCursor();
+    void KeypadTargetsCycle();
+    void ShowVideoInput(int input);
+    void HideVideoInput();
+    void DaylightChange();
+    void NextPalette();
+    void FocusDaylight();
+    void PlaceNames();
+    void ToggleDeadReckoning();
+    void ScreenTestDisplaySelection();
+    void DbObjOk();
+    void ToggleEventMark(int key);
     // The waypoint list on or off; refilled from the route worked on while it shows.
     void ToggleWaypointList();
     // The tool bars and the side panel that hide away from their screen edges.
@@ -128,6 +166,10 @@ private:
     qint64 watchdogPid_ = 0;
     win::EdgeFailures paintFailures_{"editing overlays"};
     bool bearingHintShown_ = false;  // the bearing tool as the hint panel last followed it
+    // The event mark of the keys and the keypads: on while its bearing runs;
+    // the stored mark a second press within the countdown deletes.
+    mainwindow::eblvrm::EventMarkState eventMark_;
+    int32_t eventMarkId_ = 0;
     struct MonitoredWaypoints {
         int from = 0, to = -1, shown = -1;
         friend bool operator==(const MonitoredWaypoints&, const MonitoredWaypoints&) = default;

@@ -254,6 +254,8 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
         }
     }
     window.Commands().Register("WeatherBtnClick", WeatherButtonCommand);
+    // The key '6' runs the same command under the name the keys use.
+    window.Commands().Register("WeatherExecute", WeatherButtonCommand);
     window.Commands().Register("NavtexBtnClick", NavtexButtonCommand);
     window.BindClick("WeatherBtn", "WeatherBtnClick");
     window.BindClick("NavtexBtn", "NavtexBtnClick");

@@ -723,22 +723,98 @@ TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
 }
 
 // A key that stands for a tool bar button does what a click on the button
-// does, not only set it down: "3" and Delete select the standard display.
+// does, not only set it down: "3" and Delete select the standard display as
+// a click on Std does; both run the command registered under the button's
+// handler name.
 TEST_F(InteractionRun, KeysRunWhatTheirButtonsClickRuns) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
     Idle(*context.mainView);
     auto* standard = window.findChild<QAbstractButton*>("StdBtn");
     ASSERT_NE(standard, nullptr);
-    int clicks = 0;
-    QObject::connect(standard, &QAbstractButton::clicked, [&clicks] { ++clicks; });
-    for (const int key : {int('3'), interaction::vk::kDelete}) {
+    ASSERT_TRUE(window.Commands().Has("StdExecute"));
+    for (const int key : {int('3'), interaction::vk::kDelete, 0}) {
         SCOPED_TRACE(key);
         display->SetDisplayMode(0);
-        interaction->Keys()->KeyDown(false, key, {});
+        ASSERT_EQ(context.records.settings.dispmode, 0);
+        if (key != 0) {
+            interaction->Keys()->KeyDown(false, key, {});
+        } else {
+            standard->click();
+        }
         EXPECT_EQ(context.records.settings.dispmode, 1);  // the button's own state is the display's indicator
     }
-    EXPECT_EQ(clicks, 2);
+    // "4" and the User button bring the mariner's own display back.
+    display->SetDisplayMode(3);
+    display->SetDisplayMode(1);
+    interaction->Keys()->KeyDown(false, '4', {});
+    EXPECT_EQ(context.records.settings.dispmode, 3);
+    display->SetDisplayMode(1);
+    ClickButton("UserBtn");
+    EXPECT_EQ(context.records.settings.dispmode, 3);
+}
+
+// The video picture on the bridge monitor: the radar key shows the radar's
+// input when it is wired (the button does not stay down), and the next key
+// only ends the picture.
+TEST_F(InteractionRun, TheVideoPictureEndsWithTheNextKey) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    Idle(*context.mainView);
+    window.State().videoInputPort[0] = 1;
+    window.State().ecdisVideoSource = 4;
+    interaction->Keys()->KeyDown(false, '7', {});
+    EXPECT_TRUE(window.State().videoShown);
+    EXPECT_FALSE(interaction->ButtonDown("RadarBtn"));
+    const int zoom = display->Zoom().ZoomStep;
+    interaction->Keys()->KeyDown(false, 'W', {});  // would zoom to the Global preset
+    EXPECT_FALSE(window.State().videoShown);
+    EXPECT_EQ(display->Zoom().ZoomStep, zoom);
+    interaction->Keys()->KeyDown(false, 'W', {});
+    EXPECT_NE(display->Zoom().ZoomStep, zoom);
+}
+
+// F10 at speed: an event mark at the own ship, stored, with the bearing
+// tool on from it and Auto released.
+TEST_F(InteractionRun, TheEventMarkKeyStoresAMarkAndStartsTheBearing) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    Idle(*context.mainView);
+    sensors::OwnShipState& own = context.records.ownShip;
+    own.ownPositionValid = true;
+    own.ownPosition.lat = context.mainView->Centre().lat;
+    own.ownPosition.lon = context.mainView->Centre().lon;
+    own.sog = 8;
+    interaction->SetButtonDown("AutoBtn", true);
+    const int marks = Count(userobjects::kSymbol);
+    interaction->Keys()->KeyDown(false, interaction::vk::kF10, {});
+    EXPECT_EQ(Count(userobjects::kSymbol), marks + 1);
+    EXPECT_TRUE(interaction->ButtonDown("BearingBtn"));
+    EXPECT_FALSE(interaction->ButtonDown("AutoBtn"));
+    own.sog = 0.1;  // too slow for the key: nothing
+    interaction->Keys()->KeyDown(false, interaction::vk::kF11, {});
+    EXPECT_EQ(Count(userobjects::kSymbol), marks + 1);
+}
+
+// Auto is a tool bar button: its click and the keypad's Auto key run the
+// same command, which makes the chart follow the own ship at once.
+TEST_F(InteractionRun, AutoFollowsAtOnceFromItsButtonAndItsKey) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    int followed = 0;
+    interaction->followNow = [&followed] { ++followed; };
+    auto* autoButton = window.findChild<QAbstractButton*>("AutoBtn");
+    ASSERT_NE(autoButton, nullptr);
+    ASSERT_NE(window.findChild<QAbstractButton*>("AutoBtn2"), nullptr);  // its twin on the side tool bar
+    autoButton->setChecked(false);
+    autoButton->click();
+    EXPECT_TRUE(autoButton->isChecked());
+    EXPECT_EQ(followed, 1);
+    autoButton->click();  // released: nothing to follow
+    EXPECT_EQ(followed, 1);
+    interaction->FunctionKeys()->HandleKeypadKey(1, 0x200, 1u << 16);
+    EXPECT_TRUE(autoButton->isChecked());
+    EXPECT_EQ(followed, 2);
 }
 
 }  // namespace
