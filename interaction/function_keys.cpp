@@ -111,7 +111,9 @@ void FunctionKeyboard::HandleFunctionKey(int code) {
 
     int c = -1;
     const TapBase tap = TapOf(code);
-    const bool scroll = host_.IsShown("pnScroll") && code >= 18 && code <= 26;
+    // The block scrolls while the scroll panel shows; its middle key (22,
+    // no direction) closes the panel again.
+    const bool scroll = host_.IsShown("pnScroll") && code >= 18 && code <= 26 && code != 22;
     if (keypadTextMode >= 1 && tap.first >= 0 && !scroll) {
         c = keypadTextMode == 1 || tapCount == 0 ? tap.first : tap.further;
     } else if (keypadTextMode >= 1 && code == 27) {

@@ -232,6 +232,18 @@ TEST_F(FunctionKeysTest, WaypointTableModeAddsLettersWithoutDeleting) {
     EXPECT_EQ(Typed(), "6N");
 }
 
+// The middle key of the block opens the scroll panel and closes it again;
+// the others scroll while it shows.
+TEST_F(FunctionKeysTest, TheMiddleKeyOpensAndClosesTheScrollPanel) {
+    fk.HandleFunctionKey(22);
+    EXPECT_TRUE(host.IsShown("pnScroll"));
+    Ticks(16);
+    fk.HandleFunctionKey(18);
+    Ticks(16);
+    fk.HandleFunctionKey(22);
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"btnScrollNWClick", "btnScrollOffClick"}));
+}
+
 TEST_F(FunctionKeysTest, KeypadZoomStopsAtTheEnds) {
     constexpr uint32_t kWaiting = 0x200;
     s.zoomLevel = 20;
@@ -265,7 +277,7 @@ TEST_F(KeyCommandLists, NameEveryCommandTheKeysAskFor) {
     // Every state a table looks at: panels and bars shown or not, keys with
     // and without the keypad setting and service mode.
     const std::vector<std::set<std::string>> shownStates = {
-        {}, {"RouteBar", "SymbBar", "LineBar", "pnScroll", "DbObj", "AutopilotPanel"}, {"VideoInput"}};
+        {}, {"RouteBar", "SymbBar", "LineBar", "DbObj", "AutopilotPanel"}, {"pnScroll"}, {"VideoInput"}};
     for (const auto& shown : shownStates)
         for (const bool keypad : {false, true})
             for (const bool service : {false, true})
