@@ -127,7 +127,8 @@ void BuildToolBar(QMainWindow& window) {
     symbolRow->addWidget(steps);
     bar->addWidget(symbols);
     ToolButton(bar, "StdBtn", "Std", "Standard display")->setCheckable(true);
-    ToolButton(bar, "UserBtn", "User", "User display");
+    // Down while the display is the mariner's own, not the standard one.
+    ToolButton(bar, "UserBtn", "User", "User display")->setCheckable(true);
     ToolButton(bar, "btnChartSettings", "Chart", "Chart display settings")->setCheckable(true);
     ToolButton(bar, "btnChartMore", "More", "Chart viewing groups")->setCheckable(true);
     ToolButton(bar, "btnLegend", "?", "Chart legend")->setCheckable(true);

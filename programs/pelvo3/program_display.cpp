@@ -539,6 +539,8 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
             stdButton->setChecked(result.indicator.down);
             stdButton->setToolTip(QString::fromStdString(result.indicator.hintPrefix) + "Standard display");
         }
+        if (auto* userButton = window_->findChild<QAbstractButton*>("UserBtn"))
+            userButton->setChecked(!result.indicator.down);
     }
     if (pushed) pushed();
 }
