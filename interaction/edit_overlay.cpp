@@ -71,6 +71,7 @@ public:
         if (!Valid(a) || a > r_.count) return;
         shell::geometry::ComputeWheelOver(&r_, a, turns_);
         if (a == r_.count) return;  // the slot after the last holds no turn
+        if (!bookkeeping_) return;
         const WP_typ& wp = r_.wp[a];
         if (wp.noTurn != 0 && wp.delay == 0) {
             r_.hasOpenWaypoint = 1;
@@ -90,6 +91,9 @@ public:
         shell::geometry::RhumbDistBearing(&d, nullptr, r_.wp[a + 1].turnStart, r_.wp[a].turnEnd);
         r_.wp[a].legLength = static_cast<float>(d);
     }
+    // A first round of turns whose checks may still see a neighbour's old
+    // turn: the open-waypoint flag waits for the round that counts.
+    void FirstRound(bool on) { bookkeeping_ = !on; }
     void RecountOpen() {
         if (recountOpen_) shell::geometry::RouteFlagOpenWaypoint(&r_);
         recountOpen_ = false;
@@ -119,6 +123,7 @@ private:
     overlay::WheelOverSettings wheelOver_;
     shell::geometry::TurnContext turns_;
     bool recountOpen_ = false;
+    bool bookkeeping_ = true;
 };
 
 // Layer 19 for a route: the legs into the last placed waypoint and on to the cursor.
@@ -159,12 +164,32 @@ void RoutePointMoving(overlay::OverlayCanvas& c, InteractionState& s, R_typ& r, 
     EditedRouteLegs legs(c, r, s, in);
     for (int i = std::max(0, m - 3); i <= std::min(m + 1, count - 1); ++i) legs.Place(i);
     for (int i = std::max(0, m - 2); i <= std::min(m - 1, count - 2); ++i) legs.Course(i);
-    if (m >= 2) {
-        Box(c, legs.Screen(m - 2), -8, -8, 60, 8);
-        if (!legs.GreatCircle(m - 2)) {
+    // A great-circle leg on a side is drawn as such and leaves that side's turns.
+    const bool before = m >= 2 && !legs.GreatCircle(m - 2);
+    const bool after = m < count && !legs.GreatCircle(m - 1);
+    // The turns on both sides before any leg is drawn, twice over: a turn's
+    // checks look at its neighbours' turn ends, which the moved point shifts
+    // too. Leg m - 3's lane ends against leg m - 2's, so a turn left with a
+    // check against the last mouse position drew that corner one move late.
+    for (int round = 0; round < 2; ++round) {
+        legs.FirstRound(round == 0);
+        if (before) {
             legs.WheelOver(m - 2);
             legs.WheelOver(m - 1);
-            for (int i = std::max(0, m - 3); i <= m - 1; ++i) legs.LegLength(i);
+        }
+        if (after) {
+            legs.WheelOver(m - 1);
+            legs.WheelOver(m);
+            legs.WheelOver(m + 1);
+        }
+    }
+    if (before)
+        for (int i = std::max(0, m - 3); i <= m - 1; ++i) legs.LegLength(i);
+    if (after)
+        for (int i = std::max(0, m - 2); i <= m; ++i) legs.LegLength(i);
+    if (m >= 2) {
+        Box(c, legs.Screen(m - 2), -8, -8, 60, 8);
+        if (before) {
             if (m >= 3) legs.AnyLeg(m - 3);
             legs.Leg(m - 2);
             legs.Marker(m - 2);
@@ -172,11 +197,7 @@ void RoutePointMoving(overlay::OverlayCanvas& c, InteractionState& s, R_typ& r, 
     }
     if (m < count) {
         Box(c, legs.Screen(m), -8, -8, 60, 8);
-        if (!legs.GreatCircle(m - 1)) {
-            legs.WheelOver(m - 1);
-            legs.WheelOver(m);
-            legs.WheelOver(m + 1);
-            for (int i = std::max(0, m - 2); i <= m; ++i) legs.LegLength(i);
+        if (after) {
             legs.Leg(m - 1);
             if (m < count - 1) legs.Leg(m);
         }

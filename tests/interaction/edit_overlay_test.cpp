@@ -203,6 +203,54 @@ TEST_F(RouteEditTest, MovedWaypointLooksLikeTheRouteOnTheChart) {
     EXPECT_EQ(differ, 0);
 }
 
+// A waypoint dragged in several moves: after each, the turns before it and
+// the lanes of the leg three before it (which end against the next leg's)
+// are those of the route with the waypoint where the mouse is now, not
+// where it was one move before.
+TEST_F(RouteEditTest, TurnsBeforeADraggedWaypointFollowEachMove) {
+    const std::pair<double, double> moves[] = {{0.3, 1.9}, {0.15, 0.55}, {-0.4, 0.5}, {0.6, 2.2}, {0.05, 0.4}};
+    Waypoints({{-3.5, 0}, {-1.5, 0}, {0, 1.2}, {1.8, -0.6}, {3.5, 0.4}});
+    in.wheelOver.wheelOverDistance = 100000;  // no marker: legs only
+    s.movingPoint = 4;                        // waypoint index 3; leg 1 is three before it
+    int move = 0;
+    for (auto [east, north] : moves) {
+        SCOPED_TRACE(testing::Message() << "move " << ++move);
+        Cursor(east, north);
+        route->wp[3].lon = s.cursorGeo.lon;
+        route->wp[3].lat = s.cursorGeo.lat;
+        QImage editing = Blank();
+        ChartLegs(editing, true);
+        Edit(editing);
+
+        auto expected = std::make_unique<R_typ>(*route);
+        expected->mode = kRouteLoaded;
+        overlay::PrepareRouteGeometry(*expected);
+        for (int i = 2; i <= 4; ++i) {
+            EXPECT_EQ(route->wp[i].noTurn, expected->wp[i].noTurn) << "waypoint " << i;
+            EXPECT_EQ(route->wp[i].turnStart, expected->wp[i].turnStart) << "waypoint " << i;
+            EXPECT_EQ(route->wp[i].turnEnd, expected->wp[i].turnEnd) << "waypoint " << i;
+        }
+        // The chart's drawing of the moved route, legs 0 and 1 included.
+        R_typ saved = *route;
+        *route = *expected;
+        s.movingPoint = -1;
+        QImage chart = Blank();
+        ChartLegs(chart, false);
+        *route = saved;
+        s.movingPoint = 4;
+        const QRect leg1 = QRect(Screen(ChartPoint{route->wp[1].lon, route->wp[1].lat}),
+                                 Screen(ChartPoint{route->wp[2].lon, route->wp[2].lat}))
+                               .normalized()
+                               .adjusted(-40, -40, 40, 40);
+        const QRect numberBox(s.cursorPoint.x - 8, s.cursorPoint.y - 14, 40, 30);
+        int differ = 0;
+        for (int y = 0; y < chart.height(); ++y)
+            for (int x = 0; x < chart.width(); ++x)
+                differ += leg1.contains(x, y) && !numberBox.contains(x, y) && chart.pixel(x, y) != editing.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 // A route being drawn: the legs into the last placed waypoint and on to the
 // cursor with their turns and lanes, the wheel-over marker before the
 // cursor and the next waypoint's number; the same route finished, for the eye.
