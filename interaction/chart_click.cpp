@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "interaction/camera_target_box.h"
 #include "interaction/edit_overlay.h"
 #include "interaction/route_loading.h"
 #include "shell/geometry/route_geometry.h"
@@ -414,7 +415,7 @@ void ChartClickHandler::SelectPick(bool sender) {
             // A route picked to add is joined to the waypoints of the route it extends.
             const bool append = s_.routeToExtend != 0 && hit.record.id != s_.routeToExtend;
             s_.routeToExtend = 0;
-            LoadStoredRoute(store_, r, hit.record.id, sender, &view_, {}, append);
+            LoadStoredRoute(store_, r, hit.record.id, sender, &view_, host_.RouteLoad(), append);
             r.mode = mode == kRouteEmpty ? kRouteLoaded : std::max(mode, kRouteLoaded);
             if (r.mode == kRouteEditing || r.mode == kRouteDrawing) r.mode = kRouteLoaded;
             s_.routeForward = sender;
@@ -424,7 +425,7 @@ void ChartClickHandler::SelectPick(bool sender) {
             s_.editActive = false;
         } else if (r.routeId == 0 && s_.savedRouteId != 0) {
             s_.routeToExtend = 0;
-            LoadStoredRoute(store_, r, s_.savedRouteId, true, &view_);
+            LoadStoredRoute(store_, r, s_.savedRouteId, true, &view_, host_.RouteLoad());
             r.mode = kRouteLoaded;
         }
         host_.RefreshRouteTable();
@@ -521,7 +522,7 @@ void ChartClickHandler::DrawPoint() {
         r.routeZoomStep = static_cast<int16_t>(s_.zoomLevel);
         if (s_.followWhileDrawing && s_.pointCount >= 2) {
             ScreenPoint centre;
-            const double course = r.wp[s_.pointCount - 2].legCourse - view_.Rotation();
+            const double course = r.wp[s_.pointCount - 2].legCourse - host_.DrawnChartRotation(view_);
             if (NeedsRouteRecentre(recentre, s_.clickPoint, course, &centre) && CentreAtScreen(centre.x, centre.y))
                 host_.SetDown("AutoBtn", false);
         }
@@ -815,11 +816,25 @@ bool ChartClickHandler::RerouteFromOwnShip(R_typ& route) {
 }
 
 bool ChartClickHandler::DefaultLeftClick(bool sender) {
+    CameraTargetBox& box = s_.cameraBox;
+    // The camera's aiming point lies on the own ship or a target as often as not: it comes first.
+    const auto cameraBoxClick = [&] {
+        if (!OnCameraBox(box, s_.clickPoint.x, s_.clickPoint.y)) return false;
+        ToggleCameraPartnerChoice(box);
+        host_.PaintOverlay();
+        return true;
+    };
     if (host_.IsDown("AisBtn") && ownShipHit_) {
-        host_.ShowOwnShipTarget();
+        if (!cameraBoxClick()) host_.ShowOwnShipTarget();
         return false;
     }
-    if (host_.TargetClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
+    if (host_.TargetClick(s_.clickPoint.x, s_.clickPoint.y)) {
+        // The target chosen for the camera, or the camera's target let go.
+        CameraBoxTargetClick(box, host_.SelectedTarget());
+        host_.PaintOverlay();
+        return false;
+    }
+    if (cameraBoxClick()) return false;
     if (host_.NavtexClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
     const R_typ* primary = host_.PrimaryRoute();
     R_typ* rerouted = host_.RerouteRequested() ? host_.PrimaryRouteToChange() : nullptr;
@@ -897,6 +912,8 @@ void ChartClickHandler::RightClick(bool sender) {
             return;
         }
     }
+    // A re-anchor or move armed in the bearing list or the calculator is released.
+    if (host_.ToolClick(ClickTool::kWindowPicks, MouseButton::kRight, s_.clickPoint.x, s_.clickPoint.y)) return;
     if (host_.IsDown("QueryBtn")) {
         host_.SetDown("QueryBtn", false);
         host_.HideObjectQuery();
@@ -932,6 +949,12 @@ void ChartClickHandler::RightClick(bool sender) {
     if (host_.ToolClick(ClickTool::kManualUpdate, MouseButton::kRight, s_.clickPoint.x, s_.clickPoint.y)) return;
     if (host_.AcknowledgeAlarms(0, 0, 0)) return;
     if (s_.zoomLevel < 20) {
+        // While the chart follows the ship with the following picture, it
+        // zooms out about the ship as the zoom-out button does.
+        if (host_.IsDown("AutoBtn") && !host_.AutoReleasesOnClick()) {
+            host_.RunCommand("ZoomOutBtnMouseDown");
+            return CommonTail(MouseButton::kRight);
+        }
         CentreAtScreen(s_.clickPoint.x, s_.clickPoint.y);
         if (host_.ZoomStepScale(s_.zoomLevel) == 0 || view_.Scale() == host_.ZoomStepScale(s_.zoomLevel))
             s_.zoomLevel += 1;

@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/view/chart_viewport.h"
 #include "interaction/interaction_state.h"
 #include "userobjects/records.h"
+#include "userobjects/route_loader.h"
 
 namespace interaction {
 
@@ -22,7 +24,8 @@ namespace interaction {
 enum class ClickTool {
     kWindowPicks,    // pick modes armed in a tool window: bearing list re-anchor,
                      // lines of position, the anchor plot's move, a DR position,
-                     // the weather download area
+                     // the weather download area; a right click releases the
+                     // bearing list's re-anchor and the calculator's move buttons
     kAioFeatures,    // the notice overlay's features (query pick)
     kTideStations,   // tide and stream stations, chart tide objects
     kManualUpdate,   // the vertices of a manual chart update
@@ -63,6 +66,9 @@ public:
     // The own ship's screen position; false without a position.
     virtual bool OwnShipScreen(ScreenPoint* /*out*/) const { return false; }
     virtual GeoPoint OwnShipPosition() const { return {}; }
+    // The rotation of the chart picture on screen, degrees clockwise: screen
+    // points come from it, and it lags a rotation asked for until drawn.
+    virtual double DrawnChartRotation(const chart::view::ChartViewport& view) const { return view.Rotation(); }
     virtual void PaintOverlay() {}
     virtual void ApplyZoomLevel(int /*level*/) {}
     virtual double ZoomStepScale(int /*level*/) const { return 0; }
@@ -79,6 +85,9 @@ public:
         *first = *second = *third = 0;
     }
     virtual int MinTurnRadius() const { return 0; }
+    // How a stored route is read into a slot: the defaults of a route that
+    // carries none are the mariner's standard speed, lane and turn radius.
+    virtual userobjects::RouteLoadSettings RouteLoad() const { return {}; }
     // The route is monitored and edited under track control (the editor's
     // backup flag), and whether track control runs in its mode 2.
     virtual bool EditUnderTrackControl() const { return false; }
@@ -130,6 +139,8 @@ public:
     virtual void AddRadarLop() {}
     // Targets: the first selectable target under the click; true when one was taken.
     virtual bool TargetClick(int /*x*/, int /*y*/) { return false; }
+    // The target slot the target dialog shows (after a TargetClick); -1 none.
+    virtual int SelectedTarget() const { return -1; }
     // The own ship's data in the target dialog (a click on the own ship with AIS shown).
     virtual void ShowOwnShipTarget() {}
     // A NAVTEX message with positions under the click, opened in the NAVTEX

@@ -6,6 +6,7 @@
 // handling and the overlay all read; main thread only.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
@@ -40,6 +41,19 @@ inline bool WithinPoint(int dx, int dy) {
 inline bool WithinBelow(int dx, int dy, int tolerance) {
     return dx > -tolerance && dx < tolerance && dy > -tolerance && dy < tolerance;
 }
+
+// The camera target box: the point the on-chart camera aims at. A click on
+// it attaches it to the cursor until a target is chosen; the chosen target
+// (the partner) then carries the aim with it and names it in the texts.
+struct CameraTargetBox {
+    bool on = false;                // the camera control is on
+    ScreenPoint anchor;             // the aiming point on the screen
+    GeoPoint position;              // and on the chart
+    bool choosingPartner = false;   // the aiming point follows the cursor
+    int partner = -1;               // the target slot the aim follows; -1 none
+    std::string text1, text2;       // its name, and the call sign of an AIS ship
+    bool refresh = false;           // the aim moved: the camera is told again
+};
 
 struct InteractionState {
     // ---- modes ----
@@ -111,6 +125,7 @@ struct InteractionState {
     int crossBearing = 0;
     ScreenPoint clickPoint;
     int zoomLevel = 10;
+    CameraTargetBox cameraBox;
     // The data-area bounds of a rectangle selection, degrees x 600,000.
     int32_t areaNorth = 0, areaSouth = 0, areaEast = 0, areaWest = 0;
 

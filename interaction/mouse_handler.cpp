@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "interaction/camera_target_box.h"
 #include "shell/geometry/route_geometry.h"
 
 namespace interaction {
@@ -36,6 +37,7 @@ bool MouseHandler::MouseMove(int x, int y) {
     }
     Hover();
     Drags();
+    cameraAimFollows_ = CameraBoxFollowCursor(s_.cameraBox, s_.cursorPoint, s_.cursorGeo);
     vertexDragged_ = host_.ManualUpdateDrag(s_.cursorGeo);
     return RepaintNow();
 }
@@ -125,7 +127,7 @@ bool MouseHandler::RepaintNow() {
                              s_.laneDragIndex >= 0 || s_.indexLineMode > 0 || s_.heldSymbolId != 0 ||
                              s_.symbolPlaceMode || (r && r->mode == kRouteDrawing) || s_.lineEditMode == 2 ||
                              (s_.areaSelectActive && s_.pointCount > 0) || s_.restrictionLineStep == 2 ||
-                             vertexDragged_;
+                             cameraAimFollows_ || vertexDragged_;
     if (interactive) {
         host_.PaintOverlay();
         return true;

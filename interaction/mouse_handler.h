@@ -35,7 +35,8 @@ private:
     chart::view::ChartViewport& view_;
     ChartHost& host_;
     ChartClickHandler& clicks_;
-    bool vertexDragged_ = false;  // a manual update's vertex followed this move
+    bool vertexDragged_ = false;     // a manual update's vertex followed this move
+    bool cameraAimFollows_ = false;  // the camera's aiming point followed this move
 };
 
 }  // namespace interaction

@@ -17,6 +17,11 @@ class TDbObj;
 
 namespace interaction {
 
+// The loader's settings with the mariner's standard speed (0.1 kn), cross-track
+// limit and turn radius (0.01 NM) as the defaults of a route that carries
+// none; a standard of 0 or less keeps the loader's own default.
+userobjects::RouteLoadSettings RouteLoadWithStandards(int16_t speed, int16_t lane, int16_t turnRadius);
+
 // False (the slot untouched) when there is no route with that id. With
 // append, the route is joined to the waypoints already in the slot.
 bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward,

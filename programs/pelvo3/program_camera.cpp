@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "chart/view/map_view.h"
+#include "interaction/camera_target_box.h"
 #include "overlay/camera_view.h"
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
@@ -228,7 +229,41 @@ void ProgramCamera::IdentifyLight() {
     host_.identifyLight(aim, &state_.light);
 }
 
+void ProgramCamera::FollowTargetBox(interaction::CameraTargetBox& box, overlay::OverlayCanvas& c) {
+    if (box.on != state_.on) {
+        box = interaction::CameraTargetBox{};
+        box.on = state_.on;
+    }
+    if (!box.on) return;
+    if (box.partner >= 0 && !box.choosingPartner) {
+        const auto& table = context_.records.targets;
+        const Arpa_typ* target =
+            static_cast<std::size_t>(box.partner) < table.size() ? &table[static_cast<std::size_t>(box.partner)] : nullptr;
+        if (!target || target->slotInUse == -1) {
+            // The target is gone: the aim stays where it last was.
+            box.partner = -1;
+            box.text1.clear();
+            box.text2.clear();
+        } else {
+            const QPoint at = c.ToScreen(GeoPoint{target->lon, target->lat});
+            interaction::CameraBoxFollowTarget(box, box.partner, *target, interaction::ScreenPoint{at.x(), at.y()},
+                                               "Radar 1", "Radar 2");
+        }
+    }
+    // The box moved (with the cursor or its target, or a click let it go
+    // where it stood): the camera aims there.
+    if (box.refresh && !(box.position == GeoPoint{})) state_.aim = box.position;
+    box.refresh = false;
+    state_.target = box.choosingPartner ? -1 : box.partner;
+    if (box.choosingPartner || box.partner >= 0) return;
+    box.position = state_.aim;
+    const QPoint at = state_.aim == GeoPoint{} ? state_.aimScreen : c.ToScreen(state_.aim);
+    box.anchor = interaction::ScreenPoint{at.x(), at.y()};
+}
+
 void ProgramCamera::DrawLayer(overlay::OverlayCanvas& c) {
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (interaction) FollowTargetBox(interaction->State().cameraBox, c);
     if (!state_.on) return;
     // The aim point stays on its chart position while the chart moves.
     if (!(state_.aim == GeoPoint{})) state_.aimScreen = c.ToScreen(state_.aim);
@@ -241,7 +276,7 @@ void ProgramCamera::DrawLayer(overlay::OverlayCanvas& c) {
     GeoPoint own;
     if (!host_.ownPosition || !host_.ownPosition(&own)) return;
     in.ownScreen = c.ToScreen(own);
-    if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
+    if (interaction) {
         const interaction::ScreenPoint cursor = interaction->State().cursorPoint;
         in.cursor = QPoint(cursor.x, cursor.y);
     }

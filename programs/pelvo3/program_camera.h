@@ -26,6 +26,9 @@
 
 class QWidget;
 struct ProgramContext;
+namespace interaction {
+struct CameraTargetBox;
+}
 namespace overlay {
 struct OverlayCanvas;
 }
@@ -112,6 +115,11 @@ public:
     void IdentifyLight();
     // The camera line and field of view (layer 9).
     void DrawLayer(overlay::OverlayCanvas& c);
+    // The chart's camera target box and the aim point kept together: the
+    // box stands on the aim point until a click attaches it to the cursor;
+    // then the aim follows the cursor, and after a target was chosen, that
+    // target. The box is off while the camera control is.
+    void FollowTargetBox(interaction::CameraTargetBox& box, overlay::OverlayCanvas& c);
 
     const State& CameraState() const { return state_; }
     QCheckBox* Switch() const { return switch_.data(); }

@@ -22,6 +22,7 @@
 #include "display/zoom_steps.h"
 #include "interaction/edge_auto_hide.h"
 #include "interaction/edit_overlay.h"
+#include "interaction/route_loading.h"
 #include "mainwindow/commands/mouse_hint_panel.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/screen_test_panel.h"
@@ -47,6 +48,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -249,6 +251,16 @@ public:
             context_.windows->Hide(mainwindow::windowname::kObjectInfo);
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
+    userobjects::RouteLoadSettings RouteLoad() const override {
+        const SettingsRecord& settings = context_.records.settings;
+        return interaction::RouteLoadWithStandards(settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd);
+    }
+    // Screen points come from the picture on screen, which may not yet be
+    // turned as far as asked.
+    double DrawnChartRotation(const chart::view::ChartViewport& view) const override {
+        const auto* map = dynamic_cast<const chart::view::MapView*>(&view);
+        return map ? DrawnRotation(*map) : view.Rotation();
+    }
     const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
     R_typ* PrimaryRouteToChange() override { return &context_.records.primaryRoute; }
     bool RerouteRequested() const override {
@@ -372,6 +384,7 @@ public:
         using interaction::ClickTool;
         switch (tool) {
             case ClickTool::kWindowPicks:
+                if (button == interaction::MouseButton::kRight) return ReleaseToolPicks();
                 // A manual update's vertex that follows the mouse is dropped
                 // by the next left click, whatever lies under it.
                 if (button == interaction::MouseButton::kLeft && ManualUpdateWindow() &&
@@ -439,6 +452,7 @@ public:
         if (!context_.targets) return false;
         return context_.targets->ClickAt(x, y, IsDown("AisBtn"), IsDown("Arpa1Btn"), IsDown("Arpa2Btn"));
     }
+    int SelectedTarget() const override { return context_.targets ? context_.targets->dialog().selectedTarget : -1; }
     void ShowOwnShipTarget() override {
         if (context_.targets) context_.targets->ShowOwnShip();
     }
@@ -502,6 +516,27 @@ private:
                    : nullptr;
     }
     // A right click on the update's metrics page removes its selected vertex.
+    // A right click releases the bearing list's re-anchor (its one latching
+    // button) and the calculator's move and re-anchor buttons.
+    bool ReleaseToolPicks() {
+        if (!context_.bridge || !context_.windows) return false;
+        bool released = false;
+        if (auto* list = context_.windows->Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList);
+            list && list->ReAnchorDown()) {
+            for (QAbstractButton* b : list->findChildren<QAbstractButton*>())
+                if (b->isCheckable()) b->setChecked(false);
+            context_.bridge->bearings().picked = -1;
+            released = true;
+        }
+        if (context_.bridge->lops().IsLopEditActive()) {
+            context_.bridge->lops().ReleaseMoveButtons(false);
+            if (auto* calc = context_.windows->Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator))
+                calc->RefreshLops();
+            released = true;
+        }
+        if (released) PaintOverlay();
+        return released;
+    }
     bool ManualUpdateRightClick(int x, int y) {
         manualupdate::ui::ManualUpdateWindow* update = ManualUpdateWindow();
         GeoPoint at;

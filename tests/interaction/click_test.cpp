@@ -313,6 +313,26 @@ TEST_F(ClickTest, AutoIsReleasedByAClickOnlyInItsSecondPicture) {
     }
 }
 
+// A right click that zooms out while the chart follows the ship (Auto down
+// with its first picture) zooms as the zoom-out button does, about the ship,
+// and leaves the chart's centre and the following alone.
+TEST_F(ClickTest, RightClickWhileFollowingZoomsOutAboutTheShip) {
+    s.zoomLevel = 10;
+    host.SetDown("AutoBtn", true);
+    Right({600, 400});
+    EXPECT_EQ(host.commands, std::vector<std::string>{"ZoomOutBtnMouseDown"});
+    EXPECT_EQ(chart.centred, 0);
+    EXPECT_TRUE(host.IsDown("AutoBtn"));
+    EXPECT_EQ(host.weatherGraphAt.size(), 1u);
+    // Without Auto the click centres and steps the zoom itself.
+    host.commands.clear();
+    host.SetDown("AutoBtn", false);
+    Right({600, 400});
+    EXPECT_TRUE(host.commands.empty());
+    EXPECT_EQ(chart.centred, 1);
+    EXPECT_EQ(host.zoomApplied.size(), 1u);
+}
+
 // The weather graph is pinned at the end of each click that zoomed or
 // moved the chart (left, right and middle), at the clicked position; a click
 // that a tool or an edit took does not move it.
@@ -521,11 +541,17 @@ TEST_F(ClickTest, OtherToolsGetTheClickAtTheirPlaceInTheChain) {
     EXPECT_EQ(host.pickReports, 1);
     host.down.erase("QueryBtn");
 
-    // A right click with nothing else on: the update's vertex, then the zoom out.
+    // A right click with nothing else on: a re-anchor or move armed in a tool
+    // window is released, else the update's vertex, then the zoom out.
+    host.toolsAsked.clear();
+    host.toolsTaking = {ClickTool::kWindowPicks};
+    Right({600, 400});
+    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kWindowPicks, R}}));
+    EXPECT_EQ(s.zoomLevel, 9);
     host.toolsAsked.clear();
     host.toolsTaking = {ClickTool::kManualUpdate};
     Right({600, 400});
-    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kManualUpdate, R}}));
+    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kWindowPicks, R}, {ClickTool::kManualUpdate, R}}));
     EXPECT_EQ(s.zoomLevel, 9);
     host.toolsTaking.clear();
     Right({600, 400});
@@ -553,6 +579,75 @@ TEST(EtaCheck, PairsFollowTheClicks) {
         EtaCheckClick(c.hit, &f, &t, c.target, c.toWp);
         EXPECT_EQ(f, c.wantFrom) << c.from << " " << c.to << " " << c.hit;
         EXPECT_EQ(t, c.wantTo) << c.from << " " << c.to << " " << c.hit;
+    }
+}
+
+// A route drawn while the chart follows the drawing: the next centre lies
+// ahead along the new leg as the picture on screen shows it. A chart asked
+// to turn 90 degrees that still shows north up moves on east for an
+// eastward leg, not north.
+TEST_F(ClickTest, DrawingFollowsTheLegOnTheDrawnPicture) {
+    clicks->recentre = RecentreSettings{800, 600, 10, 5, 5, false, 100};
+    struct Case {
+        double asked, drawn;
+    } const cases[] = {{0, 0}, {90, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "asked " << c.asked << " drawn " << c.drawn);
+        chart.SetCentre(chart.At(60, 10));
+        chart.rotation = c.asked;
+        host.drawnRotation = c.drawn;
+        s.followWhileDrawing = true;
+        StartRouteDraw();
+        const GeoPoint before = chart.Centre();
+        Click({300, 300});
+        Click({400, 300});  // due east on screen, on the centre line
+        const GeoPoint after = chart.Centre();
+        EXPECT_GT(after.lon, before.lon);
+        EXPECT_EQ(after.lat, before.lat);
+        s.editActive = false;
+        s.followWhileDrawing = false;
+        route->mode = kRouteLoaded;
+    }
+}
+
+// A stored route read again into a slot by a pick, the saved-route fallback
+// or a command: a route that carries no defaults of its own gets the
+// mariner's standard speed, lane and turn radius; a standard of 0 keeps the
+// loader's own default.
+TEST_F(ClickTest, ReloadedRoutesTakeTheStandardsOfTheSettings) {
+    const int32_t id = DrawRoute({{100, 100}, {200, 100}, {300, 100}});
+    route->mode = kRouteLoaded;
+    const userobjects::RouteLoadSettings loader;
+    struct Case {
+        int16_t speed, lane, turn;
+        int16_t wantSpeed, wantLane, wantTurn;
+    } const cases[] = {{120, 25, 40, 120, 25, 40}, {0, 0, 0, loader.defaultSpeed, loader.defaultLane, loader.defaultTurnRadius}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "standards " << c.speed << " " << c.lane << " " << c.turn);
+        host.routeLoad = RouteLoadWithStandards(c.speed, c.lane, c.turn);
+        const auto expect = [&](const char* how) {
+            EXPECT_EQ(route->defaultSpeed, c.wantSpeed) << how;
+            EXPECT_EQ(route->defaultLane, c.wantLane) << how;
+            EXPECT_EQ(route->defaultTurnRadius, c.wantTurn) << how;
+        };
+        // Picked on the chart.
+        ResetRoute(*route);
+        s.selectMode = 2;
+        s.editActive = true;
+        Click({150, 101});
+        ASSERT_EQ(route->routeId, id);
+        expect("picked");
+        // A miss while the slot is empty brings back the route it held.
+        ResetRoute(*route);
+        s.savedRouteId = id;
+        s.selectMode = 2;
+        s.editActive = true;
+        Click({700, 500});
+        ASSERT_EQ(route->routeId, id);
+        expect("restored");
+        s.savedRouteId = 0;
+        s.selectMode = 0;
+        s.editActive = false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "interaction/edit_commands.h"
+#include "interaction/route_loading.h"
 #include "interaction_fixture.h"
 #include "platform/win/ini_file.h"
 
@@ -81,6 +82,19 @@ TEST_F(EditCommandsTest, DrawEditAndUndo) {
     EXPECT_EQ(route->wp[1].screenY, 150);
     win::IniFile ini((dir.path() / "Data" / "RouteSnapshot.id").string());
     EXPECT_TRUE(ini.ReadBool("RouteSnapshot", "route_restored", false));
+}
+
+// Editing reads the stored route again: a route stored without defaults of
+// its own keeps the mariner's standard speed, lane and turn radius.
+TEST_F(EditCommandsTest, EditingKeepsTheStandardsOfTheSettings) {
+    undoHost.routeLoad = RouteLoadWithStandards(120, 25, 40);
+    Draw({{100, 100}, {200, 150}, {300, 100}});
+    commands->RtEditExecute(true);
+    EXPECT_EQ(route->mode, kRouteEditing);
+    EXPECT_EQ(route->defaultSpeed, 120);
+    EXPECT_EQ(route->defaultLane, 25);
+    EXPECT_EQ(route->defaultTurnRadius, 40);
+    commands->RtOkExecute(true);
 }
 
 TEST_F(EditCommandsTest, AFailedRestoreKeepsTheCurrentRoute) {

@@ -37,7 +37,8 @@ public:
     bool VisibleArea(GeoRect*) override { return false; }
     int32_t PixelsPerMetre() const override { return 3937; }
     double Scale() const override { return scale; }
-    double Rotation() const override { return 0; }
+    // The rotation asked for; the picture itself stays north up.
+    double Rotation() const override { return rotation; }
     GeoPoint Centre() const override { return GeoPoint{deg2nrm(lon0_), deg2nrm(lat0_)}; }
     bool SetScale(double s) override { return scale = s, true; }
     bool SetRotation(double) override { return false; }
@@ -57,6 +58,7 @@ public:
         return p;
     }
     double scale = 50000;
+    double rotation = 0;
     int centred = 0;
 
 private:
@@ -122,6 +124,7 @@ public:
     bool ToggleLightSectorsAt(int mode, int, int) override { return lightModes.push_back(mode), lightHit; }
     bool PlaceNameClick(const GeoPoint&) override { return placeNameWaits; }
     bool TargetClick(int, int) override { return clickOrder.push_back("target"), targetHit; }
+    int SelectedTarget() const override { return selectedTarget; }
     void ShowOwnShipTarget() override { clickOrder.push_back("own ship"); }
     bool NavtexClick(int, int) override { return clickOrder.push_back("navtex"), navtexHit; }
     bool ManualUpdateDrag(const GeoPoint& at) override {
@@ -130,6 +133,8 @@ public:
     }
     void WeatherGraphAtClick(const GeoPoint& at) override { weatherGraphAt.push_back(at); }
     bool AutoReleasesOnClick() const override { return autoReleases; }
+    double DrawnChartRotation(const chart::view::ChartViewport&) const override { return drawnRotation; }
+    userobjects::RouteLoadSettings RouteLoad() const override { return routeLoad; }
     bool ToolClick(ClickTool tool, MouseButton button, int, int) override {
         toolsAsked.emplace_back(tool, button);
         return toolsTaking.count(tool) > 0;
@@ -145,6 +150,7 @@ public:
     bool lightHit = false, placeNameWaits = false;
     std::vector<std::string> clickOrder;
     bool targetHit = false, navtexHit = false;
+    int selectedTarget = -1;
     std::vector<std::pair<ClickTool, MouseButton>> toolsAsked;
     std::set<ClickTool> toolsTaking;
     bool yes = false;
@@ -162,6 +168,8 @@ public:
     bool vertexFollows = false;
     std::vector<GeoPoint> dragged, weatherGraphAt;
     bool autoReleases = false;
+    double drawnRotation = 0;
+    userobjects::RouteLoadSettings routeLoad;
 };
 
 }  // namespace interaction::test

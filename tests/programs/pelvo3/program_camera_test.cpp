@@ -8,11 +8,16 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
+#include "interaction/camera_target_box.h"
+#include "overlay/overlay_colours.h"
+#include "overlay/plain_viewport.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/panels/camera_panel.h"
 #include "programs/pelvo3/program_camera.h"
@@ -195,6 +200,64 @@ TEST(ProgramCamera, PortCameraAimsAheadAlongTheHeading) {
     EXPECT_TRUE(rig.control.CameraState().on);
     EXPECT_TRUE(rig.camera.commands.empty());
     EXPECT_TRUE(rig.boxes.empty());
+}
+
+// The chart's camera target box and the aim point kept together: the box
+// stands on the aim; while a click has attached it to the cursor the aim
+// goes with the cursor; a chosen target carries both and names the box, and
+// when the target is lost the aim stays where it last was. Switching the
+// camera off empties the box.
+TEST(ProgramCamera, TargetBoxCarriesTheAim) {
+    Rig rig;
+    rig.camera.present = false;
+    rig.control.SetOn(true);
+    overlay::PlainViewport view(nrm2deg(kOwn.lat), nrm2deg(kOwn.lon), 100);
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter p(&image);
+    overlay::DirtyRect dirty;
+    overlay::OverlayCanvas c{p, view, view.Measures(), overlay::OverlayColours(), dirty};
+    interaction::CameraTargetBox box;
+    rig.control.FollowTargetBox(box, c);
+    const GeoPoint ahead = rig.control.CameraState().aim;
+    EXPECT_TRUE(box.on);
+    EXPECT_EQ(box.position, ahead);
+    const QPoint aheadScreen = c.ToScreen(ahead);
+    EXPECT_EQ(box.anchor, (interaction::ScreenPoint{aheadScreen.x(), aheadScreen.y()}));
+
+    interaction::ToggleCameraPartnerChoice(box);
+    GeoPoint cursor;
+    view.ToGeo(500, 250, &cursor);
+    interaction::CameraBoxFollowCursor(box, {500, 250}, cursor);
+    rig.control.FollowTargetBox(box, c);
+    EXPECT_EQ(rig.control.CameraState().aim, cursor);
+
+    Arpa_typ& target = rig.context.records.targets[5];
+    const Arpa_typ saved = target;
+    target = Arpa_typ{};
+    target.slotInUse = 257000001;
+    target.kind = 4;
+    view.ToGeo(200, 400, &cursor);
+    target.lon = cursor.lon;
+    target.lat = cursor.lat;
+    interaction::CameraBoxTargetClick(box, 5);
+    rig.control.FollowTargetBox(box, c);
+    EXPECT_EQ(rig.control.CameraState().aim, cursor);
+    EXPECT_EQ(rig.control.CameraState().target, 5);
+    EXPECT_NEAR(box.anchor.x, 200, 1);
+    EXPECT_NEAR(box.anchor.y, 400, 1);
+    EXPECT_EQ(box.text1, "MMSI 257000001");
+
+    target.slotInUse = -1;  // lost
+    rig.control.FollowTargetBox(box, c);
+    EXPECT_EQ(box.partner, -1);
+    EXPECT_EQ(rig.control.CameraState().aim, cursor);
+    EXPECT_EQ(rig.control.CameraState().target, -1);
+    target = saved;
+
+    rig.control.SetOn(false);
+    rig.control.FollowTargetBox(box, c);
+    EXPECT_FALSE(box.on);
+    EXPECT_FALSE(box.choosingPartner);
 }
 
 // The switch joins the chart-alarm switches of the settings pages: offered
