@@ -17,6 +17,7 @@
 #include "alerts/alarm_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/commands/window_commands.h"
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/exit_command.h"
@@ -111,7 +112,8 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     // The wind rose between relative and true wind.
     if (auto* trueRelative = window.findChild<QAbstractButton*>("btnTR"))
         QObject::connect(trueRelative, &QAbstractButton::clicked, trueRelative, [this, trueRelative] {
-            trueRelative->setText(trueRelative->text() == QLatin1String("T") ? "R" : "T");
+            trueRelative->setText(QString::fromStdString(
+                mainwindow::panelbuttons::NextWindReference(trueRelative->text().toStdString())));
             lastWindSum_ = std::numeric_limits<double>::quiet_NaN();
             UpdateWind();
         });
