@@ -295,9 +295,10 @@ struct SettingsRecord {
     uint32_t primaryRouteDbId;    // 14196: 0 none
     uint32_t secondaryRouteDbId;  // 14200
     int8_t colourScheme;          // 14204: 0 day, 1 dusk, 2 night
-    uint8_t dispmode;             // 14205
+    uint8_t dispmode;             // 14205: the chart orientation, item of the orientation lists
     uint8_t tcApType;             // 14206: 0..3
-    uint8_t reserved14207;
+    // 14207: 1 once dispmode holds the orientation (older blocks kept the display detail there).
+    uint8_t orientationKept;
     int32_t fitnessAlarmPort;       // 14208
     int32_t anchorMode;             // 14212: [AnchorGuard]
     int32_t anchorRange;            // 14216: 1..100
@@ -586,6 +587,7 @@ PELVO_SETTINGS_AT(secondaryRouteDbId, 14200);
 PELVO_SETTINGS_AT(colourScheme, 14204);
 PELVO_SETTINGS_AT(dispmode, 14205);
 PELVO_SETTINGS_AT(tcApType, 14206);
+PELVO_SETTINGS_AT(orientationKept, 14207);
 PELVO_SETTINGS_AT(fitnessAlarmPort, 14208);
 PELVO_SETTINGS_AT(anchorMode, 14212);
 PELVO_SETTINGS_AT(anchorRange, 14216);

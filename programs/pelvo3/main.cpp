@@ -40,6 +40,7 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_orientation.h"
+#include "programs/pelvo3/program_target_buttons.h"
 #include "programs/pelvo3/program_mini_map.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_targets.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });
     ProgramCycles cycles(context, window, splash.get());
+    orientation.requestAutoZoom = [&cycles] { cycles.Requests().autoZoom.Set(); };
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramFrame frame(context, window);
     ProgramEtaCheck etaCheck(context, window);
@@ -180,6 +182,8 @@ int main(int argc, char** argv) {
     frame.SetConsole(&cycles.Console().Controls());
     ProgramChartSets chartSets(context);
     chartSets.ConnectMainWindow(window);
+    // The AIS and radar target buttons, before the frame gives the side bar its twins.
+    pelvo3::BuildTargetButtons(window);
     chartSets.notice = ShowNotice;
     chart.openChartSets = [&chartSets](chart::manager::MapManager& charts) {
         chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());

@@ -31,6 +31,8 @@
 #include "routemonitor/follow_own_ship.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -266,6 +268,18 @@ void ProgramCycles::MakeCycles() {
     };
     tick.alarmContact = [this] { indication_.MainCycleTick(); };
     tick.chartFollowUp = [this] { ChartFollowUp(); };
+    // The automatic range: while a radar turns the chart and Auto is down,
+    // the zoom step is applied again when asked (the orientation changed or
+    // the radar's range did), so the radar range fills half the chart.
+    tick.autoRangeOn = [this] {
+        const mainwindow::MainWindowState& s = window_.State();
+        return s.reapplyZoom && s.radarOrientation && window_.WindowControls().IsChecked("AutoBtn");
+    };
+    tick.autoZoom = [this] {
+        if (!context_.display) return;
+        context_.display->Zoom().AutoFollow = true;
+        context_.display->ApplyZoomLevel(false);
+    };
     tick.overlayRepaint = [this] {
         requests_.overlayRepaint.Take();
         window_.ChartArea().update();
@@ -341,6 +355,7 @@ void ProgramCycles::LoadInitialState() {
     const int scheme =
         SettingsBlock.colourScheme >= 0 && SettingsBlock.colourScheme <= 2 ? SettingsBlock.colourScheme : 0;
     SetColourScheme(scheme);
+    if (context_.orientation) context_.orientation->RestoreStored();
     settingsApplyMarker = -1;
     // The other timers run from the initial state on.
     console_.Start();

@@ -21,6 +21,7 @@
 #include "display/chart_status.h"
 #include "display/legend_status.h"
 #include "alerts/ui/route_check_window.h"
+#include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/program_enc_import.h"
 #include "display/defaults_reset.h"
 #include "platform/win/ole_date.h"
@@ -494,11 +495,11 @@ void ProgramDisplay::RegisterWindows() {
 void ProgramDisplay::Attach() {
     configs_.AttachTrees(viewGroups_.Tables());
     viewGroups_.Tables().SetConfigTables(&configs_);
-    configs_.SetCurrentMode(context_.records.settings.dispmode);
+    configs_.SetCurrentMode(pelvo3::StoredDisplayDetail(context_.records.settings));
 }
 
 void ProgramDisplay::Start() {
-    configs_.SetCurrentMode(context_.records.settings.dispmode);
+    configs_.SetCurrentMode(pelvo3::StoredDisplayDetail(context_.records.settings));
     UpdateHighlightNotices();
     if (chart::view::MapView* view = context_.mainView; view && view->IsReady()) zoom_.TakeDrawnScale(view->Scale());
     ApplyChartDisplaySettings();
@@ -612,7 +613,7 @@ void ProgramDisplay::StopMiniView() {
 void ProgramDisplay::SetDisplayMode(int mode) {
     if (mode < 0 || mode >= display::TMapConfigs::kModes) return;
     if (mode != kStandardMode) lastUserMode_ = mode;
-    context_.records.settings.dispmode = static_cast<uint8_t>(mode);
+    pelvo3::StoreDisplayDetail(context_.records.settings, mode);
     configs_.SetCurrentMode(mode);
     ApplyChartDisplaySettings();
     if (context_.windows)
@@ -1177,9 +1178,8 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     button("arpa2_btn_down", "Arpa2Btn", &b.arpa2BtnDown);
     add("DtaExtras", "F1_sel", I, &b.f1Sel);
     add("DtaExtras", "F2_sel", I, &b.f2Sel);
-    // "dispmode": the chart orientation as the lists show it; a loaded one
-    // turns the chart. (The settings record's field of that name holds the
-    // display mode, which a user settings file does not change.)
+    // "dispmode": the chart orientation as the lists show it (the block's
+    // field of that name); a loaded one turns the chart.
     keys.push_back({"DtaExtras", "dispmode", I,
                     [this] { return static_cast<double>(context_.orientation ? context_.orientation->Item() : 0); },
                     [this](double v) {

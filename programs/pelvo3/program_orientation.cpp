@@ -12,6 +12,8 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_display_detail.h"
+#include "programs/pelvo3/program_target_buttons.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 
@@ -110,10 +112,14 @@ void ProgramOrientation::Change(int item) {
     const orientation::Change c = orientation::ChangeTo(item, reference, kRadarLetter, own.cog);
     item_ = c.item;
     ShowItem(item_);
+    // Kept in the settings block: the next start turns the chart alike.
+    pelvo3::StoreOrientation(context_.records.settings, item_);
     // A radar's item selects that radar: the next own-ship update takes its
     // antenna for the radar's own-ship point.
-    if (item_ == orientation::kRadar1) radar1Selected = true;
-    if (item_ == orientation::kRadar2) radar1Selected = false;
+    if (item_ == orientation::kRadar1 || item_ == orientation::kRadar2) {
+        radar1Selected = item_ == orientation::kRadar1;
+        if (window_) pelvo3::ShowActiveRadar(*window_, radar1Selected);
+    }
     if (window_) {
         mainwindow::MainWindowState& state = window_->State();
         state.radarOrientation = c.radarOrientation;
@@ -128,6 +134,7 @@ void ProgramOrientation::Change(int item) {
         zoom.RadarRangePending = c.radarOrientation && zoom.RadarRangeScale > 0;
     }
     if (context_.mainView) context_.mainView->SetRotation(c.rotation);
+    if (c.reapplyZoom && requestAutoZoom) requestAutoZoom();
 }
 
 void ProgramOrientation::OpenList() {
@@ -136,6 +143,8 @@ void ProgramOrientation::OpenList() {
     list->setFocus();
     list->showPopup();
 }
+
+void ProgramOrientation::RestoreStored() { Change(pelvo3::StoredOrientation(context_.records.settings)); }
 
 bool ProgramOrientation::HeadUp() const { return orientation::HeadUp(item_, kRadarLetter); }
 

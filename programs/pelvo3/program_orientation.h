@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 #include "platform/geodesy/geodesy.h"
 
 namespace mainwindow {
@@ -40,6 +42,8 @@ public:
     // The orientation command: both lists show `item`, the chart turns to it.
     void Change(int item);
     int Item() const { return item_; }
+    // The orientation the settings block kept from the last run (the initial state at start).
+    void RestoreStored();
     // The list of the tool bar in use takes the focus and opens (the key '2').
     void OpenList();
     // The display keeps the heading up (the follow step places the ship ahead).
@@ -48,6 +52,9 @@ public:
     // before the chart follows the ship: a head-up chart turns with the
     // heading while Auto is down, once it is a step off.
     void OwnShipUpdate(float heading, bool autoDown);
+
+    // Asks the main cycle to apply the zoom step again (the radar range).
+    std::function<void()> requestAutoZoom;
 
 private:
     QComboBox* MakeList(const char* name, QWidget* bar, const char* after);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/win/program_folder.h"
+#include "programs/pelvo3/program_display_detail.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/network/network_file.h"
@@ -38,8 +39,7 @@ bool LoadProgramState(const ShowStartMessage& show) {
     for (const char* folder : startup::kProgramSubfolders)
         std::filesystem::create_directories(programFolder / folder, ec);
 
-    const auto block = LoadSettingsBlock(programFolder);
-    (void)block;  // a damaged block is set aside and defaults apply
+    const auto block = LoadSettingsBlock(programFolder);  // a damaged block is set aside and defaults apply
 
     settingsfile::SettingsFileHost host;
     host.showMessage = [&show](const settingsfile::SettingsMessage& m) { show({m.title, m.text}); };
@@ -49,6 +49,9 @@ bool LoadProgramState(const ShowStartMessage& show) {
                                                            settingsfile::settingsFileValues, screenWidth, screenHeight);
     if (monitorRead.hasErrors() && !mainRead.errorShown) settingsfile::ShowSettingsReadError(host);
     settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
+    // The display detail comes from the main settings file; an older block
+    // still held it where the orientation is kept now.
+    pelvo3::TakeOverOlderDisplayDetail(SettingsBlock, block.result == SettingsLoadResult::Loaded);
 
     shell::network::ReadNetworkFile({}, &netConfig);
     navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), navtexRing).writeHeld;

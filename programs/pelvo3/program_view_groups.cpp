@@ -3,6 +3,7 @@
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display_detail.h"
 #include "shell/settings_block.h"
 
 void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
@@ -14,7 +15,7 @@ void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
 
 void ProgramViewGroups::ApplyToMainView() {
     if (chart::view::MapView* view = context_.mainView)
-        view->SetViewingGroups(&tables_.Tree(context_.records.settings.dispmode));
+        view->SetViewingGroups(&tables_.Tree(pelvo3::StoredDisplayDetail(context_.records.settings)));
 }
 
 void ProgramViewGroups::Save() {

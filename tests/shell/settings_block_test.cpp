@@ -75,7 +75,7 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         RESERVED(12843, 12843, reserved12843), RESERVED(12873, 12873, reserved12873),
         RESERVED(12879, 12879, reserved12879), RESERVED(13899, 13899, reserved13899),
         RESERVED(14143, 14143, reserved14143), RESERVED(14148, 14148, reserved14148),
-        RESERVED(14207, 14207, reserved14207), RESERVED(14261, 14261, reserved14261),
+        RESERVED(14261, 14261, reserved14261),
     };
 #undef RESERVED
     std::size_t total = 0;
@@ -84,7 +84,7 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         EXPECT_EQ(r.memberSize, r.size) << "at " << r.offset;
         total += r.size;
     }
-    EXPECT_EQ(total, 147u);
+    EXPECT_EQ(total, 146u);
     EXPECT_EQ(sizeof(SettingsRecord), 20028u);
     EXPECT_EQ(sizeof(SettingsRecord::sensorTxt), 630u);
     EXPECT_EQ(sizeof(SettingsRecord::aisDestinations), 210u);

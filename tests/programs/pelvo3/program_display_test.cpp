@@ -34,6 +34,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/display_mode_files.h"
@@ -121,7 +122,7 @@ protected:
 
 TEST_F(ProgramDisplayTest, EachSettingChangesTheChartAndTheCataloguesPersist) {
     context_.records.settings.safety = 30;
-    context_.records.settings.dispmode = 2;  // User 1: everything on
+    pelvo3::StoreDisplayDetail(context_.records.settings, 2);  // User 1: everything on
     ProgramViewGroups groups(context_);
     ProgramDisplay display(context_, groups);
     Start(groups, display);
@@ -132,7 +133,7 @@ TEST_F(ProgramDisplayTest, EachSettingChangesTheChartAndTheCataloguesPersist) {
 
     const QImage standard = Apply([&] { display.SetDisplayMode(0); }, "display_base");
     EXPECT_GT(DifferentPixels(base, standard), 10) << "display mode";
-    EXPECT_EQ(context_.records.settings.dispmode, 0);
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(context_.records.settings), 0);
     Apply([&] { display.SetDisplayMode(2); }, "user1");
 
     const QImage shallow = Apply(
@@ -232,7 +233,7 @@ TEST_F(ProgramDisplayTest, TheMiniViewTakesThePushAndTheZoom) {
 
 TEST_F(ProgramDisplayTest, UserSettingsFileRestoresTheSameChartAndDefaultsTheDocumentedState) {
     context_.records.settings.safety = 30;
-    context_.records.settings.dispmode = 2;
+    pelvo3::StoreDisplayDetail(context_.records.settings, 2);
     ProgramViewGroups groups(context_);
     ProgramDisplay display(context_, groups);
     Start(groups, display);

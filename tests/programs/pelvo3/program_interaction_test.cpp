@@ -36,6 +36,7 @@
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_weather.h"
@@ -736,22 +737,23 @@ TEST_F(InteractionRun, KeysRunWhatTheirButtonsClickRuns) {
     for (const int key : {int('3'), interaction::vk::kDelete, 0}) {
         SCOPED_TRACE(key);
         display->SetDisplayMode(0);
-        ASSERT_EQ(context.records.settings.dispmode, 0);
+        ASSERT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 0);
         if (key != 0) {
             interaction->Keys()->KeyDown(false, key, {});
         } else {
             standard->click();
         }
-        EXPECT_EQ(context.records.settings.dispmode, 1);  // the button's own state is the display's indicator
+        // the button's own state is the display's indicator
+        EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 1);
     }
     // "4" and the User button bring the mariner's own display back.
     display->SetDisplayMode(3);
     display->SetDisplayMode(1);
     interaction->Keys()->KeyDown(false, '4', {});
-    EXPECT_EQ(context.records.settings.dispmode, 3);
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 3);
     display->SetDisplayMode(1);
     ClickButton("UserBtn");
-    EXPECT_EQ(context.records.settings.dispmode, 3);
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 3);
 }
 
 // The video picture on the bridge monitor: the radar key shows the radar's

@@ -21,6 +21,7 @@
 #include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_own_ship.h"
+#include "programs/pelvo3/program_target_buttons.h"
 #include "sensors/own_ship.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/ship_offsets.h"
@@ -132,6 +133,68 @@ TEST_F(OrientationRun, ListsFunctionKeyAndCommandTurnTheChart) {
     ASSERT_TRUE(window.RunCommand("DispModeChange"));
     orientation_.OwnShipUpdate(120, true);
     EXPECT_NEAR(Rotation(), 350, 1e-3);
+}
+
+// The orientation is kept in the settings block: the next start turns the
+// chart alike (a damaged value starts north up). A radar's item marks that
+// radar's ARPA buttons and asks the main cycle for the radar's range.
+TEST_F(OrientationRun, OrientationKeptOverRestartAndRadarItemsMarkTheirButtons) {
+    pelvo3::BuildTargetButtons(window);
+    int zoomRequests = 0;
+    orientation_.requestAutoZoom = [&zoomRequests] { ++zoomRequests; };
+    context.records.ownShip.heading = context.records.ownShip.cog = 40;
+    orientation_.OwnShipUpdate(40, false);
+    window.WindowControls().SetValue("DispMode", orientation::kHeadUp);
+    ASSERT_TRUE(window.RunCommand("DispModeChange"));
+    EXPECT_EQ(context.records.settings.dispmode, orientation::kHeadUp);
+    EXPECT_EQ(context.records.settings.orientationKept, 1);
+    EXPECT_EQ(zoomRequests, 0);
+
+    const auto picture = [this](const char* name) {
+        const QWidget* button = window.findChild<QWidget*>(name);
+        return button ? button->property(pelvo3::kArpaPicture).toInt() : -1;
+    };
+    struct Radar {
+        int item;
+        int arpa1, arpa2;
+    } radars[] = {{orientation::kRadar2, pelvo3::kArpaPlainPicture, pelvo3::kArpaSelectedPicture},
+                  {orientation::kRadar1, pelvo3::kArpaSelectedPicture, pelvo3::kArpaPlainPicture}};
+    for (const Radar& r : radars) {
+        window.WindowControls().SetValue("DispMode", r.item);
+        ASSERT_TRUE(window.RunCommand("DispModeChange"));
+        for (const char* name : {"Arpa1Btn", "Arpa1Btn2"})
+            if (window.findChild<QWidget*>(name)) EXPECT_EQ(picture(name), r.arpa1) << name << " item " << r.item;
+        for (const char* name : {"Arpa2Btn", "Arpa2Btn2"})
+            if (window.findChild<QWidget*>(name)) EXPECT_EQ(picture(name), r.arpa2) << name << " item " << r.item;
+    }
+    EXPECT_EQ(zoomRequests, 2);
+    EXPECT_NE(window.findChild<QWidget*>("Arpa1Btn"), nullptr) << "the tool bar has its ARPA buttons";
+    // North up again keeps the radar chosen last.
+    window.WindowControls().SetValue("DispMode", orientation::kNorthUp);
+    ASSERT_TRUE(window.RunCommand("DispModeChange"));
+    EXPECT_EQ(picture("Arpa1Btn"), pelvo3::kArpaSelectedPicture);
+
+    // A restart: the stored item comes back on both lists and on the chart.
+    struct Stored {
+        uint8_t value;
+        int item;
+        double rotation;
+    } stored[] = {{orientation::kCourseUp, orientation::kCourseUp, 40}, {200, orientation::kNorthUp, 0}};
+    for (const Stored& st : stored) {
+        orientation_.Stop();
+        context.records.settings.dispmode = st.value;
+        ProgramOrientation next(context);
+        next.ConnectMainWindow(window);
+        next.OwnShipUpdate(40, false);
+        next.RestoreStored();
+        EXPECT_EQ(next.Item(), st.item) << int(st.value);
+        EXPECT_EQ(list_->currentIndex(), st.item);
+        EXPECT_EQ(list2_->currentIndex(), st.item);
+        EXPECT_DOUBLE_EQ(Rotation(), st.rotation);
+        EXPECT_EQ(context.records.settings.dispmode, st.item);
+        next.Stop();
+        orientation_.ConnectMainWindow(window);
+    }
 }
 
 // Head up at heading 60 with the course 90: the chart picture turns, the

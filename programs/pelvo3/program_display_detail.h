@@ -1,0 +1,40 @@
+#pragma once
+
+// Where the settings keep the display detail (base, standard, user settings
+// 1 to 3) and the chart orientation. The detail lives in the display state
+// byte `user_chart` of the main settings file ([MenuSetup]): bits 0-1 the
+// user setting 1 to 3, bit 4 (or bit 3, the standard button's) the standard
+// display; bit 2 (INT 1 symbols) is not touched here. The orientation, the
+// item of the orientation lists, lives in the block's `dispmode`.
+//
+// Blocks saved before kept the detail in `dispmode`; the block's
+// `orientationKept` byte tells the two apart (0 in those blocks).
+
+#include <cstdint>
+
+struct SettingsRecord;
+
+namespace pelvo3 {
+
+// Display detail: 0 base, 1 standard, 2 to 4 user settings 1 to 3.
+constexpr int kDisplayDetails = 5;
+
+int DisplayDetailOf(uint8_t userChart);
+// `userChart` with the detail changed; the other bits kept, except that a
+// user setting or the base clears the standard button's bit as well (else
+// the stored choice would read back as standard).
+uint8_t WithDisplayDetail(uint8_t userChart, int detail);
+
+int StoredDisplayDetail(const SettingsRecord& block);
+void StoreDisplayDetail(SettingsRecord& block, int detail);
+
+// The orientation item to start with: the stored one, north up when out of range.
+int StoredOrientation(const SettingsRecord& block);
+void StoreOrientation(SettingsRecord& block, int item);
+
+// After loading: a stored block from before has its detail moved to
+// `user_chart` and starts north up; new-block values (no stored block) keep
+// the detail the main settings file gave. Once; true when it moved anything.
+bool TakeOverOlderDisplayDetail(SettingsRecord& block, bool storedBlock);
+
+}  // namespace pelvo3

@@ -1,0 +1,150 @@
+#include "programs/pelvo3/program_target_buttons.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <utility>
+
+#include "interaction/ui/target_dialog.h"
+#include "mainwindow/command_registry.h"
+#include "mainwindow/commands/panel_buttons.h"
+#include "mainwindow/controls.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_targets.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "shell/globals.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "alerts/alarm_manager.h"
+
+namespace pelvo3 {
+
+namespace {
+
+constexpr int kAisKind = 4;
+constexpr int32_t kRadar2FirstId = 3000;  // radar 2's targets are keyed from 3000
+constexpr int kVesselWatchSlots = 500;
+
+struct TargetButton {
+    const char* name;
+    const char* text;
+    const char* hint;
+    const char* command;
+};
+constexpr TargetButton kButtons[] = {
+    {"AisBtn", "Ais", "AIS targets (right button: AIS list)", "AisExecute"},
+    {"Arpa1Btn", "Arpa1", "Radar 1 targets (right button: active radar)", "Arpa1Execute"},
+    {"Arpa2Btn", "Arpa2", "Radar 2 targets (right button: active radar)", "Arpa2Execute"},
+};
+
+// The target the dialog shows, when it shows one of the table.
+const Arpa_typ* DialogTarget(ProgramContext& context) {
+    if (!context.targets || !context.targets->DialogVisible()) return nullptr;
+    const int slot = context.targets->dialog().selectedTarget;
+    if (slot < 0 || slot >= static_cast<int>(context.records.targets.size())) return nullptr;
+    return &context.records.targets[static_cast<std::size_t>(slot)];
+}
+
+void HideDialog(ProgramContext& context) {
+    if (context.targets && context.targets->Dialog()) context.targets->Dialog()->hide();
+}
+
+void Repaint(ProgramContext& context) {
+    if (context.targets && context.targets->repaint) context.targets->repaint();
+}
+
+void AisCommand(ProgramContext& context, mainwindow::Controls& controls) {
+    const bool down = !controls.Has("AisBtn") || controls.IsChecked("AisBtn");
+    if (const Arpa_typ* t = DialogTarget(context); t && t->kind == kAisKind && !down) HideDialog(context);
+    // The vessel watch raises its alerts only while AIS targets are shown;
+    // switched off, the ones it raised go.
+    context.sensors.targetRouter.in.settings.aisButtonDown = down;
+    const auto code = mainwindow::panelbuttons::VesselWatchAlertCode(context.records.settingsFile.targets.ais_vessel_watch);
+    if (!down && code && context.alerts && context.alerts->manager())
+        for (int slot = 0; slot < kVesselWatchSlots; ++slot) context.alerts->manager()->ClearAlert(slot + 1000, *code);
+    Repaint(context);
+}
+
+void ArpaCommand(ProgramContext& context, mainwindow::Controls& controls, bool radar1) {
+    const char* name = radar1 ? "Arpa1Btn" : "Arpa2Btn";
+    const bool down = !controls.Has(name) || controls.IsChecked(name);
+    if (const Arpa_typ* t = DialogTarget(context); t && !down && t->kind < kAisKind) {
+        const bool ofRadar1 = t->slotInUse < kRadar2FirstId;
+        if (ofRadar1 == radar1) HideDialog(context);
+    }
+    Repaint(context);
+}
+
+void Arpa1Command(ProgramContext& context, mainwindow::Controls& controls) { ArpaCommand(context, controls, true); }
+void Arpa2Command(ProgramContext& context, mainwindow::Controls& controls) { ArpaCommand(context, controls, false); }
+
+// The right button on an ARPA button or its twin makes its radar active.
+// Watched on the application: the frame gives the side bar its twins later.
+class ArpaRightClick : public QObject {
+public:
+    explicit ArpaRightClick(QWidget& window) : QObject(&window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) return false;
+        const QString name = watched->objectName();
+        const bool radar1 = name == QLatin1String("Arpa1Btn") || name == QLatin1String("Arpa1Btn2");
+        if (!radar1 && name != QLatin1String("Arpa2Btn") && name != QLatin1String("Arpa2Btn2")) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !window_.isAncestorOf(widget)) return false;
+        radar1Selected = radar1;
+        ShowActiveRadar(window_, radar1);
+        return true;
+    }
+
+private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+void BuildTargetButtons(mainwindow::MainWindow& window) {
+    auto* bar = window.findChild<QToolBar*>("ToolBar1");
+    if (!bar || window.findChild<QAbstractButton*>("AisBtn")) return;
+    mainwindow::CommandRegistry& commands = window.Commands();
+    commands.Register("AisExecute", AisCommand);
+    commands.Register("Arpa1Execute", Arpa1Command);
+    commands.Register("Arpa2Execute", Arpa2Command);
+    // Beside the palette list, before the bar's own "Hide" switch.
+    QAction* before = nullptr;
+    for (QAction* action : bar->actions())
+        if (const QWidget* w = bar->widgetForAction(action); w && w->objectName() == QLatin1String("Daylight"))
+            before = action;
+    for (const TargetButton& b : kButtons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(b.name));
+        button->setText(QLatin1String(b.text));
+        button->setToolTip(QLatin1String(b.hint));
+        button->setCheckable(true);
+        button->setChecked(true);
+        bar->insertWidget(before, button);
+        window.BindClick(b.name, b.command);
+    }
+    qApp->installEventFilter(new ArpaRightClick(window));
+    ShowActiveRadar(window, radar1Selected);
+}
+
+void ShowActiveRadar(QWidget& window, bool radar1) {
+    const std::pair<const char*, bool> buttons[] = {
+        {"Arpa1Btn", radar1}, {"Arpa1Btn2", radar1}, {"Arpa2Btn", !radar1}, {"Arpa2Btn2", !radar1}};
+    for (const auto& [name, selected] : buttons) {
+        auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
+        if (!button) continue;
+        button->setProperty(kArpaPicture, selected ? kArpaSelectedPicture : kArpaPlainPicture);
+        // Seen on the button: the active radar's pair is in bold.
+        QFont font = button->font();
+        font.setBold(selected);
+        button->setFont(font);
+    }
+}
+
+}  // namespace pelvo3

@@ -1,0 +1,88 @@
+// Where the settings keep the display detail and the chart orientation:
+// the detail in the display state byte `user_chart`, the orientation in the
+// block's `dispmode`, and a block saved before (the detail in `dispmode`)
+// taken over once without turning the chart or losing the detail.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "programs/pelvo3/program_display_detail.h"
+#include "shell/settings_block.h"
+
+namespace {
+
+using pelvo3::DisplayDetailOf;
+using pelvo3::WithDisplayDetail;
+
+SettingsRecord Block() {
+    SettingsRecord r;
+    std::memset(&r, 0, sizeof(r));
+    return r;
+}
+
+TEST(DisplayDetail, UserChartBitsReadAndWrite) {
+    // Bits 0-1 the user setting, bit 4 (or the standard button's bit 3)
+    // the standard display; bit 2 (INT 1) stays whatever the detail.
+    struct Case {
+        uint8_t userChart;
+        int detail;
+    } reads[] = {{0x00, 0}, {0x10, 1}, {0x08, 1}, {0x01, 2}, {0x02, 3}, {0x03, 4}, {0x04, 0}, {0x17, 1}};
+    for (const Case& c : reads) EXPECT_EQ(DisplayDetailOf(c.userChart), c.detail) << int(c.userChart);
+
+    for (const uint8_t start : {uint8_t(0x00), uint8_t(0x04), uint8_t(0x1F), uint8_t(0xE8)}) {
+        for (int detail = 0; detail < pelvo3::kDisplayDetails; ++detail) {
+            const uint8_t b = WithDisplayDetail(start, detail);
+            EXPECT_EQ(DisplayDetailOf(b), detail) << int(start) << " " << detail;
+            EXPECT_EQ(b & 0xE4, start & 0xE4) << "INT 1 and the higher bits are kept";
+        }
+        EXPECT_EQ(WithDisplayDetail(start, 5), start) << "an unknown detail changes nothing";
+        EXPECT_EQ(WithDisplayDetail(start, -1), start);
+    }
+}
+
+TEST(DisplayDetail, OrientationKeptAndOutOfRangeStartsNorthUp) {
+    SettingsRecord r = Block();
+    pelvo3::StoreOrientation(r, 2);
+    EXPECT_EQ(r.dispmode, 2);
+    EXPECT_EQ(r.orientationKept, 1);
+    EXPECT_EQ(pelvo3::StoredOrientation(r), 2);
+    pelvo3::StoreOrientation(r, 7);
+    EXPECT_EQ(pelvo3::StoredOrientation(r), 0);
+    r.dispmode = 200;  // a damaged value
+    EXPECT_EQ(pelvo3::StoredOrientation(r), 0);
+}
+
+TEST(DisplayDetail, OlderBlockHandsItsDetailOverOnce) {
+    // A stored block from before: `dispmode` 3 was User 2. The display keeps
+    // User 2 (INT 1 still on) and the chart starts north up.
+    SettingsRecord older = Block();
+    older.dispmode = 3;
+    older.userChart = 0x04;
+    EXPECT_TRUE(pelvo3::TakeOverOlderDisplayDetail(older, true));
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(older), 3);
+    EXPECT_EQ(older.userChart & 0x04, 0x04);
+    EXPECT_EQ(older.dispmode, 0);
+    EXPECT_EQ(older.orientationKept, 1);
+    // Saved and loaded again: the orientation now stored is left alone.
+    pelvo3::StoreOrientation(older, 2);
+    EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(older, true));
+    EXPECT_EQ(older.dispmode, 2);
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(older), 3);
+
+    // New-block values (no stored block): the main settings file's detail stands.
+    SettingsRecord fresh = Block();
+    fresh.userChart = 0x10;
+    EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(fresh, false));
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(fresh), 1);
+    EXPECT_EQ(fresh.orientationKept, 1);
+
+    // A stored block with a value no detail had: north up, detail untouched.
+    SettingsRecord odd = Block();
+    odd.dispmode = 9;
+    odd.userChart = 0x01;
+    EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(odd, true));
+    EXPECT_EQ(odd.dispmode, 0);
+    EXPECT_EQ(pelvo3::StoredDisplayDetail(odd), 2);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The target display buttons in the running main window over the demo
+// chart: the keys and clicks switch them, switching a kind off closes the
+// target window that shows one of that kind and stops the AIS vessel
+// watch, and a right click on an ARPA button makes its radar the active one.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include "demo_chart_window.h"
+#include "interaction/key_handler.h"
+#include "interaction/ui/target_dialog.h"
+#include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/program_targets.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "shell/globals.h"
+
+namespace {
+
+class TargetButtonsRun : public DemoChartWindow {
+protected:
+    void SetUp() override {
+        if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built";
+        StartChart(1100, 800);
+        targets = std::make_unique<ProgramTargets>(context);
+        context.targets = targets.get();
+        targets->ConnectMainWindow(window);
+        pelvo3::BuildTargetButtons(window);
+        StartInteraction();
+    }
+    void TearDown() override {
+        DemoChartWindow::TearDown();
+        context.targets = nullptr;
+    }
+    QAbstractButton* Button(const char* name) { return window.findChild<QAbstractButton*>(name); }
+    // The target dialog showing the target of `slot`, of that kind and id.
+    void ShowInDialog(int slot, uint8_t kind, int32_t id) {
+        Arpa_typ& t = context.records.targets[static_cast<std::size_t>(slot)];
+        t.slotInUse = id;
+        t.kind = kind;
+        targets->dialog().selectedTarget = slot;
+        targets->Dialog()->show();
+        ASSERT_TRUE(targets->DialogVisible());
+    }
+    void RightClick(QWidget* w) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+
+    std::unique_ptr<ProgramTargets> targets;
+};
+
+TEST_F(TargetButtonsRun, KeysAndClicksSwitchTheKindsAndCloseItsTargetWindow) {
+    for (const char* name : {"AisBtn", "Arpa1Btn", "Arpa2Btn"}) {
+        ASSERT_NE(Button(name), nullptr) << name;
+        EXPECT_TRUE(Button(name)->isChecked()) << name << ": every target is drawn from the start";
+        EXPECT_TRUE(interaction->ButtonDown(name)) << name;
+    }
+    auto& router = context.sensors.targetRouter;
+
+    // The key '0' switches AIS off: the AIS target's window goes, the vessel
+    // watch stops; again, and both come back.
+    ShowInDialog(12, 4, 12);
+    interaction->Keys()->KeyDown(false, '0', {});
+    EXPECT_FALSE(Button("AisBtn")->isChecked());
+    EXPECT_FALSE(interaction->ButtonDown("AisBtn"));
+    EXPECT_FALSE(targets->DialogVisible());
+    EXPECT_FALSE(router.in.settings.aisButtonDown);
+    interaction->Keys()->KeyDown(false, '0', {});
+    EXPECT_TRUE(Button("AisBtn")->isChecked());
+    EXPECT_TRUE(router.in.settings.aisButtonDown);
+
+    // A radar button closes the window only over a target of its own radar
+    // (radar 2's targets are keyed from 3000).
+    struct Case {
+        const char* button;
+        int32_t id;
+        bool closes;
+    } cases[] = {{"Arpa1Btn", 3005, false}, {"Arpa1Btn", 1005, true}, {"Arpa2Btn", 1005, false},
+                 {"Arpa2Btn", 3005, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.id));
+        ShowInDialog(20, 1, c.id);
+        Button(c.button)->click();
+        EXPECT_FALSE(Button(c.button)->isChecked());
+        EXPECT_EQ(targets->DialogVisible(), !c.closes);
+        Button(c.button)->click();  // back on: the window stays as it is
+        EXPECT_TRUE(Button(c.button)->isChecked());
+        EXPECT_EQ(targets->DialogVisible(), !c.closes);
+    }
+    targets->Dialog()->hide();
+}
+
+TEST_F(TargetButtonsRun, RightClickMakesTheRadarActive) {
+    radar1Selected = true;
+    RightClick(Button("Arpa2Btn"));
+    EXPECT_FALSE(radar1Selected);
+    EXPECT_EQ(Button("Arpa2Btn")->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaSelectedPicture);
+    EXPECT_EQ(Button("Arpa1Btn")->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaPlainPicture);
+    EXPECT_TRUE(Button("Arpa2Btn")->isChecked()) << "the right button leaves the display switch alone";
+    RightClick(Button("Arpa1Btn"));
+    EXPECT_TRUE(radar1Selected);
+    EXPECT_TRUE(Button("Arpa1Btn")->font().bold());
+    EXPECT_FALSE(Button("Arpa2Btn")->font().bold());
+}
+
+}  // namespace
