@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-struct SettingsRecord;
+#include "shell/settings_block.h"
 
 namespace pelvo3 {
 

@@ -11,7 +11,6 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 class QWidget;
-struct ProgramContext;
 
 namespace pelvo3 {
 
