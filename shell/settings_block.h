@@ -295,9 +295,9 @@ struct SettingsRecord {
     uint32_t primaryRouteDbId;    // 14196: 0 none
     uint32_t secondaryRouteDbId;  // 14200
     int8_t colourScheme;          // 14204: 0 day, 1 dusk, 2 night
-    uint8_t dispmode;             // 14205: the chart orientation, item of the orientation lists
+    uint8_t orientationItem;      // 14205: user settings "dispmode", the orientation lists' item
     uint8_t tcApType;             // 14206: 0..3
-    // 14207: 1 once dispmode holds the orientation (older blocks kept the display detail there).
+    // 14207: 1 once 14205 holds the orientation (older blocks kept the display detail there).
     uint8_t orientationKept;
     int32_t fitnessAlarmPort;       // 14208
     int32_t anchorMode;             // 14212: [AnchorGuard]
@@ -585,7 +585,7 @@ PELVO_SETTINGS_AT(arpa2BtnDown, 14187);
 PELVO_SETTINGS_AT(primaryRouteDbId, 14196);
 PELVO_SETTINGS_AT(secondaryRouteDbId, 14200);
 PELVO_SETTINGS_AT(colourScheme, 14204);
-PELVO_SETTINGS_AT(dispmode, 14205);
+PELVO_SETTINGS_AT(orientationItem, 14205);
 PELVO_SETTINGS_AT(tcApType, 14206);
 PELVO_SETTINGS_AT(orientationKept, 14207);
 PELVO_SETTINGS_AT(fitnessAlarmPort, 14208);

@@ -32,18 +32,18 @@ int StoredDisplayDetail(const SettingsRecord& block) { return DisplayDetailOf(bl
 
 void StoreDisplayDetail(SettingsRecord& block, int detail) { block.userChart = WithDisplayDetail(block.userChart, detail); }
 
-int StoredOrientation(const SettingsRecord& block) { return block.dispmode < kOrientationItems ? block.dispmode : 0; }
+int StoredOrientation(const SettingsRecord& block) { return block.orientationItem < kOrientationItems ? block.orientationItem : 0; }
 
 void StoreOrientation(SettingsRecord& block, int item) {
-    block.dispmode = static_cast<uint8_t>(item >= 0 && item < kOrientationItems ? item : 0);
+    block.orientationItem = static_cast<uint8_t>(item >= 0 && item < kOrientationItems ? item : 0);
     block.orientationKept = 1;
 }
 
 bool TakeOverOlderDisplayDetail(SettingsRecord& block, bool storedBlock) {
     if (block.orientationKept != 0) return false;
-    const bool moved = storedBlock && block.dispmode < kDisplayDetails;
-    if (moved) block.userChart = WithDisplayDetail(block.userChart, block.dispmode);
-    block.dispmode = 0;
+    const bool moved = storedBlock && block.orientationItem < kDisplayDetails;
+    if (moved) block.userChart = WithDisplayDetail(block.userChart, block.orientationItem);
+    block.orientationItem = 0;
     block.orientationKept = 1;
     return moved;
 }

@@ -5,9 +5,10 @@
 // byte `user_chart` of the main settings file ([MenuSetup]): bits 0-1 the
 // user setting 1 to 3, bit 4 (or bit 3, the standard button's) the standard
 // display; bit 2 (INT 1 symbols) is not touched here. The orientation, the
-// item of the orientation lists, lives in the block's `dispmode`.
+// item of the orientation lists, lives in the block's `orientationItem`
+// (the user settings files' "dispmode").
 //
-// Blocks saved before kept the detail in `dispmode`; the block's
+// Blocks saved before kept the detail in that byte; the block's
 // `orientationKept` byte tells the two apart (0 in those blocks).
 
 #include <cstdint>

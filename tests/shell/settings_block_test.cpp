@@ -284,7 +284,7 @@ protected:
         SetSettingsSaveHooks(SettingsSaveHooks{
             [this](SettingsRecord& r) {
                 calls.push_back("refresh");
-                r.dispmode = 4;
+                r.orientationItem = 4;
             },
             [this] {
                 calls.push_back("ini");

@@ -1,6 +1,6 @@
 // Where the settings keep the display detail and the chart orientation:
 // the detail in the display state byte `user_chart`, the orientation in the
-// block's `dispmode`, and a block saved before (the detail in `dispmode`)
+// block's `orientationItem`, and a block saved before (the detail in that byte)
 // taken over once without turning the chart or losing the detail.
 #include <gtest/gtest.h>
 
@@ -43,30 +43,30 @@ TEST(DisplayDetail, UserChartBitsReadAndWrite) {
 TEST(DisplayDetail, OrientationKeptAndOutOfRangeStartsNorthUp) {
     SettingsRecord r = Block();
     pelvo3::StoreOrientation(r, 2);
-    EXPECT_EQ(r.dispmode, 2);
+    EXPECT_EQ(r.orientationItem, 2);
     EXPECT_EQ(r.orientationKept, 1);
     EXPECT_EQ(pelvo3::StoredOrientation(r), 2);
     pelvo3::StoreOrientation(r, 7);
     EXPECT_EQ(pelvo3::StoredOrientation(r), 0);
-    r.dispmode = 200;  // a damaged value
+    r.orientationItem = 200;  // a damaged value
     EXPECT_EQ(pelvo3::StoredOrientation(r), 0);
 }
 
 TEST(DisplayDetail, OlderBlockHandsItsDetailOverOnce) {
-    // A stored block from before: `dispmode` 3 was User 2. The display keeps
+    // A stored block from before: its byte 14205 held 3, User 2. The display keeps
     // User 2 (INT 1 still on) and the chart starts north up.
     SettingsRecord older = Block();
-    older.dispmode = 3;
+    older.orientationItem = 3;
     older.userChart = 0x04;
     EXPECT_TRUE(pelvo3::TakeOverOlderDisplayDetail(older, true));
     EXPECT_EQ(pelvo3::StoredDisplayDetail(older), 3);
     EXPECT_EQ(older.userChart & 0x04, 0x04);
-    EXPECT_EQ(older.dispmode, 0);
+    EXPECT_EQ(older.orientationItem, 0);
     EXPECT_EQ(older.orientationKept, 1);
     // Saved and loaded again: the orientation now stored is left alone.
     pelvo3::StoreOrientation(older, 2);
     EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(older, true));
-    EXPECT_EQ(older.dispmode, 2);
+    EXPECT_EQ(older.orientationItem, 2);
     EXPECT_EQ(pelvo3::StoredDisplayDetail(older), 3);
 
     // New-block values (no stored block): the main settings file's detail stands.
@@ -78,10 +78,10 @@ TEST(DisplayDetail, OlderBlockHandsItsDetailOverOnce) {
 
     // A stored block with a value no detail had: north up, detail untouched.
     SettingsRecord odd = Block();
-    odd.dispmode = 9;
+    odd.orientationItem = 9;
     odd.userChart = 0x01;
     EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(odd, true));
-    EXPECT_EQ(odd.dispmode, 0);
+    EXPECT_EQ(odd.orientationItem, 0);
     EXPECT_EQ(pelvo3::StoredDisplayDetail(odd), 2);
 }
 

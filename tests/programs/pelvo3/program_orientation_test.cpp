@@ -146,7 +146,7 @@ TEST_F(OrientationRun, OrientationKeptOverRestartAndRadarItemsMarkTheirButtons) 
     orientation_.OwnShipUpdate(40, false);
     window.WindowControls().SetValue("DispMode", orientation::kHeadUp);
     ASSERT_TRUE(window.RunCommand("DispModeChange"));
-    EXPECT_EQ(context.records.settings.dispmode, orientation::kHeadUp);
+    EXPECT_EQ(context.records.settings.orientationItem, orientation::kHeadUp);
     EXPECT_EQ(context.records.settings.orientationKept, 1);
     EXPECT_EQ(zoomRequests, 0);
 
@@ -182,7 +182,7 @@ TEST_F(OrientationRun, OrientationKeptOverRestartAndRadarItemsMarkTheirButtons) 
     } stored[] = {{orientation::kCourseUp, orientation::kCourseUp, 40}, {200, orientation::kNorthUp, 0}};
     for (const Stored& st : stored) {
         orientation_.Stop();
-        context.records.settings.dispmode = st.value;
+        context.records.settings.orientationItem = st.value;
         ProgramOrientation next(context);
         next.ConnectMainWindow(window);
         next.OwnShipUpdate(40, false);
@@ -191,7 +191,7 @@ TEST_F(OrientationRun, OrientationKeptOverRestartAndRadarItemsMarkTheirButtons) 
         EXPECT_EQ(list_->currentIndex(), st.item);
         EXPECT_EQ(list2_->currentIndex(), st.item);
         EXPECT_DOUBLE_EQ(Rotation(), st.rotation);
-        EXPECT_EQ(context.records.settings.dispmode, st.item);
+        EXPECT_EQ(context.records.settings.orientationItem, st.item);
         next.Stop();
         orientation_.ConnectMainWindow(window);
     }
