@@ -37,6 +37,7 @@
 #include "interaction/key_handler.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/virtual_keys.h"
+#include "programs/pelvo3/program_target_buttons.h"
 #include "routemonitor/nav_sources.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -107,6 +108,7 @@ bool ProgramInteraction::RunKeyCommand(const std::string& name) {
     } else if (name == "BearingExecute") {
         BearingExecute();
     } else if (name == "AisExecute" || name == "Arpa1Execute" || name == "Arpa2Execute") {
+        if (window_) pelvo3::TargetButtonCommand(context_, window_->WindowControls(), name);
         TargetDisplayChanged();
     } else if (name == "RadarExecute") {
         RadarExecute();

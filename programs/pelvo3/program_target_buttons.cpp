@@ -107,6 +107,12 @@ private:
 
 }  // namespace
 
+void TargetButtonCommand(ProgramContext& context, mainwindow::Controls& controls, const std::string& name) {
+    if (name == "AisExecute") AisCommand(context, controls);
+    if (name == "Arpa1Execute") Arpa1Command(context, controls);
+    if (name == "Arpa2Execute") Arpa2Command(context, controls);
+}
+
 void BuildTargetButtons(mainwindow::MainWindow& window) {
     auto* bar = window.findChild<QToolBar*>("ToolBar1");
     if (!bar || window.findChild<QAbstractButton*>("AisBtn")) return;

@@ -7,10 +7,14 @@
 // the active one, marked by the pair's picture; a right click on "Ais"
 // opens the AIS list (the targets glue watches for it). Main thread only.
 
+#include <string>
+
 namespace mainwindow {
+class Controls;
 class MainWindow;
 }  // namespace mainwindow
 class QWidget;
+struct ProgramContext;
 
 namespace pelvo3 {
 
@@ -22,6 +26,10 @@ inline constexpr int kArpaSelectedPicture = 36, kArpaPlainPicture = 19;
 // drawn), with their commands "AisExecute", "Arpa1Execute" and
 // "Arpa2Execute". Once; the frame gives the side bar their twins.
 void BuildTargetButtons(mainwindow::MainWindow& window);
+
+// What "AisExecute", "Arpa1Execute" or "Arpa2Execute" does after its
+// button changed, for the keys that reach it through the interaction.
+void TargetButtonCommand(ProgramContext& context, mainwindow::Controls& controls, const std::string& name);
 
 // The ARPA pairs' pictures for the active radar (1 or 2).
 void ShowActiveRadar(QWidget& window, bool radar1);
