@@ -132,7 +132,6 @@ private:
     void NextPalette();
     void FocusDaylight();
     void PlaceNames();
-    void ToggleDeadReckoning();
     void ScreenTestDisplaySelection();
     void DbObjOk();
     void ToggleEventMark(int key);

@@ -1,8 +1,8 @@
 // The commands of the keyboard, the function keyboard and the keypads that
 // the chart interaction carries out: Auto, query, the bearing tool and the
 // target displays, the Enter and Tab key, the video picture on the bridge
-// monitor, the palette and its list, the place names, dead reckoning, the
-// screen test's display, the object list's OK and the event marks. Each is
+// monitor, the palette and its list, the place names, the screen test's
+// display, the object list's OK and the event marks. Each is
 // registered in the main window's command registry under its handler name,
 // so a tool bar button and a key that stands for it run the same command.
 #include "programs/pelvo3/program_interaction.h"
@@ -38,7 +38,6 @@
 #include "interaction/ui/position_dialog.h"
 #include "interaction/virtual_keys.h"
 #include "programs/pelvo3/program_target_buttons.h"
-#include "routemonitor/nav_sources.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
 #include "shell/settings_block.h"
@@ -56,7 +55,7 @@ constexpr std::string_view kInteractionCommands[] = {
     "Arpa1Execute",        "Arpa2Execute",        "RadarExecute",         "CentreChartAtCentrePoint",
     "EnterAndTab",         "EnterIfChartCursor",  "QueryAtCursor",        "KeypadTargetsCycle",
     "ShowVideoInput",      "HideVideoInput",      "DaylightChange",       "NextPalette",
-    "FocusDaylight",       "PlaceNames",          "ToggleDeadReckoning",  "ScreenTestDisplaySelection",
+    "FocusDaylight",       "PlaceNames",          "ScreenTestDisplaySelection",
     "DbObjOk",             "RunKeyActionF1",      "ToggleEventMark121",   "ToggleEventMark122",
     "ToggleEventMarkF10",  "ToggleEventMarkF11",  "ToggleEventMarkF12",   "btnPositionClick",
     "btnEditSymbClick",    "btnEditLineClick",    "EnterServiceMode",     "LeaveServiceMode"};
@@ -136,8 +135,6 @@ bool ProgramInteraction::RunKeyCommand(const std::string& name) {
         FocusDaylight();
     } else if (name == "PlaceNames") {
         PlaceNames();
-    } else if (name == "ToggleDeadReckoning") {
-        ToggleDeadReckoning();
     } else if (name == "ScreenTestDisplaySelection") {
         ScreenTestDisplaySelection();
     } else if (name == "DbObjOk") {
@@ -333,21 +330,6 @@ void ProgramInteraction::PlaceNames() {
     if (!panels.hasPlaceName()) return;
     constexpr int kWaitsForPosition = 3;
     panels.PutActive(kWaitsForPosition);
-}
-
-// 'S': dead reckoning off, or on from the chart centre while no sensor
-// gives a position.
-void ProgramInteraction::ToggleDeadReckoning() {
-    if (!context_.bridge) return;
-    ProgramDeadReckoning& dr = context_.bridge->deadReckoning();
-    if (context_.records.primarySource == routemonitor::kDeadReckoningSource) {
-        dr.Stop();
-    } else if (!HostRef().PositionReceived() && context_.mainView) {
-        dr.StartAt(context_.mainView->Centre());
-    } else {
-        return;
-    }
-    state_.redrawRequested = true;
 }
 
 void ProgramInteraction::ScreenTestDisplaySelection() {
